@@ -1,0 +1,7 @@
+#include "apps/tillora/pos_main_form.h"
+
+TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("POS终端"));
+    resize(1024, 720);
+}

@@ -1,0 +1,313 @@
+#include "db/connection.h"
+
+#include "db/errors.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString engineMessage(sqlite3* db, int rc)
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return QStringLiteral("数据库正被其他用户使用，请稍后再试。");
+    if (db)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+// round(x[, n]) by the system's rule, so statements that round agree with the code.
+void sqlRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    sqlite3_result_double(ctx, roundTo(sqlite3_value_double(argv[0]), decimals));
+}
+
+void sqlIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int(ctx, 1);
+        return;
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        sqlite3_result_int(ctx, isNumericText(QString::fromUtf8(text)) ? 1 : 0);
+        return;
+    }
+    default:
+        sqlite3_result_int(ctx, 0);
+    }
+}
+
+void sqlLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int64(ctx, QString::fromUtf8(text).size());
+}
+
+void registerFunctions(sqlite3* db)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "round", 1, flags, nullptr, sqlRound, nullptr, nullptr);
+    sqlite3_create_function(db, "round", 2, flags, nullptr, sqlRound, nullptr, nullptr);
+    sqlite3_create_function(db, "isnumeric", 1, flags, nullptr, sqlIsNumeric, nullptr, nullptr);
+    sqlite3_create_function(db, "len", 1, flags, nullptr, sqlLen, nullptr, nullptr);
+}
+
+}  // namespace
+
+void throwError(sqlite3* db, int rc, const QString& sql)
+{
+    const int primary = rc & 0xff;
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw BusyError(engineMessage(db, rc), code, sql);
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN || primary == SQLITE_CORRUPT)
+        throw OpenError(engineMessage(db, rc), code, sql);
+    throw DbError(engineMessage(db, rc), code, sql);
+}
+
+// ---- Statement -------------------------------------------------------------------------
+
+Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), sql_(sql)
+{
+    sqlite3* db = conn_.handle();
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        throwError(db, rc, sql_);
+    if (!stmt_)
+        throw DbError(QStringLiteral("空的SQL语句"), 0, sql_);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::fail(int rc) const
+{
+    throwError(sqlite3_db_handle(stmt_), rc, sql_);
+}
+
+void Statement::bind(const Params& params)
+{
+    for (size_t i = 0; i < params.size(); ++i)
+        bind(int(i) + 1, params[i]);
+}
+
+void Statement::bind(int index, const Value& v)
+{
+    int rc;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else if (v.isInteger()) {
+        rc = sqlite3_bind_int64(stmt_, index, v.integer());
+    } else if (v.isReal()) {
+        rc = sqlite3_bind_double(stmt_, index, v.real());
+    } else {
+        const QByteArray text = v.text().toUtf8();
+        rc = sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(rc);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+static QString utf8(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+QString Statement::columnName(int i) const { return utf8(sqlite3_column_name(stmt_, i)); }
+QString Statement::columnDeclType(int i) const { return utf8(sqlite3_column_decltype(stmt_, i)); }
+QString Statement::columnTable(int i) const { return utf8(sqlite3_column_table_name(stmt_, i)); }
+QString Statement::columnOrigin(int i) const { return utf8(sqlite3_column_origin_name(stmt_, i)); }
+
+Value Statement::value(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt_, i));
+    case SQLITE_NULL:
+        return {};
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
+    }
+    }
+}
+
+// ---- Connection ------------------------------------------------------------------------
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString& path, OpenMode mode)
+{
+    close();
+    if (mode != OpenMode::ReadWriteCreate && path != u":memory:" && !QFileInfo::exists(path))
+        throw OpenError(QStringLiteral("数据库文件不存在：") + path, SQLITE_CANTOPEN);
+
+    int flags = SQLITE_OPEN_READWRITE;
+    if (mode == OpenMode::ReadWriteCreate)
+        flags |= SQLITE_OPEN_CREATE;
+    else if (mode == OpenMode::ReadOnly)
+        flags = SQLITE_OPEN_READONLY;
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = engineMessage(db, rc) + QStringLiteral("：") + path;
+        sqlite3_close(db);
+        throw OpenError(message, rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    registerFunctions(db);
+
+    // SQLite reads the header only at the first statement: probe it here so a file of
+    // another kind fails at connecting, not somewhere in the middle of the work.
+    const char* setup =
+        "select count(*) from sqlite_master;"
+        "pragma journal_mode=DELETE;"
+        "pragma synchronous=FULL;"
+        "pragma foreign_keys=OFF;";
+    char* err = nullptr;
+    const int prc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
+    if (prc != SQLITE_OK) {
+        const QString message = (err ? QString::fromUtf8(err) : engineMessage(db, prc))
+                                + QStringLiteral("：") + path;
+        sqlite3_free(err);
+        sqlite3_close(db);
+        throw OpenError(message, prc);
+    }
+    db_ = db;
+    path_ = path;
+}
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        depth_ = 0;
+    }
+}
+
+sqlite3* Connection::handle()
+{
+    if (!db_ && opener_)
+        opener_(*this);
+    if (!db_)
+        throw DbError(QStringLiteral("数据库连接未打开"));
+    return db_;
+}
+
+void Connection::exec(const QString& sql, const Params& params)
+{
+    if (!params.empty()) {
+        Statement st(*this, sql);
+        st.bind(params);
+        while (st.step()) {
+        }
+        return;
+    }
+    // Without values a text may hold several statements (a script of DDL).
+    sqlite3* db = handle();
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throwError(db, rc, sql);
+}
+
+int Connection::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+std::int64_t Connection::lastInsertId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+bool Connection::tableExists(const QString& table)
+{
+    Statement st(*this, QStringLiteral("select 1 from sqlite_master where type='table' and name=? collate nocase"));
+    st.bind({table});
+    return st.step();
+}
+
+// ---- Transaction -----------------------------------------------------------------------
+
+Transaction::Transaction(Connection& conn) : conn_(conn), level_(conn.depth_ + 1)
+{
+    if (level_ == 1)
+        conn_.exec(QStringLiteral("begin immediate"));
+    else
+        conn_.exec(QStringLiteral("savepoint sp%1").arg(level_));
+    conn_.depth_ = level_;
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    if (level_ == 1)
+        conn_.exec(QStringLiteral("commit"));
+    else
+        conn_.exec(QStringLiteral("release sp%1").arg(level_));
+    done_ = true;
+    conn_.depth_ = level_ - 1;
+}
+
+Transaction::~Transaction()
+{
+    if (done_ || !conn_.db_)
+        return;
+    conn_.depth_ = level_ - 1;
+    // The engine may have ended the transaction itself after an I/O or busy error.
+    if (sqlite3_get_autocommit(conn_.db_))
+        return;
+    const QString sql = level_ == 1 ? QStringLiteral("rollback")
+                                    : QStringLiteral("rollback to sp%1; release sp%1").arg(level_);
+    sqlite3_exec(conn_.db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+}  // namespace db

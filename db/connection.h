@@ -1,0 +1,100 @@
+#pragma once
+// A connection to one database file, its statements and its nestable transactions.
+
+#include "db/value.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Connection;
+
+// A prepared statement; finalized when it goes out of scope.
+class Statement {
+public:
+    Statement(Connection& conn, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const Params& params);
+    void bind(int index, const Value& v);   // 1-based
+    bool step();                            // true while a row is there
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString columnDeclType(int i) const;    // "" for expressions
+    QString columnTable(int i) const;       // origin table, "" for expressions
+    QString columnOrigin(int i) const;      // origin column, "" for expressions
+    Value value(int i) const;
+
+private:
+    [[noreturn]] void fail(int rc) const;
+    Connection& conn_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+};
+
+enum class OpenMode { ReadWrite, ReadWriteCreate, ReadOnly };
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens `path` with the pragmas every connection of the system uses. A file that is
+    // missing (unless created), unreadable or no database throws OpenError.
+    void open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    void close();
+    bool connected() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+
+    // Called when a statement needs the connection while it is closed (a dataset opening
+    // connects its connection); throws when it leaves the connection closed.
+    void setOpener(std::function<void(Connection&)> opener) { opener_ = std::move(opener); }
+
+    void exec(const QString& sql, const Params& params = {});
+    int changes() const;                    // rows touched by the last statement
+    std::int64_t lastInsertId() const;
+    bool tableExists(const QString& table);
+
+    sqlite3* handle();                      // connects through the opener when needed
+    int transactionDepth() const { return depth_; }
+
+private:
+    friend class Transaction;
+    sqlite3* db_ = nullptr;
+    QString path_;
+    std::function<void(Connection&)> opener_;
+    int depth_ = 0;
+};
+
+// All or nothing. The outermost level takes the write lock at once (BEGIN IMMEDIATE) so two
+// writers never deadlock; inner levels are savepoints and join the outer work. Leaving the
+// scope without commit() rolls back this level.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& conn_;
+    int level_;
+    bool done_ = false;
+};
+
+// Throws the typed error for an engine result code.
+[[noreturn]] void throwError(sqlite3* db, int rc, const QString& sql = {});
+
+}  // namespace db

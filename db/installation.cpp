@@ -1,0 +1,28 @@
+#include "db/installation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace db {
+
+QString programFolder()
+{
+    QString home = qEnvironmentVariable("CORVANE_HOME");
+    if (home.isEmpty())
+        home = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    home = QDir::cleanPath(QDir(home).absolutePath());
+    return home.endsWith(u'/') ? home : home + u'/';
+}
+
+Installation Installation::load(const QString& folder)
+{
+    Installation inst;
+    QSettings ini(folder + QStringLiteral("corvane.ini"), QSettings::IniFormat);
+    inst.vendorHomeUrl = ini.value(QStringLiteral("vendor/homeUrl"), inst.vendorHomeUrl).toString();
+    inst.vendorPhone = ini.value(QStringLiteral("vendor/phone"), inst.vendorPhone).toString();
+    inst.databasePassword = ini.value(QStringLiteral("database/password"), inst.databasePassword).toString();
+    return inst;
+}
+
+}  // namespace db

@@ -1,0 +1,10 @@
+#include "db/schema/contract_tables.h"
+
+namespace db::schema {
+
+std::span<const TableDef> contractTables()
+{
+    return {};
+}
+
+}  // namespace db::schema

@@ -1,0 +1,10 @@
+#include "db/schema/party_tables.h"
+
+namespace db::schema {
+
+std::span<const TableDef> partyTables()
+{
+    return {};
+}
+
+}  // namespace db::schema

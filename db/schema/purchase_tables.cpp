@@ -1,0 +1,10 @@
+#include "db/schema/purchase_tables.h"
+
+namespace db::schema {
+
+std::span<const TableDef> purchaseTables()
+{
+    return {};
+}
+
+}  // namespace db::schema

@@ -1,0 +1,10 @@
+#include "db/schema/sales_tables.h"
+
+namespace db::schema {
+
+std::span<const TableDef> salesTables()
+{
+    return {};
+}
+
+}  // namespace db::schema

@@ -1,0 +1,10 @@
+#include "db/schema/stock_tables.h"
+
+namespace db::schema {
+
+std::span<const TableDef> stockTables()
+{
+    return {};
+}
+
+}  // namespace db::schema

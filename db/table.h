@@ -1,0 +1,77 @@
+#pragma once
+// Table routines: each table of the database has one declarative definition, from which its
+// routine drops it, creates it anew with its full column list and writes its built-in rows,
+// all in one transaction. A table routine is a re-initialisation: afterwards the table holds
+// only its built-in rows, with ids from 1.
+
+#include "db/value.h"
+
+#include <QDate>
+#include <QString>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class TF_DataModule;
+struct Installation;
+
+// A built-in row as SQL text: the column list and the values as literals.
+struct SeedRow {
+    const char* columns;
+    const char* values;
+};
+
+// Writes built-in rows whose values are computed when the routine runs (dates from the
+// clock, settings of the installation). Values are bound, never composed into the text.
+class SeedWriter {
+public:
+    SeedWriter(Connection& conn, QString table, QDate today, const Installation& installation)
+        : conn_(conn), table_(std::move(table)), today_(today), installation_(installation) {}
+    void insert(std::initializer_list<std::pair<const char*, Value>> row);
+    const QDate& today() const { return today_; }
+    const Installation& installation() const { return installation_; }
+
+private:
+    Connection& conn_;
+    QString table_;
+    QDate today_;
+    const Installation& installation_;
+};
+
+struct TableDef {
+    const char* name;                          // "jxc_goods"
+    // The columns after `id` in creation order, as declared: "g_sn varchar(32), g_jj numeric(28,8), ..."
+    const char* columns;
+    std::span<const SeedRow> rows = {};        // built-in rows, in order
+    void (*seed)(SeedWriter&) = nullptr;       // built-in rows computed at run time, after `rows`
+    // Indexes for the statements that read the table most, ';' between indexes:
+    // "g_sn, ck_sn, gl_kdrq, id; gl_djh"
+    const char* indexes = nullptr;
+};
+
+struct ColumnDef {
+    QString name;
+    QString declared;   // as the definition gives it: "varchar(32)", "numeric(28,8)", "bit"
+    QString sqlType;    // as the database file declares it: "varchar(32) COLLATE NOCASE", "REAL", ...
+};
+
+// The columns of a definition with their types mapped for the engine.
+std::vector<ColumnDef> columnsOf(const TableDef& def);
+
+// The statements that make the table: CREATE TABLE, then its indexes.
+QStringList createStatements(const TableDef& def);
+
+// Drops, creates and seeds the table inside one transaction (joining the caller's), on the
+// working database of the data module or on another connection.
+void createTable(TF_DataModule& dm, const TableDef& def);
+void createTable(Connection& conn, const TableDef& def, const QDate& today, const Installation& installation);
+
+}  // namespace db
+
+// Declares or defines the table routine create<Name>Table for a definition.
+#define CORVANE_DECLARE_TABLE(Name) void create##Name##Table(db::TF_DataModule& dm);
+#define CORVANE_DEFINE_TABLE(Name, def) \
+    void create##Name##Table(db::TF_DataModule& dm) { db::createTable(dm, def); }

@@ -1,0 +1,13 @@
+#pragma once
+// The program-wide rule for errors that no window caught.
+
+#include <exception>
+
+namespace shell {
+
+// A database that cannot be opened shows "数据库格式不可识别！\r\n\r\n系统将退出！" and ends the
+// program (the result is true); any other error shows its message in lower case and the program
+// goes on with the next event.
+bool ApplicationEvents1Exception(const std::exception& e);
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+#include "shell/program_start.h"
+
+#include "db/data_module.h"
+#include "shell/error_rule.h"
+#include "shell/single_instance.h"
+#include "shell/splash.h"
+#include "ui/application.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace shell {
+
+int runProgram(int argc, char** argv, const ProgramStart& start)
+{
+    SingleInstance instance(start.mutexName);
+    if (!instance.acquired())
+        return 0;   // another copy runs: end at once, silently
+
+    ui::Application app(argc, argv);
+    app.setErrorHandler([](const std::exception& e) { ApplicationEvents1Exception(e); });
+    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+
+    {
+        TF_Loading splash(start.edition);
+        splash.exec();
+    }
+
+    std::unique_ptr<QWidget> mainWindow = start.createMainWindow();
+    db::TF_DataModule dataModule(db::programFolder());
+    db::F_DataModule = &dataModule;
+    try {
+        dataModule.DataModuleCreate();
+    } catch (const std::exception& e) {
+        if (ApplicationEvents1Exception(e))
+            return 1;
+    }
+    mainWindow->show();
+    const int rc = app.exec();
+    mainWindow.reset();
+    return rc;
+}
+
+}  // namespace shell

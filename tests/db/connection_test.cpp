@@ -1,0 +1,126 @@
+#include "db/connection.h"
+#include "db/errors.h"
+#include "tests/support/test_db.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using testing_support::TestDatabase;
+
+namespace {
+
+void makeTable(db::TF_DataModule& dm)
+{
+    dm.execSql(QStringLiteral("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, n int)"));
+}
+
+QString count(db::TF_DataModule& dm)
+{
+    return dm.getSqlValue(QStringLiteral("select count(*) from t"));
+}
+
+}  // namespace
+
+TEST(Transaction, AFailedChainRollsBackWhole)
+{
+    TestDatabase t;
+    makeTable(t.dm());
+    try {
+        db::Transaction tx(t.dm().ADOConn);
+        t.dm().execSql(QStringLiteral("insert into t (n) values (1)"));
+        t.dm().execSql(QStringLiteral("insert into t (n) values (2)"));
+        t.dm().execSql(QStringLiteral("insert into no_such_table values (3)"));
+        tx.commit();
+        FAIL() << "the chain should have failed";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.message().contains(u"insert")) << "no SQL text in the message";
+        EXPECT_TRUE(e.sql().contains(u"no_such_table"));
+    }
+    EXPECT_EQ(count(t.dm()), QStringLiteral("0"));
+}
+
+TEST(Transaction, InnerLevelsJoinTheOuterWork)
+{
+    TestDatabase t;
+    makeTable(t.dm());
+    auto& conn = t.dm().ADOConn;
+    {
+        db::Transaction outer(conn);
+        t.dm().execSql(QStringLiteral("insert into t (n) values (1)"));
+        {
+            db::Transaction inner(conn);   // rolled back alone
+            t.dm().execSql(QStringLiteral("insert into t (n) values (2)"));
+        }
+        {
+            db::Transaction inner(conn);
+            t.dm().execSql(QStringLiteral("insert into t (n) values (3)"));
+            inner.commit();
+        }
+        EXPECT_EQ(conn.transactionDepth(), 1);
+        outer.commit();
+    }
+    EXPECT_EQ(conn.transactionDepth(), 0);
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("1,3"));
+
+    {
+        db::Transaction outer(conn);   // an inner commit is undone by the outer rollback
+        db::Transaction inner(conn);
+        t.dm().execSql(QStringLiteral("insert into t (n) values (4)"));
+        inner.commit();
+    }
+    EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
+}
+
+TEST(TwoConnections, OneWritesWhileTheOtherReads)
+{
+    TestDatabase t;
+    makeTable(t.dm());
+    auto other = t.secondUser();
+
+    db::Dataset& list = t.dm().query(u"Q_Goods");
+    t.dm().openQuery(list, QStringLiteral("select * from t"));   // stays open, holds no lock
+    {
+        db::Transaction tx(other->ADOConn);
+        other->execSql(QStringLiteral("insert into t (n) values (0)"));
+        EXPECT_EQ(count(t.dm()), QStringLiteral("0")) << "readers see the last committed state";
+        tx.commit();
+    }
+    EXPECT_EQ(count(t.dm()), QStringLiteral("1"));
+
+    // Two writers in threads: each waits for the other instead of failing with "locked".
+    auto writer = [&](db::TF_DataModule& dm) {
+        for (int i = 0; i < 50; ++i) {
+            db::Transaction tx(dm.ADOConn);
+            const int n = dm.getSqlValue(QStringLiteral("select count(*) from t")).toInt();
+            dm.execSql(QStringLiteral("insert into t (n) values (?)"), {n});
+            tx.commit();
+        }
+    };
+    auto third = t.secondUser();
+    std::thread a(writer, std::ref(*other));
+    std::thread b(writer, std::ref(*third));
+    a.join();
+    b.join();
+    EXPECT_EQ(count(t.dm()), QStringLiteral("101"));
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select count(distinct n) from t")), QStringLiteral("101"));
+}
+
+TEST(OpenFailures, AreTheirOwnType)
+{
+    TestDatabase t;
+    const QString data = t.folder() + QStringLiteral("data/");
+    QFile garbage(data + QStringLiteral("garbage.mdb"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+
+    for (const QString& file : {QStringLiteral("missing.mdb"), QStringLiteral("garbage.mdb"), QString()}) {
+        EXPECT_THROW(t.dm().connectDatabase(file), db::OpenError) << file.toStdString();
+    }
+    // A failed open leaves no half-open connection behind.
+    EXPECT_FALSE(t.dm().ADOConn.connected());
+    EXPECT_NO_THROW(t.dm().connectDatabase(QStringLiteral("jxc.mdb")));
+    EXPECT_THROW(t.dm().execSql(QStringLiteral("select * from nothing_here")), db::DbError);
+}

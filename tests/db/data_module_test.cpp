@@ -1,0 +1,55 @@
+#include "db/errors.h"
+#include "db/shared_datasets.h"
+#include "tests/support/test_db.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using testing_support::TestDatabase;
+
+TEST(DataModule, SharedDatasets)
+{
+    TestDatabase t;
+    auto& dm = t.dm();
+    EXPECT_EQ(db::sharedDatasetNames().size(), 362);
+    EXPECT_EQ(&dm.query(u"QueryXtzt").connection(), &dm.ADOConnZT);
+    EXPECT_EQ(&dm.query(u"QueryTmpZT").connection(), &dm.ADOConnZT);
+    EXPECT_EQ(&dm.query(u"Q_Excel").connection(), &dm.XLSConn);
+    EXPECT_EQ(&dm.query(u"Q_Goods").connection(), &dm.ADOConn);
+    EXPECT_EQ(dm.query(u"Q_GClass").sql(), QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by gc_key"));
+    EXPECT_EQ(dm.query(u"Q_DjbzLs").sql(),
+              QStringLiteral("select j_note  from jxc_jhd where j_note<>'' order by id limit 10"));
+    EXPECT_TRUE(dm.query(u"Q_Goods").sql().isEmpty());
+}
+
+TEST(DataModule, DropTableIfExists)
+{
+    TestDatabase t;
+    auto& dm = t.dm();
+    EXPECT_NO_THROW(dm.dropTableIfExists(QStringLiteral("jxc_missing")));
+    dm.execSql(QStringLiteral("create table jxc_here (id integer)"));
+    dm.dropTableIfExists(QStringLiteral("jxc_here"));
+    EXPECT_FALSE(dm.ADOConn.tableExists(QStringLiteral("jxc_here")));
+    EXPECT_THROW(dm.dropTableIfExists(QStringLiteral("jxc_a; drop table b")), db::DbError);
+}
+
+TEST(DataModule, StartClearsTheReadOnlyFlag)
+{
+    TestDatabase t;
+    t.dm().ADOConn.close();
+    QFile file(t.databasePath());
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    db::TF_DataModule dm(t.folder());
+    dm.DataModuleCreate();
+    EXPECT_TRUE(QFile(t.databasePath()).permissions() & QFileDevice::WriteOwner);
+    EXPECT_NO_THROW(dm.execSql(QStringLiteral("create table jxc_w (id integer)")));
+}
+
+TEST(DataModule, AMissingDatabaseIsAnOpenError)
+{
+    TestDatabase t;
+    t.dm().ADOConn.close();
+    QFile::remove(t.databasePath());
+    db::TF_DataModule dm(t.folder());
+    EXPECT_THROW(dm.DataModuleCreate(), db::OpenError);
+}

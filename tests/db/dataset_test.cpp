@@ -1,0 +1,133 @@
+#include "db/dataset.h"
+#include "db/errors.h"
+#include "tests/support/test_db.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::TestDatabase;
+
+namespace {
+
+class DatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm().execSql(QStringLiteral(
+            "create table jxc_unit (id INTEGER PRIMARY KEY AUTOINCREMENT, dw_sn varchar(8) COLLATE NOCASE, "
+            "dw_name nvarchar(64) COLLATE NOCASE, dw_jy boolean DEFAULT 0, dw_xs REAL)"));
+        for (const char* row : {"('100001','个',0,1)", "('100002','盒',0,10)", "('100003','袋',1,2.5)"})
+            dm().execSql(QStringLiteral("insert into jxc_unit (dw_sn,dw_name,dw_jy,dw_xs) values ") + QString::fromUtf8(row));
+    }
+    db::TF_DataModule& dm() { return t.dm(); }
+    TestDatabase t;
+};
+
+}  // namespace
+
+TEST_F(DatasetTest, RoundTrip)
+{
+    db::Dataset& q = dm().query(u"Q_Dw");
+    dm().openQuery(q, QStringLiteral("select * from jxc_unit order by id"));
+    ASSERT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldByName(u"DW_NAME").asString(), QStringLiteral("个")) << "names ignore letter case";
+
+    // Navigation: eof once next() runs past the last row.
+    int seen = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++seen;
+    EXPECT_EQ(seen, 3);
+
+    ASSERT_TRUE(q.locate(u"dw_sn", QStringLiteral("100003")));
+    EXPECT_EQ(q.fieldByName(u"dw_jy").asString(), QStringLiteral("True"));
+    EXPECT_EQ(q.fieldByName(u"dw_xs").asString(), QStringLiteral("2.5"));
+    EXPECT_FALSE(q.locate(u"dw_sn", QStringLiteral("999999")));
+    EXPECT_EQ(q.recNo(), 2) << "a failed locate does not move";
+    EXPECT_TRUE(q.locate(u"dw_name", QStringLiteral("盒")));
+
+    q.edit();
+    q.fieldByName(u"dw_xs") = 12.0;
+    q.post();
+    EXPECT_EQ(dm().getSqlValue(QStringLiteral("select dw_xs from jxc_unit where dw_sn='100002'")), QStringLiteral("12"));
+
+    // Append on an empty select keeps the table's fields and writes a new row.
+    db::Dataset& add = dm().openSelectQuery(QStringLiteral("select * from jxc_unit where 1>2"));
+    EXPECT_EQ(add.fieldCount(), 5);
+    add.append();
+    add.fieldByName(u"dw_sn") = QStringLiteral("100004");
+    add.fieldByName(u"dw_name") = QStringLiteral("瓶");
+    add.post();
+    EXPECT_EQ(add.fieldByName(u"id").asInteger(), 4);
+    EXPECT_EQ(add.fieldByName(u"dw_jy").asString(), QStringLiteral("False")) << "defaults come back from the table";
+    add.close();
+
+    q.requery();
+    EXPECT_EQ(q.recordCount(), 4);
+    ASSERT_TRUE(q.locate(u"dw_sn", QStringLiteral("100001")));
+    q.remove();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(dm().getSqlValue(QStringLiteral("select count(*) from jxc_unit where dw_sn='100001'")), QStringLiteral("0"));
+}
+
+TEST_F(DatasetTest, ASecondUserOfTheNameSeesTheCurrentRow)
+{
+    db::Dataset& q = dm().query(u"Q_Dw");
+    dm().openQuery(q, QStringLiteral("select * from jxc_unit order by id"));
+    q.locate(u"dw_sn", QStringLiteral("100002"));
+
+    db::Dataset& again = dm().query(u"Q_Dw");   // a dialog handing back its choice
+    EXPECT_EQ(&again, &q);
+    EXPECT_EQ(again.fieldByName(u"dw_name").asString(), QStringLiteral("盒"));
+    EXPECT_EQ(again.sql(), QStringLiteral("select * from jxc_unit order by id"));
+}
+
+TEST_F(DatasetTest, FilterCancelAndRefusals)
+{
+    db::Dataset& q = dm().query(u"Q_Dw");
+    dm().openQuery(q, QStringLiteral("select * from jxc_unit where dw_xs>=? order by id"), {2});
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(q.sum(u"dw_xs"), 12.5);
+
+    q.setFilter([](const db::RowRef& r) { return r.text(u"dw_jy") == u"False"; });
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(u"dw_name").asString(), QStringLiteral("盒"));
+    q.setFilter({});
+    EXPECT_EQ(q.recordCount(), 2);
+
+    q.edit();
+    q.fieldByName(u"dw_name") = QStringLiteral("changed");
+    q.cancel();
+    EXPECT_EQ(q.fieldByName(u"dw_name").asString(), QStringLiteral("盒"));
+    q.append();
+    q.cancel();
+    EXPECT_EQ(q.recordCount(), 2);
+
+    EXPECT_THROW(q.fieldByName(u"nope"), db::DbError);
+    EXPECT_THROW(q.fieldByName(u"dw_name") = QStringLiteral("x"), db::DbError) << "not in edit state";
+
+    // A computed column is shown but cannot be written back.
+    dm().openQuery(q, QStringLiteral("select id, dw_xs*2 as twice from jxc_unit"));
+    q.edit();
+    q.fieldByName(u"twice") = 1;
+    EXPECT_THROW(q.post(), db::DbError);
+    q.cancel();
+    EXPECT_THROW(dm().query(u"Q_NoSuchDataset"), db::DbError);
+}
+
+TEST_F(DatasetTest, OpensManyRowsAndFinishesTheStatement)
+{
+    {
+        db::Transaction tx(dm().ADOConn);
+        for (int i = 0; i < 2000; ++i)
+            dm().execSql(QStringLiteral("insert into jxc_unit (dw_sn, dw_xs) values (?, ?)"), {QString::number(i), i * 0.5});
+        tx.commit();
+    }
+    db::Dataset& q = dm().query(u"Q_Goods");
+    dm().openQuery(q, QStringLiteral("select * from jxc_unit"));
+    EXPECT_EQ(q.recordCount(), 2003);
+    // The rows are read: another connection may write at once.
+    auto other = t.secondUser();
+    db::Transaction tx(other->ADOConn);
+    other->execSql(QStringLiteral("delete from jxc_unit"));
+    tx.commit();
+    EXPECT_EQ(q.recordCount(), 2003);
+}

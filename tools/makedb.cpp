@@ -1,0 +1,44 @@
+// Lays out the files a run folder ships with: the working database data/jxc.mdb made by the
+// table routines, and the account-set list data/codeinfo.dll with its built-in set. Files
+// that are there already are kept, so a run folder's data survives a rebuild; --fresh makes
+// them anew.
+
+#include "db/data_module.h"
+#include "db/schema/all_tables.h"
+#include "db/schema/schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool fresh = args.removeAll(QStringLiteral("--fresh")) > 0;
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: makedb [--fresh] RUN_FOLDER\n");
+        return 2;
+    }
+    const QString folder = QDir(args.front()).absolutePath() + u'/';
+    QDir().mkpath(folder + QStringLiteral("data"));
+
+    try {
+        db::TF_DataModule dm(folder);
+        const QString database = dm.dataFolder() + QStringLiteral("jxc.mdb");
+        if (fresh || !QFileInfo::exists(database)) {
+            QFile::remove(database);
+            dm.ADOConn.open(database, db::OpenMode::ReadWriteCreate);
+            db::schema::createAllTables(dm);
+            dm.ADOConn.close();
+        }
+        const QString list = dm.dataFolder() + QStringLiteral("codeinfo.dll");
+        if (fresh || !QFileInfo::exists(list))
+            db::schema::createAccountSetList(list, dm.clock().today(), dm.installation());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "makedb: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

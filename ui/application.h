@@ -1,0 +1,22 @@
+#pragma once
+// The application object. An error that no handler caught ends here instead of tearing the
+// program down: the program's error rule decides what the user sees.
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+namespace ui {
+
+class Application : public QApplication {
+public:
+    using ErrorHandler = std::function<void(const std::exception&)>;
+    Application(int& argc, char** argv);
+    void setErrorHandler(ErrorHandler handler) { handler_ = std::move(handler); }
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    ErrorHandler handler_;
+};
+
+}  // namespace ui

@@ -1,0 +1,85 @@
+#include "ui/dataset_model.h"
+
+#include "db/dataset.h"
+
+namespace ui {
+
+DatasetModel::DatasetModel(db::Dataset& dataset, QList<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), ds_(dataset), columns_(std::move(columns))
+{
+    connect(&ds_, &db::Dataset::reset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(&ds_, &db::Dataset::rowChanged, this, [this](int row) {
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    });
+}
+
+int DatasetModel::fieldOf(int column) const
+{
+    if (columns_.isEmpty())
+        return column;
+    return ds_.fieldIndex(columns_[column].field);
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ds_.recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return columns_.isEmpty() ? ds_.fieldCount() : int(columns_.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return ds_.text(index.row(), fieldOf(index.column()));
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int field = fieldOf(index.column());
+    if (field < 0)
+        return false;
+    if (ds_.recNo() != index.row())
+        ds_.moveTo(index.row());
+    ds_.edit();
+    ds_.setValue(field, db::Value(value.toString()));
+    ds_.post();
+    return true;
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (columns_.isEmpty())
+        return ds_.fieldName(section);
+    return columns_[section].caption;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && !columns_.isEmpty() && columns_[index.column()].editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+double DatasetModel::footerSum(int column) const
+{
+    const int field = fieldOf(column);
+    return field < 0 ? 0 : ds_.sum(ds_.fieldName(field));
+}
+
+}  // namespace ui
