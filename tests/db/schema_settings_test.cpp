@@ -1,0 +1,5 @@
+// Built-in rows and layout of the settings tables.
+
+#include "tests/support/test_db.h"
+
+#include <gtest/gtest.h>
