@@ -49,6 +49,8 @@ TF_Loading::TF_Loading(const QString& edition, QWidget* parent)
     layout->addWidget(Image1);
     layout->addWidget(lMsg);
     lMsg->setContentsMargins(12, 6, 12, 6);
+    Image1->setFixedSize(480, 280);
+    Image1->setScaledContents(true);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TF_Loading::Timer1Timer);
 }
@@ -67,12 +69,12 @@ void TF_Loading::FormActivate()
     const QString caption = QString::fromUtf16(db::vendorShortBrand) + edition_;
     setWindowTitle(caption);
     Image1->setPixmap(splashPicture(caption));
-    Image1->setScaledContents(true);
     Timer1->start();
     lMsg->setText(QStringLiteral("正在装载系统......"));
     state_ = 1;
+    adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TF_Loading::Timer1Timer()
