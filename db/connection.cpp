@@ -3,6 +3,7 @@
 #include "db/errors.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace db {
@@ -76,6 +77,14 @@ void throwError(sqlite3* db, int rc, const QString& sql)
     if (primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN || primary == SQLITE_CORRUPT)
         throw OpenError(engineMessage(db, rc), code, sql);
     throw DbError(engineMessage(db, rc), code, sql);
+}
+
+QString identifier(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\$?$"));
+    if (!plain.match(name).hasMatch())
+        throw DbError(QStringLiteral("无效的表名或字段名：") + name);
+    return name;
 }
 
 // ---- Statement -------------------------------------------------------------------------

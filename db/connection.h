@@ -94,6 +94,10 @@ private:
     bool done_ = false;
 };
 
+// A table or column name that code composes into a statement: returned as it is when it is a
+// plain identifier, an error otherwise. Names never come from input; this keeps it so.
+QString identifier(const QString& name);
+
 // Throws the typed error for an engine result code.
 [[noreturn]] void throwError(sqlite3* db, int rc, const QString& sql = {});
 

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace db {
 
@@ -113,10 +112,7 @@ void TF_DataModule::execSql(const QString& sql, const Params& params)
 
 void TF_DataModule::dropTableIfExists(const QString& table)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
-    if (!identifier.match(table).hasMatch())
-        throw DbError(QStringLiteral("无效的表名：") + table);
-    ADOConn.exec(QStringLiteral("drop table if exists \"%1\"").arg(table));
+    ADOConn.exec(QStringLiteral("drop table if exists \"%1\"").arg(identifier(table)));
 }
 
 void TF_DataModule::connectDatabase(const QString& fileName)

@@ -4,7 +4,6 @@
 #include "db/data_module.h"
 #include "db/errors.h"
 
-#include <QRegularExpression>
 
 namespace db {
 
@@ -35,9 +34,7 @@ QStringList splitTopLevel(const QString& text, QChar sep)
 
 void checkIdentifier(const QString& name)
 {
-    static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!ok.match(name).hasMatch())
-        throw DbError(QStringLiteral("无效的表名或字段名：") + name);
+    identifier(name);
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+#include "common/doc_numbers.h"
+
+#include "common/codes.h"
+#include "db/data_module.h"
+#include "db/errors.h"
+
+namespace common {
+
+using db::identifier;
+
+namespace {
+
+// Tables whose numbers belong to the same sequence as the kind's own.
+QStringList sharedSequenceTables(const QString& prefix)
+{
+    if (prefix == u"XS")
+        return {QStringLiteral("jxc_posxssp"), QStringLiteral("jxc_lsxssptemp")};
+    if (prefix == u"XT")
+        return {QStringLiteral("jxc_posthsp")};
+    if (prefix == u"YF" || prefix == u"FK" || prefix == u"YS" || prefix == u"SK")
+        return {QStringLiteral("jxc_ysyfk_dj")};
+    return {};
+}
+
+QString maxNumber(db::TF_DataModule& dm, const QString& table, const QString& column, const QString& stem)
+{
+    return dm.getSqlValue(QStringLiteral("select max(%1) as sn from %2 where %1 like ?").arg(identifier(column), identifier(table)),
+                          {stem + u'%'});
+}
+
+struct KindTables {
+    const char16_t* kind;
+    const char16_t* header;
+    const char16_t* lines;
+    const char16_t* column;
+    const char16_t* status;
+    const char16_t* date;
+};
+
+const KindTables kApprovalKinds[] = {
+    {u"CJ", u"jxc_jhd", u"jxc_jhsp", u"j_sn", u"j_status", u"j_jhrq"},
+    {u"CT", u"jxc_thd", u"jxc_thsp", u"gl_djh", u"th_status", u"th_thrq"},
+    {u"XS", u"jxc_lsxsd", u"jxc_lsxssp", u"gl_djh", u"ls_status", u"ls_xsrq"},
+    {u"XT", u"jxc_xsthd", u"jxc_xsthsp", u"gl_djh", u"th_status", u"th_xsrq"},
+};
+
+}  // namespace
+
+QString getNextDocNo(db::TF_DataModule& dm, const QString& table, const QString& column, const QString& prefix)
+{
+    return getNextDocNoForDate(dm, table, column, prefix, dm.clock().todayText());
+}
+
+QString getNextDocNoForDate(db::TF_DataModule& dm, const QString& table, const QString& column, const QString& prefix,
+                            const QString& date)
+{
+    const QDate day = QDate::fromString(date.left(10), u"yyyy-MM-dd");
+    if (!day.isValid())
+        throw db::DbError(QStringLiteral("单据日期“%1”不是有效的日期").arg(date));
+    const QString stem = prefix + day.toString(u"yyMMdd");
+
+    QString candidate = maxNumber(dm, table, column, stem);
+    for (const QString& extra : sharedSequenceTables(prefix)) {
+        const QString other = maxNumber(dm, extra, QStringLiteral("gl_djh"), stem);
+        if (other > candidate)
+            candidate = other;
+    }
+    if (candidate.size() < 13)
+        return stem + QStringLiteral("10001");
+
+    bool ok = false;
+    int serial = candidate.mid(8, 5).toInt(&ok);
+    if (!ok)
+        throw db::DbError(QStringLiteral("单据号“%1”的流水号不是数字").arg(candidate));
+    serial = std::max(serial, 10000) + 1;
+    if (serial > 99999)
+        throw db::DbError(QStringLiteral("%1当天的单据号已用完（最多89999张），请换一个单据日期！").arg(date.left(10)));
+    return stem + QString::number(serial);
+}
+
+bool isDocNoTaken(db::TF_DataModule& dm, const QString& lineTable, const QString& column, const QString& number,
+                  const QString& operatorName)
+{
+    const QString lines = identifier(lineTable);
+    const QString col = identifier(column);
+    const bool anyLine = !dm.getSqlValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(lines, col), {number}).isEmpty();
+    if (anyLine) {
+        // Another operator's line with the number makes it theirs.
+        const bool foreign = !dm.getSqlValue(
+            QStringLiteral("select 1 from %1 where %2=? and coalesce(a_name,'')<>? limit 1").arg(lines, col),
+            {number, operatorName}).isEmpty();
+        if (foreign)
+            return true;
+    }
+    const auto heldBy = [&](const char* table) {
+        return !dm.getSqlValue(QStringLiteral("select 1 from %1 where gl_djh=? limit 1").arg(QString::fromLatin1(table)), {number})
+                    .isEmpty();
+    };
+    if (number.startsWith(u"XS"))
+        return heldBy("jxc_lsxssptemp") || heldBy("jxc_posxssp");
+    if (number.startsWith(u"XT"))
+        return heldBy("jxc_posthsp");
+    return false;
+}
+
+void moveOperatorLines(db::TF_DataModule& dm, const QString& lineTable, const QString& column, const QString& from,
+                       const QString& to, const QString& operatorName)
+{
+    dm.execSql(QStringLiteral("update %1 set %2=? where %2=? and a_name=?").arg(identifier(lineTable), identifier(column)),
+               {to, from, operatorName});
+}
+
+QString claimDocNo(db::TF_DataModule& dm, const DocTables& kind, const QString& proposed, const QString& date,
+                   const QString& operatorName)
+{
+    if (dm.ADOConn.transactionDepth() == 0)
+        throw db::DbError(QStringLiteral("单据号只能在保存单据的事务中确定"));
+    if (!existsValue(dm, kind.header, kind.column, proposed)
+        && !isDocNoTaken(dm, kind.lines, kind.column, proposed, operatorName))
+        return proposed;
+    const QString fresh = getNextDocNoForDate(dm, kind.lines, kind.column, kind.prefix, date);
+    moveOperatorLines(dm, kind.lines, kind.column, proposed, fresh, operatorName);
+    return fresh;
+}
+
+void fixDuplicateDocNo(db::TF_DataModule& dm, const QString& number, const QString& kind)
+{
+    const KindTables* k = nullptr;
+    for (const KindTables& candidate : kApprovalKinds)
+        if (kind == QStringView(candidate.kind))
+            k = &candidate;
+    if (!k)
+        return;
+    const QString header = QString::fromUtf16(k->header);
+    const QString lines = QString::fromUtf16(k->lines);
+    const QString col = QString::fromUtf16(k->column);
+    const QString status = QString::fromUtf16(k->status);
+    const QString dateCol = QString::fromUtf16(k->date);
+
+    db::Transaction tx(dm.ADOConn);
+    if (dm.getSqlValue(QStringLiteral("select count(*) from %1 where %2=?").arg(header, col), {number}).toInt() <= 1)
+        return;
+
+    // The number stays with an approved document: its creator's pending copies go.
+    const QString approvedBy = dm.getSqlValue(
+        QStringLiteral("select a_name from %1 where %2=1 and %3=? order by id desc limit 1").arg(header, status, col), {number});
+    const bool approved = !dm.getSqlValue(
+        QStringLiteral("select 1 from %1 where %2=1 and %3=? limit 1").arg(header, status, col), {number}).isEmpty();
+    if (approved) {
+        dm.execSql(QStringLiteral("delete from %1 where %2=0 and %3=? and a_name=?").arg(header, status, col), {number, approvedBy});
+        if (dm.getSqlValue(QStringLiteral("select count(*) from %1 where %2=0 and %3=?").arg(header, status, col), {number}).toInt() == 0) {
+            tx.commit();
+            return;
+        }
+    }
+
+    // One group per creator of pending copies, the earliest first.
+    db::Dataset& groups = dm.query(u"QueryTmp2");
+    dm.openQuery(groups,
+                 QStringLiteral("select a_name, min(id) as rid from %1 where %2=0 and %3=? group by a_name order by rid")
+                     .arg(header, status, col),
+                 {number});
+    std::vector<std::pair<QString, QString>> creators;
+    for (groups.first(); !groups.eof(); groups.next())
+        creators.emplace_back(groups.fieldByName(u"a_name").asString(), groups.fieldByName(u"rid").asString());
+    groups.close();
+
+    for (size_t i = approved ? 0 : 1; i < creators.size(); ++i) {
+        const auto& [creator, rid] = creators[i];
+        const QString date = dm.getSqlValue(QStringLiteral("select %1 from %2 where id=?").arg(dateCol, header), {rid}).left(10);
+        const QString fresh = getNextDocNoForDate(dm, lines, col, kind, date);
+        dm.execSql(QStringLiteral("update %1 set %2=? where id=?").arg(header, col), {fresh, rid});
+        moveOperatorLines(dm, lines, col, number, fresh, creator);
+        dm.execSql(QStringLiteral("delete from %1 where %2=0 and %3=? and a_name=? and id<>?").arg(header, status, col),
+                   {number, creator, rid});
+    }
+    tx.commit();
+}
+
+}  // namespace common
