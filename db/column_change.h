@@ -28,9 +28,9 @@ void rebuildTable(Connection& conn, const QString& table, const QHash<QString, Q
 // Brings every money, price and quantity column of the current layout to numeric(28,8).
 // Older releases added such columns as numeric(28,6); here both map to REAL, which holds the
 // full double, so a file made by this system has nothing to widen. A column that a file
-// declares otherwise (with numeric affinity, which would store 10.0 as the integer 10 and make
-// 10/4 come out 2) is rebuilt as REAL with its values kept. Missing tables and columns are
-// passed over. Returns the tables rebuilt.
+// declares with another affinity (numeric affinity, for one, stores 10.0 as the integer 10 and
+// makes 10/4 come out 2) is rebuilt as REAL with its values kept. Missing tables and columns
+// are passed over. Returns the number of tables rebuilt.
 int widenNumericColumns(TF_DataModule& dm);
 
 }  // namespace db

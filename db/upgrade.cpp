@@ -609,11 +609,6 @@ QString latestUpgradeStamp()
     return QString::fromLatin1(stampOf(kSteps[kStepCount - 1]));
 }
 
-int upgradeStepCount()
-{
-    return int(kStepCount);
-}
-
 void upgradeDatabase(TF_DataModule& dm)
 {
     // Every step compares with the stamp the file had when the run began (texts compared

@@ -15,8 +15,7 @@ class TF_DataModule;
 // as a DbError whose message names the step.
 void upgradeDatabase(TF_DataModule& dm);
 
-// The stamp a complete run leaves, and the number of dated steps.
+// The stamp a complete run leaves.
 QString latestUpgradeStamp();
-int upgradeStepCount();
 
 }  // namespace db
