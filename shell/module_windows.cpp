@@ -1,6 +1,7 @@
 #include "shell/module_windows.h"
 
 #include "shell/windows/backup_window.h"
+#include "shell/windows/role_window.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,6 +118,8 @@ const WindowClass kClasses[] = {
     {u"TF_Sjtx", u"今日事件提醒", U, {}},
     {u"TF_Backup", u"备份/恢复数据库", U, make<TF_Backup>()},
     {u"TF_Backup2", u"备份当前数据库", U, make<TF_Backup2>()},
+    {u"TF_Role", u"角色管理", U,
+     [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<TF_Role>(c.dm, c.state, c.parent); }},
 };
 
 }  // namespace

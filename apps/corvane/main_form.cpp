@@ -2,11 +2,12 @@
 
 #include "apps/corvane/flow_page.h"
 #include "common/operator_log.h"
+#include "common/rights.h"
 #include "common/run_state.h"
+#include "common/settings.h"
 #include "db/data_module.h"
 #include "db/installation.h"
 #include "shell/backup.h"
-#include "shell/session.h"
 #include "ui/messages.h"
 
 #include <QCloseEvent>
@@ -385,7 +386,7 @@ bool TF_MainForm::holdsRight(const ModuleAction& action)
     for (const int position : action.positions) {
         if (position == 0)
             break;
-        if (shell::checkRight(dm(), state_, QStringView(action.group), position))
+        if (common::hasRight(dm(), state_, QStringView(action.group), position))
             return true;
     }
     return false;
@@ -471,13 +472,13 @@ void TF_MainForm::FormActivate()
 {
     db::TF_DataModule& d = dm();
     // The settings first: the page shown next is laid out by them.
-    shell::reloadSettings(d, state_);
+    common::loadSystemSettings(d, state_);
     showPage(1);
     RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + d.installation().vendorHomeUrl
                                + QStringLiteral("  专业的医疗器械进销存管理软件"));
     state_.args.auxArg.clear();
     state_.args.wholeReturnDocNo.clear();
-    shell::refreshMonthStockTotals(d, d.clock().today().toString(u"yyyy-MM"));
+    refreshMonthStockTotals(d.clock().today().toString(u"yyyy-MM"));
     const QString shortName = d.getSqlValue(QStringLiteral("select c_jc from jxc_company"));
     setWindowTitle(brand() + QStringLiteral("corvane管理系统 [") + shortName + QStringLiteral("] ") + version());
     if (state_.autoBackupEnabled) {
@@ -493,6 +494,12 @@ void TF_MainForm::FormActivate()
     showMaximized();
     // Products without a supplier get the built-in one.
     d.execSql(QStringLiteral("update jxc_goods set ghs_sn='100001' where ghs_sn='' or ghs_sn is null"));
+}
+
+void TF_MainForm::refreshMonthStockTotals(const QString&)
+{
+    // PENDING(posting): posting::refreshMonthStockTotals(dm(), month) once the monthly stock
+    // totals are in.
 }
 
 void TF_MainForm::setBackupTimer(bool enabled, int hours)
@@ -571,7 +578,7 @@ void TF_MainForm::btn_HbglClick()
     }
     state_.args.openMode.clear();
     setOperatorPanes();
-    shell::reloadSettings(dm(), state_);
+    common::loadSystemSettings(dm(), state_);
     FormActivate();
 }
 

@@ -1,9 +1,10 @@
 #include "shell/windows/backup_window.h"
 
 #include "common/run_state.h"
+#include "common/settings.h"
 #include "db/data_module.h"
+#include "db/upgrade.h"
 #include "shell/backup.h"
-#include "shell/session.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -243,6 +244,7 @@ void TF_Backup::backupClick()
     common::RunState& state = context_.state;
     state.backupOnExit = s.onExit;
     state.autoBackupEnabled = s.autoBackup;
+    state.backupIntervalHours = tsj->value();
     if (context_.main)
         context_.main->setBackupTimer(s.autoBackup, tsj->value());
 
@@ -272,8 +274,8 @@ void TF_Backup::restoreClick()
         return;
     }
     // The restored file may come from an older release, and its settings are now the ones.
-    upgradeDatabase(context_.dm);
-    reloadSettings(context_.dm, context_.state);
+    db::upgradeDatabase(context_.dm);
+    common::loadSystemSettings(context_.dm, context_.state);
     ui::notice(QStringLiteral("恢复完成！"), this);
 }
 
