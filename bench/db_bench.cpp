@@ -2,6 +2,7 @@
 // scalar query every window runs in loops.
 
 #include "db/data_module.h"
+#include "db/schema/all_tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +80,21 @@ void BM_LocateInDataset(benchmark::State& state)
         benchmark::DoNotOptimize(q.locate(u"g_sn", QStringLiteral("10099999")));
 }
 BENCHMARK(BM_LocateInDataset)->Unit(benchmark::kMillisecond);
+
+// A complete new database: every table with its built-in rows, in one transaction.
+void BM_CreateAllTables(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        db::TF_DataModule dm(dir.path());
+        dm.ADOConn.open(dm.dataFolder() + QStringLiteral("jxc.mdb"), db::OpenMode::ReadWriteCreate);
+        state.ResumeTiming();
+        db::schema::createAllTables(dm);
+    }
+}
+BENCHMARK(BM_CreateAllTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

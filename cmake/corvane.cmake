@@ -37,7 +37,8 @@ function(corvane_test name)
   add_executable(${name} ${ARG_SOURCES} ${main})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE <QString> <QDate> <gtest/gtest.h> <vector> <memory>)
+  target_precompile_headers(${name} PRIVATE <QString> <QDate> <gtest/gtest.h> <vector> <memory>
+                            ${PROJECT_SOURCE_DIR}/tests/support/qt_printers.h)
   corvane_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
