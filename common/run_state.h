@@ -13,6 +13,27 @@ struct RunState {
     QString curOperatorCode;
     QString curOperatorName;
     QString curRoleCode;
+
+    // The company row and the print settings, as the settings loader reads them.
+    QString companyName;
+    QString companyPhone;
+    QString companyContact;
+    QString companyAddress;
+    QString totalDecimals;
+    int formFontSize = 0;
+    bool canSeeCostPrice = false;
+    bool canSeeSalePrice = false;
+    QString printLineOrder;
+    QString mergeBatchesOnPrint;
+    QString saleFixedPrintRows;
+    QString purchaseFixedPrintRows;
+    QString askSalesPrintStyle;
+    QString askPurchasePrintStyle;
+    QString saleTemplate;
+    QString saleReturnTemplate;
+    QString purchaseReceiptTemplate;
+    QString purchaseReturnTemplate;
+    QString transferTemplate;
 };
 
 // The state of the running program.
