@@ -86,6 +86,8 @@ PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QS
     if (!loadTemplate(r, dm, path, rows, result))
         return result;
     setPrintVariables(dm, state, r, docNo, kind);
+    // The number itself is no header variable; templates print it in their heading.
+    r.setVariable(QStringLiteral("djh"), docNo);
     // Filled pages print the rows per page the filling was made for.
     if (const int perPage = fixedPrintRows(state, prefix); perPage > 0)
         r.setRowsPerPage(perPage);
@@ -142,6 +144,7 @@ PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report
                           : docNo.startsWith(u"XT") ? QStringLiteral("POS退货单")
                                                     : QString();
     r.setVariable(QStringLiteral("sTitle"), title);
+    r.setVariable(QStringLiteral("djh"), docNo);
     r.setVariable(QStringLiteral("yf"), getCapitalAmount(due));
     r.setVariable(QStringLiteral("sf"), getCapitalAmount(paid));
     return deliver(r, output);

@@ -42,7 +42,8 @@ struct PrintResult {
 // The full path of a template: the program folder's report/ and the name.
 QString templatePath(const db::TF_DataModule& dm, const QString& templateName);
 
-// Prints the document of that kind ("spxs", "cgjh", ...) with the template the settings choose.
+// Prints the document of that kind ("spxs", "cgjh", ...) with the template the settings choose;
+// besides the header variables the template has the number as `djh`.
 // A missing template prints nothing and says so; nothing is logged then. Q_GoodsPrin is closed
 // afterwards.
 PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QString& docNo, const QString& kind,

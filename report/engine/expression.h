@@ -2,7 +2,8 @@
 // The expressions inside an object's text, each in square brackets:
 //
 //   [name]                  a report variable; a name the report does not have prints nothing
-//   [ds."field"]            the field of the data band's current row of dataset ds
+//   [ds."field"]            the field of the data band's current row of dataset ds (outside
+//                           the data band: of the page's first row)
 //   [SUM(ds."field")]       the sum of the field: over the page's rows in the column and page
 //                           footers, over all rows elsewhere
 //   [PAGE#] [TOTALPAGES#]   the page number and the number of pages

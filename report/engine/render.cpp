@@ -32,10 +32,10 @@ public:
             return false;
         const int col = rows->fieldIndex(field);
         int row = row_;
-        // Outside the data band a field reads the page's last row, or the first row.
+        // Outside the data band a field reads the page's first row, or the first row of all.
         if (row < 0) {
             const LaidPage& p = layout_.pages[size_t(page_)];
-            row = p.lastRow >= 0 ? p.lastRow : 0;
+            row = p.firstRow >= 0 ? p.firstRow : 0;
         }
         value = col >= 0 && row < rows->rowCount() ? rows->text(row, col) : QString();
         return true;
