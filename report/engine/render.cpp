@@ -99,6 +99,9 @@ QFont objectFont(const ReportObject& o)
     f.setBold(o.bold);
     f.setItalic(o.italic);
     f.setUnderline(o.underline);
+    // Shaping gives the digits after a letter ("P001") glyph variants that the PDF's text
+    // layer cannot name, so they would vanish from copied or searched text.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -3,6 +3,7 @@
 // and documents of every printed kind, written straight into their tables.
 
 #include "common/run_state.h"
+#include "db/connection.h"
 #include "db/data_module.h"
 #include "tests/support/test_db.h"
 
@@ -87,9 +88,11 @@ public:
     // Many sale lines of one product, for the page tests.
     void saleWithLines(const QString& no, int count)
     {
+        db::Transaction tx(dm().ADOConn);
         sale(no, {});
         for (int i = 1; i <= count; ++i)
             saleLine(no, i % 2 ? "P001" : "P002", i, 1, QStringLiteral("B%1").arg(i));
+        tx.commit();
     }
 
     void ledgerBalance(const char* customer, double balance)

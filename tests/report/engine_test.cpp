@@ -2,12 +2,16 @@
 #include "report/engine/output.h"
 #include "report/engine/report.h"
 #include "report/engine/template_xml.h"
+#include "report/windows/printer_output.h"
 #include "tests/report/pdf_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -329,4 +333,25 @@ TEST(Barcode, DrawsBarsAndRefusesDataItCannotEncode)
         dark += qGray(image.pixel(x, 60)) < 128;
     EXPECT_GT(dark, 50);
     EXPECT_LT(dark, 330);
+}
+
+TEST(PrinterOutput, PreviewsEveryPageAndRefusesAnUnknownPrinter)
+{
+    Report r;
+    r.setLayout(lineTemplate(10));
+    const TableRows rows = lines(23);
+    r.setDataset(QStringLiteral("ds"), &rows);
+    QPrinter printer(QPrinter::HighResolution);
+    auto dialog = makePreviewDialog(r, printer);
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(preview, nullptr);
+    preview->updatePreview();
+    EXPECT_EQ(preview->pageCount(), 3);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("测试单"));
+    EXPECT_NEAR(printer.pageLayout().fullRect(QPageLayout::Millimeter).width(), 210, 0.5);
+
+    PrinterOutput out(QStringLiteral("没有这台打印机"), 2);
+    QString error;
+    EXPECT_FALSE(out.deliver(r, &error));
+    EXPECT_EQ(error, QStringLiteral("找不到打印机：没有这台打印机"));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Reads a PDF back as text with poppler's pdftotext, one entry per page.
 //
-// Noto Sans CJK draws a radical and its ideograph (⻚ and 页) with one glyph, and Qt's PDF
-// writer names such a glyph by the lower code point, so the text layer carries the radical.
-// The pages are folded back to the ideographs by Unicode's radical table before tests read
-// them.
+// Noto Sans CJK draws several code points with one glyph (the radical ⻚ and 页, 戶 and 户),
+// and Qt's PDF writer names such a glyph by the lowest of them in the text layer. The pages
+// are folded back from radicals to ideographs by Unicode's radical table before tests read
+// them; the few other shared forms (户, 角) are left out of what tests look for.
 
 #include <QFile>
 #include <QHash>
