@@ -6,7 +6,7 @@
 #include "db/data_module.h"
 #include "db/schema/all_tables.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace common {
 namespace {
@@ -122,15 +122,14 @@ const LineQuery* findQuery(const QString& prefix)
 
 // The order clause of the line-order setting, by the tables that hold the entry order, the
 // product code and the product name; "" for a value outside 0 to 2.
-QString settingOrder(const QString& setting, const char* entry, const char* code, const char* name)
+QString settingOrder(int setting, const char* entry, const char* code, const char* name)
 {
-    if (setting == u"0")
-        return QStringLiteral(" order by %1.id").arg(QLatin1String(entry));
-    if (setting == u"1")
-        return QStringLiteral(" order by %1.g_sn").arg(QLatin1String(code));
-    if (setting == u"2")
-        return QStringLiteral(" order by %1.g_name").arg(QLatin1String(name));
-    return {};
+    switch (setting) {
+    case 0: return QStringLiteral(" order by %1.id").arg(QLatin1String(entry));
+    case 1: return QStringLiteral(" order by %1.g_sn").arg(QLatin1String(code));
+    case 2: return QStringLiteral(" order by %1.g_name").arg(QLatin1String(name));
+    default: return {};
+    }
 }
 
 QString fixedOrder(Order order)
@@ -141,18 +140,6 @@ QString fixedOrder(Order order)
     case Order::Setting: break;
     }
     return {};
-}
-
-// Rows per page of the page filling; 0 when it is off.
-int fixedRows(const QString& setting)
-{
-    if (setting.isEmpty())
-        return 0;
-    bool ok = false;
-    const int n = setting.toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(QStringLiteral("“%1”不是有效的整数").arg(setting).toStdString());
-    return std::max(0, n);
 }
 
 // The operator's scratch rows: one per stored line, then blank ones up to a whole page.
@@ -185,9 +172,9 @@ QString printLogText(const QString& prefix)
 int fixedPrintRows(const RunState& state, const QString& prefix)
 {
     if (prefix == u"XS")
-        return fixedRows(state.saleFixedPrintRows);
+        return std::max(0, state.saleFixedPrintRows);
     if (prefix == u"CJ")
-        return fixedRows(state.purchaseFixedPrintRows);
+        return std::max(0, state.purchaseFixedPrintRows);
     return 0;
 }
 
@@ -204,7 +191,7 @@ PrintLinesQuery getPrintLinesSql(db::TF_DataModule& dm, const RunState& state, c
                       QStringLiteral(") y on x.rid = y.id where x.a_name = ?") +
                       settingOrder(state.printLineOrder, "x", "y", "y");
             out.params = {docNo, state.curOperatorName};
-        } else if (prefix == u"XS" && state.mergeBatchesOnPrint == u"1") {
+        } else if (prefix == u"XS" && state.mergeBatchesOnPrint) {
             out.sql = QString::fromUtf16(kMergedSale);
             out.params = {docNo};
         } else {

@@ -25,13 +25,11 @@ struct PrintLinesQuery {
 // The query of the document's print lines for a prefix ("XS", "XT", "CJ", "CT", "CD", "XD",
 // "DB", "BS", "BY", "CF", "KB", "PD" or "khjh"). Page filling of sales and purchase receipts
 // rewrites the operator's rows of jxc_tempspxf, which the query reads: open it before the next
-// print of this operator. Every call writes the print row of the operator log. A fixed-rows
-// setting that is not a whole number is an error (std::invalid_argument), and nothing is logged.
+// print of this operator. Every call writes the print row of the operator log.
 PrintLinesQuery getPrintLinesSql(db::TF_DataModule& dm, const RunState& state, const QString& docNo,
                                  const QString& prefix);
 
-// Rows per page of the page filling of a prefix ("XS", "CJ"); 0 when it is off. A setting that
-// is not a whole number is an error (std::invalid_argument).
+// Rows per page of the page filling of a prefix ("XS", "CJ"); 0 when it is off.
 int fixedPrintRows(const RunState& state, const QString& prefix);
 
 // The operator-log text of printing a kind ("打印商品销售单"); "" for a prefix without one.

@@ -256,11 +256,9 @@ void setLending(db::TF_DataModule& dm, const RunState& s, report::Report& r, con
 
 QString partyLatestBalance(db::TF_DataModule& dm, const RunState& state, const QString& partyCode, const QString& kind)
 {
-    bool ok = false;
-    const int decimals = state.totalDecimals.toInt(&ok);
     const QString b = dm.getSqlValue(QStringLiteral("select round(k_ljje, ?) from jxc_ysyfk where k_ghskh = ? and k_type = ?"
                                                     " order by k_rq desc, id desc limit 1"),
-                                     {ok ? decimals : 2, partyCode, kind});
+                                     {state.totalDecimals, partyCode, kind});
     return b.isEmpty() ? QStringLiteral("0") : b;
 }
 

@@ -51,8 +51,8 @@ public:
         state.companyPhone = QStringLiteral("0571-1234567");
         state.companyContact = QStringLiteral("张三");
         state.companyAddress = QStringLiteral("杭州市西湖区");
-        state.totalDecimals = QStringLiteral("2");
-        state.printLineOrder = QStringLiteral("0");
+        state.totalDecimals = 2;
+        state.printLineOrder = 0;
         state.canSeeCostPrice = state.canSeeSalePrice = true;
     }
 

@@ -38,7 +38,7 @@ TEST(PrintLines, FillsSalesToWholePages)
     f.saleWithLines(QStringLiteral("XS22082810001"), 23);
     f.saleWithLines(QStringLiteral("XS22082810002"), 20);
     f.sale(QStringLiteral("XS22082810003"), {});
-    f.state.saleFixedPrintRows = QStringLiteral("10");
+    f.state.saleFixedPrintRows = 10;
 
     QStringList expected = codes(23, "P002", "P001");
     for (int i = 0; i < 7; ++i)
@@ -53,12 +53,12 @@ TEST(PrintLines, FillsSalesToWholePages)
     f.saleLine(QStringLiteral("XS22082810003"), "P002", 1, 1, QStringLiteral("B2"));
     EXPECT_EQ(printRows(f, QStringLiteral("XS22082810003"), QStringLiteral("XS")).mid(0, 3),
               (QStringList{QString(), QStringLiteral("P002"), QString()}));
-    f.state.saleFixedPrintRows = QStringLiteral("0");
+    f.state.saleFixedPrintRows = 0;
     EXPECT_EQ(printRows(f, QStringLiteral("XS22082810003"), QStringLiteral("XS")), QStringList{QStringLiteral("P002")});
 
     // Purchase receipts fill by their own setting.
     insertRow(f.dm(), "jxc_jhsp", {{"j_sn", "CJ22082810001"}, {"g_sn", "P001"}, {"jh_sl", 1}});
-    f.state.purchaseFixedPrintRows = QStringLiteral("4");
+    f.state.purchaseFixedPrintRows = 4;
     EXPECT_EQ(printRows(f, QStringLiteral("CJ22082810001"), QStringLiteral("CJ")).size(), 4);
 }
 
@@ -66,11 +66,11 @@ TEST(PrintLines, OperatorsFillPagesWithoutDisturbingEachOther)
 {
     PrintFixture f;
     f.saleWithLines(QStringLiteral("XS22082810001"), 3);
-    f.state.saleFixedPrintRows = QStringLiteral("5");
+    f.state.saleFixedPrintRows = 5;
     const PrintLinesQuery mine = getPrintLinesSql(f.dm(), f.state, QStringLiteral("XS22082810001"), QStringLiteral("XS"));
     RunState other = f.state;
     other.curOperatorName = QStringLiteral("cashier");
-    other.saleFixedPrintRows = QStringLiteral("8");
+    other.saleFixedPrintRows = 8;
     getPrintLinesSql(f.dm(), other, QStringLiteral("XS22082810001"), QStringLiteral("XS"));
     db::Dataset& ds = f.dm().query(u"Q_GoodsPrin");
     f.dm().openQuery(ds, mine.sql, mine.params);
@@ -83,15 +83,15 @@ TEST(PrintLines, MergesBatchesOfASaleUnlessPagesAreFilled)
     PrintFixture f;
     const QString no = QStringLiteral("XS22082810001");
     f.sale(no, {{"P002", 2, 30}, {"P001", 3, 2.5}, {"P002", 1, 30}});
-    f.state.mergeBatchesOnPrint = QStringLiteral("1");
-    f.state.printLineOrder = QStringLiteral("2");   // merged lines go by code whatever the order
+    f.state.mergeBatchesOnPrint = true;
+    f.state.printLineOrder = 2;   // merged lines go by code whatever the order
     EXPECT_EQ(printRows(f, no, QStringLiteral("XS")), (QStringList{QStringLiteral("P001"), QStringLiteral("P002")}));
     EXPECT_EQ(printRows(f, no, QStringLiteral("XS"), "ls_sl"), (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
     EXPECT_EQ(printRows(f, no, QStringLiteral("XS"), "ls_zje"), (QStringList{QStringLiteral("7.5"), QStringLiteral("90")}));
     EXPECT_EQ(printRows(f, no, QStringLiteral("XS"), "g_name"), (QStringList{QStringLiteral("医用口罩"), QStringLiteral("体温计")}));
 
-    f.state.saleFixedPrintRows = QStringLiteral("10");
-    f.state.printLineOrder = QStringLiteral("0");
+    f.state.saleFixedPrintRows = 10;
+    f.state.printLineOrder = 0;
     EXPECT_EQ(printRows(f, no, QStringLiteral("XS")).mid(0, 3),
               (QStringList{QStringLiteral("P002"), QStringLiteral("P001"), QStringLiteral("P002")}));
 }
@@ -106,15 +106,15 @@ TEST(PrintLines, OrdersLinesByTheSettingWhereTheKindAllowsIt)
     insertRow(f.dm(), "jxc_jhsp", {{"j_sn", "CJ22082810001"}, {"g_sn", ""}, {"jh_sl", 1}});   // an empty line
 
     const struct {
-        const char* order;
+        int order;
         QStringList codes;
     } cases[] = {
-        {"0", {"P003", "P001", "P002"}},
-        {"1", {"P001", "P002", "P003"}},
-        {"2", {"P002", "P003", "P001"}},   // 体温计, 创可贴, 医用口罩: names compare by code point
+        {0, {"P003", "P001", "P002"}},
+        {1, {"P001", "P002", "P003"}},
+        {2, {"P002", "P003", "P001"}},   // 体温计, 创可贴, 医用口罩: names compare by code point
     };
     for (const auto& c : cases) {
-        f.state.printLineOrder = QString::fromLatin1(c.order);
+        f.state.printLineOrder = c.order;
         EXPECT_EQ(printRows(f, QStringLiteral("CJ22082810001"), QStringLiteral("CJ")), c.codes) << c.order;
         EXPECT_EQ(printRows(f, QStringLiteral("XT22082810001"), QStringLiteral("XT")),
                   (QStringList{QStringLiteral("P003"), QStringLiteral("P001"), QStringLiteral("P002")}));
@@ -175,13 +175,4 @@ TEST(PrintLines, EveryKindHasItsQueryAndItsLogRow)
     EXPECT_TRUE(getPrintLinesSql(f.dm(), f.state, QStringLiteral("ZZ22082810001"), QStringLiteral("ZZ")).isEmpty());
     logs << QStringLiteral("打印商品换货单") << QString();
     EXPECT_EQ(f.logTexts(), logs);
-}
-
-TEST(PrintLines, AFixedRowsSettingThatIsNoNumberIsAnErrorAndLogsNothing)
-{
-    PrintFixture f;
-    f.saleWithLines(QStringLiteral("XS22082810001"), 2);
-    f.state.saleFixedPrintRows = QStringLiteral("ten");
-    EXPECT_THROW(getPrintLinesSql(f.dm(), f.state, QStringLiteral("XS22082810001"), QStringLiteral("XS")), std::invalid_argument);
-    EXPECT_TRUE(f.logTexts().isEmpty());
 }

@@ -151,7 +151,7 @@ TEST(PrintVariables, PartyBalanceIsRoundedToTheTotalsDecimals)
     f.ledgerBalance("200001", 10.125);
     insertRow(f.dm(), "jxc_ysyfk", {{"k_ghskh", "200001"}, {"k_type", "ghs"}, {"k_rq", "2022-09-01"}, {"k_ljje", 7}});
     EXPECT_EQ(partyLatestBalance(f.dm(), f.state, QStringLiteral("200001"), QStringLiteral("kh")), QStringLiteral("10.13"));
-    f.state.totalDecimals = QStringLiteral("0");
+    f.state.totalDecimals = 0;
     EXPECT_EQ(partyLatestBalance(f.dm(), f.state, QStringLiteral("200001"), QStringLiteral("kh")), QStringLiteral("10"));
     EXPECT_EQ(partyLatestBalance(f.dm(), f.state, QStringLiteral("200001"), QStringLiteral("ghs")), QStringLiteral("7"));
 }

@@ -53,7 +53,7 @@ TEST(DocumentPrint, ASaleFillsWholePagesWithItsHeaderLinesAndTotals)
     const QString no = QStringLiteral("XS22082810001");
     p.saleWithLines(no, 23);
     p.dm().execSql(QStringLiteral("update jxc_lsxsd set ls_yfje = 276, ls_sfje = 200.05"));
-    p.state.saleFixedPrintRows = QStringLiteral("10");
+    p.state.saleFixedPrintRows = 10;
 
     const QStringList pages = p.print(no, QStringLiteral("spxs"));
     ASSERT_EQ(pages.size(), 3);
@@ -160,7 +160,7 @@ TEST(DocumentPrint, TheChosenStylePrintsAndHolds)
 {
     Printing p;
     p.sale(QStringLiteral("XS22082810001"), {{"P001", 1, 2.5}});
-    p.state.askSalesPrintStyle = QStringLiteral("1");
+    p.state.askSalesPrintStyle = true;
     p.state.saleTemplate = QStringLiteral("spxs.fr3");
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<printing::TF_PrinSele*>(QApplication::activeModalWidget());
@@ -174,7 +174,7 @@ TEST(DocumentPrint, TheChosenStylePrintsAndHolds)
     EXPECT_EQ(p.state.saleTemplate, QStringLiteral("spxs4.fr3"));
     EXPECT_FALSE(pdfPages(p.pdf).join(QString()).contains(QStringLiteral("合计金额")));
 
-    p.state.askSalesPrintStyle = QStringLiteral("0");
+    p.state.askSalesPrintStyle = false;
     ASSERT_TRUE(printing::printStoredDocument(p.dm(), p.state, QStringLiteral("XS22082810001"), QStringLiteral("spxs"), out));
     EXPECT_FALSE(pdfPages(p.pdf).join(QString()).contains(QStringLiteral("合计金额")));
 }

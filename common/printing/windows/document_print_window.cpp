@@ -3,7 +3,6 @@
 #include "common/printing/document_print.h"
 #include "common/printing/windows/print_style_dialog.h"
 #include "common/run_state.h"
-#include "common/text.h"
 #include "report/windows/printer_output.h"
 #include "ui/messages.h"
 
@@ -22,8 +21,7 @@ bool shown(const common::PrintResult& result, QWidget* parent)
 bool printStoredDocument(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& kind,
                          report::ReportOutput& output, QWidget* parent)
 {
-    const bool ask = (kind == u"spxs" && common::isOn(state.askSalesPrintStyle)) ||
-                     (kind == u"cgjh" && common::isOn(state.askPurchasePrintStyle));
+    const bool ask = (kind == u"spxs" && state.askSalesPrintStyle) || (kind == u"cgjh" && state.askPurchasePrintStyle);
     if (ask) {
         TF_PrinSele dialog(state, kind, parent);
         dialog.exec();
