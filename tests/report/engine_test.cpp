@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -354,4 +355,22 @@ TEST(PrinterOutput, PreviewsEveryPageAndRefusesAnUnknownPrinter)
     QString error;
     EXPECT_FALSE(out.deliver(r, &error));
     EXPECT_EQ(error, QStringLiteral("找不到打印机：没有这台打印机"));
+}
+
+TEST(Pdf, WidePapersPrintInLandscape)
+{
+    // The continuous forms of dot-matrix printers are wider than they are tall.
+    Template t = lineTemplate();
+    t.page = PageSetup{QString(), 241, 140, 5, 5, 5, 5, 0, 0};
+    Report r;
+    r.setLayout(t);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("wide.pdf"));
+    ASSERT_TRUE(r.exportPdf(file));
+    QProcess info;
+    info.start(QStringLiteral("/usr/bin/pdfinfo"), {file});
+    info.waitForFinished(30000);
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    // 241 x 140 mm in whole points, wide side across.
+    EXPECT_TRUE(out.contains(QStringLiteral("683 x 397 pts"))) << out.toStdString();
 }
