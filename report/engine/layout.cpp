@@ -17,23 +17,27 @@ public:
         const PageSetup& p = t.page;
         roll_ = p.roll();
         available_ = roll_ ? std::numeric_limits<double>::max() : p.height - p.marginTop - p.marginBottom;
-        reserve_ = height(columnFooter_) + height(pageFooter_);
     }
 
     static double height(const Band* b) { return b ? b->height : 0; }
 
-    // Room left for bands above the column and page footers.
-    double room() const { return available_ - reserve_ - y_; }
+    // Room left above the footers still to come on the page.
+    double room(bool columnFooterToCome = true) const
+    {
+        return available_ - height(pageFooter_) - (columnFooterToCome ? height(columnFooter_) : 0) - y_;
+    }
     bool pageHasRows() const { return page_.firstRow >= 0; }
 
-    void start()
+    // A new page; the column header only where rows follow.
+    void start(bool rowsFollow = true)
     {
         page_ = LaidPage{};
         y_ = 0;
         if (out_.pages.empty())
             placeAndAdvance(title_);
         placeAndAdvance(pageHeader_);
-        placeAndAdvance(columnHeader_);
+        if (rowsFollow)
+            placeAndAdvance(columnHeader_);
     }
 
     void place(const Band* b, double x = 0, int row = -1)
@@ -56,9 +60,11 @@ public:
         advance(height(b));
     }
 
+    // The column footer closes the rows of a page, before the summary of the last one.
+    void endRows() { placeAndAdvance(columnFooter_); }
+
     void finish()
     {
-        placeAndAdvance(columnFooter_);
         if (pageFooter_) {
             if (!roll_)
                 y_ = available_ - pageFooter_->height;
@@ -79,7 +85,6 @@ private:
     const Band* pageFooter_;
     bool roll_;
     double available_;
-    double reserve_;
     LaidPage page_;
     double y_ = 0;
 };
@@ -109,6 +114,7 @@ Layout layOut(const Template& t, int rowCount, int rowsPerPage)
             if (full || (column == 0 && pages.room() < data->height && onPage > 0)) {
                 if (column != 0)
                     pages.advance(data->height);
+                pages.endRows();
                 pages.finish();
                 pages.start();
                 onPage = 0;
@@ -124,10 +130,11 @@ Layout layOut(const Template& t, int rowCount, int rowsPerPage)
         if (column != 0)
             pages.advance(data->height);
     }
+    pages.endRows();
     if (summary) {
-        if (pages.room() < summary->height && pages.pageHasRows()) {
+        if (pages.room(false) < summary->height && pages.pageHasRows()) {
             pages.finish();
-            pages.start();
+            pages.start(false);
         }
         pages.placeAndAdvance(summary);
     }

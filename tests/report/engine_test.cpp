@@ -251,7 +251,26 @@ TEST(Layout, PagesByRowsPerPageBySpaceAndForTheSummary)
     l = layOut(plain, fits);
     ASSERT_EQ(l.pages.size(), 2u);
     EXPECT_EQ(l.pages[1].firstRow, -1);
-    EXPECT_EQ(l.pages[1].bands[1].band->kind, BandKind::Summary);
+    ASSERT_EQ(l.pages[1].bands.size(), 2u);
+    EXPECT_EQ(l.pages[1].bands[0].band->kind, BandKind::Summary);
+
+    // The column footer closes every page's rows, before the summary of the last page.
+    Template footed = lineTemplate(10);
+    footed.bands.push_back(band(BandKind::ColumnFooter, 6, {}));
+    l = layOut(footed, 13);
+    ASSERT_EQ(l.pages.size(), 2u);
+    auto kinds = [](const LaidPage& p) {
+        std::vector<BandKind> k;
+        for (const PlacedBand& b : p.bands)
+            if (b.band->kind != BandKind::MasterData)
+                k.push_back(b.band->kind);
+        return k;
+    };
+    EXPECT_EQ(kinds(l.pages[0]), (std::vector<BandKind>{BandKind::ReportTitle, BandKind::ColumnHeader, BandKind::ColumnFooter,
+                                                        BandKind::PageFooter}));
+    EXPECT_EQ(kinds(l.pages[1]), (std::vector<BandKind>{BandKind::ColumnHeader, BandKind::ColumnFooter, BandKind::Summary,
+                                                        BandKind::PageFooter}));
+    EXPECT_DOUBLE_EQ(l.pages[1].bands[4].y, 7 + 3 * 6);   // the column footer right under the rows
 
     // No rows: one page with the title, headers and summary.
     l = layOut(plain, 0);
