@@ -32,19 +32,22 @@ PrintResult missingTemplate(const QString& path)
     return {PrintStatus::NoTemplate, QStringLiteral("报表模板文件不存在：") + QDir::toNativeSeparators(path)};
 }
 
-// Loads the template and binds the line dataset; false with the reason when it cannot.
-bool loadTemplate(report::Report& r, const db::TF_DataModule& dm, const QString& path, const DatasetRows& rows,
-                  PrintResult& result)
+// Loads the template; false with the reason when it cannot.
+bool loadTemplate(report::Report& r, const QString& path, PrintResult& result)
 {
     QString error;
     if (!r.load(path, &error)) {
         result = {PrintStatus::Failed, error};
         return false;
     }
+    return true;
+}
+
+void bindLines(report::Report& r, const db::TF_DataModule& dm, const DatasetRows& rows)
+{
     r.setDataset(QString::fromUtf16(kLineDataset), &rows);
     r.setNow(dm.clock().now());
     r.setNumberFormatter(&formatNumber);
-    return true;
 }
 
 PrintResult deliver(const report::Report& r, report::ReportOutput& output)
@@ -74,17 +77,19 @@ PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QS
     if (name.isEmpty() || !QFileInfo(path).isFile())
         return missingTemplate(path);
 
+    // The template first: a print that cannot happen writes no log row.
+    report::Report r;
+    PrintResult result;
+    if (!loadTemplate(r, path, result))
+        return result;
+
     const QString prefix = documentPrefix(kind);
     LineDataset lines(dm);
     const PrintLinesQuery query = getPrintLinesSql(dm, state, docNo, prefix);
     if (!query.isEmpty())
         dm.openQuery(lines.get(), query.sql, query.params);
     const DatasetRows rows(lines.get());
-
-    report::Report r;
-    PrintResult result;
-    if (!loadTemplate(r, dm, path, rows, result))
-        return result;
+    bindLines(r, dm, rows);
     setPrintVariables(dm, state, r, docNo, kind);
     // The number itself is no header variable; templates print it in their heading.
     r.setVariable(QStringLiteral("djh"), docNo);
@@ -100,6 +105,11 @@ PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report
     if (!QFileInfo(path).isFile())
         return missingTemplate(path);
 
+    report::Report r;
+    PrintResult result;
+    if (!loadTemplate(r, path, result))
+        return result;
+
     LineDataset lines(dm);
     // A line prints even when its product has been deleted since the sale.
     dm.openQuery(lines.get(),
@@ -108,10 +118,7 @@ PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report
                                 " join jxc_posxsd c on c.gl_djh = a.gl_djh where a.gl_djh = ? order by a.id"),
                  {docNo});
     const DatasetRows rows(lines.get());
-    report::Report r;
-    PrintResult result;
-    if (!loadTemplate(r, dm, path, rows, result))
-        return result;
+    bindLines(r, dm, rows);
 
     QString due, paid, member;
     {

@@ -153,7 +153,7 @@ TEST(DocumentPrint, AMissingTemplateSaysSoAndPrintsNothing)
     broken.close();
     EXPECT_FALSE(printing::printStoredDocument(p.dm(), p.state, QStringLiteral("XS22082810001"), QStringLiteral("spxs"), out));
     EXPECT_EQ(messages.lastText(), QStringLiteral("不是报表模板"));
-    EXPECT_FALSE(p.dm().query(u"Q_GoodsPrin").active());
+    EXPECT_TRUE(p.logTexts().isEmpty());
 }
 
 TEST(DocumentPrint, TheChosenStylePrintsAndHolds)
