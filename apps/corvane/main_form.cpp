@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "db/data_module.h"
 #include "db/installation.h"
+#include "posting/stock_totals.h"
 #include "shell/backup.h"
 #include "ui/messages.h"
 
@@ -478,7 +479,7 @@ void TF_MainForm::FormActivate()
                                + QStringLiteral("  专业的医疗器械进销存管理软件"));
     state_.args.auxArg.clear();
     state_.args.wholeReturnDocNo.clear();
-    refreshMonthStockTotals(d.clock().today().toString(u"yyyy-MM"));
+    posting::refreshMonthStockTotals(d, d.clock().today().toString(u"yyyy-MM"));
     const QString shortName = d.getSqlValue(QStringLiteral("select c_jc from jxc_company"));
     setWindowTitle(brand() + QStringLiteral("corvane管理系统 [") + shortName + QStringLiteral("] ") + version());
     if (state_.autoBackupEnabled) {
@@ -494,12 +495,6 @@ void TF_MainForm::FormActivate()
     showMaximized();
     // Products without a supplier get the built-in one.
     d.execSql(QStringLiteral("update jxc_goods set ghs_sn='100001' where ghs_sn='' or ghs_sn is null"));
-}
-
-void TF_MainForm::refreshMonthStockTotals(const QString&)
-{
-    // PENDING(posting): posting::refreshMonthStockTotals(dm(), month) once the monthly stock
-    // totals are in.
 }
 
 void TF_MainForm::setBackupTimer(bool enabled, int hours)

@@ -100,7 +100,6 @@ private:
     bool holdsRight(const corvane::ModuleAction& action);
     void openWindow(const corvane::ModuleAction& action);
     void openModal(const QString& windowClass);
-    void refreshMonthStockTotals(const QString& month);
     void endProgram();
 
     common::RunState& state_;

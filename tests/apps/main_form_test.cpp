@@ -266,6 +266,7 @@ TEST_F(MainFormTest, ClosingAModuleWindowActivatesTheMainWindowAgain)
     t.dm().execSql(QStringLiteral("update jxc_company set c_jc='新简称'"));
     t.dm().execSql(QStringLiteral("update jxc_goods set ghs_sn=''"));
     setting("cs_cs007", QStringLiteral("1"));   // changed by a module window
+    t.dm().execSql(QStringLiteral("delete from jxc_kcjs"));
     int pageWhileOpen = 0;
     onShow = [&](QDialog&) { pageWhileOpen = form.currentPage(); };
     click("btn_Menu3_Btn1");
@@ -276,6 +277,7 @@ TEST_F(MainFormTest, ClosingAModuleWindowActivatesTheMainWindowAgain)
     EXPECT_EQ(state.args.auxArg, QString());
     EXPECT_EQ(state.args.wholeReturnDocNo, QString());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from jxc_goods where ghs_sn<>'100001'")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(js_rq) from jxc_kcjs")), QStringLiteral("2022-08"));
     EXPECT_TRUE(form.isMaximized());
 
     // A refusal opens nothing and leaves the page as it is.
