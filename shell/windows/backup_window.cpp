@@ -110,6 +110,7 @@ TF_Backup::TF_Backup(const WindowContext& context) : QDialog(context.parent), co
                                           "程序重新启动后从零开始重新计时。"),
                            RzPanel_Msg);
     msg->setWordWrap(true);
+    msg->setMinimumHeight(2 * msg->fontMetrics().lineSpacing() + 8);
     auto* closeMsg = new QPushButton(QStringLiteral("关闭(Esc)"), RzPanel_Msg);
     auto* msgLayout = new QVBoxLayout(RzPanel_Msg);
     msgLayout->addWidget(msg);
@@ -153,7 +154,7 @@ TF_Backup::TF_Backup(const WindowContext& context) : QDialog(context.parent), co
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(btnOK, 0, Qt::AlignRight);
-    resize(520, 300);
+    resize(540, 340);
 
     progress1_ = new ProgressAnimation(ProgressBar1, this);
     progress2_ = new ProgressAnimation(ProgressBar2, this);
