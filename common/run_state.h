@@ -13,6 +13,13 @@ struct RunState {
     QString curOperatorCode;
     QString curOperatorName;
     QString curRoleCode;
+    // Set by the login: the computer's local address (sent with mobile payments) and the
+    // database file under data/ that backups and account sets refer to.
+    QString localIpAddress;
+    QString curDbFileName;
+
+    // "1" while the grids are in layout mode.
+    QString gridLayoutEditing;
 };
 
 // The state of the running program.
