@@ -4,6 +4,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/errors.h"
+#include "db/upgrade.h"
 #include "shell/passwords.h"
 
 #include <QHostAddress>
@@ -56,6 +57,18 @@ std::optional<OperatorRow> checkLogin(db::TF_DataModule& dm, const QString& name
     return OperatorRow{row.value(0).toText(), row.value(1).toText(), row.value(2).toText()};
 }
 
+int setFormFontSize(db::TF_DataModule& dm, common::RunState& state)
+{
+    if (state.formFontSize == 0) {
+        try {
+            state.formFontSize = int(db::Value(dm.getSqlValue(QStringLiteral("select cs_cs031 from jxc_xtcs"))).toInteger()) + 8;
+        } catch (const db::DbError&) {
+            state.formFontSize = 8;
+        }
+    }
+    return state.formFontSize;
+}
+
 QString localIpAddress()
 {
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
@@ -86,6 +99,12 @@ void completeLogin(db::TF_DataModule& dm, common::RunState& state, const Operato
     }
     if (steps.creditGiftInstalments)
         steps.creditGiftInstalments(dm, state);
+}
+
+void upgradeAtLogin(db::TF_DataModule& dm)
+{
+    db::upgradeDatabase(dm);
+    hashPlainPasswords(dm);
 }
 
 bool mayUseTill(db::TF_DataModule& dm, const common::RunState& state, const LoginSteps& steps)

@@ -54,6 +54,11 @@ struct OperatorRow {
 // no operator has that name.
 std::optional<OperatorRow> checkLogin(db::TF_DataModule& dm, const QString& name, const QString& typed);
 
+// The font size of the login, read before the settings are: formFontSize when it is set,
+// otherwise the settings row's size (its column plus 8, or 8 when it cannot be read), which
+// is then kept in formFontSize.
+int setFormFontSize(db::TF_DataModule& dm, common::RunState& state);
+
 // The first local IPv4 address of the computer, the loopback address when there is none.
 QString localIpAddress();
 
@@ -63,6 +68,10 @@ QString localIpAddress();
 // then, in every mode, the gift instalments. Other errors are thrown to the caller.
 void completeLogin(db::TF_DataModule& dm, common::RunState& state, const OperatorRow& op, LoginMode mode,
                    const LoginSteps& steps);
+
+// The upgrade a back-office login runs: the dated layout steps of the database, then the
+// passwords that an older build kept as plain text are hashed (once: a hash is left alone).
+void upgradeAtLogin(db::TF_DataModule& dm);
 
 // The till's right to sell (允许POS销售). Without a rights check wired every operator may.
 bool mayUseTill(db::TF_DataModule& dm, const common::RunState& state, const LoginSteps& steps);

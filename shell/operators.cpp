@@ -55,15 +55,6 @@ bool matchesOperatorSearch(const QString& name, const QString& code, const QStri
     return k.isEmpty() || name.contains(k, Qt::CaseInsensitive) || code.contains(k, Qt::CaseInsensitive);
 }
 
-std::vector<RoleChoice> roleChoices(db::TF_DataModule& dm)
-{
-    std::vector<RoleChoice> roles;
-    db::Statement rows(dm.ADOConn, QStringLiteral("select r_name, r_sn from jxc_role order by id"));
-    while (rows.step())
-        roles.push_back({rows.value(0).toText(), rows.value(1).toText()});
-    return roles;
-}
-
 QString addOperator(db::TF_DataModule& dm, const OperatorForm& form)
 {
     if (QString refusal = formRefusal(dm, form, 0); !refusal.isEmpty())

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <vector>
 
 namespace db {
 class Dataset;
@@ -23,12 +22,6 @@ db::Dataset& openOperatorList(db::TF_DataModule& dm);
 
 // Whether a row of the list matches the search key (the key as typed; "" shows every row).
 bool matchesOperatorSearch(const QString& name, const QString& code, const QString& key);
-
-struct RoleChoice {
-    QString name;   // r_name
-    QString code;   // r_sn
-};
-std::vector<RoleChoice> roleChoices(db::TF_DataModule& dm);
 
 // What the add and modify dialogs hand over, as typed.
 struct OperatorForm {

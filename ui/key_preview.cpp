@@ -26,8 +26,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     auto* target = static_cast<QWidget*>(watched);
     if (target != form_ && !form_->isAncestorOf(target))
         return false;
-    // A key the handler did not use travels on to the parents and passes here again; the
-    // handler answers the same for it, so it runs once.
+    // A key the handler left alone travels on to the parents and passes here again; the
+    // handler leaves it alone there too, so nothing runs twice.
     auto* key = static_cast<QKeyEvent*>(event);
     return handler_(*key);
 }

@@ -1,6 +1,7 @@
 #include "apps/corvane/main_form.h"
 
 #include "common/run_state.h"
+#include "common/settings.h"
 #include "db/data_module.h"
 #include "db/installation.h"
 #include "shell/error_rule.h"
@@ -16,7 +17,10 @@ TF_MainForm::TF_MainForm(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QString::fromUtf16(db::vendorShortBrand) + QStringLiteral("corvane ")
                    + QString::fromUtf16(db::productVersion));
     resize(1024, 720);
-    // The steps of other parts of the system that a login runs, as they become available.
+    loginSteps_.loadSystemSettings = common::loadSystemSettings;
+    loginSteps_.upgradeDatabase = shell::upgradeAtLogin;
+    // The gift instalments join loginSteps_.creditGiftInstalments when the posting of member
+    // credits is there.
 }
 
 void TF_MainForm::showEvent(QShowEvent* event)

@@ -1,6 +1,8 @@
 #include "apps/tillora/pos_main_form.h"
 
+#include "common/rights.h"
 #include "common/run_state.h"
+#include "common/settings.h"
 #include "db/data_module.h"
 #include "db/installation.h"
 #include "shell/error_rule.h"
@@ -16,7 +18,11 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("POS终端"));
     resize(1024, 720);
-    // The steps of other parts of the system that a login runs, as they become available.
+    loginSteps_.hasRight = [](db::TF_DataModule& dm, const common::RunState& state, const QString& group, int position) {
+        return common::hasRight(dm, state, group, position);
+    };
+    // The gift instalments join loginSteps_.creditGiftInstalments when the posting of member
+    // credits is there.
 }
 
 void TF_PosMainForm::showEvent(QShowEvent* event)
@@ -43,9 +49,16 @@ void TF_PosMainForm::FormShow()
     try {
         goOn = shell::runLogin(this, dm, state, shell::LoginMode::Till, loginSteps_);
     } catch (const std::exception& e) {
-        // The till does not run with a login it could not finish (the right is unchecked).
+        // A login that could not finish has not checked the till's right: the till ends.
         shell::ApplicationEvents1Exception(e);
     }
-    if (!goOn)
+    if (!goOn) {
         QCoreApplication::exit(0);
+        return;
+    }
+    try {
+        common::loadSystemSettings(dm, state);
+    } catch (const std::exception& e) {
+        shell::ApplicationEvents1Exception(e);
+    }
 }

@@ -2,6 +2,10 @@
 
 #include "shell/windows/about_window.h"
 
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "shell/windows/font_size.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,7 +17,7 @@
 
 namespace shell {
 
-TF_Rjbz::TF_Rjbz(QString programFolder, QString homeUrl, QWidget* parent)
+TF_Rjbz::TF_Rjbz(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
     : QDialog(parent),
       btnSupport(new QPushButton(QStringLiteral("技术支持"), this)),
       btnTip(new QPushButton(QStringLiteral("每日一贴"), this)),
@@ -23,8 +27,9 @@ TF_Rjbz::TF_Rjbz(QString programFolder, QString homeUrl, QWidget* parent)
       pages(new QTabWidget(this)),
       Web1(new QTextBrowser(this)),
       Web2(new QTextBrowser(this)),
-      programFolder_(std::move(programFolder)),
-      homeUrl_(std::move(homeUrl))
+      state_(state),
+      programFolder_(dm.programFolder()),
+      homeUrl_(dm.installation().vendorHomeUrl)
 {
     setWindowTitle(QStringLiteral("软件帮助"));
     auto* bar = new QHBoxLayout;
@@ -64,6 +69,7 @@ void TF_Rjbz::showEvent(QShowEvent* event)
 
 void TF_Rjbz::FormActivate()
 {
+    applyFormFontSize(this, state_.formFontSize);
     pages->setCurrentIndex(0);
     pages->setTabVisible(1, false);
     const QString manual = programFolder_ + QStringLiteral("readme.htm");

@@ -9,12 +9,19 @@ class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 
+namespace db {
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+
 namespace shell {
 
 class TF_Rjbz : public QDialog {
     Q_OBJECT
 public:
-    TF_Rjbz(QString programFolder, QString homeUrl, QWidget* parent = nullptr);
+    TF_Rjbz(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent = nullptr);
 
     QPushButton* btnSupport;
     QPushButton* btnTip;
@@ -38,6 +45,7 @@ protected:
 
 private:
     void FormActivate();
+    const common::RunState& state_;
     QString programFolder_;
     QString homeUrl_;
 };

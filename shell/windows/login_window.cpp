@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "db/installation.h"
 #include "shell/error_rule.h"
+#include "shell/windows/font_size.h"
 #include "shell/windows/pictures.h"
 #include "shell/windows/skin_window.h"
 #include "ui/key_preview.h"
@@ -69,7 +70,6 @@ TF_Login::TF_Login(db::TF_DataModule& dm, common::RunState& state, LoginMode mod
     body->addLayout(middle);
     body->addLayout(buttons);
     layout->addLayout(body);
-    setFixedSize(sizeHint());
 
     connect(btnOK, &QPushButton::clicked, this, &TF_Login::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TF_Login::btnCancelClick);
@@ -85,6 +85,12 @@ void TF_Login::showEvent(QShowEvent* event)
 
 void TF_Login::FormActivate()
 {
+    try {
+        applyFormFontSize(this, setFormFontSize(dm_, state_));
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(e);
+    }
+    setFixedSize(sizeHint());
     setWindowTitle(QString::fromUtf16(db::vendorShortBrand) + QStringLiteral("corvane版 ---- 操作员登录"));
     if (!parentWidget())
         if (const QScreen* screen = QGuiApplication::primaryScreen())

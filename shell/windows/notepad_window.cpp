@@ -1,8 +1,10 @@
 #include "shell/windows/notepad_window.h"
 
+#include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
 #include "shell/error_rule.h"
+#include "shell/windows/font_size.h"
 #include "ui/key_preview.h"
 
 #include <QComboBox>
@@ -62,7 +64,7 @@ QToolButton* styleButton(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TF_Bqjl::TF_Bqjl(db::TF_DataModule& dm, QWidget* parent)
+TF_Bqjl::TF_Bqjl(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
     : QDialog(parent),
       bqNote(new QTextEdit(this)),
       tword(new QLineEdit(this)),
@@ -75,6 +77,7 @@ TF_Bqjl::TF_Bqjl(db::TF_DataModule& dm, QWidget* parent)
       fontSize(new QComboBox(this)),
       fontColor(new QComboBox(this)),
       dm_(dm),
+      state_(state),
       note_(dm.query(u"Q_Bqjl"))
 {
     setWindowTitle(QStringLiteral("便签记录"));
@@ -161,6 +164,7 @@ void TF_Bqjl::showEvent(QShowEvent* event)
 
 void TF_Bqjl::FormActivate()
 {
+    applyFormFontSize(this, state_.formFontSize);
     try {
         dm_.openQuery(note_, QStringLiteral("select * from jxc_bqjl"));
         const QString text = note_.isEmpty() ? QString() : note_.fieldByName(u"bq_txt").asString();

@@ -17,12 +17,16 @@ class Dataset;
 class TF_DataModule;
 }
 
+namespace common {
+struct RunState;
+}
+
 namespace shell {
 
 class TF_Bqjl : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_Bqjl(db::TF_DataModule& dm, QWidget* parent = nullptr);
+    TF_Bqjl(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent = nullptr);
 
     QTextEdit* bqNote;
     QLineEdit* tword;
@@ -51,6 +55,7 @@ private:
     void saveNote();
 
     db::TF_DataModule& dm_;
+    const common::RunState& state_;
     db::Dataset& note_;
 };
 

@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "shell/error_rule.h"
 #include "shell/windows/typed_characters.h"
+#include "ui/combo_fill.h"
 #include "ui/dataset_model.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -133,9 +134,8 @@ void OperatorDialog::showEvent(QShowEvent* event)
 
 void OperatorDialog::fillRoles()
 {
-    comRole->clear();
-    for (const RoleChoice& role : roleChoices(dm_))
-        comRole->addItem(role.name, role.code);
+    ui::fillCodeCombo(comRole, dm_, QStringLiteral("jxc_role"), QStringLiteral("r_name"), QStringLiteral("r_sn"),
+                      QStringLiteral("id"), QString());
 }
 
 bool OperatorDialog::FormKeyDown(QKeyEvent& key)
@@ -161,7 +161,7 @@ void OperatorDialog::btnOKClick()
     form.name = tname->text();
     form.password = tpwd->text();
     form.password2 = tpwd1->text();
-    form.roleCode = comRole->currentData().toString();
+    form.roleCode = comRole->currentIndex() >= 0 ? ui::getComboCode(comRole, comRole->currentIndex()) : QString();
     form.maxRoundOff = tzreoje->text().toDouble();
     form.posSupervisor = chkPos->isChecked();
     form.disabled = chkJy->isChecked();

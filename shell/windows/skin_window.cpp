@@ -3,6 +3,7 @@
 #include "common/run_state.h"
 #include "shell/error_rule.h"
 #include "shell/skins.h"
+#include "shell/windows/font_size.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,6 +58,7 @@ void TF_Skin::showEvent(QShowEvent* event)
 
 void TF_Skin::FormActivate()
 {
+    applyFormFontSize(this, state_.formFontSize);
     try {
         const QSignalBlocker quiet(comSkin);
         comSkin->setCurrentIndex(int(skinNames().indexOf(operatorSkin(dm_, state_.curOperatorName))));

@@ -1,3 +1,5 @@
+#include "db/upgrade.h"
+#include "shell/login.h"
 #include "shell/passwords.h"
 #include "tests/support/test_db.h"
 
@@ -81,4 +83,20 @@ TEST(Passwords, PlainPasswordsOfAnOlderFileAreHashedOnce)
     const QString before = stored("zhang");
     EXPECT_EQ(shell::hashPlainPasswords(dm), 0) << "a second run finds nothing to do";
     EXPECT_EQ(stored("zhang"), before);
+}
+
+TEST(Passwords, TheBackOfficeUpgradeHashesThemAfterTheLayoutSteps)
+{
+    testing_support::TestDatabase t(testing_support::TestDatabase::Tables::All);
+    db::TF_DataModule& dm = t.dm();
+    dm.execSql(QStringLiteral("update jxc_admin set a_pwd='1234'"));
+    // An operator of an older file logs in with his plain password, which the upgrade then hashes.
+    ASSERT_TRUE(shell::checkLogin(dm, QStringLiteral("admin"), QStringLiteral("1234")));
+    shell::upgradeAtLogin(dm);
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select cs_employdate from jxc_xtcs")), db::latestUpgradeStamp());
+    const QString stored = dm.getSqlValue(QStringLiteral("select a_pwd from jxc_admin"));
+    EXPECT_TRUE(shell::isHashedPassword(stored));
+    EXPECT_TRUE(shell::checkLogin(dm, QStringLiteral("admin"), QStringLiteral("1234")));
+    shell::upgradeAtLogin(dm);
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select a_pwd from jxc_admin")), stored);
 }

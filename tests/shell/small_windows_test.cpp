@@ -132,7 +132,7 @@ TEST_F(SmallWindowsTest, TheHelpWindowShowsTheManualAndOpensTheSupportPage)
     manual.write("<html><body><h1>使用说明</h1></body></html>");
     manual.close();
 
-    shell::TF_Rjbz help(t.folder(), QStringLiteral("http://www.tessaro.cn"));
+    shell::TF_Rjbz help(dm(), state);
     int tips = 0;
     help.showTipOfTheDay = [&](QWidget* parent) {
         EXPECT_EQ(parent, &help);
@@ -146,7 +146,7 @@ TEST_F(SmallWindowsTest, TheHelpWindowShowsTheManualAndOpensTheSupportPage)
     EXPECT_TRUE(help.Web1->toPlainText().contains(QStringLiteral("使用说明")));
 
     help.btnSupport->click();
-    EXPECT_EQ(urls.opened, QStringList{QStringLiteral("http://www.tessaro.cn")});
+    EXPECT_EQ(urls.opened, QStringList{dm().installation().vendorHomeUrl});
     help.btnTip->click();
     EXPECT_EQ(tips, 1);
     help.btnRemind->click();   // not wired: nothing happens
@@ -204,7 +204,7 @@ protected:
 TEST_F(NotepadTest, FindStartsAtTheSecondCharacterAndSelectsOne)
 {
     dm().execSql(QStringLiteral("insert into jxc_bqjl (bq_txt) values ('Order paper. order pens.')"));
-    shell::TF_Bqjl notepad(dm());
+    shell::TF_Bqjl notepad(dm(), state);
     notepad.show();
     EXPECT_EQ(notepad.windowTitle(), QStringLiteral("便签记录"));
     EXPECT_EQ(notepad.bqNote->toPlainText(), QStringLiteral("Order paper. order pens."));
@@ -224,7 +224,7 @@ TEST_F(NotepadTest, FindStartsAtTheSecondCharacterAndSelectsOne)
 TEST_F(NotepadTest, TheNoteIsSavedOnClosingAndAnEmptyOneBecomesNoContent)
 {
     dm().execSql(QStringLiteral("insert into jxc_bqjl (bq_txt) values ('')"));
-    shell::TF_Bqjl notepad(dm());
+    shell::TF_Bqjl notepad(dm(), state);
     notepad.show();
     QTest::keyClick(&notepad, Qt::Key_Escape);
     EXPECT_FALSE(notepad.isVisible());
@@ -244,7 +244,7 @@ TEST_F(NotepadTest, TheNoteIsSavedOnClosingAndAnEmptyOneBecomesNoContent)
 
 TEST_F(NotepadTest, WithoutItsRowTheNotepadSavesNothing)
 {
-    shell::TF_Bqjl notepad(dm());
+    shell::TF_Bqjl notepad(dm(), state);
     notepad.show();
     notepad.bqNote->setPlainText(QStringLiteral("lost"));
     notepad.close();
