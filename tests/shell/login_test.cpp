@@ -251,3 +251,24 @@ TEST_F(LoginTest, OnlyTheLoggedInOperatorsPasswordUnlocksTheLockScreen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoginTest, AFileFromBeforeTheDisabledFlagOffersEveryOperator)
+{
+    dm().execSql(QStringLiteral("drop table jxc_admin"));
+    dm().execSql(QStringLiteral("create table jxc_admin (id integer primary key autoincrement, a_sn varchar(8), "
+                                "a_name nvarchar(32), r_sn varchar(8), a_pwd varchar(32))"));
+    dm().execSql(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values "
+                                "('100001', 'admin', '100001', ''), ('100002', 'old', '100001', 'plain')"));
+    auto login = dialog(shell::LoginMode::Start);
+    ASSERT_EQ(login->comAdmin->count(), 2);
+    login->comAdmin->setCurrentIndex(1);
+    QTest::keyClicks(login->tpwd, QStringLiteral("plain"));
+    QTest::keyClick(login->tpwd, Qt::Key_Return);
+    EXPECT_FALSE(login->isVisible()) << "its plain password still opens the way to the upgrade";
+    EXPECT_EQ(state.curOperatorCode, QStringLiteral("100002"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
