@@ -1,7 +1,19 @@
 #include "shell/module_windows.h"
 
+#include "common/settings.h"
+#include "shell/login.h"
 #include "shell/windows/backup_window.h"
+#include "shell/windows/gsp_window.h"
+#include "shell/windows/help_window.h"
+#include "shell/windows/lock_window.h"
+#include "shell/windows/login_window.h"
+#include "shell/windows/notepad_window.h"
+#include "shell/windows/operator_windows.h"
+#include "shell/windows/password_window.h"
 #include "shell/windows/role_window.h"
+#include "shell/windows/skin_window.h"
+
+#include "db/data_module.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,10 +25,34 @@ namespace shell {
 
 namespace {
 
+// Windows made from the context itself.
 template <class W>
 WindowFactory make()
 {
     return [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<W>(c); };
+}
+
+// Windows that take the data module and the run-time state.
+template <class W>
+WindowFactory withState()
+{
+    return [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<W>(c.dm, c.state, c.parent); };
+}
+
+// The login dialog of a change of operator; the start's login is shown by the main window.
+std::unique_ptr<QDialog> makeOperatorChange(const WindowContext& c)
+{
+    return std::make_unique<TF_Login>(c.dm, c.state, LoginMode::ChangeOperator, backOfficeLoginSteps(), c.parent);
+}
+
+// The help window's buttons open the tip of the day and today's reminders per use.
+std::unique_ptr<QDialog> makeHelp(const WindowContext& c)
+{
+    auto help = std::make_unique<TF_Rjbz>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    help->showTipOfTheDay = [windows](QWidget*) { windows->open(u"TF_Mryt"); };
+    help->showReminders = [windows](QWidget*) { windows->open(u"TF_Sjtx"); };
+    return help;
 }
 
 constexpr Lifetime K = Lifetime::Kept;
@@ -104,25 +140,38 @@ const WindowClass kClasses[] = {
     {u"TF_Posxs_Crk", u"POS 出入款管理", K, {}},
     {u"TF_Posxs_Tc", u"POS销售提成", K, {}},
     // shell and administration
-    {u"TF_Login", u"操作员登录", K, {}},   // kept for changes of operator
-    {u"TF_Xtsd", u"", U, {}},              // the lock screen has no frame
-    {u"TF_Skin", u"更换皮肤", K, {}},
-    {u"TF_Admin", u"操作员设置", U, {}},
+    {u"TF_Login", u"操作员登录", K, makeOperatorChange},   // kept for later changes of operator
+    {u"TF_Xtsd", u"", U, withState<TF_Xtsd>()},          // the lock screen has no frame
+    {u"TF_Skin", u"更换皮肤", K, withState<TF_Skin>()},
+    {u"TF_Admin", u"操作员设置", U,
+     [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<TF_Admin>(c.dm, c.parent); }},
+    {u"TF_PwdModi", u"修改密码", U, withState<TF_PwdModi>()},
     {u"TF_Xtcs", u"系统设置", U, {}},
     {u"TF_User", u"员工信息", U, {}},
     {u"TF_Xtwh", u"系统维护", U, {}},
-    {u"TF_Bqjl", u"便签记录", K, {}},
-    {u"TF_Rjbz", u"软件帮助", U, {}},
-    {u"TF_Gspwd", u"GSP管理文档", K, {}},
+    {u"TF_Bqjl", u"便签记录", K, withState<TF_Bqjl>()},
+    {u"TF_Rjbz", u"软件帮助", U, makeHelp},
+    {u"TF_Gspwd", u"GSP管理文档", K,
+     [](const WindowContext& c) -> std::unique_ptr<QDialog> {
+         return std::make_unique<TF_Gspwd>(c.dm.programFolder(), c.parent);
+     }},
     {u"TF_Mryt", u"每日一贴", U, {}},
     {u"TF_Sjtx", u"今日事件提醒", U, {}},
     {u"TF_Backup", u"备份/恢复数据库", U, make<TF_Backup>()},
     {u"TF_Backup2", u"备份当前数据库", U, make<TF_Backup2>()},
-    {u"TF_Role", u"角色管理", U,
-     [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<TF_Role>(c.dm, c.state, c.parent); }},
+    {u"TF_Role", u"角色管理", U, withState<TF_Role>()},
 };
 
 }  // namespace
+
+LoginSteps backOfficeLoginSteps()
+{
+    LoginSteps steps;
+    steps.loadSystemSettings = common::loadSystemSettings;
+    steps.upgradeDatabase = upgradeAtLogin;
+    // PENDING(members): creditGiftInstalments joins here when the member credits are in.
+    return steps;
+}
 
 std::span<const WindowClass> windowClasses()
 {

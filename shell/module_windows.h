@@ -32,6 +32,10 @@ namespace shell {
 enum class Lifetime { Kept, PerUse };
 
 class ModuleWindows;
+struct LoginSteps;
+
+// What a login of the back office runs after the password was accepted.
+LoginSteps backOfficeLoginSteps();
 
 // What the main window offers the windows opened from it.
 class MainWindowServices {

@@ -9,6 +9,11 @@
 #include "db/installation.h"
 #include "posting/stock_totals.h"
 #include "shell/backup.h"
+#include "shell/error_rule.h"
+#include "shell/login.h"
+#include "shell/skins.h"
+#include "shell/windows/login_window.h"
+#include "shell/windows/skin_window.h"
 #include "ui/messages.h"
 
 #include <QCloseEvent>
@@ -171,6 +176,7 @@ TF_MainForm::TF_MainForm(common::RunState& state, db::TF_DataModule* dm, QWidget
     connect(Timeremail, &QTimer::timeout, this, &TF_MainForm::TimeremailTimer);
 
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    login = [this] { return shell::runLogin(this, this->dm(), state_, shell::LoginMode::Start, shell::backOfficeLoginSteps()); };
     showPage(1);
 }
 
@@ -451,9 +457,14 @@ void TF_MainForm::FormShow()
 {
     setWindowTitle(brand() + QStringLiteral("corvane管理系统 ") + version());
     RzStatusPane_Rj->setText(brand() + QStringLiteral("软件"));
-    // The skin chooser lives from the first showing to the end of the run.
-    // PENDING(skins): it applies the skin of the first row of jxc_skin here.
+    // The skin chooser lives from the first showing to the end of the run; before anybody has
+    // logged in, the skin of the first operator row.
     windows().ensure(u"TF_Skin");
+    try {
+        shell::ChangeSkin(dm(), shell::firstSkinName(dm()));
+    } catch (const std::exception& e) {
+        shell::ApplicationEvents1Exception(e);
+    }
     if (login && !login()) {
         endProgram();
         return;

@@ -41,7 +41,8 @@ public:
     explicit TF_MainForm(common::RunState& state, db::TF_DataModule* dm = nullptr, QWidget* parent = nullptr);
     ~TF_MainForm() override;
 
-    // Runs the login at the first showing; false ends the program. Empty: nobody logs in.
+    // Runs the login at the first showing; false ends the program. The login dialog of the
+    // back office unless replaced (tests log in without a dialog).
     std::function<bool()> login;
     // Opens a file or an address with the program registered for it.
     std::function<void(const QUrl&)> openUrl;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -26,6 +27,16 @@ struct Opened {
     QString caption;
 };
 
+// The skins ship beside the program; the first showing applies one.
+void installSkins(const TestDatabase& t)
+{
+    const QString target = t.folder() + QStringLiteral("skinfiles/");
+    QDir().mkpath(target);
+    const QDir source(QStringLiteral(CORVANE_SKIN_DIR));
+    for (const QString& file : source.entryList({QStringLiteral("*.skinres")}, QDir::Files))
+        QFile::copy(source.filePath(file), target + file);
+}
+
 const QString kTitle = QStringLiteral("tessarocorvane管理系统 [%1] 2022V2");
 const QString kNone = QString(60, u'0');
 
@@ -33,6 +44,7 @@ class MainFormTest : public ::testing::Test {
 protected:
     MainFormTest() : form(state, &t.dm())
     {
+        installSkins(t);
         logIn(QStringLiteral("100001"), QStringLiteral("admin"), QStringLiteral("100001"));
         form.windows().setModalRunner([this](QDialog& w) {
             opened.push_back({w.objectName(), w.windowTitle()});
@@ -442,6 +454,7 @@ TEST_F(MainFormTest, ChangeOfOperatorKeepsItsLoginDialog)
 TEST(MainFormStart, TheFirstShowingLogsInOrEndsTheProgram)
 {
     TestDatabase t(TestDatabase::Tables::All);
+    installSkins(t);
     ui::ScriptedMessages messages;
     {
         common::RunState state;
