@@ -36,7 +36,9 @@ WindowFactory make()
 template <class W>
 WindowFactory withState()
 {
-    return [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<W>(c.dm, c.state, c.parent); };
+    return [](const WindowContext& c) -> std::unique_ptr<QDialog> {
+        return std::make_unique<W>(c.dm, c.state, c.parent);
+    };
 }
 
 // The login dialog of a change of operator; the start's login is shown by the main window.
@@ -160,6 +162,18 @@ const WindowClass kClasses[] = {
     {u"TF_Backup", u"备份/恢复数据库", U, make<TF_Backup>()},
     {u"TF_Backup2", u"备份当前数据库", U, make<TF_Backup2>()},
     {u"TF_Role", u"角色管理", U, withState<TF_Role>()},
+    // the maintenance hub's windows, each per use
+    {u"TF_Sjql", u"软件数据清理(系统初始化)", U, {}},
+    {u"TF_Guide", u"使用向导", U, {}},
+    {u"TF_Bbsj", u"报表设计", U, {}},
+    {u"TF_ViewLog", u"查看日志", U, {}},
+    {u"TF_Nzjs", u"数据结算", U, {}},
+    {u"TF_Qcjz", u"库存商品期初建帐", U, {}},
+    {u"TF_Ztgl", u"帐套管理", U, {}},
+    {u"TF_Tmdy", u"条码打印", U, {}},
+    {u"TF_Fdsz", u"分店名设置", U, {}},
+    {u"TF_FdExport", u"数据导出", U, {}},
+    {u"TF_Zpgl2", u"赠品管理", U, {}},
 };
 
 }  // namespace

@@ -176,7 +176,9 @@ TF_MainForm::TF_MainForm(common::RunState& state, db::TF_DataModule* dm, QWidget
     connect(Timeremail, &QTimer::timeout, this, &TF_MainForm::TimeremailTimer);
 
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    login = [this] { return shell::runLogin(this, this->dm(), state_, shell::LoginMode::Start, shell::backOfficeLoginSteps()); };
+    login = [this] {
+        return shell::runLogin(this, this->dm(), state_, shell::LoginMode::Start, shell::backOfficeLoginSteps());
+    };
     showPage(1);
 }
 
