@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace shell_tests {
@@ -18,12 +17,6 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest() : t(testing_support::TestDatabase::Tables::All)
     {
-        // An earlier test may have asked the application to quit (the error rule does so for
-        // a database it cannot open); until a main loop has run, every modal dialog would then
-        // end at once.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        QCoreApplication::exec();
-
         const QString target = t.folder() + QStringLiteral("skinfiles/");
         QDir().mkpath(target);
         const QDir source(QStringLiteral(CORVANE_SKIN_DIR));
