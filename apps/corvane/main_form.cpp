@@ -465,10 +465,13 @@ void TF_MainForm::FormShow()
     try {
         shell::ChangeSkin(dm(), shell::firstSkinName(dm()));
     } catch (const std::exception& e) {
-        shell::ApplicationEvents1Exception(e);
+        if (shell::ApplicationEvents1Exception(e)) {
+            endProgram(1);
+            return;
+        }
     }
     if (login && !login()) {
-        endProgram();
+        endProgram(0);
         return;
     }
     setOperatorPanes();
@@ -609,11 +612,11 @@ bool TF_MainForm::FormClose()
     return true;
 }
 
-void TF_MainForm::endProgram()
+void TF_MainForm::endProgram(int code)
 {
     ending_ = true;
     close();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(code);
 }
 
 void TF_MainForm::closeEvent(QCloseEvent* event)

@@ -101,7 +101,7 @@ private:
     bool holdsRight(const corvane::ModuleAction& action);
     void openWindow(const corvane::ModuleAction& action);
     void openModal(const QString& windowClass);
-    void endProgram();
+    void endProgram(int code);
 
     common::RunState& state_;
     db::TF_DataModule* dm_;
