@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
+#include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
 #include "shell/windows/help_window.h"
 #include "shell/windows/lock_window.h"
@@ -150,7 +151,7 @@ const WindowClass kClasses[] = {
     {u"TF_PwdModi", u"修改密码", U, withState<TF_PwdModi>()},
     {u"TF_Xtcs", u"系统设置", U, {}},
     {u"TF_User", u"员工信息", U, {}},
-    {u"TF_Xtwh", u"系统维护", U, {}},
+    {u"TF_Xtwh", u"系统维护", U, make<TF_Xtwh>()},
     {u"TF_Bqjl", u"便签记录", K, withState<TF_Bqjl>()},
     {u"TF_Rjbz", u"软件帮助", U, makeHelp},
     {u"TF_Gspwd", u"GSP管理文档", K,
