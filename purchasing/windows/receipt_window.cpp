@@ -1,5 +1,7 @@
 #include "purchasing/windows/receipt_window.h"
 
+#include "common/printing/windows/document_print_window.h"
+
 #include "common/combo_sql.h"
 #include "common/contracts.h"
 #include "common/lookups.h"
@@ -8,6 +10,7 @@
 #include "db/data_module.h"
 #include "purchasing/receipt.h"
 #include "purchasing/windows/receipt_line_dialog.h"
+#include "report/windows/printer_output.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/inputs.h"
 
@@ -97,7 +100,12 @@ ui::EntryLayout receiptLayout()
 TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     : ui::DocumentWindow(dm, state, receiptKind(), receiptLayout(), parent)
 {
-    setObjectName(QStringLiteral("F_Cgjh"));
+    setObjectName(QStringLiteral("TF_Cgjh"));
+    // A receipt printed on save goes to the default printer, without preview or printer dialog.
+    dialogs.printSaved = [this](const QString& number) {
+        report::PrinterOutput printer;
+        printing::printStoredDocument(dm_, state_, number, QStringLiteral("cgjh"), printer, this);
+    };
 }
 
 SaveRequest TF_Cgjh::saveRequest()

@@ -1,12 +1,12 @@
 #pragma once
 // "采购进货": the purchase receipt window, the document-entry window over the receipt kind.
 //
-// The main window keeps one instance for the run (created on first use by
-// createPurchaseReceiptWindow) and shows it with execDocument() when the operator holds one of
-// the rights purchaseReceiptAllowed() asks for. The dialogs of other parts it opens (goods
-// picker, new product, supplier dialogs, staff and remark pickers, contract, photos, order and
-// Excel imports, printing) are set in its `dialogs` by whoever has them; a missing one keeps
-// its button hidden.
+// The main window keeps one instance for the run (made on first use through the module-window
+// registry, or createPurchaseReceiptWindow) and shows it modally when the operator holds one of
+// the rights purchaseReceiptAllowed() asks for; each showing sets it up for a new document.
+// The dialogs of other parts it opens (goods picker, new product, supplier dialogs, staff and
+// remark pickers, contract, photos, order and Excel imports, the entry page's print) are set in
+// its `dialogs` by whoever has them; a missing one keeps its button hidden.
 
 #include "ui/documents/document_window.h"
 

@@ -91,6 +91,7 @@ struct Fixture {
         state.discountEnabled = true;
         state.expiryToDay = false;
         state.formFontSize = 9;
+        state.printPurchaseOnSave = false;
     }
 };
 
@@ -104,7 +105,6 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
     {
         TF_Cgjh w(f.dm, f.state);
-        w.FormActivate();
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("采购进货"));
         EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810001"));
@@ -184,7 +184,6 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
     }
     // The next time the window starts a document the same number comes back with its line.
     TF_Cgjh w(f.dm, f.state);
-    w.FormActivate();
     w.show();
     EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810002"));
     EXPECT_EQ(w.lines().recordCount(), 1);
@@ -203,7 +202,6 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
     EXPECT_EQ(sql(f.dm, "select group_concat(a_name) from jxc_jhsp where j_sn='CJ22082810002'"), QStringLiteral("小王"));
 
     // The kept window sets itself up again when it is shown the next time.
-    w.FormActivate();
     w.show();
     EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810002"));
     EXPECT_EQ(w.lines().recordCount(), 0);
@@ -219,7 +217,6 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
                  {kSyringe});
     TF_Cgjh w(f.dm, f.state);
     w.dialogs.newGoods = [] { return kMask; };
-    w.FormActivate();
     w.show();
     scanBarcode(w, kSyringeBarcode);
     bool ran = false;
@@ -305,7 +302,6 @@ TEST(ReceiptWindow, SaveChecksDateChangeAndClosing)
 {
     Fixture f;
     TF_Cgjh w(f.dm, f.state);
-    w.FormActivate();
     w.show();
 
     QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F5);
@@ -335,11 +331,16 @@ TEST(ReceiptWindow, SaveChecksDateChangeAndClosing)
     QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.lines().recordCount(), 1);
-    // Yes and Yes saves and closes.
+    // Yes and Yes saves and closes; the receipt goes to the printer on the way.
+    QStringList printed;
+    w.dialogs.printSaved = [&](const QString& number) { printed << number; };
+    f.state.printPurchaseOnSave = true;
     f.messages.answers = {Button::Yes, Button::Yes};
     QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(sql(f.dm, "select j_sn||'|'||j_jhrq from jxc_jhd"), QStringLiteral("CJ22082710001|2022-08-27"));
+    EXPECT_EQ(printed, QStringList{QStringLiteral("CJ22082710001")});
+    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810001")) << "one new document follows the printed save";
 }
 
 TEST(ReceiptWindow, SupplierPanel)
@@ -351,7 +352,6 @@ TEST(ReceiptWindow, SupplierPanel)
         ++added;
         return false;
     };
-    w.FormActivate();
     w.show();
     EXPECT_FALSE(w.partyPanel->isVisible());
 
@@ -392,7 +392,6 @@ TEST(ReceiptWindow, WithoutTheEntryRightNoLineCanBeAdded)
     f.state.curRoleCode = QStringLiteral("100002");
     EXPECT_TRUE(purchaseReceiptAllowed(f.dm, f.state));
     TF_Cgjh w(f.dm, f.state);
-    w.FormActivate();
     w.show();
     EXPECT_FALSE(w.entryAllowed());
     EXPECT_FALSE(w.barcodePanel->isVisible());

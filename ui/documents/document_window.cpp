@@ -12,6 +12,7 @@
 #include "ui/combo_fill.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/inputs.h"
+#include "ui/key_preview.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -73,13 +74,13 @@ DocumentWindow::DocumentWindow(db::TF_DataModule& dm, common::RunState& state, c
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildEntryPage();
     connectControls();
+    new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
     resize(1024, 660);
 }
 
 DocumentWindow::~DocumentWindow()
 {
     // The children go after this destructor; what they signal on their way out is no longer ours.
-    qApp->removeEventFilter(this);
     QObject::disconnect(qApp, nullptr, this, nullptr);
     barcodePanel->disconnect(this);
     partyPanel->disconnect(this);
@@ -431,12 +432,6 @@ void DocumentWindow::connectControls()
 int DocumentWindow::addPage(QWidget* page, const QString& caption)
 {
     return cxTab->addTab(page, caption);
-}
-
-int DocumentWindow::execDocument()
-{
-    FormActivate();
-    return exec();
 }
 
 void DocumentWindow::FormActivate()
@@ -890,13 +885,13 @@ bool DocumentWindow::btnOKClick()
     if (outcome.approval == SaveOutcome::Approval::Refused && !outcome.refusal.isEmpty())
         notice(outcome.refusal, this);
     documentSaved(outcome.number);
-    if (kind_.printsOnSave && kind_.printsOnSave(state_) && dialogs.print) {
+    if (kind_.printsOnSave && kind_.printsOnSave(state_) && dialogs.printSaved) {
         // The print goes straight to the printer, without preview or printer dialog. It shows
         // nothing that comes back to this window afterwards, so the flag is let go once the
         // print returns and the new document below is the one that follows the save.
         keep_ = true;
         try {
-            dialogs.print(outcome.number, PrintMode::Direct);
+            dialogs.printSaved(outcome.number);
         } catch (const std::exception& e) {
             showError(e);
         }
@@ -1010,35 +1005,25 @@ bool DocumentWindow::FormKeyDown(int key)
     }
 }
 
-bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)
+bool DocumentWindow::previewKey(QKeyEvent& key)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        const bool ours = w == this || isAncestorOf(w);
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (ours && (!modal || modal == this)) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // An open cell editor keeps Esc for itself.
-            const bool editing = w != grid->view->viewport() && grid->view->viewport()->isAncestorOf(w);
-            if (!(editing && key->key() == Qt::Key_Escape) && key->modifiers() == Qt::NoModifier
-                && FormKeyDown(key->key()))
-                return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    if (key.modifiers() != Qt::NoModifier)
+        return false;
+    // An open cell editor keeps Esc for itself.
+    QWidget* focus = QApplication::focusWidget();
+    const bool editing = focus && focus != grid->view->viewport() && grid->view->viewport()->isAncestorOf(focus);
+    if (editing && key.key() == Qt::Key_Escape)
+        return false;
+    return FormKeyDown(key.key());
 }
 
 void DocumentWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    qApp->installEventFilter(this);
+    // Shown by its opener: a new set-up. A window coming back from being minimised is not.
+    if (!event->spontaneous())
+        FormActivate();
     placeFloatingPanels();
-}
-
-void DocumentWindow::hideEvent(QHideEvent* event)
-{
-    qApp->removeEventFilter(this);
-    QDialog::hideEvent(event);
 }
 
 void DocumentWindow::resizeEvent(QResizeEvent* event)

@@ -11,10 +11,9 @@
 // DocKind), a layout (EntryLayout: texts, which parts of the page it has, the grid's columns,
 // the party panel) and a few hooks: the header it saves, its barcode rule and its line dialog.
 //
-// The window is created on first use and kept for the run; its opener calls execDocument(),
-// which sets the window up and shows it modally. Set-up is never driven by the toolkit's
-// activation events: those also arrive when the window's own dialogs close, which must change
-// nothing.
+// The window is created on first use and kept for the run. It sets itself up each time it is
+// shown (FormActivate), not on the toolkit's activation events: those also arrive when the
+// window's own dialogs close, which must change nothing.
 
 #include "common/documents/document_host.h"
 #include "common/documents/save_pipeline.h"
@@ -29,6 +28,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -115,7 +115,8 @@ struct DocumentDialogs {
     std::function<void()> importOrders;
     std::function<void()> importExcel;
     std::function<void()> exportExcel;
-    std::function<void(const QString& number, PrintMode mode)> print;
+    std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
+    std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
 };
 
 // What a kind's barcode rule did.
@@ -144,8 +145,6 @@ public:
     db::Dataset& lines() const { return lines_; }
     DocumentDialogs dialogs;
 
-    // Sets the window up and shows it modally.
-    int execDocument();
     // Adds a page after the entry page; a page that is a DocumentPage gets F2.
     int addPage(QWidget* page, const QString& caption);
 
@@ -251,13 +250,13 @@ protected:
     void showLineButtons(bool hasLines);
     // Shows the message of an error that reached a handler.
     void showError(const std::exception& e);
+    // While the pending page prints every listed document, showing the window changes nothing.
+    void setContinuousPrint(bool on) { continuousPrint_ = on; }
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -280,6 +279,7 @@ private:
     bool closeQuery();
     void FormClose();
     void updateBarcodeMenuText(bool shown);
+    bool previewKey(QKeyEvent& key);
 
     const common::documents::DocKind& kind_;
     EntryLayout layout_;

@@ -4,8 +4,10 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "ui/documents/inputs.h"
+#include "ui/key_preview.h"
 #include "ui/messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -60,6 +62,7 @@ LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, con
     setWindowTitle(caption);
     build();
     connectInputs();
+    new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
 }
 
 void LineDialog::build()
@@ -252,12 +255,7 @@ void LineDialog::connectInputs()
         form.unitPicked(unitPrice(index));
         showForm();
     });
-    connect(tdate1, &QLineEdit::editingFinished, this, [this] {
-        if (tdate1->isModified()) {
-            tdate1->setModified(false);
-            tdate1Exit();
-        }
-    });
+    connect(tdate1, &QLineEdit::editingFinished, this, &LineDialog::fieldLeft);
     connect(gridHistory, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         historyRowTaken(i.row());
         showForm();
@@ -281,6 +279,15 @@ void LineDialog::flushTypedFields()
         tzje->setModified(false);
         form.totalTyped(tzje->value());
         showForm();
+    }
+}
+
+void LineDialog::fieldLeft()
+{
+    flushTypedFields();
+    if (tdate1->isModified()) {
+        tdate1->setModified(false);
+        tdate1Exit();
     }
 }
 
@@ -324,19 +331,26 @@ QString LineDialog::expiryForWriting() const
     return expiryText(dateYxq->date(), chkYxq->isChecked(), state_.expiryToDay);
 }
 
-void LineDialog::keyPressEvent(QKeyEvent* event)
+bool LineDialog::previewKey(QKeyEvent& key)
 {
-    switch (event->key()) {
-    case Qt::Key_F5:
+    if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier)
+        return false;
+    if (key.key() == Qt::Key_F5) {
         btnOKClick();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+        return true;
     }
+    if (key.key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (isEnterKey(key) && !btnOK->hasFocus() && !btnCancel->hasFocus()) {
+        // What leaving the field does runs first (a typed tax price or total is taken, a
+        // production date checked), then the focus moves on.
+        fieldLeft();
+        focusNextChild();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace ui

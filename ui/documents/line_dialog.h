@@ -80,6 +80,8 @@ protected:
     void showForm(QWidget* except = nullptr);
     // Applies a tax price or total typed but not yet left, before the line is written.
     void flushTypedFields();
+    // Leaving a field: a typed tax price or total is taken, a typed production date checked.
+    void fieldLeft();
     // Shows or hides an input with its caption.
     void setFieldShown(QWidget* field, bool shown);
     void setExpiry(const QString& stored);
@@ -89,7 +91,7 @@ protected:
     virtual void historyRowTaken(int row) = 0;
     virtual void quoteRowTaken(int row) = 0;
 
-    void keyPressEvent(QKeyEvent* event) override;
+    bool previewKey(QKeyEvent& key);
 
     db::TF_DataModule& dm_;
     const common::RunState& state_;
