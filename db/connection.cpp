@@ -180,6 +180,14 @@ Value Statement::value(int i) const
     }
 }
 
+std::string_view Statement::utf8Text(int i) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    if (!text)
+        return {};
+    return {text, size_t(sqlite3_column_bytes(stmt_, i))};
+}
+
 // ---- Connection ------------------------------------------------------------------------
 
 Connection::~Connection()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,6 +34,9 @@ public:
     QString columnTable(int i) const;       // origin table, "" for expressions
     QString columnOrigin(int i) const;      // origin column, "" for expressions
     Value value(int i) const;
+    // A text column as the engine holds it (UTF-8), without a copy; valid until the next step.
+    // Empty for NULL. For lists of many rows that keep only the bytes.
+    std::string_view utf8Text(int i) const;
 
 private:
     [[noreturn]] void fail(int rc) const;

@@ -555,7 +555,8 @@ void post(db::TF_DataModule& dm, const common::RunState& state, const DocumentKi
     tx.commit();
 }
 
-bool approve(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, const QString& number)
+bool approve(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, const QString& number,
+             const ApprovalStep& beforePosting = {})
 {
     db::Transaction tx(dm.ADOConn);
     if (dm.getSqlValue(expand("select id from {header} where {num}=?1 limit 1", k), {number}).isEmpty()) {
@@ -576,6 +577,8 @@ bool approve(db::TF_DataModule& dm, const common::RunState& state, const Documen
         return false;
     }
     dm.execSql(expand("delete from {header} where {num}=?1 and {p}status=0", k), {number});
+    if (beforePosting)
+        beforePosting(number);
 
     if (!state.allowNegativeStock && (k.index == kXS || k.index == kCT)) {
         const QString warehouse =
@@ -613,9 +616,10 @@ void postPurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, co
     post(dm, state, kPurchaseReturn, number);
 }
 
-bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                            const ApprovalStep& beforePosting)
 {
-    return approve(dm, state, kPurchaseReceipt, number);
+    return approve(dm, state, kPurchaseReceipt, number, beforePosting);
 }
 
 bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number)

@@ -9,6 +9,7 @@
 // is either approved and posted or neither.
 
 #include <QString>
+#include <functional>
 
 namespace db {
 class TF_DataModule;
@@ -44,7 +45,14 @@ void postPurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, co
 // transaction is open. When negative stock is not allowed, a sale or purchase return whose
 // batch falls short is refused here as well (a db::DbError with the refusal), so stock taken
 // meanwhile by another operator cannot slip through.
-bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+//
+// `beforePosting` runs inside that transaction once the status change went through and the
+// stray copies are gone, just before the posting: the header values an approver still sets
+// (settlement, paid amount, discount, account, remark) and the settling of a difference are
+// written there, so the posting reads them and nothing of them stays when it fails.
+using ApprovalStep = std::function<void(const QString& number)>;
+bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                            const ApprovalStep& beforePosting = {});
 bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 bool approveCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 bool approvePurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);

@@ -2,9 +2,12 @@
 
 #include "common/contracts.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/goods_picker.h"
 #include "common/documents/line_repository.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "posting/settlement.h"
+#include "purchasing/receipt_approval.h"
 
 namespace purchasing {
 
@@ -51,26 +54,8 @@ DocKind makeReceiptKind()
     k.pendingLogText = QStringLiteral("增加未审核进货单");
     k.movedQtyFollowsQty = receiptGoodsMoveAtApproval;
     k.printsOnSave = [](const common::RunState& s) { return s.printPurchaseOnSave; };
-    // Approval and the settlement of a paid amount that differs from the due amount belong to
-    // the approval and posting work; until they are installed here a receipt saved with
-    // approveOnSave waits on the pending page, and a difference stays for the approval's
-    // discount.
-    k.approve = nullptr;
-    k.settleDifference = nullptr;
-    return k;
-}
-
-DocKind makeScratchLines()
-{
-    DocKind k;
-    k.code = QStringLiteral("CJ");
-    k.prefix = QStringLiteral("CJ");
-    k.lineTable = QStringLiteral("jxc_tempspxf2");
-    k.line = {QString(),               QStringLiteral("ts_dj"),    QStringLiteral("ts_sl"),
-              QStringLiteral("ts_zsl"), QStringLiteral("ts_tax"),  QStringLiteral("ts_taxdj"),
-              QStringLiteral("ts_dzl"), QStringLiteral("ts_je"),   QStringLiteral("ts_taxje"),
-              QStringLiteral("ts_zje"), QString(),                 QString(),
-              QStringLiteral("ts_note")};
+    k.approve = checkDj;
+    k.settleDifference = posting::settlePurchaseDifference;
     return k;
 }
 
@@ -89,8 +74,7 @@ const DocKind& receiptKind()
 
 const DocKind& receiptScratchLines()
 {
-    static const DocKind kind = makeScratchLines();
-    return kind;
+    return common::documents::scratchLines();
 }
 
 bool receiptGoodsMoveAtApproval(const common::RunState& s)

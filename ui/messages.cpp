@@ -90,6 +90,11 @@ Button askSaveDocument(QWidget* parent)
                                    QString::fromUtf16(kSaveQuestion)});
 }
 
+Button askSaveQuestion(const QString& text, QWidget* parent)
+{
+    return handler().show(parent, {MessageKind::SaveQuestion, QString::fromUtf16(kConfirmTitle), text});
+}
+
 QString openFileName(const QString& caption, const QString& filter, const QString& directory, QWidget* parent)
 {
     return handler().choose(parent, {FileDialogKind::Open, caption, directory, filter});

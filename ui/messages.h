@@ -42,6 +42,8 @@ void notice(const QString& text, QWidget* parent = nullptr);
 bool confirm(const QString& text, QWidget* parent = nullptr);
 // "当前单据还未保存，是否保存？" with Yes, No and Cancel (Cancel keeps the window open).
 Button askSaveDocument(QWidget* parent = nullptr);
+// The same three buttons with a window's own wording of that question.
+Button askSaveQuestion(const QString& text, QWidget* parent = nullptr);
 
 QString openFileName(const QString& caption, const QString& filter, const QString& directory = {},
                      QWidget* parent = nullptr);

@@ -9,7 +9,10 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/receipt.h"
+#include "purchasing/receipt_approval.h"
 #include "purchasing/windows/receipt_line_dialog.h"
+#include "purchasing/windows/receipt_pending_page.h"
+#include "purchasing/windows/receipt_picker_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/inputs.h"
@@ -101,6 +104,9 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     : ui::DocumentWindow(dm, state, receiptKind(), receiptLayout(), parent)
 {
     setObjectName(QStringLiteral("TF_Cgjh"));
+    dialogs.pickGoods = [this] { openPicker(DocTarget::Entry); };
+    pendingPage = new ReceiptPendingPage(dm_, state_, *this, cxTab);
+    addPage(pendingPage, receiptKind().pendingCaption);
     // A receipt printed on save goes to the default printer, without preview or printer dialog.
     dialogs.printSaved = [this](const QString& number) {
         report::PrinterOutput printer;
@@ -173,35 +179,19 @@ void TF_Cgjh::openLineDialog(LineTarget target, const QString& goods, std::int64
     dialog.exec();
 }
 
-void TF_Cgjh::show_Add_Form()
-{
-    if (dialogs.pickGoods || !entryAllowed()) {
-        ui::DocumentWindow::show_Add_Form();
-        return;
-    }
-    // Until the goods picker is there, F2 opens a new line for the product whose barcode or
-    // code stands in the barcode box.
-    const QString key = barcodePanel->tSptm->text().trimmed();
-    QString goods = key.isEmpty() ? QString() : goodsOfBarcode(dm_, state_, key);
-    if (goods.isEmpty() && !key.isEmpty()
-        && !dm_.getSqlValue(QStringLiteral("select g_sn from jxc_goods where g_sn=? and g_sn<>'00000000'"), {key}).isEmpty())
-        goods = key;
-    if (goods.isEmpty()) {
-        barcodePanel->show();
-        barcodePanel->raise();
-        barcodePanel->tSptm->setFocus();
-        return;
-    }
-    barcodePanel->tSptm->clear();
-    openLineDialog(LineTarget::EntryNew, goods, 0);
-    showLineButtons(lineCount() > 0);
-    updateBottomJe();
-}
-
 QString TF_Cgjh::checkDj(const QString& number)
 {
-    const DocKind& kind = receiptKind();
-    return kind.approve ? kind.approve(dm_, state_, number) : QString();
+    return purchasing::checkDj(dm_, state_, number);
+}
+
+void TF_Cgjh::openPicker(DocTarget target)
+{
+    TF_Cgjh_Add picker(dm_, state_, *this, target, this);
+    picker.newGoods = dialogs.newGoods;
+    picker.newGoodsAllowed = common::hasRight(dm_, state_, u"qtcz", 1);
+    picker.exec();
+    if (target == DocTarget::Entry && picker.transferred())
+        comUser->setFocus();
 }
 
 void TF_Cgjh::windowClosed()

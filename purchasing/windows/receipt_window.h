@@ -4,9 +4,10 @@
 // The main window keeps one instance for the run (made on first use through the module-window
 // registry, or createPurchaseReceiptWindow) and shows it modally when the operator holds one of
 // the rights purchaseReceiptAllowed() asks for; each showing sets it up for a new document.
-// The dialogs of other parts it opens (goods picker, new product, supplier dialogs, staff and
-// remark pickers, contract, photos, order and Excel imports, the entry page's print) are set in
-// its `dialogs` by whoever has them; a missing one keeps its button hidden.
+// Its own goods picker (F2) and pending page with the approval come with it; the dialogs of
+// other parts it opens (new product, supplier dialogs, staff and remark pickers, contract,
+// photos, order and Excel imports, the entry page's print) are set in its `dialogs` by whoever
+// has them; a missing one keeps its button hidden.
 
 #include "ui/documents/document_window.h"
 
@@ -14,16 +15,20 @@
 
 namespace purchasing {
 
+class ReceiptPendingPage;
+
 class TF_Cgjh : public ui::DocumentWindow {
     Q_OBJECT
 public:
     TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    // F2 on the entry page.
-    void show_Add_Form() override;
-    // Approves one saved receipt; "" when approved, else the reason. Its callers ask
-    // canCheckDj first.
+    // Approves one saved receipt as it was saved; "" when approved, else the reason. Its
+    // callers ask canCheckDj first.
     QString checkDj(const QString& number);
+    // The goods picker for the receipt being entered or for the selected pending one.
+    void openPicker(common::documents::DocTarget target);
+
+    ReceiptPendingPage* pendingPage;
 
 protected:
     common::documents::SaveRequest saveRequest() override;

@@ -1,6 +1,7 @@
 #include "purchasing/windows/receipt_line_dialog.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
+#include "tests/purchasing/typing.h"
 #include "tests/support/qt_printers.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/inputs.h"
@@ -28,26 +29,6 @@ using testing_support::TestDatabase;
 using ui::Button;
 
 namespace {
-
-// Types text as key presses; the test library's own typing knows only ASCII.
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Replaces what an input holds by the typed text.
-void typeInto(QLineEdit* e, const QString& text)
-{
-    e->setFocus();
-    QApplication::processEvents();
-    e->selectAll();
-    typeText(e, text);
-}
 
 void scanBarcode(TF_Cgjh& w, const QString& barcode)
 {
@@ -262,8 +243,8 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
               QStringLiteral("2021-03|2023-03|P2108|admin"));
     EXPECT_DOUBLE_EQ(w.tyfje->value(), 33.9);
 
-    // Until the goods picker is there, F2 opens a new line for the product code in the barcode box.
-    typeInto(w.barcodePanel->tSptm, kMask);
+    // F9: a new product, then its new line, dated today and expiring after its shelf life.
+    ASSERT_TRUE(w.btnNewGoods->isVisible());
     ran = false;
     whenLineDialogOpens(
         w,
@@ -275,27 +256,12 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
             QTest::keyClick(&d, Qt::Key_F5);
         },
         &ran);
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F2);
+    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F9);
     ASSERT_TRUE(ran);
     EXPECT_EQ(w.lines().recordCount(), 2);
     EXPECT_EQ(sql(f.dm, "select jh_sl||'|'||jh_dj||'|'||jh_zje||'|'||t_yxq from jxc_jhsp where g_sn=?", {kMask}),
               QStringLiteral("5.0|0.8|4.0|2025-08"));
-
-    // F9: a new product, then its line.
-    ASSERT_TRUE(w.btnNewGoods->isVisible());
-    ran = false;
-    whenLineDialogOpens(
-        w,
-        [&](TF_Cgjh_Sele& d) {
-            EXPECT_EQ(d.lGsn->text(), kMask);
-            typeInto(d.tsl, QStringLiteral("2"));
-            QTest::keyClick(&d, Qt::Key_F5);
-        },
-        &ran);
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F9);
-    ASSERT_TRUE(ran);
-    EXPECT_EQ(w.lines().recordCount(), 3);
-    EXPECT_DOUBLE_EQ(w.tyfje->value(), 33.9 + 4 + 1.6);
+    EXPECT_DOUBLE_EQ(w.tyfje->value(), 33.9 + 4);
 }
 
 TEST(ReceiptWindow, SaveChecksDateChangeAndClosing)

@@ -425,12 +425,18 @@ void DocumentWindow::connectControls()
             dateCgChange();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    connect(cxTab, &QTabWidget::currentChanged, this, [this](int) {
+        if (auto* page = dynamic_cast<DocumentPage*>(cxTab->currentWidget()))
+            page->pageShown();
+    });
 }
 
 // ---- set-up ------------------------------------------------------------------------------
 
 int DocumentWindow::addPage(QWidget* page, const QString& caption)
 {
+    if (auto* pending = dynamic_cast<PendingDocuments*>(page))
+        pending_ = pending;
     return cxTab->addTab(page, caption);
 }
 
@@ -1085,8 +1091,25 @@ DocContext DocumentWindow::context(DocTarget target) const
         c.date = documentDate();
         c.warehouseCode = warehouseCode();
         c.partyCode = partyCode_;
+    } else if (pending_) {
+        c = pending_->pendingContext();
+        c.kind = &kind_;
+        c.target = target;
+        c.operatorName = state_.curOperatorName;
     }
     return c;
+}
+
+void DocumentWindow::reloadPendingLines()
+{
+    if (pending_)
+        pending_->reloadPendingLines();
+}
+
+void DocumentWindow::recomputePendingHeader()
+{
+    if (pending_)
+        pending_->recomputePendingHeader();
 }
 
 void DocumentWindow::setNumber(const QString& number)

@@ -131,6 +131,18 @@ class DocumentPage {
 public:
     virtual ~DocumentPage() = default;
     virtual void searchKey() = 0;
+    // The page became the window's current page.
+    virtual void pageShown() {}
+};
+
+// The page of the pending documents: dialogs that work on a pending document (pickers, line
+// dialogs) find it and bring it up to date through the window.
+class PendingDocuments {
+public:
+    virtual ~PendingDocuments() = default;
+    virtual common::documents::DocContext pendingContext() const = 0;
+    virtual void reloadPendingLines() = 0;
+    virtual void recomputePendingHeader() = 0;
 };
 
 class DocumentWindow : public QDialog, public common::documents::DocumentHost {
@@ -145,7 +157,8 @@ public:
     db::Dataset& lines() const { return lines_; }
     DocumentDialogs dialogs;
 
-    // Adds a page after the entry page; a page that is a DocumentPage gets F2.
+    // Adds a page after the entry page; a page that is a DocumentPage gets F2, one that is
+    // PendingDocuments answers for the pending document.
     int addPage(QWidget* page, const QString& caption);
 
     // ---- controls (named as the forms name them) -------------------------------------------
@@ -227,8 +240,8 @@ public:
     void setNumber(const QString& number) override;
     void reloadEntryLines(const QString& number) override;
     void recomputeEntryTotals() override;
-    void reloadPendingLines() override {}
-    void recomputePendingHeader() override {}
+    void reloadPendingLines() override;
+    void recomputePendingHeader() override;
 
     void reject() override;
 
@@ -291,6 +304,7 @@ private:
     bool continuousPrint_ = false;   // set while the pending page prints every listed document
     bool saving_ = false;
     bool settingDate_ = false;
+    PendingDocuments* pending_ = nullptr;
 };
 
 }  // namespace ui

@@ -84,6 +84,9 @@ Qt::ItemFlags LineGridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = DatasetModel::flags(index);
     if (!editingAllowed_)
         f &= ~Qt::ItemIsEditable;
+    if (index.isValid() && editableField_ && columns_[index.column()].editable
+        && !editableField_(*columns_[index.column()].editable))
+        f &= ~Qt::ItemIsEditable;
     return f;
 }
 

@@ -50,6 +50,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setEditingAllowed(bool allowed) { editingAllowed_ = allowed; }
+    // Narrows the editable columns further, field by field (a setting may close a price).
+    void setEditableFields(std::function<bool(common::documents::CellField)> editable)
+    {
+        editableField_ = std::move(editable);
+    }
     // Called for an edited cell with its row, field and the typed text.
     std::function<void(int row, common::documents::CellField field, const QString& text)> onCellEdited;
 
@@ -61,6 +66,7 @@ private:
     QString amountFormat_;
     QString qtyFormat_;
     bool editingAllowed_ = true;
+    std::function<bool(common::documents::CellField)> editableField_;
 };
 
 class LineGrid : public QWidget {

@@ -1,0 +1,163 @@
+#include "common/documents/goods_picker.h"
+
+#include "common/documents/doc_numbering.h"
+#include "common/documents/line_repository.h"
+#include "common/lookups.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "db/schema/all_tables.h"
+
+#include <QStringList>
+
+namespace common::documents {
+
+namespace {
+
+DocKind makeScratchLines()
+{
+    DocKind k;
+    k.lineTable = QStringLiteral("jxc_tempspxf2");
+    k.line = {QString(),               QStringLiteral("ts_dj"),    QStringLiteral("ts_sl"),
+              QStringLiteral("ts_zsl"), QStringLiteral("ts_tax"),  QStringLiteral("ts_taxdj"),
+              QStringLiteral("ts_dzl"), QStringLiteral("ts_je"),   QStringLiteral("ts_taxje"),
+              QStringLiteral("ts_zje"), QString(),                 QString(),
+              QStringLiteral("ts_note")};
+    return k;
+}
+
+}  // namespace
+
+// ---- goods lists ---------------------------------------------------------------------------
+
+QString GoodsQuery::orderOf(const QString& field) const
+{
+    if (field.compare(u"kc_sl", Qt::CaseInsensitive) == 0)
+        return stockColumn;
+    return qualifier + db::identifier(field);
+}
+
+QString GoodsQuery::statement(const QString& field, bool descending) const
+{
+    if (field.isEmpty())
+        return select + QStringLiteral(" order by ") + defaultOrder;
+    return select + QStringLiteral(" order by ") + orderOf(field) + (descending ? QStringLiteral(" desc") : QString());
+}
+
+void GoodsQuery::load(GoodsList& list, db::Connection& conn, const QString& field, bool descending) const
+{
+    if (field.isEmpty() && !quickSelect.isEmpty())
+        list.load(conn, quickSelect + QStringLiteral(" order by ") + defaultOrder, quickParams, stock);
+    else
+        list.load(conn, statement(field, descending), params);
+}
+
+GoodsList::Columns PickerVariant::listColumns() const
+{
+    GoodsList::Columns s;
+    s.numberFields = {QStringLiteral("g_jj"), QStringLiteral("g_sj"), QStringLiteral("kc_sl")};
+    s.searchFields = {QStringLiteral("g_name"),  QStringLiteral("g_jm"),       QStringLiteral("g_sn"),
+                      QStringLiteral("g_sptm"),  QStringLiteral("gg_name"),    QStringLiteral("color_name"),
+                      QStringLiteral("g_tym")};
+    s.caseSensitive = false;
+    return s;
+}
+
+bool PickerVariant::alreadyAdded(db::TF_DataModule& dm, const PickContext& c, const QString& goods) const
+{
+    if (scratchHasGoods(dm, c.doc.operatorName, goods))
+        return true;
+    return c.doc.kind && !c.doc.number.isEmpty() && LineRepository(dm, *c.doc.kind).hasGoods(c.doc.number, goods);
+}
+
+CellEditRules PickerVariant::cellRules(const RunState& state) const
+{
+    CellEditRules r;
+    r.decimals = lineDecimals(state);
+    r.movedFollowsQty = false;
+    return r;
+}
+
+// ---- the scratch list ----------------------------------------------------------------------
+
+const DocKind& scratchLines()
+{
+    static const DocKind kind = makeScratchLines();
+    return kind;
+}
+
+QString scratchListSql()
+{
+    return QStringLiteral(R"(
+        select a.*, b.g_name, b.gg_name, b.color_name, a.ts_dj*a.ts_dzl as g_sj
+        from jxc_tempspxf2 a left join jxc_goods b on b.g_sn=a.g_sn
+        where a.a_name=? and a.ts_dzl>0 order by a.id desc)");
+}
+
+void clearScratch(db::TF_DataModule& dm, const QString& operatorName)
+{
+    db::schema::clearOperatorTempRows(dm, operatorName);
+}
+
+bool scratchHasGoods(db::TF_DataModule& dm, const QString& operatorName, const QString& goods)
+{
+    return !dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf2 where g_sn=? and a_name=? limit 1"),
+                           {goods, operatorName})
+                .isEmpty();
+}
+
+void removeScratchRow(db::TF_DataModule& dm, std::int64_t id)
+{
+    LineRepository(dm, scratchLines()).remove(id);
+}
+
+std::int64_t appendScratchRow(db::TF_DataModule& dm, const ColumnValues& values)
+{
+    return LineRepository(dm, scratchLines()).insert(values);
+}
+
+bool editScratchCell(db::TF_DataModule& dm, const RunState& state, const PickerVariant& variant, std::int64_t id,
+                     CellField field, const QString& typed)
+{
+    const std::optional<double> value = parseCellValue(typed);
+    LineRepository rows(dm, scratchLines());
+    CellEditRules rules = variant.cellRules(state);
+    if (field == CellField::Qty)
+        rules.unitFactor = state.multiUnitEnabled ? getUnitFactor(dm, rows.text(id, QStringLiteral("g_sn")),
+                                                                  rows.text(id, QStringLiteral("dw_name")))
+                                                  : 1;
+    db::Transaction tx(dm.ADOConn);
+    const CellEdit edit = applyCellEdit(rows.money(id), field, value, rules);
+    rows.writeMoney(id, edit.line);
+    variant.afterCellEdit(dm, state, id, field);
+    tx.commit();
+    return edit.belowMinDiscount;
+}
+
+TransferOutcome transferScratch(db::TF_DataModule& dm, const RunState&, const TransferTarget& target, const DocContext& doc)
+{
+    const DocKind& kind = *target.kind;
+    TransferOutcome out;
+    db::Transaction tx(dm.ADOConn);
+    if (target.dropsEmptyGoods)
+        dm.execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and coalesce(g_sn,'')=''"),
+                   {doc.operatorName});
+    out.number = doc.number;
+    if (doc.target == DocTarget::Entry && target.renumbersEntry)
+        out.number = ensureFreeBeforeAdd(dm, kind, doc.number, doc.date, doc.operatorName);
+
+    QStringList columns;
+    QStringList values;
+    for (const LineMapping& m : target.columns) {
+        columns << db::identifier(m.lineColumn);
+        values << m.scratchExpression;
+    }
+    dm.execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf2 where a_name=?2 order by id")
+                   .arg(db::identifier(kind.lineTable), columns.join(u','), values.join(u',')),
+               {out.number, doc.operatorName});
+    out.lines = dm.ADOConn.changes();
+    clearScratch(dm, doc.operatorName);
+    tx.commit();
+    return out;
+}
+
+}  // namespace common::documents

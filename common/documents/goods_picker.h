@@ -1,0 +1,189 @@
+#pragma once
+// The goods picker: goods are collected one by one on the operator's scratch list
+// (jxc_tempspxf2, rows owned by the operator's name) and put onto a document in one step.
+// Every document kind that picks goods (purchase receipts, orders and returns, sales, returns,
+// transfers, counts ...) runs this code with a variant of its own: the goods lists it offers,
+// which goods count as added already, what a quick add writes, which scratch cells can be
+// edited, and where the lines go.
+//
+// Nothing here shows anything: a question a rule has for the operator goes through
+// PickerQuestions, which the dialog answers with its message boxes and tests from a script.
+
+#include "common/documents/document_host.h"
+#include "common/documents/goods_list.h"
+#include "common/documents/line_calc.h"
+
+#include <optional>
+#include <vector>
+
+namespace common::documents {
+
+// ---- the goods lists -----------------------------------------------------------------------
+
+enum class PickerTab {
+    AllGoods,     // "商品清单"
+    ClassGoods,   // "商品列表": the goods of the class chosen in the tree
+};
+
+// A tick box above the goods lists that narrows them.
+struct FilterBox {
+    QString objectName;   // "chkCk"
+    QString caption;      // "只显示所选仓库的商品信息"
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+};
+
+struct PickerFilter {
+    PickerTab tab = PickerTab::AllGoods;
+    QString classCode;           // gc_sn of the chosen class, for ClassGoods
+    std::vector<bool> boxes;     // in the order of the variant's boxes
+};
+
+// A goods list statement. Its rows carry at least g_sn and the stock column kc_sl; the
+// order comes last, so that a click on a column header can replace it.
+struct GoodsQuery {
+    QString select;          // everything before "order by"
+    db::Params params;
+    QString searchFlag;      // "1", "2" ... the list variant, kept in the dialog slot searchFlag
+    QString qualifier;       // "a." when the goods columns need their table
+    QString stockColumn;     // what kc_sl stands for in an order ("g_kc", "b.kc_sl")
+    QString defaultOrder;    // "a.g_cgpl desc"
+    // The same rows in the default order read faster: `quickSelect` lists the goods with a
+    // null kc_sl and `stock` fills it in memory (GoodsList::StockSide). Empty when the
+    // statement is quick enough as it is.
+    QString quickSelect;
+    db::Params quickParams;
+    GoodsList::StockSide stock;
+
+    // The order expression of a list column.
+    QString orderOf(const QString& field) const;
+    // The statement ordered by a list column, or by the default order for an empty field.
+    QString statement(const QString& field = {}, bool descending = false) const;
+    // Reads the rows in that order into the list.
+    void load(GoodsList& list, db::Connection& conn, const QString& field = {}, bool descending = false) const;
+};
+
+// The goods a pick starts from: the highlighted row of a goods list.
+struct PickedGoods {
+    QString code;
+    double listedStock = 0;   // kc_sl as the list shows it
+    bool stockListed = false; // the list had a stock value (an outer join may leave it empty)
+};
+
+class PickerQuestions {
+public:
+    virtual ~PickerQuestions() = default;
+    virtual bool confirm(const QString& text) = 0;   // "信息提醒", Yes and No
+    virtual void notice(const QString& text) = 0;    // "系统提示"
+};
+
+// Where a pick writes and what it knows of the document.
+struct PickContext {
+    DocContext doc;          // the document the lines go to
+    QString entryDate;       // the date of the window's entry page
+};
+
+// ---- transfer ------------------------------------------------------------------------------
+
+// One column of the document's line table and the scratch column or expression it takes
+// (code-made, never from input). "?1" is the document number.
+struct LineMapping {
+    QString lineColumn;
+    QString scratchExpression;
+};
+
+struct TransferTarget {
+    const DocKind* kind = nullptr;        // line table, its number column and the prefix
+    std::vector<LineMapping> columns;
+    bool dropsEmptyGoods = true;          // rows without a goods code go first
+    bool renumbersEntry = true;           // an entry document another operator holds moves on
+};
+
+struct TransferOutcome {
+    QString number;   // the document's number afterwards
+    int lines = 0;
+};
+
+// ---- the variant ---------------------------------------------------------------------------
+
+enum class DoubleClickRule {
+    QuickAddWhenSet,   // quick add while dblClickAutoSelect is on, else the line dialog
+    LineDialog,        // always the line dialog
+};
+
+enum class EnterRule {
+    MoveToList,   // Enter in the search box moves into the list; Enter in the list picks
+    FilterOnly,   // Enter in the search box filters and stays; Enter in a list does nothing
+};
+
+class PickerVariant {
+public:
+    virtual ~PickerVariant() = default;
+
+    // The boxes above the goods lists, as they start when the picker opens.
+    virtual std::vector<FilterBox> filterBoxes(const RunState&) const { return {}; }
+    virtual GoodsQuery goodsQuery(const RunState& state, const DocContext& doc, const PickerFilter& filter) const = 0;
+    // The list's columns that hold numbers, and the ones the search looks at.
+    virtual GoodsList::Columns listColumns() const;
+
+    virtual DoubleClickRule doubleClickRule() const { return DoubleClickRule::QuickAddWhenSet; }
+    virtual EnterRule enterRule() const { return EnterRule::MoveToList; }
+    // Whether the list variant goes into the dialog slot searchFlag while the picker is open.
+    virtual bool keepsSearchFlag() const { return true; }
+
+    // Whether picking the goods asks "该商品已添加，需要重复添加吗？" first. By default: it is on
+    // the operator's scratch list, or a line of the document carries it (whoever entered it).
+    virtual bool alreadyAdded(db::TF_DataModule& dm, const PickContext& context, const QString& goods) const;
+    // A refusal before the line dialog opens; "" to go on.
+    virtual QString lineDialogRefusal(const RunState&, const PickedGoods&) const { return {}; }
+    // One scratch row at once, without the line dialog; false when a rule or the operator
+    // stopped it.
+    virtual bool quickAdd(db::TF_DataModule& dm, const RunState& state, const PickContext& context,
+                          const PickedGoods& goods, PickerQuestions& ask) const = 0;
+
+    // Scratch cells the operator may edit in place; none by default.
+    virtual bool cellEditable(const RunState&, CellField) const { return false; }
+    // The rules of an edited cell (decimals, a discount floor).
+    virtual CellEditRules cellRules(const RunState& state) const;
+    // What else a cell edit changes on the row, in the same statement's work.
+    virtual void afterCellEdit(db::TF_DataModule&, const RunState&, std::int64_t /*scratchId*/, CellField) const {}
+    // Shown when a typed discount fell below the floor and became 1.
+    virtual QString belowMinDiscountText(const RunState&) const { return {}; }
+
+    virtual TransferTarget transfer(const RunState& state) const = 0;
+};
+
+// ---- the scratch list ----------------------------------------------------------------------
+
+// The scratch rows as a line table, for the line dialogs and the cell edits.
+const DocKind& scratchLines();
+
+inline constexpr char16_t kDuplicateQuestion[] = u"该商品已添加，需要重复添加吗？";
+inline constexpr char16_t kDeleteRowQuestion[] = u"您确定要删除当前选中的商品吗！";
+inline constexpr char16_t kDeleteAllQuestion[] = u"您确定要删除当前全部商品吗！";
+
+// The operator's rows shown on the list "所选商品": a discount above 0, with the goods' name,
+// size (gg_name) and registration number and the price after discount g_sj, newest first.
+// Binds the operator's name.
+QString scratchListSql();
+
+// Every scratch row of the operator, of both scratch tables.
+void clearScratch(db::TF_DataModule& dm, const QString& operatorName);
+bool scratchHasGoods(db::TF_DataModule& dm, const QString& operatorName, const QString& goods);
+void removeScratchRow(db::TF_DataModule& dm, std::int64_t id);
+std::int64_t appendScratchRow(db::TF_DataModule& dm, const ColumnValues& values);
+
+// An edited scratch cell: the typed text corrected and the row recomputed. True when the
+// discount fell below the variant's floor and was reset.
+bool editScratchCell(db::TF_DataModule& dm, const RunState& state, const PickerVariant& variant, std::int64_t id,
+                     CellField field, const QString& typed);
+
+// Puts the operator's scratch rows onto the document, one line per row in the order they were
+// added, and empties the scratch list; all in one transaction. An entry document whose
+// number another operator holds moves to the next free number of its date, with the
+// operator's lines already under it.
+TransferOutcome transferScratch(db::TF_DataModule& dm, const RunState& state, const TransferTarget& target,
+                                const DocContext& doc);
+
+}  // namespace common::documents

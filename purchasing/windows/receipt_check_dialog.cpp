@@ -1,0 +1,197 @@
+#include "purchasing/windows/receipt_check_dialog.h"
+
+#include "common/number_format.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "purchasing/receipt_approval.h"
+#include "ui/combo_fill.h"
+#include "ui/documents/inputs.h"
+#include "ui/key_preview.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace purchasing {
+
+TF_Cgjh_Check::TF_Cgjh_Check(db::TF_DataModule& dm, common::RunState& state, db::Dataset& pending, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), pending_(pending)
+{
+    setObjectName(QStringLiteral("TF_Cgjh_Check"));
+    setWindowTitle(QStringLiteral("单据审核确认"));
+    build();
+    new ui::KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
+}
+
+void TF_Cgjh_Check::build()
+{
+    groupInfo = new QGroupBox(QStringLiteral("待审核单据信息"), this);
+    auto value = [this] {
+        auto* l = new QLabel(groupInfo);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(150);
+        return l;
+    };
+    lSn = value();
+    lJhrq = value();
+    lUser = value();
+    lYfje = value();
+    lGhs = value();
+    lCk = value();
+    lCzy = value();
+    lSn2 = value();
+    lYfjeCaption = new QLabel(QStringLiteral("应付金额："), groupInfo);
+    tsfje = new ui::NumberEdit(groupInfo);
+    tsfje->setObjectName(QStringLiteral("tsfje"));
+    lSfjeCaption = new QLabel(QStringLiteral("实付金额："), groupInfo);
+    lYuan = new QLabel(QStringLiteral("元"), groupInfo);
+    comJsfs = new QComboBox(groupInfo);
+    comJsfs->setObjectName(QStringLiteral("comJsfs"));
+    lYhzh = new QLabel(QStringLiteral("付款账户："), groupInfo);
+    comYhzh = new QComboBox(groupInfo);
+    comYhzh->setObjectName(QStringLiteral("comYhzh"));
+    tnote = new QLineEdit(groupInfo);
+    tnote->setObjectName(QStringLiteral("tnote"));
+    tnote->setMaxLength(200);
+
+    auto* g = new QGridLayout(groupInfo);
+    int row = 0;
+    auto pair = [&](const QString& caption, QWidget* left, QLabel* leftCaption, const QString& caption2, QWidget* right) {
+        g->addWidget(leftCaption ? leftCaption : new QLabel(caption, groupInfo), row, 0, Qt::AlignRight);
+        g->addWidget(left, row, 1);
+        if (right) {
+            g->addWidget(new QLabel(caption2, groupInfo), row, 2, Qt::AlignRight);
+            g->addWidget(right, row, 3);
+        }
+        ++row;
+    };
+    pair(QStringLiteral("单据编号："), lSn, nullptr, QStringLiteral("开单日期："), lJhrq);
+    pair(QStringLiteral("供货商："), lGhs, nullptr, QStringLiteral("仓库名称："), lCk);
+    pair(QStringLiteral("经办人："), lUser, nullptr, QStringLiteral("操作员："), lCzy);
+    pair({}, lYfje, lYfjeCaption, QStringLiteral("原始单号："), lSn2);
+    auto* paid = new QHBoxLayout;
+    paid->addWidget(tsfje, 1);
+    paid->addWidget(lYuan);
+    g->addWidget(lSfjeCaption, row, 0, Qt::AlignRight);
+    g->addLayout(paid, row, 1);
+    g->addWidget(new QLabel(QStringLiteral("结算方式："), groupInfo), row, 2, Qt::AlignRight);
+    g->addWidget(comJsfs, row, 3);
+    ++row;
+    g->addWidget(lYhzh, row, 0, Qt::AlignRight);
+    g->addWidget(comYhzh, row, 1);
+    ++row;
+    g->addWidget(new QLabel(QStringLiteral("单据备注："), groupInfo), row, 0, Qt::AlignRight);
+    g->addWidget(tnote, row, 1, 1, 3);
+
+    btnOK = new QPushButton(QStringLiteral("审核通过(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(110, 32);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(groupInfo);
+    v->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &TF_Cgjh_Check::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Cgjh_Check::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void TF_Cgjh_Check::FormActivate()
+{
+    ui::applyFontSize(this, state_.formFontSize);
+    try {
+        auto field = [this](const char16_t* name) { return pending_.fieldByName(name).asString(); };
+        number_ = field(u"j_sn");
+        date_ = field(u"j_jhrq");
+        lSn->setText(number_);
+        lJhrq->setText(date_);
+        lUser->setText(field(u"u_name"));
+        lGhs->setText(field(u"ghs_name"));
+        lCk->setText(field(u"ck_name"));
+        lCzy->setText(field(u"a_name"));
+        lSn2->setText(field(u"j_sn2"));
+        const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
+        lYfje->setText(common::formatNumber(pending_.fieldByName(u"j_yfje").asFloat(), amount));
+        tsfje->setDisplayFormat(amount);
+        tsfje->setValue(pending_.fieldByName(u"j_sfje").asFloat());
+        ui::fillSettleModeCombo(comJsfs, QStringLiteral("cg"));
+        const int mode = int(pending_.fieldByName(u"j_jsfs").asInteger());
+        comJsfs->setCurrentIndex(mode >= 0 && mode < comJsfs->count() ? mode : -1);
+        ui::fillCodeCombo(comYhzh, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+                          QStringLiteral("id"), {});
+        // An account that is no longer listed leaves the choice empty.
+        comYhzh->setCurrentIndex(comYhzh->findText(field(u"j_kmmc")));
+        tnote->setText(field(u"j_note"));
+    } catch (const std::exception& e) {
+        ui::notice(QString::fromUtf8(e.what()).toLower(), this);
+    }
+    lYhzh->setVisible(state_.cashBankEnabled);
+    comYhzh->setVisible(state_.cashBankEnabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{lYfjeCaption, lYfje, lSfjeCaption, tsfje, lYuan})
+        w->setVisible(state_.canSeeCostPrice);
+    btnOK->setEnabled(true);
+    tsfje->setFocus();
+}
+
+void TF_Cgjh_Check::btnOKClick()
+{
+    if (!btnOK->isEnabled())
+        return;
+    // Off while the approval runs; what waits is let through first, never inside the work.
+    btnOK->setEnabled(false);
+    QCoreApplication::processEvents();
+    ReceiptCheckValues values;
+    values.settleMode = std::max(0, comJsfs->currentIndex());
+    values.paid = tsfje->value();
+    values.note = tnote->text();
+    values.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
+    try {
+        const ReceiptCheckOutcome outcome = saveCheckedValueTab2(dm_, state_, number_, date_, values);
+        if (outcome.result == ReceiptCheckOutcome::Result::Refused)
+            ui::notice(outcome.refusal, this);
+    } catch (const std::exception& e) {
+        ui::notice(QString::fromUtf8(e.what()).toLower(), this);
+    }
+    accept();
+}
+
+bool TF_Cgjh_Check::previewKey(QKeyEvent& key)
+{
+    if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier)
+        return false;
+    if (key.key() == Qt::Key_F5) {
+        btnOKClick();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace purchasing

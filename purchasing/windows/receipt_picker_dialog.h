@@ -1,0 +1,24 @@
+#pragma once
+// "增加商品(采购进货)": the goods picker of the purchase receipt window, for the receipt being
+// entered or for a pending one. Goods come onto the scratch list through the receipt's line
+// dialog or by quick add and go onto the receipt with "确定(F5)".
+
+#include "ui/documents/goods_picker.h"
+
+namespace purchasing {
+
+class TF_Cgjh_Add : public ui::GoodsPicker {
+    Q_OBJECT
+public:
+    TF_Cgjh_Add(db::TF_DataModule& dm, common::RunState& state, common::documents::DocumentHost& window,
+                common::documents::DocTarget target, QWidget* parent = nullptr);
+
+protected:
+    void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
+                        std::int64_t scratchId) override;
+};
+
+// Captions and columns of the receipt's picker.
+ui::PickerLayout receiptPickerLayout();
+
+}  // namespace purchasing

@@ -1,0 +1,309 @@
+#include "common/documents/save_pipeline.h"
+#include "purchasing/receipt.h"
+#include "purchasing/receipt_approval.h"
+#include "purchasing/windows/receipt_check_dialog.h"
+#include "purchasing/windows/receipt_pending_page.h"
+#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/receipt_window.h"
+#include "tests/purchasing/fixture.h"
+#include "tests/purchasing/typing.h"
+#include "ui/documents/inputs.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+using namespace purchasing;
+using namespace purchasing_tests;
+using Result = ReceiptCheckOutcome::Result;
+using ui::Button;
+
+namespace {
+
+const QString kNumber = QStringLiteral("CJ22082810001");
+const QString kToday = QStringLiteral("2022-08-28");
+
+// Receipts as the window saves them: 100 syringes at 0.6 and 50 masks at 0.8, worth 100.
+struct Books {
+    testing_support::TestDatabase t{testing_support::TestDatabase::Tables::All};
+    db::TF_DataModule& dm = t.dm();
+    common::RunState state;
+
+    Books()
+    {
+        addGoods(dm);
+        state = adminState(dm);
+        state.amountDecimals = 2;
+        state.totalDecimals = 2;
+        state.roundTotals = false;
+        state.goodsReceiptEnabled = false;
+        state.allowNegativeStock = true;
+    }
+    void lines(const QString& number, const QString& who = QStringLiteral("admin"))
+    {
+        const char* sql = "insert into jxc_jhsp (j_sn,g_sn,a_name,dw_name,jh_dj,jh_sl,jh_zsl,jh_dzl,jh_tax,jh_taxdj,jh_je,"
+                          "jh_taxje,jh_zje,jh_rksl,jh_qxsl,t_ph,t_yxq) values (?,?,?,'支',?,?,?,1,0,?,?,0,?,?,0,'P1','2024-08')";
+        dm.execSql(QString::fromUtf8(sql), {number, kSyringe, who, 0.6, 100, 100, 0.6, 60.0, 60.0, 100});
+        dm.execSql(QString::fromUtf8(sql), {number, kMask, who, 0.8, 50, 50, 0.8, 40.0, 40.0, 50});
+    }
+    // A saved, pending receipt.
+    void pending(const QString& number, double due, double paid, int mode, const QString& who = QStringLiteral("admin"),
+                 const QString& date = kToday)
+    {
+        dm.execSql(QStringLiteral("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_yfje,j_sfje,u_sn,a_name,j_status,j_yhje,"
+                                  "j_jsfs,j_kmmc,j_note) values (?,'100001','100001',?,?,?,'100001',?,0,0,?,'现金','')"),
+                   {number, date, due, paid, who, mode});
+        lines(number, who);
+    }
+    QString value(const char* sql, const QString& number = kNumber)
+    {
+        return dm.getSqlValue(QString::fromUtf8(sql), {number});
+    }
+    // due|paid|discount|settlement|status|checker|check date
+    QString header(const QString& number = kNumber)
+    {
+        return value("select j_yfje||'|'||j_sfje||'|'||j_yhje||'|'||j_jsfs||'|'||j_status||'|'||ifnull(j_checker,'')||'|'||"
+                     "ifnull(j_chkrq,'') from jxc_jhd where j_sn=?",
+                     number);
+    }
+    QString pseudoLine(const QString& number = kNumber)
+    {
+        return value("select group_concat(jh_zje) from jxc_jhsp where j_sn=? and g_sn='00000000'", number);
+    }
+    QString postedRows(const QString& number = kNumber)
+    {
+        return value("select count(*) from jxc_goodslist where gl_djh=?", number);
+    }
+};
+
+}  // namespace
+
+TEST(ReceiptApproval, AtOnceOnSaveTheUnpaidRestIsTheDiscount)
+{
+    struct Case {
+        const char* name;
+        int settleMode;
+        int settleDiffMode;
+        const char* header;
+        const char* pseudo;
+        const char* linesTotal;
+    };
+    const Case cases[] = {
+        {"paid 90 of 100, a balancing line", 0, 1, "100.0|90.0|10.0|0|1|admin|2022-08-28", "-10.0", "90"},
+        {"paid 90 of 100, spread over the lines", 0, 0, "90.0|90.0|0.0|0|1|admin|2022-08-28", "", "90"},
+        {"the rest to the supplier's account", 1, 1, "100.0|90.0|0.0|1|1|admin|2022-08-28", "", "100"},
+    };
+    for (const Case& c : cases) {
+        Books b;
+        b.state.approveOnSave = true;
+        b.state.settleDiffMode = c.settleDiffMode;
+        b.lines(kNumber);
+        ReceiptHeader h;
+        h.supplier = QStringLiteral("100001");
+        h.warehouse = QStringLiteral("100001");
+        h.handler = QStringLiteral("100001");
+        h.date = kToday;
+        h.operatorName = QStringLiteral("admin");
+        h.due = 100;
+        h.paid = 90;
+        h.settleMode = c.settleMode;
+        common::documents::SaveRequest r;
+        r.proposedNumber = kNumber;
+        r.date = kToday;
+        r.header = receiptHeaderValues(h, b.state);
+        r.lineCount = 2;
+        r.afterHeader = [&](const QString& number) { afterReceiptHeader(b.dm, b.state, number, h); };
+        const auto out = common::documents::saveDocument(b.dm, b.state, receiptKind(), r);
+        EXPECT_EQ(out.approval, common::documents::SaveOutcome::Approval::Approved) << c.name;
+        EXPECT_EQ(b.header(), QString::fromLatin1(c.header)) << c.name;
+        EXPECT_EQ(b.pseudoLine(), QString::fromLatin1(c.pseudo)) << c.name;
+        EXPECT_EQ(b.value("select total(jh_zje) from jxc_jhsp where j_sn=?"), QString::fromLatin1(c.linesTotal)) << c.name;
+        EXPECT_NE(b.postedRows(), QStringLiteral("0")) << c.name;
+    }
+}
+
+TEST(ReceiptApproval, TheDialogsValuesAreWrittenWithTheApproval)
+{
+    struct Case {
+        const char* name;
+        int settleMode;
+        int settleDiffMode;
+        const char* header;
+        const char* pseudo;
+    };
+    // Saved as due 100, paid 100, the rest to the account; the approver pays 80.
+    const Case cases[] = {
+        {"settled by payment, a balancing line", 0, 1, "100.0|80.0|20.0|0|1|admin|2022-08-28", "-20.0"},
+        {"settled by payment, spread: worth what was paid", 0, 0, "80.0|80.0|0.0|0|1|admin|2022-08-28", ""},
+        {"the rest stays payable", 1, 1, "100.0|80.0|0.0|1|1|admin|2022-08-28", ""},
+    };
+    for (const Case& c : cases) {
+        Books b;
+        b.state.settleDiffMode = c.settleDiffMode;
+        b.pending(kNumber, 100, 100, 1);
+        ReceiptCheckValues v;
+        v.settleMode = c.settleMode;
+        v.paid = 80;
+        v.account = QStringLiteral("银行");
+        v.note = QStringLiteral("  到货'齐全") + QString(300, u'x');
+        const ReceiptCheckOutcome out = saveCheckedValueTab2(b.dm, b.state, kNumber, kToday, v);
+        EXPECT_EQ(out.result, Result::Approved) << c.name;
+        EXPECT_EQ(b.header(), QString::fromLatin1(c.header)) << c.name;
+        EXPECT_EQ(b.pseudoLine(), QString::fromLatin1(c.pseudo)) << c.name;
+        EXPECT_EQ(b.value("select j_kmmc from jxc_jhd where j_sn=?"), QStringLiteral("银行"));
+        const QString note = b.value("select j_note from jxc_jhd where j_sn=?");
+        EXPECT_EQ(note.size(), 200);
+        EXPECT_TRUE(note.startsWith(QStringLiteral("到货‘齐全x"))) << "trimmed, the quote made safe";
+        if (c.settleDiffMode == 0 && c.settleMode == 0) {
+            EXPECT_LE(b.value("select total(jh_zje) from jxc_jhsp where j_sn=?").toDouble(), 80.001) << c.name;
+        }
+        EXPECT_EQ(b.value("select count(*) from jxc_xjyh where gl_djh=? and xj_je=-80"), QStringLiteral("1"))
+            << c.name << ": the posting paid what the dialog said";
+    }
+}
+
+TEST(ReceiptApproval, DuplicatesFirstThenOnlyAPendingReceiptIsPosted)
+{
+    Books b;
+    // Another operator saved a receipt under the same number.
+    b.pending(kNumber, 100, 100, 1);
+    b.pending(kNumber, 100, 100, 1, QStringLiteral("小王"), QStringLiteral("2022-08-27"));
+    EXPECT_EQ(checkDj(b.dm, b.state, kNumber), QString());
+    EXPECT_EQ(b.value("select count(*) from jxc_jhd where j_sn=?"), QStringLiteral("1"));
+    EXPECT_EQ(b.value("select a_name||'|'||j_status from jxc_jhd where j_sn=?"), QStringLiteral("admin|1"));
+    EXPECT_EQ(b.value("select count(*) from jxc_jhsp where j_sn=?"), QStringLiteral("2"));
+    EXPECT_EQ(b.dm.getSqlValue(QStringLiteral("select j_sn||'|'||j_status from jxc_jhd where a_name='小王'")),
+              QStringLiteral("CJ22082710001|0"))
+        << "his receipt moved to a number of its own date, still pending";
+    const QString posted = b.postedRows();
+    EXPECT_EQ(posted, QStringLiteral("2"));
+
+    // Approving it again, either way, posts nothing a second time.
+    EXPECT_EQ(checkDj(b.dm, b.state, kNumber), QString());
+    EXPECT_EQ(saveCheckedValueTab2(b.dm, b.state, kNumber, kToday, {0, 50, {}, {}}).result, Result::AlreadyApproved);
+    EXPECT_EQ(b.postedRows(), posted);
+    EXPECT_EQ(b.header(), QStringLiteral("100.0|100.0|0.0|1|1|admin|2022-08-28"));
+
+    // A number without lines: nothing happens.
+    b.dm.execSql(QStringLiteral("insert into jxc_jhd (j_sn,j_status) values ('CJ22082810009',0)"));
+    EXPECT_EQ(saveCheckedValueTab2(b.dm, b.state, QStringLiteral("CJ22082810009"), kToday, {}).result, Result::NoLines);
+    EXPECT_EQ(checkDj(b.dm, b.state, QStringLiteral("CJ22082810009")), QString());
+    EXPECT_EQ(b.value("select j_status from jxc_jhd where j_sn=?", QStringLiteral("CJ22082810009")), QStringLiteral("0"));
+}
+
+TEST(ReceiptApproval, TwoOperatorsApprovingAtOncePostOnce)
+{
+    Books b;
+    b.state.settleDiffMode = 1;
+    b.pending(kNumber, 100, 100, 1);
+    auto second = b.t.secondUser();
+    common::RunState other = b.state;
+    other.curOperatorName = QStringLiteral("小王");
+    std::latch start(2);
+    std::atomic<int> approved = 0;
+    std::atomic<int> late = 0;
+    const auto approve = [&](db::TF_DataModule* dm, common::RunState* s) {
+        start.arrive_and_wait();
+        const ReceiptCheckOutcome out = saveCheckedValueTab2(*dm, *s, kNumber, kToday, {0, 80, {}, {}});
+        if (out.result == Result::Approved)
+            ++approved;
+        else if (out.result == Result::AlreadyApproved)
+            ++late;
+    };
+    std::thread first(approve, &b.dm, &b.state);
+    std::thread next(approve, second.get(), &other);
+    first.join();
+    next.join();
+    EXPECT_EQ(approved, 1);
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(b.postedRows(), QStringLiteral("3")) << "two goods and the balancing line, once";
+    EXPECT_EQ(b.pseudoLine(), QStringLiteral("-20.0"));
+    EXPECT_EQ(b.value("select count(*) from jxc_ysyfk where gl_djh=?"), QStringLiteral("1"));
+}
+
+TEST(ReceiptApprovalWindow, PendingPageAddsLinesAndApprovesThroughTheDialog)
+{
+    Books b;
+    b.state.settleDiffMode = 1;
+    b.state.cashBankEnabled = true;
+    b.state.canSeeCostPrice = true;
+    b.state.dblClickAutoSelect = true;
+    b.state.defaultTaxRate = 0;
+    b.pending(kNumber, 100, 100, 1);
+    b.pending(QStringLiteral("CJ22082810002"), 100, 100, 1);
+    b.pending(QStringLiteral("CJ22082810003"), 100, 100, 1);
+    ui::ScriptedMessages messages;
+    TF_Cgjh w(b.dm, b.state);
+    w.show();
+    w.cxTab->setCurrentWidget(w.pendingPage);
+    ReceiptPendingPage& page = *w.pendingPage;
+    ASSERT_EQ(page.list().recordCount(), 3);
+    EXPECT_EQ(page.currentNumber(), kNumber);
+    EXPECT_EQ(page.lines().recordCount(), 2);
+    EXPECT_EQ(page.gridList->footer->text().left(5), QStringLiteral("记录数：3"));
+
+    // Lines for the selected receipt through the picker: its due and paid follow.
+    bool ran = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* p = w.findChild<TF_Cgjh_Add*>();
+        ASSERT_NE(p, nullptr);
+        ran = true;
+        EXPECT_EQ(b.state.args.entryFormKey, QStringLiteral("cgjhsh"));
+        p->AutoSelect();
+        QTest::keyClick(p->tkey, Qt::Key_F5);
+    });
+    QTest::mouseClick(page.btnAddGoods, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(b.state.args.entryFormKey, QStringLiteral("cgjh"));
+    EXPECT_EQ(page.lines().recordCount(), 3);
+    EXPECT_EQ(page.currentNumber(), kNumber);
+    const double due = b.value("select total(jh_zje) from jxc_jhsp where j_sn=?").toDouble();
+    EXPECT_GT(due, 100);
+    EXPECT_DOUBLE_EQ(b.value("select j_yfje from jxc_jhd where j_sn=?").toDouble(), due);
+    EXPECT_DOUBLE_EQ(b.value("select j_sfje from jxc_jhd where j_sn=?").toDouble(), due);
+
+    // The approval dialog shows the receipt; the approver pays 80 and settles by the payment.
+    ran = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.findChild<TF_Cgjh_Check*>();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("单据审核确认"));
+        EXPECT_EQ(d->lSn->text(), kNumber);
+        EXPECT_EQ(d->lGhs->text(), QStringLiteral("普通供货商"));
+        EXPECT_EQ(d->comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
+        EXPECT_TRUE(d->comYhzh->isVisible());
+        typeInto(d->tsfje, QStringLiteral("80"));
+        d->comJsfs->setCurrentIndex(0);
+        QTest::keyClick(d->tnote, Qt::Key_F5);
+        EXPECT_FALSE(d->isVisible());
+    });
+    page.actCheck->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_DOUBLE_EQ(b.value("select j_yfje from jxc_jhd where j_sn=?").toDouble(), due);
+    EXPECT_DOUBLE_EQ(b.value("select j_sfje from jxc_jhd where j_sn=?").toDouble(), 80);
+    EXPECT_NEAR(b.value("select j_yhje from jxc_jhd where j_sn=?").toDouble(), due - 80, 1e-9);
+    EXPECT_EQ(b.value("select j_jsfs||'|'||j_status||'|'||j_checker from jxc_jhd where j_sn=?"), QStringLiteral("0|1|admin"));
+    EXPECT_NEAR(b.pseudoLine().toDouble(), 80 - due, 1e-9);
+    EXPECT_EQ(page.list().recordCount(), 2) << "the list was read again";
+
+    // Approving all: both in list order, after the question.
+    messages.answers = {Button::Yes};
+    QTest::mouseClick(page.btnCheckAll, Qt::LeftButton);
+    EXPECT_EQ(messages.shown.back().text,
+              QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"));
+    EXPECT_EQ(page.list().recordCount(), 0);
+    EXPECT_EQ(b.dm.getSqlValue(QStringLiteral("select count(*) from jxc_jhd where j_status=1")), QStringLiteral("3"));
+    EXPECT_FALSE(page.btnAddGoods->isEnabled());
+}

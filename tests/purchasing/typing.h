@@ -1,0 +1,30 @@
+#pragma once
+// Typing into the windows under test as an operator does.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace purchasing_tests {
+
+// Types text as key presses; the test library's own typing knows only ASCII.
+inline void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Replaces what an input holds by the typed text.
+inline void typeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    QApplication::processEvents();
+    e->selectAll();
+    typeText(e, text);
+}
+
+}  // namespace purchasing_tests

@@ -1,0 +1,216 @@
+#pragma once
+// The goods picker dialog of the document windows: goods lists on the left (all goods, and
+// the goods of a class chosen in a tree) with a search box, the operator's scratch list
+// "所选商品" on the right, and "确定(F5)" that puts the whole scratch list onto the document.
+//
+// A kind's picker derives from this class with a variant (common::documents::PickerVariant:
+// lists, duplicate rule, quick add, cell edits, transfer), a layout (PickerLayout: captions and
+// columns) and its line dialog. The picker stands in for the document window towards that
+// dialog (it is a DocumentHost), so the line dialog finds the document the picker works on,
+// entry or pending, and writes to the scratch list.
+
+#include "common/documents/goods_picker.h"
+#include "ui/documents/line_grid.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+
+namespace ui {
+
+// The rows of a goods list as a grid shows them, handed to the view a buffer at a time.
+class GoodsListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    GoodsListModel(const common::documents::GoodsList& list, QList<LineGridColumn> columns, int bufferRows,
+                   QObject* parent = nullptr);
+
+    // The list changed (loaded, searched): the view starts again with the first buffer.
+    void listChanged();
+    void setFormats(QString amountFormat, QString qtyFormat);
+    const LineGridColumn& column(int index) const { return columns_[index]; }
+    int columnOf(const QString& field) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    const common::documents::GoodsList& list_;
+    QList<LineGridColumn> columns_;
+    std::vector<int> fields_;
+    int buffer_;
+    int fetched_ = 0;
+    QString amountFormat_;
+    QString qtyFormat_;
+};
+
+struct PickerLayout {
+    QString caption;                  // "增加商品(采购进货)"
+    QString searchLabel;              // "输入商品编号或名称查询商品："
+    QString searchLabelOnEnter;       // "输入商品编号或名称,回车查询："
+    QString searchHint;               // "可以输入商品编号、商品名称、名称简码进行查询"
+    QList<LineGridColumn> allColumns;     // "商品清单"
+    QList<LineGridColumn> classColumns;   // "商品列表"
+    QString allFooter;                // "合计："
+    QString classFooter;              // "合计数量"
+    int bufferRows = 400;
+    QList<LineGridColumn> scratchColumns; // "所选商品"; the editable ones as the variant allows
+    QString classDataset;             // "ADOQueryGoodsClass2"
+    QStringList closedDatasets;       // closed with the picker besides the scratch list and tree
+    QString closeQuestion;            // asked when the picker closes with rows on the scratch list
+    // The width of "所选商品" for a width of the picker.
+    std::function<int(int formWidth)> scratchWidth;
+};
+
+class GoodsPicker : public QDialog, public common::documents::DocumentHost {
+    Q_OBJECT
+public:
+    // `window` is the document window; `target` the document of it the lines go to.
+    GoodsPicker(db::TF_DataModule& dm, common::RunState& state, common::documents::DocumentHost& window,
+                common::documents::DocTarget target, const common::documents::PickerVariant& variant,
+                PickerLayout layout, QWidget* parent = nullptr);
+    ~GoodsPicker() override;
+
+    // Creates a product and answers its code, "" when cancelled; the button stays hidden
+    // while it is not set.
+    std::function<QString()> newGoods;
+    // Whether the operator may create products here.
+    bool newGoodsAllowed = false;
+
+    // ---- controls -------------------------------------------------------------------------
+    QLabel* lSearch;
+    QLineEdit* tkey;
+    std::vector<QCheckBox*> boxes;     // the variant's filter boxes, in its order
+    QTabWidget* cxPage;
+    QTableView* cxGrid1;               // "商品清单"
+    QTreeWidget* tvClass;
+    QTableView* cxGrid2;               // "商品列表"
+    QLabel* lFooter1;
+    QLabel* lFooter2;
+    QPushButton* btnSele;              // "加入所选商品"
+    QPushButton* btnAdd;               // "添加新商品"
+    QGroupBox* groupSelected;          // "所选商品"
+    LineGrid* cxGrid3;                 // the scratch list
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+    QMenu* goodsMenu;
+    QMenu* scratchMenu;
+    QAction* actModi;
+    QAction* actDel;
+    QAction* actDelAll;
+
+    // ---- operations -----------------------------------------------------------------------
+    void FormActivate();
+    // Re-reads the goods list of the active tab.
+    void cxPageChange();
+    // The search box's text applied to the active list.
+    void hcjSx();
+    void btnSeleClick();
+    void AutoSelect();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void deleteAllClick();
+    void setChange(const QString& value, common::documents::CellField field, std::int64_t scratchId);
+    // "确定(F5)": the scratch list onto the document; the picker closes.
+    void btnOKClick();
+
+    const common::documents::GoodsList& allGoods() const { return all_; }
+    const common::documents::GoodsList& classGoods() const { return class_; }
+    const common::documents::GoodsList& activeList() const;
+    QTableView* activeGrid() const;
+    db::Dataset& scratch() const { return scratch_; }
+    int scratchCount() const;
+    // The class whose goods the second tab lists.
+    QString currentClass() const;
+    bool transferred() const { return transferred_; }
+
+    // ---- DocumentHost: the line dialogs work on the picker's document ---------------------
+    common::documents::DocContext context(common::documents::DocTarget target) const override;
+    void setNumber(const QString&) override {}
+    void reloadEntryLines(const QString&) override {}
+    void recomputeEntryTotals() override {}
+    void reloadPendingLines() override {}
+    void recomputePendingHeader() override {}
+
+    void reject() override;
+    void done(int result) override;
+
+protected:
+    // The kind's line dialog: a new scratch row of the goods, or a change of a scratch row.
+    virtual void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
+                                std::int64_t scratchId) = 0;
+
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+
+private:
+    class Questions;
+    void build();
+    void connectControls();
+    QWidget* buildGoodsSide();
+    QWidget* buildScratchSide();
+    void openClassTree();
+    void openScratch(std::int64_t keepId = 0);
+    void applyFormats();
+    void applyVisibility();
+    void updateFooters();
+    void sortChanged(QTableView* grid, int section, Qt::SortOrder order);
+    void queryList(common::documents::PickerTab tab, const QString& field = {}, bool descending = false);
+    common::documents::PickerFilter filter(common::documents::PickerTab tab) const;
+    common::documents::PickContext pickContext() const;
+    std::optional<common::documents::PickedGoods> highlighted() const;
+    bool mayAdd(const QString& goods);
+    void refreshWindow(const common::documents::TransferOutcome& outcome);
+    bool closeQuery();
+    void FormClose();
+    bool previewKey(QKeyEvent& key);
+    bool cellEditorOpen() const;
+    void classChosen(QTreeWidgetItem* now, QTreeWidgetItem* before);
+    void showError(const std::exception& e);
+
+    common::documents::DocumentHost& window_;
+    common::documents::DocTarget target_;
+    const common::documents::PickerVariant& variant_;
+    PickerLayout layout_;
+    common::documents::DocContext doc_;    // taken when the picker opens
+    common::documents::GoodsList all_;
+    common::documents::GoodsList class_;
+    GoodsListModel* allModel_;
+    GoodsListModel* classModel_;
+    common::documents::GoodsQuery lastQuery_[2];
+    db::Dataset& scratch_;
+    db::Dataset& classes_;
+    bool swallowEnterRelease_ = false;
+    bool transferred_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace ui

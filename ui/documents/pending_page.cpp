@@ -1,0 +1,321 @@
+#include "ui/documents/pending_page.h"
+
+#include "common/approval_hooks.h"
+#include "common/lookups.h"
+#include "common/number_format.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "ui/documents/inputs.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+using namespace common::documents;
+
+PendingPage::PendingPage(db::TF_DataModule& dm, common::RunState& state, DocumentWindow& window, PendingLayout layout,
+                         QWidget* parent)
+    : QWidget(parent),
+      dm_(dm),
+      state_(state),
+      window_(window),
+      layout_(std::move(layout)),
+      list_(dm.query(u"Q_Shdj")),
+      lines_(dm.query(u"Q_Shsp"))
+{
+    build();
+}
+
+PendingPage::~PendingPage()
+{
+    list_.disconnect(this);
+}
+
+void PendingPage::build()
+{
+    tGhsName = new QLineEdit(this);
+    tGhsName->setObjectName(QStringLiteral("tGhsName"));
+    tGhsName->setText(layout_.allPartiesText);
+    refuseSpecialCharacters(tGhsName);
+    tchkKey = new QLineEdit(this);
+    tchkKey->setObjectName(QStringLiteral("tchkKey"));
+    refuseSpecialCharacters(tchkKey);
+    comSort = new QComboBox(this);
+    comSort->setObjectName(QStringLiteral("comSort"));
+    comSort->addItems({QStringLiteral("顺序"), QStringLiteral("倒序")});
+    btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
+    btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
+    btnSearch2->setAutoDefault(false);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(layout_.partyLabel, this));
+    searchRow->addWidget(tGhsName, 1);
+    searchRow->addWidget(new QLabel(QStringLiteral("关键字："), this));
+    searchRow->addWidget(tchkKey, 1);
+    searchRow->addWidget(comSort);
+    searchRow->addWidget(btnSearch2);
+
+    auto* explanation = new QVBoxLayout;
+    explanation->setSpacing(0);
+    for (const QString& line : layout_.explanation) {
+        auto* l = new QLabel(line, this);
+        l->setStyleSheet(QStringLiteral("color: #1f4e99"));
+        explanation->addWidget(l);
+    }
+    btnAddGoods = new QPushButton(QStringLiteral("新增商品"), this);
+    btnAddGoods->setObjectName(QStringLiteral("btnAddGoods"));
+    btnCheckAll = new QPushButton(QStringLiteral("审核全部"), this);
+    btnCheckAll->setObjectName(QStringLiteral("btnCheckAll"));
+    for (QPushButton* b : {btnAddGoods, btnCheckAll})
+        b->setAutoDefault(false);
+    auto* top = new QHBoxLayout;
+    top->addLayout(searchRow, 1);
+    top->addSpacing(16);
+    top->addLayout(explanation);
+
+    gridList = new LineGrid(list_, layout_.listColumns, this);
+    gridList->view->setObjectName(QStringLiteral("cxGridShdj"));
+    gridList->view->setContextMenuPolicy(Qt::CustomContextMenu);
+    gridList->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridLines = new LineGrid(lines_, layout_.lineColumns, this);
+    gridLines->view->setObjectName(QStringLiteral("cxGridShsp"));
+    gridLines->view->setContextMenuPolicy(Qt::CustomContextMenu);
+    gridLines->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lParty = new QLabel(this);
+    lParty->setObjectName(QStringLiteral("lShGhs"));
+
+    auto* linesBox = new QWidget(this);
+    auto* linesLayout = new QVBoxLayout(linesBox);
+    linesLayout->setContentsMargins(0, 0, 0, 0);
+    auto* linesTop = new QHBoxLayout;
+    linesTop->addWidget(lParty, 1);
+    linesTop->addWidget(btnAddGoods);
+    linesTop->addWidget(btnCheckAll);
+    linesLayout->addLayout(linesTop);
+    linesLayout->addWidget(gridLines, 1);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(gridList);
+    split->addWidget(linesBox);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->addLayout(top);
+    v->addWidget(split, 1);
+
+    listMenu = new QMenu(this);
+    actCheck = listMenu->addAction(QStringLiteral("单据审核(&W)"));
+    linesMenu = new QMenu(this);
+    actAddGoods = linesMenu->addAction(QStringLiteral("增加商品(&X)"));
+
+    connect(btnSearch2, &QPushButton::clicked, this, &PendingPage::btnSearch2Click);
+    connect(comSort, &QComboBox::activated, this, [this](int) { btnSearch2Click(); });
+    connect(btnAddGoods, &QPushButton::clicked, this, &PendingPage::addGoodsClick);
+    connect(actAddGoods, &QAction::triggered, this, &PendingPage::addGoodsClick);
+    connect(btnCheckAll, &QPushButton::clicked, this, &PendingPage::checkAllClick);
+    connect(actCheck, &QAction::triggered, this, &PendingPage::checkOneClick);
+    connect(&list_, &db::Dataset::currentChanged, this, [this](int) { setShspList(); });
+    connect(gridList->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        applyRights();
+        listMenu->popup(gridList->view->viewport()->mapToGlobal(at));
+    });
+    connect(gridLines->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        actAddGoods->setEnabled(btnAddGoods->isEnabled());
+        linesMenu->popup(gridLines->view->viewport()->mapToGlobal(at));
+    });
+}
+
+bool PendingPage::hasRight(const RightRef& right) const
+{
+    return !right.isSet() || common::hasRight(dm_, state_, right.group, right.position);
+}
+
+void PendingPage::applyRights()
+{
+    const bool rows = list_.active() && !list_.isEmpty();
+    const bool approve = hasRight(layout_.approveRight);
+    actCheck->setEnabled(rows && approve);
+    btnCheckAll->setEnabled(approve);
+    btnAddGoods->setEnabled(rows && hasRight(layout_.addLinesRight));
+    actAddGoods->setEnabled(btnAddGoods->isEnabled());
+}
+
+PendingSearch PendingPage::search() const
+{
+    PendingSearch s;
+    s.party = common::safeText(tGhsName->text().trimmed());
+    if (s.party == layout_.allPartiesText || s.party == layout_.currentPartyText)
+        s.party.clear();
+    s.key = common::safeText(tchkKey->text().trimmed());
+    s.descending = comSort->currentIndex() == 1;
+    return s;
+}
+
+QString PendingPage::currentNumber() const
+{
+    if (!list_.active() || list_.recNo() < 0)
+        return {};
+    return list_.fieldByName(layout_.numberField).asString();
+}
+
+void PendingPage::applyFormats()
+{
+    const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
+    const QString qty = common::qtyColumnFormat(state_.quantityDecimals);
+    const QString amountSum = common::amountSummaryFormat(state_.totalDecimals);
+    const QString qtySum = common::qtySummaryFormat(state_.quantityDecimals);
+    const QString scope = window_.kind().priceScope;
+    const bool price = scope == u"xs" ? state_.canSeeSalePrice : state_.canSeeCostPrice;
+    const bool tax =
+        common::isOnWithPriceRight(state_, state_.taxEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
+    const bool discount =
+        common::isOnWithPriceRight(state_, state_.discountEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
+    for (LineGrid* g : {gridList, gridLines}) {
+        g->setFormats(amount, qty, amountSum, qtySum);
+        g->applyVisibility(price, tax, discount, state_.canSeeSalePrice);
+    }
+}
+
+void PendingPage::btnSearch2Click()
+{
+    try {
+        applyFormats();
+        reopenList({});
+    } catch (const std::exception& e) {
+        showError(e);
+        return;
+    }
+    if (window_.cxTab->currentWidget() == this)
+        gridList->view->setFocus();
+}
+
+void PendingPage::reopenList(const QString& keepNumber)
+{
+    const auto [sql, params] = listQuery(search());
+    dm_.openQuery(list_, sql, params);
+    if (!keepNumber.isEmpty())
+        list_.locate(layout_.numberField, db::Value(keepNumber));
+    setShspList();
+}
+
+void PendingPage::setShspList()
+{
+    try {
+        if (list_.active() && !list_.isEmpty() && list_.recNo() >= 0) {
+            lParty->setText(layout_.partyLabel + list_.fieldByName(layout_.partyNameField).asString());
+            dm_.openQuery(lines_, linesSql(), {currentNumber()});
+        } else {
+            lines_.close();
+            lParty->clear();
+        }
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+    applyRights();
+}
+
+DocContext PendingPage::pendingContext() const
+{
+    DocContext c;
+    c.target = DocTarget::Pending;
+    if (!list_.active() || list_.recNo() < 0)
+        return c;
+    c.number = currentNumber();
+    c.date = list_.fieldByName(layout_.dateField).asString();
+    c.warehouseCode = list_.fieldByName(u"ck_sn").asString();
+    c.partyCode = list_.fieldByName(layout_.partyField).asString();
+    return c;
+}
+
+void PendingPage::reloadPendingLines()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty())
+        return;
+    dm_.openQuery(lines_, linesSql(), {number});
+}
+
+void PendingPage::recomputePendingHeader()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty())
+        return;
+    updateCheckShdjYfje(number);
+    reopenList(number);
+}
+
+void PendingPage::checkOneClick()
+{
+    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight))
+        return;
+    const QString allowed =
+        common::canCheckDj(currentNumber(), list_.fieldByName(layout_.dateField).asString());
+    if (allowed != u"ok") {
+        notice(allowed, this);
+        return;
+    }
+    try {
+        openApprovalDialog();
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+    btnSearch2Click();
+}
+
+void PendingPage::checkAllClick()
+{
+    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight))
+        return;
+    if (!confirm(layout_.approveAllQuestion, this))
+        return;
+    std::vector<std::pair<QString, QString>> documents;
+    for (int row = 0; row < list_.recordCount(); ++row) {
+        list_.moveTo(row);
+        documents.emplace_back(currentNumber(), list_.fieldByName(layout_.dateField).asString());
+    }
+    const DocKind& kind = window_.kind();
+    for (const auto& [number, date] : documents) {
+        const QString allowed = common::canCheckDj(number, date);
+        if (allowed != u"ok") {
+            notice(allowed, this);
+            continue;
+        }
+        if (!kind.approve)
+            continue;
+        const QString refusal = kind.approve(dm_, state_, number);
+        if (!refusal.isEmpty())
+            notice(refusal, this);
+    }
+    btnSearch2Click();
+}
+
+void PendingPage::addGoodsClick()
+{
+    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.addLinesRight))
+        return;
+    try {
+        openGoodsPicker();
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+}
+
+void PendingPage::showError(const std::exception& e)
+{
+    notice(QString::fromUtf8(e.what()).toLower(), this);
+}
+
+}  // namespace ui
