@@ -1,6 +1,7 @@
 #include "shell/module_windows.h"
 
 #include "common/settings.h"
+#include "posting/gift_instalments.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
@@ -184,7 +185,9 @@ LoginSteps backOfficeLoginSteps()
     LoginSteps steps;
     steps.loadSystemSettings = common::loadSystemSettings;
     steps.upgradeDatabase = upgradeAtLogin;
-    // PENDING(members): creditGiftInstalments joins here when the member credits are in.
+    steps.creditGiftInstalments = [](db::TF_DataModule& dm, const common::RunState& state) {
+        posting::creditGiftInstalments(dm, state);
+    };
     return steps;
 }
 
