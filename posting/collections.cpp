@@ -183,8 +183,8 @@ bool unpostVoucher(db::TF_DataModule& dm, const QString& voucherNo)
         partyKind = q.value(1).toText();
         date = q.value(2).toText();
     }
-    dm.execSql(QStringLiteral(
-                   "update jxc_ysyfk_dj set k_check=0, k_checker='', k_chkrq='' where gl_djh=? and ifnull(k_check,0)<>0"),
+    dm.execSql(QStringLiteral(R"(
+        update jxc_ysyfk_dj set k_check=0, k_checker='', k_chkrq='' where gl_djh=? and ifnull(k_check,0)<>0)"),
                {voucherNo});
 
     // The voucher's own row carries its number, the round-off entry carries it as its source.

@@ -260,7 +260,8 @@ void creditSaleOrReturn(db::TF_DataModule& dm, const common::RunState& state, co
 
     double cashBack = 0;
     {
-        db::Statement q(dm.ADOConn, QStringLiteral("select hh_yh2, hh_yh3 from jxc_hyyh where hh_sn=? order by id limit 1"));
+        db::Statement q(dm.ADOConn,
+                        QStringLiteral("select hh_yh2, hh_yh3 from jxc_hyyh where hh_sn=? order by id limit 1"));
         q.bind({m.discountMethod});
         if (q.step()) {
             const double step = stored(q.value(0).toDouble());

@@ -24,7 +24,8 @@ struct RunState;
 namespace posting {
 
 // What a posting routine asks the operator. The window answers through its message service,
-// tests from a script. The routines never ask while a transaction is open.
+// tests from a script. The routines ask everything before they open their transaction, so a
+// caller calls them outside one of its own.
 class OperatorPrompts {
 public:
     virtual ~OperatorPrompts() = default;

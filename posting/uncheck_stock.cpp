@@ -112,7 +112,8 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
         }
     }
     const QString approved = dm.getSqlValue(
-        QStringLiteral("select count(*) from %1 where gl_djh=? and %2=1").arg(QLatin1String(k.header), QLatin1String(k.status)),
+        QStringLiteral("select count(*) from %1 where gl_djh=? and %2=1")
+            .arg(QLatin1String(k.header), QLatin1String(k.status)),
         {number});
     if (approved == u"0")
         return UnpostResult::NotApproved;
@@ -140,8 +141,8 @@ std::vector<PostedRow> rowsToReverse(db::TF_DataModule& dm, const StockKind& k, 
                                   .arg(ledgerRowColumns(QStringLiteral("a."))),
                               number);
     }
-    return readLedgerRows(dm, QStringLiteral("select %1 from jxc_goodslist where gl_djh=? order by id").arg(ledgerRowColumns()),
-                          number);
+    return readLedgerRows(
+        dm, QStringLiteral("select %1 from jxc_goodslist where gl_djh=? order by id").arg(ledgerRowColumns()), number);
 }
 
 // The lending line a give-back row settled counts as outstanding again: its quantity given

@@ -113,8 +113,9 @@ AccountDates deleteCashRows(db::TF_DataModule& dm, const QString& number)
 {
     AccountDates accounts;
     {
-        db::Statement q(dm.ADOConn, QStringLiteral(
-            "select ifnull(xj_kmmc,''), min(ifnull(xj_rq,'')) from jxc_xjyh where gl_djh=? group by ifnull(xj_kmmc,'')"));
+        db::Statement q(dm.ADOConn, QStringLiteral(R"(
+            select ifnull(xj_kmmc,''), min(ifnull(xj_rq,'')) from jxc_xjyh where gl_djh=?
+            group by ifnull(xj_kmmc,''))"));
         q.bind({number});
         while (q.step())
             accounts.insert(q.value(0).toText(), q.value(1).toText());
