@@ -44,6 +44,11 @@ double RowRef::number(QStringView field) const
     return value(field).toDouble();
 }
 
+const Value& RowRef::value(int column) const
+{
+    return ds_.cell(row_, column);
+}
+
 // ---- Dataset ---------------------------------------------------------------------------
 
 Dataset::Dataset(QString name, Connection& conn, QObject* parent)

@@ -44,6 +44,8 @@ public:
     const Value& value(QStringView field) const;
     QString text(QStringView field) const;
     double number(QStringView field) const;
+    // By field index: filters over large lists look their fields up once, not per row.
+    const Value& value(int column) const;
 
 private:
     const Dataset& ds_;

@@ -1,0 +1,83 @@
+#pragma once
+// The product list: its statement, the search and class filters, the footer's stock total,
+// the database sort, and the actions of the list on products (delete with its business check,
+// disable and enable, class change, the preset-cost flag, price labels).
+
+#include "db/dataset.h"
+#include "db/value.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class TF_DataModule;
+}
+
+namespace masterdata {
+
+// The built-in pseudo product that balances discounts; never deleted, never enabled.
+inline constexpr char16_t kPseudoGoods[] = u"00000000";
+
+struct Statement {
+    QString sql;
+    db::Params params;
+};
+
+// What the list shows: with or without disabled products (and the pseudo product), narrowed
+// by a search text or by a class with everything below it.
+struct GoodsListOptions {
+    bool showDisabled = false;
+    QString search;             // K, as searchKey() gives it; "" for none
+    std::optional<QString> classCode;   // replaces the search: the class and its subclasses
+    int quantityDecimals = 2;
+};
+Statement goodsListStatement(const GoodsListOptions& options);
+
+// The search text K as the list compares it: trimmed, upper case.
+QString searchKey(const QString& typed);
+// A pattern for "like ? escape '\'" that finds the text anywhere, wildcards taken literally.
+QString containsPattern(const QString& text);
+QString startsWithPattern(const QString& text);
+
+// The grid filter of the per-keystroke search: K anywhere in the short code, name, code,
+// specification, main barcode, registration certificate or generic name. An empty K removes
+// the filter (an empty function).
+db::Dataset::Filter goodsSearchFilter(const db::Dataset& goods, const QString& key);
+// The grid filter of a class code: the product's class code starts with it, or (the popup's
+// "show this class") holds it anywhere. An empty code removes the filter.
+db::Dataset::Filter classCodeFilter(const db::Dataset& goods, const QString& code, bool anywhere = false);
+
+// The footer's stock total: enabled products, narrowed by the stored search text and by the
+// class that is current in the tree (its code, "" for the root).
+double goodsStockTotal(db::TF_DataModule& dm, const QString& storedSearch, const QString& classCode);
+
+// The sort expression of a grid field, "" when the field cannot be sorted.
+QString sortExpression(const QString& field);
+// The statement with its ordering replaced: from the last "order" (at most the fourth) to its
+// end becomes `orderBy` ("order by a.g_name desc").
+QString replaceOrderBy(const QString& sql, const QString& orderBy);
+
+// The number of a document that uses the product, the first found in the order of the
+// document tables; nullopt when it has none. Opening-stock rows of the ledger do not count.
+std::optional<QString> goodsBusinessDocument(db::TF_DataModule& dm, const QString& code);
+// "该商品为系统内置商品，不能删除！", "该商品已发生过业务，单据号：" ... or "" when it may go.
+QString goodsDeleteRefusal(db::TF_DataModule& dm, const QString& code);
+// Deletes the product with its units, barcodes, ledger, stock and batch rows in one
+// transaction, then its picture file beside the program.
+void deleteGoods(db::TF_DataModule& dm, const QString& code);
+
+// Disables or enables one product; the pseudo product stays disabled.
+void setGoodsDisabled(db::TF_DataModule& dm, qint64 id, bool disabled);
+// Sets or clears "预设进价作为销售成本价" of the products.
+void setPresetCostAsSaleCost(db::TF_DataModule& dm, const QList<qint64>& ids, bool on);
+// Moves the products to the class with that code; their codes stay.
+void moveGoodsToClass(db::TF_DataModule& dm, const QList<qint64>& ids, const QString& classCode);
+
+// The rows of the price labels: one product, or the listed ones (the search text T over name,
+// code, short code and specification, else the current class only, without subclasses).
+Statement priceLabelStatement(const QString& companyShortName, qint64 id);
+Statement priceLabelsStatement(const QString& companyShortName, const QString& search, const QString& classCode,
+                               bool showDisabled);
+
+}  // namespace masterdata
