@@ -9,21 +9,6 @@ namespace db {
 
 namespace {
 
-// Maps a declared type to the engine's: counters and numerics keep their meaning
-// (numeric(28,8) must be REAL, or 10/3 in composed SQL would divide integers), bits are
-// booleans stored 0/1, texts compare without letter case as they always did.
-QString mapType(const QString& declared)
-{
-    const QString t = declared.simplified().toLower();
-    if (t.startsWith(u"numeric") || t.startsWith(u"decimal") || t == u"float" || t == u"double" || t == u"money")
-        return QStringLiteral("REAL");
-    if (t == u"bit")
-        return QStringLiteral("boolean DEFAULT 0");
-    if (t == u"int" || t == u"integer" || t == u"smallint" || t == u"long")
-        return declared.simplified();
-    return declared.simplified() + QStringLiteral(" COLLATE NOCASE");
-}
-
 // Splits at commas outside parentheses ("numeric(28,8)" holds one).
 QStringList splitTopLevel(const QString& text, QChar sep)
 {
@@ -53,6 +38,21 @@ void checkIdentifier(const QString& name)
 }
 
 }  // namespace
+
+// Maps a declared type to the engine's: counters and numerics keep their meaning
+// (numeric(28,8) must be REAL, or 10/3 in composed SQL would divide integers), bits are
+// booleans stored 0/1, texts compare without letter case as they always did.
+QString mapType(const QString& declared)
+{
+    const QString t = declared.simplified().toLower();
+    if (t.startsWith(u"numeric") || t.startsWith(u"decimal") || t == u"float" || t == u"double" || t == u"money")
+        return QStringLiteral("REAL");
+    if (t == u"bit")
+        return QStringLiteral("boolean DEFAULT 0");
+    if (t == u"int" || t == u"integer" || t == u"smallint" || t == u"long")
+        return declared.simplified();
+    return declared.simplified() + QStringLiteral(" COLLATE NOCASE");
+}
 
 void SeedWriter::insert(std::initializer_list<std::pair<const char*, Value>> row)
 {

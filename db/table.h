@@ -58,6 +58,10 @@ struct ColumnDef {
     QString sqlType;    // as the database file declares it: "varchar(32) COLLATE NOCASE", "REAL", ...
 };
 
+// A declared type as the database file declares it: numeric → REAL, bit → boolean DEFAULT 0,
+// texts with COLLATE NOCASE. Columns added to an existing table are mapped the same way.
+QString mapType(const QString& declared);
+
 // The columns of a definition with their types mapped for the engine.
 std::vector<ColumnDef> columnsOf(const TableDef& def);
 

@@ -1,6 +1,8 @@
 #include "masterdata/new_goods.h"
 
 #include "common/codes.h"
+#include "common/lookups.h"
+#include "common/rights.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/connection.h"
@@ -42,22 +44,6 @@ void clearGoodsScratchRows(db::TF_DataModule& dm, const QString& operatorName)
 {
     dm.execSql(QStringLiteral("delete from jxc_goodsdwtmp where a_name=?"), {operatorName});
     dm.execSql(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {operatorName});
-}
-
-void updateGoodsSecondUnit(db::TF_DataModule& dm, const QString& code)
-{
-    db::Dataset& q = dm.openSelectQuery(
-        QStringLiteral("select dw_name, ifnull(g_zhxs,1) as xs from jxc_goodsdw where g_sn=? and ifnull(g_zhxs,1)>0 "
-                       "order by id limit 1"),
-        {code});
-    const bool found = !q.isEmpty();
-    const QString unit = found ? q.fieldByName(u"dw_name").asString() : QString();
-    const double factor = found ? q.fieldByName(u"xs").asFloat() : 1;
-    q.close();
-    if (found)
-        dm.execSql(QStringLiteral("update jxc_goods set dw_name2=?, g_zhxs=? where g_sn=?"), {unit, factor, code});
-    else
-        dm.execSql(QStringLiteral("update jxc_goods set dw_name2=dw_name, g_zhxs=1 where g_sn=?"), {code});
 }
 
 namespace {
@@ -177,7 +163,7 @@ void insertNewGoods(db::TF_DataModule& dm, const common::RunState& state, const 
                                   "g_sj3,g_sj4,g_sj5,g_lsj,g_scjj,g_cbj,g_pjjj from jxc_goodsdwtmp where g_sn='-1' and "
                                   "a_name=? order by id"),
                    {g.code, op});
-        updateGoodsSecondUnit(dm, g.code);
+        common::updateGoodsSecondUnit(dm, g.code);
     }
     dm.execSql(QStringLiteral("insert into jxc_goodstm (g_sn,g_sptm,g_tmbz) select ?,g_sptm,g_tmbz from jxc_goodstmp "
                               "where g_sn='-1' and a_name=? order by id"),
@@ -237,16 +223,7 @@ std::optional<ScannedGoods> readGoodsQrText(const QString& text)
 
 bool mayEditCommission(db::TF_DataModule& dm, const common::RunState& state)
 {
-    constexpr int kCommissionRight = 21;   // qtcz: "允许设置商品提成"
-    const QString rights = dm.getSqlValue(QStringLiteral("select qtcz from jxc_role where r_sn=?"), {state.curRoleCode});
-    if (rights.size() < kCommissionRight || rights[kCommissionRight - 1] != u'1')
-        return false;
-    // Operators bound to warehouses hold no right while bound to none (the built-in role excepted).
-    if (state.operatorWarehouseBinding && state.curRoleCode != u"100001")
-        return !dm.getSqlValue(QStringLiteral("select ck_sn from jxc_ckxx where ','||ck_asn like ? limit 1"),
-                               {QStringLiteral("%,") + state.curOperatorCode + QStringLiteral(",%")})
-                    .isEmpty();
-    return true;
+    return common::hasRight(dm, state, u"qtcz", 21);   // "允许设置商品提成"
 }
 
 }  // namespace masterdata

@@ -90,8 +90,4 @@ std::optional<ScannedGoods> readGoodsQrText(const QString& text);
 // Whether the operator may set commissions ("允许设置商品提成").
 bool mayEditCommission(db::TF_DataModule& dm, const common::RunState& state);
 
-// Sets the second unit and its factor from the first auxiliary unit with a factor above 0,
-// or the base unit and 1 when there is none.
-void updateGoodsSecondUnit(db::TF_DataModule& dm, const QString& code);
-
 }  // namespace masterdata

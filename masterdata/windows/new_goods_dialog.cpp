@@ -7,6 +7,7 @@
 #include "masterdata/new_goods.h"
 #include "masterdata/pictures.h"
 #include "masterdata/windows/class_tree.h"
+#include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
 #include "ui/form_font.h"
@@ -404,19 +405,11 @@ void TF_Spxxgl_Add::FormActivate()
 
 void TF_Spxxgl_Add::fillCombos()
 {
-    ComDw_->clear();
-    ComDw_->addItem(QString::fromUtf16(kAddUnitItem));
-    db::Dataset& q = dm_.openSelectQuery(QStringLiteral("select dw_name from jxc_dw order by id desc"));
-    for (; !q.eof(); q.next())
-        ComDw_->addItem(q.fieldByName(u"dw_name").asString());
-    q.close();
+    ui::fillComboFromTable(ComDw_, dm_, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id desc"),
+                           QStringLiteral("0"), QString::fromUtf16(kAddUnitItem));
     ComDw_->setCurrentIndex(-1);
-
-    comHjxx_->clear();
-    db::Dataset& s = dm_.openSelectQuery(QStringLiteral("select hj_name from jxc_hjxx order by id"));
-    for (; !s.eof(); s.next())
-        comHjxx_->addItem(s.fieldByName(u"hj_name").asString());
-    s.close();
+    ui::fillCxComboFromTable(comHjxx_, dm_, QStringLiteral("jxc_hjxx"), QStringLiteral("hj_name"), QStringLiteral("id"),
+                             QStringLiteral("0"), QString());
 }
 
 void TF_Spxxgl_Add::applyRules()

@@ -2,6 +2,7 @@
 // A database with every table, an operator, and a few classes and products to list.
 
 #include "common/run_state.h"
+#include "common/settings.h"
 #include "db/data_module.h"
 #include "tests/support/test_db.h"
 
@@ -18,6 +19,7 @@ public:
         state.curOperatorName = QStringLiteral("admin");
         state.curOperatorCode = QStringLiteral("100001");
         state.curRoleCode = QStringLiteral("100001");
+        common::loadSystemSettings(dm(), state);   // the settings of a new database
     }
 
     db::TF_DataModule& dm() { return t.dm(); }

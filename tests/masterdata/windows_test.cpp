@@ -299,6 +299,7 @@ TEST(GoodsWindow, ExportsTheListAsXlsx)
 {
     Window f;
     f.dm().execSql(QStringLiteral("update jxc_goods set g_sj=12.5, g_jy=0 where g_sn='20000001'"));
+    f.state.canSeeCostPrice = false;
     TF_Spxxgl w(f.dm(), f.state);
     w.show();
     QTemporaryDir dir;

@@ -1,0 +1,98 @@
+#pragma once
+// The role list "角色管理" and the role dialog "增加角色" with its tree of rights.
+
+#include "shell/rights.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTreeWidget;
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+namespace ui {
+class DatasetModel;
+}
+
+namespace shell {
+
+// The role dialog; common::DialogArgs::openMode says "add" (a new role) or "modi" (the current
+// row of Q_Role).
+class TF_Role_Add : public QDialog {
+    Q_OBJECT
+public:
+    TF_Role_Add(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+
+    QLineEdit* tname;
+    QTreeWidget* chkTree;
+    QCheckBox* chkSele;
+    QPushButton* btnOK;
+    QPushButton* btnCancel;
+
+    void FormActivate();
+    void setChkTree();
+    void chkSeleClick();
+    void btnOKClick();
+    void btnCancelClick();
+
+    // The eight texts as the tree stands, one character per right.
+    RoleTexts rightTexts() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    db::Dataset& Q_Role;
+    bool activated_ = false;
+};
+
+// The role list; opened per use by the built-in role from the maintenance hub.
+class TF_Role : public QDialog {
+    Q_OBJECT
+public:
+    TF_Role(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+
+    QTableView* cxGrid1;
+    QLabel* lCount;
+    QPushButton* btnAdd;
+    QPushButton* btnModi;
+    QPushButton* btnDel;
+    QPushButton* btnExit;
+
+    void FormActivate();
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnExitClick();
+    void cxGrid1DblClick();
+    void FormClose();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showRoleDialog(const QString& mode);
+    void updateFooter();
+    void followGrid();
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    db::Dataset& Q_Role;
+    ui::DatasetModel* model_;
+};
+
+}  // namespace shell
