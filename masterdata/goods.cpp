@@ -7,6 +7,9 @@
 #include "masterdata/pictures.h"
 
 #include <QFile>
+#include <QHash>
+#include <cmath>
+#include <limits>
 
 namespace masterdata {
 
@@ -82,23 +85,147 @@ Statement goodsListStatement(const GoodsListOptions& o)
     return s;
 }
 
-db::Dataset::Filter goodsSearchFilter(const db::Dataset& goods, const QString& key)
+QString GoodsSearchIndex::fold(QString text)
+{
+    // ASCII and ideographs, nearly all of what products are named with, without a table
+    // look-up; other characters by their Unicode upper case.
+    for (QChar& ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            if (c >= u'a' && c <= u'z')
+                ch = QChar(char16_t(c - 32));
+        } else if (c < 0x4E00 || c > 0x9FFF) {
+            ch = ch.toUpper();
+        }
+    }
+    return text;
+}
+
+void GoodsSearchIndex::Texts::refresh(const db::Dataset& ds)
+{
+    if (built && goods == &ds && version == ds.dataVersion())
+        return;
+    goods = &ds;
+    version = ds.dataVersion();
+    built = true;
+    all.clear();
+    start.clear();
+    footerEnd.clear();
+    stock.clear();
+    classOf.clear();
+    classCodes.clear();
+    lastKey.clear();
+    footerHit.clear();
+    // The footer's fields first, then the one only the grid searches; a separator that
+    // cannot be typed keeps a match from running over two fields.
+    std::vector<int> columns;
+    for (const char16_t* f : {u"g_sn", u"g_name", u"g_jm", u"g_sptm", u"gg_name", u"color_name", u"g_tym"})
+        columns.push_back(ds.fieldIndex(f));
+    const int jy = ds.fieldIndex(u"g_jy");
+    const int kc = ds.fieldIndex(u"g_kc");
+    const int gc = ds.fieldIndex(u"gc_sn");
+    const int n = ds.allRowCount();
+    start.reserve(size_t(n) + 1);
+    footerEnd.reserve(size_t(n));
+    stock.reserve(size_t(n));
+    classOf.reserve(size_t(n));
+    all.reserve(qsizetype(n) * 96);
+    QHash<QString, int> classIndex;
+    for (int r = 0; r < n; ++r) {
+        const db::RowRef row = ds.allRow(r);
+        start.push_back(all.size());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i == columns.size() - 1)
+                footerEnd.push_back(all.size());
+            all += u'\x1f';
+            if (columns[i] >= 0) {
+                const db::Value& v = row.value(columns[i]);
+                if (v.isText())
+                    all += v.text();
+                else if (!v.isNull())
+                    all += v.toText();
+            }
+        }
+        const bool disabled = jy >= 0 && row.value(jy).toBool();
+        stock.push_back(disabled ? std::numeric_limits<double>::quiet_NaN() : (kc >= 0 ? row.value(kc).toDouble() : 0));
+        const QString code = gc >= 0 ? row.value(gc).toText() : QString();
+        auto it = classIndex.find(code);
+        if (it == classIndex.end()) {
+            it = classIndex.insert(code, int(classCodes.size()));
+            classCodes << code;
+        }
+        classOf.push_back(it.value());
+    }
+    start.push_back(all.size());
+    all = fold(std::move(all));
+}
+
+qsizetype GoodsSearchIndex::Texts::find(size_t row, const QString& key) const
+{
+    const QStringView text(all.constData() + start[row], start[row + 1] - start[row]);
+    // The first character is found with the string's fast scan; the rest is compared there.
+    const QChar first = key.front();
+    const QStringView rest = QStringView(key).mid(1);
+    for (qsizetype p = text.indexOf(first); p >= 0 && p + key.size() <= text.size(); p = text.indexOf(first, p + 1))
+        if (text.mid(p + 1, rest.size()) == rest)
+            return p;
+    return -1;
+}
+
+db::Dataset::Filter GoodsSearchIndex::filter(const db::Dataset& goods, const QString& key)
 {
     if (key.isEmpty())
         return {};
-    std::vector<int> columns;
-    for (const char16_t* f : {u"g_jm", u"g_name", u"g_sn", u"gg_name", u"g_sptm", u"color_name", u"g_tym"})
-        if (const int c = goods.fieldIndex(f); c >= 0)
-            columns.push_back(c);
-    return [columns, key](const db::RowRef& row) {
-        for (int c : columns) {
-            const db::Value& v = row.value(c);
-            if (v.isText() ? v.text().contains(key, Qt::CaseInsensitive)
-                           : (!v.isNull() && v.toText().contains(key, Qt::CaseInsensitive)))
-                return true;
+    std::shared_ptr<Texts> texts = texts_;
+    const QString k = fold(key);
+    return [texts, k, &goods](const db::RowRef& row) {
+        Texts& t = *texts;
+        t.refresh(goods);
+        const size_t r = size_t(row.row());
+        if (r + 1 >= t.start.size())
+            return false;
+        if (t.lastKey != k) {
+            t.lastKey = k;
+            t.footerHit.assign(t.footerEnd.size(), 0);
         }
-        return false;
+        const qsizetype p = t.find(r, k);
+        t.footerHit[r] = p >= 0 && t.start[r] + p + k.size() <= t.footerEnd[r];
+        return p >= 0;
     };
+}
+
+double GoodsSearchIndex::stockTotal(const db::Dataset& goods, const QString& key, const QString& classCode)
+{
+    Texts& t = *texts_;
+    const bool hadFilter = t.built && t.goods == &goods && t.version == goods.dataVersion();
+    t.refresh(goods);
+    std::vector<char> inClass(size_t(t.classCodes.size()));
+    for (qsizetype c = 0; c < t.classCodes.size(); ++c)
+        inClass[size_t(c)] = t.classCodes[c].startsWith(classCode, Qt::CaseInsensitive);
+    const QString k = fold(key);
+    // Right after the filter of the same key every row's answer is known already.
+    const bool known = hadFilter && !k.isEmpty() && t.lastKey == k && t.footerHit.size() == t.stock.size();
+    double total = 0;
+    for (size_t r = 0; r < t.stock.size(); ++r) {
+        if (std::isnan(t.stock[r]) || !inClass[size_t(t.classOf[r])])
+            continue;
+        if (!k.isEmpty()) {
+            const bool hit = known ? bool(t.footerHit[r]) : [&] {
+                const qsizetype p = t.find(r, k);
+                return p >= 0 && t.start[r] + p + k.size() <= t.footerEnd[r];
+            }();
+            if (!hit)
+                continue;
+        }
+        total += t.stock[r];
+    }
+    return total;
+}
+
+db::Dataset::Filter goodsSearchFilter(const db::Dataset& goods, const QString& key)
+{
+    GoodsSearchIndex index;
+    return index.filter(goods, key);
 }
 
 db::Dataset::Filter classCodeFilter(const db::Dataset& goods, const QString& code, bool anywhere)

@@ -7,6 +7,8 @@
 #include "db/value.h"
 
 #include <QList>
+#include <memory>
+#include <vector>
 #include <QString>
 #include <optional>
 
@@ -40,9 +42,48 @@ QString searchKey(const QString& typed);
 QString containsPattern(const QString& text);
 QString startsWithPattern(const QString& text);
 
-// The grid filter of the per-keystroke search: K anywhere in the short code, name, code,
-// specification, main barcode, registration certificate or generic name. An empty K removes
-// the filter (an empty function).
+// The searched texts of the listed products, upper-cased once for each reading of the rows,
+// so that the search at every keystroke over 100,000 products only compares. A filter made
+// here stays right when the rows are read again: it notices and builds the texts anew.
+class GoodsSearchIndex {
+public:
+    // The grid filter of the per-keystroke search: K anywhere in the short code, name, code,
+    // specification, main barcode, registration certificate or generic name. An empty K
+    // removes the filter (an empty function).
+    db::Dataset::Filter filter(const db::Dataset& goods, const QString& key);
+    // The footer's stock total over the rows read, as goodsStockTotal() counts it (enabled
+    // products, K in code, name, short code, barcode, specification or certificate, the
+    // class with its subclasses); the caller makes sure the rows hold every product counted.
+    double stockTotal(const db::Dataset& goods, const QString& key, const QString& classCode);
+    // Builds the texts now (a window does it right after listing, before the first key).
+    void prepare(const db::Dataset& goods) { texts_->refresh(goods); }
+
+    // Texts as the index compares them: letters in upper case.
+    static QString fold(QString text);
+
+private:
+    struct Texts {
+        const db::Dataset* goods = nullptr;
+        std::uint64_t version = 0;
+        bool built = false;
+        // The searched fields of all rows, folded, one after another in one block of memory:
+        // row r runs from start[r] to start[r + 1], the footer's part of it to footerEnd[r].
+        QString all;
+        std::vector<qsizetype> start;
+        std::vector<qsizetype> footerEnd;
+        std::vector<double> stock;             // g_kc of enabled products, NaN for disabled ones
+        std::vector<int> classOf;              // the row's class code, an index into classCodes
+        QStringList classCodes;
+        // What the last filter found: the key, and for each row whether the footer's part holds it.
+        QString lastKey;
+        std::vector<char> footerHit;
+        void refresh(const db::Dataset& ds);
+        qsizetype find(size_t row, const QString& key) const;   // -1, or where the row holds the key
+    };
+    std::shared_ptr<Texts> texts_ = std::make_shared<Texts>();
+};
+
+// A filter of its own index (a single search).
 db::Dataset::Filter goodsSearchFilter(const db::Dataset& goods, const QString& key);
 // The grid filter of a class code: the product's class code starts with it, or (the popup's
 // "show this class") holds it anywhere. An empty code removes the filter.

@@ -95,6 +95,8 @@ void GoodsClassTree::setTreeButton()
 {
     for (QAction* a : popup_->actions())
         a->setEnabled(true);
+    if (move_)
+        move_->setEnabled(bool(onMove));
     if (rootIsCurrent()) {
         rename_->setEnabled(false);
         delete_->setEnabled(false);

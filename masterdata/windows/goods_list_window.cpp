@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -171,24 +172,18 @@ TF_Spxxgl::TF_Spxxgl(db::TF_DataModule& dm, common::RunState& state, GoodsDialog
     });
     connect(tkey, &QLineEdit::returnPressed, this, &TF_Spxxgl::hcjSx);
     connect(page_->searchButton(), &QPushButton::clicked, this, &TF_Spxxgl::hcjSx);
-    connect(chkDisp_, &QCheckBox::toggled, this, [this] {
-        if (!listing_)
-            selectGoods();
-    });
+    connect(chkDisp_, &QCheckBox::toggled, this, &TF_Spxxgl::selectGoods);
     connect(chkPic_, &QCheckBox::clicked, this, &TF_Spxxgl::hidePreview);
     connect(tname_, &QLineEdit::textEdited, this, [this](const QString& t) { findClass(t, false); });
     connect(btnSearch, &QPushButton::clicked, this, &TF_Spxxgl::btnSearchClick);
     connect(classTree_, &GoodsClassTree::classClicked, this, &TF_Spxxgl::classClicked);
     connect(classTree_, &GoodsClassTree::classRenamed, this, &TF_Spxxgl::reopenGoods);
-    classTree_->onMove = [this] {
-        if (!dialogs_.moveClass)
-            return;
-        dialogs_.moveClass(this);
-        classTree_->open();
-        reopenGoods();
-    };
-    if (QAction* move = classTree_->moveAction())
-        move->setVisible(true);
+    if (dialogs_.moveClass)
+        classTree_->onMove = [this] {
+            dialogs_.moveClass(this);
+            classTree_->open();
+            reopenGoods();
+        };
 
     ui::DataGrid* g = page_->grid();
     connect(g, &ui::DataGrid::rowClicked, this, &TF_Spxxgl::cxGridViewCellClick);
@@ -383,8 +378,15 @@ void TF_Spxxgl::selectGoods()
     o.quantityDecimals = state_.quantityDecimals;
     const Statement s = goodsListStatement(o);
     dm_.openQuery(goods_, s.sql, s.params);
+    listedWithoutSearch_ = o.search.isEmpty();
+    noProductOutsideTree_.reset();
     grid()->clearSortIndicator();
     updateFooter();
+    if (!state_.searchOnEnter)   // the search texts are ready before the first key
+        QTimer::singleShot(0, this, [this] {
+            if (goods_.active())
+                searchIndex_.prepare(goods_);
+        });
 }
 
 void TF_Spxxgl::hcjSx()
@@ -397,7 +399,7 @@ void TF_Spxxgl::hcjSx()
         return;
     }
     storedSearch_ = key;
-    goods_.setFilter(goodsSearchFilter(goods_, key));
+    goods_.setFilter(searchIndex_.filter(goods_, key));
     updateFooter();
 }
 
@@ -454,8 +456,22 @@ void TF_Spxxgl::updateFooter()
     }
     g->setFooterText(u"g_sn", QStringLiteral("商品合计:"));
     g->setFooterText(u"g_name", QString::number(goods_.recordCount()));
-    const double total = goodsStockTotal(dm_, storedSearch_, classTree_->currentCode());
+    const QString classCode = classTree_->currentCode();
+    const double total = footerInMemory() ? searchIndex_.stockTotal(goods_, storedSearch_, classCode)
+                                          : goodsStockTotal(dm_, storedSearch_, classCode);
     g->setFooterText(u"g_kc", common::formatNumber(total, common::qtySummaryFormat(state_.quantityDecimals)));
+}
+
+bool TF_Spxxgl::footerInMemory()
+{
+    // Without a search text the statement is quick; with one, at every key, it would not be.
+    if (state_.searchOnEnter || storedSearch_.isEmpty() || !listedWithoutSearch_)
+        return false;
+    if (!noProductOutsideTree_)
+        noProductOutsideTree_ = dm_.getSqlValue(QStringLiteral("select a.id from jxc_goods a where not exists (select 1 "
+                                                               "from jxc_goodsclass b where b.gc_sn=a.gc_sn) limit 1"))
+                                    .isEmpty();
+    return *noProductOutsideTree_;
 }
 
 void TF_Spxxgl::sortChanged(const QString& field, Qt::SortOrder order)

@@ -3,9 +3,11 @@
 // with search, class filter, the new-product dialog, delete, disable, copy and paste, class
 // change, price labels, print and export.
 
+#include "masterdata/goods.h"
 #include "masterdata/windows/goods_dialogs.h"
 
 #include <QDialog>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -110,7 +112,13 @@ private:
     qint64 copiedId_ = -1;
     bool copyWaiting_ = false;
     QString storedSearch_;
-    bool listing_ = false;
+    GoodsSearchIndex searchIndex_;
+    // Whether the rows read hold every product the footer counts while a search is typed
+    // (listed without a search, no product outside the class tree), so that the footer can
+    // count them in memory; found out at the first key after a listing.
+    bool listedWithoutSearch_ = false;
+    std::optional<bool> noProductOutsideTree_;
+    bool footerInMemory();
 };
 
 }  // namespace masterdata

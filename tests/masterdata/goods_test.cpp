@@ -106,6 +106,29 @@ TEST(GoodsList, ClassesListTheirWholeSubtreeAndFooterSumsStock)
     EXPECT_DOUBLE_EQ(masterdata::goodsStockTotal(f.dm(), {}, QStringLiteral("1001")), 7.5);
     EXPECT_DOUBLE_EQ(masterdata::goodsStockTotal(f.dm(), QStringLiteral("纱布"), {}), 10);
     EXPECT_DOUBLE_EQ(masterdata::goodsStockTotal(f.dm(), QStringLiteral("无此商品"), {}), 0);
+
+    // The footer counted over the rows in memory gives what the statement gives, with the
+    // grid's filter of the same text just applied or not.
+    db::Dataset& q = f.dm().query(u"Q_Goods");
+    masterdata::GoodsListOptions shown;
+    shown.showDisabled = true;
+    const masterdata::Statement s = masterdata::goodsListStatement(shown);
+    f.dm().openQuery(q, s.sql, s.params);
+    masterdata::GoodsSearchIndex index;
+    const std::pair<const char*, const char*> cases[] = {{"", ""}, {"", "1001"}, {"纱布", ""}, {"针", "1001"}, {"SB", ""}, {"停用", ""}};
+    for (const auto& [key, code] : cases) {
+        const QString k = QString::fromUtf8(key), c = QString::fromLatin1(code);
+        EXPECT_DOUBLE_EQ(index.stockTotal(q, k, c), masterdata::goodsStockTotal(f.dm(), k, c)) << key << "/" << code;
+        q.setFilter(index.filter(q, k));
+        EXPECT_DOUBLE_EQ(index.stockTotal(q, k, c), masterdata::goodsStockTotal(f.dm(), k, c)) << key << "/" << code;
+    }
+    f.dm().execSql(QStringLiteral("update jxc_goods set g_name='纱布卷' where g_sn='20000009'"));
+    q.requery();
+    EXPECT_EQ(q.recordCount(), 0) << "the filter of \"停用\" over the rows read again";
+    q.setFilter(index.filter(q, QStringLiteral("纱布")));
+    EXPECT_EQ(q.recordCount(), 2) << "the texts follow the rows read again";
+    q.setFilter({});
+    q.close();
 }
 
 TEST(GoodsList, SortsInTheDatabaseByGridFieldsOnly)

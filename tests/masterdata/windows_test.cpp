@@ -126,6 +126,15 @@ TEST(GoodsWindow, ListsSearchesPerKeystrokeAndByClass)
     tkey->setText(QStringLiteral("sb"));
     EXPECT_EQ(f.codes(), QStringList{QStringLiteral("20000001")}) << "short code, any case";
 
+    // A product outside the class tree is not listed but its stock is in the footer's total.
+    f.addGoods(QStringLiteral("90000001"), QStringLiteral("纱布旧"), {{"gc_sn", QStringLiteral("7777")}, {"g_kc", 100.0}});
+    w.close();
+    w.show();
+    tkey->setText(QStringLiteral("纱布"));
+    EXPECT_EQ(grid->footerText(u"g_name"), QStringLiteral("2"));
+    EXPECT_EQ(grid->footerText(u"g_kc"), QStringLiteral("112.00"));
+    f.dm().execSql(QStringLiteral("delete from jxc_goods where g_sn='90000001'"));
+
     clickNode(w.classTree(), QStringLiteral("器械"));
     EXPECT_TRUE(tkey->text().isEmpty());
     EXPECT_EQ(f.codes(), QStringList{QStringLiteral("30000001")}) << "the class with its subclasses";
