@@ -12,7 +12,7 @@ namespace masterdata {
 
 QString newGoodsRefusal(db::TF_DataModule& dm, const NewGoods& g)
 {
-    if (g.className.isEmpty() && g.classCode.isEmpty() && g.classId.isEmpty())
+    if (g.className.isEmpty())
         return QStringLiteral("类别名称必须填写！");
     if (g.code.isEmpty())
         return QStringLiteral("商品编号必须填写！");

@@ -52,8 +52,8 @@ struct NewGoods {
     std::array<QString, 4> moreCertificates;
 };
 
-// The first refusal of a save, in the order the dialog checks: class, code, name, unit, a code
-// that exists. "" when the save may go on to its questions.
+// The first refusal of a save, in the order the dialog checks: class (its name as the dialog
+// shows it), code, name, unit, a code that exists. "" when the save may go on to its questions.
 QString newGoodsRefusal(db::TF_DataModule& dm, const NewGoods& goods);
 // The questions before a save: another product has this main barcode, or this name (as it
 // would be stored).

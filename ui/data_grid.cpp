@@ -85,7 +85,15 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
     dataset_ = &dataset;
     model_ = new DatasetModel(dataset, columns, this);
     footer_->model = model_;
+    QItemSelectionModel* oldSelection = view_->selectionModel();
     view_->setModel(model_);
+    if (oldSelection)
+        oldSelection->deleteLater();
+    // Grids that edit in place (a column says so) start editing as data-aware grids did.
+    const bool editing = std::any_of(columns.begin(), columns.end(), [](const GridColumn& c) { return c.editable; });
+    view_->setEditTriggers(editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                         | QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < columns.size(); ++c)
         view_->setColumnHidden(c, columns[c].hidden);
 

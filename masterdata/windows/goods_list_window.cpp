@@ -490,6 +490,7 @@ void TF_Spxxgl::sortChanged(const QString& field, Qt::SortOrder order)
 
 void TF_Spxxgl::reopenGoods()
 {
+    noProductOutsideTree_.reset();
     if (goods_.active())
         goods_.requery();
     else

@@ -28,8 +28,7 @@ TEST(NewGoods, RefusalsInTheirOrder)
     f.addGoods(QStringLiteral("20000009"), QStringLiteral("已有"), {{"g_sptm", QStringLiteral("6909")}});
     using Edit = void (*)(masterdata::NewGoods&);
     const std::pair<Edit, const char*> cases[] = {
-        {[](masterdata::NewGoods& g) { g.className.clear(); g.classCode.clear(); g.classId.clear(); g.code.clear(); },
-         "类别名称必须填写！"},
+        {[](masterdata::NewGoods& g) { g.className.clear(); g.code.clear(); }, "类别名称必须填写！"},
         {[](masterdata::NewGoods& g) { g.code.clear(); g.name.clear(); }, "商品编号必须填写！"},
         {[](masterdata::NewGoods& g) { g.name.clear(); g.unit.clear(); }, "商品名称必须填写！"},
         {[](masterdata::NewGoods& g) { g.unit.clear(); }, "商品单位必须填写！"},
