@@ -150,40 +150,42 @@ void updateGoodsSecondUnit(db::TF_DataModule& dm, const QString& goods)
         dm.execSql(QStringLiteral("update jxc_goods set dw_name2=dw_name,g_zhxs=1 where g_sn=?"), {goods});
 }
 
+QString firstPreferredValue(db::TF_DataModule& dm, const QString& table, const QString& column,
+                            const QString& preferred, const QString& fallback)
+{
+    const auto first = [&](const QString& condition) {
+        const QString where = condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
+        return dm.getSqlValue(QStringLiteral("select %1 from %2%3 order by id limit 1")
+                                  .arg(db::identifier(column), db::identifier(table), where));
+    };
+    QString v = first(preferred);
+    if (v.isEmpty())
+        v = first(fallback);
+    return v;
+}
+
 QString getDefaultStaffCode(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral(
-        "select u_sn from jxc_user where u_name is null or u_name='' order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select u_sn from jxc_user order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_user"), QStringLiteral("u_sn"),
+                               QStringLiteral("u_name is null or u_name=''"));
 }
 
 QString getDefaultStaffName(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral(
-        "select u_name from jxc_user where u_name is null or u_name='' order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select u_name from jxc_user order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_user"), QStringLiteral("u_name"),
+                               QStringLiteral("u_name is null or u_name=''"));
 }
 
 QString getDefaultSupplierCode(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral(
-        "select ghs_sn from jxc_ghsxx where ghs_default<>0 and ghs_forbid=0 order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select ghs_sn from jxc_ghsxx where ghs_forbid=0 order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"),
+                               QStringLiteral("ghs_default<>0 and ghs_forbid=0"), QStringLiteral("ghs_forbid=0"));
 }
 
 QString getDefaultSupplierName(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral(
-        "select ghs_name from jxc_ghsxx where ghs_default<>0 and ghs_forbid=0 order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_forbid=0 order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_name"),
+                               QStringLiteral("ghs_default<>0 and ghs_forbid=0"), QStringLiteral("ghs_forbid=0"));
 }
 
 bool recordExists(db::TF_DataModule& dm, const QString& table, const QString& column, const QString& condition,

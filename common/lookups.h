@@ -43,6 +43,12 @@ QString getUnitBarcode(db::TF_DataModule& dm, const RunState& state, const QStri
 // factor, or to 1 and the base unit when there is none.
 void updateGoodsSecondUnit(db::TF_DataModule& dm, const QString& goods);
 
+// The column of the first row by id that meets the preferred condition, else of the first
+// that meets the fallback one (any row when it is empty); "" when there is none. Table, column
+// and conditions come from code.
+QString firstPreferredValue(db::TF_DataModule& dm, const QString& table, const QString& column,
+                            const QString& preferred, const QString& fallback = {});
+
 // The default staff member: the first by id with an empty name, else the first.
 QString getDefaultStaffCode(db::TF_DataModule& dm);
 QString getDefaultStaffName(db::TF_DataModule& dm);

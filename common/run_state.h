@@ -177,6 +177,9 @@ struct RunState {
     // ---- the daily report mail -----------------------------------------------------------
     bool mailDueToday = false;
 
+    // ---- grids ---------------------------------------------------------------------------
+    QString gridLayoutEditing;        // "1" while the grids are in layout mode
+
     // ---- dialog arguments ----------------------------------------------------------------
     DialogArgs args;
 };

@@ -1,5 +1,6 @@
 #include "common/settings.h"
 
+#include "common/lookups.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -334,36 +335,24 @@ void loadSystemSettings(db::TF_DataModule& dm, RunState& s)
 
 QString getDefaultCustomerCode(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral(
-        "select kh_sn from jxc_khxx where kh_default<>0 and kh_forbid=0 order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select kh_sn from jxc_khxx where kh_forbid=0 order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_khxx"), QStringLiteral("kh_sn"),
+                               QStringLiteral("kh_default<>0 and kh_forbid=0"), QStringLiteral("kh_forbid=0"));
 }
 
 QString getDefaultCustomerName(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral(
-        "select kh_name from jxc_khxx where kh_default<>0 and kh_forbid=0 order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select kh_name from jxc_khxx where kh_forbid=0 order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_khxx"), QStringLiteral("kh_name"),
+                               QStringLiteral("kh_default<>0 and kh_forbid=0"), QStringLiteral("kh_forbid=0"));
 }
 
 QString getDefaultWarehouseCode(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral("select ck_sn from jxc_ckxx where ck_default<>0 order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select ck_sn from jxc_ckxx order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_sn"), QStringLiteral("ck_default<>0"));
 }
 
 QString getDefaultWarehouseName(db::TF_DataModule& dm)
 {
-    QString v = dm.getSqlValue(QStringLiteral("select ck_name from jxc_ckxx where ck_default<>0 order by id limit 1"));
-    if (v.isEmpty())
-        v = dm.getSqlValue(QStringLiteral("select ck_name from jxc_ckxx order by id limit 1"));
-    return v;
+    return firstPreferredValue(dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_default<>0"));
 }
 
 }  // namespace common

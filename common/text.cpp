@@ -111,4 +111,15 @@ QString checkDateText(const QString& text)
     return QStringLiteral("Error");
 }
 
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].unicode() <= 0x20)
+        ++from;
+    while (to > from && text[to - 1].unicode() <= 0x20)
+        --to;
+    return text.mid(from, to - from);
+}
+
 }  // namespace common

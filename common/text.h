@@ -31,4 +31,9 @@ int posOfNth(const QString& sub, const QString& text, int n);
 // or empty), "Error" otherwise.
 QString checkDateText(const QString& text);
 
+// Typed text without its leading and trailing blanks and control characters (up to U+0020).
+// Unlike QString::trimmed() it keeps the ideographic space U+3000, which is part of a name
+// or a password as typed.
+QString trimBlanks(const QString& text);
+
 }  // namespace common

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,16 @@ struct TableDef {
     // "g_sn, ck_sn, gl_kdrq, id; gl_djh"
     const char* indexes = nullptr;
 };
+
+// Finds a definition of a group by name while compiling, so a routine can never be bound to
+// the wrong table: CORVANE_DEFINE_TABLE(Xsd, definitionNamed(kTables, "jxc_xsd")).
+consteval const TableDef& definitionNamed(std::span<const TableDef> tables, std::string_view name)
+{
+    for (const TableDef& def : tables)
+        if (name == def.name)
+            return def;
+    throw "no such table";
+}
 
 struct ColumnDef {
     QString name;

@@ -25,7 +25,10 @@ QString realText(double v)
 
 double roundTo(double v, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    // The settings allow 0 to 8 decimals; their powers of ten are exact, and a table spares
+    // the ledger walks a pow() per figure.
+    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale = decimals >= 0 && decimals <= 8 ? kScales[decimals] : std::pow(10.0, decimals);
     return std::round((v + 0.000000001) * scale) / scale;
 }
 

@@ -3,7 +3,6 @@
 #include "db/errors.h"
 #include "ui/messages.h"
 
-#include <QCoreApplication>
 
 namespace shell {
 
@@ -11,7 +10,6 @@ bool ApplicationEvents1Exception(const std::exception& e)
 {
     if (dynamic_cast<const db::OpenError*>(&e)) {
         ui::notice(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
-        QCoreApplication::exit(1);
         return true;
     }
     ui::notice(QString::fromUtf8(e.what()).toLower());

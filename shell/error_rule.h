@@ -5,9 +5,9 @@
 
 namespace shell {
 
-// A database that cannot be opened shows "数据库格式不可识别！\r\n\r\n系统将退出！" and ends the
-// program (the result is true); any other error shows its message in lower case and the program
-// goes on with the next event.
+// A database that cannot be opened shows "数据库格式不可识别！\r\n\r\n系统将退出！" and the result
+// is true: the program must end. Any other error shows its message in lower case and the
+// program goes on with the next event.
 bool ApplicationEvents1Exception(const std::exception& e);
 
 }  // namespace shell

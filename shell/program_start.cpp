@@ -18,7 +18,10 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
         return 0;   // another copy runs: end at once, silently
 
     ui::Application app(argc, argv);
-    app.setErrorHandler([](const std::exception& e) { ApplicationEvents1Exception(e); });
+    app.setErrorHandler([](const std::exception& e) {
+        if (ApplicationEvents1Exception(e))
+            QCoreApplication::exit(1);
+    });
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
 
     {

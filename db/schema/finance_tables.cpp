@@ -2,8 +2,6 @@
 
 #include "db/clock.h"
 
-#include <string_view>
-
 namespace db::schema {
 
 namespace {
@@ -103,15 +101,6 @@ constexpr TableDef kTables[] = {
     {"jxc_fkfs", "fk_sn varchar(8), fk_name nvarchar(32)", kFkfsRows},
 };
 
-// Finds a definition by name while compiling, so a routine can never be bound to the wrong table.
-consteval const TableDef& definitionNamed(std::string_view name)
-{
-    for (const TableDef& def : kTables)
-        if (name == def.name)
-            return def;
-    throw "no such table";
-}
-
 }  // namespace
 
 std::span<const TableDef> financeTables()
@@ -119,18 +108,18 @@ std::span<const TableDef> financeTables()
     return kTables;
 }
 
-CORVANE_DEFINE_TABLE(Xjyh, definitionNamed("jxc_xjyh"))
-CORVANE_DEFINE_TABLE(Yhzh, definitionNamed("jxc_yhzh"))
-CORVANE_DEFINE_TABLE(Ysyfk, definitionNamed("jxc_ysyfk"))
-CORVANE_DEFINE_TABLE(Ysyfk_dj, definitionNamed("jxc_ysyfk_dj"))
-CORVANE_DEFINE_TABLE(Fpdjb, definitionNamed("jxc_fpdjb"))
-CORVANE_DEFINE_TABLE(Yyfy, definitionNamed("jxc_yyfy"))
-CORVANE_DEFINE_TABLE(Fylx, definitionNamed("jxc_fylx"))
-CORVANE_DEFINE_TABLE(Gdzc, definitionNamed("jxc_gdzc"))
-CORVANE_DEFINE_TABLE(Zcmx, definitionNamed("jxc_zcmx"))
-CORVANE_DEFINE_TABLE(Ghsfk, definitionNamed("jxc_ghsfk"))
-CORVANE_DEFINE_TABLE(Khfk, definitionNamed("jxc_khfk"))
-CORVANE_DEFINE_TABLE(Fkmx, definitionNamed("jxc_fkmx"))
-CORVANE_DEFINE_TABLE(Fkfs, definitionNamed("jxc_fkfs"))
+CORVANE_DEFINE_TABLE(Xjyh, definitionNamed(kTables, "jxc_xjyh"))
+CORVANE_DEFINE_TABLE(Yhzh, definitionNamed(kTables, "jxc_yhzh"))
+CORVANE_DEFINE_TABLE(Ysyfk, definitionNamed(kTables, "jxc_ysyfk"))
+CORVANE_DEFINE_TABLE(Ysyfk_dj, definitionNamed(kTables, "jxc_ysyfk_dj"))
+CORVANE_DEFINE_TABLE(Fpdjb, definitionNamed(kTables, "jxc_fpdjb"))
+CORVANE_DEFINE_TABLE(Yyfy, definitionNamed(kTables, "jxc_yyfy"))
+CORVANE_DEFINE_TABLE(Fylx, definitionNamed(kTables, "jxc_fylx"))
+CORVANE_DEFINE_TABLE(Gdzc, definitionNamed(kTables, "jxc_gdzc"))
+CORVANE_DEFINE_TABLE(Zcmx, definitionNamed(kTables, "jxc_zcmx"))
+CORVANE_DEFINE_TABLE(Ghsfk, definitionNamed(kTables, "jxc_ghsfk"))
+CORVANE_DEFINE_TABLE(Khfk, definitionNamed(kTables, "jxc_khfk"))
+CORVANE_DEFINE_TABLE(Fkmx, definitionNamed(kTables, "jxc_fkmx"))
+CORVANE_DEFINE_TABLE(Fkfs, definitionNamed(kTables, "jxc_fkfs"))
 
 }  // namespace db::schema

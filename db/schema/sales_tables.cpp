@@ -1,7 +1,5 @@
 #include "db/schema/sales_tables.h"
 
-#include <string_view>
-
 namespace db::schema {
 
 namespace {
@@ -112,15 +110,6 @@ constexpr TableDef kTables[] = {
 #undef CORVANE_SALES_LINE_COLUMNS
 #undef CORVANE_LENDING_LINE_COLUMNS
 
-// Finds a definition by name while compiling, so a routine can never be bound to the wrong table.
-consteval const TableDef& definitionNamed(std::string_view name)
-{
-    for (const TableDef& def : kTables)
-        if (name == def.name)
-            return def;
-    throw "no such table";
-}
-
 }  // namespace
 
 std::span<const TableDef> salesTables()
@@ -128,18 +117,18 @@ std::span<const TableDef> salesTables()
     return kTables;
 }
 
-CORVANE_DEFINE_TABLE(Lsxsd, definitionNamed("jxc_lsxsd"))
-CORVANE_DEFINE_TABLE(Lsxssp, definitionNamed("jxc_lsxssp"))
-CORVANE_DEFINE_TABLE(Xsd, definitionNamed("jxc_xsd"))
-CORVANE_DEFINE_TABLE(Xssp, definitionNamed("jxc_xssp"))
-CORVANE_DEFINE_TABLE(Ckd, definitionNamed("jxc_ckd"))
-CORVANE_DEFINE_TABLE(Cksp, definitionNamed("jxc_cksp"))
-CORVANE_DEFINE_TABLE(Xsthd, definitionNamed("jxc_xsthd"))
-CORVANE_DEFINE_TABLE(Xsthsp, definitionNamed("jxc_xsthsp"))
-CORVANE_DEFINE_TABLE(Khjh, definitionNamed("jxc_khjh"))
-CORVANE_DEFINE_TABLE(Khjhsp, definitionNamed("jxc_khjhsp"))
-CORVANE_DEFINE_TABLE(Khjhsptmp, definitionNamed("jxc_khjhsptmp"))
-CORVANE_DEFINE_TABLE(Lsxssptemp, definitionNamed("jxc_lsxssptemp"))
-CORVANE_DEFINE_TABLE(Jhgl, definitionNamed("jxc_jhgl"))
+CORVANE_DEFINE_TABLE(Lsxsd, definitionNamed(kTables, "jxc_lsxsd"))
+CORVANE_DEFINE_TABLE(Lsxssp, definitionNamed(kTables, "jxc_lsxssp"))
+CORVANE_DEFINE_TABLE(Xsd, definitionNamed(kTables, "jxc_xsd"))
+CORVANE_DEFINE_TABLE(Xssp, definitionNamed(kTables, "jxc_xssp"))
+CORVANE_DEFINE_TABLE(Ckd, definitionNamed(kTables, "jxc_ckd"))
+CORVANE_DEFINE_TABLE(Cksp, definitionNamed(kTables, "jxc_cksp"))
+CORVANE_DEFINE_TABLE(Xsthd, definitionNamed(kTables, "jxc_xsthd"))
+CORVANE_DEFINE_TABLE(Xsthsp, definitionNamed(kTables, "jxc_xsthsp"))
+CORVANE_DEFINE_TABLE(Khjh, definitionNamed(kTables, "jxc_khjh"))
+CORVANE_DEFINE_TABLE(Khjhsp, definitionNamed(kTables, "jxc_khjhsp"))
+CORVANE_DEFINE_TABLE(Khjhsptmp, definitionNamed(kTables, "jxc_khjhsptmp"))
+CORVANE_DEFINE_TABLE(Lsxssptemp, definitionNamed(kTables, "jxc_lsxssptemp"))
+CORVANE_DEFINE_TABLE(Jhgl, definitionNamed(kTables, "jxc_jhgl"))
 
 }  // namespace db::schema

@@ -6,14 +6,15 @@ namespace {
 
 // Current stock, batch stock, the stock ledger, monthly totals and the stock documents.
 // Posting finds a stock row by goods item and warehouse (and batch), and re-runs the moving
-// average over the ledger rows of one goods item and warehouse in date and id order, so those
-// are the indexes that matter; the document tables are read by number, their lines by number
-// and operator while a document is being entered.
+// average over the ledger rows of one goods item and warehouse in date and id order, and the
+// monthly totals sum the stock of one warehouse, so those are the indexes that matter; the
+// document tables are read by number, their lines by number and operator while a document
+// is being entered.
 const TableDef kTables[] = {
     {"jxc_kcsp",
      "kc_sl numeric(28,8), kc_cbj numeric(28,8), kc_zsl numeric(28,8), kc_xssl numeric(28,8), g_sn varchar(32), "
      "ck_sn varchar(8)",
-     {}, nullptr, "g_sn, ck_sn"},
+     {}, nullptr, "g_sn, ck_sn; ck_sn"},
     {"jxc_tkc",
      "g_sn varchar(32), t_jhrq varchar(32), t_ph varchar(64), t_mjph varchar(64), t_scrq varchar(16), "
      "t_yxq varchar(16), t_sl numeric(28,8), t_dj numeric(28,8), ck_sn varchar(8)",

@@ -30,12 +30,8 @@ TEST(ContractTables, NewDatabaseHoldsOnlyTheCouriers)
         "13:1013:快捷快递 14:1014:德邦快递 15:1015:百世快运 16:1016:优速快递 17:1017:速腾快递 "
         "18:1018:远成快运 19:1019:韵达速递 20:1020:百世快递 21:1021:全速通国际快递 22:1022:汇升快递 "
         "23:1023:联合快递");
-    db::Dataset& q = dm.openSelectQuery(QStringLiteral("select id, kg_sn, kg_name from jxc_kdgs order by id"));
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next())
-        rows << q.fieldByName(u"id").asString() + u':' + q.fieldByName(u"kg_sn").asString() + u':'
-                    + q.fieldByName(u"kg_name").asString();
-    q.close();
+    const QStringList rows =
+        schema_checks::rowsOf(dm, QStringLiteral("select id||':'||kg_sn||':'||kg_name from jxc_kdgs order by id"));
     EXPECT_EQ(rows.join(u' '), couriers);
 
     schema_checks::expectEmptyExcept(dm, contractTables(), u"jxc_kdgs");

@@ -1,36 +1,17 @@
 // Built-in rows and layout of the member tables.
 
 #include "db/schema/member_tables.h"
+#include "tests/db/schema_group_checks.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
 
+using schema_checks::rowsOf;
 using testing_support::TestDatabase;
 
 namespace {
 
-// Every row of a query, its cells as the callers see them joined by '|'.
-QStringList rowsOf(db::TF_DataModule& dm, const QString& sql)
-{
-    QStringList rows;
-    db::Dataset& q = dm.openSelectQuery(sql);
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            cells << q.text(q.recNo(), c);
-        rows << cells.join(u'|');
-    }
-    q.close();
-    return rows;
-}
-
-struct RoutineCase {
-    void (*routine)(db::TF_DataModule&);
-    const char* table;
-    int builtInRows;
-};
-
-const RoutineCase kRoutines[] = {
+const schema_checks::RoutineCase kRoutines[] = {
     {db::schema::createHyflTable, "jxc_hyfl", 2},     {db::schema::createHyxxTable, "jxc_hyxx", 1},
     {db::schema::createHyyhTable, "jxc_hyyh", 1},     {db::schema::createHyczzsTable, "jxc_hyczzs", 0},
     {db::schema::createHyxfTable, "jxc_hyxf", 0},     {db::schema::createJfszTable, "jxc_jfsz", 1},
@@ -49,13 +30,7 @@ TEST(MemberTables, EachRoutineMakesItsOwnTableWithItsBuiltInRows)
 {
     TestDatabase t;
     ASSERT_EQ(db::schema::memberTables().size(), std::size(kRoutines));
-    for (const RoutineCase& c : kRoutines) {
-        const QString table = QString::fromUtf8(c.table);
-        SCOPED_TRACE(c.table);
-        c.routine(t.dm());
-        ASSERT_TRUE(t.dm().ADOConn.tableExists(table));
-        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select count(*) from %1").arg(table)).toInt(), c.builtInRows);
-    }
+    schema_checks::expectRoutinesMakeTheirTables(t.dm(), kRoutines);
 }
 
 TEST(MemberTables, BuiltInRows)

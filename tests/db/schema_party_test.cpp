@@ -2,40 +2,14 @@
 
 #include "db/clock.h"
 #include "db/schema/party_tables.h"
+#include "tests/db/schema_group_checks.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
 
+using schema_checks::SeedCase;
 using testing_support::TestDatabase;
 
-namespace {
-
-// The rows of a table by id, each as its cells' texts joined by '|'.
-QStringList rowsOf(db::TF_DataModule& dm, const QString& table, const QString& columns)
-{
-    db::Dataset& q = dm.openSelectQuery(QStringLiteral("select %1 from %2 order by id").arg(columns, table));
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            cells << q.text(q.recNo(), c);
-        rows << cells.join(u'|');
-    }
-    q.close();
-    return rows;
-}
-
-struct SeedCase {
-    void (*routine)(db::TF_DataModule&);
-    const char* table;
-    const char* columns;
-    QStringList rows;
-};
-
-}  // namespace
-
-// Each routine re-initialises its own table: a stray row is gone, only the built-in rows are
-// there, numbered from 1, however often it runs.
 TEST(SchemaParty, EachRoutineLeavesExactlyItsBuiltInRows)
 {
     using namespace db::schema;
@@ -71,19 +45,7 @@ TEST(SchemaParty, EachRoutineLeavesExactlyItsBuiltInRows)
     ASSERT_EQ(std::size(cases), partyTables().size());
 
     TestDatabase t;
-    auto& dm = t.dm();
-    for (const SeedCase& c : cases) {
-        const QString table = QString::fromUtf8(c.table);
-        SCOPED_TRACE(c.table);
-        c.routine(dm);
-        dm.execSql(QStringLiteral("insert into %1 default values").arg(table));
-        c.routine(dm);
-        c.routine(dm);
-        EXPECT_EQ(rowsOf(dm, table, QString::fromUtf8(c.columns)), c.rows);
-        EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from %1 where id between 1 and ?").arg(table),
-                                 {int(c.rows.size())}),
-                  QString::number(c.rows.size()));
-    }
+    schema_checks::expectBuiltInRows(t.dm(), cases);
 }
 
 // The default supplier's papers run from the day the table is made: ten years, twenty for the

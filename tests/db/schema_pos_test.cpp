@@ -2,35 +2,17 @@
 
 #include "db/installation.h"
 #include "db/schema/pos_tables.h"
+#include "tests/db/schema_group_checks.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
 
+using schema_checks::rowsOf;
 using testing_support::TestDatabase;
 
 namespace {
 
-QStringList rowsOf(db::TF_DataModule& dm, const QString& sql)
-{
-    QStringList rows;
-    db::Dataset& q = dm.openSelectQuery(sql);
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            cells << q.text(q.recNo(), c);
-        rows << cells.join(u'|');
-    }
-    q.close();
-    return rows;
-}
-
-struct RoutineCase {
-    void (*routine)(db::TF_DataModule&);
-    const char* table;
-    int builtInRows;
-};
-
-const RoutineCase kRoutines[] = {
+const schema_checks::RoutineCase kRoutines[] = {
     {db::schema::createPosxsdTable, "jxc_posxsd", 0},     {db::schema::createPosxsspTable, "jxc_posxssp", 0},
     {db::schema::createPosthdTable, "jxc_posthd", 0},     {db::schema::createPosthspTable, "jxc_posthsp", 0},
     {db::schema::createCrkTable, "jxc_crk", 0},           {db::schema::createPoshbTable, "jxc_poshb", 0},
@@ -48,13 +30,7 @@ TEST(PosTables, EachRoutineMakesItsOwnTableWithItsBuiltInRows)
 {
     TestDatabase t;
     ASSERT_EQ(db::schema::posTables().size(), std::size(kRoutines));
-    for (const RoutineCase& c : kRoutines) {
-        const QString table = QString::fromUtf8(c.table);
-        SCOPED_TRACE(c.table);
-        c.routine(t.dm());
-        ASSERT_TRUE(t.dm().ADOConn.tableExists(table));
-        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select count(*) from %1").arg(table)).toInt(), c.builtInRows);
-    }
+    schema_checks::expectRoutinesMakeTheirTables(t.dm(), kRoutines);
 }
 
 TEST(PosTables, FunctionKeysInOrder)

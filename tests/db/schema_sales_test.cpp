@@ -1,6 +1,7 @@
 // Built-in rows and layout of the sales tables.
 
 #include "db/schema/sales_tables.h"
+#include "tests/db/schema_group_checks.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,15 @@ using testing_support::TestDatabase;
 TEST(SchemaSales, RoutinesLeaveTheirTableEmpty)
 {
     using namespace db::schema;
-    const std::pair<const char*, void (*)(db::TF_DataModule&)> cases[] = {
-        {"jxc_lsxsd", createLsxsdTable},         {"jxc_lsxssp", createLsxsspTable},
-        {"jxc_xsd", createXsdTable},             {"jxc_xssp", createXsspTable},
-        {"jxc_ckd", createCkdTable},             {"jxc_cksp", createCkspTable},
-        {"jxc_xsthd", createXsthdTable},         {"jxc_xsthsp", createXsthspTable},
-        {"jxc_khjh", createKhjhTable},           {"jxc_khjhsp", createKhjhspTable},
-        {"jxc_khjhsptmp", createKhjhsptmpTable}, {"jxc_lsxssptemp", createLsxssptempTable},
-        {"jxc_jhgl", createJhglTable},
+    const schema_checks::SeedCase cases[] = {
+        {createLsxsdTable, "jxc_lsxsd", "gl_djh", {}},         {createLsxsspTable, "jxc_lsxssp", "gl_djh", {}},
+        {createXsdTable, "jxc_xsd", "gl_djh", {}},             {createXsspTable, "jxc_xssp", "gl_djh", {}},
+        {createCkdTable, "jxc_ckd", "gl_djh", {}},             {createCkspTable, "jxc_cksp", "gl_djh", {}},
+        {createXsthdTable, "jxc_xsthd", "gl_djh", {}},         {createXsthspTable, "jxc_xsthsp", "gl_djh", {}},
+        {createKhjhTable, "jxc_khjh", "gl_djh", {}},           {createKhjhspTable, "jxc_khjhsp", "gl_djh", {}},
+        {createKhjhsptmpTable, "jxc_khjhsptmp", "gl_djh", {}}, {createLsxssptempTable, "jxc_lsxssptemp", "gl_djh", {}},
+        {createJhglTable, "jxc_jhgl", "gl_djh", {}},
     };
     TestDatabase t;
-    for (const auto& [table, create] : cases) {
-        SCOPED_TRACE(table);
-        const QString name = QString::fromUtf8(table);
-        create(t.dm());
-        t.dm().execSql(QStringLiteral("insert into %1 (gl_djh) values ('XS22082810001')").arg(name));
-        create(t.dm());
-        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select count(*) from %1").arg(name)), QStringLiteral("0"));
-    }
+    schema_checks::expectBuiltInRows(t.dm(), cases);
 }

@@ -2,6 +2,7 @@
 
 #include "db/schema/scratch_tables.h"
 #include "db/schema/schema.h"
+#include "tests/db/schema_group_checks.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +11,20 @@ using testing_support::TestDatabase;
 
 TEST(ScratchTables, EachRoutineMakesItsOwnEmptyTable)
 {
-    const std::pair<void (*)(db::TF_DataModule&), const char*> routines[] = {
-        {db::schema::createTempspxf2Table, "jxc_tempspxf2"}, {db::schema::createTempspxfTable, "jxc_tempspxf"},
-        {db::schema::createJxchzTable, "jxc_jxchz"},         {db::schema::createSptjtmpTable, "jxc_sptjtmp"},
-        {db::schema::createTempspbdTable, "jxc_tempspbd"},   {db::schema::createTempyyfxTable, "jxc_tempyyfx"},
+    const schema_checks::RoutineCase routines[] = {
+        {db::schema::createTempspxf2Table, "jxc_tempspxf2", 0}, {db::schema::createTempspxfTable, "jxc_tempspxf", 0},
+        {db::schema::createJxchzTable, "jxc_jxchz", 0},         {db::schema::createSptjtmpTable, "jxc_sptjtmp", 0},
+        {db::schema::createTempspbdTable, "jxc_tempspbd", 0},   {db::schema::createTempyyfxTable, "jxc_tempyyfx", 0},
     };
     TestDatabase t;
     ASSERT_EQ(db::schema::scratchTables().size(), std::size(routines));
-    for (const auto& [routine, name] : routines) {
-        const QString table = QString::fromUtf8(name);
-        SCOPED_TRACE(name);
-        routine(t.dm());
-        ASSERT_TRUE(t.dm().ADOConn.tableExists(table));
-        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select count(*) from %1").arg(table)), QStringLiteral("0"));
-        // Every row belongs to an operator.
-        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select type from pragma_table_info(?) where name='a_name'"), {table}),
-                  QStringLiteral("nvarchar(32)"));
-    }
+    schema_checks::expectRoutinesMakeTheirTables(t.dm(), routines);
+    // Every row belongs to an operator.
+    for (const schema_checks::RoutineCase& c : routines)
+        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select type from pragma_table_info(?) where name='a_name'"),
+                                     {QString::fromUtf8(c.table)}),
+                  QStringLiteral("nvarchar(32)"))
+            << c.table;
 }
 
 // The general scratch lines are copied to and from the picker lines column by column, so each

@@ -2,43 +2,17 @@
 
 #include "db/schema/schema.h"
 #include "db/schema/settings_tables.h"
+#include "tests/db/schema_group_checks.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+using schema_checks::rowsById;
+using schema_checks::SeedCase;
 using testing_support::TestDatabase;
 
-namespace {
-
-// The rows of a table by id, each as its cells' texts joined by '|'.
-QStringList rowsOf(db::TF_DataModule& dm, const QString& table, const QString& columns)
-{
-    db::Dataset& q = dm.openSelectQuery(QStringLiteral("select %1 from %2 order by id").arg(columns, table));
-    QStringList rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            cells << q.text(q.recNo(), c);
-        rows << cells.join(u'|');
-    }
-    q.close();
-    return rows;
-}
-
-struct SeedCase {
-    void (*routine)(db::TF_DataModule&);
-    const char* table;
-    const char* columns;   // nullptr: the rows are checked by a test of their own
-    QStringList rows;
-    int count = -1;        // the number of rows when `columns` is nullptr
-};
-
-}  // namespace
-
-// Each routine re-initialises its own table: a stray row is gone, only the built-in rows are
-// there, numbered from 1, however often it runs.
 TEST(SchemaSettings, EachRoutineLeavesExactlyItsBuiltInRows)
 {
     using namespace db::schema;
@@ -87,22 +61,7 @@ TEST(SchemaSettings, EachRoutineLeavesExactlyItsBuiltInRows)
     db::Installation installation = dm.installation();
     installation.vendorPhone = QStringLiteral("0571-12345678");
     dm.setInstallation(installation);
-
-    for (const SeedCase& c : cases) {
-        const QString table = QString::fromUtf8(c.table);
-        SCOPED_TRACE(c.table);
-        c.routine(dm);
-        dm.execSql(QStringLiteral("insert into %1 default values").arg(table));
-        c.routine(dm);
-        c.routine(dm);
-        const int count = c.columns ? int(c.rows.size()) : c.count;
-        if (c.columns) {
-            EXPECT_EQ(rowsOf(dm, table, QString::fromUtf8(c.columns)), c.rows);
-        }
-        EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from %1").arg(table)), QString::number(count));
-        EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from %1 where id between 1 and ?").arg(table), {count}),
-                  QString::number(count));
-    }
+    schema_checks::expectBuiltInRows(dm, cases);
 }
 
 // Every setting has its default; those that are not off, zero or empty are listed here, and
@@ -146,9 +105,9 @@ TEST(SchemaSettings, TheTipsKeepTheirExactText)
     TestDatabase t;
     auto& dm = t.dm();
     db::schema::createMrytTable(dm);
-    EXPECT_EQ(rowsOf(dm, QStringLiteral("jxc_mryt"), QStringLiteral("distinct mr_state||'/'||mr_rq")),
+    EXPECT_EQ(rowsById(dm, QStringLiteral("jxc_mryt"), QStringLiteral("distinct mr_state||'/'||mr_rq")),
               QStringList{QStringLiteral("0/2011-1-1")});
-    EXPECT_EQ(rowsOf(dm, QStringLiteral("jxc_mryt where mr_ts like '% '"), QStringLiteral("id")),
+    EXPECT_EQ(rowsById(dm, QStringLiteral("jxc_mryt where mr_ts like '% '"), QStringLiteral("id")),
               (QStringList{"11", "13", "14", "16"}));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select mr_ts from jxc_mryt where id=1")),
               QStringLiteral("同一个操作员不可以同时在不同的机器上登录，因为系统要记录正在操作的操作员。"
@@ -169,7 +128,7 @@ TEST(SchemaSettings, TheImportCatalogueNamesRealColumns)
 {
     TestDatabase t(TestDatabase::Tables::All);
     auto& dm = t.dm();
-    const QStringList rows = rowsOf(dm, QStringLiteral("jxc_import"), QStringLiteral("i_tablename,i_fieldid,i_fieldname"));
+    const QStringList rows = rowsById(dm, QStringLiteral("jxc_import"), QStringLiteral("i_tablename,i_fieldid,i_fieldname"));
     ASSERT_EQ(rows.size(), 85);
     EXPECT_EQ(rows.first(), QStringLiteral("jxc_goods|g_sn|商品编号"));
     EXPECT_EQ(rows.last(), QStringLiteral("jxc_dbsp|db_sl|数量"));

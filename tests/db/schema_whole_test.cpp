@@ -4,6 +4,7 @@
 #include "db/schema/all_tables.h"
 #include "db/schema/scratch_tables.h"
 #include "db/schema/schema.h"
+#include "tests/db/schema_group_checks.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QMap>
 #include <span>
 
+using schema_checks::rowsOf;
 using testing_support::TestDatabase;
 
 namespace {
@@ -33,20 +35,6 @@ QStringList tableNames(db::TF_DataModule& dm)
         names << q.fieldByName(u"name").asString();
     q.close();
     return names;
-}
-
-QStringList rowsOf(db::TF_DataModule& dm, const QString& sql, const db::Params& params = {})
-{
-    QStringList rows;
-    db::Dataset& q = dm.openSelectQuery(sql, params);
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            cells << q.text(q.recNo(), c);
-        rows << cells.join(u'|');
-    }
-    q.close();
-    return rows;
 }
 
 // Every row of every table, to tell whether anything at all changed.

@@ -1,0 +1,56 @@
+#pragma once
+// Printing a stored document: its lines into the shared dataset Q_GoodsPrin (which templates
+// know as frxDBDataset1), its template loaded from report/, its header variables set, then the
+// preview, the printer or a PDF file.
+
+#include "report/engine/output.h"
+#include "report/engine/row_source.h"
+
+#include <QString>
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+
+namespace common {
+
+struct RunState;
+
+inline constexpr char16_t kLineDataset[] = u"frxDBDataset1";
+
+// A data-module dataset as the rows of a report.
+class DatasetRows : public report::RowSource {
+public:
+    explicit DatasetRows(const db::Dataset& ds) : ds_(ds) {}
+    int rowCount() const override;
+    int fieldIndex(const QString& field) const override;
+    QString text(int row, int field) const override;
+
+private:
+    const db::Dataset& ds_;
+};
+
+enum class PrintStatus { Done, NoTemplate, Failed };
+
+struct PrintResult {
+    PrintStatus status = PrintStatus::Done;
+    QString message;   // what to tell the user when it is not done
+    bool ok() const { return status == PrintStatus::Done; }
+};
+
+// The full path of a template: the program folder's report/ and the name.
+QString templatePath(const db::TF_DataModule& dm, const QString& templateName);
+
+// Prints the document of that kind ("spxs", "cgjh", ...) with the template the settings choose;
+// besides the header variables the template has the number as `djh`.
+// A missing template prints nothing and says so; nothing is logged then. Q_GoodsPrin is closed
+// afterwards.
+PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QString& docNo, const QString& kind,
+                          report::ReportOutput& output);
+
+// A till sale or return as a full-page document from the till's own tables (posxsd.fr3).
+// Writes no operator-log row.
+PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report::ReportOutput& output);
+
+}  // namespace common

@@ -1,0 +1,31 @@
+#pragma once
+// The header variables of a stored document's template: the company, the document's header
+// with its warehouse, staff and party, amounts in capitals and the customer's balance.
+
+#include <QString>
+
+namespace db {
+class TF_DataModule;
+}
+namespace report {
+class Report;
+}
+
+namespace common {
+
+struct RunState;
+
+// Sets the variables of the document of that kind ("cgjh", "cgth", "cgd", "spxs", "xsth",
+// "spdd", "kcdb", "spcf", "spkb", "spbs", "spby", "kcpd", "khjh") on the report whose template
+// was just loaded. The purchase, sales and lending kinds clear the report's variables first;
+// the stock kinds keep the template's own. A kind outside the list changes nothing. Values are
+// plain texts: the engine prints them as they are.
+void setPrintVariables(db::TF_DataModule& dm, const RunState& state, report::Report& report,
+                       const QString& docNo, const QString& kind);
+
+// The party's latest running balance in the party ledger, rounded to the totals' decimals;
+// "0" when the party has no row. `kind` is "kh" or "ghs".
+QString partyLatestBalance(db::TF_DataModule& dm, const RunState& state, const QString& partyCode,
+                           const QString& kind);
+
+}  // namespace common

@@ -1,0 +1,31 @@
+#pragma once
+// The print sequence as a window runs it: the style choice where the settings ask for it, the
+// print, and a notice when it could not print.
+
+#include <QString>
+
+class QWidget;
+
+namespace db {
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+namespace report {
+class ReportOutput;
+}
+
+namespace printing {
+
+// Prints a stored document of a kind ("spxs", "cgjh", ...) to the output (the preview, a
+// printer or a file). A sale or a purchase receipt first opens TF_PrinSele when its setting
+// asks for it. False, after a notice, when nothing was printed.
+bool printStoredDocument(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& kind,
+                         report::ReportOutput& output, QWidget* parent = nullptr);
+
+// A till sale or return as a full page, in the preview unless another output is given.
+bool showPosDocReport(db::TF_DataModule& dm, const QString& docNo, QWidget* parent = nullptr,
+                      report::ReportOutput* output = nullptr);
+
+}  // namespace printing

@@ -1,0 +1,41 @@
+#pragma once
+// Stock per product, warehouse and batch (jxc_tkc), moved by every posting and cancellation,
+// and the check before an approval that the batches a document takes out hold enough.
+
+#include <QString>
+
+namespace db {
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+
+namespace posting {
+
+// A batch: batch number, expiry date, production date and sterilisation batch number; an
+// absent value is the empty text.
+struct Batch {
+    QString ph = {};     // t_ph
+    QString yxq = {};    // t_yxq
+    QString scrq = {};   // t_scrq
+    QString mjph = {};   // t_mjph
+};
+
+// Moves the batch of the product in the warehouse by the quantity (base unit, may be
+// negative), creating its row dated today on first use. Stock may fall below zero; a zero
+// quantity changes nothing. Joins the caller's transaction.
+void addBatchStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse, double quantity,
+                   const Batch& batch);
+void subBatchStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse, double quantity,
+                   const Batch& batch);
+
+// Empty when every batch the document takes out of the warehouse holds at least what the
+// document takes; otherwise the message naming the first product (by code) that falls short,
+// worded as a question when negative stock is allowed and as a refusal when it is not.
+// `kind` is the document prefix: "CJ", "CT", "XS", "XT", "DB" or "JH"; any other gives "".
+// Batches without a stock row, or holding nothing, are not reported.
+QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo,
+                        const QString& warehouse, const QString& kind);
+
+}  // namespace posting

@@ -1,0 +1,293 @@
+#include "posting/moving_average.h"
+
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "posting/decimals.h"
+
+#include <cmath>
+
+namespace posting {
+
+namespace {
+
+using detail::stored;
+
+// What a ledger row's kind does to the running figures.
+enum FlagClass : unsigned {
+    Inbound = 1,      // quantity += gl_sl, signed; the cost base is formed
+    Outbound = 2,     // quantity -= gl_sl; the average goes on unchanged
+    Rederive = 4,     // the average is re-derived from the cost base
+    ZeroPrice = 8,    // stock that reaches zero takes the row's price as its average
+    CostWriter = 16,  // a re-run started from such a row writes the stock row's cost
+};
+
+struct FlagRule {
+    char16_t flag[3];
+    unsigned always;
+    unsigned whenIncoming;   // only when gl_sl > 0
+};
+
+constexpr unsigned kCosting = Inbound | Rederive | ZeroPrice | CostWriter;
+
+constexpr FlagRule kFlagRules[] = {
+    {u"cj", kCosting, 0},
+    {u"ct", kCosting, 0},
+    {u"jg", kCosting, 0},
+    {u"sc", kCosting, 0},
+    {u"st", kCosting, 0},
+    {u"kb", kCosting, 0},
+    {u"ws", kCosting, 0},
+    {u"pd", kCosting, 0},
+    {u"qc", Inbound | Rederive | CostWriter, 0},
+    {u"db", Inbound | Rederive | CostWriter, ZeroPrice},
+    {u"bh", Inbound | CostWriter, Rederive | ZeroPrice},
+    {u"cf", Inbound | CostWriter, Rederive | ZeroPrice},
+    {u"bs", Inbound, 0},
+    {u"by", Inbound, 0},
+    {u"pl", Inbound, 0},
+    {u"bf", Inbound, 0},
+    {u"wp", Inbound, 0},
+    {u"wt", Inbound, 0},
+    {u"hh", Inbound, 0},
+    {u"xs", Outbound, 0},
+    {u"xt", Outbound, 0},
+    {u"lt", Outbound, 0},
+    {u"ly", Outbound, 0},
+    {u"dh", Outbound, 0},
+    {u"jh", Outbound, 0},
+};
+
+// A kind outside every class moves nothing but still gets its running figures written.
+unsigned flagClasses(const db::Value& flag, double quantity)
+{
+    if (!flag.isText())
+        return 0;
+    const QStringView f = QStringView(flag.text()).trimmed();
+    for (const FlagRule& r : kFlagRules) {
+        if (f.compare(QStringView(r.flag), Qt::CaseInsensitive) == 0)
+            return r.always | (quantity > 0 ? r.whenIncoming : 0u);
+    }
+    return 0;
+}
+
+struct WalkRow {
+    unsigned classes;
+    double quantity;   // gl_sl
+    double amount;     // gl_je
+    double price;      // gl_dj
+};
+
+struct Running {
+    double quantity = 0;
+    double value = 0;
+    double average = 0;
+};
+
+// The figures after the latest row strictly before the date; the product's own average with
+// nothing in stock when the warehouse has no earlier row.
+Running startingPoint(db::Connection& conn, const QString& product, const QString& warehouse, const QString& date)
+{
+    db::Statement before(conn, QStringLiteral(R"(
+        select gl_kc, gl_kczje, gl_pjjj from jxc_goodslist
+        where g_sn=? and ck_sn=? and gl_kdrq<?
+        order by gl_kdrq desc, id desc limit 1)"));
+    before.bind({product, warehouse, date});
+    Running r;
+    if (before.step()) {
+        r.quantity = stored(before.value(0).toDouble());
+        r.value = stored(before.value(1).toDouble());
+        r.average = stored(before.value(2).toDouble());
+        return r;
+    }
+    db::Statement goods(conn, QStringLiteral("select g_pjjj from jxc_goods where g_sn=? limit 1"));
+    goods.bind({product});
+    if (goods.step())
+        r.average = stored(goods.value(0).toDouble());
+    return r;
+}
+
+// One row of the walk: moves the running figures across it.
+void applyRow(Running& r, const WalkRow& row, int qtyDecimals, int amountDecimals, int valueDecimals)
+{
+    double baseQty = 0;
+    double baseValue = 0;
+    if (row.classes & Inbound) {
+        double q = r.quantity, v = r.value, s = row.quantity, j = row.amount;
+        // Stock and row of opposite signs: the cost base is formed from absolute figures, so
+        // a purchase into negative stock (or a return against positive stock) cannot give a
+        // negative or absurd average.
+        if ((s > 0 && q < 0) || (s < 0 && q > 0)) {
+            q = std::abs(q);
+            v = std::abs(v);
+            s = std::abs(s);
+            j = std::abs(j);
+        }
+        r.quantity += row.quantity;
+        baseQty = q + s;
+        baseValue = v + j;
+    } else if (row.classes & Outbound) {
+        r.quantity -= row.quantity;
+    }
+    r.quantity = db::roundTo(r.quantity, qtyDecimals);
+
+    // Aggregates are compared with zero only after rounding, so floating residue never
+    // divides into an absurd average.
+    const bool baseHolds = db::roundTo(baseQty, qtyDecimals) != 0;
+    if ((row.classes & Rederive) && r.quantity != 0 && baseHolds)
+        r.average = std::abs(stored(baseValue) / stored(baseQty));
+    if ((row.classes & ZeroPrice) && r.quantity == 0 && baseHolds)
+        r.average = std::abs(row.price);
+
+    r.average = db::roundTo(r.average, amountDecimals);
+    r.value = r.quantity == 0 ? 0.0 : db::roundTo(r.average * r.quantity, valueDecimals);
+}
+
+}  // namespace
+
+void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId, LedgerRow row)
+{
+    db::Connection& conn = dm.ADOConn;
+    db::Transaction tx(conn);
+
+    QString product, warehouse, date;
+    db::Value flag;
+    {
+        db::Statement given(conn, QStringLiteral("select g_sn, ck_sn, gl_kdrq, gl_flag from jxc_goodslist where id=?"));
+        given.bind({rowId});
+        if (!given.step()) {
+            tx.commit();
+            return;
+        }
+        product = given.value(0).toText();
+        warehouse = given.value(1).toText();
+        date = given.value(2).toText();
+        flag = given.value(3);
+    }
+
+    Running r = startingPoint(conn, product, warehouse, date);
+    const int qtyDecimals = detail::quantityDecimals(state);
+    const int amountDecimals = detail::amountDecimals(state);
+    const int valueDecimals = detail::stockValueDecimals(state);
+
+    // One pass: each row is rewritten as soon as it is read. The walk's index holds none of
+    // the columns written, so the rewrite never moves a row within the walk.
+    db::Statement walk(conn, QStringLiteral(R"(
+        select id, gl_flag, gl_sl, gl_je, gl_dj from jxc_goodslist
+        where g_sn=? and ck_sn=? and gl_kdrq>=? and id<>?
+        order by gl_kdrq, id)"));
+    // Ids start at 1, so 0 excludes nothing.
+    walk.bind({product, warehouse, date, row == LedgerRow::Exclude ? rowId : std::int64_t{0}});
+    db::Statement write(conn, QStringLiteral(
+        "update jxc_goodslist set gl_sqsl=?, gl_sqje=?, gl_pjjj=?, gl_kc=?, gl_kczje=? where id=?"));
+    while (walk.step()) {
+        const double quantity = walk.value(2).toDouble();
+        const WalkRow w{flagClasses(walk.value(1), quantity), quantity, walk.value(3).toDouble(),
+                        walk.value(4).toDouble()};
+        write.bind(1, stored(r.quantity));
+        write.bind(2, stored(r.value));
+        applyRow(r, w, qtyDecimals, amountDecimals, valueDecimals);
+        write.bind(3, stored(r.average));
+        write.bind(4, stored(r.quantity));
+        write.bind(5, stored(r.value));
+        write.bind(6, walk.value(0));
+        write.step();
+        write.reset();
+    }
+
+    if (!state.fixedCostPrice && (flagClasses(flag, 0) & CostWriter)) {
+        conn.exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
+                  {stored(r.average), product, warehouse});
+    }
+    tx.commit();
+}
+
+namespace {
+
+bool productHasFixedCost(db::TF_DataModule& dm, const QString& product)
+{
+    return common::isOn(dm.getSqlValue(QStringLiteral("select g_gdcbj from jxc_goods where g_sn=?"), {product}));
+}
+
+QString presetPurchasePrice(db::TF_DataModule& dm, const QString& product)
+{
+    return dm.getSqlValue(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {product});
+}
+
+QString stockCost(db::TF_DataModule& dm, const QString& product, const QString& warehouse)
+{
+    return dm.getSqlValue(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"), {product, warehouse});
+}
+
+QString productAverage(db::TF_DataModule& dm, const QString& product)
+{
+    return dm.getSqlValue(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {product});
+}
+
+double costAnswer(const common::RunState& state, const QString& value)
+{
+    return stored(db::roundTo(value.toDouble(), detail::amountDecimals(state)));
+}
+
+}  // namespace
+
+double getCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
+                      const QString& warehouse, const QString& date)
+{
+    if (productHasFixedCost(dm, product))
+        return costAnswer(state, presetPurchasePrice(dm, product));
+
+    QString value;
+    if (!state.fixedCostPrice) {
+        const db::Params key{product, warehouse, date};
+        value = dm.getSqlValue(QStringLiteral(R"(
+            select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<=?
+            order by gl_kdrq desc, id desc limit 1)"), key);
+        if (value.isEmpty()) {
+            value = dm.getSqlValue(QStringLiteral(R"(
+                select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>?
+                order by gl_kdrq, id limit 1)"), key);
+        }
+    }
+    if (value.isEmpty() || value == u"0")
+        value = stockCost(dm, product, warehouse);
+    if (value.isEmpty())
+        value = productAverage(dm, product);
+    return costAnswer(state, value);
+}
+
+double getLedgerCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
+                            const QString& warehouse, const QString& date, std::int64_t rowId)
+{
+    if (productHasFixedCost(dm, product))
+        return costAnswer(state, presetPurchasePrice(dm, product));
+
+    // Each lookup answers with the average of its first row; the next one is asked only when
+    // that gives nothing.
+    const QString lookups[] = {
+        QStringLiteral(R"(select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_flag<>'qc'
+                          and gl_kdrq=? and id<? order by gl_kdrq desc, id desc limit 1)"),
+        QStringLiteral(R"(select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_flag<>'qc'
+                          and gl_kdrq<? order by gl_kdrq desc, id desc limit 1)"),
+        QStringLiteral(R"(select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=?
+                          and gl_kdrq<? order by gl_kdrq desc, id desc limit 1)"),
+        QStringLiteral(R"(select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=?
+                          and gl_kdrq<=? order by gl_kdrq desc, id desc limit 1)"),
+        QStringLiteral(R"(select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=?
+                          and gl_kdrq>? order by gl_kdrq, id limit 1)"),
+    };
+    QString value;
+    for (size_t i = 0; i < std::size(lookups) && value.isEmpty(); ++i) {
+        db::Params params{product, warehouse, date};
+        if (i == 0)
+            params.emplace_back(static_cast<long long>(rowId));
+        value = dm.getSqlValue(lookups[i], params);
+    }
+    if (value.isEmpty())
+        value = stockCost(dm, product, warehouse);
+    if (value.isEmpty())
+        value = productAverage(dm, product);
+    return costAnswer(state, value);
+}
+
+}  // namespace posting

@@ -1,0 +1,39 @@
+#pragma once
+// The running figures of the stock ledger: stock quantity, stock value and moving-average cost
+// after every row of one product in one warehouse, and what a product cost at a date.
+
+#include <QString>
+#include <cstdint>
+
+namespace db {
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+
+namespace posting {
+
+// Whether the given ledger row takes part in the re-run. Cancelling an approval re-runs
+// without the rows it is about to delete.
+enum class LedgerRow { Include, Exclude };
+
+// Re-runs quantity, value and average of the row's product and warehouse from the row's date
+// to the end of the ledger, then writes the final average into jxc_kcsp.kc_cbj when the row's
+// kind sets the cost and the fixed cost price is off. A row id that is not there changes
+// nothing. Joins the caller's transaction.
+void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId,
+                         LedgerRow row = LedgerRow::Include);
+
+// The cost per base unit of the product in the warehouse at the date, for document entry:
+// the preset purchase price for a product of fixed cost, else the ledger's average at the
+// date (or the first one after it), the current stock cost, the product's average.
+double getCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
+                      const QString& warehouse, const QString& date);
+
+// The cost per base unit just before one ledger position (the row `rowId` of `date`), for the
+// stock-flow summary. Opening-stock rows count only when nothing else came before.
+double getLedgerCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
+                            const QString& warehouse, const QString& date, std::int64_t rowId);
+
+}  // namespace posting

@@ -1,0 +1,244 @@
+#include "shell/backup.h"
+
+#include "db/connection.h"
+#include "db/data_module.h"
+#include "db/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace shell {
+
+namespace {
+
+// The settings row every database of this system has; a file without it is no database of
+// ours, however well it opens.
+constexpr char16_t kSettingsTable[] = u"jxc_xtcs";
+
+// How long a copy waits for other connections to let go before it gives up.
+constexpr int kBusyRetries = 100;
+constexpr int kBusyPauseMs = 50;
+
+QString engineText(sqlite3* db, int rc)
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return QStringLiteral("数据库正被其他用户使用，请稍后再试。");
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+// Copies the whole of `from` into `to` in one step, so the copy is one consistent state of
+// the file; while another connection writes, the step waits and tries again.
+int runBackup(sqlite3* to, sqlite3* from, QString& error)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        error = QString::fromUtf8(sqlite3_errmsg(to));
+        return sqlite3_errcode(to);
+    }
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        sqlite3_sleep(kBusyPauseMs);
+    }
+    const int finish = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE)
+        rc = finish;
+    else if (rc == SQLITE_OK)
+        rc = SQLITE_ERROR;   // not done after all retries: never seen, but never claim success
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        error = engineText(to, rc);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+QString backupStamp(const QDateTime& t)
+{
+    return t.toString(QStringLiteral("yy_MM_dd_HH_mm_ss"));
+}
+
+QString backupFileName(const QString& accountSetName, const QDateTime& t)
+{
+    return accountSetName + backupStamp(t) + QStringLiteral(".DAT");
+}
+
+bool isBackupFileName(const QString& fileName)
+{
+    static const QRegularExpression stamped(QStringLiteral("\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.DAT$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return stamped.match(fileName).hasMatch();
+}
+
+QString withTrailingSeparator(const QString& folder)
+{
+    QString f = QDir::fromNativeSeparators(folder);
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return f;
+}
+
+QString checkDatabaseFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("文件不存在！");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("文件无法读取！");
+        if (file.read(16) != QByteArray("SQLite format 3", 16))
+            return QStringLiteral("所选文件不是数据库文件！");
+    }
+    try {
+        db::Connection conn;
+        conn.open(path, db::OpenMode::ReadOnly);
+        db::Statement check(conn, QStringLiteral("pragma quick_check"));
+        if (!check.step() || check.value(0).toText() != u"ok")
+            return QStringLiteral("数据库文件已损坏！");
+        if (!conn.tableExists(QString::fromUtf16(kSettingsTable)))
+            return QStringLiteral("所选文件不是本系统的数据库！");
+    } catch (const db::DbError&) {
+        return QStringLiteral("数据库文件已损坏！");
+    }
+    return {};
+}
+
+CopyResult copyDatabase(db::Connection& source, const QString& target)
+{
+    CopyResult result;
+    // The copy takes a name of its own until it is checked: a failed copy must not destroy a
+    // backup that already carries the final name, nor leave a half file under it.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    try {
+        db::Connection copy;
+        copy.open(partial, db::OpenMode::ReadWriteCreate);
+        if (runBackup(copy.handle(), source.handle(), result.error) != SQLITE_OK) {
+            copy.close();
+            QFile::remove(partial);
+            return result;
+        }
+    } catch (const db::DbError& e) {
+        QFile::remove(partial);
+        result.error = QFileInfo(target).absoluteDir().exists() ? e.message()
+                                                                : QStringLiteral("文件夹不存在！");
+        return result;
+    }
+    if (const QString problem = checkDatabaseFile(partial); !problem.isEmpty()) {
+        QFile::remove(partial);
+        result.error = problem;
+        return result;
+    }
+    if (QFile::exists(target) && !QFile::remove(target)) {
+        QFile::remove(partial);
+        result.error = QStringLiteral("无法替换同名的备份文件！");
+        return result;
+    }
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        result.error = QStringLiteral("无法写入备份文件！");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+std::optional<BackupSettings> readBackupSettings(db::TF_DataModule& dm)
+{
+    db::Statement st(dm.ADOConn, QStringLiteral(
+        "select back_auto, back_sj, back_days, back_path, back_exit from jxc_backup order by id limit 1"));
+    if (!st.step())
+        return std::nullopt;
+    BackupSettings s;
+    s.autoBackup = st.value(0).toBool();
+    if (!st.value(1).isNull())
+        s.intervalHours = int(st.value(1).toInteger());
+    s.keepDays = int(st.value(2).toInteger());
+    s.path = st.value(3).toText();
+    s.onExit = st.value(4).toBool();
+    return s;
+}
+
+void writeBackupSettings(db::TF_DataModule& dm, const BackupSettings& s)
+{
+    db::Transaction tx(dm.ADOConn);
+    dm.execSql(QStringLiteral("delete from jxc_backup"));
+    dm.execSql(QStringLiteral(
+        "insert into jxc_backup (back_auto, back_sj, back_days, back_path, back_exit) values (?, ?, ?, ?, ?)"),
+        {s.autoBackup, s.intervalHours ? db::Value(*s.intervalHours) : db::Value(), s.keepDays, s.path, s.onExit});
+    tx.commit();
+}
+
+BackupRun backupToFolder(db::TF_DataModule& dm, const QString& folder, const QString& accountSetName, bool prune)
+{
+    BackupRun run;
+    const QString dir = withTrailingSeparator(folder);
+    run.file = dir + backupFileName(accountSetName, dm.clock().now());
+    const CopyResult copy = copyDatabase(dm.ADOConn, run.file);
+    if (!copy.ok) {
+        run.outcome = BackupOutcome::Failed;
+        run.error = copy.error;
+        return run;
+    }
+    run.outcome = BackupOutcome::Done;
+    if (prune)
+        run.pruned = deleteBackupFiles(dm, dir);
+    return run;
+}
+
+BackupRun backupDatabase(db::TF_DataModule& dm, const QString& accountSetName)
+{
+    const QString folder = dm.getSqlValue(QStringLiteral("select back_path from jxc_backup"));
+    if (folder.isEmpty())
+        return {};
+    return backupToFolder(dm, folder, accountSetName, true);
+}
+
+int deleteBackupFiles(db::TF_DataModule& dm, const QString& folder)
+{
+    // A negative number would delete every backup at once; it keeps everything, as 0 does.
+    const int days = dm.getSqlValue(QStringLiteral("select back_days from jxc_backup")).toInt();
+    if (days <= 0)
+        return 0;
+    const QDate today = dm.clock().today();
+    int deleted = 0;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : files) {
+        if (!isBackupFileName(f.fileName()))
+            continue;
+        // Age in days from today's midnight back to the last write, with the time of day as
+        // the fraction, the way calendar dates subtract.
+        const QDateTime written = f.lastModified();
+        const double age = double(written.date().daysTo(today)) - written.time().msecsSinceStartOfDay() / 86400000.0;
+        if (age > days && QFile::remove(f.absoluteFilePath()))
+            ++deleted;
+    }
+    return deleted;
+}
+
+QString restoreDatabase(db::TF_DataModule& dm, const QString& file)
+{
+    if (const QString problem = checkDatabaseFile(file); !problem.isEmpty())
+        return problem;
+    if (QFileInfo(file).canonicalFilePath() == QFileInfo(dm.ADOConn.path()).canonicalFilePath())
+        return QStringLiteral("所选文件就是正在使用的数据库！");
+    if (dm.ADOConn.transactionDepth() > 0)
+        return QStringLiteral("数据库正在处理其他操作，请稍后再试。");
+    try {
+        db::Connection source;
+        source.open(file, db::OpenMode::ReadOnly);
+        QString error;
+        if (runBackup(dm.ADOConn.handle(), source.handle(), error) != SQLITE_OK)
+            return error;
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+}  // namespace shell

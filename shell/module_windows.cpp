@@ -1,0 +1,290 @@
+#include "shell/module_windows.h"
+
+#include "common/settings.h"
+#include "shell/login.h"
+#include "shell/windows/backup_window.h"
+#include "shell/windows/maintenance_hub.h"
+#include "shell/windows/gsp_window.h"
+#include "shell/windows/help_window.h"
+#include "shell/windows/lock_window.h"
+#include "shell/windows/login_window.h"
+#include "shell/windows/notepad_window.h"
+#include "shell/windows/operator_windows.h"
+#include "shell/windows/password_window.h"
+#include "shell/windows/role_window.h"
+#include "shell/windows/skin_window.h"
+
+#include "db/data_module.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace shell {
+
+namespace {
+
+// Windows made from the context itself.
+template <class W>
+WindowFactory make()
+{
+    return [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<W>(c); };
+}
+
+// Windows that take the data module and the run-time state.
+template <class W>
+WindowFactory withState()
+{
+    return [](const WindowContext& c) -> std::unique_ptr<QDialog> {
+        return std::make_unique<W>(c.dm, c.state, c.parent);
+    };
+}
+
+// The login dialog of a change of operator; the start's login is shown by the main window.
+std::unique_ptr<QDialog> makeOperatorChange(const WindowContext& c)
+{
+    return std::make_unique<TF_Login>(c.dm, c.state, LoginMode::ChangeOperator, backOfficeLoginSteps(), c.parent);
+}
+
+// The help window's buttons open the tip of the day and today's reminders per use.
+std::unique_ptr<QDialog> makeHelp(const WindowContext& c)
+{
+    auto help = std::make_unique<TF_Rjbz>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    help->showTipOfTheDay = [windows](QWidget*) { windows->open(u"TF_Mryt"); };
+    help->showReminders = [windows](QWidget*) { windows->open(u"TF_Sjtx"); };
+    return help;
+}
+
+constexpr Lifetime K = Lifetime::Kept;
+constexpr Lifetime U = Lifetime::PerUse;
+
+// The captions are the windows' own; the main window sets another caption on a few kept
+// windows before it shows them (the stock query, the two account windows).
+const WindowClass kClasses[] = {
+    // master data
+    {u"TF_Spxxgl", u"商品信息管理", K, {}},
+    {u"TF_Ghsgl", u"供货商信息", K, {}},
+    {u"TF_Khgl", u"客户信息", K, {}},
+    {u"TF_Ckgl", u"仓库管理", U, {}},
+    {u"TF_Ywygl", u"业务员管理", K, {}},
+    {u"TF_Kdddy", u"快递单打印", K, {}},
+    // purchasing
+    {u"TF_Cgjh", u"采购进货", K, {}},
+    {u"TF_Cgth", u"采购退货", K, {}},
+    {u"TF_Cgd", u"采购订单", K, {}},
+    {u"TF_Cgrk", u"验收入库", K, {}},
+    {u"TF_Jthcx", u"进退货查询", K, {}},
+    // sales
+    {u"TF_Spxs", u"商品销售", K, {}},
+    {u"TF_Xsth", u"顾客退货", K, {}},
+    {u"TF_Spdd", u"销售订单", K, {}},
+    {u"TF_Xsdjcx", u"销售退货查询", K, {}},
+    {u"TF_Khjhgl", u"客户借货管理", K, {}},
+    {u"TF_Bjgl", u"报价管理", K, {}},
+    {u"TF_Htgl", u"合同管理", K, {}},
+    {u"TF_Fwjl", u"售后服务管理", K, {}},
+    {u"TF_Fwcx", u"售后服务记录查询", K, {}},
+    // stock
+    {u"TF_Kcdb", u"库存调拨", K, {}},
+    {u"TF_Kcpd", u"库存盘点", K, {}},
+    {u"TF_Bsby", u"商品报损/报溢", K, {}},
+    {u"TF_Cfkb", u"商品拆分捆绑", K, {}},
+    {u"TF_Spck", u"复核出库", K, {}},
+    {u"TF_Kccx", u"当前库存查询", K, {}},
+    {u"TF_Kcbj", u"库存报警查询", U, {}},
+    {u"TF_Bzqcx", u"药品过期查询", K, {}},
+    {u"TF_Kccb", u"库存成本统计", K, {}},
+    {u"TF_Spcx", u"商品批号查询", K, {}},
+    {u"TF_Yhjl", u"医疗器械养护记录", K, {}},
+    {u"TF_Yhcx", u"医疗器械养护记录查询", K, {}},
+    {u"TF_Azg", u"维护员信息", U, {}},
+    // finance
+    {u"TF_Yskdj", u"应收款登记", K, {}},
+    {u"TF_Ysksk", u"收款登记", K, {}},
+    {u"TF_Yskgl", u"应收款管理", K, {}},
+    {u"TF_Yfkdj", u"应付款登记", K, {}},
+    {u"TF_Yfkfk", u"付款登记", K, {}},
+    {u"TF_Yfkgl", u"应付款管理", K, {}},
+    {u"TF_WlzwKh", u"往来账务(客户)", K, {}},
+    {u"TF_WlzwGhs", u"往来账务(供货商)", K, {}},
+    {u"TF_Khzhgl", u"客户管理", K, {}},
+    {u"TF_GhsZhgl", u"供货商管理", K, {}},
+    {u"TF_Xjyh", u"现金银行", K, {}},
+    {u"TF_Fyjsr", u"费用及收入", K, {}},
+    {u"TF_Gdzc", u"固定资产台帐", K, {}},
+    {u"TF_Fpcg", u"进货发票管理", K, {}},
+    {u"TF_Fpxs", u"销售发票管理", K, {}},
+    {u"TF_Cwbb", u"财务报表管理", K, {}},
+    // members and loyalty
+    {u"TF_Hygl", u"会员管理", K, {}},
+    {u"TF_Sptj", u"商品调价", K, {}},
+    {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
+    {u"TF_Zpgl", u"赠品管理", U, {}},
+    {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending
+    // reports and statistics
+    {u"TF_Rkrbyb", u"入库日报月报", K, {}},
+    {u"TF_Ckrbyb", u"出库日报月报", K, {}},
+    {u"TF_Spcgtj", u"商品采购统计", K, {}},
+    {u"TF_Spxstj", u"商品销售统计", K, {}},
+    {u"TF_Ywycgtj", u"业务员采购统计", K, {}},
+    {u"TF_Ywyxstj", u"业务员销售统计", K, {}},
+    {u"TF_Spxsph", u"商品销售排行", K, {}},
+    {u"TF_Yyfx", u"营业分析", K, {}},
+    {u"TF_Jxctj", u"进销存统计", K, {}},
+    {u"TF_Djcx", u"单据查询", K, {}},
+    {u"TF_Posxs_Lsz", u"POS销售流水账", K, {}},
+    {u"TF_Posxs_Tj", u"POS 商品销售统计", K, {}},
+    {u"TF_Posxs_Ph", u"POS 销售排行", K, {}},
+    {u"TF_Posxs_Hy", u"会员消费统计", K, {}},
+    {u"TF_Posxs_Sytj", u"收银员收银统计", K, {}},
+    {u"TF_Posxs_Crk", u"POS 出入款管理", K, {}},
+    {u"TF_Posxs_Tc", u"POS销售提成", K, {}},
+    // shell and administration
+    {u"TF_Login", u"操作员登录", K, makeOperatorChange},   // kept for later changes of operator
+    {u"TF_Xtsd", u"", U, withState<TF_Xtsd>()},          // the lock screen has no frame
+    {u"TF_Skin", u"更换皮肤", K, withState<TF_Skin>()},
+    {u"TF_Admin", u"操作员设置", U,
+     [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<TF_Admin>(c.dm, c.parent); }},
+    {u"TF_PwdModi", u"修改密码", U, withState<TF_PwdModi>()},
+    {u"TF_Xtcs", u"系统设置", U, {}},
+    {u"TF_User", u"员工信息", U, {}},
+    {u"TF_Xtwh", u"系统维护", U, make<TF_Xtwh>()},
+    {u"TF_Bqjl", u"便签记录", K, withState<TF_Bqjl>()},
+    {u"TF_Rjbz", u"软件帮助", U, makeHelp},
+    {u"TF_Gspwd", u"GSP管理文档", K,
+     [](const WindowContext& c) -> std::unique_ptr<QDialog> {
+         return std::make_unique<TF_Gspwd>(c.dm.programFolder(), c.parent);
+     }},
+    {u"TF_Mryt", u"每日一贴", U, {}},
+    {u"TF_Sjtx", u"今日事件提醒", U, {}},
+    {u"TF_Backup", u"备份/恢复数据库", U, make<TF_Backup>()},
+    {u"TF_Backup2", u"备份当前数据库", U, make<TF_Backup2>()},
+    {u"TF_Role", u"角色管理", U, withState<TF_Role>()},
+    // the maintenance hub's windows, each per use
+    {u"TF_Sjql", u"软件数据清理(系统初始化)", U, {}},
+    {u"TF_Guide", u"使用向导", U, {}},
+    {u"TF_Bbsj", u"报表设计", U, {}},
+    {u"TF_ViewLog", u"查看日志", U, {}},
+    {u"TF_Nzjs", u"数据结算", U, {}},
+    {u"TF_Qcjz", u"库存商品期初建帐", U, {}},
+    {u"TF_Ztgl", u"帐套管理", U, {}},
+    {u"TF_Tmdy", u"条码打印", U, {}},
+    {u"TF_Fdsz", u"分店名设置", U, {}},
+    {u"TF_FdExport", u"数据导出", U, {}},
+    {u"TF_Zpgl2", u"赠品管理", U, {}},
+};
+
+}  // namespace
+
+LoginSteps backOfficeLoginSteps()
+{
+    LoginSteps steps;
+    steps.loadSystemSettings = common::loadSystemSettings;
+    steps.upgradeDatabase = upgradeAtLogin;
+    // PENDING(members): creditGiftInstalments joins here when the member credits are in.
+    return steps;
+}
+
+std::span<const WindowClass> windowClasses()
+{
+    return kClasses;
+}
+
+const WindowClass* findWindowClass(QStringView name)
+{
+    for (const WindowClass& c : kClasses)
+        if (name == QStringView(c.name))
+            return &c;
+    return nullptr;
+}
+
+// ---- PlaceholderWindow -----------------------------------------------------------------
+
+PlaceholderWindow::PlaceholderWindow(const QString& className, const QString& caption, QWidget* parent)
+    : QDialog(parent), label_(new QLabel(this))
+{
+    setObjectName(className);
+    setWindowTitle(caption.isEmpty() ? className : caption);
+    label_->setAlignment(Qt::AlignCenter);
+    auto* close = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_, 1);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    resize(420, 220);
+}
+
+QString PlaceholderWindow::text() const
+{
+    return label_->text();
+}
+
+void PlaceholderWindow::showEvent(QShowEvent* event)
+{
+    // The caption may have been set by the opener after the window was made.
+    label_->setText(windowTitle());
+    QDialog::showEvent(event);
+}
+
+// ---- ModuleWindows ---------------------------------------------------------------------
+
+ModuleWindows::ModuleWindows(db::TF_DataModule& dm, common::RunState& state) : dm_(dm), state_(state) {}
+
+ModuleWindows::~ModuleWindows() = default;
+
+QDialog* ModuleWindows::instance(QStringView name) const
+{
+    const auto it = instances_.find(name.toString());
+    return it == instances_.end() ? nullptr : it->second.get();
+}
+
+QDialog& ModuleWindows::ensure(QStringView name)
+{
+    if (QDialog* existing = instance(name))
+        return *existing;
+    const WindowClass* cls = findWindowClass(name);
+    if (!cls)
+        throw std::logic_error("unknown window class " + name.toString().toStdString());
+    std::unique_ptr<QDialog> window;
+    if (cls->create)
+        window = cls->create(WindowContext{dm_, state_, *this, main_, parent_});
+    else
+        window = std::make_unique<PlaceholderWindow>(QString::fromUtf16(cls->name),
+                                                     QString::fromUtf16(cls->caption), parent_);
+    window->setObjectName(QString::fromUtf16(cls->name));
+    QDialog& ref = *window;
+    instances_[name.toString()] = std::move(window);
+    return ref;
+}
+
+int ModuleWindows::open(QStringView name, const Options& options)
+{
+    const WindowClass* cls = findWindowClass(name);
+    if (!cls)
+        throw std::logic_error("unknown window class " + name.toString().toStdString());
+    QDialog& window = ensure(name);
+    if (!options.caption.isEmpty())
+        window.setWindowTitle(options.caption);
+    const Lifetime lifetime = options.lifetime.value_or(cls->lifetime);
+    int result = QDialog::Rejected;
+    try {
+        result = runner_ ? runner_(window) : window.exec();
+    } catch (...) {
+        if (lifetime == Lifetime::PerUse)
+            release(name);
+        throw;
+    }
+    if (lifetime == Lifetime::PerUse)
+        release(name);
+    return result;
+}
+
+void ModuleWindows::release(QStringView name)
+{
+    instances_.erase(name.toString());
+}
+
+}  // namespace shell

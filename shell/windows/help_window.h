@@ -1,0 +1,53 @@
+#pragma once
+// "软件帮助": the manual of the program folder, the seller's support page, the tip of the day,
+// the about box and today's reminders.
+
+#include <QDialog>
+#include <functional>
+
+class QPushButton;
+class QTabWidget;
+class QTextBrowser;
+
+namespace db {
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+
+namespace shell {
+
+class TF_Rjbz : public QDialog {
+    Q_OBJECT
+public:
+    TF_Rjbz(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent = nullptr);
+
+    QPushButton* btnSupport;
+    QPushButton* btnTip;
+    QPushButton* btnAbout;
+    QPushButton* btnRemind;
+    QPushButton* btnExit;
+    QTabWidget* pages;
+    QTextBrowser* Web1;
+    QTextBrowser* Web2;
+
+    // The tip of the day and today's reminders, each shown modally over `parent`; set by the
+    // main window (nothing happens while they are empty).
+    std::function<void(QWidget* parent)> showTipOfTheDay;
+    std::function<void(QWidget* parent)> showReminders;
+
+    void btnSupportClick();
+    void btnAboutClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormActivate();
+    const common::RunState& state_;
+    QString programFolder_;
+    QString homeUrl_;
+};
+
+}  // namespace shell

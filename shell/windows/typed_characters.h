@@ -1,0 +1,11 @@
+#pragma once
+// Fields that refuse, as they are typed, the characters that would disturb a search or a
+// composed statement: ! % & ' , = ? @ [ \ ] ^ and the double quotation mark.
+
+class QLineEdit;
+
+namespace shell {
+
+void refuseSearchCharacters(QLineEdit* field);
+
+}  // namespace shell
