@@ -1,17 +1,18 @@
 #pragma once
 // The dialogs that the product windows open but that are built elsewhere: the modify dialog,
 // imports, the batch tools, unit, shelf and picture dialogs, and printing through the report
-// engine. The program fills them in when it creates the windows; each is shown modally over
+// engine's output. The program fills them in when it creates the windows; each is shown modally over
 // the given parent, with the dialog arguments the caller has set in the run-time state. A
 // missing one leaves its button or menu item disabled.
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
-namespace db {
-class Dataset;
+namespace report {
+class ReportOutput;
 }
 
 namespace masterdata {
@@ -36,10 +37,8 @@ struct GoodsDialogs {
     Dialog extraBarcode;     // TF_Spxxgl_Tm: the same modes
     Dialog camera;           // TF_Spxxgl_Pic: handoffValue = the file stem, resultValue = the stored file
 
-    // Printing: the price labels from their rows with the template "report/goodsprice.fr3",
-    // and the window's list layout over the product rows (`goodsClass` = the class shown).
-    std::function<void(QWidget* parent, db::Dataset& labels, const QString& templatePath)> printLabels;
-    std::function<void(QWidget* parent, db::Dataset& goods, const QString& goodsClass)> printGoodsList;
+    // Where prints go; the preview when none is given.
+    std::function<std::unique_ptr<report::ReportOutput>(QWidget* parent)> printOutput;
 };
 
 }  // namespace masterdata

@@ -5,6 +5,8 @@
 #include "db/data_module.h"
 #include "masterdata/goods.h"
 #include "masterdata/goods_classes.h"
+#include "masterdata/goods_print.h"
+#include "report/windows/printer_output.h"
 #include "masterdata/pictures.h"
 #include "masterdata/windows/class_tree.h"
 #include "masterdata/windows/new_goods_dialog.h"
@@ -273,9 +275,6 @@ void TF_Spxxgl::preparePopup()
     enable(u"miJm", rows && bool(dialogs_.editShortCode));
     enable(u"miModi", bool(dialogs_.modifyGoods));
     enable(u"miClass", bool(dialogs_.pickClass));
-    enable(u"miLabel", bool(dialogs_.printLabels));
-    enable(u"miLabels", bool(dialogs_.printLabels));
-    enable(u"miPrint", bool(dialogs_.printGoodsList));
     if (QAction* d = action(QStringLiteral("miDisable")))
         d->setChecked(rows && goods_.fieldByName(u"g_jy").asBoolean());
 }
@@ -580,9 +579,29 @@ void TF_Spxxgl::btnExport2Click()
 
 void TF_Spxxgl::btnPrinClick()
 {
-    if (!goods_.active() || goods_.isEmpty() || !dialogs_.printGoodsList)
+    if (!goods_.active() || goods_.isEmpty())
         return;
-    dialogs_.printGoodsList(this, goods_, classTree_->currentName());
+    const auto output = printOutput();
+    if (const common::PrintResult r = printGoodsList(dm_, goods_, classTree_->currentName(), *output); !r.ok())
+        ui::notice(r.message, this);
+}
+
+std::unique_ptr<report::ReportOutput> TF_Spxxgl::printOutput()
+{
+    if (dialogs_.printOutput)
+        return dialogs_.printOutput(this);
+    return std::make_unique<report::PreviewOutput>(this);
+}
+
+void TF_Spxxgl::printLabels(const Statement& s)
+{
+    db::Dataset& labels = dm_.query(u"Q_GoodsPrin");
+    dm_.openQuery(labels, s.sql, s.params);
+    const auto output = printOutput();
+    const common::PrintResult r = printPriceLabels(dm_, labels, *output);
+    labels.close();
+    if (!r.ok())
+        ui::notice(r.message, this);
 }
 
 void TF_Spxxgl::copyClick()
@@ -671,25 +690,17 @@ void TF_Spxxgl::showClassClick()
 
 void TF_Spxxgl::printLabelClick()
 {
-    if (goods_.isEmpty() || !dialogs_.printLabels)
+    if (goods_.isEmpty())
         return;
-    const Statement s = priceLabelStatement(state_.companyShortName, focusedId());
-    db::Dataset& labels = dm_.query(u"Q_GoodsPrin");
-    dm_.openQuery(labels, s.sql, s.params);
-    dialogs_.printLabels(this, labels, dm_.programFolder() + QStringLiteral("report/goodsprice.fr3"));
-    labels.close();
+    printLabels(priceLabelStatement(state_.companyShortName, focusedId()));
 }
 
 void TF_Spxxgl::printLabelsClick()
 {
-    if (goods_.isEmpty() || !dialogs_.printLabels)
+    if (goods_.isEmpty())
         return;
-    const Statement s = priceLabelsStatement(state_.companyShortName, page_->searchEdit()->text(),
-                                             classTree_->currentCode(), chkDisp_->isChecked());
-    db::Dataset& labels = dm_.query(u"Q_GoodsPrin");
-    dm_.openQuery(labels, s.sql, s.params);
-    dialogs_.printLabels(this, labels, dm_.programFolder() + QStringLiteral("report/goodsprice.fr3"));
-    labels.close();
+    printLabels(priceLabelsStatement(state_.companyShortName, page_->searchEdit()->text(), classTree_->currentCode(),
+                                     chkDisp_->isChecked()));
 }
 
 void TF_Spxxgl::showPictureClick()

@@ -7,6 +7,7 @@
 #include "masterdata/windows/goods_dialogs.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -22,6 +23,9 @@ struct RunState;
 namespace db {
 class Dataset;
 class TF_DataModule;
+}
+namespace report {
+class ReportOutput;
 }
 namespace ui {
 class DataGrid;
@@ -93,6 +97,8 @@ private:
     void classClicked();
     void findClass(const QString& text, bool selectRootWhenNone);
     QAction* addItem(const QString& objectName, const QString& caption, void (TF_Spxxgl::*handler)());
+    std::unique_ptr<report::ReportOutput> printOutput();
+    void printLabels(const Statement& s);
 
     db::TF_DataModule& dm_;
     common::RunState& state_;

@@ -1,7 +1,9 @@
 #include "masterdata/windows/class_tree.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "report/engine/output.h"
 #include "tests/masterdata/goods_fixture.h"
+#include "tests/report/pdf_text.h"
 #include "tests/support/xlsx_check.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -437,4 +441,44 @@ TEST(GoodsWindow, NewProductDialogFieldsFollowTheSettings)
     EXPECT_EQ(f.value(QStringLiteral("select g_name||'/'||dw_name||'/'||g_tclb||'/'||g_tc||'/'||color_name from jxc_goods "
                                      "where g_sn='A-01'")),
               QStringLiteral("注射器/盒/2/5.0/国械注准2019"));
+}
+
+TEST(GoodsWindow, PrintsPriceLabelsAndTheList)
+{
+    Window f;
+    f.state.companyShortName = QStringLiteral("康达医疗");
+    f.dm().execSql(QStringLiteral("update jxc_goods set g_sj=12.5, gg_name='10cm', g_sptm='6901234567892' where g_sn='20000001'"));
+    const QString pdf = f.t.folder() + QStringLiteral("out.pdf");
+    masterdata::GoodsDialogs dialogs;
+    dialogs.printOutput = [&pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); };
+    TF_Spxxgl w(f.dm(), f.state, dialogs);
+    w.show();
+    ASSERT_TRUE(f.locate(QStringLiteral("20000001")));
+
+    w.action(QStringLiteral("miLabel"))->trigger();
+    EXPECT_EQ(f.messages.lastText(), QStringLiteral("报表模板文件不存在：") + f.t.folder() + QStringLiteral("report/goodsprice.fr3"))
+        << "the template is looked for beside the program";
+    QDir().mkpath(f.t.folder() + QStringLiteral("report"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/goodsprice.fr3"), f.t.folder() + QStringLiteral("report/goodsprice.fr3")));
+    w.action(QStringLiteral("miLabel"))->trigger();
+    QStringList pages = testing_support::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("康达医疗"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("纱布")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("12.50")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("针头"))) << "one label";
+    EXPECT_FALSE(f.dm().query(u"Q_GoodsPrin").active()) << "closed after printing";
+
+    clickNode(w.classTree(), QStringLiteral("器械"));
+    w.action(QStringLiteral("miLabels"))->trigger();
+    pages = testing_support::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("针头"))) << "the class itself, not its subclasses";
+
+    clickNode(w.classTree(), QStringLiteral("所有类别"));
+    child<QPushButton>(w, "btn_Prin")->click();
+    pages = testing_support::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text : {"商品基本信息", "商品类别：所有类别", "打印时间：2022-08-28", "针头", "医用纱布", "商品数：3", "17.00"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text << "\n" << pages[0].toStdString();
 }
