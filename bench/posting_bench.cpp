@@ -1,11 +1,13 @@
 // Figures of the posting engine on a large ledger: 1,000,000 stock-ledger rows over 1,000
 // products, one of which has 11,000 rows in its warehouse. A purchase back-dated before
 // 10,000 of them re-runs the moving average over all later rows; a plain update pass over the
-// same rows is the reference for what the engine itself costs.
+// same rows is the reference for what the engine itself costs. The approval of a sale of 20
+// lines is the everyday case at the counter and in the sales window.
 
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/schema/all_tables.h"
+#include "posting/documents.h"
 #include "posting/moving_average.h"
 
 #include <QCoreApplication>
@@ -223,6 +225,53 @@ void BM_RecalcLatestRow(benchmark::State& state)
         posting::recalcMovingAvgCost(*f.dm, settings, latest);
 }
 BENCHMARK(BM_RecalcLatestRow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A pending sale of 20 lines of different products, dated after everything before it, as the
+// sale window saves it.
+QString writePendingSale(Fixture& f, int sale)
+{
+    const QString number = QStringLiteral("XS%1").arg(900000 + sale);
+    const QString date = db::dateText(QDate(2022, 1, 1).addDays(sale));
+    db::Transaction tx(f.dm->ADOConn);
+    db::Statement line(f.dm->ADOConn, QStringLiteral(R"(
+        insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zsl, ls_dj, ls_je, ls_zje, ls_taxdj, ls_tax, ls_taxje,
+                                ls_dzl, ls_cbj, ls_zcb, ls_lsj, g_zhxs, t_zp, g_tmbz, t_ph, t_yxq, t_scrq, t_mjph,
+                                dw_name, a_name)
+        values (?, ?, 2, 2, 9.5, 19, 19, 9.5, 0, 0, 1, 5, 10, 9.5, 1, '', '', 'P2019', '2025-12-31', '', '',
+                '个', 'admin'))"));
+    for (int l = 0; l < 20; ++l) {
+        line.bind({number, productCode(1 + (sale * 20 + l) % (kProducts - 1))});
+        line.step();
+        line.reset();
+    }
+    f.dm->execSql(QStringLiteral(R"(
+        insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, ls_yfje, ls_sfje, u_sn, ls_note, a_name, ls_status,
+                               ls_jsfs, ls_kmmc, ls_yf, ls_bzf, ls_yffs, ls_fpje, ls_fpno)
+        values (?, '100001', ?, ?, 380, 380, '100001', '', 'admin', 0, 0, '现金', 0, 0, '', 0, ''))"),
+                  {number, kWarehouse, date});
+    tx.commit();
+    return number;
+}
+
+// Approving it: the status change, cash row, receivable, 20 ledger rows with their
+// moving-average re-runs, stock, products, batches, the log and the monthly totals, in one
+// durable transaction.
+void BM_ApproveSale20Lines(benchmark::State& state)
+{
+    auto& f = fixture();
+    common::RunState settings = newDatabaseSettings();
+    settings.curOperatorName = QStringLiteral("admin");
+    static int sale = 0;   // numbers and dates stay new across repetitions
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString number = writePendingSale(f, sale++);
+        state.ResumeTiming();
+        if (!posting::approveSale(*f.dm, settings, number))
+            state.SkipWithError("the sale was not approved");
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_ApproveSale20Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "shell/module_windows.h"
 
 #include "common/settings.h"
+#include "purchasing/windows/receipt_window.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
@@ -72,7 +73,7 @@ const WindowClass kClasses[] = {
     {u"TF_Ywygl", u"业务员管理", K, {}},
     {u"TF_Kdddy", u"快递单打印", K, {}},
     // purchasing
-    {u"TF_Cgjh", u"采购进货", K, {}},
+    {u"TF_Cgjh", u"采购进货", K, withState<purchasing::TF_Cgjh>()},
     {u"TF_Cgth", u"采购退货", K, {}},
     {u"TF_Cgd", u"采购订单", K, {}},
     {u"TF_Cgrk", u"验收入库", K, {}},

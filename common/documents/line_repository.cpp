@@ -1,0 +1,145 @@
+#include "common/documents/line_repository.h"
+
+#include "db/data_module.h"
+
+#include <QStringList>
+
+namespace common::documents {
+
+using db::identifier;
+
+QString LineRepository::table() const
+{
+    return identifier(kind_.lineTable);
+}
+
+QString LineRepository::numberColumn() const
+{
+    return identifier(kind_.line.number);
+}
+
+LineMoney LineRepository::money(std::int64_t id) const
+{
+    const LineColumns& c = kind_.line;
+    QStringList cols{c.price, c.qty, c.baseQty, c.taxRate, c.taxPrice, c.discount, c.amount, c.taxAmount, c.total};
+    if (!c.movedQty.isEmpty())
+        cols << c.movedQty;
+    for (QString& col : cols)
+        col = identifier(col);
+    db::Dataset ds(QStringLiteral("line"), dm_.ADOConn);
+    ds.setSql(QStringLiteral("select %1 from %2 where id=?").arg(cols.join(u','), table()), {db::Value(qint64(id))});
+    ds.open();
+    LineMoney m;
+    if (ds.isEmpty())
+        return m;
+    auto num = [&](const QString& col) { return ds.fieldByName(col).asFloat(); };
+    m.price = num(c.price);
+    m.qty = num(c.qty);
+    m.baseQty = num(c.baseQty);
+    m.taxRate = num(c.taxRate);
+    m.taxPrice = num(c.taxPrice);
+    m.discount = num(c.discount);
+    m.amount = num(c.amount);
+    m.taxAmount = num(c.taxAmount);
+    m.total = num(c.total);
+    if (!c.movedQty.isEmpty())
+        m.movedQty = num(c.movedQty);
+    return m;
+}
+
+ColumnValues LineRepository::moneyValues(const LineMoney& m) const
+{
+    // Amounts are kept to eight places, as the numeric(28,8) columns always kept them.
+    auto v = [](double x) { return db::Value(db::roundTo(x, 8)); };
+    const LineColumns& c = kind_.line;
+    ColumnValues values{
+        {c.price, v(m.price)},         {c.qty, v(m.qty)},           {c.baseQty, v(m.baseQty)},
+        {c.taxRate, v(m.taxRate)},     {c.taxPrice, v(m.taxPrice)}, {c.discount, v(m.discount)},
+        {c.amount, v(m.amount)},       {c.taxAmount, v(m.taxAmount)}, {c.total, v(m.total)},
+    };
+    if (!c.movedQty.isEmpty())
+        values.emplace_back(c.movedQty, v(m.movedQty));
+    return values;
+}
+
+QString LineRepository::text(std::int64_t id, const QString& column) const
+{
+    return dm_.getSqlValue(QStringLiteral("select %1 from %2 where id=?").arg(identifier(column), table()),
+                           {db::Value(qint64(id))});
+}
+
+std::int64_t LineRepository::insert(const ColumnValues& values)
+{
+    QStringList cols;
+    QStringList marks;
+    db::Params params;
+    for (const auto& [col, value] : values) {
+        cols << identifier(col);
+        marks << QStringLiteral("?");
+        params.push_back(value);
+    }
+    dm_.execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(table(), cols.join(u','), marks.join(u',')),
+                params);
+    return dm_.ADOConn.lastInsertId();
+}
+
+void LineRepository::update(std::int64_t id, const ColumnValues& values)
+{
+    if (values.empty())
+        return;
+    QStringList sets;
+    db::Params params;
+    for (const auto& [col, value] : values) {
+        sets << identifier(col) + QStringLiteral("=?");
+        params.push_back(value);
+    }
+    params.push_back(db::Value(qint64(id)));
+    dm_.execSql(QStringLiteral("update %1 set %2 where id=?").arg(table(), sets.join(u',')), params);
+}
+
+void LineRepository::remove(std::int64_t id)
+{
+    dm_.execSql(QStringLiteral("delete from %1 where id=?").arg(table()), {db::Value(qint64(id))});
+}
+
+void LineRepository::removeOperatorLines(const QString& number, const QString& operatorName)
+{
+    dm_.execSql(QStringLiteral("delete from %1 where %2=? and a_name=?").arg(table(), numberColumn()),
+                {number, operatorName});
+}
+
+int LineRepository::operatorLineCount(const QString& number, const QString& operatorName) const
+{
+    return dm_.getSqlValue(QStringLiteral("select count(*) from %1 where %2=? and a_name=?").arg(table(), numberColumn()),
+                           {number, operatorName})
+        .toInt();
+}
+
+std::optional<std::int64_t> LineRepository::operatorLine(const QString& number, const QString& operatorName,
+                                                         const QString& goods, const QString& barcode) const
+{
+    const QString id = dm_.getSqlValue(
+        QStringLiteral("select id from %1 where %2=? and a_name=? and g_sn=? and g_sptm=? order by id limit 1")
+            .arg(table(), numberColumn()),
+        {number, operatorName, goods, barcode});
+    if (id.isEmpty())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+bool LineRepository::hasGoods(const QString& number, const QString& goods) const
+{
+    return !dm_.getSqlValue(QStringLiteral("select 1 from %1 where %2=? and g_sn=? limit 1").arg(table(), numberColumn()),
+                            {number, goods})
+                .isEmpty();
+}
+
+double LineRepository::dueTotal(const QString& number) const
+{
+    return dm_.getSqlValue(QStringLiteral("select sum(%1) from %2 where %3=? and coalesce(g_sn,'')<>?")
+                               .arg(identifier(kind_.line.total), table(), numberColumn()),
+                           {number, kind_.pseudoGoods})
+        .toDouble();
+}
+
+}  // namespace common::documents

@@ -1,0 +1,89 @@
+#include "common/documents/save_pipeline.h"
+
+#include "common/approval_hooks.h"
+#include "common/doc_numbers.h"
+#include "common/operator_log.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+
+#include <QStringList>
+
+namespace common::documents {
+
+namespace {
+
+void insertHeader(db::TF_DataModule& dm, const DocKind& kind, const QString& number, const ColumnValues& header)
+{
+    QStringList cols{db::identifier(kind.header.number)};
+    QStringList marks{QStringLiteral("?")};
+    db::Params params{number};
+    for (const auto& [col, value] : header) {
+        cols << db::identifier(col);
+        marks << QStringLiteral("?");
+        params.push_back(value);
+    }
+    dm.execSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                   .arg(db::identifier(kind.headerTable), cols.join(u','), marks.join(u',')),
+               params);
+}
+
+}  // namespace
+
+QString pendingLogText(const DocKind& kind, const QString& number, int lineCount)
+{
+    return kind.pendingLogText + number + QStringLiteral("，共") + QString::number(lineCount) + QStringLiteral("种商品");
+}
+
+SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const SaveRequest& request)
+{
+    SaveOutcome out;
+    const bool approveNow = state.approveOnSave && kind.approve;
+    {
+        db::Transaction tx(dm.ADOConn);
+        out.number = request.proposedNumber;
+        if (kind.claimsNumberAtSave)
+            out.number = claimDocNo(dm, {kind.headerTable, kind.lineTable, kind.header.number, kind.prefix},
+                                    request.proposedNumber, request.date, state.curOperatorName);
+        insertHeader(dm, kind, out.number, request.header);
+        if (request.afterHeader)
+            request.afterHeader(out.number);
+        if (!approveNow)
+            writeLog(dm, state, pendingLogText(kind, out.number, request.lineCount));
+        tx.commit();
+    }
+    if (!state.approveOnSave)
+        return out;
+    if (!kind.approve) {
+        out.approval = SaveOutcome::Approval::NotInstalled;
+        return out;
+    }
+    const QString allowed = canCheckDj(out.number, request.date);
+    if (allowed != u"ok") {
+        out.approval = SaveOutcome::Approval::Refused;
+        out.refusal = allowed;
+        return out;
+    }
+    out.refusal = kind.approve(dm, state, out.number);
+    out.approval = out.refusal.isEmpty() ? SaveOutcome::Approval::Approved : SaveOutcome::Approval::Refused;
+    return out;
+}
+
+QString saveQuestion(const DocKind& kind, const RunState& state)
+{
+    return state.approveOnSave ? kind.saveQuestionApprove : kind.saveQuestionPending;
+}
+
+QString saveRefusal(const DocKind& kind, const SaveChecks& c)
+{
+    if (c.lineCount <= 0)
+        return QString::fromUtf16(kNoLinesRefusal);
+    if (kind.party != PartyKind::None && c.partyText.trimmed().isEmpty())
+        return kind.partyMissingText;
+    if (!c.hasHandler)
+        return QString::fromUtf16(kNoHandlerRefusal);
+    if (!c.hasWarehouse)
+        return QString::fromUtf16(kNoWarehouseRefusal);
+    return {};
+}
+
+}  // namespace common::documents

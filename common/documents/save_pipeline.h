@@ -1,0 +1,57 @@
+#pragma once
+// Saving an entered document: the number settled, the header written with status 0 and the
+// kind's own steps, all in one transaction, so lines and header can never end under different
+// numbers; then, with approveOnSave, the approval as an action of its own.
+
+#include "common/documents/doc_kind.h"
+
+#include <functional>
+
+namespace common::documents {
+
+struct SaveRequest {
+    QString proposedNumber;   // the number the lines were entered under
+    QString date;             // the document date "yyyy-MM-dd"
+    ColumnValues header;      // every header column but the number
+    int lineCount = 0;        // lines on the document, for the log
+    // The kind's steps once the header stands, inside the save's transaction.
+    std::function<void(const QString& number)> afterHeader;
+};
+
+struct SaveOutcome {
+    enum class Approval {
+        Off,            // approveOnSave is off: the document waits on the pending page
+        Approved,
+        Refused,        // `refusal` says why; the document stays pending
+        NotInstalled,   // the kind has no approval yet; the document stays pending
+    };
+    QString number;
+    Approval approval = Approval::Off;
+    QString refusal;
+};
+
+// Writes the document and, when the settings say so, approves it. Database errors leave
+// nothing of the save behind.
+SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const SaveRequest& request);
+
+// The question asked before a save.
+QString saveQuestion(const DocKind& kind, const RunState& state);
+
+// "增加未审核进货单CJ22082810001，共3种商品"
+QString pendingLogText(const DocKind& kind, const QString& number, int lineCount);
+
+// The refusal of a save whose header lacks something, in the order the window tests: no
+// lines, no party, no handler, no warehouse. "" when nothing is missing.
+struct SaveChecks {
+    int lineCount = 0;
+    QString partyText;       // trimmed text of the party box
+    bool hasHandler = false;
+    bool hasWarehouse = false;
+};
+QString saveRefusal(const DocKind& kind, const SaveChecks& checks);
+
+inline constexpr char16_t kNoLinesRefusal[] = u"单据中没有业务发生，不能保存！";
+inline constexpr char16_t kNoHandlerRefusal[] = u"请选择经办人！";
+inline constexpr char16_t kNoWarehouseRefusal[] = u"请选择仓库！";
+
+}  // namespace common::documents

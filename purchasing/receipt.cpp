@@ -1,0 +1,305 @@
+#include "purchasing/receipt.h"
+
+#include "common/contracts.h"
+#include "common/documents/doc_numbering.h"
+#include "common/documents/line_repository.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+
+namespace purchasing {
+
+using namespace common::documents;
+
+namespace {
+
+DocKind makeReceiptKind()
+{
+    DocKind k;
+    k.code = QStringLiteral("CJ");
+    k.prefix = QStringLiteral("CJ");
+    k.caption = QStringLiteral("采购进货");
+    k.pendingCaption = QStringLiteral("待审核采购单");
+    k.headerTable = QStringLiteral("jxc_jhd");
+    k.lineTable = QStringLiteral("jxc_jhsp");
+    k.header = {QStringLiteral("j_sn"), QStringLiteral("j_jhrq"), QStringLiteral("j_status"),
+                QStringLiteral("j_checker"), QStringLiteral("j_chkrq")};
+    k.line = {QStringLiteral("j_sn"),     QStringLiteral("jh_dj"),    QStringLiteral("jh_sl"),
+              QStringLiteral("jh_zsl"),   QStringLiteral("jh_tax"),   QStringLiteral("jh_taxdj"),
+              QStringLiteral("jh_dzl"),   QStringLiteral("jh_je"),    QStringLiteral("jh_taxje"),
+              QStringLiteral("jh_zje"),   QStringLiteral("jh_rksl"),  QStringLiteral("jh_qxsl"),
+              QStringLiteral("jh_bz")};
+    k.entryLinesSql = QStringLiteral(
+        "select a.*,b.g_name,b.g_jm,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_bzq,b.g_yjlx,"
+        "a.jh_dj*a.jh_dzl as dj from jxc_jhsp a left join jxc_goods b on a.g_sn=b.g_sn "
+        "where a.j_sn=? and a.a_name=? order by a.id");
+    k.numberDay = NumberDay::DocumentDate;
+    k.keepsDateSetting = true;
+    k.claimsNumberAtSave = true;
+    k.party = PartyKind::Supplier;
+    k.partyMissingText = QStringLiteral("请选择供货商！");
+    k.staffFlag = QStringLiteral("u_cg");
+    k.settleSide = QStringLiteral("cg");
+    k.priceScope = QStringLiteral("cj");
+    k.entryRight = {QStringLiteral("cggl"), 1};
+    k.newGoodsRight = {QStringLiteral("cggl"), 18};
+    k.partyEditRight = {QStringLiteral("qtcz"), 2};
+    k.saveQuestionApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
+    k.saveQuestionPending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
+        "购单”面板中，进行修改及审核操作！");
+    k.pendingLogText = QStringLiteral("增加未审核进货单");
+    k.movedQtyFollowsQty = receiptGoodsMoveAtApproval;
+    k.printsOnSave = [](const common::RunState& s) { return s.printPurchaseOnSave; };
+    // Approval and the settlement of a paid amount that differs from the due amount belong to
+    // the approval and posting work; until they are installed here a receipt saved with
+    // approveOnSave waits on the pending page, and a difference stays for the approval's
+    // discount.
+    k.approve = nullptr;
+    k.settleDifference = nullptr;
+    return k;
+}
+
+DocKind makeScratchLines()
+{
+    DocKind k;
+    k.code = QStringLiteral("CJ");
+    k.prefix = QStringLiteral("CJ");
+    k.lineTable = QStringLiteral("jxc_tempspxf2");
+    k.line = {QString(),               QStringLiteral("ts_dj"),    QStringLiteral("ts_sl"),
+              QStringLiteral("ts_zsl"), QStringLiteral("ts_tax"),  QStringLiteral("ts_taxdj"),
+              QStringLiteral("ts_dzl"), QStringLiteral("ts_je"),   QStringLiteral("ts_taxje"),
+              QStringLiteral("ts_zje"), QString(),                 QString(),
+              QStringLiteral("ts_note")};
+    return k;
+}
+
+double amount(double v)
+{
+    return db::roundTo(v, 8);
+}
+
+}  // namespace
+
+const DocKind& receiptKind()
+{
+    static const DocKind kind = makeReceiptKind();
+    return kind;
+}
+
+const DocKind& receiptScratchLines()
+{
+    static const DocKind kind = makeScratchLines();
+    return kind;
+}
+
+bool receiptGoodsMoveAtApproval(const common::RunState& s)
+{
+    return !s.goodsReceiptEnabled;
+}
+
+ColumnValues receiptHeaderValues(const ReceiptHeader& h, const common::RunState& s)
+{
+    // With settle-at-payment and the difference spread over the lines, the document is worth
+    // what was paid.
+    const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
+    QString freightPayer;
+    if (h.freight > 0 || h.packing > 0)
+        freightPayer = h.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+    bool allReceived = !s.goodsReceiptEnabled;
+    if (h.directReceiptShown && h.directReceiptTicked)
+        allReceived = true;
+    return {
+        {QStringLiteral("ghs_sn"), h.supplier},
+        {QStringLiteral("ck_sn"), h.warehouse},
+        {QStringLiteral("j_jhrq"), h.date},
+        {QStringLiteral("j_yfje"), amount(due)},
+        {QStringLiteral("j_sfje"), amount(h.paid)},
+        {QStringLiteral("u_sn"), h.handler},
+        {QStringLiteral("j_note"), h.note.trimmed()},
+        {QStringLiteral("j_sn2"), h.originalNo.trimmed()},
+        {QStringLiteral("a_name"), h.operatorName},
+        {QStringLiteral("j_status"), 0},
+        {QStringLiteral("j_checker"), QString()},
+        {QStringLiteral("j_chkrq"), QString()},
+        {QStringLiteral("j_yhje"), 0},
+        {QStringLiteral("j_fpno"), h.invoiceNo.trimmed()},
+        {QStringLiteral("j_fpje"), amount(h.invoiceAmount)},
+        {QStringLiteral("j_yf"), amount(h.freight)},
+        {QStringLiteral("j_bzf"), amount(h.packing)},
+        {QStringLiteral("j_yffs"), freightPayer},
+        {QStringLiteral("j_jsfs"), h.settleMode},
+        {QStringLiteral("j_kmmc"), h.accountName},
+        {QStringLiteral("j_hkje"), 0},
+        {QStringLiteral("j_th"), 0},
+        {QStringLiteral("j_crk"), allReceived},
+        {QStringLiteral("j_qk"), h.directReceiptShown && h.directReceiptTicked},
+        {QStringLiteral("ht_sn"), h.contract},
+    };
+}
+
+void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number,
+                        const ReceiptHeader& h)
+{
+    if (s.purchaseOrderEnabled)
+        dm.execSql(QStringLiteral("update jxc_cgd set j_qk=1 where gl_djh in "
+                                  "(select gl_djh2 from jxc_jhsp where j_sn=? and coalesce(gl_djh2,'')<>'')"),
+                   {number});
+    if (h.directReceiptShown && h.directReceiptTicked)
+        dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl where j_sn=?"), {number});
+    if (!s.goodsReceiptEnabled)
+        dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where j_sn=?"), {number});
+    if (!h.contract.isEmpty())
+        common::linkContract(dm, h.contract, h.supplier, number);
+    const DocKind& kind = receiptKind();
+    if (h.settleMode == 0 && db::roundTo(h.paid - h.due, 6) != 0 && kind.settleDifference)
+        kind.settleDifference(dm, s, number, h.paid, h.due);
+}
+
+// ---- the barcode box -----------------------------------------------------------------------
+
+QString goodsOfBarcode(db::TF_DataModule& dm, const common::RunState& s, const QString& barcode)
+{
+    QString sql = QStringLiteral("select g_sn from (select g_sn,1 as src,id from jxc_goods where g_sptm=?");
+    db::Params params{barcode};
+    if (s.multiUnitEnabled) {
+        sql += QStringLiteral(" union all select g_sn,2,id from jxc_goodsdw where g_sptm=?"
+                              " union all select g_sn,3,id from jxc_goodstm where g_sptm=?");
+        params.push_back(barcode);
+        params.push_back(barcode);
+    }
+    sql += QStringLiteral(") order by src,id limit 1");
+    return dm.getSqlValue(sql, params);
+}
+
+QString purchasePriceColumn(const common::RunState& s)
+{
+    if (s.purchasePriceDefault == 1)
+        return QStringLiteral("g_scjj");
+    if (s.purchasePriceDefault == 2)
+        return QStringLiteral("g_jj");
+    return QStringLiteral("g_pjjj");
+}
+
+double purchasePrice(db::TF_DataModule& dm, const common::RunState& s, const QString& goods, const QString& unit,
+                     bool baseUnit)
+{
+    const QString col = purchasePriceColumn(s);
+    if (baseUnit)
+        return dm.getSqlValue(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(col), {goods}).toDouble();
+    return dm.getSqlValue(QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and dw_name=?").arg(col), {goods, unit})
+        .toDouble();
+}
+
+ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r)
+{
+    const DocKind& kind = receiptKind();
+    LineRepository lines(dm, kind);
+    ScanResult out;
+    out.number = r.number;
+    const QString goods = goodsOfBarcode(dm, s, r.barcode);
+    if (goods.isEmpty())
+        return out;
+    if (r.noRepeat && lines.hasGoods(r.number, goods)) {
+        out.status = ScanResult::Status::AlreadyAdded;
+        return out;
+    }
+
+    QString unit = dm.getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=?"), {goods});
+    double factor = 1;
+    double price = purchasePrice(dm, s, goods, unit, true);
+    if (s.multiUnitEnabled) {
+        db::Dataset ds(QStringLiteral("unit"), dm.ADOConn);
+        ds.setSql(QStringLiteral("select dw_name,g_zhxs,%1 as price from jxc_goodsdw where g_sn=? and g_sptm=? "
+                                 "order by id limit 1")
+                      .arg(purchasePriceColumn(s)),
+                  {goods, r.barcode});
+        ds.open();
+        if (!ds.isEmpty()) {
+            unit = ds.fieldByName(u"dw_name").asString();
+            factor = ds.fieldByName(u"g_zhxs").asFloat();
+            price = ds.fieldByName(u"price").asFloat();
+        }
+    }
+    price = db::roundTo(price, s.amountDecimals);
+    const bool follows = receiptGoodsMoveAtApproval(s);
+    const std::optional<int> totals = s.roundTotals ? std::optional<int>(s.totalDecimals) : std::nullopt;
+
+    db::Transaction tx(dm.ADOConn);
+    out.number = ensureFreeBeforeAdd(dm, kind, r.number, r.date, r.operatorName);
+    const std::optional<std::int64_t> same =
+        s.mergeSameBarcode ? lines.operatorLine(out.number, r.operatorName, goods, r.barcode) : std::nullopt;
+    if (same) {
+        lines.writeMoney(*same, addOneUnit(lines.money(*same), factor, totals, follows));
+        out.lineId = *same;
+    } else {
+        ColumnValues values{
+            {kind.line.number, out.number},
+            {QStringLiteral("g_sn"), goods},
+            {QStringLiteral("a_name"), r.operatorName},
+            {QStringLiteral("dw_name"), unit},
+            {QStringLiteral("g_sptm"), r.barcode},
+            {QStringLiteral("t_scrq"), r.date},
+            {QStringLiteral("t_ph"), QString()},
+            {QStringLiteral("t_mjph"), QString()},
+            {QStringLiteral("t_yxq"), QStringLiteral("0000-00")},
+        };
+        for (auto& v : lines.moneyValues(scannedLine(price, 0, factor, s.amountDecimals, totals, follows)))
+            values.push_back(std::move(v));
+        out.lineId = lines.insert(values);
+    }
+    tx.commit();
+    out.status = ScanResult::Status::Added;
+    return out;
+}
+
+// ---- prices and history of the line dialog -------------------------------------------------
+
+ReceiptGoods loadReceiptGoods(db::TF_DataModule& dm, const QString& goods)
+{
+    db::Dataset ds(QStringLiteral("goods"), dm.ADOConn);
+    ds.setSql(QStringLiteral("select g_sn,g_name,gg_name,dw_name,color_name,g_sccs,g_bz,g_scjj,g_bzq "
+                             "from jxc_goods where g_sn=?"),
+              {goods});
+    ds.open();
+    ReceiptGoods g;
+    g.code = goods;
+    if (ds.isEmpty())
+        return g;
+    g.name = ds.fieldByName(u"g_name").asString();
+    g.spec = ds.fieldByName(u"gg_name").asString();
+    g.unit = ds.fieldByName(u"dw_name").asString();
+    g.registration = ds.fieldByName(u"color_name").asString();
+    g.maker = ds.fieldByName(u"g_sccs").asString();
+    g.remark = ds.fieldByName(u"g_bz").asString();
+    g.lastPrice = ds.fieldByName(u"g_scjj").asString();
+    g.shelfLifeMonths = int(ds.fieldByName(u"g_bzq").asFloat());
+    return g;
+}
+
+QString receiptHistorySql(const common::RunState& s)
+{
+    QString sql = QStringLiteral(
+        "select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje,a.t_ph,a.t_yxq,a.t_scrq,a.t_mjph,a.dw_name "
+        "from jxc_jhsp a,jxc_jhd b where a.j_sn=b.j_sn and b.j_status=1 and a.g_sn=?");
+    if (s.showSupplierHistory)
+        sql += QStringLiteral(" and b.ghs_sn=?");
+    return sql + QStringLiteral(" order by a.j_sn desc,a.id desc limit 10");
+}
+
+db::Params receiptHistoryParams(const common::RunState& s, const QString& goods, const QString& supplier)
+{
+    if (s.showSupplierHistory)
+        return {goods, supplier};
+    return {goods};
+}
+
+QString supplierQuotesSql()
+{
+    return QStringLiteral(
+        "select a.gb_bjrq,a.gb_bj,b.g_jj,b.g_sj,c.u_name,a.gb_note from jxc_ghsbj a "
+        "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_user c on a.u_sn=c.u_sn "
+        "where a.g_sn=? and a.ghs_sn=? order by a.id limit 10");
+}
+
+}  // namespace purchasing

@@ -1,0 +1,111 @@
+#pragma once
+// Purchase receipts (CJ): goods bought from a supplier, header jxc_jhd, lines jxc_jhsp. What a
+// receipt adds to the shared document code: its descriptor, the header it saves, the steps
+// after the header, the barcode box and the prices and history of its line dialog.
+
+#include "common/documents/doc_kind.h"
+#include "common/documents/line_calc.h"
+
+#include <cstdint>
+
+namespace purchasing {
+
+using common::documents::ColumnValues;
+using common::documents::DocKind;
+
+const DocKind& receiptKind();
+
+// The picker's scratch rows (jxc_tempspxf2) as a line table, for the line dialog.
+const DocKind& receiptScratchLines();
+
+// Received quantities follow the quantity unless goods wait for an acceptance document.
+bool receiptGoodsMoveAtApproval(const common::RunState& state);
+
+// The header of a receipt as the entry page holds it.
+struct ReceiptHeader {
+    QString supplier;
+    QString warehouse;
+    QString date;              // "yyyy-MM-dd"
+    QString handler;
+    QString note;
+    QString originalNo;        // 原始单号
+    QString invoiceNo;
+    QString accountName;       // text of the account combo
+    QString contract;          // a contract chosen for this document, "" for none
+    QString operatorName;
+    double due = 0;
+    double paid = 0;
+    double invoiceAmount = 0;
+    double freight = 0;
+    double packing = 0;
+    bool weePayFreight = false;       // "我方付费"
+    int settleMode = 0;               // index: 0 "按实付款结算", 1 "余款记入应付帐"
+    bool directReceiptShown = false;  // "本单商品直接入库"
+    bool directReceiptTicked = false;
+};
+
+// The header columns written at save (all but the number).
+ColumnValues receiptHeaderValues(const ReceiptHeader& header, const common::RunState& state);
+
+// After the header, inside the save's transaction: orders taken over are marked, received
+// quantities set, the contract bound and a paid amount that differs from the due amount
+// settled.
+void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                        const ReceiptHeader& header);
+
+// ---- the barcode box -----------------------------------------------------------------------
+
+struct ScanRequest {
+    QString number;            // the entry document's number
+    QString date;
+    QString barcode;           // trimmed, not empty
+    QString operatorName;
+    bool noRepeat = false;     // "同一条码不能重复添加商品(&Y)"
+};
+
+struct ScanResult {
+    enum class Status { Added, NotFound, AlreadyAdded };
+    Status status = Status::NotFound;
+    QString number;            // the document's number afterwards (it may have moved)
+    std::int64_t lineId = 0;   // the line added to or created
+};
+
+inline constexpr char16_t kBarcodeNotFound[] = u"没有找到与该条码匹配的商品，请检查！";
+inline constexpr char16_t kAlreadyAdded[] = u"该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！";
+
+ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request);
+
+// The product of a barcode: the product's own, then (with auxiliary units on) a unit's, then
+// an extra barcode's; "" when none.
+QString goodsOfBarcode(db::TF_DataModule& dm, const common::RunState& state, const QString& barcode);
+
+// ---- prices and history of the line dialog -------------------------------------------------
+
+// The price column a purchase starts from: "g_pjjj" average cost, "g_scjj" last purchase
+// price (purchasePriceDefault 1), "g_jj" preset purchase price (2).
+QString purchasePriceColumn(const common::RunState& state);
+// That price of the product in its base unit, or of its auxiliary unit row for another unit.
+double purchasePrice(db::TF_DataModule& dm, const common::RunState& state, const QString& goods,
+                     const QString& unit, bool baseUnit);
+
+struct ReceiptGoods {
+    QString code;
+    QString name;
+    QString spec;           // gg_name
+    QString unit;           // dw_name
+    QString registration;   // color_name
+    QString maker;          // g_sccs
+    QString remark;         // g_bz
+    QString lastPrice;      // g_scjj
+    int shelfLifeMonths = 0;
+};
+ReceiptGoods loadReceiptGoods(db::TF_DataModule& dm, const QString& goods);
+
+// The ten latest approved receipt lines of the product, of one supplier when showSupplierHistory
+// is on; binds the product and, then, the supplier.
+QString receiptHistorySql(const common::RunState& state);
+db::Params receiptHistoryParams(const common::RunState& state, const QString& goods, const QString& supplier);
+// The first ten quotes of the supplier for the product; binds product and supplier.
+QString supplierQuotesSql();
+
+}  // namespace purchasing

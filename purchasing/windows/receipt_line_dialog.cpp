@@ -1,0 +1,320 @@
+#include "purchasing/windows/receipt_line_dialog.h"
+
+#include "common/documents/doc_numbering.h"
+#include "common/documents/line_repository.h"
+#include "common/lookups.h"
+#include "common/number_format.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "purchasing/receipt.h"
+#include "ui/combo_fill.h"
+#include "ui/documents/inputs.h"
+#include "ui/documents/line_grid.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace purchasing {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+using ui::LineGridColumn;
+
+namespace {
+
+QList<LineGridColumn> historyColumns()
+{
+    return {
+        {QStringLiteral("j_jhrq"), QStringLiteral("供货日期")},
+        {QStringLiteral("j_sn"), QStringLiteral("单据号")},
+        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty},
+        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("t_ph"), QStringLiteral("批号")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+    };
+}
+
+QList<LineGridColumn> quoteColumns()
+{
+    return {
+        {QStringLiteral("gb_bjrq"), QStringLiteral("报价日期")},
+        {QStringLiteral("gb_bj"), QStringLiteral("报价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("u_name"), QStringLiteral("报价人")},
+        {QStringLiteral("gb_note"), QStringLiteral("备注")},
+    };
+}
+
+const DocKind& tableOf(LineTarget target)
+{
+    return target == LineTarget::ScratchNew || target == LineTarget::ScratchRow ? receiptScratchLines() : receiptKind();
+}
+
+}  // namespace
+
+TF_Cgjh_Sele::TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, DocumentHost& host, LineTarget target,
+                           QString goods, std::int64_t lineId, QWidget* parent)
+    : ui::LineDialog(dm, state, QStringLiteral("商品信息(采购进货)"), receiptKind().priceScope, parent),
+      rstate_(state),
+      host_(host),
+      target_(target),
+      goods_(std::move(goods)),
+      lineId_(lineId),
+      Q_JhLs(dm.query(u"Q_JhLs")),
+      Q_Zjbj(dm.query(u"Q_Zjbj")),
+      historyModel_(new ui::LineGridModel(Q_JhLs, historyColumns(), this)),
+      quotesModel_(new ui::LineGridModel(Q_Zjbj, quoteColumns(), this))
+{
+    gridHistory->setModel(historyModel_);
+    gridQuotes->setModel(quotesModel_);
+}
+
+bool TF_Cgjh_Sele::isNew() const
+{
+    return target_ == LineTarget::EntryNew || target_ == LineTarget::ScratchNew;
+}
+
+void TF_Cgjh_Sele::showEvent(QShowEvent* event)
+{
+    ui::LineDialog::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void TF_Cgjh_Sele::FormActivate()
+{
+    ui::applyFontSize(this, state_.formFontSize);
+    doc_ = host_.context(target_ == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry);
+
+    ui::fillUnitCombo(comDw, dm_, state_, goods_);
+    if (comDw->count() > 0)
+        comDw->setCurrentIndex(0);
+
+    const ReceiptGoods g = loadReceiptGoods(dm_, goods_);
+    lGsn->setText(g.code);
+    lGname->setText(g.name);
+    lGgxh->setText(g.spec);
+    lDw->setText(g.unit);
+    lZczh->setText(g.registration);
+    lSccs->setText(g.maker);
+    lGbz->setText(g.remark);
+    lKc->setText(common::getStockQty(dm_, doc_.warehouseCode, goods_));
+    lScjj->setText(QStringLiteral("上次进价：") + state_.currencySymbol + (g.lastPrice.isEmpty() ? QStringLiteral("0") : g.lastPrice)
+                   + QStringLiteral("元"));
+    shelfLifeMonths_ = g.shelfLifeMonths;
+    form.setPrice(purchasePrice(dm_, state_, goods_, g.unit, true));
+
+    dm_.openQuery(Q_JhLs, receiptHistorySql(state_), receiptHistoryParams(state_, goods_, doc_.partyCode));
+    dm_.openQuery(Q_Zjbj, supplierQuotesSql(), {goods_, doc_.partyCode});
+    const bool quotes = !Q_Zjbj.isEmpty();
+    tabs->setTabVisible(1, quotes);
+    tabs->setCurrentIndex(quotes ? 1 : 0);
+
+    chkYxq->setChecked(false);
+    if (isNew())
+        fillNew();
+    else
+        fillFromLine();
+    form.settle();
+    showForm();
+    applyFormats();
+    applyVisibility();
+    tsl->setFocus();
+}
+
+void TF_Cgjh_Sele::fillNew()
+{
+    form.discount = 1;
+    form.taxRate = state_.defaultTaxRate;
+    tbz->clear();
+    tph->clear();
+    tmjph->clear();
+    tdate1->setText(dm_.clock().todayText());
+    tdate1Exit();
+}
+
+void TF_Cgjh_Sele::fillFromLine()
+{
+    const DocKind& table = tableOf(target_);
+    const LineRepository repo(dm_, table);
+    const LineMoney m = repo.money(lineId_);
+    form.setPrice(m.price);
+    form.discount = m.discount;
+    form.qty = m.qty;
+    form.taxRate = m.taxRate;
+    form.taxPrice = m.taxPrice;
+    tph->setText(repo.text(lineId_, QStringLiteral("t_ph")));
+    tmjph->setText(repo.text(lineId_, QStringLiteral("t_mjph")));
+    tbz->setText(repo.text(lineId_, table.line.remark));
+    setExpiry(repo.text(lineId_, QStringLiteral("t_yxq")));
+    tdate1->setText(repo.text(lineId_, QStringLiteral("t_scrq")));
+    const QString unit = repo.text(lineId_, QStringLiteral("dw_name"));
+    const int i = comDw->findText(unit);
+    if (i >= 0)
+        comDw->setCurrentIndex(i);
+    lDw->setText(unit);
+}
+
+void TF_Cgjh_Sele::applyFormats()
+{
+    const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
+    for (ui::NumberEdit* e : {tdj, ttaxdj, tzje})
+        e->setDisplayFormat(amount);
+    tsl->setDisplayFormat(common::qtyEditFormat(state_.quantityDecimals));
+    historyModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
+    quotesModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
+}
+
+void TF_Cgjh_Sele::applyVisibility()
+{
+    const bool cost = state_.canSeeCostPrice;
+    lScjj->setVisible(cost);
+    setFieldShown(tdj, cost);
+    setFieldShown(tzje, cost);
+    tabs->setVisible(cost);
+    const bool tax = common::isOnWithPriceRight(state_, state_.taxEnabled ? QStringLiteral("1") : QStringLiteral("0"),
+                                                QStringLiteral("cj"));
+    setFieldShown(ttax, tax);
+    setFieldShown(ttaxdj, tax);
+    setFieldShown(tdzl, common::isOnWithPriceRight(
+                            state_, state_.discountEnabled ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("cj")));
+    setFieldShown(comDw, state_.multiUnitEnabled);
+    auto hide = [&](QTableView* grid, const ui::LineGridModel* model) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const ColumnShow show = model->column(c).show;
+            grid->setColumnHidden(c, (show == ColumnShow::Price && !cost)
+                                         || (show == ColumnShow::SalePrice && !state_.canSeeSalePrice));
+        }
+    };
+    hide(gridHistory, historyModel_);
+    hide(gridQuotes, quotesModel_);
+}
+
+double TF_Cgjh_Sele::unitPrice(int index)
+{
+    return purchasePrice(dm_, state_, goods_, comDw->itemText(index), index == 0);
+}
+
+void TF_Cgjh_Sele::historyRowTaken(int row)
+{
+    if (row < 0 || row >= Q_JhLs.recordCount())
+        return;
+    Q_JhLs.moveTo(row);
+    const int i = comDw->findText(Q_JhLs.fieldByName(u"dw_name").asString());
+    if (i >= 0)
+        comDw->setCurrentIndex(i);
+    tph->setText(Q_JhLs.fieldByName(u"t_ph").asString());
+    tmjph->setText(Q_JhLs.fieldByName(u"t_mjph").asString());
+    setExpiry(Q_JhLs.fieldByName(u"t_yxq").asString());
+    tdate1->setText(Q_JhLs.fieldByName(u"t_scrq").asString());
+    tdate1Exit();
+    form.takeHistory(Q_JhLs.fieldByName(u"jh_dj").asFloat(), Q_JhLs.fieldByName(u"jh_sl").asFloat());
+}
+
+void TF_Cgjh_Sele::quoteRowTaken(int row)
+{
+    if (row < 0 || row >= Q_Zjbj.recordCount())
+        return;
+    Q_Zjbj.moveTo(row);
+    if (comDw->count() > 0)
+        comDw->setCurrentIndex(0);
+    form.takeQuote(Q_Zjbj.fieldByName(u"gb_bj").asFloat());
+}
+
+ColumnValues TF_Cgjh_Sele::lineValues(const LineMoney& money) const
+{
+    const DocKind& table = tableOf(target_);
+    const QString unit = comDw->currentText();
+    ColumnValues v{
+        {QStringLiteral("g_sn"), goods_},
+        {QStringLiteral("dw_name"), unit},
+        {QStringLiteral("g_sptm"), common::getUnitBarcode(dm_, state_, goods_, unit)},
+        {QStringLiteral("t_ph"), common::safeText(tph->text().trimmed())},
+        {QStringLiteral("t_mjph"), common::safeText(tmjph->text().trimmed())},
+        {QStringLiteral("t_scrq"), tdate1->text().trimmed()},
+        {QStringLiteral("t_yxq"), expiryForWriting()},
+        {table.line.remark, common::safeText(tbz->text().trimmed())},
+    };
+    for (auto& m : LineRepository(dm_, table).moneyValues(money))
+        v.push_back(std::move(m));
+    return v;
+}
+
+void TF_Cgjh_Sele::btnOKClick()
+{
+    flushTypedFields();
+    if (const std::optional<QString> refusal = form.refusal()) {
+        ui::notice(*refusal, this);
+        return;
+    }
+    try {
+        const QString unit = comDw->currentText();
+        const double factor = state_.multiUnitEnabled ? common::getUnitFactor(dm_, goods_, unit) : 1;
+        const LineMoney money = form.written(target_ == LineTarget::ScratchNew, factor, receiptGoodsMoveAtApproval(state_));
+        showForm();
+        ColumnValues values = lineValues(money);
+        const DocKind& table = tableOf(target_);
+        LineRepository repo(dm_, table);
+        switch (target_) {
+        case LineTarget::EntryNew: {
+            db::Transaction tx(dm_.ADOConn);
+            const QString number =
+                ensureFreeBeforeAdd(dm_, receiptKind(), doc_.number, doc_.date, state_.curOperatorName);
+            values.emplace_back(table.line.number, number);
+            values.emplace_back(QStringLiteral("a_name"), state_.curOperatorName);
+            repo.insert(values);
+            tx.commit();
+            host_.reloadEntryLines(number);
+            break;
+        }
+        case LineTarget::EntryLine:
+            repo.update(lineId_, values);
+            host_.reloadEntryLines(doc_.number);
+            break;
+        case LineTarget::PendingLine:
+            // Whoever changes a pending line becomes its operator.
+            values.emplace_back(QStringLiteral("a_name"), state_.curOperatorName);
+            repo.update(lineId_, values);
+            host_.reloadPendingLines();
+            host_.recomputePendingHeader();
+            break;
+        case LineTarget::ScratchNew:
+            values.emplace_back(QStringLiteral("a_name"), state_.curOperatorName);
+            repo.insert(values);
+            break;
+        case LineTarget::ScratchRow:
+            repo.update(lineId_, values);
+            break;
+        }
+    } catch (const std::exception& e) {
+        ui::notice(QString::fromUtf8(e.what()).toLower(), this);
+        return;
+    }
+    accept();
+}
+
+void TF_Cgjh_Sele::FormClose()
+{
+    Q_JhLs.close();
+    Q_Zjbj.close();
+}
+
+void TF_Cgjh_Sele::done(int result)
+{
+    FormClose();
+    ui::LineDialog::done(result);
+}
+
+}  // namespace purchasing

@@ -1,0 +1,269 @@
+#include "common/documents/doc_numbering.h"
+#include "common/documents/line_repository.h"
+#include "common/documents/save_pipeline.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/test_db.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <tuple>
+
+using namespace common::documents;
+using testing_support::TestDatabase;
+
+namespace {
+
+// A kind over the purchase receipt tables, as the shared code sees it.
+DocKind receiptLikeKind()
+{
+    DocKind k;
+    k.code = QStringLiteral("CJ");
+    k.prefix = QStringLiteral("CJ");
+    k.headerTable = QStringLiteral("jxc_jhd");
+    k.lineTable = QStringLiteral("jxc_jhsp");
+    k.header = {QStringLiteral("j_sn"), QStringLiteral("j_jhrq"), QStringLiteral("j_status"),
+                QStringLiteral("j_checker"), QStringLiteral("j_chkrq")};
+    k.line = {QStringLiteral("j_sn"),   QStringLiteral("jh_dj"),    QStringLiteral("jh_sl"),  QStringLiteral("jh_zsl"),
+              QStringLiteral("jh_tax"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_dzl"), QStringLiteral("jh_je"),
+              QStringLiteral("jh_taxje"), QStringLiteral("jh_zje"), QStringLiteral("jh_rksl"), QStringLiteral("jh_qxsl"),
+              QStringLiteral("jh_bz")};
+    k.partyMissingText = QStringLiteral("请选择供货商！");
+    k.saveQuestionApprove = QStringLiteral("approve?");
+    k.saveQuestionPending = QStringLiteral("pending?");
+    k.pendingLogText = QStringLiteral("增加未审核进货单");
+    return k;
+}
+
+const QString kA = QStringLiteral("甲");
+const QString kB = QStringLiteral("乙");
+const QString kToday = QStringLiteral("2022-08-28");
+const QString kFirst = QStringLiteral("CJ22082810001");
+const QString kSecond = QStringLiteral("CJ22082810002");
+
+void addLine(db::TF_DataModule& dm, const QString& number, const QString& op, double total = 10,
+             const QString& goods = QStringLiteral("G1"))
+{
+    dm.execSql(QStringLiteral("insert into jxc_jhsp (j_sn,a_name,g_sn,jh_zje) values (?,?,?,?)"), {number, op, goods, total});
+}
+
+QString count(db::TF_DataModule& dm, const QString& sql, const db::Params& params = {})
+{
+    return dm.getSqlValue(QStringLiteral("select count(*) ") + sql, params);
+}
+
+common::RunState operatorState(const QString& name)
+{
+    common::RunState s;
+    s.curOperatorName = name;
+    return s;
+}
+
+SaveRequest request(const QString& proposed, const QString& op, int lines)
+{
+    SaveRequest r;
+    r.proposedNumber = proposed;
+    r.date = kToday;
+    r.header = {{QStringLiteral("a_name"), op}, {QStringLiteral("j_status"), 0}, {QStringLiteral("j_jhrq"), kToday}};
+    r.lineCount = lines;
+    return r;
+}
+
+}  // namespace
+
+TEST(DocNumbering, AnOperatorMovesOnWithHisOwnLinesWhenAnotherHoldsTheNumber)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    auto other = t.secondUser();
+    const DocKind kind = receiptLikeKind();
+    EXPECT_EQ(provisionalNumber(t.dm(), kind, kToday), kFirst);
+    EXPECT_EQ(provisionalNumber(*other, kind, kToday), kFirst);
+
+    // Both checked the number before either wrote, so both have a line under it.
+    EXPECT_EQ(ensureFreeBeforeAdd(t.dm(), kind, kFirst, kToday, kA), kFirst);
+    EXPECT_EQ(ensureFreeBeforeAdd(*other, kind, kFirst, kToday, kB), kFirst);
+    addLine(t.dm(), kFirst, kA);
+    addLine(*other, kFirst, kB);
+
+    // A's next line finds B there and moves on, taking his first line along.
+    EXPECT_EQ(ensureFreeBeforeAdd(t.dm(), kind, kFirst, kToday, kA), kSecond);
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kSecond, kA}), QStringLiteral("1"));
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kFirst, kB}), QStringLiteral("1"));
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kFirst, kA}), QStringLiteral("0"));
+    // B is alone under the first number now and stays.
+    EXPECT_EQ(ensureFreeBeforeAdd(*other, kind, kFirst, kToday, kB), kFirst);
+}
+
+TEST(DocNumbering, ADateChangeRenumbersOnlyTheOperatorsLines)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    const DocKind kind = receiptLikeKind();
+    addLine(t.dm(), kFirst, kA);
+    addLine(t.dm(), kFirst, kA);
+    addLine(t.dm(), kFirst, kB);
+    const QString later = renumberForDate(t.dm(), kind, kFirst, QStringLiteral("2022-08-30"), kA);
+    EXPECT_EQ(later, QStringLiteral("CJ22083010001"));
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=?"), {later}), QStringLiteral("2"));
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kFirst, kB}), QStringLiteral("1"));
+
+    // Back on today B holds the first number, so A gets one beyond B's lines.
+    EXPECT_EQ(renumberForDate(t.dm(), kind, later, kToday, kA), kSecond);
+    EXPECT_THROW(renumberForDate(t.dm(), kind, kSecond, QStringLiteral("not a date"), kA), std::exception);
+}
+
+TEST(SavePipeline, TwoOperatorsOnOneFileSaveUnderTheirOwnNumbers)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    auto other = t.secondUser();
+    const DocKind kind = receiptLikeKind();
+    common::RunState a = operatorState(kA);
+    common::RunState b = operatorState(kB);
+    // Both wrote lines under the number they were both offered.
+    addLine(t.dm(), kFirst, kA);
+    addLine(t.dm(), kFirst, kA, 5);
+    addLine(*other, kFirst, kB);
+
+    // B saves first, on his own connection: A holds the number, so B's document moves on.
+    EXPECT_EQ(saveDocument(*other, b, kind, request(kFirst, kB, 1)).number, kSecond);
+    const SaveOutcome saved = saveDocument(t.dm(), a, kind, request(kFirst, kA, 2));
+    EXPECT_EQ(saved.number, kFirst);
+    EXPECT_EQ(saved.approval, SaveOutcome::Approval::Off);
+
+    // Every header stands over its own operator's lines only.
+    for (const auto& [number, op, lines] : {std::tuple{kFirst, kA, "2"}, std::tuple{kSecond, kB, "1"}}) {
+        EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhd where j_sn=? and j_status=0"), {number}), QStringLiteral("1"));
+        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select a_name from jxc_jhd where j_sn=?"), {number}), op);
+        EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=?"), {number}), QString::fromLatin1(lines));
+        EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name<>?"), {number, op}), QStringLiteral("0"));
+    }
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select log_note from jxc_log where a_name=?"), {kA}),
+              QStringLiteral("增加未审核进货单CJ22082810001，共2种商品"));
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select log_note from jxc_log where a_name=?"), {kB}),
+              QStringLiteral("增加未审核进货单CJ22082810002，共1种商品"));
+    EXPECT_EQ(LineRepository(t.dm(), kind).dueTotal(kFirst), 15);
+}
+
+TEST(SavePipeline, AFailedStepLeavesNothingOfTheSave)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    const DocKind kind = receiptLikeKind();
+    common::RunState a = operatorState(kA);
+    addLine(t.dm(), kFirst, kA);
+    t.dm().execSql(QStringLiteral("insert into jxc_jhd (j_sn,a_name,j_status) values (?,?,0)"), {kFirst, kB});
+    SaveRequest r = request(kFirst, kA, 1);
+    QString numberSeen;
+    r.afterHeader = [&](const QString& number) {
+        numberSeen = number;
+        throw std::runtime_error("disk full");
+    };
+    EXPECT_THROW(saveDocument(t.dm(), a, kind, r), std::runtime_error);
+    EXPECT_EQ(numberSeen, kSecond);
+    // Neither the header nor the renumbering stayed: the lines wait under their number.
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhd where a_name=?"), {kA}), QStringLiteral("0"));
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kFirst, kA}), QStringLiteral("1"));
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_log")), QStringLiteral("0"));
+}
+
+namespace {
+QString approvedNumber;
+QString approveRecording(db::TF_DataModule& dm, common::RunState&, const QString& number)
+{
+    approvedNumber = number;
+    dm.execSql(QStringLiteral("update jxc_jhd set j_status=1 where j_sn=? and j_status=0"), {number});
+    return {};
+}
+QString approveRefusing(db::TF_DataModule&, common::RunState&, const QString&)
+{
+    return QStringLiteral("库存不足");
+}
+}  // namespace
+
+TEST(SavePipeline, ApprovalOnSaveGoesThroughTheKindsApproval)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    common::RunState a = operatorState(kA);
+    a.approveOnSave = true;
+    struct Case {
+        const char* name;
+        ApproveFn approve;
+        SaveOutcome::Approval want;
+        const char* refusal;
+        bool pendingLog;
+    };
+    const Case cases[] = {
+        {"approved", approveRecording, SaveOutcome::Approval::Approved, "", false},
+        {"refused", approveRefusing, SaveOutcome::Approval::Refused, "库存不足", false},
+        {"no approval installed", nullptr, SaveOutcome::Approval::NotInstalled, "", true},
+    };
+    for (const Case& c : cases) {
+        DocKind kind = receiptLikeKind();
+        kind.approve = c.approve;
+        const QString number = provisionalNumber(t.dm(), kind, kToday);
+        addLine(t.dm(), number, kA);
+        const QString logsBefore = count(t.dm(), QStringLiteral("from jxc_log"));
+        const SaveOutcome out = saveDocument(t.dm(), a, kind, request(number, kA, 1));
+        EXPECT_EQ(out.number, number) << c.name;
+        EXPECT_EQ(out.approval, c.want) << c.name;
+        EXPECT_EQ(out.refusal, QString::fromUtf8(c.refusal)) << c.name;
+        EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_log")).toInt() - logsBefore.toInt(), c.pendingLog ? 1 : 0) << c.name;
+    }
+    EXPECT_EQ(approvedNumber, kFirst);
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select j_status from jxc_jhd where j_sn=?"), {kFirst}), QStringLiteral("1"));
+    EXPECT_EQ(saveQuestion(receiptLikeKind(), a), QStringLiteral("approve?"));
+    EXPECT_EQ(saveQuestion(receiptLikeKind(), operatorState(kA)), QStringLiteral("pending?"));
+}
+
+TEST(SavePipeline, SaveRefusalsInTheirOrder)
+{
+    const DocKind kind = receiptLikeKind();
+    struct Case {
+        SaveChecks checks;
+        const char16_t* want;
+    };
+    const Case cases[] = {
+        {{0, QString(), false, false}, u"单据中没有业务发生，不能保存！"},
+        {{1, QStringLiteral("  "), false, false}, u"请选择供货商！"},
+        {{1, QStringLiteral("默认供货商"), false, false}, u"请选择经办人！"},
+        {{1, QStringLiteral("默认供货商"), true, false}, u"请选择仓库！"},
+        {{1, QStringLiteral("默认供货商"), true, true}, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(saveRefusal(kind, c.checks), QString::fromUtf16(c.want));
+    DocKind noParty = kind;
+    noParty.party = PartyKind::None;
+    EXPECT_EQ(saveRefusal(noParty, {1, QString(), true, true}), QString());
+}
+
+TEST(LineRepository, LinesOfADocumentAndOfAnOperator)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    const DocKind kind = receiptLikeKind();
+    LineRepository lines(t.dm(), kind);
+    addLine(t.dm(), kFirst, kA, 10);
+    addLine(t.dm(), kFirst, kB, 7);
+    addLine(t.dm(), kFirst, kA, -2, QStringLiteral("00000000"));
+    // Every operator's lines count into the due amount, the balancing pseudo line does not.
+    EXPECT_EQ(lines.dueTotal(kFirst), 17);
+    EXPECT_TRUE(lines.hasGoods(kFirst, QStringLiteral("G1")));
+    EXPECT_FALSE(lines.hasGoods(kSecond, QStringLiteral("G1")));
+    EXPECT_EQ(lines.operatorLineCount(kFirst, kA), 2);
+
+    LineMoney m;
+    m.price = 1.123456789;
+    m.qty = 2;
+    m.total = 2.24691358;
+    const std::int64_t id = lines.insert({{QStringLiteral("j_sn"), kSecond}, {QStringLiteral("a_name"), kA},
+                                          {QStringLiteral("g_sn"), QStringLiteral("G2")}, {QStringLiteral("g_sptm"), QStringLiteral("690")}});
+    lines.writeMoney(id, m);
+    EXPECT_EQ(lines.money(id).price, 1.12345679) << "kept to eight places";
+    EXPECT_EQ(lines.operatorLine(kSecond, kA, QStringLiteral("G2"), QStringLiteral("690")), id);
+    EXPECT_EQ(lines.operatorLine(kSecond, kB, QStringLiteral("G2"), QStringLiteral("690")), std::nullopt);
+
+    // Discarding a document takes the operator's lines only.
+    lines.removeOperatorLines(kFirst, kA);
+    EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=?"), {kFirst}), QStringLiteral("1"));
+    lines.remove(id);
+    EXPECT_EQ(lines.money(id).qty, 0);
+}

@@ -1,0 +1,356 @@
+#include "ui/documents/line_dialog.h"
+
+#include "common/lookups.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "ui/documents/inputs.h"
+#include "ui/key_preview.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+using namespace common::documents;
+
+namespace {
+
+LineFormOptions formOptions(const common::RunState& s, const QString& scope)
+{
+    LineFormOptions o;
+    o.amountDecimals = s.amountDecimals;
+    o.roundTotals = s.roundTotals;
+    o.totalDecimals = s.totalDecimals;
+    o.discountEnabled =
+        common::isOnWithPriceRight(s, s.discountEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
+    return o;
+}
+
+QTableView* historyGrid(QWidget* parent)
+{
+    auto* g = new QTableView(parent);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(22);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+}  // namespace
+
+LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, const QString& caption,
+                       const QString& priceScope, QWidget* parent)
+    : QDialog(parent), form(formOptions(state, priceScope)), dm_(dm), state_(state)
+{
+    setWindowTitle(caption);
+    build();
+    connectInputs();
+    new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
+}
+
+void LineDialog::build()
+{
+    auto info = [this] {
+        auto* l = new QLabel(this);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setMinimumWidth(160);
+        return l;
+    };
+    lGsn = info();
+    lGname = info();
+    lGname->setWordWrap(true);
+    lGgxh = info();
+    lDw = info();
+    lZczh = info();
+    lSccs = info();
+    lSccs->setWordWrap(true);
+    lGbz = info();
+    lGbz->setWordWrap(true);
+    lKc = info();
+    lScjj = info();
+
+    tsl = new NumberEdit(this);
+    tsl->setObjectName(QStringLiteral("tsl"));
+    tsl->setMaxLength(9);
+    // A quantity is never negative: the minus key does nothing here.
+    tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), tsl));
+    comDw = new QComboBox(this);
+    comDw->setObjectName(QStringLiteral("comDw"));
+    tdj = new NumberEdit(this);
+    tdj->setObjectName(QStringLiteral("tdj"));
+    tdj->setMaxLength(9);
+    ttax = new NumberEdit(this);
+    ttax->setObjectName(QStringLiteral("ttax"));
+    ttax->setMaxLength(9);
+    ttaxdj = new NumberEdit(this);
+    ttaxdj->setObjectName(QStringLiteral("ttaxdj"));
+    ttaxdj->setMaxLength(9);
+    tdzl = new NumberEdit(this);
+    tdzl->setObjectName(QStringLiteral("tdzl"));
+    tdzl->setMaxLength(6);
+    tdzl->setToolTip(QStringLiteral("1为不打折,0.8为打8折"));
+    tzje = new NumberEdit(this);
+    tzje->setObjectName(QStringLiteral("tzje"));
+    tzje->setMaxLength(14);
+    tph = new QLineEdit(this);
+    tph->setObjectName(QStringLiteral("tph"));
+    tph->setMaxLength(32);
+    tmjph = new QLineEdit(this);
+    tmjph->setObjectName(QStringLiteral("tmjph"));
+    tmjph->setMaxLength(32);
+    tdate1 = new QLineEdit(this);
+    tdate1->setObjectName(QStringLiteral("tdate1"));
+    tdate1->setMaxLength(10);
+    dateYxq = new QDateEdit(this);
+    dateYxq->setObjectName(QStringLiteral("dateYxq"));
+    dateYxq->setCalendarPopup(true);
+    dateYxq->setDisplayFormat(state_.expiryToDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
+    chkYxq = new QCheckBox(QStringLiteral("空"), this);
+    chkYxq->setObjectName(QStringLiteral("chkYxq"));
+    tbz = new QLineEdit(this);
+    tbz->setObjectName(QStringLiteral("tbz"));
+    tbz->setMaxLength(64);
+
+    auto* goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
+    auto* goodsForm = new QFormLayout(goodsBox);
+    goodsForm->addRow(QStringLiteral("商品编号："), lGsn);
+    goodsForm->addRow(QStringLiteral("商品名称："), lGname);
+    goodsForm->addRow(QStringLiteral("商品规格："), lGgxh);
+    goodsForm->addRow(QStringLiteral("单位："), lDw);
+    goodsForm->addRow(QStringLiteral("注册证号："), lZczh);
+    goodsForm->addRow(QStringLiteral("生产厂商："), lSccs);
+    goodsForm->addRow(QStringLiteral("备注："), lGbz);
+    goodsForm->addRow(QStringLiteral("当前库存："), lKc);
+    goodsForm->addRow(lScjj);
+
+    auto* inputs = new QGroupBox(QStringLiteral("进货信息"), this);
+    auto* g = new QGridLayout(inputs);
+    g->setHorizontalSpacing(8);
+    auto add = [&](int row, int col, const QString& text, QWidget* field, QWidget* extra = nullptr) {
+        auto* l = new QLabel(text, inputs);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(l, row, col);
+        if (extra) {
+            auto* box = new QHBoxLayout;
+            box->addWidget(field, 1);
+            box->addWidget(extra);
+            g->addLayout(box, row, col + 1);
+        } else {
+            g->addWidget(field, row, col + 1);
+        }
+        captions_.insert(field, l);
+    };
+    auto* percent = new QLabel(QStringLiteral("%"), inputs);
+    auto* hint = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), inputs);
+    hint->setStyleSheet(QStringLiteral("color: gray"));
+    add(0, 0, QStringLiteral("数量"), tsl);
+    add(0, 2, QStringLiteral("单位"), comDw);
+    add(1, 0, QStringLiteral("参考进价"), tdj);
+    add(1, 2, QStringLiteral("税率"), ttax, percent);
+    add(2, 0, QStringLiteral("含税单价"), ttaxdj);
+    add(2, 2, QStringLiteral("打折率"), tdzl, hint);
+    add(3, 0, QStringLiteral("总计"), tzje);
+    add(4, 0, QStringLiteral("生产批号"), tph);
+    add(4, 2, QStringLiteral("灭菌批号"), tmjph);
+    add(5, 0, QStringLiteral("生产日期"), tdate1);
+    add(5, 2, QStringLiteral("有效期至"), dateYxq, chkYxq);
+    auto* remarkLabel = new QLabel(QStringLiteral("备注"), inputs);
+    remarkLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(remarkLabel, 6, 0);
+    g->addWidget(tbz, 6, 1, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    captions_.insert(ttax, percent);
+    captions_.insert(tdzl, hint);
+
+    tabs = new QTabWidget(this);
+    tabHistory = new QWidget(tabs);
+    tabQuotes = new QWidget(tabs);
+    gridHistory = historyGrid(tabHistory);
+    gridHistory->setObjectName(QStringLiteral("gridJhLs"));
+    gridQuotes = historyGrid(tabQuotes);
+    gridQuotes->setObjectName(QStringLiteral("gridZjbj"));
+    (new QVBoxLayout(tabHistory))->addWidget(gridHistory);
+    (new QVBoxLayout(tabQuotes))->addWidget(gridQuotes);
+    tabs->addTab(tabHistory, QStringLiteral("该商品进货记录"));
+    tabs->addTab(tabQuotes, QStringLiteral("报价记录"));
+
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(96, 32);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(goodsBox, 2);
+    top->addWidget(inputs, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+    resize(860, 560);
+
+    setTabOrder(tsl, comDw);
+    setTabOrder(comDw, tdj);
+    setTabOrder(tdj, ttax);
+    setTabOrder(ttax, ttaxdj);
+    setTabOrder(ttaxdj, tdzl);
+    setTabOrder(tdzl, tzje);
+    setTabOrder(tzje, tph);
+    setTabOrder(tph, tmjph);
+    setTabOrder(tmjph, tdate1);
+    setTabOrder(tdate1, dateYxq);
+    setTabOrder(dateYxq, chkYxq);
+    setTabOrder(chkYxq, tbz);
+    setTabOrder(tbz, btnOK);
+}
+
+void LineDialog::connectInputs()
+{
+    connect(tsl, &NumberEdit::valueEdited, this, [this](double v) {
+        form.qtyChanged(v);
+        showForm(tsl);
+    });
+    connect(tdzl, &NumberEdit::valueEdited, this, [this](double v) {
+        form.discountChanged(v);
+        showForm(tdzl);
+    });
+    connect(ttax, &NumberEdit::valueEdited, this, [this](double v) {
+        form.taxRateChanged(v);
+        showForm(ttax);
+    });
+    connect(tdj, &NumberEdit::valueEdited, this, [this](double v) {
+        form.priceChanged(v);
+        showForm(tdj);
+    });
+    // A typed tax price or total is taken when the operator leaves it: each keystroke would
+    // otherwise recompute the field under the cursor.
+    connect(ttaxdj, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
+    connect(tzje, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
+    connect(comDw, &QComboBox::activated, this, [this](int index) {
+        form.unitPicked(unitPrice(index));
+        showForm();
+    });
+    connect(tdate1, &QLineEdit::editingFinished, this, &LineDialog::fieldLeft);
+    connect(gridHistory, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        historyRowTaken(i.row());
+        showForm();
+    });
+    connect(gridQuotes, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        quoteRowTaken(i.row());
+        showForm();
+    });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void LineDialog::flushTypedFields()
+{
+    if (ttaxdj->isModified()) {
+        ttaxdj->setModified(false);
+        form.taxPriceTyped(ttaxdj->value());
+        showForm();
+    }
+    if (tzje->isModified()) {
+        tzje->setModified(false);
+        form.totalTyped(tzje->value());
+        showForm();
+    }
+}
+
+void LineDialog::fieldLeft()
+{
+    flushTypedFields();
+    if (tdate1->isModified()) {
+        tdate1->setModified(false);
+        tdate1Exit();
+    }
+}
+
+void LineDialog::showForm(QWidget* except)
+{
+    const std::pair<NumberEdit*, double> values[] = {
+        {tsl, form.qty},          {tdj, form.price},       {ttax, form.taxRate},
+        {ttaxdj, form.taxPrice},  {tdzl, form.discount},   {tzje, form.total},
+    };
+    for (const auto& [edit, v] : values)
+        if (edit != except)
+            edit->setValue(v);
+}
+
+void LineDialog::setFieldShown(QWidget* field, bool shown)
+{
+    field->setVisible(shown);
+    if (QWidget* c = captions_.value(field))
+        c->setVisible(shown);
+}
+
+void LineDialog::tdate1Exit()
+{
+    const std::optional<QDate> expiry = expiryFromProduction(tdate1->text(), shelfLifeMonths_, dm_.clock().today());
+    if (!expiry) {
+        notice(QString::fromUtf16(kProductionDateMessage), this);
+        return;
+    }
+    dateYxq->setDate(*expiry);
+}
+
+void LineDialog::setExpiry(const QString& stored)
+{
+    const ShownExpiry shown = showStoredExpiry(stored, dm_.clock().today());
+    dateYxq->setDate(shown.date);
+    chkYxq->setChecked(shown.empty);
+}
+
+QString LineDialog::expiryForWriting() const
+{
+    return expiryText(dateYxq->date(), chkYxq->isChecked(), state_.expiryToDay);
+}
+
+bool LineDialog::previewKey(QKeyEvent& key)
+{
+    if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier)
+        return false;
+    if (key.key() == Qt::Key_F5) {
+        btnOKClick();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (isEnterKey(key) && !btnOK->hasFocus() && !btnCancel->hasFocus()) {
+        // What leaving the field does runs first (a typed tax price or total is taken, a
+        // production date checked), then the focus moves on.
+        fieldLeft();
+        focusNextChild();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,192 @@
+#include "ui/documents/line_grid.h"
+
+#include "common/number_format.h"
+#include "db/dataset.h"
+
+#include <QHeaderView>
+#include <algorithm>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+QList<GridColumn> LineGridModel::plain(const QList<LineGridColumn>& columns)
+{
+    QList<GridColumn> out;
+    for (const LineGridColumn& c : columns)
+        out.append({c.field, c.caption, c.editable.has_value()});
+    return out;
+}
+
+LineGridModel::LineGridModel(db::Dataset& dataset, QList<LineGridColumn> columns, QObject* parent)
+    : DatasetModel(dataset, plain(columns), parent), columns_(std::move(columns))
+{
+}
+
+void LineGridModel::setFormats(QString amountFormat, QString qtyFormat)
+{
+    beginResetModel();
+    amountFormat_ = std::move(amountFormat);
+    qtyFormat_ = std::move(qtyFormat);
+    endResetModel();
+}
+
+int LineGridModel::columnOf(const QString& field) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field == field)
+            return i;
+    return -1;
+}
+
+QString LineGridModel::formatOf(const LineGridColumn& c) const
+{
+    switch (c.format) {
+    case ColumnFormat::Amount: return amountFormat_;
+    case ColumnFormat::Qty: return qtyFormat_;
+    case ColumnFormat::Text: break;
+    }
+    return {};
+}
+
+QVariant LineGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const LineGridColumn& c = columns_[index.column()];
+    if (role == Qt::TextAlignmentRole && c.format != ColumnFormat::Text)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    const QVariant raw = DatasetModel::data(index, role);
+    if (role != Qt::DisplayRole || c.format == ColumnFormat::Text)
+        return raw;
+    const QString fmt = formatOf(c);
+    if (fmt.isEmpty() || raw.toString().isEmpty())
+        return raw;
+    return common::formatNumber(raw.toString().toDouble(), fmt);
+}
+
+bool LineGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const LineGridColumn& c = columns_[index.column()];
+    if (!c.editable || !onCellEdited)
+        return false;
+    if (value.toString() == DatasetModel::data(index, Qt::EditRole).toString())
+        return false;
+    onCellEdited(index.row(), *c.editable, value.toString());
+    return true;
+}
+
+Qt::ItemFlags LineGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = DatasetModel::flags(index);
+    if (!editingAllowed_)
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+LineGrid::LineGrid(db::Dataset& dataset, QList<LineGridColumn> columns, QWidget* parent)
+    : QWidget(parent),
+      view(new QTableView(this)),
+      footer(new QLabel(this)),
+      model(new LineGridModel(dataset, std::move(columns), this)),
+      ds_(dataset)
+{
+    view->setObjectName(QStringLiteral("cxGrid1"));
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // F2 belongs to the window (the product picker), so it never opens a cell.
+    view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed);
+    view->verticalHeader()->setDefaultSectionSize(22);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setAlternatingRowColors(true);
+    footer->setObjectName(QStringLiteral("lFooter"));
+    footer->setContentsMargins(4, 2, 4, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view, 1);
+    layout->addWidget(footer);
+
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && current.row() != ds_.recNo() && current.row() < ds_.recordCount())
+            ds_.moveTo(current.row());
+    });
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view->horizontalHeader()->setMinimumSectionSize(40);
+    connect(&ds_, &db::Dataset::reset, this, [this] {
+        updateFooter();
+        fitColumns();
+        followDataset();
+    });
+    connect(&ds_, &db::Dataset::currentChanged, this, [this](int) { followDataset(); });
+}
+
+void LineGrid::applyVisibility(bool price, bool tax, bool discount, bool salePrice)
+{
+    for (int i = 0; i < model->columnCount(); ++i) {
+        bool shown = true;
+        switch (model->column(i).show) {
+        case ColumnShow::Always: break;
+        case ColumnShow::Price: shown = price; break;
+        case ColumnShow::Tax: shown = tax; break;
+        case ColumnShow::Discount: shown = discount; break;
+        case ColumnShow::SalePrice: shown = salePrice; break;
+        }
+        view->setColumnHidden(i, !shown);
+    }
+    updateFooter();
+}
+
+void LineGrid::setFormats(const QString& amountFormat, const QString& qtyFormat, const QString& amountSummary,
+                          const QString& qtySummary)
+{
+    model->setFormats(amountFormat, qtyFormat);
+    amountSummary_ = amountSummary;
+    qtySummary_ = qtySummary;
+    updateFooter();
+}
+
+void LineGrid::updateFooter()
+{
+    QStringList parts{QStringLiteral("记录数：") + QString::number(ds_.active() ? ds_.recordCount() : 0)};
+    for (int i = 0; i < model->columnCount(); ++i) {
+        const LineGridColumn& c = model->column(i);
+        if (!c.summed || view->isColumnHidden(i))
+            continue;
+        const double sum = ds_.active() ? ds_.sum(c.field) : 0;
+        const QString fmt = c.format == ColumnFormat::Qty ? qtySummary_ : amountSummary_;
+        parts << c.caption + QStringLiteral("：") + (fmt.isEmpty() ? db::realText(sum) : common::formatNumber(sum, fmt));
+    }
+    footer->setText(parts.join(QStringLiteral("    ")));
+}
+
+void LineGrid::setFitColumns(bool fillWidth)
+{
+    fillWidth_ = fillWidth;
+    view->horizontalHeader()->setStretchLastSection(fillWidth);
+    fitColumns();
+}
+
+void LineGrid::fitColumns()
+{
+    view->resizeColumnsToContents();
+    // A caption is never cut, nor a column wider than half the view.
+    const QFontMetrics fm(view->horizontalHeader()->font());
+    for (int i = 0; i < model->columnCount(); ++i) {
+        const int caption = fm.horizontalAdvance(model->column(i).caption) + 16;
+        view->setColumnWidth(i, std::clamp(view->columnWidth(i), caption, std::max(caption, view->width() / 2)));
+    }
+}
+
+void LineGrid::followDataset()
+{
+    if (ds_.active() && ds_.recNo() >= 0)
+        view->setCurrentIndex(model->index(ds_.recNo(), 0));
+}
+
+}  // namespace ui

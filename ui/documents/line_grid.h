@@ -1,0 +1,94 @@
+#pragma once
+// The lines grid of a document window: a dataset of lines shown with the number formats of
+// the settings, a footer with sums, and the few cells a kind lets the operator edit. An
+// edited cell is not written by the grid: it is handed to the window, which corrects and
+// recomputes the line and reads the grid back from the table.
+
+#include "common/documents/line_calc.h"
+#include "ui/dataset_model.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QTableView;
+
+namespace ui {
+
+enum class ColumnFormat { Text, Amount, Qty };
+
+// When a column shows: always, with the price right of the kind, with taxes on (and the price
+// right), with discounts on (and the price right), with the right to see sale prices.
+enum class ColumnShow { Always, Price, Tax, Discount, SalePrice };
+
+struct LineGridColumn {
+    LineGridColumn(QString f, QString c, ColumnFormat fmt = ColumnFormat::Text, ColumnShow s = ColumnShow::Always,
+                   std::optional<common::documents::CellField> edit = std::nullopt, bool sum = false)
+        : field(std::move(f)), caption(std::move(c)), format(fmt), show(s), editable(edit), summed(sum)
+    {
+    }
+    QString field;
+    QString caption;
+    ColumnFormat format = ColumnFormat::Text;
+    ColumnShow show = ColumnShow::Always;
+    std::optional<common::documents::CellField> editable;
+    bool summed = false;
+};
+
+class LineGridModel : public DatasetModel {
+    Q_OBJECT
+public:
+    LineGridModel(db::Dataset& dataset, QList<LineGridColumn> columns, QObject* parent = nullptr);
+
+    void setFormats(QString amountFormat, QString qtyFormat);
+    const LineGridColumn& column(int index) const { return columns_[index]; }
+    int columnOf(const QString& field) const;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void setEditingAllowed(bool allowed) { editingAllowed_ = allowed; }
+    // Called for an edited cell with its row, field and the typed text.
+    std::function<void(int row, common::documents::CellField field, const QString& text)> onCellEdited;
+
+private:
+    static QList<GridColumn> plain(const QList<LineGridColumn>& columns);
+    QString formatOf(const LineGridColumn& c) const;
+
+    QList<LineGridColumn> columns_;
+    QString amountFormat_;
+    QString qtyFormat_;
+    bool editingAllowed_ = true;
+};
+
+class LineGrid : public QWidget {
+    Q_OBJECT
+public:
+    LineGrid(db::Dataset& dataset, QList<LineGridColumn> columns, QWidget* parent = nullptr);
+
+    QTableView* view;
+    QLabel* footer;
+    LineGridModel* model;
+
+    // Shows the columns the rights and settings allow.
+    void applyVisibility(bool price, bool tax, bool discount, bool salePrice);
+    void setFormats(const QString& amountFormat, const QString& qtyFormat, const QString& amountSummary,
+                    const QString& qtySummary);
+    void updateFooter();
+    // Columns take the width of their contents after every reload; with `fillWidth` the last
+    // one takes what is left of the view (the grid's automatic width).
+    void setFitColumns(bool fillWidth);
+    void fitColumns();
+    // The row of the dataset's current record in the view, and back.
+    void followDataset();
+
+private:
+    db::Dataset& ds_;
+    bool fillWidth_ = true;
+    QString amountSummary_;
+    QString qtySummary_;
+};
+
+}  // namespace ui

@@ -1,0 +1,88 @@
+#pragma once
+// The party panel of a document window: the suppliers (or customers) of the shared list,
+// filtered as the operator types, in code order either way, with buttons to add, change and
+// take a party. It lies over the entry page and chooses the document's party only when a row
+// is taken; text typed into the party box selects nothing by itself.
+
+#include <QFrame>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+
+namespace ui {
+
+class DatasetModel;
+
+struct PartyColumn {
+    QString field;
+    QString caption;
+};
+
+struct PartyPanelSpec {
+    QString searchLabel;            // "查找供货商(F2)："
+    QString datasetName;            // "Q_Ghsxx"
+    QList<PartyColumn> columns;
+    QStringList filterFields;       // matched by "contains", any of them
+    QString codeField;              // "ghs_sn"
+    QString nameField;              // "ghs_name"
+    // Reopens the list in code order: "0" ascending, "1" descending.
+    void (*open)(db::TF_DataModule&, const common::RunState&, const QString& orderFlag) = nullptr;
+    QString (*defaultCode)(db::TF_DataModule&) = nullptr;
+    QString (*defaultName)(db::TF_DataModule&) = nullptr;
+};
+
+class PartyPanel : public QFrame {
+    Q_OBJECT
+public:
+    PartyPanel(db::TF_DataModule& dm, const common::RunState& state, PartyPanelSpec spec, QWidget* parent = nullptr);
+
+    const PartyPanelSpec& spec() const { return spec_; }
+    db::Dataset& dataset() const { return ds_; }
+
+    QLineEdit* tkey;
+    QComboBox* comSx;
+    QTableView* grid;
+    QLabel* lCount;
+    QPushButton* btnAdd;
+    QPushButton* btnModi;
+    QPushButton* btnOK;
+    QPushButton* btnExit;
+
+    // Reopens the list in the chosen order.
+    void reload();
+    // Keeps the rows where any filter field contains the key (trimmed; "" shows all).
+    void filter(const QString& key);
+    // Shows the panel filtered by the key.
+    void showFiltered(const QString& key);
+    // Takes the current row: emits taken and hides the panel. Nothing without a row.
+    void take();
+    // After a party was added: newest first, so that it stands at the top.
+    void showNewestFirst();
+
+Q_SIGNALS:
+    void taken(const QString& code, const QString& name);
+    void addRequested();
+    void modifyRequested();
+
+private:
+    void updateCount();
+
+    db::TF_DataModule& dm_;
+    const common::RunState& state_;
+    PartyPanelSpec spec_;
+    db::Dataset& ds_;
+    DatasetModel* model_;
+};
+
+}  // namespace ui
