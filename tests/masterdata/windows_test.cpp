@@ -1,7 +1,9 @@
 #include "masterdata/windows/class_tree.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "purchasing/windows/receipt_line_dialog.h"
 #include "report/engine/output.h"
+#include "shell/module_windows.h"
 #include "tests/masterdata/goods_fixture.h"
 #include "tests/report/pdf_text.h"
 #include "tests/support/xlsx_check.h"
@@ -481,4 +483,33 @@ TEST(GoodsWindow, PrintsPriceLabelsAndTheList)
     ASSERT_EQ(pages.size(), 1);
     for (const char* text : {"商品基本信息", "商品类别：所有类别", "打印时间：2022-08-28", "针头", "医用纱布", "商品数：3", "17.00"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text << "\n" << pages[0].toStdString();
+}
+
+TEST(GoodsWindow, F9OfThePurchaseReceiptCreatesTheProductAndOpensItsLine)
+{
+    Window f;
+    shell::ModuleWindows windows(f.dm(), f.state);
+    const shell::WindowClass* receipt = shell::findWindowClass(u"TF_Cgjh");
+    ASSERT_TRUE(receipt && receipt->create);
+    std::unique_ptr<QDialog> w = receipt->create(shell::WindowContext{f.dm(), f.state, windows});
+    w->show();
+    QString lineProduct;
+    whenShown([&](TF_Spxxgl_Add& d) {
+        child<QPushButton>(d, "btnClass")->click();
+        clickNode(d.classTree(), QStringLiteral("默认类别"));
+        child<QPushButton>(d, "btnOK")->click();
+        typeProduct(d, QStringLiteral("医用胶带"));
+        // The line dialog comes up once this dialog has closed with the new code.
+        QTimer::singleShot(0, [&] {
+            if (auto* line = qobject_cast<purchasing::TF_Cgjh_Sele*>(QApplication::activeModalWidget())) {
+                lineProduct = line->lGname->text();
+                line->reject();
+            }
+        });
+        QTest::keyClick(&d, Qt::Key_F5);
+    });
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    EXPECT_EQ(f.value(QStringLiteral("select g_name from jxc_goods where g_sn='20000003'")), QStringLiteral("医用胶带"));
+    EXPECT_EQ(lineProduct, QStringLiteral("医用胶带"));
+    w->close();
 }
