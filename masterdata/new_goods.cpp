@@ -75,7 +75,7 @@ void insertGoodsRow(db::TF_DataModule& dm, const NewGoods& g, const QString& sup
         {"ghs_sn", supplier},
         {"gc_cid", g.classId.isEmpty() ? db::Value() : db::Value(g.classId.toLongLong())},
         {"gc_sn", g.classCode},
-        {"gg_name", common::safeTextMinimal(g.spec)},
+        {"gg_name", common::safeTextMinimal(g.specification)},
         {"color_name", g.certificate},
         {"g_clxs", g.splittable ? g.splitFactor : 0.0},
         {"g_tym", g.genericName},
@@ -186,7 +186,7 @@ std::optional<NewGoods> goodsForPaste(db::TF_DataModule& dm, qint64 id)
     g.classCode = text(u"gc_sn");
     g.className = text(u"gc_name");
     g.name = text(u"g_name");
-    g.spec = text(u"gg_name");
+    g.specification = text(u"gg_name");
     g.unit = text(u"dw_name");
     g.minStock = int(q.fieldByName(u"g_zdkc").asInteger());
     g.purchasePrice = q.fieldByName(u"g_jj").asFloat();

@@ -27,7 +27,7 @@ struct NewGoods {
     QString name;
     QString barcode;
     QString unit;
-    QString spec;
+    QString specification;
     QString deviceClass = QStringLiteral("一类");
     QString certificate;
     QString certificateExpiry;   // "yyyy-MM-dd"

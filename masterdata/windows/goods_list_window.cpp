@@ -36,14 +36,14 @@ namespace {
 
 enum class Kind { Text, Amount, Qty, Check, Commission, Hidden };
 
-struct ColumnSpec {
+struct GridField {
     const char16_t* field;
     const char16_t* caption;
     Kind kind;
 };
 
 // The grid's columns in their order; the hidden ones follow.
-const ColumnSpec kColumns[] = {
+const GridField kColumns[] = {
     {u"g_sn", u"商品编号", Kind::Text},          {u"g_name", u"商品名称", Kind::Text},
     {u"gc_name", u"商品类别", Kind::Text},       {u"dw_name", u"单位", Kind::Text},
     {u"gg_name", u"产品规格", Kind::Text},       {u"color_name", u"注册证号", Kind::Text},
@@ -338,7 +338,7 @@ void TF_Spxxgl::buildGrid()
     const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
     const QString qty = common::qtyColumnFormat(state_.quantityDecimals);
     QList<ui::GridColumn> columns;
-    for (const ColumnSpec& c : kColumns) {
+    for (const GridField& c : kColumns) {
         ui::GridColumn col{QString::fromUtf16(c.field), QString::fromUtf16(c.caption)};
         switch (c.kind) {
         case Kind::Text: break;
