@@ -17,7 +17,7 @@ namespace {
 
 using namespace detail;
 
-enum class Special { None, Transfer, StockCount, GiveBack };
+enum class Special { None, Transfer, StockCount, Lending, GiveBack };
 
 // Which rows' products get their average cost over all warehouses back after the re-run.
 enum class AverageRule { None, IncomingRows, EveryRow };
@@ -63,7 +63,7 @@ const StockKind kOverflow{u"kcgl", 14, "jxc_byd", "by_status", "by_chkrq", "by_c
                           AverageRule::None, true, Special::None};
 const StockKind kLending{u"rcgl", 4, "jxc_khjh", "jh_status", "jh_chkrq", "jh_checker",
                          u"取消审核客户借货单", u"您没有取消审核客户借货单的权限！", 1, true,
-                         AverageRule::None, false, Special::None};
+                         AverageRule::None, false, Special::Lending};
 const StockKind kGiveBack{u"rcgl", 4, "jxc_khjh", "jh_status", "jh_chkrq", "jh_checker",
                           u"取消审核客户还货单", u"您没有取消审核客户还货单的权限！", -1, true,
                           AverageRule::None, true, Special::GiveBack};
@@ -123,6 +123,16 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
         return UnpostResult::Declined;
     if (k.special == Special::StockCount)
         return checkLaterBusiness(dm, prompts, number);
+    if (k.special == Special::Lending) {
+        // Goods already given back or sold off the lending would come back into stock twice.
+        const QString settled = dm.getSqlValue(
+            QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=? and (coalesce(jh_hhsl,0)<>0 or coalesce(jh_xssl,0)<>0)"),
+            {number});
+        if (settled != u"0") {
+            prompts.notice(QStringLiteral("该借货单已有还货或销售，请先取消审核相关的还货单，才能取消审核借货单！"));
+            return UnpostResult::Refused;
+        }
+    }
     if (k.special == Special::Transfer) {
         // The receiving warehouse gives back what it received.
         const QString target = dm.getSqlValue(

@@ -382,3 +382,17 @@ TEST(UncheckDocuments, EveryKindRefusesAnOperatorWithoutItsRight)
               UnpostResult::UnknownKind);
     EXPECT_TRUE(s.prompts.questions.empty());
 }
+
+TEST(UncheckStockDocuments, ALendingWithGoodsGivenBackStays)
+{
+    Store s;
+    s.stockUp();
+    lendEarlier(s);
+    approveGiveBack(s, QStringLiteral("HH22082010001"));
+    s.dm().execSql(QStringLiteral("update jxc_khjhsp set jh_hhsl=2 where gl_djh=?"), {kEarlierLending});
+    const auto before = ledgerSnapshot(s.dm());
+    EXPECT_EQ(posting::unCheckLending(s.dm(), s.state, s.prompts, kEarlierLending), UnpostResult::Refused);
+    EXPECT_EQ(s.prompts.notices.back(),
+              QStringLiteral("该借货单已有还货或销售，请先取消审核相关的还货单，才能取消审核借货单！"));
+    EXPECT_EQ(ledgerSnapshot(s.dm()), before) << "the lent goods must not come back twice";
+}
