@@ -61,19 +61,6 @@ void voucher(Store& s, const VoucherCase& c, double amount, double roundOff)
                     collection ? "收款" : "付款", kParty});
 }
 
-QStringList rows(Store& s, const QString& sql)
-{
-    QStringList out;
-    db::Statement q(s.dm().ADOConn, sql);
-    while (q.step()) {
-        QStringList cells;
-        for (int i = 0; i < q.columnCount(); ++i)
-            cells << q.value(i).toText();
-        out << cells.join(u' ');
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(Collections, RoundOffSettlesTheRestAndEveryRowComesBackOut)

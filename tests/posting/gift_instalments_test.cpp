@@ -33,19 +33,6 @@ void setToday(Store& s, const QDate& day)
     s.t.clock().set(QDateTime(day, QTime(9, 0)));
 }
 
-QStringList rows(Store& s, const QString& sql)
-{
-    QStringList out;
-    db::Statement q(s.dm().ADOConn, sql);
-    while (q.step()) {
-        QStringList cells;
-        for (int i = 0; i < q.columnCount(); ++i)
-            cells << q.value(i).toText();
-        out << cells.join(u' ');
-    }
-    return out;
-}
-
 QStringList payouts(Store& s)
 {
     return rows(s, QStringLiteral("select gl_djh, hy_sn, xf_je, hs_zsfs, xf_zt, xf_note, a_name from jxc_hyxf "

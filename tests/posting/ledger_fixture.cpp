@@ -7,6 +7,23 @@
 
 namespace posting_tests {
 
+namespace {
+
+QStringList rowTexts(db::TF_DataModule& dm, const QString& sql, QChar separator)
+{
+    QStringList out;
+    db::Statement q(dm.ADOConn, sql);
+    while (q.step()) {
+        QStringList cells;
+        for (int i = 0; i < q.columnCount(); ++i)
+            cells << q.value(i).toText();
+        out << cells.join(separator);
+    }
+    return out;
+}
+
+}  // namespace
+
 Snapshot ledgerSnapshot(db::TF_DataModule& dm)
 {
     static const std::pair<const char*, const char*> kFigures[] = {
@@ -32,16 +49,16 @@ Snapshot ledgerSnapshot(db::TF_DataModule& dm)
     };
     Snapshot s;
     for (const auto& [name, sql] : kFigures) {
-        std::vector<std::string>& rows = s[name];
-        db::Statement q(dm.ADOConn, QString::fromUtf8(sql));
-        while (q.step()) {
-            QStringList cells;
-            for (int i = 0; i < q.columnCount(); ++i)
-                cells << q.value(i).toText();
-            rows.push_back(cells.join(u'|').toStdString());
-        }
+        std::vector<std::string>& texts = s[name];
+        for (const QString& row : rowTexts(dm, QString::fromUtf8(sql), u'|'))
+            texts.push_back(row.toStdString());
     }
     return s;
+}
+
+QStringList rows(Store& s, const QString& sql)
+{
+    return rowTexts(s.dm(), sql, u' ');
 }
 
 Store::Store()

@@ -83,6 +83,9 @@ public:
     ScriptedPrompts prompts;
 };
 
+// The rows of a statement, each as its values separated by blanks.
+QStringList rows(Store& s, const QString& sql);
+
 inline const QString kDocDate = QStringLiteral("2022-08-20");
 
 }  // namespace posting_tests
