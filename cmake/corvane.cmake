@@ -43,3 +43,21 @@ function(corvane_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# corvane_run_files(target folder COMMENT text FILES ...): the target (built by default) copies
+# the files into the run folder's `folder`; a file is copied again only when its source changed.
+function(corvane_run_files target folder)
+  cmake_parse_arguments(ARG "" "COMMENT" "FILES" ${ARGN})
+  set(copied)
+  foreach(src ${ARG_FILES})
+    get_filename_component(name ${src} NAME)
+    set(dst ${CORVANE_RUN_DIR}/${folder}/${name})
+    add_custom_command(OUTPUT ${dst}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CORVANE_RUN_DIR}/${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${dst}
+      DEPENDS ${src}
+      VERBATIM)
+    list(APPEND copied ${dst})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${copied} COMMENT "${ARG_COMMENT}")
+endfunction()

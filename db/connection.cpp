@@ -207,6 +207,9 @@ void Connection::open(const QString& path, OpenMode mode)
     else if (mode == OpenMode::ReadOnly)
         flags = SQLITE_OPEN_READONLY;
 
+    // Every connection is used by the one thread that opened it: no locking per call, which
+    // would otherwise cost more than reading the values of a large dataset.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -44,6 +44,11 @@ double RowRef::number(QStringView field) const
     return value(field).toDouble();
 }
 
+const Value& RowRef::value(int column) const
+{
+    return ds_.cell(row_, column);
+}
+
 // ---- Dataset ---------------------------------------------------------------------------
 
 Dataset::Dataset(QString name, Connection& conn, QObject* parent)
@@ -99,6 +104,7 @@ void Dataset::readRows()
 
     cells_.clear();
     rows_ = 0;
+    ++version_;
     while (st.step()) {
         for (int i = 0; i < n; ++i)
             cells_.push_back(st.value(i));
@@ -117,6 +123,7 @@ void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>
         fields_.push_back({f, {}, {}, false});
     cells_.clear();
     rows_ = 0;
+    ++version_;
     for (auto& row : rows) {
         row.resize(fields_.size());
         for (auto& v : row)
@@ -135,6 +142,7 @@ void Dataset::close()
     if (!active())
         return;
     state_ = State::Inactive;
+    ++version_;
     fields_.clear();
     index_.clear();
     cells_.clear();
@@ -346,6 +354,7 @@ void Dataset::append()
         cells_.emplace_back();
     view_.push_back(rows_);
     ++rows_;
+    ++version_;
     modified_.assign(fields_.size(), false);
     state_ = State::Insert;
     Q_EMIT reset();
@@ -372,6 +381,7 @@ void Dataset::setValue(int column, const Value& v)
     requireEditing();
     cell(physical(cur_), column) = v;
     modified_[size_t(column)] = true;
+    ++version_;
     Q_EMIT rowChanged(cur_);
 }
 
@@ -428,6 +438,7 @@ void Dataset::reloadFromTable(int physicalRow, std::int64_t id)
     }
     Statement st(*conn_, QStringLiteral("select %1 from \"%2\" where id=?").arg(columns.join(u','), keyTable_));
     st.bind({Value(static_cast<long long>(id))});
+    ++version_;
     if (st.step())
         for (size_t i = 0; i < targets.size(); ++i)
             cell(physicalRow, targets[i]) = st.value(int(i));
@@ -441,6 +452,7 @@ void Dataset::cancel()
     } else if (state_ == State::Edit) {
         const int r = physical(cur_);
         std::copy(saved_.begin(), saved_.end(), cells_.begin() + qsizetype(r) * fieldCount());
+        ++version_;
         state_ = State::Browse;
         Q_EMIT rowChanged(cur_);
     }
@@ -466,6 +478,7 @@ void Dataset::removePhysical(int physicalRow)
     const auto width = qsizetype(fieldCount());
     cells_.erase(cells_.begin() + physicalRow * width, cells_.begin() + (physicalRow + 1) * width);
     --rows_;
+    ++version_;
     const int keep = cur_;
     rebuildView();
     Q_EMIT reset();

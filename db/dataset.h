@@ -44,6 +44,10 @@ public:
     const Value& value(QStringView field) const;
     QString text(QStringView field) const;
     double number(QStringView field) const;
+    // By field index: filters over large lists look their fields up once, not per row.
+    const Value& value(int column) const;
+    // The row's place among all rows read, whatever a filter shows.
+    int row() const { return row_; }
 
 private:
     const Dataset& ds_;
@@ -105,6 +109,12 @@ public:
 
     const Value& value(int row, int column) const;
     QString text(int row, int column) const;
+
+    // All rows read, whatever the filter shows, and a number that changes whenever their
+    // values change (read again, edited, added, removed): what a cache of the rows checks.
+    int allRowCount() const { return rows_; }
+    RowRef allRow(int row) const { return RowRef(*this, row); }
+    std::uint64_t dataVersion() const { return version_; }
     const Value& current(int column) const { return value(cur_, column); }
 
     // Moves to the first row whose fields equal the values (compared as text); false and
@@ -174,6 +184,7 @@ private:
     bool eof_ = true;
     bool bof_ = true;
 
+    std::uint64_t version_ = 0;
     std::vector<Value> saved_;    // the row before edit()
     std::vector<bool> modified_;
 };

@@ -1,6 +1,9 @@
 #include "shell/module_windows.h"
 
 #include "common/settings.h"
+#include "masterdata/windows/goods_list_window.h"
+#include "masterdata/windows/new_goods_dialog.h"
+#include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
@@ -59,6 +62,22 @@ std::unique_ptr<QDialog> makeHelp(const WindowContext& c)
     return help;
 }
 
+// The product list with the master-data dialogs that exist.
+std::unique_ptr<QDialog> goodsList(const WindowContext& c)
+{
+    return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::GoodsDialogs{}, c.parent);
+}
+
+// The purchase receipt; F9 creates a product and opens the line dialog for it.
+std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
+{
+    auto w = std::make_unique<purchasing::TF_Cgjh>(c.dm, c.state, c.parent);
+    w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return masterdata::addGoodsForPurchase(dm, state, masterdata::GoodsDialogs{}, window);
+    };
+    return w;
+}
+
 constexpr Lifetime K = Lifetime::Kept;
 constexpr Lifetime U = Lifetime::PerUse;
 
@@ -66,14 +85,14 @@ constexpr Lifetime U = Lifetime::PerUse;
 // windows before it shows them (the stock query, the two account windows).
 const WindowClass kClasses[] = {
     // master data
-    {u"TF_Spxxgl", u"商品信息管理", K, {}},
+    {u"TF_Spxxgl", u"商品信息管理", K, goodsList},
     {u"TF_Ghsgl", u"供货商信息", K, {}},
     {u"TF_Khgl", u"客户信息", K, {}},
     {u"TF_Ckgl", u"仓库管理", U, {}},
     {u"TF_Ywygl", u"业务员管理", K, {}},
     {u"TF_Kdddy", u"快递单打印", K, {}},
     // purchasing
-    {u"TF_Cgjh", u"采购进货", K, withState<purchasing::TF_Cgjh>()},
+    {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
     {u"TF_Cgth", u"采购退货", K, {}},
     {u"TF_Cgd", u"采购订单", K, {}},
     {u"TF_Cgrk", u"验收入库", K, {}},
@@ -185,7 +204,9 @@ LoginSteps backOfficeLoginSteps()
     LoginSteps steps;
     steps.loadSystemSettings = common::loadSystemSettings;
     steps.upgradeDatabase = upgradeAtLogin;
-    // PENDING(members): creditGiftInstalments joins here when the member credits are in.
+    steps.creditGiftInstalments = [](db::TF_DataModule& dm, const common::RunState& state) {
+        posting::creditGiftInstalments(dm, state);
+    };
     return steps;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/dataset_model.h"
 
+#include "common/number_format.h"
 #include "db/dataset.h"
 
 namespace ui {
@@ -7,8 +8,10 @@ namespace ui {
 DatasetModel::DatasetModel(db::Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), ds_(dataset), columns_(std::move(columns))
 {
+    mapFields();
     connect(&ds_, &db::Dataset::reset, this, [this] {
         beginResetModel();
+        mapFields();
         endResetModel();
     });
     connect(&ds_, &db::Dataset::rowChanged, this, [this](int row) {
@@ -16,11 +19,35 @@ DatasetModel::DatasetModel(db::Dataset& dataset, QList<GridColumn> columns, QObj
     });
 }
 
+void DatasetModel::mapFields()
+{
+    fields_.clear();
+    for (const GridColumn& c : columns_)
+        fields_.push_back(ds_.fieldIndex(c.field));
+}
+
 int DatasetModel::fieldOf(int column) const
 {
     if (columns_.isEmpty())
-        return column;
-    return ds_.fieldIndex(columns_[column].field);
+        return column < ds_.fieldCount() ? column : -1;
+    return column >= 0 && size_t(column) < fields_.size() ? fields_[size_t(column)] : -1;
+}
+
+GridColumn DatasetModel::column(int column) const
+{
+    if (columns_.isEmpty())
+        return {ds_.fieldName(column), ds_.fieldName(column)};
+    return columns_[column];
+}
+
+int DatasetModel::columnOf(QStringView field) const
+{
+    if (columns_.isEmpty())
+        return ds_.fieldIndex(field);
+    for (int c = 0; c < columns_.size(); ++c)
+        if (columns_[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
@@ -37,9 +64,25 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    return ds_.text(index.row(), fieldOf(index.column()));
+    const int field = fieldOf(index.column());
+    const bool configured = !columns_.isEmpty();
+    const GridColumn* col = configured ? &columns_[index.column()] : nullptr;
+    if (col && col->check) {
+        if (role == Qt::CheckStateRole)
+            return ds_.value(index.row(), field).toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole && col && col->numeric())
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (col && !col->format.isEmpty() && role == Qt::DisplayRole) {
+        const db::Value& v = ds_.value(index.row(), field);
+        return v.isNull() ? QString() : common::formatNumber(v.toDouble(), col->format);
+    }
+    return ds_.text(index.row(), field);
 }
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <vector>
 
 namespace db {
 class Dataset;
@@ -15,6 +16,14 @@ struct GridColumn {
     QString field;
     QString caption;
     bool editable = false;
+    // A numeric column: its display format (common::formatNumber, "" for the plain value) and
+    // the decimals an export gives its numbers (-1: a text column).
+    QString format = {};
+    int decimals = -1;
+    bool check = false;     // a yes/no column, shown as a check box
+    bool hidden = false;    // in the model, not shown until made visible
+
+    bool numeric() const { return decimals >= 0; }
 };
 
 class DatasetModel : public QAbstractTableModel {
@@ -31,13 +40,18 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     db::Dataset& dataset() const { return ds_; }
+    const QList<GridColumn>& columns() const { return columns_; }
+    GridColumn column(int column) const;
+    int columnOf(QStringView field) const;     // -1 when the model has no such column
+    int fieldOf(int column) const;             // the dataset's field index, -1 when it lacks it
     // The sum of a column over the shown rows, for the grid's footer.
     double footerSum(int column) const;
 
 private:
-    int fieldOf(int column) const;
+    void mapFields();
     db::Dataset& ds_;
     QList<GridColumn> columns_;
+    std::vector<int> fields_;   // dataset field index of each column, refreshed at every reset
 };
 
 }  // namespace ui

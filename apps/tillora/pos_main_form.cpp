@@ -5,6 +5,7 @@
 #include "common/settings.h"
 #include "db/data_module.h"
 #include "db/installation.h"
+#include "posting/gift_instalments.h"
 #include "shell/error_rule.h"
 #include "shell/skins.h"
 #include "shell/windows/login_window.h"
@@ -21,8 +22,9 @@ TF_PosMainForm::TF_PosMainForm(QWidget* parent) : QMainWindow(parent)
     loginSteps_.hasRight = [](db::TF_DataModule& dm, const common::RunState& state, const QString& group, int position) {
         return common::hasRight(dm, state, group, position);
     };
-    // The gift instalments join loginSteps_.creditGiftInstalments when the posting of member
-    // credits is there.
+    loginSteps_.creditGiftInstalments = [](db::TF_DataModule& dm, const common::RunState& state) {
+        posting::creditGiftInstalments(dm, state);
+    };
 }
 
 void TF_PosMainForm::showEvent(QShowEvent* event)

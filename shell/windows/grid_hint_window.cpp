@@ -1,6 +1,7 @@
 #include "shell/windows/grid_hint_window.h"
 
 #include "common/run_state.h"
+#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 
 #include <QHBoxLayout>
@@ -18,8 +19,6 @@ TF_GridMsg::TF_GridMsg(common::RunState& state, QWidget* parent)
       state_(state)
 {
     setWindowTitle(QStringLiteral("列表信息界面布局调整操作提示"));
-    btnOK->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
     auto* title = new QLabel(QStringLiteral("操作提示："), this);
     title->setStyleSheet(QStringLiteral("font-weight: bold"));
     auto* mouse = new QLabel(QStringLiteral("鼠标右键"), this);
@@ -30,16 +29,12 @@ TF_GridMsg::TF_GridMsg(common::RunState& state, QWidget* parent)
     save->addWidget(mouse);
     save->addWidget(new QLabel(QStringLiteral("保存调整的结果。"), this));
     save->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("您可以用鼠标调整当前列表中的列的宽度，"), this));
     layout->addWidget(new QLabel(QStringLiteral("可以使用鼠标移动列的位置。"), this));
     layout->addLayout(save);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::dialogButtonRow({btnOK, btnExit}));
 
     connect(btnOK, &QPushButton::clicked, this, &TF_GridMsg::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -54,15 +49,7 @@ void TF_GridMsg::showEvent(QShowEvent* event)
 
 bool TF_GridMsg::FormKeyDown(QKeyEvent& key)
 {
-    if (key.key() == Qt::Key_F5) {
-        btnOKClick();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); });
 }
 
 void TF_GridMsg::btnOKClick()

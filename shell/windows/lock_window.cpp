@@ -4,6 +4,7 @@
 #include "shell/error_rule.h"
 #include "shell/login.h"
 #include "shell/windows/pictures.h"
+#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -37,8 +38,7 @@ TF_Xtsd::TF_Xtsd(db::TF_DataModule& dm, const common::RunState& state, QWidget* 
     picture->setGeometry(rect());
     picture->lower();
 
-    tpwd->setEchoMode(QLineEdit::Password);
-    tpwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    ui::makePasswordField(tpwd);
     tpwd->setFixedWidth(200);
     lAdmin->setStyleSheet(QStringLiteral("color: white; font-weight: bold"));
     btnOK->setDefault(true);

@@ -8,6 +8,7 @@
 #include "shell/windows/font_size.h"
 #include "shell/windows/pictures.h"
 #include "shell/windows/skin_window.h"
+#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -43,13 +44,9 @@ TF_Login::TF_Login(db::TF_DataModule& dm, common::RunState& state, LoginMode mod
     auto* side = new QLabel(this);
     side->setPixmap(keyPicture(QSize(72, 72)));
 
-    tpwd->setEchoMode(QLineEdit::Password);
-    // Shown as "*" whatever the style's own mask character is.
-    tpwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    ui::makePasswordField(tpwd);
     comAdmin->setEditable(false);
     lMsg->setStyleSheet(QStringLiteral("color: #c00000"));
-    btnOK->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("用户名称："), comAdmin);
@@ -58,17 +55,13 @@ TF_Login::TF_Login(db::TF_DataModule& dm, common::RunState& state, LoginMode mod
     auto* middle = new QHBoxLayout;
     middle->addWidget(side, 0, Qt::AlignTop);
     middle->addLayout(fields, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(banner);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(16, 8, 16, 0);
     body->addLayout(middle);
-    body->addLayout(buttons);
+    body->addLayout(ui::dialogButtonRow({btnOK, btnCancel}));
     layout->addLayout(body);
 
     connect(btnOK, &QPushButton::clicked, this, &TF_Login::btnOKClick);

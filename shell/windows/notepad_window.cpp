@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "shell/error_rule.h"
 #include "shell/windows/font_size.h"
+#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 
 #include <QComboBox>
@@ -197,15 +198,7 @@ void TF_Bqjl::applyToSelection(const QTextCharFormat& format)
 
 bool TF_Bqjl::FormKeyDown(QKeyEvent& key)
 {
-    if (key.key() == Qt::Key_F5) {
-        btnFindClick();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return ui::mainKeyOrEscape(*this, key, [this] { btnFindClick(); });
 }
 
 void TF_Bqjl::btnTimeClick()

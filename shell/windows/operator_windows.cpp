@@ -7,6 +7,7 @@
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
 #include "ui/dataset_model.h"
+#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -88,8 +89,7 @@ OperatorDialog::OperatorDialog(db::TF_DataModule& dm, const QString& caption, bo
     setWindowTitle(caption);
     tname->setMaxLength(kTypedLength);
     for (QLineEdit* pwd : {tpwd, tpwd1}) {
-        pwd->setEchoMode(QLineEdit::Password);
-        pwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+        ui::makePasswordField(pwd);
         pwd->setMaxLength(kTypedLength);
     }
     tzreoje->setMaxLength(6);
@@ -98,8 +98,6 @@ OperatorDialog::OperatorDialog(db::TF_DataModule& dm, const QString& caption, bo
     amount->setLocale(QLocale::c());
     tzreoje->setValidator(amount);
     chkJy->setVisible(withDisabledFlag);
-    btnOK->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("用户名称"), tname);
@@ -112,13 +110,9 @@ OperatorDialog::OperatorDialog(db::TF_DataModule& dm, const QString& caption, bo
     flags->addWidget(chkJy);
     flags->addStretch();
     fields->addRow(QString(), flags);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::dialogButtonRow({btnOK, btnCancel}));
 
     connect(btnOK, &QPushButton::clicked, this, &OperatorDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -144,15 +138,7 @@ bool OperatorDialog::FormKeyDown(QKeyEvent& key)
         focusNextChild();
         return true;
     }
-    if (key.key() == Qt::Key_F5) {
-        btnOKClick();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); });
 }
 
 void OperatorDialog::btnOKClick()
@@ -338,15 +324,7 @@ void TF_Admin::updateCount()
 
 bool TF_Admin::FormKeyDown(QKeyEvent& key)
 {
-    if (key.key() == Qt::Key_F2) {
-        btnSearchClick();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return ui::mainKeyOrEscape(*this, key, [this] { btnSearchClick(); }, Qt::Key_F2);
 }
 
 void TF_Admin::btnAddClick()

@@ -4,11 +4,11 @@
 #include "shell/error_rule.h"
 #include "shell/operators.h"
 #include "shell/windows/typed_characters.h"
+#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,27 +29,19 @@ TF_PwdModi::TF_PwdModi(db::TF_DataModule& dm, const common::RunState& state, QWi
       state_(state)
 {
     setWindowTitle(QStringLiteral("修改密码"));
-    for (QLineEdit* pwd : {tOldPwd, tnewpwd, tnewpwd2}) {
-        pwd->setEchoMode(QLineEdit::Password);
-        pwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    }
+    for (QLineEdit* pwd : {tOldPwd, tnewpwd, tnewpwd2})
+        ui::makePasswordField(pwd);
     refuseSearchCharacters(tnewpwd);
     refuseSearchCharacters(tnewpwd2);
-    btnOK->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("用户名称"), lAdmin);
     fields->addRow(QStringLiteral("当前密码"), tOldPwd);
     fields->addRow(QStringLiteral("新 密 码"), tnewpwd);
     fields->addRow(QStringLiteral("再次输入新密码"), tnewpwd2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::dialogButtonRow({btnOK, btnExit}));
 
     connect(btnOK, &QPushButton::clicked, this, &TF_PwdModi::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -69,15 +61,7 @@ bool TF_PwdModi::FormKeyDown(QKeyEvent& key)
         focusNextChild();
         return true;
     }
-    if (key.key() == Qt::Key_F5) {
-        btnOKClick();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); });
 }
 
 void TF_PwdModi::btnOKClick()

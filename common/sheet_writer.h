@@ -1,0 +1,54 @@
+#pragma once
+// Writing a table of values as a spreadsheet: .xlsx through libxlsxwriter, .xls as a BIFF8
+// workbook of our own. Lists and statistics export their grids through this, and the daily
+// mail attaches such files, so nothing here needs widgets.
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace common {
+
+struct SheetCell {
+    enum class Kind { Empty, Text, Number, Boolean };
+    Kind kind = Kind::Empty;
+    QString text;
+    double number = 0;
+    bool flag = false;
+
+    static SheetCell ofText(QString t) { return {Kind::Text, std::move(t), 0, false}; }
+    static SheetCell ofNumber(double v) { return {Kind::Number, {}, v, false}; }
+    static SheetCell ofBoolean(bool b) { return {Kind::Boolean, {}, 0, b}; }
+};
+
+struct SheetColumn {
+    QString caption = {};
+    QString numberFormat = {};   // the spreadsheet's format of its numbers ("0.00"), "" for General
+    int width = 12;         // in characters
+};
+
+// The rows of a sheet, read one cell at a time so that large lists are never copied.
+class SheetSource {
+public:
+    virtual ~SheetSource() = default;
+    virtual QList<SheetColumn> columns() const = 0;
+    virtual int rowCount() const = 0;
+    virtual SheetCell cell(int row, int column) const = 0;
+};
+
+class SheetError : public std::runtime_error {
+public:
+    explicit SheetError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The captions in the first row, the rows below. An existing file is replaced.
+void writeXlsx(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
+// The same as an .xls workbook. A sheet of that format holds 65,536 rows, so longer lists go
+// on in further sheets ("Sheet1", "Sheet1_2", ...), each with the captions again; texts are
+// cut to the 255 characters a cell of that format can hold.
+void writeXls(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
+
+// ".xls" (any case) writes .xls, every other name .xlsx.
+void writeSheetFile(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
+
+}  // namespace common

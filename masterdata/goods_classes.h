@@ -1,0 +1,40 @@
+#pragma once
+// The product class tree: adding, renaming and deleting classes with their codes and keys.
+// The class rows are those of a class dataset that a tree shows ("select * from
+// jxc_goodsclass order by gc_key"), so that the tree and the rows stay in step.
+
+#include <QString>
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+
+namespace masterdata {
+
+inline constexpr char16_t kNewClassName[] = u"新类别";
+// Class codes have 4, 7, 10, 13 or 16 characters: a class whose code has 16 gets no child.
+inline constexpr int kDeepestClassCodeLength = 16;
+
+// The key of the next class: the largest key plus one (1 for the first), passing over keys
+// above 10 that are multiples of 10, so that no two classes give product codes one prefix.
+qint64 nextClassKey(db::TF_DataModule& dm);
+
+// "该类别层数已到底层，不能添加下级类别！" for a class at the deepest level, else "".
+QString addChildRefusal(const QString& parentCode);
+// Adds the child "新类别" under the class with that key, with its code, short code and class
+// id, as the current row of `classes`; returns its key.
+qint64 addChildClass(db::TF_DataModule& dm, db::Dataset& classes, qint64 parentKey);
+// Gives the class with that key a new name and its short code.
+void renameGoodsClass(db::Dataset& classes, qint64 key, const QString& name);
+
+// "该类别是系统内置类别，不能删除！", "该类别下有商品信息，不能删除！" or "".
+QString deleteClassRefusal(db::TF_DataModule& dm, qint64 key);
+// Deletes the class and every class below it.
+void deleteClassTree(db::TF_DataModule& dm, qint64 key);
+
+// The name of the first class (not the root) whose short code or name starts with the text;
+// "" when none.
+QString findClassName(db::TF_DataModule& dm, const QString& text);
+
+}  // namespace masterdata

@@ -1,0 +1,156 @@
+#pragma once
+// "增加商品": creates products, from the product list (it stays open for the next product of
+// the same class) or from a purchase window (it closes after one save and hands the new code
+// back in selectedNo).
+
+#include "masterdata/windows/goods_dialogs.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class TF_DataModule;
+}
+namespace ui {
+class DataGrid;
+}
+
+namespace masterdata {
+
+class GoodsClassTree;
+struct NewGoods;
+
+class TF_Spxxgl_Add : public QDialog {
+    Q_OBJECT
+public:
+    TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs = {}, QWidget* parent = nullptr);
+
+    // Handlers, named as the dialog binds them.
+    void FormActivate();
+    void setValue();
+    void setGoodsSN();
+    void setTm();
+    void btnSaveClick();
+    void gc_nameClick();
+    void btnOKClick();
+    void btnQuitClick();
+    void btnOperateClick();
+    void ComDwChange(int index);
+    void comTcblChange(int index);
+    void chkClClick();
+    void tewmKeyDown();
+    void btnUploadClick();
+    void btnRPzClick();
+    void btnRLlClick();
+    void btnRQcClick();
+    void btnHjxxClick();
+    void btn_AdddwClick();
+    void btn_ModidwClick();
+    void btn_DeledwClick();
+    void btn_AddtmClick();
+    void btn_ModitmClick();
+    void btn_DeletmClick();
+
+    GoodsClassTree* classTree() const { return classTree_; }
+    QFrame* classPanel() const { return classPanel_; }
+    // The code of the last product saved in this showing, "" when none.
+    const QString& savedCode() const { return savedCode_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildBasicPage(QWidget* page);
+    void buildUnitsPage(QWidget* page);
+    void buildClassPanel();
+    void applyRules();
+    void fillCombos();
+    void reopenScratchGrids();
+    void takePaste(qint64 id);
+    NewGoods typedGoods() const;
+    void storePictures(const QString& code);
+    void showPreview(const QString& path);
+    void runDialog(const GoodsDialogs::Dialog& dialog, const QString& openMode);
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    GoodsDialogs dialogs_;
+
+    QTabWidget* pages_;
+    QLineEdit* gc_name_;
+    QLineEdit* g_sn_;
+    QLineEdit* g_name_;
+    QLineEdit* g_sptm_;
+    QComboBox* ComDw_;
+    QLineEdit* gg_name_;
+    QComboBox* comYjlx_;
+    QLineEdit* color_name_;
+    QDateEdit* g_zczhyxq_;
+    QLineEdit* gg_jm_;
+    QLineEdit* color_jm_;
+    QLineEdit* g_tym_;
+    QLineEdit* g_bzq_;
+    QLineEdit* g_zdkc_;
+    QLineEdit* g_jj_;
+    QLineEdit* g_sj_;
+    QLineEdit* g_sjn_[5];
+    QLineEdit* g_lsj_;
+    QComboBox* comTcbl_;
+    QLineEdit* tTcbl_;
+    QLabel* lTctxt_;
+    QLabel* lTcbl_;
+    QCheckBox* chkCl_;
+    QLineEdit* g_clxs_;
+    QCheckBox* chkZp_;
+    QCheckBox* chkGdcbj_;
+    QComboBox* comHjxx_;
+    QPushButton* btnHjxx_;
+    QLineEdit* g_sccs_;
+    QLineEdit* g_bz_;
+    QLineEdit* g_zczh_[4];
+    QCheckBox* chkAlert_;
+    QLineEdit* tewm_;
+    QLineEdit* tpic_;
+    QLabel* imagePic_;
+    QToolButton* btnUpload_;
+    QList<QWidget*> levelWidgets_, retailWidgets_, shelfWidgets_;
+    ui::DataGrid* unitGrid_ = nullptr;
+    ui::DataGrid* barcodeGrid_ = nullptr;
+    QFrame* classPanel_ = nullptr;
+    GoodsClassTree* classTree_ = nullptr;
+
+    QString pasteArg_;
+    QString classCode_;
+    QString classId_;
+    QString clickedClassId_;   // the class id of the node last clicked, for barcodes made from codes
+    QString cameraPhoto_;      // "jxc.jpg" while a camera photo waits for the save
+    QString savedCode_;
+    bool hasClasses_ = false;
+};
+
+// F9 and "添加新商品" of the purchase windows, which keep entryFormKey "cgjh" or "cgjhsh" while
+// they are open. Shows the dialog for one new product and answers its code (also left in
+// selectedNo, which is emptied first), "" when none was saved.
+QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs,
+                            QWidget* parent);
+// The same, then, when a product was saved, opens the caller's line dialog for it with openMode
+// set to `lineMode` ("cgjh_new" from the window, "cgjh_add" from the picker); the caller's
+// line dialog clears openMode and selectedNo as it always does.
+void addGoodsThenLine(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent,
+                      const QString& lineMode, const std::function<void(const QString& code)>& openLineDialog);
+
+}  // namespace masterdata

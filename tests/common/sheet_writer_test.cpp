@@ -1,0 +1,105 @@
+#include "common/sheet_writer.h"
+#include "tests/support/xlsx_check.h"
+
+#include <QTemporaryDir>
+#include <freexl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A few rows of each kind of cell, or many rows of numbers.
+class TableSource : public common::SheetSource {
+public:
+    explicit TableSource(int rows = 3) : rows_(rows) {}
+    QList<common::SheetColumn> columns() const override
+    {
+        return {{QStringLiteral("商品编号")}, {QStringLiteral("商品名称")}, {QStringLiteral("预设售价"), QStringLiteral("0.00")},
+                {QStringLiteral("禁用")}};
+    }
+    int rowCount() const override { return rows_; }
+    common::SheetCell cell(int row, int column) const override
+    {
+        switch (column) {
+        case 0: return common::SheetCell::ofText(QString::number(20000001 + row));
+        case 1: return row == 1 ? common::SheetCell{} : common::SheetCell::ofText(QStringLiteral("一次性注射器“5ml”"));
+        case 2: return common::SheetCell::ofNumber(row * 1.25);
+        default: return common::SheetCell::ofBoolean(row % 2 == 0);
+        }
+    }
+
+private:
+    int rows_;
+};
+
+QString xlsText(const void* h, unsigned row, unsigned short col)
+{
+    FreeXL_CellValue v;
+    if (freexl_get_cell_value(h, row, col, &v) != FREEXL_OK)
+        return QStringLiteral("<error>");
+    switch (v.type) {
+    case FREEXL_CELL_INT: return QString::number(v.value.int_value);
+    case FREEXL_CELL_DOUBLE: return QString::number(v.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT: return QString::fromUtf8(v.value.text_value);
+    case FREEXL_CELL_NULL: return {};
+    default: return QStringLiteral("<type %1>").arg(v.type);
+    }
+}
+
+}  // namespace
+
+TEST(SheetWriter, XlsxOpensInAnotherProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+    common::writeSheetFile(path, TableSource(), QStringLiteral("商品"));
+    const auto content = testing_support::readXlsx(path);
+    ASSERT_TRUE(content.ok) << content.error.toStdString();
+    EXPECT_EQ(content.sheetName, QStringLiteral("商品"));
+    ASSERT_EQ(content.rows.size(), 4);
+    EXPECT_EQ(content.rows[0], (QStringList{QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("预设售价"),
+                                            QStringLiteral("禁用")}));
+    EXPECT_EQ(content.rows[1], (QStringList{QStringLiteral("20000001"), QStringLiteral("一次性注射器“5ml”"), QStringLiteral("0"),
+                                            QStringLiteral("True")}));
+    EXPECT_EQ(content.rows[2], (QStringList{QStringLiteral("20000002"), QString(), QStringLiteral("1.25"), QStringLiteral("False")}));
+}
+
+TEST(SheetWriter, XlsReadsBackWithCellsAndSheets)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("goods.XLS"));
+    common::writeSheetFile(small, TableSource(), QStringLiteral("商品"));
+    const void* h = nullptr;
+    ASSERT_EQ(freexl_open(small.toLocal8Bit().constData(), &h), FREEXL_OK);
+    unsigned rows = 0;
+    unsigned short cols = 0;
+    ASSERT_EQ(freexl_select_active_worksheet(h, 0), FREEXL_OK);
+    ASSERT_EQ(freexl_worksheet_dimensions(h, &rows, &cols), FREEXL_OK);
+    EXPECT_EQ(rows, 4u);
+    EXPECT_EQ(cols, 4u);
+    const char* name = nullptr;
+    freexl_get_worksheet_name(h, 0, &name);
+    EXPECT_EQ(QString::fromUtf8(name), QStringLiteral("商品"));
+    EXPECT_EQ(xlsText(h, 0, 1), QStringLiteral("商品名称"));
+    EXPECT_EQ(xlsText(h, 1, 0), QStringLiteral("20000001"));
+    EXPECT_EQ(xlsText(h, 1, 1), QStringLiteral("一次性注射器“5ml”"));
+    EXPECT_EQ(xlsText(h, 3, 2), QStringLiteral("2.5"));
+    EXPECT_EQ(xlsText(h, 2, 1), QString());
+    freexl_close(h);
+
+    // Beyond one sheet's 65,536 rows the list goes on in a second sheet, and the file is
+    // large enough to need the extra sectors that list its allocation table.
+    const QString big = dir.filePath(QStringLiteral("big.xls"));
+    common::writeXls(big, TableSource(100000));
+    ASSERT_GT(QFileInfo(big).size(), 7 * 1024 * 1024);
+    ASSERT_EQ(freexl_open(big.toLocal8Bit().constData(), &h), FREEXL_OK);
+    unsigned sheets = 0;
+    freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &sheets);
+    EXPECT_EQ(sheets, 2u);
+    ASSERT_EQ(freexl_select_active_worksheet(h, 1), FREEXL_OK);
+    ASSERT_EQ(freexl_worksheet_dimensions(h, &rows, &cols), FREEXL_OK);
+    EXPECT_EQ(rows, unsigned(100000 - 65535 + 1));
+    EXPECT_EQ(xlsText(h, 0, 0), QStringLiteral("商品编号")) << "each sheet has the captions";
+    EXPECT_EQ(xlsText(h, rows - 1, 0), QString::number(20000001 + 99999));
+    freexl_close(h);
+}

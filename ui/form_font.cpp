@@ -1,0 +1,17 @@
+#include "ui/form_font.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace ui {
+
+void applyFormFont(QWidget* window, int pointSize)
+{
+    QFont f = window->font();
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    window->setFont(f);
+}
+
+}  // namespace ui

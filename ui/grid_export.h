@@ -1,0 +1,38 @@
+#pragma once
+// Exporting a grid as a spreadsheet: the rows of its dataset as the grid shows them, in the
+// shown columns and their order, numbers as numbers and check boxes as yes/no values.
+
+#include "common/sheet_writer.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+class DataGrid;
+
+// The filters of the save dialogs, as the windows give them ("(*.xlsx)|*.xlsx|(*.xls)|*.xls").
+inline constexpr char16_t kXlsxOrXlsFilter[] = u"(*.xlsx)|*.xlsx|(*.xls)|*.xls";
+inline constexpr char16_t kXlsFilter[] = u"(*.xls)|*.xls";
+
+// "(*.xlsx)|*.xlsx|(*.xls)|*.xls" as a file dialog wants it: "(*.xlsx);;(*.xls)".
+QString dialogFilter(const QString& windowsFilter);
+
+class GridSheet : public common::SheetSource {
+public:
+    explicit GridSheet(const DataGrid& grid);
+    QList<common::SheetColumn> columns() const override;
+    int rowCount() const override;
+    common::SheetCell cell(int row, int column) const override;
+
+private:
+    const DataGrid& grid_;
+    QList<int> shown_;
+};
+
+// Asks for a file (no name proposed) and writes the grid there: an .xls name writes .xls,
+// a name without extension gets the first type of the filter. False when the user cancelled.
+bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter = QString::fromUtf16(kXlsxOrXlsFilter));
+
+}  // namespace ui
