@@ -3,6 +3,7 @@
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/purchasing/typing.h"
+#include "ui/dataset_tree.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/inputs.h"
 #include "ui/messages.h"
@@ -106,6 +107,7 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
             EXPECT_EQ(p.lFooter1->text(), QStringLiteral("合计：  2"));
             EXPECT_EQ(p.lSearch->text(), QStringLiteral("输入商品编号或名称查询商品："));
             EXPECT_EQ(p.tvClass->currentItem()->text(0), QStringLiteral("默认类别"));
+            EXPECT_EQ(p.currentClass(), QStringLiteral("1000"));
             EXPECT_EQ(f.state.args.searchFlag, QStringLiteral("1"));
             EXPECT_TRUE(p.boxes[0]->isEnabled());
             EXPECT_EQ(p.groupSelected->width(), 521);

@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "ui/dataset_tree.h"
 #include "ui/documents/inputs.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,10 +21,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
@@ -249,10 +247,9 @@ QWidget* GoodsPicker::buildGoodsSide()
 
     auto* page2 = new QWidget(cxPage);
     auto* split = new QSplitter(Qt::Horizontal, page2);
-    tvClass = new QTreeWidget(split);
+    tvClass = new DatasetTree(split);
     tvClass->setObjectName(QStringLiteral("tvClass"));
-    tvClass->setHeaderHidden(true);
-    tvClass->setColumnCount(1);
+    tvClass->bind(classes_, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
     auto* right = new QWidget(split);
     cxGrid2 = goodsGrid(QStringLiteral("cxGrid2"), right);
     cxGrid2->setModel(classModel_);
@@ -340,7 +337,6 @@ void GoodsPicker::connectControls()
     for (QCheckBox* box : boxes)
         connect(box, &QCheckBox::clicked, this, [this](bool) { cxPageChange(); });
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int) { cxPageChange(); });
-    connect(tvClass, &QTreeWidget::currentItemChanged, this, &GoodsPicker::classChosen);
     connect(tvClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { cxPageChange(); });
     for (QTableView* g : {cxGrid1, cxGrid2}) {
         connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
@@ -416,59 +412,24 @@ void GoodsPicker::FormActivate()
 
 void GoodsPicker::openClassTree()
 {
-    const QSignalBlocker quiet(tvClass);
-    tvClass->clear();
     dm_.openQuery(classes_, QStringLiteral("select * from jxc_goodsclass where gc_pid<>0 order by gc_key"));
-    QHash<qint64, QTreeWidgetItem*> byKey;
-    std::vector<std::pair<QTreeWidgetItem*, qint64>> parents;
-    for (classes_.first(); !classes_.eof(); classes_.next()) {
-        auto* item = new QTreeWidgetItem(QStringList{classes_.fieldByName(u"gc_name").asString()});
-        item->setData(0, Qt::UserRole, classes_.fieldByName(u"gc_sn").asString());
-        byKey.insert(classes_.fieldByName(u"gc_key").asInteger(), item);
-        parents.emplace_back(item, classes_.fieldByName(u"gc_pid").asInteger());
-    }
-    // A class whose parent is not listed (the root "所有类别") stands at the top.
-    for (const auto& [item, pid] : parents) {
-        if (QTreeWidgetItem* parent = byKey.value(pid); parent && parent != item)
-            parent->addChild(item);
-        else
-            tvClass->addTopLevelItem(item);
-    }
+    tvClass->reload();
     tvClass->expandAll();
-    QTreeWidgetItem* firstLeaf = nullptr;
-    for (QTreeWidgetItemIterator it(tvClass); *it && !firstLeaf; ++it)
-        if ((*it)->childCount() == 0)
-            firstLeaf = *it;
-    const QIcon leaf = style()->standardIcon(QStyle::SP_FileIcon);
-    const QIcon branch = style()->standardIcon(QStyle::SP_DirIcon);
-    for (QTreeWidgetItemIterator it(tvClass); *it; ++it)
-        (*it)->setIcon(0, (*it)->childCount() == 0 ? leaf : branch);
-    if (firstLeaf) {
-        tvClass->setCurrentItem(firstLeaf);
-        classChosen(firstLeaf, nullptr);
-    }
-}
-
-void GoodsPicker::classChosen(QTreeWidgetItem* now, QTreeWidgetItem* before)
-{
-    if (before) {
-        QFont f = before->font(0);
-        f.setBold(false);
-        before->setFont(0, f);
-        before->setData(0, Qt::ForegroundRole, QVariant());
-    }
-    if (now) {
-        QFont f = now->font(0);
-        f.setBold(true);
-        now->setFont(0, f);
-        now->setForeground(0, QBrush(Qt::red));
+    // The first class without sub-classes, in tree order.
+    for (QTreeWidgetItemIterator it(tvClass); *it; ++it) {
+        if ((*it)->childCount() == 0) {
+            tvClass->selectKey(tvClass->keyOf(*it));
+            break;
+        }
     }
 }
 
 QString GoodsPicker::currentClass() const
 {
-    const QTreeWidgetItem* item = tvClass->currentItem();
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
+    // The tree keeps the class dataset on the current node's row.
+    if (!classes_.active() || classes_.recNo() < 0 || tvClass->currentKey() < 0)
+        return {};
+    return classes_.fieldByName(u"gc_sn").asString();
 }
 
 void GoodsPicker::applyFormats()

@@ -25,8 +25,6 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace db {
 class Dataset;
@@ -34,6 +32,8 @@ class TF_DataModule;
 }
 
 namespace ui {
+
+class DatasetTree;
 
 // The rows of a goods list as a grid shows them, handed to the view a buffer at a time.
 class GoodsListModel : public QAbstractTableModel {
@@ -104,7 +104,7 @@ public:
     std::vector<QCheckBox*> boxes;     // the variant's filter boxes, in its order
     QTabWidget* cxPage;
     QTableView* cxGrid1;               // "商品清单"
-    QTreeWidget* tvClass;
+    DatasetTree* tvClass;               // over the class dataset; its current row is the class
     QTableView* cxGrid2;               // "商品列表"
     QLabel* lFooter1;
     QLabel* lFooter2;
@@ -193,7 +193,6 @@ private:
     void FormClose();
     bool previewKey(QKeyEvent& key);
     bool cellEditorOpen() const;
-    void classChosen(QTreeWidgetItem* now, QTreeWidgetItem* before);
     void showError(const std::exception& e);
 
     common::documents::DocumentHost& window_;
