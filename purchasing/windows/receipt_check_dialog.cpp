@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "purchasing/receipt_approval.h"
 #include "ui/combo_fill.h"
+#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -183,14 +184,8 @@ bool TF_Cgjh_Check::previewKey(QKeyEvent& key)
 {
     if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier)
         return false;
-    if (key.key() == Qt::Key_F5) {
-        btnOKClick();
+    if (ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); }))
         return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -335,14 +336,8 @@ bool LineDialog::previewKey(QKeyEvent& key)
 {
     if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier)
         return false;
-    if (key.key() == Qt::Key_F5) {
-        btnOKClick();
+    if (ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); }))
         return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
     if (isEnterKey(key) && !btnOK->hasFocus() && !btnCancel->hasFocus()) {
         // What leaving the field does runs first (a typed tax price or total is taken, a
         // production date checked), then the focus moves on.
