@@ -67,6 +67,34 @@ void reverseProductAverages(db::TF_DataModule& dm, const common::RunState& state
         refreshProductAverage(dm, state, r.product, r.price);
 }
 
+// The order lines a receipt or sale was taken from: the quantity it delivered counts as open
+// again (never below 0) and the line's closed mark is cleared.
+struct OrderLines {
+    const char* orderLines;   // jxc_cgsp
+    const char* docLines;     // jxc_jhsp
+    const char* docNumber;    // j_sn
+    const char* docQuantity;  // jh_sl
+    const char* delivered;    // jh_rksl
+    const char* closedMark;   // jh_qxsl
+};
+
+const OrderLines kPurchaseOrderLines{"jxc_cgsp", "jxc_jhsp", "j_sn", "jh_sl", "jh_rksl", "jh_qxsl"};
+const OrderLines kSalesOrderLines{"jxc_xssp", "jxc_lsxssp", "gl_djh", "ls_sl", "ls_cksl", "ls_dhbz"};
+
+void reopenOrderLines(db::TF_DataModule& dm, const OrderLines& o, const QString& number)
+{
+    const auto name = [](const char* n) { return QString::fromLatin1(n); };
+    db::Statement lines(dm.ADOConn, QStringLiteral(R"(
+        select a.id2, c.%1 from %2 a join %3 c on a.id2=c.id3 and a.g_sn=c.g_sn
+        where c.%4=? order by a.id)")
+                                        .arg(name(o.docQuantity), name(o.orderLines), name(o.docLines), name(o.docNumber)));
+    lines.bind({number});
+    const QString update = QStringLiteral("update %1 set %2=max(round(ifnull(%2,0)-?, 8), 0), %3=0 where id2=?")
+                               .arg(name(o.orderLines), name(o.delivered), name(o.closedMark));
+    while (lines.step())
+        dm.execSql(update, {lines.value(1).toDouble(), lines.value(0)});
+}
+
 void reversePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                             const Header&)
 {
@@ -87,17 +115,8 @@ void reversePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state
     deleteLedgerRowsAndRerun(dm, state, number, rows);
     reverseProductAverages(dm, state, rows);
 
-    if (!state.purchaseOrderEnabled)
-        return;
-    db::Statement lines(dm.ADOConn, QStringLiteral(R"(
-        select a.id2, c.jh_sl from jxc_cgsp a join jxc_jhsp c on a.id2=c.id3 and a.g_sn=c.g_sn
-        where c.j_sn=? order by a.id)"));
-    lines.bind({number});
-    while (lines.step()) {
-        dm.execSql(QStringLiteral(
-                       "update jxc_cgsp set jh_rksl=max(round(ifnull(jh_rksl,0)-?, 8), 0), jh_qxsl=0 where id2=?"),
-                   {lines.value(1).toDouble(), lines.value(0)});
-    }
+    if (state.purchaseOrderEnabled)
+        reopenOrderLines(dm, kPurchaseOrderLines, number);
 }
 
 // A return written by the acceptance or goods-issue window when it cancels the rest of a
@@ -194,17 +213,8 @@ void reverseSale(db::TF_DataModule& dm, const common::RunState& state, const QSt
     if (h.tillMark == 1)
         removeTillDocument(dm, state, number, h, MemberSaleMode::CancelSale);
 
-    if (!state.salesOrderEnabled)
-        return;
-    db::Statement lines(dm.ADOConn, QStringLiteral(R"(
-        select a.id2, c.ls_sl from jxc_xssp a join jxc_lsxssp c on a.id2=c.id3 and a.g_sn=c.g_sn
-        where c.gl_djh=? order by a.id)"));
-    lines.bind({number});
-    while (lines.step()) {
-        dm.execSql(QStringLiteral(
-                       "update jxc_xssp set ls_cksl=max(round(ifnull(ls_cksl,0)-?, 8), 0), ls_dhbz=0 where id2=?"),
-                   {lines.value(1).toDouble(), lines.value(0)});
-    }
+    if (state.salesOrderEnabled)
+        reopenOrderLines(dm, kSalesOrderLines, number);
 }
 
 void reverseCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
