@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/errors.h"
+#include "db/search.h"
 #include "posting/documents.h"
 #include "posting/settlement.h"
 
@@ -117,15 +118,14 @@ std::pair<QString, db::Params> pendingReceiptsQuery(const common::RunState& stat
                + u')';
         params.emplace_back(state.curOperatorCode);
     }
-    const QString s = u'%' + supplier + u'%';
-    const QString k = u'%' + key + u'%';
-    sql += QStringLiteral(" and (ifnull(b.ghs_name,'') like ? or ifnull(b.ghs_jm,'') like ? or ifnull(a.ghs_sn,'') like ?)"
-                          " and (ifnull(a.j_sn,'') like ? or ifnull(c.ck_name,'') like ? or ifnull(a.ck_sn,'') like ?"
-                          " or ifnull(a.j_note,'') like ?)");
-    for (int i = 0; i < 3; ++i)
-        params.emplace_back(s);
-    for (int i = 0; i < 4; ++i)
-        params.emplace_back(k);
+    sql += QStringLiteral(" and ")
+           + db::anyFieldContains({QStringLiteral("ifnull(b.ghs_name,'')"), QStringLiteral("ifnull(b.ghs_jm,'')"),
+                                   QStringLiteral("ifnull(a.ghs_sn,'')")},
+                                  supplier, params);
+    sql += QStringLiteral(" and ")
+           + db::anyFieldContains({QStringLiteral("ifnull(a.j_sn,'')"), QStringLiteral("ifnull(c.ck_name,'')"),
+                                   QStringLiteral("ifnull(a.ck_sn,'')"), QStringLiteral("ifnull(a.j_note,'')")},
+                                  key, params);
     sql += descending ? QStringLiteral(" order by a.j_jhrq desc, a.j_sn desc, a.id desc")
                       : QStringLiteral(" order by a.j_jhrq, a.j_sn, a.id");
     return {sql, params};
