@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <thread>
 
 namespace db {
 
@@ -130,8 +131,7 @@ private:
             if (notice)
                 notice(true);
         }
-        const int longest = 1 << std::min(attempt, 3);   // 1, 2, 4, then up to 8 ms
-        sqlite3_sleep(1 + int(QRandomGenerator::global()->bounded(longest)));
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + QRandomGenerator::global()->bounded(800)));
         return 1;
     }
 

@@ -11,6 +11,7 @@
 #include "tests/purchasing/fixture.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -75,7 +76,16 @@ TEST(TwoPrograms, ScanSaveAndApproveFlatOutOnOneFile)
         return;
     }
 
+    // What is tested is how the two share the file, not how fast the disk syncs: the file lies in
+    // memory where the machine has a file system there.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     testing_support::TestDatabase t(testing_support::TestDatabase::Tables::All);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
     db::TF_DataModule& dm = t.dm();
     purchasing_tests::addGoods(dm);
     EXPECT_EQ(value(dm, "pragma journal_mode"), QStringLiteral("wal"));
