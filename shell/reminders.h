@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace db {

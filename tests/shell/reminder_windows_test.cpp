@@ -91,8 +91,8 @@ TEST_F(ReminderWindowsTest, TheTipPagesRoundAndKeepsItsSwitch)
     EXPECT_EQ(w.lblTip->text(), tipText(16));
     QTest::mouseClick(w.btnNext, Qt::LeftButton);
     EXPECT_EQ(w.currentTipId(), 1) << "下一贴 on the last shows the first";
-    EXPECT_EQ(sql(QStringLiteral("select group_concat(id||':'||mr_rq) from jxc_mryt where mr_state='1'")),
-              QStringLiteral("1:2024-05-10"));
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from jxc_mryt where mr_state='1'")), QStringLiteral("1"));
+    EXPECT_EQ(sql(QStringLiteral("select id||':'||mr_rq from jxc_mryt where mr_state='1'")), QStringLiteral("1:2024-05-10"));
 
     w.chkShow->setChecked(false);
     QTest::keyClick(&w, Qt::Key_Escape);

@@ -352,7 +352,8 @@ TEST_F(RemindersTest, TipsTakeTurnsAndWrapRound)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->id, 2) << "a fresh database shows the second tip";
     shell::recordTipShown(dm(), first->id, true, day);
-    EXPECT_EQ(sql(QStringLiteral("select group_concat(id) from jxc_mryt where mr_state='1'")), QStringLiteral("2"));
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from jxc_mryt where mr_state='1'")), QStringLiteral("1"));
+    EXPECT_EQ(sql(QStringLiteral("select id from jxc_mryt where mr_state='1'")), QStringLiteral("2"));
     EXPECT_EQ(sql(QStringLiteral("select mr_rq from jxc_mryt where id=2")), QStringLiteral("2024-05-10"));
     QList<qint64> shown;
     for (int start = 1; start <= 4; ++start) {
