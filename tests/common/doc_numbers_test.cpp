@@ -10,8 +10,7 @@ using testing_support::TestDatabase;
 
 namespace {
 
-const common::DocTables kSales{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
-                               QStringLiteral("XS")};
+const common::documents::DocStorage& kSales = common::documents::kXS;
 
 void addLine(db::TF_DataModule& dm, const QString& table, const QString& number, const QString& op = QStringLiteral("A"))
 {
@@ -187,12 +186,12 @@ TEST(DocNumbers, DuplicatesAreClearedAtApproval)
         addLine(dm, kSales.lines, n, op);
     };
     header(QStringLiteral("A"), 0, QStringLiteral("2022-08-28"));
-    common::fixDuplicateDocNo(dm, n, QStringLiteral("XS"));
+    common::fixDuplicateDocNo(dm, kSales, n);
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=?"), {n}), QStringLiteral("1"))
         << "a single header stays";
 
     header(QStringLiteral("B"), 0, QStringLiteral("2022-08-27 15:00:00"));
-    common::fixDuplicateDocNo(dm, n, QStringLiteral("XS"));
+    common::fixDuplicateDocNo(dm, kSales, n);
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select a_name from jxc_lsxsd where gl_djh=?"), {n}), QStringLiteral("A"));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select gl_djh from jxc_lsxsd where a_name='B'")), QStringLiteral("XS22082710001"))
         << "B moves to a number of its own date";
@@ -205,7 +204,7 @@ TEST(DocNumbers, DuplicatesAreClearedAtApproval)
                    {m, QString::fromLatin1(op), status});
     }
     addLine(dm, kSales.lines, m, QStringLiteral("D"));
-    common::fixDuplicateDocNo(dm, m, QStringLiteral("XS"));
+    common::fixDuplicateDocNo(dm, kSales, m);
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select group_concat(a_name || ls_status) from jxc_lsxsd where gl_djh=?"), {m}),
               QStringLiteral("C1"));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select gl_djh from jxc_lsxsd where a_name='D'")), QStringLiteral("XS22082810003"));
