@@ -1,5 +1,6 @@
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/line_writer.h"
 #include "common/documents/save_pipeline.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -286,4 +287,74 @@ TEST(LineRepository, LinesOfADocumentAndOfAnOperator)
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=?"), {kFirst}), QStringLiteral("1"));
     lines.remove(id);
     EXPECT_EQ(lines.money(id).qty, 0);
+}
+
+TEST(LineWriter, EachTargetWritesWhereItSays)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    auto other = t.secondUser();
+    const DocKind kind = receiptLikeKind();
+    DocContext doc;
+    doc.number = kFirst;
+    doc.date = kToday;
+    doc.operatorName = kA;
+    // Another operator holds the number: the new entry line moves on, with the operator's own line.
+    addLine(t.dm(), kFirst, kA);
+    addLine(*other, kFirst, kB);
+    const std::int64_t mine = t.dm().getSqlValue(QStringLiteral("select min(id) from jxc_jhsp")).toLongLong();
+    struct Case {
+        LineTarget target;
+        std::int64_t id;
+        const char* number;
+        const char* where;   // table and operator of the row afterwards
+    };
+    const Case cases[] = {
+        {LineTarget::EntryNew, 0, "CJ22082810002", "jxc_jhsp|甲"},
+        {LineTarget::EntryLine, mine, "CJ22082810001", "jxc_jhsp|甲"},
+        {LineTarget::ScratchNew, 0, "CJ22082810001", "jxc_tempspxf2|甲"},
+    };
+    for (const Case& c : cases) {
+        const LineWritten w = writeLine(t.dm(), kind.stored(), c.target, doc, c.id, {{QStringLiteral("g_sn"), QStringLiteral("G9")}});
+        EXPECT_EQ(w.number, QString::fromLatin1(c.number));
+        const QString table = name(linesOf(kind.stored(), c.target).lineTable);
+        EXPECT_EQ(table + u'|' + t.dm().getSqlValue(QStringLiteral("select a_name from %1 where id=? and g_sn='G9'").arg(table),
+                                                    {qint64(w.id)}),
+                  QString::fromUtf8(c.where));
+    }
+    // A pending line changed by another operator becomes his.
+    const std::int64_t theirs = t.dm().getSqlValue(QStringLiteral("select id from jxc_jhsp where a_name=?"), {kB}).toLongLong();
+    writeLine(t.dm(), kind.stored(), LineTarget::PendingLine, doc, theirs, {{QStringLiteral("jh_bz"), QStringLiteral("改")}});
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select a_name||jh_bz from jxc_jhsp where id=?"), {qint64(theirs)}),
+              kA + QStringLiteral("改"));
+}
+
+TEST(PendingTotals, DueAndPaidFollowTheLines)
+{
+    struct Case {
+        const char* name;
+        bool paidFollows;
+        int settleMode;
+        const char* header;   // due|paid
+    };
+    const Case cases[] = {
+        {"paid follows the lines", true, 1, "17.0|15.0"},
+        {"on account with paid amounts of their own", false, 1, "17.0|3.0"},
+        {"settled by payment", false, 0, "17.0|15.0"},
+    };
+    for (const Case& c : cases) {
+        TestDatabase t(TestDatabase::Tables::All);
+        addLine(t.dm(), kFirst, kA, 10);
+        addLine(t.dm(), kFirst, kB, 7);
+        addLine(t.dm(), kFirst, kA, -2, QStringLiteral("00000000"));
+        t.dm().execSql(QStringLiteral("insert into jxc_jhd (j_sn,j_status,j_jsfs,j_yfje,j_sfje) values (?,0,?,1,3)"),
+                       {kFirst, c.settleMode});
+        struct Paid : Rules {
+            bool follows = true;
+            bool paidFollowsDue(const common::RunState&) const override { return follows; }
+        } rules;
+        rules.follows = c.paidFollows;
+        rules.recomputePendingTotals(t.dm(), operatorState(kA), receiptLikeKind(), kFirst);
+        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select j_yfje||'|'||j_sfje from jxc_jhd")), QString::fromLatin1(c.header))
+            << c.name;
+    }
 }

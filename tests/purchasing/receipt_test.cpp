@@ -25,7 +25,7 @@ const QString kFirst = QStringLiteral("CJ22082810001");
 ScanResult scan(db::TF_DataModule& dm, const common::RunState& s, const QString& barcode, const QString& number = kFirst,
                 bool noRepeat = false)
 {
-    return scanReceiptBarcode(dm, s, {number, kToday, barcode, s.curOperatorName, noRepeat});
+    return scanReceiptBarcode(dm, s, {number, kToday, barcode, s.curOperatorName, noRepeat, {}, {}});
 }
 
 // Columns of a line as the callers read them, joined by "|".

@@ -119,12 +119,12 @@ ui::EntryLayout testLayout()
                   CellField::Qty, true},
                  {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ui::ColumnFormat::Text, ui::ColumnShow::Always,
                   CellField::Discount}};
-    l.party.datasetName = QStringLiteral("Q_TestParty");
+    l.party.datasetName = QStringLiteral("Q_Ghsxx");
     l.party.codeField = QStringLiteral("ghs_sn");
     l.party.nameField = QStringLiteral("ghs_name");
     l.party.defaultCode = [](db::TF_DataModule&) { return QStringLiteral("100001"); };
     l.party.defaultName = [](db::TF_DataModule&) { return QStringLiteral("普通供货商"); };
-    l.linesDataset = QStringLiteral("Q_TestLines");
+    l.linesDataset = QStringLiteral("Q_Jhsp");
     ui::PendingLayout& p = l.pending.emplace();
     p.listColumns = {{QStringLiteral("j_sn"), QStringLiteral("单据号")}};
     p.lineColumns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号")}};
