@@ -144,11 +144,6 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 class Window : public DocumentHost {
 public:
     DocContext context(DocTarget) const override { return document(); }
-    void setNumber(const QString&) override {}
-    void reloadEntryLines(const QString&) override {}
-    void recomputeEntryTotals() override {}
-    void reloadPendingLines() override {}
-    void recomputePendingHeader() override {}
 };
 
 void BM_OpenPickerDialog(benchmark::State& bench)

@@ -28,22 +28,6 @@ QString maxNumber(db::TF_DataModule& dm, const QString& table, const QString& co
                           {stem + u'%'});
 }
 
-struct KindTables {
-    const char16_t* kind;
-    const char16_t* header;
-    const char16_t* lines;
-    const char16_t* column;
-    const char16_t* status;
-    const char16_t* date;
-};
-
-const KindTables kApprovalKinds[] = {
-    {u"CJ", u"jxc_jhd", u"jxc_jhsp", u"j_sn", u"j_status", u"j_jhrq"},
-    {u"CT", u"jxc_thd", u"jxc_thsp", u"gl_djh", u"th_status", u"th_thrq"},
-    {u"XS", u"jxc_lsxsd", u"jxc_lsxssp", u"gl_djh", u"ls_status", u"ls_xsrq"},
-    {u"XT", u"jxc_xsthd", u"jxc_xsthsp", u"gl_djh", u"th_status", u"th_xsrq"},
-};
-
 }  // namespace
 
 QString getNextDocNo(db::TF_DataModule& dm, const QString& table, const QString& column, const QString& prefix)
@@ -110,32 +94,32 @@ void moveOperatorLines(db::TF_DataModule& dm, const QString& lineTable, const QS
                {to, from, operatorName});
 }
 
-QString claimDocNo(db::TF_DataModule& dm, const DocTables& kind, const QString& proposed, const QString& date,
-                   const QString& operatorName)
+QString claimDocNo(db::TF_DataModule& dm, const documents::DocStorage& kind, const QString& proposed,
+                   const QString& date, const QString& operatorName)
 {
+    using documents::name;
     if (dm.ADOConn.transactionDepth() == 0)
         throw db::DbError(QStringLiteral("单据号只能在保存单据的事务中确定"));
-    if (!existsValue(dm, kind.header, kind.column, proposed)
-        && !isDocNoTaken(dm, kind.lines, kind.column, proposed, operatorName))
+    const QString lines = name(kind.lineTable);
+    const QString column = name(kind.number);
+    if (!existsValue(dm, name(kind.headerTable), column, proposed)
+        && !isDocNoTaken(dm, lines, column, proposed, operatorName))
         return proposed;
-    const QString fresh = getNextDocNoForDate(dm, kind.lines, kind.column, kind.prefix, date);
-    moveOperatorLines(dm, kind.lines, kind.column, proposed, fresh, operatorName);
+    const QString fresh = getNextDocNoForDate(dm, lines, column, name(kind.prefix), date);
+    moveOperatorLines(dm, lines, column, proposed, fresh, operatorName);
     return fresh;
 }
 
-void fixDuplicateDocNo(db::TF_DataModule& dm, const QString& number, const QString& kind)
+void fixDuplicateDocNo(db::TF_DataModule& dm, const documents::DocStorage& k, const QString& number,
+                       std::int64_t keepId)
 {
-    const KindTables* k = nullptr;
-    for (const KindTables& candidate : kApprovalKinds)
-        if (kind == QStringView(candidate.kind))
-            k = &candidate;
-    if (!k)
-        return;
-    const QString header = QString::fromUtf16(k->header);
-    const QString lines = QString::fromUtf16(k->lines);
-    const QString col = QString::fromUtf16(k->column);
-    const QString status = QString::fromUtf16(k->status);
-    const QString dateCol = QString::fromUtf16(k->date);
+    using documents::name;
+    const QString header = name(k.headerTable);
+    const QString lines = name(k.lineTable);
+    const QString col = name(k.number);
+    const QString status = name(k.status);
+    const QString dateCol = name(k.date);
+    const QString kind = name(k.prefix);
 
     db::Transaction tx(dm.ADOConn);
     if (dm.getSqlValue(QStringLiteral("select count(*) from %1 where %2=?").arg(header, col), {number}).toInt() <= 1)
@@ -165,7 +149,24 @@ void fixDuplicateDocNo(db::TF_DataModule& dm, const QString& number, const QStri
         creators.emplace_back(groups.fieldByName(u"a_name").asString(), groups.fieldByName(u"rid").asString());
     groups.close();
 
-    for (size_t i = approved ? 0 : 1; i < creators.size(); ++i) {
+    // The creator of the chosen document keeps the number (without a choice, the earliest);
+    // where an approved one keeps it, the chosen copy is the one that moves.
+    const QString chosenBy =
+        keepId == 0 ? QString()
+                    : dm.getSqlValue(QStringLiteral("select a_name from %1 where id=? and %2=0 and %3=?").arg(header, status, col),
+                                     {static_cast<long long>(keepId), number});
+    size_t keeper = approved ? creators.size() : 0;
+    for (size_t i = 0; i < creators.size() && !chosenBy.isEmpty(); ++i) {
+        if (creators[i].first != chosenBy)
+            continue;
+        if (approved)
+            creators[i].second = QString::number(keepId);
+        else
+            keeper = i;
+    }
+    for (size_t i = 0; i < creators.size(); ++i) {
+        if (i == keeper)
+            continue;
         const auto& [creator, rid] = creators[i];
         const QString date = dm.getSqlValue(QStringLiteral("select %1 from %2 where id=?").arg(dateCol, header), {rid}).left(10);
         const QString fresh = getNextDocNoForDate(dm, lines, col, kind, date);

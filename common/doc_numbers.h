@@ -7,8 +7,11 @@
 // save's transaction (claimDocNo), and approval of receipts, returns and sales clears duplicates
 // that were saved before (fixDuplicateDocNo).
 
+#include "common/documents/storage.h"
+
 #include <QDate>
 #include <QString>
+#include <cstdint>
 
 namespace db {
 class TF_DataModule;
@@ -32,25 +35,17 @@ bool isDocNoTaken(db::TF_DataModule& dm, const QString& lineTable, const QString
 void moveOperatorLines(db::TF_DataModule& dm, const QString& lineTable, const QString& column, const QString& from,
                        const QString& to, const QString& operatorName);
 
-// Where a kind keeps its documents.
-struct DocTables {
-    QString header;   // "jxc_lsxsd"
-    QString lines;    // "jxc_lsxssp"
-    QString column;   // "gl_djh"
-    QString prefix;   // "XS"
-};
-
 // The number a document is saved under. When a header already has the proposed number, or
 // the number is taken, a fresh number for the document date is drawn and the operator's lines
 // move to it. Must run inside the save's transaction, so the header written next under the
 // number cannot be beaten to it by another operator.
-QString claimDocNo(db::TF_DataModule& dm, const DocTables& kind, const QString& proposed, const QString& date,
-                   const QString& operatorName);
+QString claimDocNo(db::TF_DataModule& dm, const documents::DocStorage& kind, const QString& proposed,
+                   const QString& date, const QString& operatorName);
 
-// At approval of a purchase receipt ("CJ"), purchase return ("CT"), sale ("XS") or customer
-// return ("XT"): when several headers carry the number, one keeps it (the approved one, or the
-// earliest pending one) and every other operator's header moves with its lines to a fresh
-// number of its own date. Other kinds do nothing.
-void fixDuplicateDocNo(db::TF_DataModule& dm, const QString& number, const QString& kind);
+// At approval: when several headers of the kind carry the number, one keeps it (the approved
+// one; else the pending one `keepId` names, or the earliest pending one for 0) and every other
+// operator's header moves with its lines to a fresh number of its own date.
+void fixDuplicateDocNo(db::TF_DataModule& dm, const documents::DocStorage& kind, const QString& number,
+                       std::int64_t keepId = 0);
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "posting/documents.h"
 
 #include "common/doc_numbers.h"
+#include "common/documents/storage.h"
 #include "common/lookups.h"
 #include "common/operator_log.h"
 #include "common/run_state.h"
@@ -24,111 +25,106 @@ using detail::stored;
 // order of the expressions in the stock-ledger table below.
 enum KindIndex { kCJ, kXS, kXT, kCT };
 
+using common::documents::DocStorage;
+
 struct DocumentKind {
     KindIndex index;
-    const char16_t* prefix;       // document prefix, "CJ"
-    const char* flag;             // stock-ledger flag, "cj"
-
-    // Where the document lives; the statements below name these as {header}, {lines}, {num},
-    // {p}, {date}, {party}, {partyTable}, {partyName}.
-    const char* header;           // "jxc_jhd"
-    const char* lines;            // "jxc_jhsp"
-    const char* number;           // the number column of header and lines
-    const char* p;                // prefix of the header's own columns, "j_"
-    const char* date;             // the document date column
-    const char* party;            // the party column of the header
-    const char* partyTable;
-    const char* partyName;
-    bool freight;                 // the header carries freight and packing
+    const DocStorage& storage;    // tables and columns; the statements below name them as {header},
+                                  // {lines}, {num}, {p}, {date}, {status}, {party}, {partyTable}, {partyName}
+    bool freight = false;         // the header carries freight and packing
 
     // Money.
-    const QString& partyKind;
-    const char* docType;          // k_djlx, fp_djlx
-    const char16_t* docText;      // k_djtxt, fp_djtxt
-    const char16_t* cashKind;     // xj_dlx of the payment row
-    int cashSign;                 // money out for purchases, in for sales
-    bool modeZeroOwesPaid;        // settled by payment: the document owes only what was paid
-    const char16_t* freightDoc;   // the start of the freight and packing notes
+    const char* docType = "";             // k_djlx, fp_djlx
+    const char16_t* docText = u"";        // k_djtxt, fp_djtxt
+    const char16_t* cashKind = u"";       // xj_dlx of the payment row
+    int cashSign = 1;                     // money out for purchases, in for sales
+    bool modeZeroOwesPaid = false;        // settled by payment: the document owes only what was paid
+    const char16_t* freightDoc = nullptr; // the start of the freight and packing notes
 
     // Stock.
-    int stockSign;                // +1 into the warehouse, -1 out of it
-    const char* lineMarks;        // marks the lines before the ledger is written, or nullptr
-    bool common::RunState::*defersStock;   // setting under which only the book quantity moves now
-    const char* movedJoin;        // joins a ledger row to its line ...
-    const char* moved;            // ... for the base quantity that moves physically now
-    bool pseudoIsProfit;          // the pseudo product's row counts fully as profit or loss
-    const char* goodsCounter;     // g_cgpl or g_xspl
-    const char* counterDelta;     // "+1" or "-1"
-    bool costsProduct;            // the product's average over all warehouses is re-derived
-    bool lastPurchase;            // the product takes this price and supplier as its last purchase
-    bool purchaseStaff;           // the handler's purchase counter, else the sales counter
-    bool staffFirst;              // the counter moves before anything else
-    const char16_t* logText;
+    int stockSign = 1;                    // +1 into the warehouse, -1 out of it
+    const char* lineMarks = nullptr;      // marks the lines before the ledger is written
+    bool common::RunState::*defersStock = nullptr;   // setting under which only the book quantity moves now
+    const char* movedJoin = "";           // joins a ledger row to its line ...
+    const char* moved = "g.gl_sl";        // ... for the base quantity that moves physically now
+    bool pseudoIsProfit = false;          // the pseudo product's row counts fully as profit or loss
+    const char* goodsCounter = "";        // g_cgpl or g_xspl
+    const char* counterDelta = "+1";
+    bool costsProduct = false;            // the product's average over all warehouses is re-derived
+    bool lastPurchase = false;            // the product takes this price and supplier as its last purchase
+    bool purchaseStaff = false;           // the handler's purchase counter, else the sales counter
+    bool staffFirst = false;              // the counter moves before anything else
+    bool checksBatches = false;           // goods go out: batch stock is checked at approval
+    const char16_t* logText = u"";
 
     // Order lines the document fills.
-    bool common::RunState::*ordersEnabled;
-    const char* orderLines;
-    const char* orderFilled;      // received or delivered so far
-    const char* orderDone;        // set to 1 once filled
-    const char* quantity;         // ordered quantity of the order line and quantity of the line
+    bool common::RunState::*ordersEnabled = nullptr;
+    const char* orderLines = nullptr;
+    const char* orderFilled = nullptr;    // received or delivered so far
+    const char* orderDone = nullptr;      // set to 1 once filled
+    const char* quantity = nullptr;       // ordered quantity of the order line and quantity of the line
+
+    QString partyKind() const { return common::documents::name(common::documents::partyTable(storage.partyKind).kind); }
 };
 
 const DocumentKind kPurchaseReceipt{
-    kCJ, u"CJ", "cj",
-    "jxc_jhd", "jxc_jhsp", "j_sn", "j_", "j_jhrq", "ghs_sn", "jxc_ghsxx", "ghs_name", true,
-    kSupplierKind, "CJ", u"采购进货单", u"采购进货", -1, true, u"采购单",
-    +1,
-    "update jxc_jhsp set jh_rksl=case when ?2 then 0 else jh_sl end, id2=id, jh_qxsl=0 where j_sn=?1",
-    &common::RunState::goodsReceiptEnabled,
-    "left join jxc_jhsp b on b.j_sn=g.gl_djh and b.id2=g.id2",
-    "case when ifnull(b.jh_rksl,0)=0 then 0 else ifnull(b.jh_zsl,0) end",
-    false, "g_cgpl", "+1", true, true, true, false, u"审核采购进货单",
-    &common::RunState::purchaseOrderEnabled, "jxc_cgsp", "jh_rksl", "jh_qxsl", "jh_sl",
+    .index = kCJ, .storage = common::documents::kCJ, .freight = true,
+    .docType = "CJ", .docText = u"采购进货单", .cashKind = u"采购进货", .cashSign = -1, .modeZeroOwesPaid = true,
+    .freightDoc = u"采购单",
+    .stockSign = +1,
+    .lineMarks = "update jxc_jhsp set jh_rksl=case when ?2 then 0 else jh_sl end, id2=id, jh_qxsl=0 where j_sn=?1",
+    .defersStock = &common::RunState::goodsReceiptEnabled,
+    .movedJoin = "left join jxc_jhsp b on b.j_sn=g.gl_djh and b.id2=g.id2",
+    .moved = "case when ifnull(b.jh_rksl,0)=0 then 0 else ifnull(b.jh_zsl,0) end",
+    .goodsCounter = "g_cgpl", .costsProduct = true, .lastPurchase = true, .purchaseStaff = true,
+    .logText = u"审核采购进货单",
+    .ordersEnabled = &common::RunState::purchaseOrderEnabled, .orderLines = "jxc_cgsp", .orderFilled = "jh_rksl",
+    .orderDone = "jh_qxsl", .quantity = "jh_sl",
 };
 
 const DocumentKind kSale{
-    kXS, u"XS", "xs",
-    "jxc_lsxsd", "jxc_lsxssp", "gl_djh", "ls_", "ls_xsrq", "kh_sn", "jxc_khxx", "kh_name", true,
-    kCustomerKind, "XS", u"商品销售单", u"商品销售", +1, true, u"销售单",
-    -1,
-    "update jxc_lsxssp set ls_cksl=case when ?2 then 0 else ls_sl end, id2=id, ls_qxsl=0 where gl_djh=?1",
-    &common::RunState::goodsIssueEnabled,
-    "left join jxc_lsxssp b on b.gl_djh=g.gl_djh and b.id2=g.id2 and b.g_sn=g.g_sn",
-    "case when ifnull(b.ls_cksl,0)=0 then 0 else ifnull(b.ls_zsl,0) end",
-    true, "g_xspl", "+1", false, false, false, true, u"审核销售单",
-    &common::RunState::salesOrderEnabled, "jxc_xssp", "ls_cksl", "ls_dhbz", "ls_sl",
+    .index = kXS, .storage = common::documents::kXS, .freight = true,
+    .docType = "XS", .docText = u"商品销售单", .cashKind = u"商品销售", .cashSign = +1, .modeZeroOwesPaid = true,
+    .freightDoc = u"销售单",
+    .stockSign = -1,
+    .lineMarks = "update jxc_lsxssp set ls_cksl=case when ?2 then 0 else ls_sl end, id2=id, ls_qxsl=0 where gl_djh=?1",
+    .defersStock = &common::RunState::goodsIssueEnabled,
+    .movedJoin = "left join jxc_lsxssp b on b.gl_djh=g.gl_djh and b.id2=g.id2 and b.g_sn=g.g_sn",
+    .moved = "case when ifnull(b.ls_cksl,0)=0 then 0 else ifnull(b.ls_zsl,0) end",
+    .pseudoIsProfit = true, .goodsCounter = "g_xspl", .staffFirst = true, .checksBatches = true,
+    .logText = u"审核销售单",
+    .ordersEnabled = &common::RunState::salesOrderEnabled, .orderLines = "jxc_xssp", .orderFilled = "ls_cksl",
+    .orderDone = "ls_dhbz", .quantity = "ls_sl",
 };
 
 // Returns move both quantities at once, whatever the settings.
 const DocumentKind kCustomerReturn{
-    kXT, u"XT", "xt",
-    "jxc_xsthd", "jxc_xsthsp", "gl_djh", "th_", "th_xsrq", "kh_sn", "jxc_khxx", "kh_name", false,
-    kCustomerKind, "XT", u"顾客退货单", u"顾客退货", +1, false, nullptr,
-    -1, nullptr, nullptr, "", "g.gl_sl",
-    false, "g_xspl", "+1", false, false, false, true, u"审核顾客退货单",
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    .index = kXT, .storage = common::documents::kXT,
+    .docType = "XT", .docText = u"顾客退货单", .cashKind = u"顾客退货", .cashSign = +1,
+    .stockSign = -1, .goodsCounter = "g_xspl", .staffFirst = true, .logText = u"审核顾客退货单",
 };
 
 const DocumentKind kPurchaseReturn{
-    kCT, u"CT", "ct",
-    "jxc_thd", "jxc_thsp", "gl_djh", "th_", "th_thrq", "ghs_sn", "jxc_ghsxx", "ghs_name", false,
-    kSupplierKind, "CT", u"采购退货单", u"采购退货", -1, false, nullptr,
-    +1, nullptr, nullptr, "", "g.gl_sl",
-    false, "g_cgpl", "-1", true, false, true, true, u"增加采购退货单",
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    .index = kCT, .storage = common::documents::kCT,
+    .docType = "CT", .docText = u"采购退货单", .cashKind = u"采购退货", .cashSign = -1,
+    .stockSign = +1, .goodsCounter = "g_cgpl", .counterDelta = "-1", .costsProduct = true, .purchaseStaff = true,
+    .staffFirst = true, .checksBatches = true, .logText = u"增加采购退货单",
 };
 
 // Puts the kind's tables and columns into a statement.
 QString expand(const char* sql, const DocumentKind& k)
 {
+    using common::documents::name;
+    const DocStorage& d = k.storage;
+    const common::documents::PartyTable party = common::documents::partyTable(d.partyKind);
     QString s = QString::fromUtf8(sql);
     const std::pair<const char16_t*, const char*> tokens[] = {
-        {u"{header}", k.header}, {u"{lines}", k.lines},         {u"{num}", k.number},
-        {u"{p}", k.p},           {u"{date}", k.date},           {u"{partyTable}", k.partyTable},
-        {u"{partyName}", k.partyName}, {u"{party}", k.party},
+        {u"{header}", d.headerTable}, {u"{lines}", d.lineTable},  {u"{num}", d.number},
+        {u"{p}", d.columnPrefix},     {u"{date}", d.date},        {u"{status}", d.status},
+        {u"{partyTable}", party.table}, {u"{partyName}", party.name}, {u"{party}", d.party},
     };
     for (const auto& [token, value] : tokens)
-        s.replace(QString::fromUtf16(token), QString::fromUtf8(value));
+        s.replace(QString::fromUtf16(token), name(value));
     return s;
 }
 
@@ -222,7 +218,7 @@ double postParty(db::TF_DataModule& dm, const common::RunState& state, const Doc
                  const QString& number)
 {
     double due = h.due;
-    double balance = getPartyBalanceAt(dm, h.party, k.partyKind, 0, h.date);
+    double balance = getPartyBalanceAt(dm, h.party, k.partyKind(), 0, h.date);
     if (h.mode != u"0")
         balance += due - h.paid;
     else if (k.modeZeroOwesPaid)
@@ -231,16 +227,16 @@ double postParty(db::TF_DataModule& dm, const common::RunState& state, const Doc
         insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type,
                                k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh)
         values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, 1, ?, ?))"),
-               {h.party, state.curOperatorName, h.handler, h.account, h.paid, stored(balance), due, k.partyKind,
+               {h.party, state.curOperatorName, h.handler, h.account, h.paid, stored(balance), due, k.partyKind(),
                 k.docType, QString::fromUtf16(k.docText), h.note, h.date, number});
-    recalcPartyBalances(dm, h.party, k.partyKind, h.date);
+    recalcPartyBalances(dm, h.party, k.partyKind(), h.date);
     return due;
 }
 
 void postInvoice(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, const Header& h,
                  const QString& number, double due)
 {
-    double balance = getInvoiceBalanceAt(dm, h.party, k.partyKind, 0, h.date);
+    double balance = getInvoiceBalanceAt(dm, h.party, k.partyKind(), 0, h.date);
     if (h.mode != u"0")
         balance += due - h.invoiced;
     dm.execSql(QStringLiteral(R"(
@@ -248,9 +244,9 @@ void postInvoice(db::TF_DataModule& dm, const common::RunState& state, const Doc
                                fp_djlx, fp_djtxt, fp_note, fp_flag, fp_rq, gl_djh, fp_check, fp_checker, fp_chkrq)
         values (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?))"),
                {h.party, state.curOperatorName, h.handler, h.paid, stored(balance), due, h.invoiced, h.invoiceNo,
-                k.partyKind, k.docType, QString::fromUtf16(k.docText), h.note, h.date, number,
+                k.partyKind(), k.docType, QString::fromUtf16(k.docText), h.note, h.date, number,
                 state.curOperatorName, h.date.left(10)});
-    recalcInvoiceBalances(dm, h.party, k.partyKind, h.date);
+    recalcInvoiceBalances(dm, h.party, k.partyKind(), h.date);
 }
 
 // Freight and packing paid by us are an expense and money out of the document's account.
@@ -555,36 +551,46 @@ void post(db::TF_DataModule& dm, const common::RunState& state, const DocumentKi
     tx.commit();
 }
 
-bool approve(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, const QString& number,
-             const ApprovalStep& beforePosting = {})
+bool approve(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, QString number,
+             const ApprovalStep& beforePosting = {}, std::int64_t headerId = 0)
 {
     db::Transaction tx(dm.ADOConn);
-    if (dm.getSqlValue(expand("select id from {header} where {num}=?1 limit 1", k), {number}).isEmpty()) {
+    const auto numberOfChosen = [&] {
+        return dm.getSqlValue(expand("select {num} from {header} where id=?1", k), {static_cast<long long>(headerId)});
+    };
+    // The header the operator chose keeps its identity, whatever number it carries by now.
+    const QString chosen = headerId != 0 ? numberOfChosen() : number;
+    if (chosen.isEmpty()
+        || dm.getSqlValue(expand("select id from {header} where {num}=?1 limit 1", k), {chosen}).isEmpty()) {
         throw db::DbError(QStringLiteral("单据") + number
                           + QStringLiteral("不存在（可能已被其他操作员删除），不能审核！"));
     }
-    if (common::getFirstId(dm, QString::fromLatin1(k.lines), QString::fromLatin1(k.number), number).isEmpty())
+    number = chosen;
+    if (common::getFirstId(dm, common::documents::name(k.storage.lineTable), common::documents::name(k.storage.number),
+                           number).isEmpty())
         throw db::DbError(QStringLiteral("单据") + number + QStringLiteral("没有商品明细，不能审核！"));
 
-    const QString prefix = QString::fromUtf16(k.prefix);
-    common::fixDuplicateDocNo(dm, number, prefix);
+    common::fixDuplicateDocNo(dm, k.storage, number, headerId);
+    if (headerId != 0)
+        number = numberOfChosen();
     dm.execSql(expand(R"(
-        update {header} set {p}status=1, {p}checker=?2, {p}chkrq=?3
-        where id=(select id from {header} where {num}=?1 and {p}status=0 order by id limit 1) and {p}status=0)", k),
-               {number, state.curOperatorName, dm.clock().todayText()});
+        update {header} set {status}=1, {p}checker=?2, {p}chkrq=?3
+        where id=coalesce(nullif(?4,0), (select id from {header} where {num}=?1 and {status}=0 order by id limit 1))
+          and {num}=?1 and {status}=0)", k),
+               {number, state.curOperatorName, dm.clock().todayText(), static_cast<long long>(headerId)});
     if (dm.ADOConn.changes() == 0) {
         tx.commit();
         return false;
     }
-    dm.execSql(expand("delete from {header} where {num}=?1 and {p}status=0", k), {number});
+    dm.execSql(expand("delete from {header} where {num}=?1 and {status}=0", k), {number});
     if (beforePosting)
         beforePosting(number);
 
-    if (!state.allowNegativeStock && (k.index == kXS || k.index == kCT)) {
+    if (!state.allowNegativeStock && k.checksBatches) {
         const QString warehouse =
-            dm.getSqlValue(expand("select ck_sn from {header} where {num}=?1 and {p}status=1 order by id limit 1", k),
+            dm.getSqlValue(expand("select ck_sn from {header} where {num}=?1 and {status}=1 order by id limit 1", k),
                            {number});
-        const QString shortage = checkBatchStock(dm, state, number, warehouse, prefix);
+        const QString shortage = checkBatchStock(dm, state, number, warehouse, common::documents::name(k.storage.prefix));
         if (!shortage.isEmpty())
             throw db::DbError(shortage);
     }
@@ -617,9 +623,9 @@ void postPurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, co
 }
 
 bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                            const ApprovalStep& beforePosting)
+                            const ApprovalStep& beforePosting, std::int64_t headerId)
 {
-    return approve(dm, state, kPurchaseReceipt, number, beforePosting);
+    return approve(dm, state, kPurchaseReceipt, number, beforePosting, headerId);
 }
 
 bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number)

@@ -9,6 +9,7 @@
 // is either approved and posted or neither.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace db {
@@ -50,9 +51,13 @@ void postPurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, co
 // stray copies are gone, just before the posting: the header values an approver still sets
 // (settlement, paid amount, discount, account, remark) and the settling of a difference are
 // written there, so the posting reads them and nothing of them stays when it fails.
+//
+// `headerId` names the header the operator chose where several carry the number (0: the
+// earliest pending one): that document keeps the number and is the one approved, the others
+// move to numbers of their own.
 using ApprovalStep = std::function<void(const QString& number)>;
 bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                            const ApprovalStep& beforePosting = {});
+                            const ApprovalStep& beforePosting = {}, std::int64_t headerId = 0);
 bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 bool approveCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 bool approvePurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);

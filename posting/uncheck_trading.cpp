@@ -1,6 +1,7 @@
 // Cancelling the approval of purchase receipts, purchase returns, sales and customer returns.
 
 #include "common/approval_hooks.h"
+#include "common/documents/storage.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -17,6 +18,7 @@ namespace posting {
 namespace {
 
 using namespace detail;
+using common::documents::name;
 
 // The approved header of the document being cancelled.
 struct Header {
@@ -31,26 +33,18 @@ struct Header {
 using Reversal = void (*)(db::TF_DataModule&, const common::RunState&, const QString& number, const Header&);
 
 struct TradingKind {
-    const char16_t* right;          // group column of the cancel right
-    int position;
-    const char* header;
-    const char* number;             // number column of the header
-    const char* status;
-    const char* checker;
-    const char* checkDate;
-    const char* settled;            // amount settled later, back to 0
-    const char* date;
-    const char* party;
-    const char16_t* partyKind;
-    const char* tillMark;           // "0" where the kind has none
-    const char* member;             // "''" where the kind has none
-    const char* alsoReset;          // more header columns set back with the status
-    const char* downstream;         // a later document that blocks the cancellation, or nullptr
-    const char16_t* downstreamRefusal;
-    const char16_t* batchKind;      // the batch check before the stock goes out again, or nullptr
-    const char16_t* logText;
-    const char16_t* noRight;
-    Reversal reverse;
+    const common::documents::DocStorage& storage;   // tables and columns
+    const char16_t* right = u"";    // group column of the cancel right
+    int position = 0;
+    const char* tillMark = "0";     // "0" where the kind has none
+    const char* member = "''";      // "''" where the kind has none
+    const char* alsoReset = "";     // more header columns set back with the status
+    const char* downstream = nullptr;   // a later document that blocks the cancellation
+    const char16_t* downstreamRefusal = nullptr;
+    bool checksBatches = false;     // the batches are checked before the stock goes out again
+    const char16_t* logText = u"";
+    const char16_t* noRight = u"";
+    Reversal reverse = nullptr;
 };
 
 QString text(const char16_t* s)
@@ -242,36 +236,35 @@ void reverseCustomerReturn(db::TF_DataModule& dm, const common::RunState& state,
 }
 
 const TradingKind kPurchaseReceipt{
-    u"cggl", 10, "jxc_jhd", "j_sn", "j_status", "j_checker", "j_chkrq", "j_hkje", "j_jhrq", "ghs_sn", u"ghs",
-    "0", "''", "",
-    "select j_sn from jxc_rksp where j_sn=? limit 1",
-    u"已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！", u"CJ",
-    u"取消审核采购进货单", u"您没有取消审核采购进货单的权限！", reversePurchaseReceipt};
+    .storage = common::documents::kCJ, .right = u"cggl", .position = 10,
+    .downstream = "select j_sn from jxc_rksp where j_sn=? limit 1",
+    .downstreamRefusal = u"已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！",
+    .checksBatches = true, .logText = u"取消审核采购进货单", .noRight = u"您没有取消审核采购进货单的权限！",
+    .reverse = reversePurchaseReceipt};
 
 const TradingKind kPurchaseReturn{
-    u"cggl", 11, "jxc_thd", "gl_djh", "th_status", "th_checker", "th_chkrq", "th_hkje", "th_thrq", "ghs_sn", u"ghs",
-    "0", "''", "", nullptr, nullptr, nullptr,
-    u"取消审核采购退货单", u"您没有取消审核采购退货单的权限！", reversePurchaseReturn};
+    .storage = common::documents::kCT, .right = u"cggl", .position = 11,
+    .logText = u"取消审核采购退货单", .noRight = u"您没有取消审核采购退货单的权限！", .reverse = reversePurchaseReturn};
 
 const TradingKind kSale{
-    u"xsgl", 11, "jxc_lsxsd", "gl_djh", "ls_status", "ls_checker", "ls_chkrq", "ls_hkje", "ls_xsrq", "kh_sn", u"kh",
-    "ifnull(ls_dhbz,0)", "ifnull(hy_sn,'')", ", ls_dhbz=0",
-    "select gl_djh2 from jxc_cksp where gl_djh2=? limit 1",
-    u"已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！", nullptr,
-    u"取消审核商品销售单", u"您没有取消审核商品销售单的权限！", reverseSale};
+    .storage = common::documents::kXS, .right = u"xsgl", .position = 11,
+    .tillMark = "ifnull(ls_dhbz,0)", .member = "ifnull(hy_sn,'')", .alsoReset = ", ls_dhbz=0",
+    .downstream = "select gl_djh2 from jxc_cksp where gl_djh2=? limit 1",
+    .downstreamRefusal = u"已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！",
+    .logText = u"取消审核商品销售单", .noRight = u"您没有取消审核商品销售单的权限！", .reverse = reverseSale};
 
 const TradingKind kCustomerReturn{
-    u"xsgl", 12, "jxc_xsthd", "gl_djh", "th_status", "th_checker", "th_chkrq", "th_hkje", "th_xsrq", "kh_sn", u"kh",
-    "ifnull(th_qk,0)", "ifnull(hy_sn,'')", ", th_qk=0", nullptr, nullptr, u"XT",
-    u"取消审核商品退货单", u"您没有取消审核顾客退货单的权限！", reverseCustomerReturn};
+    .storage = common::documents::kXT, .right = u"xsgl", .position = 12,
+    .tillMark = "ifnull(th_qk,0)", .member = "ifnull(hy_sn,'')", .alsoReset = ", th_qk=0", .checksBatches = true,
+    .logText = u"取消审核商品退货单", .noRight = u"您没有取消审核顾客退货单的权限！", .reverse = reverseCustomerReturn};
 
 bool readApprovedHeader(db::TF_DataModule& dm, const TradingKind& k, const QString& number, Header& h)
 {
     db::Statement q(dm.ADOConn, QStringLiteral("select %1, ck_sn, %2, %3, %4, %5 from %6 where %7=1 and %8=? "
                                                "order by id limit 1")
-                                    .arg(QLatin1String(k.date), QLatin1String(k.party), QLatin1String(k.checker),
-                                         QLatin1String(k.tillMark), QLatin1String(k.member), QLatin1String(k.header),
-                                         QLatin1String(k.status), QLatin1String(k.number)));
+                                    .arg(name(k.storage.date), name(k.storage.party), name(k.storage.checker),
+                                         QLatin1String(k.tillMark), QLatin1String(k.member), name(k.storage.headerTable),
+                                         name(k.storage.status), name(k.storage.number)));
     q.bind({number});
     if (!q.step())
         return false;
@@ -314,8 +307,8 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
     }
     if (!confirmed(state, prompts, cancelQuestion(number)))
         return UnpostResult::Declined;
-    if (k.batchKind)
-        return checkBatchesBeforeCancel(dm, state, prompts, number, h.warehouse, text(k.batchKind));
+    if (k.checksBatches)
+        return checkBatchesBeforeCancel(dm, state, prompts, number, h.warehouse, name(k.storage.prefix));
     return UnpostResult::Ok;
 }
 
@@ -328,14 +321,14 @@ UnpostResult unCheckTrading(db::TF_DataModule& dm, common::RunState& state, Oper
         return allowed;
 
     db::Transaction tx(dm.ADOConn);
-    const QString header = QLatin1String(k.header);
-    const QString numberColumn = QLatin1String(k.number);
-    const QString status = QLatin1String(k.status);
+    const QString header = name(k.storage.headerTable);
+    const QString numberColumn = name(k.storage.number);
+    const QString status = name(k.storage.status);
     // Pending copies of the number go first, or the header set back to pending would go too.
     dm.execSql(QStringLiteral("delete from %1 where %2=0 and %3=?").arg(header, status, numberColumn), {number});
     dm.execSql(QStringLiteral("update %1 set %2=0, %3='', %4='', %5=0%6 where %7=? and %2=1")
-                   .arg(header, status, QLatin1String(k.checkDate), QLatin1String(k.checker),
-                        QLatin1String(k.settled), QLatin1String(k.alsoReset), numberColumn),
+                   .arg(header, status, name(k.storage.checkDate), name(k.storage.checker),
+                        common::documents::headerColumn(k.storage, "hkje"), QLatin1String(k.alsoReset), numberColumn),
                {number});
     // Another operator cancelled it since the header was read.
     if (dm.ADOConn.changes() == 0)
@@ -346,7 +339,7 @@ UnpostResult unCheckTrading(db::TF_DataModule& dm, common::RunState& state, Oper
 
     const AccountDates accounts = deleteCashRows(dm, number);
     dm.execSql(QStringLiteral("delete from jxc_yyfy where gl_djh=?"), {number});
-    const QString partyKind = text(k.partyKind);
+    const QString partyKind = name(common::documents::partyTable(k.storage.partyKind).kind);
     removeTiedVouchers(dm, number);
     dm.execSql(QStringLiteral("delete from jxc_ysyfk where gl_djh=? or gl_djh2=?"), {number, number});
     recalcPartyBalances(dm, h.party, partyKind, h.date);

@@ -18,31 +18,23 @@ namespace {
 DocKind makeReceiptKind()
 {
     DocKind k;
-    k.code = QStringLiteral("CJ");
-    k.prefix = QStringLiteral("CJ");
+    k.storage = &common::documents::kCJ;
     k.caption = QStringLiteral("采购进货");
     k.pendingCaption = QStringLiteral("待审核采购单");
-    k.headerTable = QStringLiteral("jxc_jhd");
-    k.lineTable = QStringLiteral("jxc_jhsp");
-    k.header = {QStringLiteral("j_sn"), QStringLiteral("j_jhrq"), QStringLiteral("j_status"),
-                QStringLiteral("j_checker"), QStringLiteral("j_chkrq")};
-    k.line = {QStringLiteral("j_sn"),     QStringLiteral("jh_dj"),    QStringLiteral("jh_sl"),
-              QStringLiteral("jh_zsl"),   QStringLiteral("jh_tax"),   QStringLiteral("jh_taxdj"),
-              QStringLiteral("jh_dzl"),   QStringLiteral("jh_je"),    QStringLiteral("jh_taxje"),
-              QStringLiteral("jh_zje"),   QStringLiteral("jh_rksl"),  QStringLiteral("jh_qxsl"),
-              QStringLiteral("jh_bz")};
     k.entryLinesSql = QStringLiteral(
         "select a.*,b.g_name,b.g_jm,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_bzq,b.g_yjlx,"
         "a.jh_dj*a.jh_dzl as dj from jxc_jhsp a left join jxc_goods b on a.g_sn=b.g_sn "
         "where a.j_sn=? and a.a_name=? order by a.id");
+    k.documentLinesSql = QStringLiteral(
+        "select a.*, b.g_name, b.gg_name, b.color_name, b.g_sccs, b.g_kc, b.g_bz, b.g_yjlx, a.jh_dj*a.jh_dzl as dj "
+        "from jxc_jhsp a left join jxc_goods b on b.g_sn=a.g_sn where a.j_sn=? order by a.id");
     k.numberDay = NumberDay::DocumentDate;
     k.keepsDateSetting = true;
     k.claimsNumberAtSave = true;
-    k.party = PartyKind::Supplier;
     k.partyMissingText = QStringLiteral("请选择供货商！");
     k.staffFlag = QStringLiteral("u_cg");
     k.settleSide = QStringLiteral("cg");
-    k.priceScope = QStringLiteral("cj");
+    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 1};
     k.newGoodsRight = {QStringLiteral("cggl"), 18};
     k.partyEditRight = {QStringLiteral("qtcz"), 2};
@@ -52,10 +44,6 @@ DocKind makeReceiptKind()
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
         "购单”面板中，进行修改及审核操作！");
     k.pendingLogText = QStringLiteral("增加未审核进货单");
-    k.movedQtyFollowsQty = receiptGoodsMoveAtApproval;
-    k.printsOnSave = [](const common::RunState& s) { return s.printPurchaseOnSave; };
-    k.approve = checkDj;
-    k.settleDifference = posting::settlePurchaseDifference;
     return k;
 }
 
@@ -72,18 +60,14 @@ const DocKind& receiptKind()
     return kind;
 }
 
-const DocKind& receiptScratchLines()
-{
-    return common::documents::scratchLines();
-}
-
 bool receiptGoodsMoveAtApproval(const common::RunState& s)
 {
     return !s.goodsReceiptEnabled;
 }
 
-ColumnValues receiptHeaderValues(const ReceiptHeader& h, const common::RunState& s)
+ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
 {
+    const common::documents::TradeHeader& h = d.trade;
     // With settle-at-payment and the difference spread over the lines, the document is worth
     // what was paid.
     const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
@@ -91,18 +75,18 @@ ColumnValues receiptHeaderValues(const ReceiptHeader& h, const common::RunState&
     if (h.freight > 0 || h.packing > 0)
         freightPayer = h.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
     bool allReceived = !s.goodsReceiptEnabled;
-    if (h.directReceiptShown && h.directReceiptTicked)
+    if (h.directMoveShown && h.directMoveTicked)
         allReceived = true;
     return {
-        {QStringLiteral("ghs_sn"), h.supplier},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("j_jhrq"), h.date},
+        {QStringLiteral("ghs_sn"), d.party},
+        {QStringLiteral("ck_sn"), d.warehouse},
+        {QStringLiteral("j_jhrq"), d.date},
         {QStringLiteral("j_yfje"), amount(due)},
         {QStringLiteral("j_sfje"), amount(h.paid)},
         {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("j_note"), h.note.trimmed()},
+        {QStringLiteral("j_note"), d.note.trimmed()},
         {QStringLiteral("j_sn2"), h.originalNo.trimmed()},
-        {QStringLiteral("a_name"), h.operatorName},
+        {QStringLiteral("a_name"), d.operatorName},
         {QStringLiteral("j_status"), 0},
         {QStringLiteral("j_checker"), QString()},
         {QStringLiteral("j_chkrq"), QString()},
@@ -117,27 +101,92 @@ ColumnValues receiptHeaderValues(const ReceiptHeader& h, const common::RunState&
         {QStringLiteral("j_hkje"), 0},
         {QStringLiteral("j_th"), 0},
         {QStringLiteral("j_crk"), allReceived},
-        {QStringLiteral("j_qk"), h.directReceiptShown && h.directReceiptTicked},
+        {QStringLiteral("j_qk"), h.directMoveShown && h.directMoveTicked},
         {QStringLiteral("ht_sn"), h.contract},
     };
 }
 
-void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number,
-                        const ReceiptHeader& h)
+void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
 {
+    const common::documents::TradeHeader& h = d.trade;
     if (s.purchaseOrderEnabled)
         dm.execSql(QStringLiteral("update jxc_cgd set j_qk=1 where gl_djh in "
                                   "(select gl_djh2 from jxc_jhsp where j_sn=? and coalesce(gl_djh2,'')<>'')"),
                    {number});
-    if (h.directReceiptShown && h.directReceiptTicked)
+    if (h.directMoveShown && h.directMoveTicked)
         dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl where j_sn=?"), {number});
     if (!s.goodsReceiptEnabled)
         dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where j_sn=?"), {number});
     if (!h.contract.isEmpty())
-        common::linkContract(dm, h.contract, h.supplier, number);
-    const DocKind& kind = receiptKind();
-    if (h.settleMode == 0 && db::roundTo(h.paid - h.due, 6) != 0 && kind.settleDifference)
-        kind.settleDifference(dm, s, number, h.paid, h.due);
+        common::linkContract(dm, h.contract, d.party, number);
+    if (h.settleMode == 0 && db::roundTo(h.paid - h.due, 6) != 0)
+        posting::settlePurchaseDifference(dm, s, number, h.paid, h.due);
+}
+
+// ---- the rules -------------------------------------------------------------------------------
+
+ColumnValues ReceiptRules::headerValues(const common::RunState& state, const DocHeader& header) const
+{
+    return receiptHeaderValues(header, state);
+}
+
+void ReceiptRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                               const DocHeader& header) const
+{
+    afterReceiptHeader(dm, state, number, header);
+}
+
+bool ReceiptRules::paidFollowsDue(const common::RunState& s) const
+{
+    return s.purchasePaidDefault == 0;
+}
+
+bool ReceiptRules::movedQtyFollowsQty(const common::RunState& s) const
+{
+    return receiptGoodsMoveAtApproval(s);
+}
+
+bool ReceiptRules::printsOnSave(const common::RunState& s) const
+{
+    return s.printPurchaseOnSave;
+}
+
+ScanOutcome ReceiptRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
+                               common::documents::Questions&) const
+{
+    const ScanResult result = scanReceiptBarcode(dm, state, request);
+    ScanOutcome out;
+    out.number = result.number;
+    out.lineId = result.lineId;
+    switch (result.status) {
+    case ScanResult::Status::NotFound:
+        out.refusal = QString::fromUtf16(kBarcodeNotFound);
+        break;
+    case ScanResult::Status::AlreadyAdded:
+        out.refusal = QString::fromUtf16(kAlreadyAdded);
+        out.clearBox = true;
+        break;
+    case ScanResult::Status::Added:
+        break;
+    }
+    return out;
+}
+
+QString ReceiptRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
+{
+    return checkDj(dm, state, doc.number, doc.headerId);
+}
+
+ApprovalOutcome ReceiptRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
+                                          const ApprovalValues& values) const
+{
+    return saveCheckedValueTab2(dm, state, doc.number, doc.date, values, doc.headerId);
+}
+
+const ReceiptRules& receiptRules()
+{
+    static const ReceiptRules rules;
+    return rules;
 }
 
 // ---- the barcode box -----------------------------------------------------------------------
@@ -177,7 +226,7 @@ double purchasePrice(db::TF_DataModule& dm, const common::RunState& s, const QSt
 
 ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r)
 {
-    const DocKind& kind = receiptKind();
+    const common::documents::DocStorage& kind = common::documents::kCJ;
     LineRepository lines(dm, kind);
     ScanResult out;
     out.number = r.number;
@@ -218,7 +267,7 @@ ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& s, 
         out.lineId = *same;
     } else {
         ColumnValues values{
-            {kind.line.number, out.number},
+            {common::documents::name(kind.number), out.number},
             {QStringLiteral("g_sn"), goods},
             {QStringLiteral("a_name"), r.operatorName},
             {QStringLiteral("dw_name"), unit},

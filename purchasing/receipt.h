@@ -1,9 +1,10 @@
 #pragma once
-// Purchase receipts (CJ): goods bought from a supplier, header jxc_jhd, lines jxc_jhsp. What a
-// receipt adds to the shared document code: its descriptor, the header it saves, the steps
-// after the header, the barcode box and the prices and history of its line dialog.
+// Purchase receipts (CJ): goods bought from a supplier, stored as common::documents::kCJ. What
+// a receipt adds to the shared document code: its descriptor, its rules (the header it saves,
+// the steps after the header, the barcode box, the approval) and the prices and history of its
+// line dialog.
 
-#include "common/documents/doc_kind.h"
+#include "common/documents/document_rules.h"
 #include "common/documents/line_calc.h"
 
 #include <cstdint>
@@ -11,57 +12,44 @@
 namespace purchasing {
 
 using common::documents::ColumnValues;
+using common::documents::DocHeader;
 using common::documents::DocKind;
+using common::documents::ScanRequest;
 
 const DocKind& receiptKind();
-
-// The picker's scratch rows (jxc_tempspxf2) as a line table, for the line dialog.
-const DocKind& receiptScratchLines();
 
 // Received quantities follow the quantity unless goods wait for an acceptance document.
 bool receiptGoodsMoveAtApproval(const common::RunState& state);
 
-// The header of a receipt as the entry page holds it.
-struct ReceiptHeader {
-    QString supplier;
-    QString warehouse;
-    QString date;              // "yyyy-MM-dd"
-    QString handler;
-    QString note;
-    QString originalNo;        // 原始单号
-    QString invoiceNo;
-    QString accountName;       // text of the account combo
-    QString contract;          // a contract chosen for this document, "" for none
-    QString operatorName;
-    double due = 0;
-    double paid = 0;
-    double invoiceAmount = 0;
-    double freight = 0;
-    double packing = 0;
-    bool weePayFreight = false;       // "我方付费"
-    int settleMode = 0;               // index: 0 "按实付款结算", 1 "余款记入应付帐"
-    bool directReceiptShown = false;  // "本单商品直接入库"
-    bool directReceiptTicked = false;
-};
-
 // The header columns written at save (all but the number).
-ColumnValues receiptHeaderValues(const ReceiptHeader& header, const common::RunState& state);
+ColumnValues receiptHeaderValues(const DocHeader& header, const common::RunState& state);
 
 // After the header, inside the save's transaction: orders taken over are marked, received
 // quantities set, the contract bound and a paid amount that differs from the due amount
 // settled.
 void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                        const ReceiptHeader& header);
+                        const DocHeader& header);
+
+class ReceiptRules : public common::documents::DocumentRules {
+public:
+    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
+    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                     const DocHeader& header) const override;
+    bool paidFollowsDue(const common::RunState& state) const override;
+    bool movedQtyFollowsQty(const common::RunState& state) const override;
+    bool printsOnSave(const common::RunState& state) const override;
+    common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
+                                        const ScanRequest& request, common::documents::Questions& ask) const override;
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
+    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
+                                                   const common::documents::DocRef& doc,
+                                                   const common::documents::ApprovalValues& values) const override;
+};
+
+const ReceiptRules& receiptRules();
 
 // ---- the barcode box -----------------------------------------------------------------------
-
-struct ScanRequest {
-    QString number;            // the entry document's number
-    QString date;
-    QString barcode;           // trimmed, not empty
-    QString operatorName;
-    bool noRepeat = false;     // "同一条码不能重复添加商品(&Y)"
-};
 
 struct ScanResult {
     enum class Status { Added, NotFound, AlreadyAdded };

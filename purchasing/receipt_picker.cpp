@@ -52,13 +52,11 @@ GoodsQuery ReceiptPickerVariant::goodsQuery(const common::RunState& s, const Doc
     QString from;
     QString where;
     if (!byWarehouse && !bySupplier) {
-        q.searchFlag = QStringLiteral("1");
         q.stockColumn = QStringLiteral("g_kc");
         from = QStringLiteral("jxc_goods");
     } else {
         q.qualifier = QStringLiteral("a.");
         if (byWarehouse) {
-            q.searchFlag = QStringLiteral("2");
             q.stockColumn = QStringLiteral("b.kc_sl");
             const QString w = bind(doc.warehouseCode);
             // The warehouse's stock rows are read once and joined in memory: looking each
@@ -71,7 +69,6 @@ GoodsQuery ReceiptPickerVariant::goodsQuery(const common::RunState& s, const Doc
             if (bySupplier)
                 where = QStringLiteral(" and ") + suppliersGoods(bind(doc.partyCode), w);
         } else {
-            q.searchFlag = QStringLiteral("3");
             q.stockColumn = QStringLiteral("a.g_kc");
             from = QStringLiteral("jxc_goods a");
             where = QStringLiteral(" and ") + suppliersGoods(bind(doc.partyCode), {});
@@ -139,7 +136,7 @@ bool ReceiptPickerVariant::cellEditable(const common::RunState&, CellField field
 TransferTarget ReceiptPickerVariant::transfer(const common::RunState& s) const
 {
     TransferTarget t;
-    t.kind = &receiptKind();
+    t.kind = &common::documents::kCJ;
     t.dropsEmptyGoods = true;
     t.renumbersEntry = true;
     auto same = [](const char* column) {

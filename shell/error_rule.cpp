@@ -12,7 +12,7 @@ bool ApplicationEvents1Exception(const std::exception& e)
         ui::notice(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
         return true;
     }
-    ui::notice(QString::fromUtf8(e.what()).toLower());
+    ui::showError(e);
     return false;
 }
 

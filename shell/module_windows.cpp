@@ -15,8 +15,11 @@
 #include "shell/windows/notepad_window.h"
 #include "shell/windows/operator_windows.h"
 #include "shell/windows/password_window.h"
+#include "shell/windows/reminder_windows.h"
 #include "shell/windows/role_window.h"
 #include "shell/windows/skin_window.h"
+#include "shell/windows/tip_window.h"
+#include "shell/windows/today_reminders_window.h"
 
 #include "db/data_module.h"
 
@@ -60,6 +63,15 @@ std::unique_ptr<QDialog> makeHelp(const WindowContext& c)
     help->showTipOfTheDay = [windows](QWidget*) { windows->open(u"TF_Mryt"); };
     help->showReminders = [windows](QWidget*) { windows->open(u"TF_Sjtx"); };
     return help;
+}
+
+// Today's reminders open the reminder management, until the expiry query that owns it is built.
+std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
+{
+    auto w = std::make_unique<TF_Sjtx>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openManagement = [windows](QWidget*) { windows->open(u"TF_Sjtxgl2"); };
+    return w;
 }
 
 // The product list with the master-data dialogs that exist.
@@ -178,8 +190,9 @@ const WindowClass kClasses[] = {
      [](const WindowContext& c) -> std::unique_ptr<QDialog> {
          return std::make_unique<TF_Gspwd>(c.dm.programFolder(), c.parent);
      }},
-    {u"TF_Mryt", u"每日一贴", U, {}},
-    {u"TF_Sjtx", u"今日事件提醒", U, {}},
+    {u"TF_Mryt", u"每日一贴", U, withState<TF_Mryt>()},
+    {u"TF_Sjtx", u"今日事件提醒", U, makeTodayReminders},
+    {u"TF_Sjtxgl2", u"事件提醒管理", U, withState<TF_Sjtxgl2>()},
     {u"TF_Backup", u"备份/恢复数据库", U, make<TF_Backup>()},
     {u"TF_Backup2", u"备份当前数据库", U, make<TF_Backup2>()},
     {u"TF_Role", u"角色管理", U, withState<TF_Role>()},

@@ -38,7 +38,7 @@ std::pair<QDate, QDate> quickDateRange(QuickRange range, const QDate& today)
     case QuickRange::DayBefore: return {today.addDays(-2), today.addDays(-2)};
     case QuickRange::LastSevenDays: return {today.addDays(-7), today};
     case QuickRange::LastMonth: return {firstOfMonth.addMonths(-1), today};
-    case QuickRange::ThisMonth: return {firstOfMonth, firstOfMonth.addMonths(1).addDays(-1)};
+    case QuickRange::ThisMonth: return {firstOfMonth, today};
     case QuickRange::PreviousMonth: return {firstOfMonth.addMonths(-1), firstOfMonth.addDays(-1)};
     case QuickRange::AllTime: return {QDate(2000, 1, 1), QDate(9999, 12, 31)};
     }

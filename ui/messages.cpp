@@ -79,6 +79,11 @@ void notice(const QString& text, QWidget* parent)
     handler().show(parent, {MessageKind::Notice, QString::fromUtf16(kNoticeTitle), text});
 }
 
+void showError(const std::exception& error, QWidget* parent)
+{
+    notice(QString::fromUtf8(error.what()).toLower(), parent);
+}
+
 bool confirm(const QString& text, QWidget* parent)
 {
     return handler().show(parent, {MessageKind::Confirm, QString::fromUtf16(kConfirmTitle), text}) == Button::Yes;

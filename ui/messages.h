@@ -2,6 +2,7 @@
 // Every message box and file dialog of the system goes through here, so that tests can answer
 // them and read what was shown.
 
+#include <exception>
 #include <QString>
 #include <deque>
 #include <vector>
@@ -40,6 +41,8 @@ public:
 void notice(const QString& text, QWidget* parent = nullptr);
 // A question titled "信息提醒" with Yes and No; true for Yes.
 bool confirm(const QString& text, QWidget* parent = nullptr);
+// The notice of an error that reached a window's handler, in the system's lower-case wording.
+void showError(const std::exception& error, QWidget* parent = nullptr);
 // "当前单据还未保存，是否保存？" with Yes, No and Cancel (Cancel keeps the window open).
 Button askSaveDocument(QWidget* parent = nullptr);
 // The same three buttons with a window's own wording of that question.

@@ -11,6 +11,7 @@
 #include "shell/backup.h"
 #include "shell/error_rule.h"
 #include "shell/login.h"
+#include "shell/reminders.h"
 #include "shell/skins.h"
 #include "shell/windows/login_window.h"
 #include "shell/windows/skin_window.h"
@@ -530,21 +531,10 @@ void TF_MainForm::Timer1Timer()
     const QString startFlag = d.getSqlValue(QStringLiteral("select t_sjtx from jxc_txdisp where t_sjtx='0'"));
     if (!startFlag.isEmpty())
         openModal(QStringLiteral("TF_Sjtx"));
-
-    // Reminders due for this operator now: daily ones at every start, one-time ones on their
-    // day until shown, monthly ones on their day of the month, weekly ones on their weekday
-    // (1 Monday ... 7 Sunday, as the reminder dialogs store them).
-    const QString due = QStringLiteral(
-        " from jxc_tx where (tx_dx='全体人员' or tx_dx=?) and (tx_sj='程序启动时'"
-        " or (tx_sj=? and tx_zt='0') or (tx_fs=4 and instr(tx_sj, ?)>0) or (tx_fs=3 and instr(tx_sj, ?)>0))");
-    const QDate today = d.clock().today();
-    const db::Params params = {state_.curOperatorName, db::dateText(today), today.toString(u"dd"),
-                               QString::number(today.dayOfWeek())};
-    const bool anyDue = !d.getSqlValue(QStringLiteral("select id") + due + QStringLiteral(" limit 1"), params).isEmpty();
-    if (anyDue && startFlag.isEmpty()) {
+    // Due reminders bring the window up when it does not come up anyway; only then do they
+    // count as reminded.
+    else if (shell::takeDueReminders(d, state_.curOperatorName, d.clock().today()))
         openModal(QStringLiteral("TF_Sjtx"));
-        d.execSql(QStringLiteral("update jxc_tx set tx_zt='1' where id in (select id") + due + QStringLiteral(")"), params);
-    }
 }
 
 void TF_MainForm::backupDatabase()

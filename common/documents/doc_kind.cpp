@@ -9,9 +9,14 @@ LineDecimals lineDecimals(const RunState& s)
     return {s.amountDecimals, s.roundTotals ? s.totalDecimals : s.amountDecimals};
 }
 
-bool movedQtyFollows(const DocKind& kind, const RunState& s)
+bool seesPrices(const RunState& s, PriceScope scope)
 {
-    return kind.movedQtyFollowsQty ? kind.movedQtyFollowsQty(s) : true;
+    return scope == PriceScope::Sale ? s.canSeeSalePrice : s.canSeeCostPrice;
+}
+
+bool onWithPriceRight(const RunState& s, bool on, PriceScope scope)
+{
+    return on && seesPrices(s, scope);
 }
 
 }  // namespace common::documents

@@ -16,13 +16,13 @@ QString provisionalNumber(db::TF_DataModule& dm, const DocKind& kind, const QStr
 // Before a line is added under `number`: when another operator has lines under it, a fresh
 // number for the date, with the operator's own lines moved to it; otherwise `number`.
 // Runs in one transaction.
-QString ensureFreeBeforeAdd(db::TF_DataModule& dm, const DocKind& kind, const QString& number,
+QString ensureFreeBeforeAdd(db::TF_DataModule& dm, const DocStorage& kind, const QString& number,
                             const QString& date, const QString& operatorName);
 
 // The document's date changed: the next number for the new date (beyond the lines of that day
 // when another operator holds it), with the operator's lines moved to it. Runs in one
 // transaction.
-QString renumberForDate(db::TF_DataModule& dm, const DocKind& kind, const QString& number, const QString& date,
+QString renumberForDate(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, const QString& date,
                         const QString& operatorName);
 
 }  // namespace common::documents

@@ -1,8 +1,7 @@
 #pragma once
 // What a document window offers the dialogs it opens (pickers, line dialogs, imports, header
-// editors): the document they work on and the calls that bring the window up to date after
-// they changed its lines. Dialogs take these directly instead of reading the window's
-// controls or the caller-key slots.
+// editors): the document they work on. Dialogs write and return what they wrote; the window
+// that opened them brings itself up to date.
 
 #include "common/documents/doc_kind.h"
 
@@ -37,12 +36,6 @@ class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
     virtual DocContext context(DocTarget target) const = 0;
-    // The entry document moved to another number (its lines went with it).
-    virtual void setNumber(const QString& number) = 0;
-    virtual void reloadEntryLines(const QString& number) = 0;
-    virtual void recomputeEntryTotals() = 0;
-    virtual void reloadPendingLines() = 0;
-    virtual void recomputePendingHeader() = 0;
 };
 
 }  // namespace common::documents

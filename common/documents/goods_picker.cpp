@@ -11,22 +11,6 @@
 
 namespace common::documents {
 
-namespace {
-
-DocKind makeScratchLines()
-{
-    DocKind k;
-    k.lineTable = QStringLiteral("jxc_tempspxf2");
-    k.line = {QString(),               QStringLiteral("ts_dj"),    QStringLiteral("ts_sl"),
-              QStringLiteral("ts_zsl"), QStringLiteral("ts_tax"),  QStringLiteral("ts_taxdj"),
-              QStringLiteral("ts_dzl"), QStringLiteral("ts_je"),   QStringLiteral("ts_taxje"),
-              QStringLiteral("ts_zje"), QString(),                 QString(),
-              QStringLiteral("ts_note")};
-    return k;
-}
-
-}  // namespace
-
 // ---- goods lists ---------------------------------------------------------------------------
 
 QString GoodsQuery::orderOf(const QString& field) const
@@ -66,7 +50,7 @@ bool PickerVariant::alreadyAdded(db::TF_DataModule& dm, const PickContext& c, co
 {
     if (scratchHasGoods(dm, c.doc.operatorName, goods))
         return true;
-    return c.doc.kind && !c.doc.number.isEmpty() && LineRepository(dm, *c.doc.kind).hasGoods(c.doc.number, goods);
+    return c.doc.kind && !c.doc.number.isEmpty() && LineRepository(dm, c.doc.kind->stored()).hasGoods(c.doc.number, goods);
 }
 
 CellEditRules PickerVariant::cellRules(const RunState& state) const
@@ -78,12 +62,6 @@ CellEditRules PickerVariant::cellRules(const RunState& state) const
 }
 
 // ---- the scratch list ----------------------------------------------------------------------
-
-const DocKind& scratchLines()
-{
-    static const DocKind kind = makeScratchLines();
-    return kind;
-}
 
 QString scratchListSql()
 {
@@ -107,35 +85,17 @@ bool scratchHasGoods(db::TF_DataModule& dm, const QString& operatorName, const Q
 
 void removeScratchRow(db::TF_DataModule& dm, std::int64_t id)
 {
-    LineRepository(dm, scratchLines()).remove(id);
+    LineRepository(dm, kScratch).remove(id);
 }
 
 std::int64_t appendScratchRow(db::TF_DataModule& dm, const ColumnValues& values)
 {
-    return LineRepository(dm, scratchLines()).insert(values);
-}
-
-bool editScratchCell(db::TF_DataModule& dm, const RunState& state, const PickerVariant& variant, std::int64_t id,
-                     CellField field, const QString& typed)
-{
-    const std::optional<double> value = parseCellValue(typed);
-    LineRepository rows(dm, scratchLines());
-    CellEditRules rules = variant.cellRules(state);
-    if (field == CellField::Qty)
-        rules.unitFactor = state.multiUnitEnabled ? getUnitFactor(dm, rows.text(id, QStringLiteral("g_sn")),
-                                                                  rows.text(id, QStringLiteral("dw_name")))
-                                                  : 1;
-    db::Transaction tx(dm.ADOConn);
-    const CellEdit edit = applyCellEdit(rows.money(id), field, value, rules);
-    rows.writeMoney(id, edit.line);
-    variant.afterCellEdit(dm, state, id, field);
-    tx.commit();
-    return edit.belowMinDiscount;
+    return LineRepository(dm, kScratch).insert(values);
 }
 
 TransferOutcome transferScratch(db::TF_DataModule& dm, const RunState&, const TransferTarget& target, const DocContext& doc)
 {
-    const DocKind& kind = *target.kind;
+    const DocStorage& kind = *target.kind;
     TransferOutcome out;
     db::Transaction tx(dm.ADOConn);
     if (target.dropsEmptyGoods)
@@ -152,7 +112,7 @@ TransferOutcome transferScratch(db::TF_DataModule& dm, const RunState&, const Tr
         values << m.scratchExpression;
     }
     dm.execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf2 where a_name=?2 order by id")
-                   .arg(db::identifier(kind.lineTable), columns.join(u','), values.join(u',')),
+                   .arg(db::identifier(name(kind.lineTable)), columns.join(u','), values.join(u',')),
                {out.number, doc.operatorName});
     out.lines = dm.ADOConn.changes();
     clearScratch(dm, doc.operatorName);

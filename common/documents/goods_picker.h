@@ -7,11 +7,13 @@
 // edited, and where the lines go.
 //
 // Nothing here shows anything: a question a rule has for the operator goes through
-// PickerQuestions, which the dialog answers with its message boxes and tests from a script.
+// Questions, which the dialog answers with its message boxes and tests from a script.
 
 #include "common/documents/document_host.h"
+#include "common/documents/document_rules.h"
 #include "common/documents/goods_list.h"
 #include "common/documents/line_calc.h"
+#include "common/documents/line_writer.h"
 
 #include <optional>
 #include <vector>
@@ -45,7 +47,6 @@ struct PickerFilter {
 struct GoodsQuery {
     QString select;          // everything before "order by"
     db::Params params;
-    QString searchFlag;      // "1", "2" ... the list variant, kept in the dialog slot searchFlag
     QString qualifier;       // "a." when the goods columns need their table
     QString stockColumn;     // what kc_sl stands for in an order ("g_kc", "b.kc_sl")
     QString defaultOrder;    // "a.g_cgpl desc"
@@ -71,12 +72,7 @@ struct PickedGoods {
     bool stockListed = false; // the list had a stock value (an outer join may leave it empty)
 };
 
-class PickerQuestions {
-public:
-    virtual ~PickerQuestions() = default;
-    virtual bool confirm(const QString& text) = 0;   // "信息提醒", Yes and No
-    virtual void notice(const QString& text) = 0;    // "系统提示"
-};
+using PickerQuestions = Questions;
 
 // Where a pick writes and what it knows of the document.
 struct PickContext {
@@ -94,7 +90,7 @@ struct LineMapping {
 };
 
 struct TransferTarget {
-    const DocKind* kind = nullptr;        // line table, its number column and the prefix
+    const DocStorage* kind = nullptr;     // line table, its number column and the prefix
     std::vector<LineMapping> columns;
     bool dropsEmptyGoods = true;          // rows without a goods code go first
     bool renumbersEntry = true;           // an entry document another operator holds moves on
@@ -129,8 +125,6 @@ public:
 
     virtual DoubleClickRule doubleClickRule() const { return DoubleClickRule::QuickAddWhenSet; }
     virtual EnterRule enterRule() const { return EnterRule::MoveToList; }
-    // Whether the list variant goes into the dialog slot searchFlag while the picker is open.
-    virtual bool keepsSearchFlag() const { return true; }
 
     // Whether picking the goods asks "该商品已添加，需要重复添加吗？" first. By default: it is on
     // the operator's scratch list, or a line of the document carries it (whoever entered it).
@@ -156,9 +150,6 @@ public:
 
 // ---- the scratch list ----------------------------------------------------------------------
 
-// The scratch rows as a line table, for the line dialogs and the cell edits.
-const DocKind& scratchLines();
-
 inline constexpr char16_t kDuplicateQuestion[] = u"该商品已添加，需要重复添加吗？";
 inline constexpr char16_t kDeleteRowQuestion[] = u"您确定要删除当前选中的商品吗！";
 inline constexpr char16_t kDeleteAllQuestion[] = u"您确定要删除当前全部商品吗！";
@@ -173,11 +164,6 @@ void clearScratch(db::TF_DataModule& dm, const QString& operatorName);
 bool scratchHasGoods(db::TF_DataModule& dm, const QString& operatorName, const QString& goods);
 void removeScratchRow(db::TF_DataModule& dm, std::int64_t id);
 std::int64_t appendScratchRow(db::TF_DataModule& dm, const ColumnValues& values);
-
-// An edited scratch cell: the typed text corrected and the row recomputed. True when the
-// discount fell below the variant's floor and was reset.
-bool editScratchCell(db::TF_DataModule& dm, const RunState& state, const PickerVariant& variant, std::int64_t id,
-                     CellField field, const QString& typed);
 
 // Puts the operator's scratch rows onto the document, one line per row in the order they were
 // added, and empties the scratch list; all in one transaction. An entry document whose

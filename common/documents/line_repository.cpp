@@ -10,29 +10,30 @@ using db::identifier;
 
 QString LineRepository::table() const
 {
-    return identifier(kind_.lineTable);
+    return identifier(name(s_.lineTable));
 }
 
 QString LineRepository::numberColumn() const
 {
-    return identifier(kind_.line.number);
+    return identifier(name(s_.number));
 }
 
 LineMoney LineRepository::money(std::int64_t id) const
 {
-    const LineColumns& c = kind_.line;
-    QStringList cols{c.price, c.qty, c.baseQty, c.taxRate, c.taxPrice, c.discount, c.amount, c.taxAmount, c.total};
-    if (!c.movedQty.isEmpty())
-        cols << c.movedQty;
-    for (QString& col : cols)
-        col = identifier(col);
+    const LineColumns& c = s_.line;
+    QStringList cols;
+    for (const char* col : {c.price, c.qty, c.baseQty, c.taxRate, c.taxPrice, c.discount, c.amount, c.taxAmount, c.total})
+        cols << identifier(name(col));
+    const bool moved = *c.movedQty != 0;
+    if (moved)
+        cols << identifier(name(c.movedQty));
     db::Dataset ds(QStringLiteral("line"), dm_.ADOConn);
     ds.setSql(QStringLiteral("select %1 from %2 where id=?").arg(cols.join(u','), table()), {db::Value(qint64(id))});
     ds.open();
     LineMoney m;
     if (ds.isEmpty())
         return m;
-    auto num = [&](const QString& col) { return ds.fieldByName(col).asFloat(); };
+    auto num = [&](const char* col) { return ds.fieldByName(name(col)).asFloat(); };
     m.price = num(c.price);
     m.qty = num(c.qty);
     m.baseQty = num(c.baseQty);
@@ -42,7 +43,7 @@ LineMoney LineRepository::money(std::int64_t id) const
     m.amount = num(c.amount);
     m.taxAmount = num(c.taxAmount);
     m.total = num(c.total);
-    if (!c.movedQty.isEmpty())
+    if (moved)
         m.movedQty = num(c.movedQty);
     return m;
 }
@@ -51,14 +52,16 @@ ColumnValues LineRepository::moneyValues(const LineMoney& m) const
 {
     // Amounts are kept to eight places, as the numeric(28,8) columns always kept them.
     auto v = [](double x) { return db::Value(db::roundTo(x, 8)); };
-    const LineColumns& c = kind_.line;
+    const LineColumns& c = s_.line;
     ColumnValues values{
-        {c.price, v(m.price)},         {c.qty, v(m.qty)},           {c.baseQty, v(m.baseQty)},
-        {c.taxRate, v(m.taxRate)},     {c.taxPrice, v(m.taxPrice)}, {c.discount, v(m.discount)},
-        {c.amount, v(m.amount)},       {c.taxAmount, v(m.taxAmount)}, {c.total, v(m.total)},
+        {name(c.price), v(m.price)},         {name(c.qty), v(m.qty)},
+        {name(c.baseQty), v(m.baseQty)},     {name(c.taxRate), v(m.taxRate)},
+        {name(c.taxPrice), v(m.taxPrice)},   {name(c.discount), v(m.discount)},
+        {name(c.amount), v(m.amount)},       {name(c.taxAmount), v(m.taxAmount)},
+        {name(c.total), v(m.total)},
     };
-    if (!c.movedQty.isEmpty())
-        values.emplace_back(c.movedQty, v(m.movedQty));
+    if (*c.movedQty != 0)
+        values.emplace_back(name(c.movedQty), v(m.movedQty));
     return values;
 }
 
@@ -137,8 +140,16 @@ bool LineRepository::hasGoods(const QString& number, const QString& goods) const
 double LineRepository::dueTotal(const QString& number) const
 {
     return dm_.getSqlValue(QStringLiteral("select sum(%1) from %2 where %3=? and coalesce(g_sn,'')<>?")
-                               .arg(identifier(kind_.line.total), table(), numberColumn()),
-                           {number, kind_.pseudoGoods})
+                               .arg(identifier(name(s_.line.total)), table(), numberColumn()),
+                           {number, name(kPseudoGoods)})
+        .toDouble();
+}
+
+double LineRepository::allTotal(const QString& number) const
+{
+    return dm_.getSqlValue(QStringLiteral("select total(%1) from %2 where %3=?")
+                               .arg(identifier(name(s_.line.total)), table(), numberColumn()),
+                           {number})
         .toDouble();
 }
 

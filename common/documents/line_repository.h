@@ -14,9 +14,9 @@ namespace common::documents {
 
 class LineRepository {
 public:
-    LineRepository(db::TF_DataModule& dm, const DocKind& kind) : dm_(dm), kind_(kind) {}
+    LineRepository(db::TF_DataModule& dm, const DocStorage& storage) : dm_(dm), s_(storage) {}
 
-    const DocKind& kind() const { return kind_; }
+    const DocStorage& storage() const { return s_; }
 
     // The money columns of a line; a line that is not there reads as zeros.
     LineMoney money(std::int64_t id) const;
@@ -41,13 +41,15 @@ public:
     // The amount due: the totals of every line under the number, whoever entered it, except
     // the pseudo product's.
     double dueTotal(const QString& number) const;
+    // The totals of every line under the number, the pseudo product's included.
+    double allTotal(const QString& number) const;
 
 private:
     QString table() const;
     QString numberColumn() const;
 
     db::TF_DataModule& dm_;
-    const DocKind& kind_;
+    const DocStorage& s_;
 };
 
 }  // namespace common::documents

@@ -14,7 +14,8 @@ namespace {
 
 void insertHeader(db::TF_DataModule& dm, const DocKind& kind, const QString& number, const ColumnValues& header)
 {
-    QStringList cols{db::identifier(kind.header.number)};
+    const DocStorage& s = kind.stored();
+    QStringList cols{db::identifier(name(s.number))};
     QStringList marks{QStringLiteral("?")};
     db::Params params{number};
     for (const auto& [col, value] : header) {
@@ -23,7 +24,7 @@ void insertHeader(db::TF_DataModule& dm, const DocKind& kind, const QString& num
         params.push_back(value);
     }
     dm.execSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(db::identifier(kind.headerTable), cols.join(u','), marks.join(u',')),
+                   .arg(db::identifier(name(s.headerTable)), cols.join(u','), marks.join(u',')),
                params);
 }
 
@@ -34,36 +35,38 @@ QString pendingLogText(const DocKind& kind, const QString& number, int lineCount
     return kind.pendingLogText + number + QStringLiteral("，共") + QString::number(lineCount) + QStringLiteral("种商品");
 }
 
-SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const SaveRequest& request)
+SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const DocumentRules& rules,
+                         const DocHeader& header)
 {
     SaveOutcome out;
-    const bool approveNow = state.approveOnSave && kind.approve;
+    const DocStorage& s = kind.stored();
+    const bool approveNow = state.approveOnSave && rules.approves();
+    std::int64_t headerId = 0;
     {
         db::Transaction tx(dm.ADOConn);
-        out.number = request.proposedNumber;
+        out.number = header.number;
         if (kind.claimsNumberAtSave)
-            out.number = claimDocNo(dm, {kind.headerTable, kind.lineTable, kind.header.number, kind.prefix},
-                                    request.proposedNumber, request.date, state.curOperatorName);
-        insertHeader(dm, kind, out.number, request.header);
-        if (request.afterHeader)
-            request.afterHeader(out.number);
+            out.number = claimDocNo(dm, s, header.number, header.date, state.curOperatorName);
+        insertHeader(dm, kind, out.number, rules.headerValues(state, header));
+        headerId = dm.ADOConn.lastInsertId();
+        rules.afterHeader(dm, state, out.number, header);
         if (!approveNow)
-            writeLog(dm, state, pendingLogText(kind, out.number, request.lineCount));
+            writeLog(dm, state, pendingLogText(kind, out.number, header.lineCount));
         tx.commit();
     }
     if (!state.approveOnSave)
         return out;
-    if (!kind.approve) {
+    if (!rules.approves()) {
         out.approval = SaveOutcome::Approval::NotInstalled;
         return out;
     }
-    const QString allowed = canCheckDj(out.number, request.date);
+    const QString allowed = canCheckDj(out.number, header.date);
     if (allowed != u"ok") {
         out.approval = SaveOutcome::Approval::Refused;
         out.refusal = allowed;
         return out;
     }
-    out.refusal = kind.approve(dm, state, out.number);
+    out.refusal = rules.approve(dm, state, {out.number, header.date, headerId});
     out.approval = out.refusal.isEmpty() ? SaveOutcome::Approval::Approved : SaveOutcome::Approval::Refused;
     return out;
 }
@@ -77,7 +80,7 @@ QString saveRefusal(const DocKind& kind, const SaveChecks& c)
 {
     if (c.lineCount <= 0)
         return QString::fromUtf16(kNoLinesRefusal);
-    if (kind.party != PartyKind::None && c.partyText.trimmed().isEmpty())
+    if (kind.party() != PartyKind::None && c.partyText.trimmed().isEmpty())
         return kind.partyMissingText;
     if (!c.hasHandler)
         return QString::fromUtf16(kNoHandlerRefusal);

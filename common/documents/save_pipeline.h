@@ -3,20 +3,9 @@
 // kind's own steps, all in one transaction, so lines and header can never end under different
 // numbers; then, with approveOnSave, the approval as an action of its own.
 
-#include "common/documents/doc_kind.h"
-
-#include <functional>
+#include "common/documents/document_rules.h"
 
 namespace common::documents {
-
-struct SaveRequest {
-    QString proposedNumber;   // the number the lines were entered under
-    QString date;             // the document date "yyyy-MM-dd"
-    ColumnValues header;      // every header column but the number
-    int lineCount = 0;        // lines on the document, for the log
-    // The kind's steps once the header stands, inside the save's transaction.
-    std::function<void(const QString& number)> afterHeader;
-};
 
 struct SaveOutcome {
     enum class Approval {
@@ -30,9 +19,10 @@ struct SaveOutcome {
     QString refusal;
 };
 
-// Writes the document and, when the settings say so, approves it. Database errors leave
-// nothing of the save behind.
-SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const SaveRequest& request);
+// Writes the document with the header values and steps of its rules and, when the settings
+// say so, approves it. Database errors leave nothing of the save behind.
+SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const DocumentRules& rules,
+                         const DocHeader& header);
 
 // The question asked before a save.
 QString saveQuestion(const DocKind& kind, const RunState& state);
@@ -41,11 +31,11 @@ QString saveQuestion(const DocKind& kind, const RunState& state);
 QString pendingLogText(const DocKind& kind, const QString& number, int lineCount);
 
 // The refusal of a save whose header lacks something, in the order the window tests: no
-// lines, no party, no handler, no warehouse. "" when nothing is missing.
+// lines, no party, no handler (kinds with a trade panel), no warehouse. "" when nothing is missing.
 struct SaveChecks {
     int lineCount = 0;
     QString partyText;       // trimmed text of the party box
-    bool hasHandler = false;
+    bool hasHandler = true;
     bool hasWarehouse = false;
 };
 QString saveRefusal(const DocKind& kind, const SaveChecks& checks);

@@ -43,9 +43,9 @@ bool loadTemplate(report::Report& r, const QString& path, PrintResult& result)
     return true;
 }
 
-void bindLines(report::Report& r, const db::TF_DataModule& dm, const DatasetRows& rows)
+void bindRows(report::Report& r, const db::TF_DataModule& dm, const QString& datasetName, const DatasetRows& rows)
 {
-    r.setDataset(QString::fromUtf16(kLineDataset), &rows);
+    r.setDataset(datasetName, &rows);
     r.setNow(dm.clock().now());
     r.setNumberFormatter(&formatNumber);
 }
@@ -89,7 +89,7 @@ PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QS
     if (!query.isEmpty())
         dm.openQuery(lines.get(), query.sql, query.params);
     const DatasetRows rows(lines.get());
-    bindLines(r, dm, rows);
+    bindRows(r, dm, QString::fromUtf16(kLineDataset), rows);
     setPrintVariables(dm, state, r, docNo, kind);
     // The number itself is no header variable; templates print it in their heading.
     r.setVariable(QStringLiteral("djh"), docNo);
@@ -118,7 +118,7 @@ PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report
                                 " join jxc_posxsd c on c.gl_djh = a.gl_djh where a.gl_djh = ? order by a.id"),
                  {docNo});
     const DatasetRows rows(lines.get());
-    bindLines(r, dm, rows);
+    bindRows(r, dm, QString::fromUtf16(kLineDataset), rows);
 
     QString due, paid, member;
     {
@@ -154,6 +154,19 @@ PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report
     r.setVariable(QStringLiteral("djh"), docNo);
     r.setVariable(QStringLiteral("yf"), getCapitalAmount(due));
     r.setVariable(QStringLiteral("sf"), getCapitalAmount(paid));
+    return deliver(r, output);
+}
+
+PrintResult printList(db::TF_DataModule& dm, const report::Template& layout, const QString& datasetName,
+                      const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
+                      report::ReportOutput& output)
+{
+    report::Report r;
+    r.setLayout(layout);
+    for (const auto& [name, text] : variables)
+        r.setVariable(name, text);
+    const DatasetRows source(rows);
+    bindRows(r, dm, datasetName, source);
     return deliver(r, output);
 }
 

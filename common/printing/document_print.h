@@ -7,10 +7,16 @@
 #include "report/engine/row_source.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Dataset;
 class TF_DataModule;
+}
+
+namespace report {
+struct Template;
 }
 
 namespace common {
@@ -52,5 +58,11 @@ PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QS
 // A till sale or return as a full-page document from the till's own tables (posxsd.fr3).
 // Writes no operator-log row.
 PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report::ReportOutput& output);
+
+// Prints the rows of a list in the layout its window keeps, with the layout's variables; the
+// layout knows the rows by `datasetName`.
+PrintResult printList(db::TF_DataModule& dm, const report::Template& layout, const QString& datasetName,
+                      const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
+                      report::ReportOutput& output);
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "common/printing/print_variables.h"
 
 #include "common/capital_amount.h"
+#include "common/documents/storage.h"
 #include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -44,21 +45,9 @@ void setCompany(report::Report& r, const RunState& s)
 
 enum Trade { Cgjh, Cgth, Cgd, Spxs, Xsth, Spdd, kTrades };
 
-struct TradeKind {
-    const char16_t* kind;
-    const char16_t* table;
-    const char16_t* numberColumn;
-    bool supplier;
-    const char* due;
-    const char* paid;
-};
-const TradeKind kTradeKinds[kTrades] = {
-    {u"cgjh", u"jxc_jhd", u"j_sn", true, "j_yfje", "j_sfje"},
-    {u"cgth", u"jxc_thd", u"gl_djh", true, "th_yfje", "th_sfje"},
-    {u"cgd", u"jxc_cgd", u"gl_djh", true, "j_yfje", "j_sfje"},
-    {u"spxs", u"jxc_lsxsd", u"gl_djh", false, "ls_yfje", "ls_sfje"},
-    {u"xsth", u"jxc_xsthd", u"gl_djh", false, "th_yfje", "th_sfje"},
-    {u"spdd", u"jxc_xsd", u"gl_djh", false, "ls_yfje", "ls_sfje"},
+// The kinds in the order of the columns below.
+const documents::DocStorage* const kTradeKinds[kTrades] = {
+    &documents::kCJ, &documents::kCT, &documents::kCD, &documents::kXS, &documents::kXT, &documents::kXD,
 };
 
 // Header variables by kind: the column each reads, or nullptr where the kind sets none.
@@ -111,20 +100,21 @@ QString negated(const QString& amount)
 
 void setTradeKind(db::TF_DataModule& dm, const RunState& s, report::Report& r, const QString& docNo, Trade t)
 {
-    const TradeKind& k = kTradeKinds[t];
+    const documents::DocStorage& k = *kTradeKinds[t];
+    const bool supplier = k.partyKind == documents::PartyKind::Supplier;
     r.clearVariables();
     setCompany(r, s);
     const Record header(dm,
                         QStringLiteral("select a.*, c.ck_name, u.u_name from %1 a"
                                        " left join jxc_ckxx c on c.ck_sn = a.ck_sn"
                                        " left join jxc_user u on u.u_sn = a.u_sn where a.%2 = ?")
-                            .arg(QString::fromUtf16(k.table), QString::fromUtf16(k.numberColumn)),
+                            .arg(documents::name(k.headerTable), documents::name(k.number)),
                         {docNo});
     setTradeVariables(kHeaderVariables, std::size(kHeaderVariables), t, header, r);
 
-    const QString partyCode = header[k.supplier ? "ghs_sn" : "kh_sn"];
+    const QString partyCode = header[k.party];
     const Record party(dm,
-                       k.supplier ? QStringLiteral("select * from jxc_ghsxx where ghs_sn = ?")
+                       supplier ? QStringLiteral("select * from jxc_ghsxx where ghs_sn = ?")
                                   : QStringLiteral("select * from jxc_khxx where kh_sn = ?"),
                        {partyCode});
     setTradeVariables(kPartyVariables, std::size(kPartyVariables), t, party, r);
@@ -266,7 +256,7 @@ void setPrintVariables(db::TF_DataModule& dm, const RunState& state, report::Rep
                        const QString& kind)
 {
     for (int t = 0; t < kTrades; ++t) {
-        if (kind == QStringView(kTradeKinds[t].kind)) {
+        if (kind == QLatin1String(kTradeKinds[t]->printKey)) {
             setTradeKind(dm, state, report, docNo, Trade(t));
             return;
         }

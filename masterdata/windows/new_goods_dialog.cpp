@@ -70,9 +70,11 @@ QString trimmed(const QLineEdit* e)
 
 }  // namespace
 
-TF_Spxxgl_Add::TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs, QWidget* parent)
+TF_Spxxgl_Add::TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs, QWidget* parent,
+                             AfterSave afterSave)
     : QDialog(parent), dm_(dm), state_(state), dialogs_(std::move(dialogs)), pages_(new QTabWidget(this))
 {
+    afterSave_ = afterSave;
     setObjectName(QStringLiteral("F_Spxxgl_Add"));
     setWindowTitle(QStringLiteral("增加商品"));
     auto* basic = new QWidget;
@@ -783,13 +785,12 @@ void TF_Spxxgl_Add::btnSaveClick()
     insertNewGoods(dm_, state_, g);
     savedCode_ = g.code;
 
-    const QString entry = state_.args.entryFormKey;
-    if (entry == u"spxxgl") {
-        setValue();
-        setGoodsSN();
-    } else if (entry == u"cgjh" || entry == u"cgjhsh") {
+    if (afterSave_ == AfterSave::OpenLine) {
         state_.args.selectedNo = g.code;
         accept();
+    } else if (state_.args.entryFormKey == u"spxxgl") {
+        setValue();
+        setGoodsSN();
     }
 }
 
@@ -876,7 +877,7 @@ QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, cons
 {
     state.args.selectedNo.clear();
     {
-        TF_Spxxgl_Add dialog(dm, state, dialogs, parent);
+        TF_Spxxgl_Add dialog(dm, state, dialogs, parent, AfterSave::OpenLine);
         dialog.exec();
     }
     return state.args.selectedNo;

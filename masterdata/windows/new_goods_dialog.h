@@ -32,10 +32,15 @@ namespace masterdata {
 class GoodsClassTree;
 struct NewGoods;
 
+// What a save does next: stay for the next product (the product list), or close with the new
+// code so that the caller opens its line dialog for it (the document windows).
+enum class AfterSave { NextProduct, OpenLine };
+
 class TF_Spxxgl_Add : public QDialog {
     Q_OBJECT
 public:
-    TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs = {}, QWidget* parent = nullptr);
+    TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs = {}, QWidget* parent = nullptr,
+                  AfterSave afterSave = AfterSave::NextProduct);
 
     // Handlers, named as the dialog binds them.
     void FormActivate();
@@ -139,11 +144,11 @@ private:
     QString clickedClassId_;   // the class id of the node last clicked, for barcodes made from codes
     QString cameraPhoto_;      // "jxc.jpg" while a camera photo waits for the save
     QString savedCode_;
+    AfterSave afterSave_ = AfterSave::NextProduct;
     bool hasClasses_ = false;
 };
 
-// F9 and "添加新商品" of the purchase windows, which keep entryFormKey "cgjh" or "cgjhsh" while
-// they are open. Shows the dialog for one new product and answers its code (also left in
+// F9 and "添加新商品" of the document windows. Shows the dialog for one new product and answers its code (also left in
 // selectedNo, which is emptied first), "" when none was saved.
 QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs,
                             QWidget* parent);

@@ -55,28 +55,32 @@ QList<LineGridColumn> quoteColumns()
     };
 }
 
-const DocKind& tableOf(LineTarget target)
-{
-    return target == LineTarget::ScratchNew || target == LineTarget::ScratchRow ? receiptScratchLines() : receiptKind();
-}
-
 }  // namespace
 
-TF_Cgjh_Sele::TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, DocumentHost& host, LineTarget target,
-                           QString goods, std::int64_t lineId, QWidget* parent)
-    : ui::LineDialog(dm, state, QStringLiteral("商品信息(采购进货)"), receiptKind().priceScope, parent),
-      rstate_(state),
+ui::LineDialogLayout receiptLineLayout()
+{
+    ui::LineDialogLayout l;
+    l.caption = QStringLiteral("商品信息(采购进货)");
+    l.inputsTitle = QStringLiteral("进货信息");
+    l.priceLabel = QStringLiteral("参考进价");
+    l.historyTab = QStringLiteral("该商品进货记录");
+    l.quotesTab = QStringLiteral("报价记录");
+    l.historyColumns = historyColumns();
+    l.quotesColumns = quoteColumns();
+    l.historyDataset = QStringLiteral("Q_JhLs");
+    l.quotesDataset = QStringLiteral("Q_Zjbj");
+    return l;
+}
+
+TF_Cgjh_Sele::TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host,
+                           LineTarget target, QString goods, std::int64_t lineId, QWidget* parent)
+    : ui::LineDialog(dm, state, receiptLineLayout(), receiptKind().priceScope, parent),
       host_(host),
       target_(target),
       goods_(std::move(goods)),
-      lineId_(lineId),
-      Q_JhLs(dm.query(u"Q_JhLs")),
-      Q_Zjbj(dm.query(u"Q_Zjbj")),
-      historyModel_(new ui::LineGridModel(Q_JhLs, historyColumns(), this)),
-      quotesModel_(new ui::LineGridModel(Q_Zjbj, quoteColumns(), this))
+      lineId_(lineId)
 {
-    gridHistory->setModel(historyModel_);
-    gridQuotes->setModel(quotesModel_);
+    setObjectName(QStringLiteral("TF_Cgjh_Sele"));
 }
 
 bool TF_Cgjh_Sele::isNew() const
@@ -116,9 +120,9 @@ void TF_Cgjh_Sele::FormActivate()
     shelfLifeMonths_ = g.shelfLifeMonths;
     form.setPrice(purchasePrice(dm_, state_, goods_, g.unit, true));
 
-    dm_.openQuery(Q_JhLs, receiptHistorySql(state_), receiptHistoryParams(state_, goods_, doc_.partyCode));
-    dm_.openQuery(Q_Zjbj, supplierQuotesSql(), {goods_, doc_.partyCode});
-    const bool quotes = !Q_Zjbj.isEmpty();
+    dm_.openQuery(history_, receiptHistorySql(state_), receiptHistoryParams(state_, goods_, doc_.partyCode));
+    dm_.openQuery(quotes_, supplierQuotesSql(), {goods_, doc_.partyCode});
+    const bool quotes = !quotes_.isEmpty();
     tabs->setTabVisible(1, quotes);
     tabs->setCurrentIndex(quotes ? 1 : 0);
 
@@ -147,7 +151,7 @@ void TF_Cgjh_Sele::fillNew()
 
 void TF_Cgjh_Sele::fillFromLine()
 {
-    const DocKind& table = tableOf(target_);
+    const DocStorage& table = linesOf(kCJ, target_);
     const LineRepository repo(dm_, table);
     const LineMoney m = repo.money(lineId_);
     form.setPrice(m.price);
@@ -157,7 +161,7 @@ void TF_Cgjh_Sele::fillFromLine()
     form.taxPrice = m.taxPrice;
     tph->setText(repo.text(lineId_, QStringLiteral("t_ph")));
     tmjph->setText(repo.text(lineId_, QStringLiteral("t_mjph")));
-    tbz->setText(repo.text(lineId_, table.line.remark));
+    tbz->setText(repo.text(lineId_, name(table.line.remark)));
     setExpiry(repo.text(lineId_, QStringLiteral("t_yxq")));
     tdate1->setText(repo.text(lineId_, QStringLiteral("t_scrq")));
     const QString unit = repo.text(lineId_, QStringLiteral("dw_name"));
@@ -167,41 +171,6 @@ void TF_Cgjh_Sele::fillFromLine()
     lDw->setText(unit);
 }
 
-void TF_Cgjh_Sele::applyFormats()
-{
-    const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
-    for (ui::NumberEdit* e : {tdj, ttaxdj, tzje})
-        e->setDisplayFormat(amount);
-    tsl->setDisplayFormat(common::qtyEditFormat(state_.quantityDecimals));
-    historyModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
-    quotesModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
-}
-
-void TF_Cgjh_Sele::applyVisibility()
-{
-    const bool cost = state_.canSeeCostPrice;
-    lScjj->setVisible(cost);
-    setFieldShown(tdj, cost);
-    setFieldShown(tzje, cost);
-    tabs->setVisible(cost);
-    const bool tax = common::isOnWithPriceRight(state_, state_.taxEnabled ? QStringLiteral("1") : QStringLiteral("0"),
-                                                QStringLiteral("cj"));
-    setFieldShown(ttax, tax);
-    setFieldShown(ttaxdj, tax);
-    setFieldShown(tdzl, common::isOnWithPriceRight(
-                            state_, state_.discountEnabled ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("cj")));
-    setFieldShown(comDw, state_.multiUnitEnabled);
-    auto hide = [&](QTableView* grid, const ui::LineGridModel* model) {
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const ColumnShow show = model->column(c).show;
-            grid->setColumnHidden(c, (show == ColumnShow::Price && !cost)
-                                         || (show == ColumnShow::SalePrice && !state_.canSeeSalePrice));
-        }
-    };
-    hide(gridHistory, historyModel_);
-    hide(gridQuotes, quotesModel_);
-}
-
 double TF_Cgjh_Sele::unitPrice(int index)
 {
     return purchasePrice(dm_, state_, goods_, comDw->itemText(index), index == 0);
@@ -209,33 +178,33 @@ double TF_Cgjh_Sele::unitPrice(int index)
 
 void TF_Cgjh_Sele::historyRowTaken(int row)
 {
-    if (row < 0 || row >= Q_JhLs.recordCount())
+    if (row < 0 || row >= history_.recordCount())
         return;
-    Q_JhLs.moveTo(row);
-    const int i = comDw->findText(Q_JhLs.fieldByName(u"dw_name").asString());
+    history_.moveTo(row);
+    const int i = comDw->findText(history_.fieldByName(u"dw_name").asString());
     if (i >= 0)
         comDw->setCurrentIndex(i);
-    tph->setText(Q_JhLs.fieldByName(u"t_ph").asString());
-    tmjph->setText(Q_JhLs.fieldByName(u"t_mjph").asString());
-    setExpiry(Q_JhLs.fieldByName(u"t_yxq").asString());
-    tdate1->setText(Q_JhLs.fieldByName(u"t_scrq").asString());
+    tph->setText(history_.fieldByName(u"t_ph").asString());
+    tmjph->setText(history_.fieldByName(u"t_mjph").asString());
+    setExpiry(history_.fieldByName(u"t_yxq").asString());
+    tdate1->setText(history_.fieldByName(u"t_scrq").asString());
     tdate1Exit();
-    form.takeHistory(Q_JhLs.fieldByName(u"jh_dj").asFloat(), Q_JhLs.fieldByName(u"jh_sl").asFloat());
+    form.takeHistory(history_.fieldByName(u"jh_dj").asFloat(), history_.fieldByName(u"jh_sl").asFloat());
 }
 
 void TF_Cgjh_Sele::quoteRowTaken(int row)
 {
-    if (row < 0 || row >= Q_Zjbj.recordCount())
+    if (row < 0 || row >= quotes_.recordCount())
         return;
-    Q_Zjbj.moveTo(row);
+    quotes_.moveTo(row);
     if (comDw->count() > 0)
         comDw->setCurrentIndex(0);
-    form.takeQuote(Q_Zjbj.fieldByName(u"gb_bj").asFloat());
+    form.takeQuote(quotes_.fieldByName(u"gb_bj").asFloat());
 }
 
 ColumnValues TF_Cgjh_Sele::lineValues(const LineMoney& money) const
 {
-    const DocKind& table = tableOf(target_);
+    const DocStorage& table = linesOf(kCJ, target_);
     const QString unit = comDw->currentText();
     ColumnValues v{
         {QStringLiteral("g_sn"), goods_},
@@ -245,7 +214,7 @@ ColumnValues TF_Cgjh_Sele::lineValues(const LineMoney& money) const
         {QStringLiteral("t_mjph"), common::safeText(tmjph->text().trimmed())},
         {QStringLiteral("t_scrq"), tdate1->text().trimmed()},
         {QStringLiteral("t_yxq"), expiryForWriting()},
-        {table.line.remark, common::safeText(tbz->text().trimmed())},
+        {name(table.line.remark), common::safeText(tbz->text().trimmed())},
     };
     for (auto& m : LineRepository(dm_, table).moneyValues(money))
         v.push_back(std::move(m));
@@ -264,42 +233,9 @@ void TF_Cgjh_Sele::btnOKClick()
         const double factor = state_.multiUnitEnabled ? common::getUnitFactor(dm_, goods_, unit) : 1;
         const LineMoney money = form.written(target_ == LineTarget::ScratchNew, factor, receiptGoodsMoveAtApproval(state_));
         showForm();
-        ColumnValues values = lineValues(money);
-        const DocKind& table = tableOf(target_);
-        LineRepository repo(dm_, table);
-        switch (target_) {
-        case LineTarget::EntryNew: {
-            db::Transaction tx(dm_.ADOConn);
-            const QString number =
-                ensureFreeBeforeAdd(dm_, receiptKind(), doc_.number, doc_.date, state_.curOperatorName);
-            values.emplace_back(table.line.number, number);
-            values.emplace_back(QStringLiteral("a_name"), state_.curOperatorName);
-            repo.insert(values);
-            tx.commit();
-            host_.reloadEntryLines(number);
-            break;
-        }
-        case LineTarget::EntryLine:
-            repo.update(lineId_, values);
-            host_.reloadEntryLines(doc_.number);
-            break;
-        case LineTarget::PendingLine:
-            // Whoever changes a pending line becomes its operator.
-            values.emplace_back(QStringLiteral("a_name"), state_.curOperatorName);
-            repo.update(lineId_, values);
-            host_.reloadPendingLines();
-            host_.recomputePendingHeader();
-            break;
-        case LineTarget::ScratchNew:
-            values.emplace_back(QStringLiteral("a_name"), state_.curOperatorName);
-            repo.insert(values);
-            break;
-        case LineTarget::ScratchRow:
-            repo.update(lineId_, values);
-            break;
-        }
+        written_ = writeLine(dm_, kCJ, target_, doc_, lineId_, lineValues(money));
     } catch (const std::exception& e) {
-        ui::notice(QString::fromUtf8(e.what()).toLower(), this);
+        ui::showError(e, this);
         return;
     }
     accept();
@@ -307,8 +243,7 @@ void TF_Cgjh_Sele::btnOKClick()
 
 void TF_Cgjh_Sele::FormClose()
 {
-    Q_JhLs.close();
-    Q_Zjbj.close();
+    closeHistory();
 }
 
 void TF_Cgjh_Sele::done(int result)

@@ -1,20 +1,12 @@
 #pragma once
 // "商品信息(采购进货)": one line of a purchase receipt, entered or changed. Opened by the entry
-// page, the pending page and the goods picker; it writes the line where its caller says and
-// the caller reads its lines back afterwards.
+// page and the goods picker; it fills the line from the receipt's prices, history and quotes,
+// writes it where its caller says and returns what it wrote.
 
 #include "common/documents/document_host.h"
 #include "ui/documents/line_dialog.h"
 
 #include <cstdint>
-
-namespace db {
-class Dataset;
-}
-
-namespace ui {
-class LineGridModel;
-}
 
 namespace purchasing {
 
@@ -22,8 +14,10 @@ class TF_Cgjh_Sele : public ui::LineDialog {
     Q_OBJECT
 public:
     // `lineId` is the line (or scratch row) to change; 0 for a new one.
-    TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, common::documents::DocumentHost& host,
+    TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& host,
                  common::documents::LineTarget target, QString goods, std::int64_t lineId, QWidget* parent = nullptr);
+
+    common::documents::LineTarget target() const { return target_; }
 
     void FormActivate();
     void btnOKClick() override;
@@ -41,21 +35,17 @@ private:
     bool isNew() const;
     void fillFromLine();
     void fillNew();
-    void applyVisibility();
-    void applyFormats();
     common::documents::ColumnValues lineValues(const common::documents::LineMoney& money) const;
 
-    common::RunState& rstate_;
-    common::documents::DocumentHost& host_;
+    const common::documents::DocumentHost& host_;
     common::documents::LineTarget target_;
     QString goods_;
     std::int64_t lineId_;
     common::documents::DocContext doc_;
-    db::Dataset& Q_JhLs;
-    db::Dataset& Q_Zjbj;
-    ui::LineGridModel* historyModel_;
-    ui::LineGridModel* quotesModel_;
     bool activated_ = false;
 };
+
+// The captions, tabs and history columns of the receipt's line dialog.
+ui::LineDialogLayout receiptLineLayout();
 
 }  // namespace purchasing

@@ -62,7 +62,7 @@ ui::PickerLayout receiptPickerLayout()
     return l;
 }
 
-TF_Cgjh_Add::TF_Cgjh_Add(db::TF_DataModule& dm, common::RunState& state, DocumentHost& window, DocTarget target,
+TF_Cgjh_Add::TF_Cgjh_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          QWidget* parent)
     : ui::GoodsPicker(dm, state, window, target, receiptPickerVariant(), receiptPickerLayout(), parent)
 {
@@ -71,7 +71,6 @@ TF_Cgjh_Add::TF_Cgjh_Add(db::TF_DataModule& dm, common::RunState& state, Documen
 
 void TF_Cgjh_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
 {
-    state_.args.openMode = target == LineTarget::ScratchRow ? QStringLiteral("cgjh_modi") : QStringLiteral("cgjh_add");
     // The line dialog asks the picker for the document: the picker's own, entry or pending.
     TF_Cgjh_Sele dialog(dm_, state_, *this, target, goods.code, scratchId, this);
     dialog.exec();

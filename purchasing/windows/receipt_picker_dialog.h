@@ -10,7 +10,7 @@ namespace purchasing {
 class TF_Cgjh_Add : public ui::GoodsPicker {
     Q_OBJECT
 public:
-    TF_Cgjh_Add(db::TF_DataModule& dm, common::RunState& state, common::documents::DocumentHost& window,
+    TF_Cgjh_Add(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
                 common::documents::DocTarget target, QWidget* parent = nullptr);
 
 protected:

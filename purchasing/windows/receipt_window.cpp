@@ -3,23 +3,14 @@
 #include "common/printing/windows/document_print_window.h"
 
 #include "common/combo_sql.h"
-#include "common/contracts.h"
 #include "common/lookups.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/receipt.h"
-#include "purchasing/receipt_approval.h"
 #include "purchasing/windows/receipt_line_dialog.h"
-#include "purchasing/windows/receipt_pending_page.h"
 #include "purchasing/windows/receipt_picker_dialog.h"
 #include "report/windows/printer_output.h"
-#include "ui/documents/barcode_panel.h"
-#include "ui/documents/inputs.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace purchasing {
 
@@ -27,19 +18,84 @@ using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
 
+namespace {
+
+ui::PendingLayout receiptPendingLayout()
+{
+    ui::PendingLayout l;
+    l.objectName = QStringLiteral("cxTab2");
+    l.entryFormKey = QStringLiteral("cgjhsh");
+    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
+                     QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
+                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    const auto money = [](const char* field, const char* caption) {
+        return ui::LineGridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount,
+                                  ColumnShow::Price, std::nullopt, true);
+    };
+    l.listColumns = {
+        {QStringLiteral("j_sn"), QStringLiteral("单据号")},
+        {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
+        {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
+        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+        money("j_yfje", "应付金额"),
+        money("j_sfje", "实付金额"),
+        money("wfje", "欠款金额"),
+        money("j_yhje", "优惠金额"),
+        // The column of the settlement shows the account paid from.
+        {QStringLiteral("j_kmmc"), QStringLiteral("结算方式")},
+        money("j_yf", "运费"),
+        money("j_bzf", "包装费"),
+        {QStringLiteral("j_yffs"), QStringLiteral("付费方式")},
+        {QStringLiteral("ht_sn"), QStringLiteral("合同编号")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("u_name"), QStringLiteral("经办人")},
+        {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
+        {QStringLiteral("j_note"), QStringLiteral("备注")},
+    };
+    l.lineColumns = {
+        {QStringLiteral("j_sn"), QStringLiteral("单据号")},
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("jh_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax},
+        {QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount},
+        {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+        {QStringLiteral("jh_je"), QStringLiteral("金额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
+        {QStringLiteral("jh_taxje"), QStringLiteral("税额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
+        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("jh_bz"), QStringLiteral("备注")},
+    };
+    l.partyLabel = QStringLiteral("供货商：");
+    l.allPartiesText = QStringLiteral("全部供货商");
+    l.currentPartyText = QStringLiteral("当前供货商");
+    l.approveAllQuestion = QStringLiteral(
+        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    l.approveRight = {QStringLiteral("cggl"), 6};
+    l.addLinesRight = {QStringLiteral("cggl"), 16};
+    return l;
+}
+
+}  // namespace
+
 ui::EntryLayout receiptLayout()
 {
     ui::EntryLayout l;
+    l.objectName = QStringLiteral("TF_Cgjh");
     l.entryFormKey = QStringLiteral("cgjh");
     l.texts.partyLabel = QStringLiteral("供货商：");
     l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
     l.texts.warehouseLabel = QStringLiteral("进货仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("进货日期：");
-    l.texts.dueLabel = QStringLiteral("应付金额：");
-    l.texts.paidLabel = QStringLiteral("实付金额：");
-    l.texts.accountLabel = QStringLiteral("同时选择付款账户：");
-    l.texts.directLabel = QStringLiteral("本单商品直接入库");
     l.texts.addButton = QStringLiteral("老商品添加(F2)");
     l.texts.newGoodsButton = QStringLiteral("新商品添加(F9)");
     l.texts.importItem = QStringLiteral("从Excel导入采购进货单(&E)");
@@ -93,114 +149,46 @@ ui::EntryLayout receiptLayout()
     l.party.defaultName = common::getDefaultSupplierName;
     l.linesDataset = QStringLiteral("Q_Jhsp");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
-    l.directMoveShown = [](const common::RunState& s) { return s.goodsReceiptEnabled; };
-    l.paidFollowsDue = [](const common::RunState& s) { return s.purchasePaidDefault == 0; };
-    l.orderImportShown = [](const common::RunState& s) { return s.purchaseOrderEnabled; };
-    l.photosShown = [](const common::RunState& s) { return s.purchasePhotoEnabled; };
+
+    ui::TradeLayout& t = l.trade.emplace();
+    t.dueLabel = QStringLiteral("应付金额：");
+    t.paidLabel = QStringLiteral("实付金额：");
+    t.accountLabel = QStringLiteral("同时选择付款账户：");
+    t.directLabel = QStringLiteral("本单商品直接入库");
+    t.directMoveShown = [](const common::RunState& s) { return s.goodsReceiptEnabled; };
+    t.orderImportShown = [](const common::RunState& s) { return s.purchaseOrderEnabled; };
+    t.photosShown = [](const common::RunState& s) { return s.purchasePhotoEnabled; };
+
+    l.pending = receiptPendingLayout();
+    l.approval = ui::ApprovalLayout{QStringLiteral("TF_Cgjh_Check"), QStringLiteral("供货商："),
+                                    QStringLiteral("应付金额："), QStringLiteral("实付金额："),
+                                    QStringLiteral("付款账户："), QStringLiteral("j_sn2")};
+
+    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                              LineTarget target, const QString& goods, std::int64_t lineId) {
+        TF_Cgjh_Sele dialog(dm, state, host, target, goods, lineId, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          DocTarget target, const ui::DocumentDialogs& d) {
+        TF_Cgjh_Add picker(dm, state, host, target, parent);
+        picker.newGoods = d.newGoods;
+        picker.newGoodsAllowed = common::hasRight(dm, state, u"qtcz", 1);
+        picker.exec();
+        return picker.outcome();
+    };
     return l;
 }
 
 TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::DocumentWindow(dm, state, receiptKind(), receiptLayout(), parent)
+    : ui::DocumentWindow(dm, state, receiptKind(), receiptRules(), receiptLayout(), parent)
 {
-    setObjectName(QStringLiteral("TF_Cgjh"));
-    dialogs.pickGoods = [this] { openPicker(DocTarget::Entry); };
-    pendingPage = new ReceiptPendingPage(dm_, state_, *this, cxTab);
-    addPage(pendingPage, receiptKind().pendingCaption);
     // A receipt printed on save goes to the default printer, without preview or printer dialog.
     dialogs.printSaved = [this](const QString& number) {
         report::PrinterOutput printer;
-        printing::printStoredDocument(dm_, state_, number, QStringLiteral("cgjh"), printer, this);
+        printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), printer, this);
     };
-}
-
-SaveRequest TF_Cgjh::saveRequest()
-{
-    ReceiptHeader h;
-    h.supplier = partyCode();
-    h.warehouse = warehouseCode();
-    h.date = documentDate();
-    h.handler = handlerCode();
-    h.note = tnote->text();
-    h.originalNo = tsn2->text();
-    h.invoiceNo = tfpno->text();
-    h.accountName = comYhzh->currentText();
-    h.contract = state_.args.handoffValue;
-    h.operatorName = state_.curOperatorName;
-    h.due = tyfje->value();
-    h.paid = tsfje->value();
-    h.invoiceAmount = tfpje->value();
-    h.freight = tyf->value();
-    h.packing = tbzf->value();
-    h.weePayFreight = chkYf->isChecked();
-    h.settleMode = std::max(0, comJsfs->currentIndex());
-    h.directReceiptShown = chkZj->isVisibleTo(this);
-    h.directReceiptTicked = chkZj->isChecked();
-
-    SaveRequest r;
-    r.proposedNumber = number();
-    r.date = h.date;
-    r.header = receiptHeaderValues(h, state_);
-    r.lineCount = lineCount();
-    db::TF_DataModule& dm = dm_;
-    const common::RunState& state = state_;
-    r.afterHeader = [&dm, &state, h](const QString& number) { afterReceiptHeader(dm, state, number, h); };
-    return r;
-}
-
-ui::ScanOutcome TF_Cgjh::scanBarcode(const QString& barcode)
-{
-    ScanRequest r;
-    r.number = number();
-    r.date = documentDate();
-    r.barcode = barcode;
-    r.operatorName = state_.curOperatorName;
-    r.noRepeat = barcodePanel->noRepeat();
-    const ScanResult result = scanReceiptBarcode(dm_, state_, r);
-    ui::ScanOutcome out;
-    out.number = result.number;
-    switch (result.status) {
-    case ScanResult::Status::NotFound:
-        out.refusal = QString::fromUtf16(kBarcodeNotFound);
-        break;
-    case ScanResult::Status::AlreadyAdded:
-        out.refusal = QString::fromUtf16(kAlreadyAdded);
-        out.clearBox = true;
-        break;
-    case ScanResult::Status::Added:
-        break;
-    }
-    return out;
-}
-
-void TF_Cgjh::openLineDialog(LineTarget target, const QString& goods, std::int64_t lineId)
-{
-    TF_Cgjh_Sele dialog(dm_, state_, *this, target, goods, lineId, this);
-    dialog.exec();
-}
-
-QString TF_Cgjh::checkDj(const QString& number)
-{
-    return purchasing::checkDj(dm_, state_, number);
-}
-
-void TF_Cgjh::openPicker(DocTarget target)
-{
-    TF_Cgjh_Add picker(dm_, state_, *this, target, this);
-    picker.newGoods = dialogs.newGoods;
-    picker.newGoodsAllowed = common::hasRight(dm_, state_, u"qtcz", 1);
-    picker.exec();
-    if (target == DocTarget::Entry && picker.transferred())
-        comUser->setFocus();
-}
-
-void TF_Cgjh::windowClosed()
-{
-    // A contract made for a document that was never saved has nothing to belong to.
-    if (!state_.args.handoffValue.isEmpty()) {
-        common::deleteContract(dm_, state_.args.handoffValue);
-        state_.args.handoffValue.clear();
-    }
 }
 
 std::unique_ptr<TF_Cgjh> createPurchaseReceiptWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

@@ -4,40 +4,29 @@
 // The main window keeps one instance for the run (made on first use through the module-window
 // registry, or createPurchaseReceiptWindow) and shows it modally when the operator holds one of
 // the rights purchaseReceiptAllowed() asks for; each showing sets it up for a new document.
-// Its own goods picker (F2) and pending page with the approval come with it; the dialogs of
-// other parts it opens (new product, supplier dialogs, staff and remark pickers, contract,
-// photos, order and Excel imports, the entry page's print) are set in its `dialogs` by whoever
-// has them; a missing one keeps its button hidden.
+// Its own goods picker (F2), line dialog and pending page with the approval come with it; the
+// dialogs of other parts it opens (new product, supplier dialogs, staff and remark pickers,
+// contract, photos, order and Excel imports, the entry page's print) are set in its `dialogs`
+// by whoever has them; a missing one keeps its button hidden.
 
+#include "ui/documents/approval_dialog.h"
 #include "ui/documents/document_window.h"
 
 #include <memory>
 
 namespace purchasing {
 
-class ReceiptPendingPage;
-
 class TF_Cgjh : public ui::DocumentWindow {
     Q_OBJECT
 public:
     TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
-
-    // Approves one saved receipt as it was saved; "" when approved, else the reason. Its
-    // callers ask canCheckDj first.
-    QString checkDj(const QString& number);
-    // The goods picker for the receipt being entered or for the selected pending one.
-    void openPicker(common::documents::DocTarget target);
-
-    ReceiptPendingPage* pendingPage;
-
-protected:
-    common::documents::SaveRequest saveRequest() override;
-    ui::ScanOutcome scanBarcode(const QString& barcode) override;
-    void openLineDialog(common::documents::LineTarget target, const QString& goods, std::int64_t lineId) override;
-    void windowClosed() override;
 };
 
-// The layout of the receipt's entry page.
+// "单据审核确认" of the pending receipts.
+using TF_Cgjh_Check = ui::ApprovalDialog;
+
+// The receipt's windows as data: the entry page with its trade panel, the pending page, the
+// approval dialog and its own line dialog and picker.
 ui::EntryLayout receiptLayout();
 
 std::unique_ptr<TF_Cgjh> createPurchaseReceiptWindow(db::TF_DataModule& dm, common::RunState& state,

@@ -3,6 +3,8 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "shell/backup.h"
+#include "shell/windows/tip_window.h"
+#include "shell/windows/today_reminders_window.h"
 #include "tests/support/test_db.h"
 #include "ui/messages.h"
 
@@ -393,6 +395,35 @@ TEST_F(MainFormTest, StartUpPopUpsAndDueReminders)
             EXPECT_EQ(scalar(QStringLiteral("select tx_zt from jxc_tx")), QString::fromUtf8(c.remindedAfter));
         }
     }
+}
+
+TEST_F(MainFormTest, StartUpShowsTheTipAndADueWeeklyReminderOnceThenMarksIt)
+{
+    // 2022-08-28 is a Sunday; the reminders' window is switched off at start.
+    t.dm().execSql(QStringLiteral("update jxc_txdisp set t_mryt='1', t_sjtx='1'"));
+    t.dm().execSql(QStringLiteral("insert into jxc_tx (tx_dx, tx_fs, tx_fstxt, tx_sj, tx_note, tx_zt, tx_tjsj)"
+                                  " values ('全体人员', 3, '每周提醒', '每周1,7', '商品过期提醒', '0', '2022-08-01')"));
+    QString tip;
+    QString listed;
+    onShow = [&](QDialog& w) {
+        w.show();
+        if (auto* tips = dynamic_cast<shell::TF_Mryt*>(&w))
+            tip = tips->lblTip->text();
+        if (auto* today = dynamic_cast<shell::TF_Sjtx*>(&w)) {
+            listed = today->counter(shell::ReminderTab::Events)->text();
+            EXPECT_EQ(scalar(QStringLiteral("select tx_zt from jxc_tx")), QStringLiteral("1")) << "taken before it shows";
+        }
+        w.close();
+    };
+    form.Timer1Timer();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].windowClass, QStringLiteral("TF_Mryt"));
+    EXPECT_EQ(opened[1].windowClass, QStringLiteral("TF_Sjtx"));
+    EXPECT_EQ(tip, scalar(QStringLiteral("select mr_ts from jxc_mryt where id=2")));
+    EXPECT_EQ(scalar(QStringLiteral("select id from jxc_mryt where mr_state='1'")), QStringLiteral("2"));
+    EXPECT_EQ(listed, QStringLiteral("1 条"));
+    EXPECT_EQ(scalar(QStringLiteral("select t_sjtx from jxc_txdisp")), QStringLiteral("1"));
+    EXPECT_EQ(form.windows().instance(u"TF_Sjtx"), nullptr) << "freed after its showing";
 }
 
 TEST_F(MainFormTest, ExitAsksWritesTheLogAndBacksUpWhenAsked)

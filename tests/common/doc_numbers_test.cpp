@@ -10,8 +10,14 @@ using testing_support::TestDatabase;
 
 namespace {
 
-const common::DocTables kSales{QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"),
-                               QStringLiteral("XS")};
+const common::documents::DocStorage& kSalesKind = common::documents::kXS;
+// Its tables and number column as the statements of the tests name them.
+const struct {
+    QString header = QStringLiteral("jxc_lsxsd");
+    QString lines = QStringLiteral("jxc_lsxssp");
+    QString column = QStringLiteral("gl_djh");
+    QString prefix = QStringLiteral("XS");
+} kSales;
 
 void addLine(db::TF_DataModule& dm, const QString& table, const QString& number, const QString& op = QStringLiteral("A"))
 {
@@ -25,7 +31,7 @@ QString enterSale(db::TF_DataModule& dm, const QString& op)
     addLine(dm, kSales.lines, proposed, op);
     addLine(dm, kSales.lines, proposed, op);
     db::Transaction tx(dm.ADOConn);
-    const QString number = common::claimDocNo(dm, kSales, proposed, dm.clock().todayText(), op);
+    const QString number = common::claimDocNo(dm, kSalesKind, proposed, dm.clock().todayText(), op);
     dm.execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh, a_name, ls_status, ls_xsrq) values (?, ?, 0, ?)"),
                {number, op, dm.clock().todayText()});
     tx.commit();
@@ -102,13 +108,13 @@ TEST(DocNumbers, WhoseNumberItIs)
                                       QStringLiteral("A")));
 
     db::Transaction tx(dm.ADOConn);
-    const QString saved = common::claimDocNo(dm, kSales, n, QStringLiteral("2022-08-28"), QStringLiteral("A"));
+    const QString saved = common::claimDocNo(dm, kSalesKind, n, QStringLiteral("2022-08-28"), QStringLiteral("A"));
     tx.commit();
     EXPECT_EQ(saved, QStringLiteral("XS22082810003"));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select group_concat(line) from (select a_name || ':' || gl_djh as line from jxc_lsxssp "
                                               "where a_name in ('A','B') order by id)")),
               QStringLiteral("A:XS22082810003,B:XS22082810001")) << "only the operator's own lines move";
-    EXPECT_THROW(common::claimDocNo(dm, kSales, n, QStringLiteral("2022-08-28"), QStringLiteral("A")), db::DbError)
+    EXPECT_THROW(common::claimDocNo(dm, kSalesKind, n, QStringLiteral("2022-08-28"), QStringLiteral("A")), db::DbError)
         << "a number is settled only inside the save's transaction";
 }
 
@@ -148,7 +154,7 @@ TEST(DocNumbers, TwoOperatorsInEveryOrder)
             case SaveA:
             case SaveB: {
                 db::Transaction tx(op.dm->ADOConn);
-                const QString n = common::claimDocNo(*op.dm, kSales, op.proposed, QStringLiteral("2022-08-28"), op.name);
+                const QString n = common::claimDocNo(*op.dm, kSalesKind, op.proposed, QStringLiteral("2022-08-28"), op.name);
                 op.dm->execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh, a_name, ls_status) values (?, ?, 0)"), {n, op.name});
                 tx.commit();
                 break;
@@ -187,12 +193,12 @@ TEST(DocNumbers, DuplicatesAreClearedAtApproval)
         addLine(dm, kSales.lines, n, op);
     };
     header(QStringLiteral("A"), 0, QStringLiteral("2022-08-28"));
-    common::fixDuplicateDocNo(dm, n, QStringLiteral("XS"));
+    common::fixDuplicateDocNo(dm, kSalesKind, n);
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from jxc_lsxsd where gl_djh=?"), {n}), QStringLiteral("1"))
         << "a single header stays";
 
     header(QStringLiteral("B"), 0, QStringLiteral("2022-08-27 15:00:00"));
-    common::fixDuplicateDocNo(dm, n, QStringLiteral("XS"));
+    common::fixDuplicateDocNo(dm, kSalesKind, n);
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select a_name from jxc_lsxsd where gl_djh=?"), {n}), QStringLiteral("A"));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select gl_djh from jxc_lsxsd where a_name='B'")), QStringLiteral("XS22082710001"))
         << "B moves to a number of its own date";
@@ -205,7 +211,7 @@ TEST(DocNumbers, DuplicatesAreClearedAtApproval)
                    {m, QString::fromLatin1(op), status});
     }
     addLine(dm, kSales.lines, m, QStringLiteral("D"));
-    common::fixDuplicateDocNo(dm, m, QStringLiteral("XS"));
+    common::fixDuplicateDocNo(dm, kSalesKind, m);
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select group_concat(a_name || ls_status) from jxc_lsxsd where gl_djh=?"), {m}),
               QStringLiteral("C1"));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select gl_djh from jxc_lsxsd where a_name='D'")), QStringLiteral("XS22082810003"));

@@ -1,5 +1,6 @@
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/line_writer.h"
 #include "common/documents/save_pipeline.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 
@@ -20,16 +22,7 @@ namespace {
 DocKind receiptLikeKind()
 {
     DocKind k;
-    k.code = QStringLiteral("CJ");
-    k.prefix = QStringLiteral("CJ");
-    k.headerTable = QStringLiteral("jxc_jhd");
-    k.lineTable = QStringLiteral("jxc_jhsp");
-    k.header = {QStringLiteral("j_sn"), QStringLiteral("j_jhrq"), QStringLiteral("j_status"),
-                QStringLiteral("j_checker"), QStringLiteral("j_chkrq")};
-    k.line = {QStringLiteral("j_sn"),   QStringLiteral("jh_dj"),    QStringLiteral("jh_sl"),  QStringLiteral("jh_zsl"),
-              QStringLiteral("jh_tax"), QStringLiteral("jh_taxdj"), QStringLiteral("jh_dzl"), QStringLiteral("jh_je"),
-              QStringLiteral("jh_taxje"), QStringLiteral("jh_zje"), QStringLiteral("jh_rksl"), QStringLiteral("jh_qxsl"),
-              QStringLiteral("jh_bz")};
+    k.storage = &kCJ;
     k.partyMissingText = QStringLiteral("请选择供货商！");
     k.saveQuestionApprove = QStringLiteral("approve?");
     k.saveQuestionPending = QStringLiteral("pending?");
@@ -61,14 +54,38 @@ common::RunState operatorState(const QString& name)
     return s;
 }
 
-SaveRequest request(const QString& proposed, const QString& op, int lines)
+using ApproveFn = QString (*)(db::TF_DataModule&, common::RunState&, const QString& number);
+
+// The rules of the kind: a header of three columns, a step after it and an approval, as each
+// test sets them.
+struct Rules : DocumentRules {
+    ColumnValues headerValues(const common::RunState&, const DocHeader& h) const override
+    {
+        return {{QStringLiteral("a_name"), h.operatorName}, {QStringLiteral("j_status"), 0},
+                {QStringLiteral("j_jhrq"), h.date}};
+    }
+    void afterHeader(db::TF_DataModule&, const common::RunState&, const QString& number, const DocHeader&) const override
+    {
+        if (after)
+            after(number);
+    }
+    bool approves() const override { return approveFn != nullptr; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const override
+    {
+        return approveFn(dm, state, doc.number);
+    }
+    std::function<void(const QString&)> after;
+    ApproveFn approveFn = nullptr;
+};
+
+DocHeader request(const QString& proposed, const QString& op, int lines)
 {
-    SaveRequest r;
-    r.proposedNumber = proposed;
-    r.date = kToday;
-    r.header = {{QStringLiteral("a_name"), op}, {QStringLiteral("j_status"), 0}, {QStringLiteral("j_jhrq"), kToday}};
-    r.lineCount = lines;
-    return r;
+    DocHeader h;
+    h.number = proposed;
+    h.date = kToday;
+    h.operatorName = op;
+    h.lineCount = lines;
+    return h;
 }
 
 }  // namespace
@@ -82,18 +99,18 @@ TEST(DocNumbering, AnOperatorMovesOnWithHisOwnLinesWhenAnotherHoldsTheNumber)
     EXPECT_EQ(provisionalNumber(*other, kind, kToday), kFirst);
 
     // Both checked the number before either wrote, so both have a line under it.
-    EXPECT_EQ(ensureFreeBeforeAdd(t.dm(), kind, kFirst, kToday, kA), kFirst);
-    EXPECT_EQ(ensureFreeBeforeAdd(*other, kind, kFirst, kToday, kB), kFirst);
+    EXPECT_EQ(ensureFreeBeforeAdd(t.dm(), kind.stored(), kFirst, kToday, kA), kFirst);
+    EXPECT_EQ(ensureFreeBeforeAdd(*other, kind.stored(), kFirst, kToday, kB), kFirst);
     addLine(t.dm(), kFirst, kA);
     addLine(*other, kFirst, kB);
 
     // A's next line finds B there and moves on, taking his first line along.
-    EXPECT_EQ(ensureFreeBeforeAdd(t.dm(), kind, kFirst, kToday, kA), kSecond);
+    EXPECT_EQ(ensureFreeBeforeAdd(t.dm(), kind.stored(), kFirst, kToday, kA), kSecond);
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kSecond, kA}), QStringLiteral("1"));
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kFirst, kB}), QStringLiteral("1"));
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kFirst, kA}), QStringLiteral("0"));
     // B is alone under the first number now and stays.
-    EXPECT_EQ(ensureFreeBeforeAdd(*other, kind, kFirst, kToday, kB), kFirst);
+    EXPECT_EQ(ensureFreeBeforeAdd(*other, kind.stored(), kFirst, kToday, kB), kFirst);
 }
 
 TEST(DocNumbering, ADateChangeRenumbersOnlyTheOperatorsLines)
@@ -103,14 +120,14 @@ TEST(DocNumbering, ADateChangeRenumbersOnlyTheOperatorsLines)
     addLine(t.dm(), kFirst, kA);
     addLine(t.dm(), kFirst, kA);
     addLine(t.dm(), kFirst, kB);
-    const QString later = renumberForDate(t.dm(), kind, kFirst, QStringLiteral("2022-08-30"), kA);
+    const QString later = renumberForDate(t.dm(), kind.stored(), kFirst, QStringLiteral("2022-08-30"), kA);
     EXPECT_EQ(later, QStringLiteral("CJ22083010001"));
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=?"), {later}), QStringLiteral("2"));
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=? and a_name=?"), {kFirst, kB}), QStringLiteral("1"));
 
     // Back on today B holds the first number, so A gets one beyond B's lines.
-    EXPECT_EQ(renumberForDate(t.dm(), kind, later, kToday, kA), kSecond);
-    EXPECT_THROW(renumberForDate(t.dm(), kind, kSecond, QStringLiteral("not a date"), kA), std::exception);
+    EXPECT_EQ(renumberForDate(t.dm(), kind.stored(), later, kToday, kA), kSecond);
+    EXPECT_THROW(renumberForDate(t.dm(), kind.stored(), kSecond, QStringLiteral("not a date"), kA), std::exception);
 }
 
 TEST(SavePipeline, TwoOperatorsOnOneFileSaveUnderTheirOwnNumbers)
@@ -126,8 +143,9 @@ TEST(SavePipeline, TwoOperatorsOnOneFileSaveUnderTheirOwnNumbers)
     addLine(*other, kFirst, kB);
 
     // B saves first, on his own connection: A holds the number, so B's document moves on.
-    EXPECT_EQ(saveDocument(*other, b, kind, request(kFirst, kB, 1)).number, kSecond);
-    const SaveOutcome saved = saveDocument(t.dm(), a, kind, request(kFirst, kA, 2));
+    const Rules rules;
+    EXPECT_EQ(saveDocument(*other, b, kind, rules, request(kFirst, kB, 1)).number, kSecond);
+    const SaveOutcome saved = saveDocument(t.dm(), a, kind, rules, request(kFirst, kA, 2));
     EXPECT_EQ(saved.number, kFirst);
     EXPECT_EQ(saved.approval, SaveOutcome::Approval::Off);
 
@@ -142,7 +160,7 @@ TEST(SavePipeline, TwoOperatorsOnOneFileSaveUnderTheirOwnNumbers)
               QStringLiteral("增加未审核进货单CJ22082810001，共2种商品"));
     EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select log_note from jxc_log where a_name=?"), {kB}),
               QStringLiteral("增加未审核进货单CJ22082810002，共1种商品"));
-    EXPECT_EQ(LineRepository(t.dm(), kind).dueTotal(kFirst), 15);
+    EXPECT_EQ(LineRepository(t.dm(), kind.stored()).dueTotal(kFirst), 15);
 }
 
 TEST(SavePipeline, AFailedStepLeavesNothingOfTheSave)
@@ -152,13 +170,13 @@ TEST(SavePipeline, AFailedStepLeavesNothingOfTheSave)
     common::RunState a = operatorState(kA);
     addLine(t.dm(), kFirst, kA);
     t.dm().execSql(QStringLiteral("insert into jxc_jhd (j_sn,a_name,j_status) values (?,?,0)"), {kFirst, kB});
-    SaveRequest r = request(kFirst, kA, 1);
     QString numberSeen;
-    r.afterHeader = [&](const QString& number) {
+    Rules rules;
+    rules.after = [&](const QString& number) {
         numberSeen = number;
         throw std::runtime_error("disk full");
     };
-    EXPECT_THROW(saveDocument(t.dm(), a, kind, r), std::runtime_error);
+    EXPECT_THROW(saveDocument(t.dm(), a, kind, rules, request(kFirst, kA, 1)), std::runtime_error);
     EXPECT_EQ(numberSeen, kSecond);
     // Neither the header nor the renumbering stayed: the lines wait under their number.
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhd where a_name=?"), {kA}), QStringLiteral("0"));
@@ -198,12 +216,13 @@ TEST(SavePipeline, ApprovalOnSaveGoesThroughTheKindsApproval)
         {"no approval installed", nullptr, SaveOutcome::Approval::NotInstalled, "", true},
     };
     for (const Case& c : cases) {
-        DocKind kind = receiptLikeKind();
-        kind.approve = c.approve;
+        const DocKind kind = receiptLikeKind();
+        Rules rules;
+        rules.approveFn = c.approve;
         const QString number = provisionalNumber(t.dm(), kind, kToday);
         addLine(t.dm(), number, kA);
         const QString logsBefore = count(t.dm(), QStringLiteral("from jxc_log"));
-        const SaveOutcome out = saveDocument(t.dm(), a, kind, request(number, kA, 1));
+        const SaveOutcome out = saveDocument(t.dm(), a, kind, rules, request(number, kA, 1));
         EXPECT_EQ(out.number, number) << c.name;
         EXPECT_EQ(out.approval, c.want) << c.name;
         EXPECT_EQ(out.refusal, QString::fromUtf8(c.refusal)) << c.name;
@@ -231,8 +250,10 @@ TEST(SavePipeline, SaveRefusalsInTheirOrder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(saveRefusal(kind, c.checks), QString::fromUtf16(c.want));
+    DocStorage partyless = kCJ;
+    partyless.partyKind = PartyKind::None;
     DocKind noParty = kind;
-    noParty.party = PartyKind::None;
+    noParty.storage = &partyless;
     EXPECT_EQ(saveRefusal(noParty, {1, QString(), true, true}), QString());
 }
 
@@ -240,7 +261,7 @@ TEST(LineRepository, LinesOfADocumentAndOfAnOperator)
 {
     TestDatabase t(TestDatabase::Tables::All);
     const DocKind kind = receiptLikeKind();
-    LineRepository lines(t.dm(), kind);
+    LineRepository lines(t.dm(), kind.stored());
     addLine(t.dm(), kFirst, kA, 10);
     addLine(t.dm(), kFirst, kB, 7);
     addLine(t.dm(), kFirst, kA, -2, QStringLiteral("00000000"));
@@ -266,4 +287,74 @@ TEST(LineRepository, LinesOfADocumentAndOfAnOperator)
     EXPECT_EQ(count(t.dm(), QStringLiteral("from jxc_jhsp where j_sn=?"), {kFirst}), QStringLiteral("1"));
     lines.remove(id);
     EXPECT_EQ(lines.money(id).qty, 0);
+}
+
+TEST(LineWriter, EachTargetWritesWhereItSays)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    auto other = t.secondUser();
+    const DocKind kind = receiptLikeKind();
+    DocContext doc;
+    doc.number = kFirst;
+    doc.date = kToday;
+    doc.operatorName = kA;
+    // Another operator holds the number: the new entry line moves on, with the operator's own line.
+    addLine(t.dm(), kFirst, kA);
+    addLine(*other, kFirst, kB);
+    const std::int64_t mine = t.dm().getSqlValue(QStringLiteral("select min(id) from jxc_jhsp")).toLongLong();
+    struct Case {
+        LineTarget target;
+        std::int64_t id;
+        const char* number;
+        const char* where;   // table and operator of the row afterwards
+    };
+    const Case cases[] = {
+        {LineTarget::EntryNew, 0, "CJ22082810002", "jxc_jhsp|甲"},
+        {LineTarget::EntryLine, mine, "CJ22082810001", "jxc_jhsp|甲"},
+        {LineTarget::ScratchNew, 0, "CJ22082810001", "jxc_tempspxf2|甲"},
+    };
+    for (const Case& c : cases) {
+        const LineWritten w = writeLine(t.dm(), kind.stored(), c.target, doc, c.id, {{QStringLiteral("g_sn"), QStringLiteral("G9")}});
+        EXPECT_EQ(w.number, QString::fromLatin1(c.number));
+        const QString table = name(linesOf(kind.stored(), c.target).lineTable);
+        EXPECT_EQ(table + u'|' + t.dm().getSqlValue(QStringLiteral("select a_name from %1 where id=? and g_sn='G9'").arg(table),
+                                                    {qint64(w.id)}),
+                  QString::fromUtf8(c.where));
+    }
+    // A pending line changed by another operator becomes his.
+    const std::int64_t theirs = t.dm().getSqlValue(QStringLiteral("select id from jxc_jhsp where a_name=?"), {kB}).toLongLong();
+    writeLine(t.dm(), kind.stored(), LineTarget::PendingLine, doc, theirs, {{QStringLiteral("jh_bz"), QStringLiteral("改")}});
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select a_name||jh_bz from jxc_jhsp where id=?"), {qint64(theirs)}),
+              kA + QStringLiteral("改"));
+}
+
+TEST(PendingTotals, DueAndPaidFollowTheLines)
+{
+    struct Case {
+        const char* name;
+        bool paidFollows;
+        int settleMode;
+        const char* header;   // due|paid
+    };
+    const Case cases[] = {
+        {"paid follows the lines", true, 1, "17.0|15.0"},
+        {"on account with paid amounts of their own", false, 1, "17.0|3.0"},
+        {"settled by payment", false, 0, "17.0|15.0"},
+    };
+    for (const Case& c : cases) {
+        TestDatabase t(TestDatabase::Tables::All);
+        addLine(t.dm(), kFirst, kA, 10);
+        addLine(t.dm(), kFirst, kB, 7);
+        addLine(t.dm(), kFirst, kA, -2, QStringLiteral("00000000"));
+        t.dm().execSql(QStringLiteral("insert into jxc_jhd (j_sn,j_status,j_jsfs,j_yfje,j_sfje) values (?,0,?,1,3)"),
+                       {kFirst, c.settleMode});
+        struct Paid : Rules {
+            bool follows = true;
+            bool paidFollowsDue(const common::RunState&) const override { return follows; }
+        } rules;
+        rules.follows = c.paidFollows;
+        rules.recomputePendingTotals(t.dm(), operatorState(kA), receiptLikeKind(), kFirst);
+        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select j_yfje||'|'||j_sfje from jxc_jhd")), QString::fromLatin1(c.header))
+            << c.name;
+    }
 }

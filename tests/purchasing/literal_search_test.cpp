@@ -6,7 +6,6 @@
 #include "db/search.h"
 #include "masterdata/goods.h"
 #include "purchasing/receipt.h"
-#include "purchasing/receipt_approval.h"
 #include "purchasing/receipt_picker.h"
 #include "tests/purchasing/fixture.h"
 
@@ -187,7 +186,8 @@ TEST(LiteralSearch, HostileKeysFindExactlyWhatALiteralSearchFinds)
         picked.sort();
         EXPECT_EQ(picked, expectedGoods) << "picker";
 
-        const auto [sql, params] = purchasing::pendingReceiptsQuery(b.state, QString(), typed, false);
+        const auto [sql, params] =
+            purchasing::receiptRules().pendingQuery(b.state, purchasing::receiptKind(), {QString(), typed, false});
         EXPECT_EQ(column(b.dm, sql, params, "j_sn"), b.literal(receiptFields, typed)) << "pending receipts";
     }
     goods.close();

@@ -1,8 +1,7 @@
 #include "common/documents/save_pipeline.h"
 #include "purchasing/receipt.h"
 #include "purchasing/receipt_approval.h"
-#include "purchasing/windows/receipt_check_dialog.h"
-#include "purchasing/windows/receipt_pending_page.h"
+#include "ui/documents/pending_page.h"
 #include "purchasing/windows/receipt_picker_dialog.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
@@ -109,22 +108,18 @@ TEST(ReceiptApproval, AtOnceOnSaveTheUnpaidRestIsTheDiscount)
         b.state.approveOnSave = true;
         b.state.settleDiffMode = c.settleDiffMode;
         b.lines(kNumber);
-        ReceiptHeader h;
-        h.supplier = QStringLiteral("100001");
+        DocHeader h;
+        h.number = kNumber;
+        h.party = QStringLiteral("100001");
         h.warehouse = QStringLiteral("100001");
-        h.handler = QStringLiteral("100001");
+        h.trade.handler = QStringLiteral("100001");
         h.date = kToday;
         h.operatorName = QStringLiteral("admin");
-        h.due = 100;
-        h.paid = 90;
-        h.settleMode = c.settleMode;
-        common::documents::SaveRequest r;
-        r.proposedNumber = kNumber;
-        r.date = kToday;
-        r.header = receiptHeaderValues(h, b.state);
-        r.lineCount = 2;
-        r.afterHeader = [&](const QString& number) { afterReceiptHeader(b.dm, b.state, number, h); };
-        const auto out = common::documents::saveDocument(b.dm, b.state, receiptKind(), r);
+        h.lineCount = 2;
+        h.trade.due = 100;
+        h.trade.paid = 90;
+        h.trade.settleMode = c.settleMode;
+        const auto out = common::documents::saveDocument(b.dm, b.state, receiptKind(), receiptRules(), h);
         EXPECT_EQ(out.approval, common::documents::SaveOutcome::Approval::Approved) << c.name;
         EXPECT_EQ(b.header(), QString::fromLatin1(c.header)) << c.name;
         EXPECT_EQ(b.pseudoLine(), QString::fromLatin1(c.pseudo)) << c.name;
@@ -202,6 +197,23 @@ TEST(ReceiptApproval, DuplicatesFirstThenOnlyAPendingReceiptIsPosted)
     EXPECT_EQ(b.value("select j_status from jxc_jhd where j_sn=?", QStringLiteral("CJ22082810009")), QStringLiteral("0"));
 }
 
+TEST(ReceiptApproval, TheChosenOfTwoReceiptsUnderOneNumberIsApproved)
+{
+    Books b;
+    // 小王 saved first, admin second; admin chooses his own on the pending page.
+    b.pending(kNumber, 100, 100, 1, QStringLiteral("小王"));
+    b.pending(kNumber, 100, 100, 1);
+    const qint64 admins = b.value("select max(id) from jxc_jhd where j_sn=?").toLongLong();
+    EXPECT_EQ(checkDj(b.dm, b.state, kNumber, admins), QString());
+    EXPECT_EQ(b.dm.getSqlValue(QStringLiteral("select j_sn||'|'||a_name||'|'||j_status||'|'||j_checker from jxc_jhd where id=?"),
+                               {admins}),
+              kNumber + QStringLiteral("|admin|1|admin"));
+    EXPECT_EQ(b.dm.getSqlValue(QStringLiteral("select j_sn||'|'||j_status from jxc_jhd where a_name='小王'")),
+              QStringLiteral("CJ22082810002|0"))
+        << "the other operator's receipt moved to a number of its own, still pending";
+    EXPECT_EQ(b.value("select count(*) from jxc_jhsp where j_sn=? and a_name='admin'"), QStringLiteral("2"));
+}
+
 TEST(ReceiptApproval, TwoOperatorsApprovingAtOncePostOnce)
 {
     Books b;
@@ -246,8 +258,8 @@ TEST(ReceiptApprovalWindow, PendingPageAddsLinesAndApprovesThroughTheDialog)
     ui::ScriptedMessages messages;
     TF_Cgjh w(b.dm, b.state);
     w.show();
-    w.cxTab->setCurrentWidget(w.pendingPage);
-    ReceiptPendingPage& page = *w.pendingPage;
+    w.pages()->setCurrentWidget(w.pendingPage());
+    ui::PendingPage& page = *w.pendingPage();
     ASSERT_EQ(page.list().recordCount(), 3);
     EXPECT_EQ(page.currentNumber(), kNumber);
     EXPECT_EQ(page.lines().recordCount(), 2);

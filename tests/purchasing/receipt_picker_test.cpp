@@ -140,7 +140,9 @@ TEST(ReceiptPicker, GoodsListsFollowTheBoxesAndOrderByPurchases)
         b.state.operatorWarehouseBinding = c.binding;
         const GoodsQuery q = v.goodsQuery(b.state, b.entry(kMain, c.supplierCode),
                                           {c.tab, QString::fromLatin1(c.cls), {c.warehouse, c.supplier}});
-        EXPECT_EQ(q.searchFlag, QString::fromLatin1(c.flag)) << c.name;
+        // The list variant ("1" all goods, "2" the warehouse's, "3" the supplier's) shows in its stock column.
+        const char* stock = *c.flag == '1' ? "g_kc" : *c.flag == '2' ? "b.kc_sl" : "a.g_kc";
+        EXPECT_EQ(q.stockColumn, QString::fromLatin1(stock)) << c.name;
         EXPECT_EQ(b.listed(q), c.expected) << c.name;
         if (!q.quickSelect.isEmpty()) {
             // The stock put in by code gives what the join of the statement gives.

@@ -108,7 +108,6 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
             EXPECT_EQ(p.lSearch->text(), QStringLiteral("输入商品编号或名称查询商品："));
             EXPECT_EQ(p.tvClass->currentItem()->text(0), QStringLiteral("默认类别"));
             EXPECT_EQ(p.currentClass(), QStringLiteral("1000"));
-            EXPECT_EQ(f.state.args.searchFlag, QStringLiteral("1"));
             EXPECT_TRUE(p.boxes[0]->isEnabled());
             EXPECT_EQ(p.groupSelected->width(), 521);
 
@@ -127,7 +126,7 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
                 &p,
                 [&](TF_Cgjh_Sele& d) {
                     EXPECT_EQ(d.lGsn->text(), kMask);
-                    EXPECT_EQ(f.state.args.openMode, QStringLiteral("cgjh_add"));
+                    EXPECT_EQ(d.target(), common::documents::LineTarget::ScratchNew);
                     typeInto(d.tsl, QStringLiteral("4"));
                     QTest::keyClick(&d, Qt::Key_F5);
                 },
@@ -136,7 +135,6 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
             ASSERT_TRUE(lineRan);
             ASSERT_EQ(p.scratchCount(), 1);
             EXPECT_EQ(f.value("select ts_sl||'|'||ts_zje from jxc_tempspxf2 where a_name='admin'"), QStringLiteral("4.0|3.2"));
-            EXPECT_TRUE(f.state.args.openMode.isEmpty());
             EXPECT_EQ(p.focusWidget(), p.tkey) << "back in the search box";
 
             // Picking it again asks first; No adds nothing.
@@ -189,7 +187,7 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
             EXPECT_FALSE(p.isVisible());
         },
         &ran);
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F2);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F2);
     ASSERT_TRUE(ran);
 
     ASSERT_EQ(w.lines().recordCount(), 2);
@@ -197,11 +195,10 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
     EXPECT_EQ(w.lines().fieldByName(u"g_sn").asString(), kMask) << "in the order picked";
     EXPECT_EQ(f.value("select group_concat(jh_sl||'/'||jh_rksl) from (select * from jxc_jhsp order by id)"),
               QStringLiteral("4.0/4.0,6.0/6.0"));
-    EXPECT_DOUBLE_EQ(w.tyfje->value(), 3.2 + 2.76);
-    EXPECT_TRUE(w.btnModi->isVisible());
-    EXPECT_EQ(w.focusWidget(), w.comUser) << "on to the handler";
+    EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tyfje")->value(), 3.2 + 2.76);
+    EXPECT_TRUE(child<QPushButton>(w, "btnModi")->isVisible());
+    EXPECT_EQ(w.focusWidget(), child<QComboBox>(w, "comUser")) << "on to the handler";
     EXPECT_EQ(f.scratchOf("jxc_tempspxf2", "admin"), QStringLiteral("0"));
-    EXPECT_TRUE(f.state.args.searchFlag.isEmpty());
 }
 
 TEST(ReceiptPickerWindow, ClosingAndTheNumberAnotherOperatorTook)
@@ -209,7 +206,7 @@ TEST(ReceiptPickerWindow, ClosingAndTheNumberAnotherOperatorTook)
     Fixture f;
     TF_Cgjh w(f.dm, f.state);
     w.show();
-    ASSERT_EQ(w.jsn->text(), QStringLiteral("CJ22082810001"));
+    ASSERT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810001"));
 
     // Closing with picks and answering No leaves the receipt as it was.
     bool ran = false;
@@ -245,7 +242,7 @@ TEST(ReceiptPickerWindow, ClosingAndTheNumberAnotherOperatorTook)
         &ran);
     w.show_Add_Form();
     ASSERT_TRUE(ran);
-    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810002"));
+    EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810002"));
     EXPECT_EQ(w.lines().recordCount(), 1);
     EXPECT_EQ(f.value("select a_name from jxc_jhsp where j_sn='CJ22082810001'"), QStringLiteral("小王"));
 
@@ -285,7 +282,7 @@ TEST(ReceiptPickerWindow, AHeaderClickReadsTheListAgainInThatOrder)
             EXPECT_EQ(p.allGoods().text(0, u"g_sn"), kMask);
             // A box clicked reads the list in its own order again.
             p.boxes[1]->click();
-            EXPECT_EQ(f.state.args.searchFlag, QStringLiteral("3"));
+            EXPECT_TRUE(p.allGoods().sql().contains(u"d.ghs_sn=")) << "the supplier's goods";
             EXPECT_EQ(p.allGoods().totalCount(), 0) << "the supplier has no approved receipts";
             p.boxes[1]->click();
             EXPECT_EQ(p.allGoods().text(0, u"g_sn"), kSyringe);

@@ -25,7 +25,7 @@ const QString kFirst = QStringLiteral("CJ22082810001");
 ScanResult scan(db::TF_DataModule& dm, const common::RunState& s, const QString& barcode, const QString& number = kFirst,
                 bool noRepeat = false)
 {
-    return scanReceiptBarcode(dm, s, {number, kToday, barcode, s.curOperatorName, noRepeat});
+    return scanReceiptBarcode(dm, s, {number, kToday, barcode, s.curOperatorName, noRepeat, {}, {}});
 }
 
 // Columns of a line as the callers read them, joined by "|".
@@ -71,15 +71,15 @@ TEST(Receipt, HeaderColumnsFollowTheSettings)
     for (const Case& c : cases) {
         s.settleDiffMode = c.settleDiffMode;
         s.goodsReceiptEnabled = c.goodsReceipt;
-        ReceiptHeader h;
-        h.settleMode = c.settleMode;
-        h.due = 100;
-        h.paid = 90;
-        h.freight = c.freight;
-        h.packing = c.packing;
-        h.weePayFreight = c.weePays;
-        h.directReceiptShown = c.directShown;
-        h.directReceiptTicked = c.directTicked;
+        DocHeader h;
+        h.trade.settleMode = c.settleMode;
+        h.trade.due = 100;
+        h.trade.paid = 90;
+        h.trade.freight = c.freight;
+        h.trade.packing = c.packing;
+        h.trade.weePayFreight = c.weePays;
+        h.trade.directMoveShown = c.directShown;
+        h.trade.directMoveTicked = c.directTicked;
         h.note = QStringLiteral("  加急  ");
         const ColumnValues v = receiptHeaderValues(h, s);
         EXPECT_EQ(column(v, "j_yfje"), db::Value(c.due)) << c.name;
@@ -169,12 +169,12 @@ TEST(Receipt, StepsAfterTheHeader)
                          Case{"no acceptance", false, false, "3,4"}}) {
         dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=0"));
         s.goodsReceiptEnabled = c.goodsReceipt;
-        ReceiptHeader h;
-        h.supplier = QStringLiteral("100001");
-        h.contract = QStringLiteral("100001");
-        h.settleMode = 1;
-        h.directReceiptShown = c.goodsReceipt;
-        h.directReceiptTicked = c.directTicked;
+        DocHeader h;
+        h.party = QStringLiteral("100001");
+        h.trade.contract = QStringLiteral("100001");
+        h.trade.settleMode = 1;
+        h.trade.directMoveShown = c.goodsReceipt;
+        h.trade.directMoveTicked = c.directTicked;
         afterReceiptHeader(dm, s, kFirst, h);
         EXPECT_EQ(received(dm), QString::fromLatin1(c.received))
             << c.name;

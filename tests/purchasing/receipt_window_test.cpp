@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,8 +33,8 @@ namespace {
 
 void scanBarcode(TF_Cgjh& w, const QString& barcode)
 {
-    typeInto(w.barcodePanel->tSptm, barcode);
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_Return);
+    typeInto(w.barcodePanel()->tSptm, barcode);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Return);
 }
 
 // Runs `drive` on the line dialog once the window has opened it; the dialog is closed
@@ -88,28 +89,28 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
         TF_Cgjh w(f.dm, f.state);
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("采购进货"));
-        EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810001"));
-        EXPECT_EQ(w.tghs->text(), QStringLiteral("普通供货商"));
-        EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
-        EXPECT_EQ(w.comUser->currentText(), QStringLiteral("默认员工"));
-        EXPECT_EQ(w.comJsfs->currentText(), QStringLiteral("余款记入应付帐"));
-        EXPECT_TRUE(w.barcodePanel->isVisible());
-        EXPECT_FALSE(w.btnModi->isVisible());
+        EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810001"));
+        EXPECT_EQ(child<QLineEdit>(w, "tghs")->text(), QStringLiteral("普通供货商"));
+        EXPECT_EQ(child<QComboBox>(w, "comCk")->currentText(), QStringLiteral("主仓库"));
+        EXPECT_EQ(child<QComboBox>(w, "comUser")->currentText(), QStringLiteral("默认员工"));
+        EXPECT_EQ(child<QComboBox>(w, "comJsfs")->currentText(), QStringLiteral("余款记入应付帐"));
+        EXPECT_TRUE(w.barcodePanel()->isVisible());
+        EXPECT_FALSE(child<QPushButton>(w, "btnModi")->isVisible());
 
         scanBarcode(w, kSyringeBarcode);
         scanBarcode(w, kSyringeBarcode);
         scanBarcode(w, kMaskBarcode);
         scanBarcode(w, QStringLiteral("123"));
         EXPECT_EQ(f.messages.lastText(), QStringLiteral("没有找到与该条码匹配的商品，请检查！"));
-        EXPECT_EQ(w.barcodePanel->tSptm->text(), QStringLiteral("123")) << "an unknown barcode stays in the box";
+        EXPECT_EQ(w.barcodePanel()->tSptm->text(), QStringLiteral("123")) << "an unknown barcode stays in the box";
         ASSERT_EQ(w.lines().recordCount(), 2);
-        EXPECT_TRUE(w.btnModi->isVisible());
-        EXPECT_EQ(w.grid->model->index(0, w.grid->model->columnOf(QStringLiteral("jh_sl"))).data().toString(),
+        EXPECT_TRUE(child<QPushButton>(w, "btnModi")->isVisible());
+        EXPECT_EQ(w.grid()->model->index(0, w.grid()->model->columnOf(QStringLiteral("jh_sl"))).data().toString(),
                   QStringLiteral("2.00"));
 
         // Twelve masks typed into the quantity cell of the second line.
-        QTableView* view = w.grid->view;
-        const QModelIndex qty = w.grid->model->index(1, w.grid->model->columnOf(QStringLiteral("jh_sl")));
+        QTableView* view = w.grid()->view;
+        const QModelIndex qty = w.grid()->model->index(1, w.grid()->model->columnOf(QStringLiteral("jh_sl")));
         view->setFocus();
         view->setCurrentIndex(qty);
         QTest::keyClick(view, Qt::Key_1, Qt::NoModifier);
@@ -122,8 +123,8 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
         EXPECT_EQ(sql(f.dm, "select jh_sl||'/'||jh_zje from jxc_jhsp where g_sn=?", {kMask}), QStringLiteral("12.0/9.6"));
-        EXPECT_DOUBLE_EQ(w.tyfje->value(), 10.52);
-        EXPECT_DOUBLE_EQ(w.tsfje->value(), 10.52) << "the paid amount follows the due amount";
+        EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tyfje")->value(), 10.52);
+        EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tsfje")->value(), 10.52) << "the paid amount follows the due amount";
         EXPECT_EQ(w.lines().fieldByName(u"g_sn").asString(), kMask) << "the grid stays on the edited line";
 
         // A zero typed into a quantity is taken as 1.
@@ -132,7 +133,7 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
         w.setChange(QStringLiteral("12"), common::documents::CellField::Qty, w.lines().fieldByName(u"id").asInteger());
 
         w.resize(1180, 700);
-        w.grid->fitColumns();
+        w.grid()->fitColumns();
         QApplication::processEvents();
         const QString shots = QStringLiteral(CORVANE_SCREENSHOT_DIR);
         QDir().mkpath(shots);
@@ -140,7 +141,7 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
 
         // Save with F5.
         f.messages.answers = {Button::Yes};
-        QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F5);
+        QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F5);
         EXPECT_EQ(f.messages.lastText(),
                   QStringLiteral("单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
                                  "购单”面板中，进行修改及审核操作！"));
@@ -154,10 +155,10 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
                   QStringLiteral("增加未审核进货单CJ22082810001，共2种商品"));
 
         // The next document starts at once, empty.
-        EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810002"));
+        EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810002"));
         EXPECT_EQ(w.lines().recordCount(), 0);
-        EXPECT_TRUE(w.btnOK->isEnabled());
-        EXPECT_DOUBLE_EQ(w.tyfje->value(), 0);
+        EXPECT_TRUE(child<QPushButton>(w, "btnOK")->isEnabled());
+        EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tyfje")->value(), 0);
 
         // A line is entered and the program stops without closing the window.
         scanBarcode(w, kMaskBoxBarcode);
@@ -166,25 +167,25 @@ TEST(ReceiptWindow, ScanTwoBarcodesEditACellSaveAndReopen)
     // The next time the window starts a document the same number comes back with its line.
     TF_Cgjh w(f.dm, f.state);
     w.show();
-    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810002"));
+    EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810002"));
     EXPECT_EQ(w.lines().recordCount(), 1);
-    EXPECT_TRUE(w.btnModi->isVisible());
-    EXPECT_DOUBLE_EQ(w.tyfje->value(), 38.5);
+    EXPECT_TRUE(child<QPushButton>(w, "btnModi")->isVisible());
+    EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tyfje")->value(), 38.5);
 
     // Closing asks; Cancel keeps the window, No discards this operator's lines.
     f.messages.answers = {Button::Cancel};
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_Escape);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Escape);
     EXPECT_EQ(f.messages.lastText(), QStringLiteral("当前单据还未保存，是否保存？"));
     EXPECT_TRUE(w.isVisible());
     f.dm.execSql(QStringLiteral("insert into jxc_jhsp (j_sn,a_name,g_sn,jh_zje) values ('CJ22082810002','小王',?,1)"), {kSyringe});
     f.messages.answers = {Button::No};
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_Escape);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(sql(f.dm, "select group_concat(a_name) from jxc_jhsp where j_sn='CJ22082810002'"), QStringLiteral("小王"));
 
     // The kept window sets itself up again when it is shown the next time.
     w.show();
-    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810002"));
+    EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810002"));
     EXPECT_EQ(w.lines().recordCount(), 0);
     EXPECT_TRUE(w.lines().active());
     QApplication::setFont(before);
@@ -241,10 +242,10 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
               QStringLiteral("10.0|13.0|11.3|3.0|30.0|3.9|33.9"));
     EXPECT_EQ(sql(f.dm, "select t_scrq||'|'||t_yxq||'|'||t_ph||'|'||a_name from jxc_jhsp"),
               QStringLiteral("2021-03|2023-03|P2108|admin"));
-    EXPECT_DOUBLE_EQ(w.tyfje->value(), 33.9);
+    EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tyfje")->value(), 33.9);
 
     // F9: a new product, then its new line, dated today and expiring after its shelf life.
-    ASSERT_TRUE(w.btnNewGoods->isVisible());
+    ASSERT_TRUE(child<QPushButton>(w, "btnNewGoods")->isVisible());
     ran = false;
     whenLineDialogOpens(
         w,
@@ -256,12 +257,12 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
             QTest::keyClick(&d, Qt::Key_F5);
         },
         &ran);
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F9);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F9);
     ASSERT_TRUE(ran);
     EXPECT_EQ(w.lines().recordCount(), 2);
     EXPECT_EQ(sql(f.dm, "select jh_sl||'|'||jh_dj||'|'||jh_zje||'|'||t_yxq from jxc_jhsp where g_sn=?", {kMask}),
               QStringLiteral("5.0|0.8|4.0|2025-08"));
-    EXPECT_DOUBLE_EQ(w.tyfje->value(), 33.9 + 4);
+    EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tyfje")->value(), 33.9 + 4);
 }
 
 TEST(ReceiptWindow, SaveChecksDateChangeAndClosing)
@@ -270,31 +271,31 @@ TEST(ReceiptWindow, SaveChecksDateChangeAndClosing)
     TF_Cgjh w(f.dm, f.state);
     w.show();
 
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F5);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F5);
     EXPECT_EQ(f.messages.lastText(), QStringLiteral("单据中没有业务发生，不能保存！"));
     scanBarcode(w, kSyringeBarcode);
-    w.tghs->clear();
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F5);
+    child<QLineEdit>(w, "tghs")->clear();
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F5);
     EXPECT_EQ(f.messages.lastText(), QStringLiteral("请选择供货商！"));
-    w.tghs->setText(QStringLiteral("普通供货商"));
+    child<QLineEdit>(w, "tghs")->setText(QStringLiteral("普通供货商"));
 
     // A day after today asks first; No keeps today and the number.
     f.messages.answers = {Button::No};
-    w.dateCg->setDate(QDate(2022, 8, 30));
+    child<QDateTimeEdit>(w, "dateCg")->setDate(QDate(2022, 8, 30));
     EXPECT_EQ(f.messages.lastText(), QStringLiteral("您选择的日期：2022-08-30，\r\n\r\n大于计算机的当前日期：2022-08-28，"
                                                     "\r\n\r\n确认继续吗？"));
-    EXPECT_EQ(w.dateCg->date(), QDate(2022, 8, 28));
-    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810001"));
+    EXPECT_EQ(child<QDateTimeEdit>(w, "dateCg")->date(), QDate(2022, 8, 28));
+    EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810001"));
     f.messages.answers = {Button::Yes};
-    w.dateCg->setDate(QDate(2022, 8, 30));
-    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22083010001"));
+    child<QDateTimeEdit>(w, "dateCg")->setDate(QDate(2022, 8, 30));
+    EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22083010001"));
     EXPECT_EQ(w.lines().recordCount(), 1) << "the lines went along";
-    w.dateCg->setDate(QDate(2022, 8, 27));
-    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082710001"));
+    child<QDateTimeEdit>(w, "dateCg")->setDate(QDate(2022, 8, 27));
+    EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082710001"));
 
     // Closing with Yes and then No at the save question keeps the window and the lines.
     f.messages.answers = {Button::Yes, Button::No};
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_Escape);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.lines().recordCount(), 1);
     // Yes and Yes saves and closes; the receipt goes to the printer on the way.
@@ -302,11 +303,11 @@ TEST(ReceiptWindow, SaveChecksDateChangeAndClosing)
     w.dialogs.printSaved = [&](const QString& number) { printed << number; };
     f.state.printPurchaseOnSave = true;
     f.messages.answers = {Button::Yes, Button::Yes};
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_Escape);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(sql(f.dm, "select j_sn||'|'||j_jhrq from jxc_jhd"), QStringLiteral("CJ22082710001|2022-08-27"));
     EXPECT_EQ(printed, QStringList{QStringLiteral("CJ22082710001")});
-    EXPECT_EQ(w.jsn->text(), QStringLiteral("CJ22082810001")) << "one new document follows the printed save";
+    EXPECT_EQ(child<QLabel>(w, "jsn")->text(), QStringLiteral("CJ22082810001")) << "one new document follows the printed save";
 }
 
 TEST(ReceiptWindow, SupplierPanel)
@@ -319,31 +320,31 @@ TEST(ReceiptWindow, SupplierPanel)
         return false;
     };
     w.show();
-    EXPECT_FALSE(w.partyPanel->isVisible());
+    EXPECT_FALSE(w.partyPanel()->isVisible());
 
-    typeInto(w.tghs, QStringLiteral("华康"));
-    ASSERT_TRUE(w.partyPanel->isVisible());
-    EXPECT_EQ(w.partyPanel->lCount->text(), QStringLiteral("记录数：1"));
+    typeInto(child<QLineEdit>(w, "tghs"), QStringLiteral("华康"));
+    ASSERT_TRUE(w.partyPanel()->isVisible());
+    EXPECT_EQ(w.partyPanel()->lCount->text(), QStringLiteral("记录数：1"));
     EXPECT_EQ(w.partyCode(), QStringLiteral("100001")) << "typing chooses nothing";
-    QTest::keyClick(w.tghs, Qt::Key_F8);
+    QTest::keyClick(child<QLineEdit>(w, "tghs"), Qt::Key_F8);
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(w.partyPanel->comSx->currentText(), QStringLiteral("编号倒序"));
-    QTest::keyClick(w.tghs, Qt::Key_F5);
-    EXPECT_FALSE(w.partyPanel->isVisible());
-    EXPECT_EQ(w.tghs->text(), QStringLiteral("华康医疗器械有限公司"));
+    EXPECT_EQ(w.partyPanel()->comSx->currentText(), QStringLiteral("编号倒序"));
+    QTest::keyClick(child<QLineEdit>(w, "tghs"), Qt::Key_F5);
+    EXPECT_FALSE(w.partyPanel()->isVisible());
+    EXPECT_EQ(child<QLineEdit>(w, "tghs")->text(), QStringLiteral("华康医疗器械有限公司"));
     EXPECT_EQ(w.partyCode(), QStringLiteral("100002"));
     EXPECT_EQ(f.state.args.curSupplierNo, QStringLiteral("100002"));
 
     // The button shows every supplier; Esc hides the panel and leaves the window open.
-    QTest::mouseClick(w.btnSeleGhs, Qt::LeftButton);
-    EXPECT_EQ(w.partyPanel->lCount->text(), QStringLiteral("记录数：2"));
-    QTest::keyClick(w.partyPanel->tkey, Qt::Key_Escape);
-    EXPECT_FALSE(w.partyPanel->isVisible());
+    QTest::mouseClick(child<QPushButton>(w, "btnSeleGhs"), Qt::LeftButton);
+    EXPECT_EQ(w.partyPanel()->lCount->text(), QStringLiteral("记录数：2"));
+    QTest::keyClick(w.partyPanel()->tkey, Qt::Key_Escape);
+    EXPECT_FALSE(w.partyPanel()->isVisible());
     EXPECT_TRUE(w.isVisible());
 
     scanBarcode(w, kMaskBarcode);
     f.messages.answers = {Button::Yes};
-    QTest::keyClick(w.barcodePanel->tSptm, Qt::Key_F5);
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F5);
     EXPECT_EQ(sql(f.dm, "select ghs_sn from jxc_jhd"), QStringLiteral("100002"));
 }
 
@@ -360,11 +361,11 @@ TEST(ReceiptWindow, WithoutTheEntryRightNoLineCanBeAdded)
     TF_Cgjh w(f.dm, f.state);
     w.show();
     EXPECT_FALSE(w.entryAllowed());
-    EXPECT_FALSE(w.barcodePanel->isVisible());
-    EXPECT_FALSE(w.buttonGroup->isEnabled());
-    w.barcodePanel->tSptm->setText(kSyringeBarcode);
+    EXPECT_FALSE(w.barcodePanel()->isVisible());
+    EXPECT_FALSE(child<QWidget>(w, "RzGroupBox_Btns")->isEnabled());
+    w.barcodePanel()->tSptm->setText(kSyringeBarcode);
     w.tSptmKeyDown();
-    QTest::keyClick(w.tghs, Qt::Key_F2);
+    QTest::keyClick(child<QLineEdit>(w, "tghs"), Qt::Key_F2);
     EXPECT_EQ(w.lines().recordCount(), 0);
     EXPECT_EQ(sql(f.dm, "select count(*) from jxc_jhsp"), QStringLiteral("0"));
 

@@ -36,21 +36,17 @@ void rounds(db::TF_DataModule& dm, const QString& operatorName)
         try {
             const QString proposed = common::documents::provisionalNumber(dm, receiptKind(), kDate);
             const ScanResult scanned =
-                scanReceiptBarcode(dm, s, {proposed, kDate, purchasing_tests::kSyringeBarcode, operatorName});
+                scanReceiptBarcode(dm, s, {proposed, kDate, purchasing_tests::kSyringeBarcode, operatorName, false, {}, {}});
             ASSERT_EQ(scanned.status, ScanResult::Status::Added);
 
-            ReceiptHeader h;
-            h.supplier = h.warehouse = h.handler = QStringLiteral("100001");
+            common::documents::DocHeader h;
+            h.number = scanned.number;
+            h.party = h.warehouse = h.trade.handler = QStringLiteral("100001");
             h.date = kDate;
             h.operatorName = operatorName;
-            h.settleMode = 1;
-            common::documents::SaveRequest r;
-            r.proposedNumber = scanned.number;
-            r.date = kDate;
-            r.header = receiptHeaderValues(h, s);
-            r.lineCount = 1;
-            r.afterHeader = [&](const QString& number) { afterReceiptHeader(dm, s, number, h); };
-            const auto saved = common::documents::saveDocument(dm, s, receiptKind(), r);
+            h.lineCount = 1;
+            h.trade.settleMode = 1;
+            const auto saved = common::documents::saveDocument(dm, s, receiptKind(), receiptRules(), h);
 
             ASSERT_EQ(checkDj(dm, s, saved.number), QString());
         } catch (const std::exception& e) {

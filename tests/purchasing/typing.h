@@ -27,4 +27,13 @@ inline void typeInto(QLineEdit* e, const QString& text)
     typeText(e, text);
 }
 
+// A control of a window by the name the form gives it.
+template <class T>
+T* child(const QWidget& window, const char* name)
+{
+    T* c = window.findChild<T*>(QString::fromLatin1(name));
+    Q_ASSERT(c);
+    return c;
+}
+
 }  // namespace purchasing_tests

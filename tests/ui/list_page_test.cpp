@@ -27,7 +27,7 @@ TEST(ListPage, QuickDateRanges)
         {ui::QuickRange::DayBefore, "前天(&V)", "2022-08-26", "2022-08-26"},
         {ui::QuickRange::LastSevenDays, "最近七天(&W)", "2022-08-21", "2022-08-28"},
         {ui::QuickRange::LastMonth, "最近一月(&X)", "2022-07-01", "2022-08-28"},
-        {ui::QuickRange::ThisMonth, "本月(&Y)", "2022-08-01", "2022-08-31"},
+        {ui::QuickRange::ThisMonth, "本月(&Y)", "2022-08-01", "2022-08-28"},
         {ui::QuickRange::PreviousMonth, "上月(&Z)", "2022-07-01", "2022-07-31"},
         {ui::QuickRange::AllTime, "所有时间(&A)", "2000-01-01", "9999-12-31"},
     };

@@ -12,18 +12,17 @@
 #include "ui/combo_fill.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/pending_page.h"
+#include "ui/documents/trade_panel.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +32,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -40,14 +40,12 @@ using namespace common::documents;
 
 namespace {
 
-bool flag(StateFlag f, const common::RunState& s)
-{
-    return f && f(s);
-}
+constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
 
-QPushButton* makeButton(const QString& text, QWidget* parent)
+QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
 }
@@ -61,18 +59,34 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 }  // namespace
 
+class DocumentWindow::Questions : public common::documents::Questions {
+public:
+    explicit Questions(QWidget* parent) : parent_(parent) {}
+    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
+    void notice(const QString& text) override { ui::notice(text, parent_); }
+
+private:
+    QWidget* parent_;
+};
+
 DocumentWindow::DocumentWindow(db::TF_DataModule& dm, common::RunState& state, const DocKind& kind,
-                               EntryLayout layout, QWidget* parent)
+                               const DocumentRules& rules, EntryLayout layout, QWidget* parent)
     : QDialog(parent),
       dm_(dm),
       state_(state),
       kind_(kind),
+      rules_(rules),
       layout_(std::move(layout)),
       lines_(dm.query(layout_.linesDataset))
 {
+    setObjectName(layout_.objectName);
     setWindowTitle(kind_.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     buildEntryPage();
+    if (layout_.pending) {
+        pending_ = new PendingPage(dm_, state_, *this, *layout_.pending, cxTab_);
+        cxTab_->addTab(pending_, kind_.pendingCaption);
+    }
     connectControls();
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
     resize(1024, 660);
@@ -82,149 +96,129 @@ DocumentWindow::~DocumentWindow()
 {
     // The children go after this destructor; what they signal on their way out is no longer ours.
     QObject::disconnect(qApp, nullptr, this, nullptr);
-    barcodePanel->disconnect(this);
-    partyPanel->disconnect(this);
+    barcodePanel_->disconnect(this);
+    partyPanel_->disconnect(this);
 }
 
 // ---- building the page -------------------------------------------------------------------
 
 void DocumentWindow::buildEntryPage()
 {
-    cxTab = new QTabWidget(this);
-    cxTab->setObjectName(QStringLiteral("cxTab"));
-    cxTab1 = new QWidget(cxTab);
-    cxTab1->setObjectName(QStringLiteral("cxTab1"));
-    cxTab->addTab(cxTab1, kind_.caption);
+    cxTab_ = new QTabWidget(this);
+    cxTab_->setObjectName(QStringLiteral("cxTab"));
+    cxTab1_ = new QWidget(cxTab_);
+    cxTab1_->setObjectName(QStringLiteral("cxTab1"));
+    cxTab_->addTab(cxTab1_, kind_.caption);
 
-    grid = new LineGrid(lines_, layout_.columns, cxTab1);
-    grid->model->onCellEdited = [this](int row, CellField field, const QString& text) { cellEdited(row, field, text); };
-    grid->view->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_ = new LineGrid(lines_, layout_.columns, cxTab1_);
+    grid_->setObjectName(QStringLiteral("cxGridView"));
+    grid_->model->onCellEdited = [this](int row, CellField field, const QString& text) { cellEdited(row, field, text); };
+    grid_->model->setEditableFields([this](CellField f) { return rules_.cellEditable(state_, f); });
+    grid_->view->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    auto* page = new QVBoxLayout(cxTab1);
+    if (layout_.trade)
+        trade_ = new TradePanel(dm_, state_, kind_, rules_, *layout_.trade, dialogs, cxTab1_);
+
+    auto* page = new QVBoxLayout(cxTab1_);
     page->setContentsMargins(8, 8, 8, 8);
     page->setSpacing(6);
     page->addWidget(buildHeaderRow());
     page->addWidget(buildButtonRow());
-    page->addWidget(grid, 1);
+    page->addWidget(grid_, 1);
     page->addWidget(buildBottomPanel());
 
-    barcodePanel = new BarcodePanel(cxTab1);
-    barcodePanel->adjustSize();
-    barcodePanel->resize(std::max(barcodePanel->width(), 330), barcodePanel->height());
+    barcodePanel_ = new BarcodePanel(cxTab1_);
+    barcodePanel_->adjustSize();
+    barcodePanel_->resize(std::max(barcodePanel_->width(), 330), barcodePanel_->height());
 
-    partyPanel = new PartyPanel(dm_, state_, layout_.party, cxTab1);
-    partyPanel->resize(760, 300);
+    partyPanel_ = new PartyPanel(dm_, state_, layout_.party, cxTab1_);
+    partyPanel_->resize(760, 300);
 
-    accountPanel = new QFrame(cxTab1);
-    accountPanel->setObjectName(QStringLiteral("RzPanel_Yhzh"));
-    accountPanel->setFrameShape(QFrame::StyledPanel);
-    accountPanel->setAutoFillBackground(true);
-    comYhzh = new QComboBox(accountPanel);
-    comYhzh->setObjectName(QStringLiteral("comYhzh"));
-    comYhzh->setMinimumWidth(140);
-    auto* closeAccount = new QToolButton(accountPanel);
-    closeAccount->setText(QStringLiteral("X"));
-    closeAccount->setAutoRaise(true);
-    closeAccount->setFocusPolicy(Qt::NoFocus);
-    auto* accountRow = new QHBoxLayout(accountPanel);
-    accountRow->setContentsMargins(6, 3, 3, 3);
-    accountRow->addWidget(new QLabel(layout_.texts.accountLabel, accountPanel));
-    accountRow->addWidget(comYhzh);
-    accountRow->addWidget(closeAccount);
-    accountPanel->adjustSize();
-    accountPanel->hide();
-    connect(closeAccount, &QToolButton::clicked, accountPanel, &QWidget::hide);
-
-    gridMenu = new QMenu(this);
-    actAddLine = gridMenu->addAction(QStringLiteral("新增商品(&V)"));
-    actModiLine = gridMenu->addAction(QStringLiteral("修改商品(&W)"));
-    actDelLine = gridMenu->addAction(QStringLiteral("删除商品(&X)"));
-    QMenu* printSub = gridMenu->addMenu(QStringLiteral("打印单据(&Y)"));
-    actPrintLine = printSub->menuAction();
+    gridMenu_ = new QMenu(this);
+    actAddLine_ = gridMenu_->addAction(QStringLiteral("新增商品(&V)"));
+    actModiLine_ = gridMenu_->addAction(QStringLiteral("修改商品(&W)"));
+    actDelLine_ = gridMenu_->addAction(QStringLiteral("删除商品(&X)"));
+    QMenu* printSub = gridMenu_->addMenu(QStringLiteral("打印单据(&Y)"));
+    actPrintLine_ = printSub->menuAction();
     connect(printSub->addAction(QStringLiteral("打印单据(&Y)")), &QAction::triggered, this,
             [this] { printCurrent(PrintMode::Print); });
     connect(printSub->addAction(QStringLiteral("预览单据(&Z)")), &QAction::triggered, this,
             [this] { printCurrent(PrintMode::Preview); });
-    gridMenu->addSeparator();
-    actBarcodePanel = gridMenu->addAction(QStringLiteral("隐藏条码输入面板(&Z)"));
+    gridMenu_->addSeparator();
+    actBarcodePanel_ = gridMenu_->addAction(QStringLiteral("隐藏条码输入面板(&Z)"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
-    outer->addWidget(cxTab);
+    outer->addWidget(cxTab_);
 }
 
 QWidget* DocumentWindow::buildHeaderRow()
 {
-    auto* w = new QWidget(cxTab1);
-    tghs = new QLineEdit(w);
-    tghs->setObjectName(QStringLiteral("tghs"));
-    tghs->setPlaceholderText(layout_.texts.partyHint);
-    tghs->setMinimumWidth(240);
-    refuseSpecialCharacters(tghs);
-    btnSeleGhs = makeButton(QStringLiteral("…"), w);
-    btnSeleGhs->setObjectName(QStringLiteral("btnSeleGhs"));
-    btnSeleGhs->setFixedWidth(28);
-    btnSeleGhs->setFocusPolicy(Qt::NoFocus);
-    comCk = new QComboBox(w);
-    comCk->setObjectName(QStringLiteral("comCk"));
-    comCk->setMinimumWidth(130);
-    jsn = new QLabel(w);
-    jsn->setObjectName(QStringLiteral("jsn"));
-    QFont numberFont = jsn->font();
+    auto* w = new QWidget(cxTab1_);
+    tghs_ = new QLineEdit(w);
+    tghs_->setObjectName(QStringLiteral("tghs"));
+    tghs_->setPlaceholderText(layout_.texts.partyHint);
+    tghs_->setMinimumWidth(240);
+    refuseSpecialCharacters(tghs_);
+    btnSeleGhs_ = makeButton(QStringLiteral("…"), QStringLiteral("btnSeleGhs"), w);
+    btnSeleGhs_->setFixedWidth(28);
+    btnSeleGhs_->setFocusPolicy(Qt::NoFocus);
+    comCk_ = new QComboBox(w);
+    comCk_->setObjectName(QStringLiteral("comCk"));
+    comCk_->setMinimumWidth(130);
+    jsn_ = new QLabel(w);
+    jsn_->setObjectName(QStringLiteral("jsn"));
+    QFont numberFont = jsn_->font();
     numberFont.setBold(true);
-    jsn->setFont(numberFont);
-    jsn->setMinimumWidth(130);
-    dateCg = new QDateEdit(w);
-    dateCg->setObjectName(QStringLiteral("dateCg"));
-    dateCg->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dateCg->setCalendarPopup(true);
-    dateCg->setFixedWidth(140);
+    jsn_->setFont(numberFont);
+    jsn_->setMinimumWidth(130);
+    dateCg_ = new QDateTimeEdit(w);
+    dateCg_->setObjectName(QStringLiteral("dateCg"));
+    dateCg_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateCg_->setCalendarPopup(true);
+    dateCg_->setMinimumWidth(140);
 
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(caption(layout_.texts.partyLabel, w));
-    row->addWidget(tghs, 2);
-    row->addWidget(btnSeleGhs);
-    row->addSpacing(12);
+    const bool party = kind_.party() != PartyKind::None;
+    if (party) {
+        row->addWidget(caption(layout_.texts.partyLabel, w));
+        row->addWidget(tghs_, 2);
+        row->addWidget(btnSeleGhs_);
+        row->addSpacing(12);
+    } else {
+        tghs_->hide();
+        btnSeleGhs_->hide();
+    }
     row->addWidget(caption(layout_.texts.warehouseLabel, w));
-    row->addWidget(comCk, 1);
+    row->addWidget(comCk_, 1);
     row->addSpacing(12);
     row->addWidget(caption(layout_.texts.numberLabel, w));
-    row->addWidget(jsn);
+    row->addWidget(jsn_);
     row->addSpacing(12);
     row->addWidget(caption(layout_.texts.dateLabel, w));
-    row->addWidget(dateCg);
+    row->addWidget(dateCg_);
     return w;
 }
 
 QWidget* DocumentWindow::buildButtonRow()
 {
-    buttonGroup = new QWidget(cxTab1);
-    buttonGroup->setObjectName(QStringLiteral("RzGroupBox_Btns"));
-    btnAdd = makeButton(layout_.texts.addButton, buttonGroup);
-    btnNewGoods = makeButton(layout_.texts.newGoodsButton, buttonGroup);
-    btnImportExport = makeButton(QStringLiteral("导入、导出"), buttonGroup);
-    btnModi = makeButton(QStringLiteral("修改"), buttonGroup);
-    btnDel = makeButton(QStringLiteral("删除"), buttonGroup);
-    btnPrint = makeButton(QStringLiteral("打印"), buttonGroup);
-    btnContract = makeButton(QStringLiteral("添加合同"), buttonGroup);
-    lHtMsg = new QLabel(buttonGroup);
-    btnImportOrder = makeButton(QStringLiteral("导入订单"), buttonGroup);
-    btnPhoto = makeButton(QStringLiteral("单据拍照"), buttonGroup);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnNewGoods->setObjectName(QStringLiteral("btnNewGoods"));
-    btnModi->setObjectName(QStringLiteral("btnModi"));
-    btnDel->setObjectName(QStringLiteral("btnDel"));
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    buttonGroup_ = new QWidget(cxTab1_);
+    buttonGroup_->setObjectName(QStringLiteral("RzGroupBox_Btns"));
+    btnAdd_ = makeButton(layout_.texts.addButton, QStringLiteral("btnAdd"), buttonGroup_);
+    btnNewGoods_ = makeButton(layout_.texts.newGoodsButton, QStringLiteral("btnNewGoods"), buttonGroup_);
+    btnImportExport_ = makeButton(QStringLiteral("导入、导出"), QStringLiteral("btnImportExport"), buttonGroup_);
+    btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), buttonGroup_);
+    btnDel_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), buttonGroup_);
+    btnPrint_ = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrint"), buttonGroup_);
 
-    auto* ioMenu = new QMenu(btnImportExport);
+    auto* ioMenu = new QMenu(btnImportExport_);
     QAction* importItem = ioMenu->addAction(layout_.texts.importItem);
     QAction* exportItem = ioMenu->addAction(layout_.texts.exportItem);
     connect(importItem, &QAction::triggered, this, [this] {
         if (dialogs.importExcel) {
             dialogs.importExcel();
-            showLineButtons(lineCount() > 0);
-            updateBottomJe();
+            linesChanged();
         }
     });
     connect(exportItem, &QAction::triggered, this, [this] {
@@ -235,355 +229,230 @@ QWidget* DocumentWindow::buildButtonRow()
         importItem->setEnabled(bool(dialogs.importExcel));
         exportItem->setEnabled(bool(dialogs.exportExcel));
     });
-    btnImportExport->setMenu(ioMenu);
+    btnImportExport_->setMenu(ioMenu);
 
-    printMenu = new QMenu(btnPrint);
-    connect(printMenu->addAction(QStringLiteral("打印单据(&W)")), &QAction::triggered, this,
+    printMenu_ = new QMenu(btnPrint_);
+    connect(printMenu_->addAction(QStringLiteral("打印单据(&W)")), &QAction::triggered, this,
             [this] { printCurrent(PrintMode::Print); });
-    connect(printMenu->addAction(QStringLiteral("预览单据(&X)")), &QAction::triggered, this,
+    connect(printMenu_->addAction(QStringLiteral("预览单据(&X)")), &QAction::triggered, this,
             [this] { printCurrent(PrintMode::Preview); });
-    btnPrint->setMenu(printMenu);
+    btnPrint_->setMenu(printMenu_);
 
-    auto* row = new QHBoxLayout(buttonGroup);
+    auto* row = new QHBoxLayout(buttonGroup_);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* b : std::initializer_list<QWidget*>{btnAdd, btnNewGoods, btnImportExport, btnModi, btnDel, btnPrint,
-                                                      btnContract, lHtMsg, btnImportOrder, btnPhoto})
+    for (QWidget* b : std::initializer_list<QWidget*>{btnAdd_, btnNewGoods_, btnImportExport_, btnModi_, btnDel_, btnPrint_})
         row->addWidget(b);
+    if (trade_)
+        for (QWidget* b : trade_->buttons()) {
+            b->setParent(buttonGroup_);
+            row->addWidget(b);
+        }
     row->addStretch(1);
-    return buttonGroup;
+    return buttonGroup_;
 }
 
 QWidget* DocumentWindow::buildBottomPanel()
 {
-    auto* w = new QFrame(cxTab1);
+    auto* w = new QFrame(cxTab1_);
     w->setObjectName(QStringLiteral("RzPanel_Bottom"));
     w->setFrameShape(QFrame::StyledPanel);
-    tyfje = new NumberEdit(w);
-    tyfje->setObjectName(QStringLiteral("tyfje"));
-    tyfje->setReadOnly(true);
-    {
-        // The due amount is worked out, never typed: it looks like a value, not an input.
-        QPalette p = tyfje->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Window));
-        tyfje->setPalette(p);
-        tyfje->setFocusPolicy(Qt::NoFocus);
-    }
-    tsfje = new NumberEdit(w);
-    tsfje->setObjectName(QStringLiteral("tsfje"));
-    comJsfs = new QComboBox(w);
-    comJsfs->setObjectName(QStringLiteral("comJsfs"));
-    comUser = new QComboBox(w);
-    comUser->setObjectName(QStringLiteral("comUser"));
-    btnUser = new QToolButton(w);
-    btnUser->setText(QStringLiteral("…"));
-    btnUser->setFocusPolicy(Qt::NoFocus);
-    tsn2 = new QLineEdit(w);
-    tsn2->setObjectName(QStringLiteral("tsn2"));
-    tsn2->setMaxLength(16);
-    refuseSpecialCharacters(tsn2);
-    tnote = new QLineEdit(w);
-    tnote->setObjectName(QStringLiteral("tnote"));
-    tnote->setMaxLength(200);
-    refuseSpecialCharacters(tnote);
-    btnDjbz = new QToolButton(w);
-    btnDjbz->setText(QStringLiteral("…"));
-    btnDjbz->setFocusPolicy(Qt::NoFocus);
-    tyf = new NumberEdit(w);
-    tyf->setObjectName(QStringLiteral("tyf"));
-    tbzf = new NumberEdit(w);
-    tbzf->setObjectName(QStringLiteral("tbzf"));
-    chkYf = new QCheckBox(QStringLiteral("我方付费"), w);
-    tfpno = new QLineEdit(w);
-    tfpno->setObjectName(QStringLiteral("tfpno"));
-    tfpno->setMaxLength(32);
-    tfpje = new NumberEdit(w);
-    tfpje->setObjectName(QStringLiteral("tfpje"));
-    chkZj = new QCheckBox(layout_.texts.directLabel, w);
-    chkZj->setObjectName(QStringLiteral("chkZj"));
-    btnOK = makeButton(QStringLiteral("保存(F5)"), w);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = makeButton(QStringLiteral("退出(Esc)"), w);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* b : {btnOK, btnCancel})
+    tnote_ = new QLineEdit(w);
+    tnote_->setObjectName(QStringLiteral("tnote"));
+    tnote_->setMaxLength(200);
+    refuseSpecialCharacters(tnote_);
+    btnDjbz_ = new QToolButton(w);
+    btnDjbz_->setObjectName(QStringLiteral("btnDjbz"));
+    btnDjbz_->setText(QStringLiteral("…"));
+    btnDjbz_->setFocusPolicy(Qt::NoFocus);
+    btnOK_ = makeButton(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), w);
+    btnCancel_ = makeButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnCancel"), w);
+    for (QPushButton* b : {btnOK_, btnCancel_})
         b->setMinimumSize(96, 34);
 
-    // Each label travels with its field, so that a hidden field takes its label along.
-    auto pair = [w](const QString& text, QWidget* field) {
-        auto* box = new QWidget(w);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
-        auto* l = caption(text, box);
-        l->setMinimumWidth(68);
-        row->addWidget(l);
-        row->addWidget(field, 1);
-        return box;
-    };
-    auto withButton = [w](QWidget* field, QToolButton* button) {
-        auto* box = new QWidget(w);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(2);
-        row->addWidget(field, 1);
-        row->addWidget(button);
-        return box;
-    };
+    auto* remark = new QHBoxLayout;
+    remark->setSpacing(4);
+    auto* remarkLabel = caption(QStringLiteral("备注："), w);
+    remarkLabel->setMinimumWidth(68);
+    remark->addWidget(remarkLabel);
+    remark->addWidget(tnote_, 1);
+    remark->addWidget(btnDjbz_);
 
     auto* g = new QGridLayout(w);
     g->setContentsMargins(8, 6, 8, 6);
     g->setHorizontalSpacing(14);
     g->setVerticalSpacing(6);
-    g->addWidget(pair(layout_.texts.dueLabel, tyfje), 0, 0);
-    g->addWidget(pair(layout_.texts.paidLabel, tsfje), 0, 1);
-    g->addWidget(pair(QStringLiteral("结算方式："), comJsfs), 0, 2);
-    g->addWidget(pair(QStringLiteral("经办人："), withButton(comUser, btnUser)), 0, 3);
-    g->addWidget(pair(QStringLiteral("原始单号："), tsn2), 1, 0);
-    g->addWidget(pair(QStringLiteral("备注："), withButton(tnote, btnDjbz)), 1, 1, 1, 3);
-    g->addWidget(pair(QStringLiteral("运费："), tyf), 2, 0);
-    g->addWidget(pair(QStringLiteral("包装费："), tbzf), 2, 1);
-    g->addWidget(chkYf, 2, 2);
-    g->addWidget(pair(QStringLiteral("发票号："), tfpno), 3, 0);
-    g->addWidget(pair(QStringLiteral("发票金额："), tfpje), 3, 1);
-    g->addWidget(chkZj, 3, 2);
+    int row = 0;
+    if (trade_) {
+        trade_->setParent(w);
+        g->addWidget(trade_, row++, 0);
+    }
+    g->addLayout(remark, row++, 0);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnOK_);
+    buttons->addWidget(btnCancel_);
     buttons->addStretch(1);
-    g->addLayout(buttons, 0, 4, 4, 1);
-    for (int c = 0; c < 4; ++c)
-        g->setColumnStretch(c, 1);
+    g->addLayout(buttons, 0, 1, std::max(row, 1), 1);
+    g->setColumnStretch(0, 1);
     return w;
 }
 
 void DocumentWindow::connectControls()
 {
-    connect(btnAdd, &QPushButton::clicked, this, [this] { show_Add_Form(); });
-    connect(actAddLine, &QAction::triggered, this, [this] { show_Add_Form(); });
-    connect(btnNewGoods, &QPushButton::clicked, this, &DocumentWindow::newGoodsClick);
-    connect(btnModi, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
-    connect(actModiLine, &QAction::triggered, this, &DocumentWindow::btnModiClick);
-    connect(btnDel, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
-    connect(actDelLine, &QAction::triggered, this, &DocumentWindow::btnDelClick);
+    connect(btnAdd_, &QPushButton::clicked, this, [this] { show_Add_Form(); });
+    connect(actAddLine_, &QAction::triggered, this, [this] { show_Add_Form(); });
+    connect(btnNewGoods_, &QPushButton::clicked, this, &DocumentWindow::newGoodsClick);
+    connect(btnModi_, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
+    connect(actModiLine_, &QAction::triggered, this, &DocumentWindow::btnModiClick);
+    connect(btnDel_, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
+    connect(actDelLine_, &QAction::triggered, this, &DocumentWindow::btnDelClick);
     // A double click opens the line dialog; cells are edited by typing or a click on the current line.
-    connect(grid->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { btnModiClick(); });
-    connect(grid->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(grid_->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { btnModiClick(); });
+    connect(grid_->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const bool has = lineCount() > 0;
-        actAddLine->setEnabled(entryAllowed_);
-        actModiLine->setEnabled(entryAllowed_ && has);
-        actDelLine->setEnabled(entryAllowed_ && has);
-        actBarcodePanel->setEnabled(entryAllowed_);
-        gridMenu->popup(grid->view->viewport()->mapToGlobal(at));
+        actAddLine_->setEnabled(entryAllowed_);
+        actModiLine_->setEnabled(entryAllowed_ && has);
+        actDelLine_->setEnabled(entryAllowed_ && has);
+        actBarcodePanel_->setEnabled(entryAllowed_);
+        gridMenu_->popup(grid_->view->viewport()->mapToGlobal(at));
     });
-    connect(actBarcodePanel, &QAction::triggered, this, [this] {
-        barcodePanel->setVisible(!barcodePanel->isVisible());
-        if (barcodePanel->isVisible()) {
-            barcodePanel->raise();
-            barcodePanel->tSptm->setFocus();
+    connect(actBarcodePanel_, &QAction::triggered, this, [this] {
+        barcodePanel_->setVisible(!barcodePanel_->isVisible());
+        if (barcodePanel_->isVisible()) {
+            barcodePanel_->raise();
+            barcodePanel_->tSptm->setFocus();
         }
     });
-    connect(barcodePanel, &BarcodePanel::visibilityChanged, this, &DocumentWindow::updateBarcodeMenuText);
-    connect(barcodePanel, &BarcodePanel::barcodeEntered, this, [this](const QString&) { tSptmKeyDown(); });
-    connect(btnContract, &QPushButton::clicked, this, [this] {
-        if (!dialogs.contract)
-            return;
-        // A contract already chosen is changed; otherwise a new one is made for the supplier.
-        if (state_.args.handoffValue.isEmpty())
-            lHtMsg->clear();
-        dialogs.contract();
-        if (!state_.args.handoffValue.isEmpty())
-            lHtMsg->setText(QStringLiteral("合同编号：") + state_.args.handoffValue);
-    });
-    connect(btnImportOrder, &QPushButton::clicked, this, [this] {
-        if (!dialogs.importOrders)
-            return;
-        dialogs.importOrders();
-        openGridViewData(number_);
-        showLineButtons(lineCount() > 0);
-        updateBottomJe();
-    });
-    connect(btnPhoto, &QPushButton::clicked, this, [this] {
-        if (dialogs.photos)
-            dialogs.photos(number_);
-    });
-    connect(btnUser, &QToolButton::clicked, this, [this] {
-        if (dialogs.pickStaff)
-            dialogs.pickStaff();
-    });
-    connect(btnDjbz, &QToolButton::clicked, this, [this] {
+    connect(barcodePanel_, &BarcodePanel::visibilityChanged, this, &DocumentWindow::updateBarcodeMenuText);
+    connect(barcodePanel_, &BarcodePanel::barcodeEntered, this, [this](const QString&) { tSptmKeyDown(); });
+    if (trade_) {
+        trade_->number = [this] { return number_; };
+        connect(trade_, &TradePanel::linesChanged, this, [this] {
+            openGridViewData(number_);
+            linesChanged();
+        });
+    }
+    connect(btnDjbz_, &QToolButton::clicked, this, [this] {
         if (dialogs.pickRemark)
-            dialogs.pickRemark();
+            dialogs.pickRemark(tnote_);
     });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(btnSeleGhs, &QPushButton::clicked, this, &DocumentWindow::btnSeleGhsClick);
-    connect(tghs, &QLineEdit::textEdited, this, [this](const QString& text) { ghsFilter(text); });
-    connect(partyPanel, &PartyPanel::taken, this, &DocumentWindow::takeParty);
-    connect(partyPanel, &PartyPanel::addRequested, this, &DocumentWindow::addParty);
-    connect(partyPanel, &PartyPanel::modifyRequested, this, &DocumentWindow::modifyParty);
-    connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate&) {
+    connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(btnSeleGhs_, &QPushButton::clicked, this, &DocumentWindow::btnSeleGhsClick);
+    connect(tghs_, &QLineEdit::textEdited, this, [this](const QString& text) { ghsFilter(text); });
+    connect(partyPanel_, &PartyPanel::taken, this, &DocumentWindow::setParty);
+    connect(partyPanel_, &PartyPanel::addRequested, this, &DocumentWindow::addParty);
+    connect(partyPanel_, &PartyPanel::modifyRequested, this, &DocumentWindow::modifyParty);
+    connect(dateCg_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime&) {
         if (!settingDate_)
             dateCgChange();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
-    connect(cxTab, &QTabWidget::currentChanged, this, [this](int) {
-        if (auto* page = dynamic_cast<DocumentPage*>(cxTab->currentWidget()))
-            page->pageShown();
+    connect(cxTab_, &QTabWidget::currentChanged, this, [this](int) {
+        if (cxTab_->currentWidget() == pending_)
+            pending_->btnSearch2Click();
     });
 }
 
 // ---- set-up ------------------------------------------------------------------------------
-
-int DocumentWindow::addPage(QWidget* page, const QString& caption)
-{
-    if (auto* pending = dynamic_cast<PendingDocuments*>(page))
-        pending_ = pending;
-    return cxTab->addTab(page, caption);
-}
 
 void DocumentWindow::FormActivate()
 {
     applyFontSize(this, state_.formFontSize);
     if (continuousPrint_)
         return;
-    btnOK->setEnabled(true);
+    btnOK_->setEnabled(true);
     if (keep_) {
         keep_ = false;
         return;
     }
     try {
         state_.args.entryFormKey = layout_.entryFormKey;
-        setDateQuietly(dm_.clock().today());
+        const bool seconds = rules_.datedToTheSecond(state_);
+        dateCg_->setDisplayFormat(seconds ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+        setDateQuietly(dm_.clock().now());
         fillCombos();
         initTab();
-        chkZj->setChecked(false);
-        chkZj->setVisible(layout_.features.directMove && flag(layout_.directMoveShown, state_));
         applyRightsAndSettings();
         applyFormats();
         // With taxes the grid has more columns than fit; it scrolls instead of filling the width.
-        grid->setFitColumns(!state_.taxEnabled);
+        grid_->setFitColumns(!state_.taxEnabled);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
 void DocumentWindow::fillCombos()
 {
-    fillStaffCombo(comUser, dm_, state_, kind_.staffFlag, {});
-    if (comUser->count() > 0)
-        comUser->setCurrentIndex(0);
-    if (!kind_.settleSide.isEmpty())
-        fillSettleModeCombo(comJsfs, kind_.settleSide);
+    if (trade_)
+        trade_->fill();
     if (state_.operatorWarehouseBinding && state_.curRoleCode != QStringView(common::kAdminRole))
-        fillCodeComboWhere(comCk, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        fillCodeComboWhere(comCk_, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                            QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), {},
                            {state_.curOperatorCode});
     else
-        fillCodeCombo(comCk, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        fillCodeCombo(comCk_, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                       QStringLiteral("id"), {});
-    fillCodeCombo(comYhzh, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-                  QStringLiteral("id"), {});
-    if (comYhzh->count() > 0)
-        comYhzh->setCurrentIndex(0);
-    partyPanel->reload();
+    partyPanel_->reload();
 }
 
 void DocumentWindow::initTab()
 {
-    btnOK->setEnabled(true);
+    btnOK_->setEnabled(true);
     if (keep_) {
         keep_ = false;
         return;
     }
     state_.args.entryFormKey = layout_.entryFormKey;
-    tsn2->clear();
-    const bool originalNo = layout_.features.originalNo && state_.useOriginalDocNo;
-    tsn2->parentWidget()->setVisible(originalNo);
-    btnImportOrder->setVisible(layout_.features.orderImport && flag(layout_.orderImportShown, state_)
-                               && dialogs.importOrders);
-    state_.args.searchFlag.clear();
-    state_.args.handoffValue.clear();
-    lHtMsg->clear();
-    tsfje->setValue(0);
-    cxTab->setCurrentWidget(cxTab1);
-    partyPanel->hide();
-    accountPanel->hide();
+    if (trade_)
+        trade_->reset();
+    cxTab_->setCurrentWidget(cxTab1_);
+    partyPanel_->hide();
     showLineButtons(false);
 
     if (layout_.party.defaultCode)
         setParty(layout_.party.defaultCode(dm_), layout_.party.defaultName ? layout_.party.defaultName(dm_) : QString());
-    tyfje->setValue(0);
-    tnote->clear();
-    tfpno->clear();
-    tfpje->setValue(0);
-    tyf->setValue(0);
-    tbzf->setValue(0);
+    tnote_->clear();
     if (!kind_.keepsDateSetting || state_.docDateDefault == 0)
-        setDateQuietly(dm_.clock().today());
-
-    number_ = provisionalNumber(dm_, kind_, documentDate());
-    jsn->setText(number_);
-    // Lines this operator left unsaved under the same number come back.
-    openGridViewData(number_);
-    if (lineCount() > 0) {
-        showLineButtons(true);
-        updateBottomJe();
-    }
+        setDateQuietly(dm_.clock().now());
 
     const QString defaultWarehouse = common::getDefaultWarehouseName(dm_);
-    const int w = comCk->findText(defaultWarehouse);
-    comCk->setCurrentIndex(w >= 0 ? w : (comCk->count() > 0 ? 0 : -1));
-    comCk->setEnabled(true);
-    if (comYhzh->count() > 0)
-        comYhzh->setCurrentIndex(0);
-    if (state_.defaultSettleMode >= 0 && state_.defaultSettleMode < comJsfs->count())
-        comJsfs->setCurrentIndex(state_.defaultSettleMode);
-    chkZj->setChecked(false);
+    const int w = comCk_->findText(defaultWarehouse);
+    comCk_->setCurrentIndex(w >= 0 ? w : (comCk_->count() > 0 ? 0 : -1));
+
+    setNumber(provisionalNumber(dm_, kind_, documentDate()));
+    // Lines this operator left unsaved under the same number come back.
+    openGridViewData(number_);
+    linesChanged();
 }
 
 void DocumentWindow::applyRightsAndSettings()
 {
-    entryAllowed_ = !kind_.entryRight.isSet() || common::hasRight(dm_, state_, kind_.entryRight.group, kind_.entryRight.position);
-    const EntryFeatures& f = layout_.features;
-    buttonGroup->setEnabled(entryAllowed_);
-    btnNewGoods->setVisible(f.newGoods && dialogs.newGoods && entryAllowed_ && kind_.newGoodsRight.isSet()
-                            && common::hasRight(dm_, state_, kind_.newGoodsRight.group, kind_.newGoodsRight.position));
-    btnImportExport->setVisible(f.importExport && (dialogs.importExcel || dialogs.exportExcel));
-    const bool partyEdit = kind_.partyEditRight.isSet()
-                           && common::hasRight(dm_, state_, kind_.partyEditRight.group, kind_.partyEditRight.position);
-    partyPanel->btnAdd->setVisible(partyEdit && dialogs.addParty);
-    partyPanel->btnModi->setVisible(partyEdit && dialogs.modifyParty);
-    btnUser->setVisible(false);
-    btnDjbz->setVisible(false);
+    const auto has = [this](const RightRef& r) { return r.isSet() && common::hasRight(dm_, state_, r.group, r.position); };
+    entryAllowed_ = !kind_.entryRight.isSet() || has(kind_.entryRight);
+    buttonGroup_->setEnabled(entryAllowed_);
+    btnNewGoods_->setVisible(!layout_.texts.newGoodsButton.isEmpty() && dialogs.newGoods && entryAllowed_
+                             && has(kind_.newGoodsRight));
+    btnImportExport_->setVisible(dialogs.importExcel || dialogs.exportExcel);
+    const bool partyEdit = has(kind_.partyEditRight);
+    partyPanel_->btnAdd->setVisible(partyEdit && dialogs.addParty);
+    partyPanel_->btnModi->setVisible(partyEdit && dialogs.modifyParty);
+    btnDjbz_->setVisible(false);
 
-    const bool canSee = kind_.priceScope == u"xs" ? state_.canSeeSalePrice : state_.canSeeCostPrice;
-    const bool tax = common::isOnWithPriceRight(state_, state_.taxEnabled ? QStringLiteral("1") : QStringLiteral("0"),
-                                                kind_.priceScope);
-    grid->applyVisibility(canSee, tax, state_.discountEnabled && canSee, state_.canSeeSalePrice);
-    grid->model->setEditingAllowed(f.cellEditing && entryAllowed_);
-    tyfje->parentWidget()->setVisible(f.money && canSee);
-    tsfje->parentWidget()->setVisible(f.money && canSee);
-    comJsfs->parentWidget()->setVisible(f.settleMode && !kind_.settleSide.isEmpty());
+    const bool canSee = seesPrices(state_, kind_.priceScope);
+    grid_->applyVisibility(canSee, onWithPriceRight(state_, state_.taxEnabled, kind_.priceScope),
+                           state_.discountEnabled && canSee, state_.canSeeSalePrice);
+    grid_->model->setEditingAllowed(entryAllowed_);
+    if (trade_)
+        trade_->apply(canSee);
+    printMenu_->setEnabled(bool(dialogs.print));
+    actPrintLine_->setEnabled(!state_.noPrintBeforeSave && dialogs.print);
 
-    const bool freight = f.freight && state_.courierPrintEnabled;
-    tyf->parentWidget()->setVisible(freight);
-    tbzf->parentWidget()->setVisible(freight);
-    chkYf->setVisible(freight);
-    chkYf->setChecked(state_.freightPayerDefault == 0);
-    const bool invoice = f.invoice && state_.invoiceEnabled;
-    tfpno->parentWidget()->setVisible(invoice);
-    tfpje->parentWidget()->setVisible(invoice);
-    const bool contract = f.contract && state_.contractEnabled && dialogs.contract;
-    btnContract->setVisible(contract);
-    lHtMsg->setVisible(contract);
-    printMenu->setEnabled(bool(dialogs.print));
-    actPrintLine->setEnabled(!state_.noPrintBeforeSave && dialogs.print);
-
-    barcodePanel->hide();
-    if (f.barcode && entryAllowed_) {
+    barcodePanel_->hide();
+    if (entryAllowed_) {
         placeFloatingPanels();
-        barcodePanel->show();
-        barcodePanel->raise();
-        barcodePanel->tSptm->setFocus();
+        barcodePanel_->show();
+        barcodePanel_->raise();
+        barcodePanel_->tSptm->setFocus();
     }
 }
 
@@ -591,18 +460,21 @@ void DocumentWindow::applyFormats()
 {
     const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
     const QString qty = common::qtyColumnFormat(state_.quantityDecimals);
-    grid->setFormats(amount, qty, common::amountSummaryFormat(state_.totalDecimals),
-                     common::qtySummaryFormat(state_.quantityDecimals));
-    for (NumberEdit* e : {tyfje, tsfje, tyf, tbzf, tfpje})
-        e->setDisplayFormat(amount);
+    grid_->setFormats(amount, qty, common::amountSummaryFormat(state_.totalDecimals),
+                      common::qtySummaryFormat(state_.quantityDecimals));
+    if (trade_)
+        trade_->setFormats(amount);
 }
 
 void DocumentWindow::showLineButtons(bool hasLines)
 {
-    btnModi->setVisible(hasLines);
-    btnDel->setVisible(hasLines);
-    btnPhoto->setVisible(hasLines && layout_.features.photos && flag(layout_.photosShown, state_) && dialogs.photos);
-    btnPrint->setVisible(hasLines && !state_.noPrintBeforeSave && dialogs.print);
+    btnModi_->setVisible(hasLines);
+    btnDel_->setVisible(hasLines);
+    btnPrint_->setVisible(hasLines && !state_.noPrintBeforeSave && dialogs.print);
+    if (trade_)
+        trade_->showLineButtons(hasLines);
+    // Some kinds keep the warehouse of their lines: it cannot change while there are any.
+    comCk_->setEnabled(!(hasLines && rules_.warehouseFixedByLines()));
 }
 
 // ---- lines -------------------------------------------------------------------------------
@@ -617,14 +489,19 @@ int DocumentWindow::lineCount() const
     return lines_.active() ? lines_.recordCount() : 0;
 }
 
+void DocumentWindow::linesChanged()
+{
+    showLineButtons(lineCount() > 0);
+    updateBottomJe();
+}
+
 void DocumentWindow::updateBottomJe()
 {
-    double due = LineRepository(dm_, kind_).dueTotal(number_);
+    double due = LineRepository(dm_, kind_.stored()).dueTotal(number_);
     if (state_.roundTotals)
         due = db::roundTo(due, state_.totalDecimals);
-    tyfje->setValue(due);
-    if (flag(layout_.paidFollowsDue, state_))
-        tsfje->setValue(due);
+    if (trade_)
+        trade_->setDue(due);
 }
 
 void DocumentWindow::cellEdited(int row, CellField field, const QString& text)
@@ -640,22 +517,26 @@ void DocumentWindow::cellEdited(int row, CellField field, const QString& text)
 void DocumentWindow::setChange(const QString& value, CellField field, std::int64_t lineId)
 {
     try {
-        const std::optional<double> v = parseCellValue(value);
-        LineRepository repo(dm_, kind_);
-        CellEditRules rules;
-        rules.decimals = lineDecimals(state_);
-        rules.movedFollowsQty = movedQtyFollows(kind_, state_);
-        if (field == CellField::Qty && state_.multiUnitEnabled)
-            rules.unitFactor = common::getUnitFactor(dm_, repo.text(lineId, QStringLiteral("g_sn")),
-                                                     repo.text(lineId, QStringLiteral("dw_name")));
-        repo.writeMoney(lineId, applyCellEdit(repo.money(lineId), field, v, rules).line);
+        if (editLineCell(dm_, state_, kind_, rules_, lineId, field, value))
+            notice(rules_.belowMinDiscountText(state_), this);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
         return;
     }
     openGridViewData(number_);
     updateBottomJe();
     lines_.locate(u"id", db::Value(qint64(lineId)));
+}
+
+void DocumentWindow::openLineDialog(LineTarget target, const QString& goods, std::int64_t lineId)
+{
+    if (!layout_.dialogs.lineDialog)
+        return;
+    const std::optional<LineWritten> written = layout_.dialogs.lineDialog(dm_, state_, this, *this, target, goods, lineId);
+    if (!written)
+        return;
+    reloadEntryLines(written->number);
+    lines_.locate(u"id", db::Value(qint64(written->id)));
 }
 
 void DocumentWindow::btnModiClick()
@@ -668,7 +549,7 @@ void DocumentWindow::btnModiClick()
         openLineDialog(LineTarget::EntryLine, goods, id);
         updateBottomJe();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -676,16 +557,14 @@ void DocumentWindow::btnDelClick()
 {
     if (!entryAllowed_ || lineCount() == 0 || lines_.recNo() < 0)
         return;
-    if (!confirm(QStringLiteral("您确定要删除当前选中的商品吗！"), this))
+    if (!confirm(QString::fromUtf16(kDeleteLineQuestion), this))
         return;
     try {
-        LineRepository(dm_, kind_).remove(lines_.fieldByName(u"id").asInteger());
+        LineRepository(dm_, kind_.stored()).remove(lines_.fieldByName(u"id").asInteger());
         openGridViewData(number_);
-        if (lineCount() == 0)
-            showLineButtons(false);
-        updateBottomJe();
+        linesChanged();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -693,58 +572,88 @@ void DocumentWindow::show_Add_Form()
 {
     if (!entryAllowed_)
         return;
-    if (dialogs.pickGoods) {
-        dialogs.pickGoods();
-        openGridViewData(number_);
+    openPicker(DocTarget::Entry);
+    linesChanged();
+}
+
+void DocumentWindow::openPicker(DocTarget target)
+{
+    if (!layout_.dialogs.picker)
+        return;
+    const bool pendingPage = target == DocTarget::Pending && layout_.pending;
+    // The slot still tells the shared dialogs of other parts which document is the caller.
+    if (pendingPage)
+        state_.args.entryFormKey = layout_.pending->entryFormKey;
+    std::optional<TransferOutcome> outcome;
+    try {
+        outcome = layout_.dialogs.picker(dm_, state_, this, *this, target, dialogs);
+    } catch (...) {
+        state_.args.entryFormKey = layout_.entryFormKey;
+        throw;
     }
-    showLineButtons(lineCount() > 0);
-    updateBottomJe();
+    state_.args.entryFormKey = layout_.entryFormKey;
+    if (!outcome)
+        return;
+    if (target == DocTarget::Pending) {
+        if (pending_)
+            pending_->linesChanged();
+        return;
+    }
+    reloadEntryLines(outcome->number);
+    linesChanged();
+    if (trade_)
+        trade_->firstField()->setFocus();
 }
 
 void DocumentWindow::newGoodsClick()
 {
-    if (!btnNewGoods->isVisible() || !dialogs.newGoods)
+    if (!btnNewGoods_->isVisible() || !dialogs.newGoods)
         return;
-    state_.args.selectedNo.clear();
     const QString code = dialogs.newGoods();
     try {
         if (!code.isEmpty())
             openLineDialog(LineTarget::EntryNew, code, 0);
-        state_.args.selectedNo.clear();
-        if (lineCount() > 0)
-            showLineButtons(true);
-        updateBottomJe();
+        linesChanged();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
 void DocumentWindow::tSptmKeyDown()
 {
-    const QString barcode = barcodePanel->tSptm->text().trimmed();
+    const QString barcode = barcodePanel_->tSptm->text().trimmed();
     if (barcode.isEmpty() || !entryAllowed_)
         return;
+    ScanRequest r;
+    r.number = number_;
+    r.date = documentDate();
+    r.barcode = barcode;
+    r.operatorName = state_.curOperatorName;
+    r.noRepeat = barcodePanel_->noRepeat();
+    r.warehouse = warehouseCode();
+    r.party = partyCode_;
     ScanOutcome outcome;
     try {
-        outcome = scanBarcode(barcode);
+        Questions ask(this);
+        outcome = rules_.scan(dm_, state_, r, ask);
     } catch (const std::exception& e) {
-        showError(e);
-        return;
-    }
-    if (!outcome.refusal.isEmpty()) {
-        notice(outcome.refusal, this);
-        if (outcome.clearBox)
-            barcodePanel->tSptm->clear();
+        showError(e, this);
         return;
     }
     if (outcome.number != number_)
         setNumber(outcome.number);
+    if (!outcome.refusal.isEmpty() || outcome.lineId == 0) {
+        if (!outcome.refusal.isEmpty())
+            notice(outcome.refusal, this);
+        if (outcome.clearBox)
+            barcodePanel_->tSptm->clear();
+        return;
+    }
     openGridViewData(number_);
     lines_.last();
-    showLineButtons(true);
-    updateBottomJe();
-    barcodePanel->tSptm->clear();
-    if (barcodePanel->openModifyAfterAdd())
+    linesChanged();
+    barcodePanel_->tSptm->clear();
+    if (barcodePanel_->openModifyAfterAdd())
         btnModiClick();
 }
 
@@ -752,33 +661,35 @@ void DocumentWindow::tSptmKeyDown()
 
 QString DocumentWindow::documentDate() const
 {
-    return db::dateText(dateCg->date());
+    if (rules_.datedToTheSecond(state_))
+        return dateCg_->dateTime().toString(u"yyyy-MM-dd HH:mm:ss");
+    return db::dateText(dateCg_->date());
 }
 
-void DocumentWindow::setDateQuietly(const QDate& date)
+void DocumentWindow::setDateQuietly(const QDateTime& date)
 {
     settingDate_ = true;
-    dateCg->setDate(date);
+    dateCg_->setDateTime(date);
     settingDate_ = false;
 }
 
 void DocumentWindow::dateCgChange()
 {
-    const QString date = documentDate();
+    const QString date = documentDate().left(10);
     const QString today = dm_.clock().todayText();
     if (date > today) {
         if (!confirm(QStringLiteral("您选择的日期：") + date + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
                          + QStringLiteral("大于计算机的当前日期：") + today + QStringLiteral("，")
                          + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"),
                      this)) {
-            setDateQuietly(dm_.clock().today());
+            setDateQuietly(dm_.clock().now());
             // The number follows the date it was drawn for; back on today, it is today's again.
-            if (number_.mid(kind_.prefix.size(), 6) == dm_.clock().today().toString(u"yyMMdd"))
+            if (number_.mid(int(qstrlen(kind_.stored().prefix)), 6) == dm_.clock().today().toString(u"yyMMdd"))
                 return;
         }
     }
     try {
-        setNumber(renumberForDate(dm_, kind_, number_, documentDate(), state_.curOperatorName));
+        setNumber(renumberForDate(dm_, kind_.stored(), number_, documentDate(), state_.curOperatorName));
     } catch (const std::exception&) {
         // A date that cannot be numbered leaves the number as it was.
         return;
@@ -789,82 +700,82 @@ void DocumentWindow::dateCgChange()
 void DocumentWindow::setParty(const QString& code, const QString& name)
 {
     partyCode_ = code;
-    tghs->setText(name);
-    if (kind_.party == PartyKind::Supplier)
+    tghs_->setText(name);
+    if (kind_.party() == PartyKind::Supplier)
         state_.args.curSupplierNo = code;
-    else if (kind_.party == PartyKind::Customer)
+    else if (kind_.party() == PartyKind::Customer)
         state_.args.curCustomerNo = code;
 }
 
 void DocumentWindow::btnSeleGhsClick()
 {
-    accountPanel->hide();
-    partyPanel->showFiltered({});
+    if (trade_)
+        trade_->hidePanels();
+    partyPanel_->showFiltered({});
     placeFloatingPanels();
-    partyPanel->tkey->setFocus();
+    partyPanel_->tkey->setFocus();
 }
 
 void DocumentWindow::ghsFilter(const QString& key)
 {
-    if (!partyPanel->isVisible()) {
+    if (!partyPanel_->isVisible()) {
         placeFloatingPanels();
-        partyPanel->show();
-        partyPanel->raise();
+        partyPanel_->show();
+        partyPanel_->raise();
     }
-    partyPanel->showFiltered(key);
-    tghs->setFocus();
-}
-
-void DocumentWindow::takeParty(const QString& code, const QString& name)
-{
-    setParty(code, name);
+    partyPanel_->showFiltered(key);
+    tghs_->setFocus();
 }
 
 void DocumentWindow::addParty()
 {
-    if (!dialogs.addParty || !partyPanel->btnAdd->isVisible())
+    if (!dialogs.addParty || !partyPanel_->btnAdd->isVisible())
         return;
     const bool added = dialogs.addParty();
-    partyPanel->showNewestFirst();
+    partyPanel_->showNewestFirst();
     if (added)
-        partyPanel->grid->setCurrentIndex(partyPanel->grid->model()->index(0, 0));
+        partyPanel_->grid->setCurrentIndex(partyPanel_->grid->model()->index(0, 0));
 }
 
 void DocumentWindow::modifyParty()
 {
-    if (!dialogs.modifyParty || !partyPanel->btnModi->isVisible())
+    if (!dialogs.modifyParty || !partyPanel_->btnModi->isVisible())
         return;
     dialogs.modifyParty();
-    partyPanel->reload();
+    partyPanel_->reload();
 }
 
 QString DocumentWindow::warehouseCode() const
 {
-    return comCk->currentIndex() >= 0 ? getComboCode(comCk, comCk->currentIndex()) : QString();
-}
-
-QString DocumentWindow::handlerCode() const
-{
-    return comUser->currentIndex() >= 0 ? getComboCode(comUser, comUser->currentIndex()) : QString();
-}
-
-double DocumentWindow::paidForSave() const
-{
-    const double paid = tsfje->value();
-    return state_.roundTotals ? db::roundTo(paid, state_.totalDecimals) : paid;
+    return comCk_->currentIndex() >= 0 ? getComboCode(comCk_, comCk_->currentIndex()) : QString();
 }
 
 // ---- save and close ----------------------------------------------------------------------
 
+DocHeader DocumentWindow::header() const
+{
+    DocHeader h;
+    h.number = number_;
+    h.date = documentDate();
+    h.warehouse = warehouseCode();
+    h.party = partyCode_;
+    h.note = tnote_->text();
+    h.operatorName = state_.curOperatorName;
+    h.lineCount = lineCount();
+    if (trade_)
+        h.trade = trade_->value();
+    return h;
+}
+
 bool DocumentWindow::btnOKClick()
 {
-    if (!btnOK->isEnabled() || saving_)
+    if (!btnOK_->isEnabled() || saving_)
         return false;
     SaveChecks checks;
     checks.lineCount = lineCount();
-    checks.partyText = tghs->text();
-    checks.hasHandler = comUser->currentIndex() >= 0;
-    checks.hasWarehouse = comCk->currentIndex() >= 0;
+    checks.partyText = tghs_->text();
+    checks.hasHandler = !trade_ || trade_->hasHandler();
+    checks.hasWarehouse = comCk_->currentIndex() >= 0;
     const QString refusal = saveRefusal(kind_, checks);
     if (!refusal.isEmpty()) {
         notice(refusal, this);
@@ -876,22 +787,24 @@ bool DocumentWindow::btnOKClick()
     // The button stays off while the save runs; waiting messages are let through meanwhile, so
     // a second F5 must find it off.
     saving_ = true;
-    btnOK->setEnabled(false);
+    btnOK_->setEnabled(false);
     QCoreApplication::processEvents();
     SaveOutcome outcome;
     try {
-        tsfje->setValue(paidForSave());
-        outcome = saveDocument(dm_, state_, kind_, saveRequest());
+        if (trade_)
+            trade_->roundPaid();
+        outcome = saveDocument(dm_, state_, kind_, rules_, header());
     } catch (const std::exception& e) {
         saving_ = false;
-        btnOK->setEnabled(true);
-        showError(e);
+        btnOK_->setEnabled(true);
+        showError(e, this);
         return false;
     }
     if (outcome.approval == SaveOutcome::Approval::Refused && !outcome.refusal.isEmpty())
         notice(outcome.refusal, this);
-    documentSaved(outcome.number);
-    if (kind_.printsOnSave && kind_.printsOnSave(state_) && dialogs.printSaved) {
+    if (trade_)
+        trade_->saved();
+    if (rules_.printsOnSave(state_) && dialogs.printSaved) {
         // The print goes straight to the printer, without preview or printer dialog. It shows
         // nothing that comes back to this window afterwards, so the flag is let go once the
         // print returns and the new document below is the one that follows the save.
@@ -899,7 +812,7 @@ bool DocumentWindow::btnOKClick()
         try {
             dialogs.printSaved(outcome.number);
         } catch (const std::exception& e) {
-            showError(e);
+            showError(e, this);
         }
         keep_ = false;
     }
@@ -907,14 +820,9 @@ bool DocumentWindow::btnOKClick()
     try {
         initTab();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     return true;
-}
-
-void DocumentWindow::documentSaved(const QString&)
-{
-    state_.args.handoffValue.clear();
 }
 
 bool DocumentWindow::closeQuery()
@@ -929,9 +837,9 @@ bool DocumentWindow::closeQuery()
         return btnOKClick();
     case Button::No:
         try {
-            LineRepository(dm_, kind_).removeOperatorLines(number_, state_.curOperatorName);
+            LineRepository(dm_, kind_.stored()).removeOperatorLines(number_, state_.curOperatorName);
         } catch (const std::exception& e) {
-            showError(e);
+            showError(e, this);
             return false;
         }
         return true;
@@ -943,14 +851,15 @@ bool DocumentWindow::closeQuery()
 void DocumentWindow::FormClose()
 {
     lines_.close();
-    partyPanel->dataset().close();
+    partyPanel_->dataset().close();
     for (const QString& name : layout_.closedDatasets)
         if (dm_.hasQuery(name))
             dm_.query(name).close();
     try {
-        windowClosed();
+        if (trade_)
+            trade_->discard();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -971,7 +880,7 @@ void DocumentWindow::printCurrent(PrintMode mode)
     try {
         dialogs.print(number_, mode);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     keep_ = false;
 }
@@ -980,22 +889,22 @@ void DocumentWindow::printCurrent(PrintMode mode)
 
 bool DocumentWindow::FormKeyDown(int key)
 {
-    if (partyPanel->isVisible()) {
+    if (partyPanel_->isVisible()) {
         switch (key) {
         case Qt::Key_F8: addParty(); return true;
         case Qt::Key_F9: modifyParty(); return true;
-        case Qt::Key_F5: partyPanel->take(); return true;
-        case Qt::Key_Escape: partyPanel->hide(); return true;
-        case Qt::Key_F2: partyPanel->tkey->setFocus(); return true;
+        case Qt::Key_F5: partyPanel_->take(); return true;
+        case Qt::Key_Escape: partyPanel_->hide(); return true;
+        case Qt::Key_F2: partyPanel_->tkey->setFocus(); return true;
         default: return false;
         }
     }
     switch (key) {
     case Qt::Key_F2:
-        if (cxTab->currentWidget() == cxTab1)
+        if (cxTab_->currentWidget() == cxTab1_)
             show_Add_Form();
-        else if (auto* page = dynamic_cast<DocumentPage*>(cxTab->currentWidget()))
-            page->searchKey();
+        else if (cxTab_->currentWidget() == pending_)
+            pending_->btnSearch2Click();
         return true;
     case Qt::Key_F9:
         newGoodsClick();
@@ -1017,7 +926,7 @@ bool DocumentWindow::previewKey(QKeyEvent& key)
         return false;
     // An open cell editor keeps Esc for itself.
     QWidget* focus = QApplication::focusWidget();
-    const bool editing = focus && focus != grid->view->viewport() && grid->view->viewport()->isAncestorOf(focus);
+    const bool editing = focus && focus != grid_->view->viewport() && grid_->view->viewport()->isAncestorOf(focus);
     if (editing && key.key() == Qt::Key_Escape)
         return false;
     return FormKeyDown(key.key());
@@ -1040,42 +949,30 @@ void DocumentWindow::resizeEvent(QResizeEvent* event)
 
 void DocumentWindow::placeFloatingPanels()
 {
-    // The barcode box lies over the lower part of the grid, wherever the window's height puts it.
-    const int top = height() <= 650 ? 388 : cxTab1->height() - 150;
-    barcodePanel->move(16, std::clamp(top, 0, std::max(0, cxTab1->height() - barcodePanel->height())));
-    const QPoint below = tghs->mapTo(cxTab1, QPoint(0, tghs->height() + 2));
-    partyPanel->move(std::max(0, below.x() - 80), below.y());
-    partyPanel->resize(std::min(760, cxTab1->width() - 16), std::min(320, std::max(200, cxTab1->height() / 2)));
-    if (tsfje->isVisible()) {
-        const QPoint above = tsfje->mapTo(cxTab1, QPoint(0, -accountPanel->height() - 2));
-        accountPanel->move(above);
-    }
+    // The barcode box lies over the lower part of the grid's rows, above the grid's totals line.
+    const QRect rows(grid_->view->mapTo(cxTab1_, QPoint(0, 0)), grid_->view->size());
+    const int wanted = height() <= 650 ? 388 : cxTab1_->height() - 150;
+    const int lowest = rows.bottom() - barcodePanel_->height() - 4;
+    barcodePanel_->move(16, std::clamp(std::min(wanted, lowest), 0, std::max(0, cxTab1_->height() - barcodePanel_->height())));
+    const QPoint below = tghs_->mapTo(cxTab1_, QPoint(0, tghs_->height() + 2));
+    partyPanel_->move(std::max(0, below.x() - 80), below.y());
+    partyPanel_->resize(std::min(760, cxTab1_->width() - 16), std::min(320, std::max(200, cxTab1_->height() / 2)));
+    if (trade_)
+        trade_->placeAccountPanel(cxTab1_);
 }
 
 void DocumentWindow::focusMoved(QWidget* now)
 {
     if (!now || !isAncestorOf(now))
         return;
-    if (now == tsfje && state_.cashBankEnabled && layout_.features.account) {
-        placeFloatingPanels();
-        accountPanel->show();
-        accountPanel->raise();
-    } else if (now == tghs || now == comCk || now == comUser || now == comJsfs || now == tnote || now == grid->view
-               || grid->view->isAncestorOf(now)) {
-        accountPanel->hide();
-    }
-    btnUser->setVisible(dialogs.pickStaff && (now == comUser || now == comJsfs));
-    btnDjbz->setVisible(dialogs.pickRemark && now == tnote);
+    btnDjbz_->setVisible(dialogs.pickRemark && now == tnote_);
+    if (trade_ && (now == tghs_ || now == comCk_ || now == tnote_ || now == grid_->view || grid_->view->isAncestorOf(now)))
+        trade_->hidePanels();
 }
 
 void DocumentWindow::updateBarcodeMenuText(bool shown)
 {
-    actBarcodePanel->setText(shown ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
-}
-
-void DocumentWindow::showError(const std::exception& e)
-{
-    notice(QString::fromUtf8(e.what()).toLower(), this);
+    actBarcodePanel_->setText(shown ? QStringLiteral("隐藏条码输入面板(&Z)") : QStringLiteral("显示条码输入面板(&Z)"));
 }
 
 // ---- DocumentHost ------------------------------------------------------------------------
@@ -1083,9 +980,6 @@ void DocumentWindow::showError(const std::exception& e)
 DocContext DocumentWindow::context(DocTarget target) const
 {
     DocContext c;
-    c.kind = &kind_;
-    c.target = target;
-    c.operatorName = state_.curOperatorName;
     if (target == DocTarget::Entry) {
         c.number = number_;
         c.date = documentDate();
@@ -1093,29 +987,17 @@ DocContext DocumentWindow::context(DocTarget target) const
         c.partyCode = partyCode_;
     } else if (pending_) {
         c = pending_->pendingContext();
-        c.kind = &kind_;
-        c.target = target;
-        c.operatorName = state_.curOperatorName;
     }
+    c.kind = &kind_;
+    c.target = target;
+    c.operatorName = state_.curOperatorName;
     return c;
-}
-
-void DocumentWindow::reloadPendingLines()
-{
-    if (pending_)
-        pending_->reloadPendingLines();
-}
-
-void DocumentWindow::recomputePendingHeader()
-{
-    if (pending_)
-        pending_->recomputePendingHeader();
 }
 
 void DocumentWindow::setNumber(const QString& number)
 {
     number_ = number;
-    jsn->setText(number);
+    jsn_->setText(number);
 }
 
 void DocumentWindow::reloadEntryLines(const QString& number)
@@ -1124,11 +1006,6 @@ void DocumentWindow::reloadEntryLines(const QString& number)
         setNumber(number);
     openGridViewData(number_);
     showLineButtons(lineCount() > 0);
-}
-
-void DocumentWindow::recomputeEntryTotals()
-{
-    updateBottomJe();
 }
 
 }  // namespace ui

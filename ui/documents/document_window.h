@@ -1,36 +1,59 @@
 #pragma once
 // The document-entry window every business document of the system is entered in: an entry
-// page (party, warehouse, number, date, the lines grid with its barcode box, the money and
-// remark fields, save and exit) and further pages a kind adds (the pending documents, queries).
+// page (party, warehouse, number, date, the lines grid with its barcode box, the remark, save
+// and exit), the trade panel of the trading kinds, and the pending page with its approval.
 //
 // Lines are written straight into the kind's line table under the provisional number and the
 // operator's name; the grid is read back from the table after every change. Saving settles
 // the number and writes the header in one transaction (common/documents/save_pipeline.h).
 //
-// A kind's window derives from this class and supplies a descriptor (common::documents::
-// DocKind), a layout (EntryLayout: texts, which parts of the page it has, the grid's columns,
-// the party panel) and a few hooks: the header it saves, its barcode rule and its line dialog.
+// How to add a document kind (the purchase receipt, prefix CJ, is the example):
+//
+// 1. Its storage record. Where the kind's documents live is one DocStorage in
+//    common/documents/storage.h (`kCJ`: `.headerTable = "jxc_jhd"`, `.lineTable = "jxc_jhsp"`,
+//    the number, date, status, checker, check-date, party and money columns, the ledger flag,
+//    the print key). Numbering, saving, posting, cancelling and printing read it; nobody else
+//    names those tables and columns again. The prefix is the kind's one name in code.
+// 2. Its descriptor. A DocKind (purchasing/receipt.cpp `receiptKind()`): the record, captions,
+//    the statement of the entry lines and of a document's lines, the numbering day, the rights,
+//    the save questions and the party-missing text. Data only.
+// 3. Its rules. One DocumentRules subclass without widgets (purchasing/receipt.cpp
+//    `ReceiptRules`): headerValues and afterHeader (the save), scan (the barcode box; it may ask
+//    Yes/No through Questions), cellEditable, cellRules (a discount floor), afterCellEdit,
+//    approves/approve/approveWith, and, when the defaults over the record do not fit,
+//    pendingQuery and recomputePendingTotals. datedToTheSecond and warehouseFixedByLines answer
+//    for kinds dated to the second and kinds whose warehouse is fixed once lines exist. Tests
+//    drive the rules directly.
+// 4. Its layout. An EntryLayout (purchasing/windows/receipt_window.cpp `receiptLayout()`):
+//    texts and grid columns of the entry page, the party panel, a TradeLayout for the trading
+//    kinds (money, settlement, handler, freight, invoice, contract, photos; a transfer or a
+//    count leaves it out), a PendingLayout and ApprovalLayout when the kind has a pending page,
+//    and the kind's own dialogs in KindDialogs.
+// 5. Its own dialogs, and only those: the line dialog (a ui::LineDialog subclass over a
+//    LineDialogLayout that fills the form from the kind's prices and history and writes through
+//    common::documents::writeLine, like TF_Cgjh_Sele) and the goods picker (a
+//    common::documents::PickerVariant with a ui::PickerLayout, like ReceiptPickerVariant and
+//    TF_Cgjh_Add). Both write and return; the window refreshes itself.
+// 6. Its window: `ui::DocumentWindow(dm, state, kind, rules, layout)`, or a subclass that only
+//    gives the window its class name and what a kind prints on save (TF_Cgjh). Dialogs of other
+//    subsystems (new product, parties, staff and remark pickers, contract, photos, imports,
+//    print) are set in `dialogs` by the opener; a missing one keeps its button hidden.
+// Register the window in the table of module windows. tests/ui/document_kind_test.cpp is a
+// kind made of nothing but these pieces.
 //
 // The window is created on first use and kept for the run. It sets itself up each time it is
 // shown (FormActivate), not on the toolkit's activation events: those also arrive when the
 // window's own dialogs close, which must change nothing.
 
-#include "common/documents/document_host.h"
 #include "common/documents/save_pipeline.h"
-#include "ui/documents/line_grid.h"
-#include "ui/documents/party_panel.h"
+#include "ui/documents/document_layout.h"
 
 #include <QDialog>
-#include <functional>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
+class QDateTimeEdit;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -40,174 +63,33 @@ namespace db {
 class Dataset;
 class TF_DataModule;
 }
-namespace common {
-struct RunState;
-}
 
 namespace ui {
 
 class BarcodePanel;
-class NumberEdit;
-
-struct EntryTexts {
-    QString partyLabel;       // "供货商："
-    QString partyHint;        // the hint of the party box
-    QString warehouseLabel;   // "进货仓库："
-    QString numberLabel;      // "单号："
-    QString dateLabel;        // "进货日期："
-    QString dueLabel;         // "应付金额："
-    QString paidLabel;        // "实付金额："
-    QString accountLabel;     // "同时选择付款账户："
-    QString directLabel;      // "本单商品直接入库"
-    QString addButton;        // "老商品添加(F2)"
-    QString newGoodsButton;   // "新商品添加(F9)"
-    QString importItem;       // "从Excel导入采购进货单(&E)"
-    QString exportItem;       // "导出采购进货单到Excel(&X)"
-};
-
-// The parts of the entry page a kind has.
-struct EntryFeatures {
-    bool money = true;          // due and paid
-    bool settleMode = true;
-    bool account = true;
-    bool invoice = true;
-    bool freight = true;
-    bool directMove = true;     // goods move at once, without their acceptance or issue document
-    bool originalNo = true;
-    bool contract = true;
-    bool orderImport = true;
-    bool photos = true;
-    bool importExport = true;
-    bool newGoods = true;
-    bool barcode = true;
-    bool cellEditing = true;
-};
-
-using StateFlag = bool (*)(const common::RunState&);
-
-struct EntryLayout {
-    QString entryFormKey;               // "cgjh": the slot value of dialogs that still read it
-    EntryTexts texts;
-    EntryFeatures features;
-    QList<LineGridColumn> columns;
-    PartyPanelSpec party;
-    QString linesDataset;               // "Q_Jhsp"
-    QStringList closedDatasets;         // closed with the window besides the two above
-    StateFlag directMoveShown = nullptr;    // goodsReceiptEnabled
-    StateFlag paidFollowsDue = nullptr;     // purchasePaidDefault 0
-    StateFlag orderImportShown = nullptr;   // purchaseOrderEnabled
-    StateFlag photosShown = nullptr;        // purchasePhotoEnabled
-};
-
-enum class PrintMode { Print, Preview, Direct };
-
-// The dialogs of other parts of the system that the window opens. A button whose dialog is
-// not set stays hidden; the opener of the window fills in what exists.
-struct DocumentDialogs {
-    std::function<void()> pickGoods;                 // the goods picker; lines come back in the table
-    std::function<QString()> newGoods;               // the new product's code, "" when cancelled
-    std::function<bool()> addParty;                  // true when a party was saved
-    std::function<void()> modifyParty;               // the current row of the party list
-    std::function<void()> pickStaff;                 // refills and selects the handler combo
-    std::function<void()> pickRemark;                // writes a phrase into the remark
-    std::function<void()> contract;                  // leaves the contract number in handoffValue
-    std::function<void(const QString& number)> photos;
-    std::function<void()> importOrders;
-    std::function<void()> importExcel;
-    std::function<void()> exportExcel;
-    std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
-    std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
-};
-
-// What a kind's barcode rule did.
-struct ScanOutcome {
-    QString refusal;            // shown; nothing was written
-    bool clearBox = false;      // with a refusal: the box is emptied
-    QString number;             // the document's number afterwards
-};
-
-// A further page of a document window (pending documents, queries). F2 on it runs its search.
-class DocumentPage {
-public:
-    virtual ~DocumentPage() = default;
-    virtual void searchKey() = 0;
-    // The page became the window's current page.
-    virtual void pageShown() {}
-};
-
-// The page of the pending documents: dialogs that work on a pending document (pickers, line
-// dialogs) find it and bring it up to date through the window.
-class PendingDocuments {
-public:
-    virtual ~PendingDocuments() = default;
-    virtual common::documents::DocContext pendingContext() const = 0;
-    virtual void reloadPendingLines() = 0;
-    virtual void recomputePendingHeader() = 0;
-};
+class PendingPage;
+class TradePanel;
 
 class DocumentWindow : public QDialog, public common::documents::DocumentHost {
     Q_OBJECT
 public:
     DocumentWindow(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocKind& kind,
-                   EntryLayout layout, QWidget* parent = nullptr);
+                   const common::documents::DocumentRules& rules, EntryLayout layout, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
     const common::documents::DocKind& kind() const { return kind_; }
+    const common::documents::DocumentRules& rules() const { return rules_; }
     const EntryLayout& layout() const { return layout_; }
     db::Dataset& lines() const { return lines_; }
     DocumentDialogs dialogs;
 
-    // Adds a page after the entry page; a page that is a DocumentPage gets F2, one that is
-    // PendingDocuments answers for the pending document.
-    int addPage(QWidget* page, const QString& caption);
-
-    // ---- controls (named as the forms name them) -------------------------------------------
-    QTabWidget* cxTab;
-    QWidget* cxTab1;                 // the entry page
-    QLineEdit* tghs;                 // party box
-    QPushButton* btnSeleGhs;
-    QComboBox* comCk;
-    QLabel* jsn;                     // the number
-    QDateEdit* dateCg;
-    QWidget* buttonGroup;
-    QPushButton* btnAdd;             // "老商品添加(F2)"
-    QPushButton* btnNewGoods;        // "新商品添加(F9)"
-    QPushButton* btnImportExport;
-    QPushButton* btnModi;
-    QPushButton* btnDel;
-    QPushButton* btnPrint;
-    QPushButton* btnContract;
-    QLabel* lHtMsg;
-    QPushButton* btnImportOrder;
-    QPushButton* btnPhoto;
-    LineGrid* grid;
-    BarcodePanel* barcodePanel;
-    QMenu* gridMenu;
-    QAction* actAddLine;
-    QAction* actModiLine;
-    QAction* actDelLine;
-    QAction* actPrintLine;
-    QMenu* printMenu;
-    QAction* actBarcodePanel;
-    NumberEdit* tyfje;               // due
-    NumberEdit* tsfje;               // paid
-    QComboBox* comJsfs;
-    QComboBox* comUser;
-    QToolButton* btnUser;
-    QLineEdit* tsn2;
-    QLineEdit* tnote;
-    QToolButton* btnDjbz;
-    NumberEdit* tyf;
-    NumberEdit* tbzf;
-    QCheckBox* chkYf;
-    QLineEdit* tfpno;
-    NumberEdit* tfpje;
-    QCheckBox* chkZj;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-    QFrame* accountPanel;
-    QComboBox* comYhzh;
-    PartyPanel* partyPanel;
+    // The pages and panels of the window; null where the kind has none.
+    QTabWidget* pages() const { return cxTab_; }
+    PendingPage* pendingPage() const { return pending_; }
+    TradePanel* tradePanel() const { return trade_; }
+    LineGrid* grid() const { return grid_; }
+    BarcodePanel* barcodePanel() const { return barcodePanel_; }
+    PartyPanel* partyPanel() const { return partyPanel_; }
 
     // ---- the window's operations -------------------------------------------------------------
     void FormActivate();
@@ -225,54 +107,38 @@ public:
     void newGoodsClick();
     void ghsFilter(const QString& key);
     // F2 on the entry page: the goods picker.
-    virtual void show_Add_Form();
+    void show_Add_Form();
+    // The goods picker for the document being entered or the selected pending one.
+    void openPicker(common::documents::DocTarget target);
     // The keys of the window; true when the key was the window's.
     bool FormKeyDown(int key);
 
     QString number() const { return number_; }
     QString documentDate() const;
     QString partyCode() const { return partyCode_; }
+    QString warehouseCode() const;
     int lineCount() const;
     bool entryAllowed() const { return entryAllowed_; }
 
     // ---- DocumentHost ---------------------------------------------------------------------
     common::documents::DocContext context(common::documents::DocTarget target) const override;
-    void setNumber(const QString& number) override;
-    void reloadEntryLines(const QString& number) override;
-    void recomputeEntryTotals() override;
-    void reloadPendingLines() override;
-    void recomputePendingHeader() override;
+
+    void setNumber(const QString& number);
+    void reloadEntryLines(const QString& number);
+    // While the pending page prints every listed document, showing the window changes nothing.
+    void setContinuousPrint(bool on) { continuousPrint_ = on; }
 
     void reject() override;
 
 protected:
-    // The save's header and the kind's steps after it.
-    virtual common::documents::SaveRequest saveRequest() = 0;
-    virtual ScanOutcome scanBarcode(const QString& barcode) = 0;
-    virtual void openLineDialog(common::documents::LineTarget target, const QString& goods, std::int64_t lineId) = 0;
-    // After a save, before the next document starts.
-    virtual void documentSaved(const QString& number);
-    // The window closes; what the kind holds for the unsaved document is let go.
-    virtual void windowClosed() {}
-
-    // Values of the header controls.
-    QString warehouseCode() const;
-    QString handlerCode() const;
-    double paidForSave() const;
-    void setParty(const QString& code, const QString& name);
-    void showLineButtons(bool hasLines);
-    // Shows the message of an error that reached a handler.
-    void showError(const std::exception& e);
-    // While the pending page prints every listed document, showing the window changes nothing.
-    void setContinuousPrint(bool on) { continuousPrint_ = on; }
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
 
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
+    class Questions;
     void buildEntryPage();
     QWidget* buildHeaderRow();
     QWidget* buildButtonRow();
@@ -283,11 +149,15 @@ private:
     void applyFormats();
     void placeFloatingPanels();
     void focusMoved(QWidget* now);
-    void setDateQuietly(const QDate& date);
-    void takeParty(const QString& code, const QString& name);
+    void setDateQuietly(const QDateTime& date);
+    void setParty(const QString& code, const QString& name);
     void addParty();
     void modifyParty();
     void cellEdited(int row, common::documents::CellField field, const QString& text);
+    void openLineDialog(common::documents::LineTarget target, const QString& goods, std::int64_t lineId);
+    void linesChanged();
+    void showLineButtons(bool hasLines);
+    common::documents::DocHeader header() const;
     void printCurrent(PrintMode mode);
     bool closeQuery();
     void FormClose();
@@ -295,8 +165,41 @@ private:
     bool previewKey(QKeyEvent& key);
 
     const common::documents::DocKind& kind_;
+    const common::documents::DocumentRules& rules_;
     EntryLayout layout_;
     db::Dataset& lines_;
+
+    QTabWidget* cxTab_;
+    QWidget* cxTab1_;
+    QLineEdit* tghs_;
+    QPushButton* btnSeleGhs_;
+    QComboBox* comCk_;
+    QLabel* jsn_;
+    QDateTimeEdit* dateCg_;
+    QWidget* buttonGroup_;
+    QPushButton* btnAdd_;
+    QPushButton* btnNewGoods_;
+    QPushButton* btnImportExport_;
+    QPushButton* btnModi_;
+    QPushButton* btnDel_;
+    QPushButton* btnPrint_;
+    QMenu* printMenu_;
+    LineGrid* grid_;
+    BarcodePanel* barcodePanel_;
+    QMenu* gridMenu_;
+    QAction* actAddLine_;
+    QAction* actModiLine_;
+    QAction* actDelLine_;
+    QAction* actPrintLine_;
+    QAction* actBarcodePanel_;
+    QLineEdit* tnote_;
+    QToolButton* btnDjbz_;
+    QPushButton* btnOK_;
+    QPushButton* btnCancel_;
+    PartyPanel* partyPanel_;
+    TradePanel* trade_ = nullptr;
+    PendingPage* pending_ = nullptr;
+
     QString number_;
     QString partyCode_;
     bool entryAllowed_ = false;
@@ -304,7 +207,6 @@ private:
     bool continuousPrint_ = false;   // set while the pending page prints every listed document
     bool saving_ = false;
     bool settingDate_ = false;
-    PendingDocuments* pending_ = nullptr;
 };
 
 }  // namespace ui

@@ -165,7 +165,7 @@ QTableView* goodsGrid(const QString& name, QWidget* parent)
 
 }  // namespace
 
-GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, DocumentHost& window, DocTarget target,
+GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          const PickerVariant& variant, PickerLayout layout, QWidget* parent)
     : QDialog(parent),
       dm_(dm),
@@ -383,8 +383,6 @@ void GoodsPicker::FormActivate()
         all_.setSearch({});
         class_.setSearch({});
         lSearch->setText(state_.searchOnEnter ? layout_.searchLabelOnEnter : layout_.searchLabel);
-        if (variant_.keepsSearchFlag())
-            state_.args.searchFlag = QStringLiteral("1");
         doc_ = window_.context(target_);
 
         {
@@ -405,7 +403,7 @@ void GoodsPicker::FormActivate()
         applyFormats();
         applyVisibility();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     tkey->setFocus();
 }
@@ -444,12 +442,10 @@ void GoodsPicker::applyFormats()
 
 void GoodsPicker::applyVisibility()
 {
-    const QString scope = doc_.kind ? doc_.kind->priceScope : QStringLiteral("cj");
-    const bool price = scope == u"xs" ? state_.canSeeSalePrice : state_.canSeeCostPrice;
-    const bool tax =
-        common::isOnWithPriceRight(state_, state_.taxEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
-    const bool discount =
-        common::isOnWithPriceRight(state_, state_.discountEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
+    const PriceScope scope = doc_.kind ? doc_.kind->priceScope : PriceScope::Cost;
+    const bool price = seesPrices(state_, scope);
+    const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope);
+    const bool discount = onWithPriceRight(state_, state_.discountEnabled, scope);
     cxGrid3->applyVisibility(price, tax, discount, state_.canSeeSalePrice);
     for (auto [grid, model] : {std::pair{cxGrid1, allModel_}, std::pair{cxGrid2, classModel_}}) {
         for (int c = 0; c < model->columnCount(); ++c) {
@@ -491,8 +487,6 @@ void GoodsPicker::queryList(PickerTab tab, const QString& field, bool descending
         updateFooters();
         throw;
     }
-    if (variant_.keepsSearchFlag())
-        state_.args.searchFlag = lastQuery_[i].searchFlag;
     model->listChanged();
     if (model->rowCount() > 0)
         grid->setCurrentIndex(model->index(0, 0));
@@ -504,7 +498,7 @@ void GoodsPicker::cxPageChange()
     try {
         queryList(cxPage->currentIndex() == 0 ? PickerTab::AllGoods : PickerTab::ClassGoods);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -523,7 +517,7 @@ void GoodsPicker::sortChanged(QTableView* grid, int section, Qt::SortOrder order
         }
         queryList(tab, model->column(section).field, order == Qt::DescendingOrder);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -609,15 +603,12 @@ void GoodsPicker::btnSeleClick()
             notice(refusal, this);
             return;
         }
-        state_.args.selectedNo = goods->code;
         openLineDialog(LineTarget::ScratchNew, *goods, 0);
         openScratch();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     tkey->setFocus();
-    state_.args.openMode.clear();
-    state_.args.selectedNo.clear();
 }
 
 void GoodsPicker::AutoSelect()
@@ -632,22 +623,19 @@ void GoodsPicker::AutoSelect()
         variant_.quickAdd(dm_, state_, pickContext(), *goods, ask);
         openScratch();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
-    state_.args.selectedNo.clear();
 }
 
 void GoodsPicker::btnAddClick()
 {
     if (!newGoods || !btnAdd->isVisible())
         return;
-    state_.args.selectedNo.clear();
     const QString code = newGoods();
     try {
         if (!code.isEmpty()) {
             PickedGoods g;
             g.code = code;
-            state_.args.selectedNo = code;
             openLineDialog(LineTarget::ScratchNew, g, 0);
             openScratch();
         }
@@ -656,10 +644,8 @@ void GoodsPicker::btnAddClick()
         queryList(PickerTab::AllGoods);
         queryList(PickerTab::ClassGoods);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
-    state_.args.openMode.clear();
-    state_.args.selectedNo.clear();
     tkey->setFocus();
 }
 
@@ -683,15 +669,12 @@ void GoodsPicker::btnModiClick()
     PickedGoods g;
     g.code = scratch_.fieldByName(u"g_sn").asString();
     try {
-        state_.args.selectedNo = g.code;
         openLineDialog(LineTarget::ScratchRow, g, id);
         openScratch(id);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     tkey->setFocus();
-    state_.args.openMode.clear();
-    state_.args.selectedNo.clear();
 }
 
 void GoodsPicker::btnDelClick()
@@ -704,7 +687,7 @@ void GoodsPicker::btnDelClick()
         removeScratchRow(dm_, scratch_.fieldByName(u"id").asInteger());
         openScratch();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -718,7 +701,7 @@ void GoodsPicker::deleteAllClick()
         clearScratch(dm_, state_.curOperatorName);
         openScratch();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -729,7 +712,7 @@ void GoodsPicker::setChange(const QString& value, CellField field, std::int64_t 
             notice(variant_.belowMinDiscountText(state_), this);
         openScratch(scratchId);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
 }
 
@@ -739,38 +722,19 @@ void GoodsPicker::btnOKClick()
 {
     if (closing_)
         return;
-    TransferOutcome outcome;
     try {
-        outcome = transferScratch(dm_, state_, variant_.transfer(state_), window_.context(target_));
+        outcome_ = transferScratch(dm_, state_, variant_.transfer(state_), window_.context(target_));
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
         return;
     }
-    transferred_ = true;
-    refreshWindow(outcome);
     try {
         openScratch();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     closing_ = true;
     accept();
-}
-
-void GoodsPicker::refreshWindow(const TransferOutcome& outcome)
-{
-    try {
-        if (target_ == DocTarget::Entry) {
-            window_.setNumber(outcome.number);
-            window_.reloadEntryLines(outcome.number);
-            window_.recomputeEntryTotals();
-        } else {
-            window_.reloadPendingLines();
-            window_.recomputePendingHeader();
-        }
-    } catch (const std::exception& e) {
-        showError(e);
-    }
 }
 
 void GoodsPicker::reject()
@@ -787,7 +751,7 @@ void GoodsPicker::reject()
             try {
                 clearScratch(dm_, state_.curOperatorName);
             } catch (const std::exception& e) {
-                showError(e);
+                showError(e, this);
                 return;
             }
             break;
@@ -816,8 +780,6 @@ void GoodsPicker::FormClose()
     class_.clear();
     allModel_->listChanged();
     classModel_->listChanged();
-    if (variant_.keepsSearchFlag())
-        state_.args.searchFlag.clear();
 }
 
 // ---- keys and layout -----------------------------------------------------------------------
@@ -886,11 +848,6 @@ void GoodsPicker::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (layout_.scratchWidth)
         groupSelected->setFixedWidth(layout_.scratchWidth(width()));
-}
-
-void GoodsPicker::showError(const std::exception& e)
-{
-    notice(QString::fromUtf8(e.what()).toLower(), this);
 }
 
 }  // namespace ui

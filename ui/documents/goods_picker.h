@@ -7,7 +7,8 @@
 // lists, duplicate rule, quick add, cell edits, transfer), a layout (PickerLayout: captions and
 // columns) and its line dialog. The picker stands in for the document window towards that
 // dialog (it is a DocumentHost), so the line dialog finds the document the picker works on,
-// entry or pending, and writes to the scratch list.
+// entry or pending, and writes to the scratch list. The picker writes the lines and returns
+// what it did (outcome()); the window brings itself up to date.
 
 #include "common/documents/goods_picker.h"
 #include "ui/documents/line_grid.h"
@@ -87,7 +88,7 @@ class GoodsPicker : public QDialog, public common::documents::DocumentHost {
     Q_OBJECT
 public:
     // `window` is the document window; `target` the document of it the lines go to.
-    GoodsPicker(db::TF_DataModule& dm, common::RunState& state, common::documents::DocumentHost& window,
+    GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
                 common::documents::DocTarget target, const common::documents::PickerVariant& variant,
                 PickerLayout layout, QWidget* parent = nullptr);
     ~GoodsPicker() override;
@@ -146,15 +147,12 @@ public:
     int scratchCount() const;
     // The class whose goods the second tab lists.
     QString currentClass() const;
-    bool transferred() const { return transferred_; }
+    bool transferred() const { return outcome_.has_value(); }
+    // What the scratch list put onto the document; nullopt while nothing went over.
+    const std::optional<common::documents::TransferOutcome>& outcome() const { return outcome_; }
 
     // ---- DocumentHost: the line dialogs work on the picker's document ---------------------
     common::documents::DocContext context(common::documents::DocTarget target) const override;
-    void setNumber(const QString&) override {}
-    void reloadEntryLines(const QString&) override {}
-    void recomputeEntryTotals() override {}
-    void reloadPendingLines() override {}
-    void recomputePendingHeader() override {}
 
     void reject() override;
     void done(int result) override;
@@ -188,14 +186,12 @@ private:
     common::documents::PickContext pickContext() const;
     std::optional<common::documents::PickedGoods> highlighted() const;
     bool mayAdd(const QString& goods);
-    void refreshWindow(const common::documents::TransferOutcome& outcome);
     bool closeQuery();
     void FormClose();
     bool previewKey(QKeyEvent& key);
     bool cellEditorOpen() const;
-    void showError(const std::exception& e);
 
-    common::documents::DocumentHost& window_;
+    const common::documents::DocumentHost& window_;
     common::documents::DocTarget target_;
     const common::documents::PickerVariant& variant_;
     PickerLayout layout_;
@@ -208,7 +204,7 @@ private:
     db::Dataset& scratch_;
     db::Dataset& classes_;
     bool swallowEnterRelease_ = false;
-    bool transferred_ = false;
+    std::optional<common::documents::TransferOutcome> outcome_;
     bool closing_ = false;
 };
 

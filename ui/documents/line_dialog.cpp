@@ -1,10 +1,12 @@
 #include "ui/documents/line_dialog.h"
 
 #include "common/lookups.h"
+#include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_grid.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -32,14 +34,13 @@ using namespace common::documents;
 
 namespace {
 
-LineFormOptions formOptions(const common::RunState& s, const QString& scope)
+LineFormOptions formOptions(const common::RunState& s, PriceScope scope)
 {
     LineFormOptions o;
     o.amountDecimals = s.amountDecimals;
     o.roundTotals = s.roundTotals;
     o.totalDecimals = s.totalDecimals;
-    o.discountEnabled =
-        common::isOnWithPriceRight(s, s.discountEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
+    o.discountEnabled = onWithPriceRight(s, s.discountEnabled, scope);
     return o;
 }
 
@@ -56,12 +57,23 @@ QTableView* historyGrid(QWidget* parent)
 
 }  // namespace
 
-LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, const QString& caption,
-                       const QString& priceScope, QWidget* parent)
-    : QDialog(parent), form(formOptions(state, priceScope)), dm_(dm), state_(state)
+LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, LineDialogLayout layout,
+                       PriceScope scope, QWidget* parent)
+    : QDialog(parent),
+      form(formOptions(state, scope)),
+      dm_(dm),
+      state_(state),
+      layout_(std::move(layout)),
+      scope_(scope),
+      history_(dm.query(layout_.historyDataset)),
+      quotes_(dm.query(layout_.quotesDataset)),
+      historyModel_(new LineGridModel(history_, layout_.historyColumns, this)),
+      quotesModel_(new LineGridModel(quotes_, layout_.quotesColumns, this))
 {
-    setWindowTitle(caption);
+    setWindowTitle(layout_.caption);
     build();
+    gridHistory->setModel(historyModel_);
+    gridQuotes->setModel(quotesModel_);
     connectInputs();
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
 }
@@ -141,7 +153,7 @@ void LineDialog::build()
     goodsForm->addRow(QStringLiteral("当前库存："), lKc);
     goodsForm->addRow(lScjj);
 
-    auto* inputs = new QGroupBox(QStringLiteral("进货信息"), this);
+    auto* inputs = new QGroupBox(layout_.inputsTitle, this);
     auto* g = new QGridLayout(inputs);
     g->setHorizontalSpacing(8);
     auto add = [&](int row, int col, const QString& text, QWidget* field, QWidget* extra = nullptr) {
@@ -163,7 +175,7 @@ void LineDialog::build()
     hint->setStyleSheet(QStringLiteral("color: gray"));
     add(0, 0, QStringLiteral("数量"), tsl);
     add(0, 2, QStringLiteral("单位"), comDw);
-    add(1, 0, QStringLiteral("参考进价"), tdj);
+    add(1, 0, layout_.priceLabel, tdj);
     add(1, 2, QStringLiteral("税率"), ttax, percent);
     add(2, 0, QStringLiteral("含税单价"), ttaxdj);
     add(2, 2, QStringLiteral("打折率"), tdzl, hint);
@@ -190,8 +202,8 @@ void LineDialog::build()
     gridQuotes->setObjectName(QStringLiteral("gridZjbj"));
     (new QVBoxLayout(tabHistory))->addWidget(gridHistory);
     (new QVBoxLayout(tabQuotes))->addWidget(gridQuotes);
-    tabs->addTab(tabHistory, QStringLiteral("该商品进货记录"));
-    tabs->addTab(tabQuotes, QStringLiteral("报价记录"));
+    tabs->addTab(tabHistory, layout_.historyTab);
+    tabs->addTab(tabQuotes, layout_.quotesTab);
 
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -306,8 +318,48 @@ void LineDialog::showForm(QWidget* except)
 void LineDialog::setFieldShown(QWidget* field, bool shown)
 {
     field->setVisible(shown);
-    if (QWidget* c = captions_.value(field))
+    // A field may have a caption before it and a unit or hint after it: all go with it.
+    for (QWidget* c : captions_.values(field))
         c->setVisible(shown);
+}
+
+void LineDialog::applyVisibility()
+{
+    const bool prices = seesPrices(state_, scope_);
+    lScjj->setVisible(prices);
+    setFieldShown(tdj, prices);
+    setFieldShown(tzje, prices);
+    tabs->setVisible(prices);
+    const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope_);
+    setFieldShown(ttax, tax);
+    setFieldShown(ttaxdj, tax);
+    setFieldShown(tdzl, onWithPriceRight(state_, state_.discountEnabled, scope_));
+    setFieldShown(comDw, state_.multiUnitEnabled);
+    auto hide = [&](QTableView* grid, const LineGridModel* model) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const ColumnShow show = model->column(c).show;
+            grid->setColumnHidden(c, (show == ColumnShow::Price && !state_.canSeeCostPrice)
+                                         || (show == ColumnShow::SalePrice && !state_.canSeeSalePrice));
+        }
+    };
+    hide(gridHistory, historyModel_);
+    hide(gridQuotes, quotesModel_);
+}
+
+void LineDialog::applyFormats()
+{
+    const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
+    for (NumberEdit* e : {tdj, ttaxdj, tzje})
+        e->setDisplayFormat(amount);
+    tsl->setDisplayFormat(common::qtyEditFormat(state_.quantityDecimals));
+    historyModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
+    quotesModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
+}
+
+void LineDialog::closeHistory()
+{
+    history_.close();
+    quotes_.close();
 }
 
 void LineDialog::tdate1Exit()

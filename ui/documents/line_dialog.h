@@ -1,13 +1,18 @@
 #pragma once
 // The line dialog of the document windows: one line's quantity, unit, price, tax, discount
 // and total, its batch data and remark, beside the product's data and two tabs of history
-// (past lines, quotes). The inputs follow each other through common::documents::LineForm; a
-// kind's dialog fills them from its tables and writes the line where its caller asked.
+// (past lines, quotes). The inputs follow each other through common::documents::LineForm; the
+// captions and history tabs come from the kind's LineDialogLayout. A kind's dialog fills the
+// inputs from its tables and writes the line where its caller asked
+// (common::documents::writeLine); the caller reads the lines back afterwards.
 
 #include "common/documents/line_calc.h"
+#include "common/documents/line_writer.h"
+#include "ui/documents/document_layout.h"
 
 #include <QDialog>
-#include <QHash>
+#include <QMultiHash>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +24,7 @@ class QTabWidget;
 class QTableView;
 
 namespace db {
+class Dataset;
 class TF_DataModule;
 }
 namespace common {
@@ -27,14 +33,17 @@ struct RunState;
 
 namespace ui {
 
+class LineGridModel;
 class NumberEdit;
 
 class LineDialog : public QDialog {
     Q_OBJECT
 public:
-    // `priceScope` is the kind's: "cj" cost prices, "xs" sale prices.
-    LineDialog(db::TF_DataModule& dm, const common::RunState& state, const QString& caption,
-               const QString& priceScope, QWidget* parent = nullptr);
+    LineDialog(db::TF_DataModule& dm, const common::RunState& state, LineDialogLayout layout,
+               common::documents::PriceScope scope, QWidget* parent = nullptr);
+
+    // What OK wrote; nullopt while nothing was.
+    const std::optional<common::documents::LineWritten>& written() const { return written_; }
 
     // The product.
     QLabel* lGsn;
@@ -82,8 +91,13 @@ protected:
     void flushTypedFields();
     // Leaving a field: a typed tax price or total is taken, a typed production date checked.
     void fieldLeft();
-    // Shows or hides an input with its caption.
+    // Shows or hides an input with its captions.
     void setFieldShown(QWidget* field, bool shown);
+    // The price, tax and discount fields and the history tabs as the rights and settings allow.
+    void applyVisibility();
+    // The number formats of the inputs and the history grids.
+    void applyFormats();
+    void closeHistory();
     void setExpiry(const QString& stored);
     QString expiryForWriting() const;
     // The price of the unit at that index of the unit list.
@@ -95,12 +109,19 @@ protected:
 
     db::TF_DataModule& dm_;
     const common::RunState& state_;
+    const LineDialogLayout layout_;
+    const common::documents::PriceScope scope_;
+    db::Dataset& history_;
+    db::Dataset& quotes_;
     int shelfLifeMonths_ = 0;
+    std::optional<common::documents::LineWritten> written_;
 
 private:
     void build();
     void connectInputs();
-    QHash<QWidget*, QWidget*> captions_;
+    QMultiHash<QWidget*, QWidget*> captions_;
+    LineGridModel* historyModel_;
+    LineGridModel* quotesModel_;
 };
 
 }  // namespace ui

@@ -7,6 +7,8 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "ui/documents/approval_dialog.h"
+#include "ui/documents/document_window.h"
 #include "ui/documents/inputs.h"
 #include "ui/messages.h"
 
@@ -35,6 +37,7 @@ PendingPage::PendingPage(db::TF_DataModule& dm, common::RunState& state, Documen
       list_(dm.query(u"Q_Shdj")),
       lines_(dm.query(u"Q_Shsp"))
 {
+    setObjectName(layout_.objectName);
     build();
 }
 
@@ -164,12 +167,6 @@ PendingSearch PendingPage::search() const
     return s;
 }
 
-QString PendingPage::currentNumber() const
-{
-    if (!list_.active() || list_.recNo() < 0)
-        return {};
-    return list_.fieldByName(layout_.numberField).asString();
-}
 
 void PendingPage::applyFormats()
 {
@@ -177,12 +174,10 @@ void PendingPage::applyFormats()
     const QString qty = common::qtyColumnFormat(state_.quantityDecimals);
     const QString amountSum = common::amountSummaryFormat(state_.totalDecimals);
     const QString qtySum = common::qtySummaryFormat(state_.quantityDecimals);
-    const QString scope = window_.kind().priceScope;
-    const bool price = scope == u"xs" ? state_.canSeeSalePrice : state_.canSeeCostPrice;
-    const bool tax =
-        common::isOnWithPriceRight(state_, state_.taxEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
-    const bool discount =
-        common::isOnWithPriceRight(state_, state_.discountEnabled ? QStringLiteral("1") : QStringLiteral("0"), scope);
+    const PriceScope scope = window_.kind().priceScope;
+    const bool price = seesPrices(state_, scope);
+    const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope);
+    const bool discount = onWithPriceRight(state_, state_.discountEnabled, scope);
     for (LineGrid* g : {gridList, gridLines}) {
         g->setFormats(amount, qty, amountSum, qtySum);
         g->applyVisibility(price, tax, discount, state_.canSeeSalePrice);
@@ -193,21 +188,21 @@ void PendingPage::btnSearch2Click()
 {
     try {
         applyFormats();
-        reopenList({});
+        reopenList(0);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
         return;
     }
-    if (window_.cxTab->currentWidget() == this)
+    if (window_.pages()->currentWidget() == this)
         gridList->view->setFocus();
 }
 
-void PendingPage::reopenList(const QString& keepNumber)
+void PendingPage::reopenList(std::int64_t keepId)
 {
-    const auto [sql, params] = listQuery(search());
+    const auto [sql, params] = window_.rules().pendingQuery(state_, window_.kind(), search());
     dm_.openQuery(list_, sql, params);
-    if (!keepNumber.isEmpty())
-        list_.locate(layout_.numberField, db::Value(keepNumber));
+    if (keepId != 0)
+        list_.locate(u"id", db::Value(qint64(keepId)));
     setShspList();
 }
 
@@ -215,16 +210,35 @@ void PendingPage::setShspList()
 {
     try {
         if (list_.active() && !list_.isEmpty() && list_.recNo() >= 0) {
-            lParty->setText(layout_.partyLabel + list_.fieldByName(layout_.partyNameField).asString());
-            dm_.openQuery(lines_, linesSql(), {currentNumber()});
+            const PartyTable party = partyTable(window_.kind().party());
+            lParty->setText(layout_.partyLabel + (*party.name ? list_.fieldByName(name(party.name)).asString() : QString()));
+            dm_.openQuery(lines_, window_.kind().documentLinesSql, {currentNumber()});
         } else {
             lines_.close();
             lParty->clear();
         }
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     applyRights();
+}
+
+QString PendingPage::currentNumber() const
+{
+    if (!list_.active() || list_.recNo() < 0)
+        return {};
+    return list_.fieldByName(name(window_.kind().stored().number)).asString();
+}
+
+DocRef PendingPage::currentDocument() const
+{
+    DocRef d;
+    if (!list_.active() || list_.recNo() < 0)
+        return d;
+    d.number = currentNumber();
+    d.date = list_.fieldByName(name(window_.kind().stored().date)).asString();
+    d.headerId = list_.fieldByName(u"id").asInteger();
+    return d;
 }
 
 DocContext PendingPage::pendingContext() const
@@ -233,44 +247,43 @@ DocContext PendingPage::pendingContext() const
     c.target = DocTarget::Pending;
     if (!list_.active() || list_.recNo() < 0)
         return c;
+    const DocStorage& s = window_.kind().stored();
     c.number = currentNumber();
-    c.date = list_.fieldByName(layout_.dateField).asString();
+    c.date = list_.fieldByName(name(s.date)).asString();
     c.warehouseCode = list_.fieldByName(u"ck_sn").asString();
-    c.partyCode = list_.fieldByName(layout_.partyField).asString();
+    if (*s.party)
+        c.partyCode = list_.fieldByName(name(s.party)).asString();
     return c;
 }
 
-void PendingPage::reloadPendingLines()
+void PendingPage::linesChanged()
 {
-    const QString number = currentNumber();
-    if (number.isEmpty())
+    const DocRef doc = currentDocument();
+    if (doc.number.isEmpty())
         return;
-    dm_.openQuery(lines_, linesSql(), {number});
-}
-
-void PendingPage::recomputePendingHeader()
-{
-    const QString number = currentNumber();
-    if (number.isEmpty())
-        return;
-    updateCheckShdjYfje(number);
-    reopenList(number);
+    try {
+        window_.rules().recomputePendingTotals(dm_, state_, window_.kind(), doc.number);
+        reopenList(doc.headerId);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
 }
 
 void PendingPage::checkOneClick()
 {
-    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight))
+    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight) || !window_.layout().approval)
         return;
-    const QString allowed =
-        common::canCheckDj(currentNumber(), list_.fieldByName(layout_.dateField).asString());
+    const DocRef doc = currentDocument();
+    const QString allowed = common::canCheckDj(doc.number, doc.date);
     if (allowed != u"ok") {
         notice(allowed, this);
         return;
     }
     try {
-        openApprovalDialog();
+        ApprovalDialog dialog(dm_, state_, window_.kind(), window_.rules(), *window_.layout().approval, list_, this);
+        dialog.exec();
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
     btnSearch2Click();
 }
@@ -281,21 +294,21 @@ void PendingPage::checkAllClick()
         return;
     if (!confirm(layout_.approveAllQuestion, this))
         return;
-    std::vector<std::pair<QString, QString>> documents;
+    std::vector<DocRef> documents;
     for (int row = 0; row < list_.recordCount(); ++row) {
         list_.moveTo(row);
-        documents.emplace_back(currentNumber(), list_.fieldByName(layout_.dateField).asString());
+        documents.push_back(currentDocument());
     }
-    const DocKind& kind = window_.kind();
-    for (const auto& [number, date] : documents) {
-        const QString allowed = common::canCheckDj(number, date);
+    const DocumentRules& rules = window_.rules();
+    for (const DocRef& doc : documents) {
+        const QString allowed = common::canCheckDj(doc.number, doc.date);
         if (allowed != u"ok") {
             notice(allowed, this);
             continue;
         }
-        if (!kind.approve)
+        if (!rules.approves())
             continue;
-        const QString refusal = kind.approve(dm_, state_, number);
+        const QString refusal = rules.approve(dm_, state_, doc);
         if (!refusal.isEmpty())
             notice(refusal, this);
     }
@@ -307,15 +320,10 @@ void PendingPage::addGoodsClick()
     if (!list_.active() || list_.isEmpty() || !hasRight(layout_.addLinesRight))
         return;
     try {
-        openGoodsPicker();
+        window_.openPicker(DocTarget::Pending);
     } catch (const std::exception& e) {
-        showError(e);
+        showError(e, this);
     }
-}
-
-void PendingPage::showError(const std::exception& e)
-{
-    notice(QString::fromUtf8(e.what()).toLower(), this);
 }
 
 }  // namespace ui

@@ -1,17 +1,14 @@
 #pragma once
 // The page of a document window that lists the saved documents still waiting for approval
-// (status 0) with the lines of the selected one, and approves them: one through the kind's
-// approval dialog, or every listed one as it was saved. Lines added here go straight into the
-// line table under the selected document's number, through the goods picker.
-//
-// A kind's page derives from this class with its layout and the statements of its tables.
+// (status 0) with the lines of the selected one, and approves them: one through the approval
+// dialog, or every listed one as it was saved. Lines added here go straight into the line
+// table under the selected document's number, through the kind's goods picker. What it lists
+// and how it approves come from the kind's descriptor and rules.
 
-#include "common/documents/doc_kind.h"
-#include "ui/documents/document_window.h"
-#include "ui/documents/line_grid.h"
+#include "common/documents/document_host.h"
+#include "ui/documents/document_layout.h"
 
 #include <QWidget>
-#include <utility>
 
 class QAction;
 class QComboBox;
@@ -20,32 +17,16 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+
 namespace ui {
 
-struct PendingLayout {
-    QStringList explanation;              // the lines of the "说明：" text
-    QList<LineGridColumn> listColumns;    // the pending documents (Q_Shdj)
-    QList<LineGridColumn> lineColumns;    // the lines of the selected one (Q_Shsp)
-    QString numberField;                  // "j_sn"
-    QString dateField;                    // "j_jhrq"
-    QString partyField;                   // "ghs_sn"
-    QString partyNameField;               // "ghs_name"
-    QString partyLabel;                   // "供货商："
-    QString allPartiesText;               // "全部供货商": the search's no-filter word
-    QString currentPartyText;             // "当前供货商": the same
-    QString approveAllQuestion;
-    common::documents::RightRef approveRight;   // cggl 6
-    common::documents::RightRef addLinesRight;  // cggl 16
-};
+class DocumentWindow;
 
-// The search of the page as the operator set it.
-struct PendingSearch {
-    QString party;          // a part of the party's name, short code or code; "" for all
-    QString key;            // a part of the number, warehouse or remark
-    bool descending = false;
-};
-
-class PendingPage : public QWidget, public DocumentPage, public PendingDocuments {
+class PendingPage : public QWidget {
     Q_OBJECT
 public:
     PendingPage(db::TF_DataModule& dm, common::RunState& state, DocumentWindow& window, PendingLayout layout,
@@ -76,46 +57,29 @@ public:
     void checkAllClick();
     // "新增商品": lines for the selected document through the goods picker.
     void addGoodsClick();
+    // The selected document's lines changed: they and its due and paid amounts are read again.
+    void linesChanged();
 
     db::Dataset& list() const { return list_; }
     db::Dataset& lines() const { return lines_; }
     QString currentNumber() const;
-
-    // DocumentPage
-    void searchKey() override { btnSearch2Click(); }
-    void pageShown() override { btnSearch2Click(); }
-    // PendingDocuments
-    common::documents::DocContext pendingContext() const override;
-    void reloadPendingLines() override;
-    void recomputePendingHeader() override;
-
-protected:
-    // The pending documents of the search, in its order.
-    virtual std::pair<QString, db::Params> listQuery(const PendingSearch& search) const = 0;
-    // The lines of one document; binds the number.
-    virtual QString linesSql() const = 0;
-    // Due and paid of the document after its lines changed.
-    virtual void updateCheckShdjYfje(const QString& number) = 0;
-    // The kind's approval dialog on the selected document; the page reloads afterwards.
-    virtual void openApprovalDialog() = 0;
-    // The kind's goods picker on the selected document.
-    virtual void openGoodsPicker() = 0;
-
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    DocumentWindow& window_;
-    PendingLayout layout_;
+    // The selected document, with the header the operator chose.
+    common::documents::DocRef currentDocument() const;
+    common::documents::DocContext pendingContext() const;
 
 private:
     void build();
     void applyRights();
     void applyFormats();
-    PendingSearch search() const;
-    // Reopens the list and goes back to the document with that number where it still is.
-    void reopenList(const QString& keepNumber);
+    common::documents::PendingSearch search() const;
+    // Reopens the list and goes back to the document with that header id where it still is.
+    void reopenList(std::int64_t keepId);
     bool hasRight(const common::documents::RightRef& right) const;
-    void showError(const std::exception& e);
 
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    DocumentWindow& window_;
+    PendingLayout layout_;
     db::Dataset& list_;
     db::Dataset& lines_;
 };

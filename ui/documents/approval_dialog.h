@@ -1,7 +1,11 @@
 #pragma once
-// "单据审核确认": approves the pending receipt selected on the pending page, after the approver
-// has looked at it and, where needed, changed the paid amount, the settlement, the payment
-// account and the remark.
+// "单据审核确认": approves the pending document selected on the pending page, after the
+// approver has looked at it and, where needed, changed the paid amount, the settlement, the
+// payment account and the remark. What it shows comes from the kind's record and layout; the
+// approval itself is the kind's rules'.
+
+#include "common/documents/document_rules.h"
+#include "ui/documents/document_layout.h"
 
 #include <QDialog>
 
@@ -19,16 +23,16 @@ namespace common {
 struct RunState;
 }
 namespace ui {
+
 class NumberEdit;
-}
 
-namespace purchasing {
-
-class TF_Cgjh_Check : public QDialog {
+class ApprovalDialog : public QDialog {
     Q_OBJECT
 public:
-    // `pending` is the list of pending receipts; its current row is the receipt approved.
-    TF_Cgjh_Check(db::TF_DataModule& dm, common::RunState& state, db::Dataset& pending, QWidget* parent = nullptr);
+    // `pending` is the list of pending documents; its current row is the document approved.
+    ApprovalDialog(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocKind& kind,
+                   const common::documents::DocumentRules& rules, ApprovalLayout layout, db::Dataset& pending,
+                   QWidget* parent = nullptr);
 
     QGroupBox* groupInfo;     // "待审核单据信息"
     QLabel* lSn;
@@ -41,7 +45,7 @@ public:
     QLabel* lCzy;
     QLabel* lSn2;
     QLabel* lSfjeCaption;
-    ui::NumberEdit* tsfje;
+    NumberEdit* tsfje;
     QLabel* lYuan;
     QComboBox* comJsfs;
     QLabel* lYhzh;
@@ -63,10 +67,12 @@ private:
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
+    const common::documents::DocKind& kind_;
+    const common::documents::DocumentRules& rules_;
+    ApprovalLayout layout_;
     db::Dataset& pending_;
-    QString number_;
-    QString date_;
+    common::documents::DocRef doc_;
     bool activated_ = false;
 };
 
-}  // namespace purchasing
+}  // namespace ui

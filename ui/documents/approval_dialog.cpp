@@ -1,9 +1,8 @@
-#include "purchasing/windows/receipt_check_dialog.h"
+#include "ui/documents/approval_dialog.h"
 
 #include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "purchasing/receipt_approval.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -21,18 +20,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace purchasing {
+namespace ui {
 
-TF_Cgjh_Check::TF_Cgjh_Check(db::TF_DataModule& dm, common::RunState& state, db::Dataset& pending, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state), pending_(pending)
+using namespace common::documents;
+
+ApprovalDialog::ApprovalDialog(db::TF_DataModule& dm, common::RunState& state, const DocKind& kind,
+                               const DocumentRules& rules, ApprovalLayout layout, db::Dataset& pending, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), kind_(kind), rules_(rules), layout_(std::move(layout)), pending_(pending)
 {
-    setObjectName(QStringLiteral("TF_Cgjh_Check"));
+    setObjectName(layout_.objectName);
     setWindowTitle(QStringLiteral("单据审核确认"));
     build();
-    new ui::KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
+    new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
 }
 
-void TF_Cgjh_Check::build()
+void ApprovalDialog::build()
 {
     groupInfo = new QGroupBox(QStringLiteral("待审核单据信息"), this);
     auto value = [this] {
@@ -49,14 +51,14 @@ void TF_Cgjh_Check::build()
     lCk = value();
     lCzy = value();
     lSn2 = value();
-    lYfjeCaption = new QLabel(QStringLiteral("应付金额："), groupInfo);
-    tsfje = new ui::NumberEdit(groupInfo);
+    lYfjeCaption = new QLabel(layout_.dueLabel, groupInfo);
+    tsfje = new NumberEdit(groupInfo);
     tsfje->setObjectName(QStringLiteral("tsfje"));
-    lSfjeCaption = new QLabel(QStringLiteral("实付金额："), groupInfo);
+    lSfjeCaption = new QLabel(layout_.paidLabel, groupInfo);
     lYuan = new QLabel(QStringLiteral("元"), groupInfo);
     comJsfs = new QComboBox(groupInfo);
     comJsfs->setObjectName(QStringLiteral("comJsfs"));
-    lYhzh = new QLabel(QStringLiteral("付款账户："), groupInfo);
+    lYhzh = new QLabel(layout_.accountLabel, groupInfo);
     comYhzh = new QComboBox(groupInfo);
     comYhzh->setObjectName(QStringLiteral("comYhzh"));
     tnote = new QLineEdit(groupInfo);
@@ -75,7 +77,7 @@ void TF_Cgjh_Check::build()
         ++row;
     };
     pair(QStringLiteral("单据编号："), lSn, nullptr, QStringLiteral("开单日期："), lJhrq);
-    pair(QStringLiteral("供货商："), lGhs, nullptr, QStringLiteral("仓库名称："), lCk);
+    pair(layout_.partyLabel, lGhs, nullptr, QStringLiteral("仓库名称："), lCk);
     pair(QStringLiteral("经办人："), lUser, nullptr, QStringLiteral("操作员："), lCzy);
     pair({}, lYfje, lYfjeCaption, QStringLiteral("原始单号："), lSn2);
     auto* paid = new QHBoxLayout;
@@ -108,11 +110,11 @@ void TF_Cgjh_Check::build()
     v->addWidget(groupInfo);
     v->addLayout(buttons);
 
-    connect(btnOK, &QPushButton::clicked, this, &TF_Cgjh_Check::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, &ApprovalDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TF_Cgjh_Check::showEvent(QShowEvent* event)
+void ApprovalDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!activated_) {
@@ -121,72 +123,75 @@ void TF_Cgjh_Check::showEvent(QShowEvent* event)
     }
 }
 
-void TF_Cgjh_Check::FormActivate()
+void ApprovalDialog::FormActivate()
 {
-    ui::applyFontSize(this, state_.formFontSize);
+    applyFontSize(this, state_.formFontSize);
+    const DocStorage& s = kind_.stored();
     try {
-        auto field = [this](const char16_t* name) { return pending_.fieldByName(name).asString(); };
-        number_ = field(u"j_sn");
-        date_ = field(u"j_jhrq");
-        lSn->setText(number_);
-        lJhrq->setText(date_);
-        lUser->setText(field(u"u_name"));
-        lGhs->setText(field(u"ghs_name"));
-        lCk->setText(field(u"ck_name"));
-        lCzy->setText(field(u"a_name"));
-        lSn2->setText(field(u"j_sn2"));
+        auto field = [this](const QString& name) { return pending_.fieldByName(name).asString(); };
+        doc_.number = field(name(s.number));
+        doc_.date = field(name(s.date));
+        doc_.headerId = pending_.fieldByName(u"id").asInteger();
+        lSn->setText(doc_.number);
+        lJhrq->setText(doc_.date);
+        lUser->setText(field(QStringLiteral("u_name")));
+        const PartyTable party = partyTable(s.partyKind);
+        lGhs->setText(*party.name ? field(name(party.name)) : QString());
+        lCk->setText(field(QStringLiteral("ck_name")));
+        lCzy->setText(field(QStringLiteral("a_name")));
+        lSn2->setText(field(layout_.originalNoField));
         const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
-        lYfje->setText(common::formatNumber(pending_.fieldByName(u"j_yfje").asFloat(), amount));
+        lYfje->setText(common::formatNumber(pending_.fieldByName(name(s.due)).asFloat(), amount));
         tsfje->setDisplayFormat(amount);
-        tsfje->setValue(pending_.fieldByName(u"j_sfje").asFloat());
-        ui::fillSettleModeCombo(comJsfs, QStringLiteral("cg"));
-        const int mode = int(pending_.fieldByName(u"j_jsfs").asInteger());
+        tsfje->setValue(pending_.fieldByName(name(s.paid)).asFloat());
+        fillSettleModeCombo(comJsfs, kind_.settleSide);
+        const int mode = int(pending_.fieldByName(headerColumn(s, "jsfs")).asInteger());
         comJsfs->setCurrentIndex(mode >= 0 && mode < comJsfs->count() ? mode : -1);
-        ui::fillCodeCombo(comYhzh, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-                          QStringLiteral("id"), {});
+        fillCodeCombo(comYhzh, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
+                      QStringLiteral("id"), {});
         // An account that is no longer listed leaves the choice empty.
-        comYhzh->setCurrentIndex(comYhzh->findText(field(u"j_kmmc")));
-        tnote->setText(field(u"j_note"));
+        comYhzh->setCurrentIndex(comYhzh->findText(field(headerColumn(s, "kmmc"))));
+        tnote->setText(field(headerColumn(s, "note")));
     } catch (const std::exception& e) {
-        ui::notice(QString::fromUtf8(e.what()).toLower(), this);
+        showError(e, this);
     }
     lYhzh->setVisible(state_.cashBankEnabled);
     comYhzh->setVisible(state_.cashBankEnabled);
     for (QWidget* w : std::initializer_list<QWidget*>{lYfjeCaption, lYfje, lSfjeCaption, tsfje, lYuan})
-        w->setVisible(state_.canSeeCostPrice);
+        w->setVisible(seesPrices(state_, kind_.priceScope));
     btnOK->setEnabled(true);
     tsfje->setFocus();
 }
 
-void TF_Cgjh_Check::btnOKClick()
+void ApprovalDialog::btnOKClick()
 {
     if (!btnOK->isEnabled())
         return;
     // Off while the approval runs; what waits is let through first, never inside the work.
     btnOK->setEnabled(false);
     QCoreApplication::processEvents();
-    ReceiptCheckValues values;
+    ApprovalValues values;
     values.settleMode = std::max(0, comJsfs->currentIndex());
     values.paid = tsfje->value();
     values.note = tnote->text();
     values.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
     try {
-        const ReceiptCheckOutcome outcome = saveCheckedValueTab2(dm_, state_, number_, date_, values);
-        if (outcome.result == ReceiptCheckOutcome::Result::Refused)
-            ui::notice(outcome.refusal, this);
+        const ApprovalOutcome outcome = rules_.approveWith(dm_, state_, doc_, values);
+        if (outcome.result == ApprovalOutcome::Result::Refused)
+            notice(outcome.refusal, this);
     } catch (const std::exception& e) {
-        ui::notice(QString::fromUtf8(e.what()).toLower(), this);
+        showError(e, this);
     }
     accept();
 }
 
-bool TF_Cgjh_Check::previewKey(QKeyEvent& key)
+bool ApprovalDialog::previewKey(QKeyEvent& key)
 {
     if (key.modifiers() != Qt::NoModifier && key.modifiers() != Qt::KeypadModifier)
         return false;
-    if (ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); }))
+    if (mainKeyOrEscape(*this, key, [this] { btnOKClick(); }))
         return true;
     return false;
 }
 
-}  // namespace purchasing
+}  // namespace ui

@@ -1,0 +1,108 @@
+#include "common/documents/document_rules.h"
+
+#include "common/approval_hooks.h"
+#include "common/lookups.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/documents/line_repository.h"
+#include "db/data_module.h"
+#include "db/search.h"
+
+namespace common::documents {
+
+ScanOutcome DocumentRules::scan(db::TF_DataModule&, const RunState&, const ScanRequest& request, Questions&) const
+{
+    ScanOutcome out;
+    out.number = request.number;
+    return out;
+}
+
+CellEditRules DocumentRules::cellRules(const RunState& state) const
+{
+    CellEditRules r;
+    r.decimals = lineDecimals(state);
+    r.movedFollowsQty = movedQtyFollowsQty(state);
+    return r;
+}
+
+ApprovalOutcome DocumentRules::approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
+                                           const ApprovalValues&) const
+{
+    ApprovalOutcome out;
+    const QString allowed = canCheckDj(doc.number, doc.date);
+    if (allowed != u"ok")
+        return {ApprovalOutcome::Result::Refused, allowed};
+    out.refusal = approve(dm, state, doc);
+    out.result = out.refusal.isEmpty() ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::Refused;
+    return out;
+}
+
+Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const
+{
+    const DocStorage& s = kind.stored();
+    const PartyTable p = partyTable(s.partyKind);
+    const bool party = *p.table != 0;
+    QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, "
+                                 "ifnull(a.%2,0)-ifnull(a.%3,0)-ifnull(a.%4,0) as wfje from %5 a ")
+                      .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), name(s.due), name(s.paid),
+                           headerColumn(s, "yhje"), name(s.headerTable));
+    if (party)
+        sql += QStringLiteral("left join %1 b on b.id=(select min(id) from %1 where %2=a.%3) ")
+                   .arg(name(p.table), name(p.code), name(s.party));
+    sql += QStringLiteral(R"(
+        left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
+        left join jxc_user d on d.id=(select min(id) from jxc_user where u_sn=a.u_sn)
+        where a.%1=0)")
+               .arg(name(s.status));
+    db::Params params;
+    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(kAdminRole)) {
+        sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + warehouseHasOperatorSql() + u')';
+        params.emplace_back(state.curOperatorCode);
+    }
+    const auto text = [](const char* table, const QString& column) {
+        return QStringLiteral("ifnull(%1.%2,'')").arg(QLatin1StringView(table), column);
+    };
+    if (party)
+        sql += QStringLiteral(" and ")
+               + db::anyFieldContains({text("b", name(p.name)), text("b", name(p.shortCode)), text("a", name(s.party))},
+                                      search.party, params);
+    sql += QStringLiteral(" and ")
+           + db::anyFieldContains({text("a", name(s.number)), text("c", QStringLiteral("ck_name")),
+                                   text("a", QStringLiteral("ck_sn")), text("a", headerColumn(s, "note"))},
+                                  search.key, params);
+    const QString desc = search.descending ? QStringLiteral(" desc") : QString();
+    sql += QStringLiteral(" order by a.%1%3, a.%2%3, a.id%3").arg(name(s.date), name(s.number), desc);
+    return {sql, params};
+}
+
+void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                           const QString& number) const
+{
+    const DocStorage& s = kind.stored();
+    // The pseudo product's line balances a settlement: out of the due amount, in the paid one.
+    const LineRepository lines(dm, s);
+    double due = lines.dueTotal(number);
+    double paid = lines.allTotal(number);
+    if (state.roundTotals) {
+        due = db::roundTo(due, state.totalDecimals);
+        paid = db::roundTo(paid, state.totalDecimals);
+    }
+    const auto stored = [](double v) { return db::Value(db::roundTo(v, 8)); };
+    // With the rest booked to the party's account and paid amounts that do not follow the due
+    // amount, the paid amount stays as it is.
+    const bool keepsPaid =
+        !paidFollowsDue(state)
+        && dm.getSqlValue(QStringLiteral("select %1 from %2 where %3=? order by id limit 1")
+                              .arg(headerColumn(s, "jsfs"), name(s.headerTable), name(s.number)),
+                          {number})
+               == u"1";
+    if (keepsPaid)
+        dm.execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(name(s.headerTable), name(s.due), name(s.number)),
+                   {stored(due), number});
+    else
+        dm.execSql(QStringLiteral("update %1 set %2=?, %3=? where %4=?")
+                       .arg(name(s.headerTable), name(s.due), name(s.paid), name(s.number)),
+                   {stored(due), stored(paid), number});
+}
+
+}  // namespace common::documents

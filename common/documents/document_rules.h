@@ -1,0 +1,160 @@
+#pragma once
+// What a kind of document does differently, as one object without widgets: the header it
+// saves and the steps after it, its barcode rule, its cell rules and the step after a cell
+// edit, its approval, and its pending documents with their totals. Every method but the
+// header has a default that fits most kinds; the document window, the pending page and the
+// approval dialog only call these.
+//
+// A rule that needs the operator asks through Questions, which the window answers with its
+// message boxes and a test from a script.
+
+#include "common/documents/doc_kind.h"
+#include "common/documents/line_calc.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace common::documents {
+
+class Questions {
+public:
+    virtual ~Questions() = default;
+    virtual bool confirm(const QString& text) = 0;   // "信息提醒", Yes and No
+    virtual void notice(const QString& text) = 0;    // "系统提示"
+};
+
+// What the trade panel of the trading kinds (purchases, sales, their returns and orders) holds.
+struct TradeHeader {
+    QString handler;
+    QString originalNo;        // 原始单号
+    QString invoiceNo;
+    QString accountName;       // text of the account combo
+    QString contract;          // a contract chosen for this document, "" for none
+    double due = 0;
+    double paid = 0;
+    double invoiceAmount = 0;
+    double freight = 0;
+    double packing = 0;
+    bool weePayFreight = false;       // "我方付费"
+    int settleMode = 0;               // index: 0 settled by the payment, 1 the rest to the party's account
+    bool directMoveShown = false;     // "本单商品直接入库" / "本单商品直接出库"
+    bool directMoveTicked = false;
+};
+
+// The header of a document as the entry page holds it.
+struct DocHeader {
+    QString number;            // the number the lines were entered under
+    QString date;              // "yyyy-MM-dd", with the time of day for kinds dated to the second
+    QString warehouse;
+    QString party;
+    QString note;
+    QString operatorName;
+    int lineCount = 0;
+    TradeHeader trade;         // zeros for kinds without a trade panel
+};
+
+// A saved document: its number and, where the operator chose one of several headers under
+// the number, that header's id (0 for the earliest pending one).
+struct DocRef {
+    QString number;
+    QString date;
+    std::int64_t headerId = 0;
+};
+
+struct ScanRequest {
+    QString number;            // the entry document's number
+    QString date;
+    QString barcode;           // trimmed, not empty
+    QString operatorName;
+    bool noRepeat = false;     // "同一条码不能重复添加商品(&Y)"
+    QString warehouse;
+    QString party;
+};
+
+// What a barcode did: a line added to or created, or a refusal to show (nothing written).
+struct ScanOutcome {
+    QString refusal;
+    bool clearBox = false;     // with a refusal: the box is emptied
+    QString number;            // the document's number afterwards (it may have moved)
+    std::int64_t lineId = 0;   // 0 when nothing was added
+};
+
+// What the approval dialog lets the approver change.
+struct ApprovalValues {
+    int settleMode = 0;     // 0 settled by the payment, 1 the rest to the party's account
+    double paid = 0;        // as typed
+    QString note;           // as typed
+    QString account;        // the account's name, "" for none
+};
+
+struct ApprovalOutcome {
+    enum class Result {
+        NoLines,            // nothing happened
+        Refused,            // `refusal` says why; the document stays pending
+        AlreadyApproved,    // another operator approved it first; nothing was posted again
+        Approved,
+    };
+    Result result = Result::NoLines;
+    QString refusal;
+};
+
+// The search of a pending page as the operator set it.
+struct PendingSearch {
+    QString party;          // a part of the party's name, short code or code; "" for all
+    QString key;            // a part of the number, warehouse or remark
+    bool descending = false;
+};
+using Query = std::pair<QString, db::Params>;
+
+class DocumentRules {
+public:
+    virtual ~DocumentRules() = default;
+
+    // ---- the header ----------------------------------------------------------------------
+    // The header columns written at save (all but the number).
+    virtual ColumnValues headerValues(const RunState& state, const DocHeader& header) const = 0;
+    // After the header, inside the save's transaction.
+    virtual void afterHeader(db::TF_DataModule&, const RunState&, const QString& /*number*/, const DocHeader&) const {}
+    // Whether the document is dated to the second ("yyyy-MM-dd HH:mm:ss").
+    virtual bool datedToTheSecond(const RunState&) const { return false; }
+    // Whether the warehouse stays as it is while the document has lines.
+    virtual bool warehouseFixedByLines() const { return false; }
+    // Whether the paid amount follows the due amount while lines change.
+    virtual bool paidFollowsDue(const RunState&) const { return true; }
+    // Whether a line's moved quantity follows its quantity (goods move at approval), or stays
+    // 0 for a later acceptance or issue document.
+    virtual bool movedQtyFollowsQty(const RunState&) const { return true; }
+    virtual bool printsOnSave(const RunState&) const { return false; }
+
+    // ---- lines ---------------------------------------------------------------------------
+    // A barcode typed into the barcode box; by default no kind adds anything.
+    virtual ScanOutcome scan(db::TF_DataModule&, const RunState&, const ScanRequest& request, Questions&) const;
+    // Grid cells the operator may edit; all money cells by default.
+    virtual bool cellEditable(const RunState&, CellField) const { return true; }
+    // The rules of an edited cell (decimals, a discount floor).
+    virtual CellEditRules cellRules(const RunState& state) const;
+    // What else a cell edit changes on the line, in the same transaction.
+    virtual void afterCellEdit(db::TF_DataModule&, const RunState&, std::int64_t /*lineId*/, CellField) const {}
+    // Shown when a typed discount fell below the floor and became 1.
+    virtual QString belowMinDiscountText(const RunState&) const { return {}; }
+
+    // ---- approval ------------------------------------------------------------------------
+    // Whether the kind has its approval yet; a save with approveOnSave on leaves the document
+    // pending while it has none.
+    virtual bool approves() const { return false; }
+    // Approves a saved document as it was saved; "" when approved, else the text to show.
+    virtual QString approve(db::TF_DataModule&, RunState&, const DocRef&) const { return {}; }
+    // The approval dialog's approval, with the values the approver changed.
+    virtual ApprovalOutcome approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
+                                        const ApprovalValues& values) const;
+
+    // ---- pending documents ---------------------------------------------------------------
+    // The pending documents of the search with their party, warehouse and handler names and
+    // the amount still owed wfje, in the search's order.
+    virtual Query pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const;
+    // Due and paid of a pending document after its lines changed.
+    virtual void recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                        const QString& number) const;
+};
+
+}  // namespace common::documents

@@ -1,0 +1,134 @@
+#pragma once
+// Where each kind of document is stored: its tables and the columns that numbering, saving,
+// approving, posting, cancelling and printing read. Stated here once per kind, with its prefix
+// as the kind's one name in code; every layer refers to the record and never restates it.
+
+#include <QLatin1String>
+#include <QString>
+
+namespace common::documents {
+
+enum class PartyKind { None, Supplier, Customer };
+
+// The line table's columns that the shared code reads and writes.
+struct LineColumns {
+    const char* price = "";         // jh_dj
+    const char* qty = "";           // jh_sl
+    const char* baseQty = "";       // jh_zsl
+    const char* taxRate = "";       // jh_tax (per cent)
+    const char* taxPrice = "";      // jh_taxdj
+    const char* discount = "";      // jh_dzl
+    const char* amount = "";        // jh_je
+    const char* taxAmount = "";     // jh_taxje
+    const char* total = "";         // jh_zje
+    const char* movedQty = "";      // jh_rksl, ls_cksl: what has gone into or out of stock; "" when none
+    const char* cancelledQty = "";  // jh_qxsl; "" when none
+    const char* remark = "";        // jh_bz
+};
+
+struct DocStorage {
+    const char* prefix = "";        // "CJ": the number prefix and the kind's name in code
+    const char* ledgerFlag = "";    // "cj": gl_flag of its stock-ledger rows; "" when it posts none
+    const char* printKey = "";      // "cgjh": the print variables and templates of the kind
+    const char* headerTable = "";   // "jxc_jhd"; "" for a table of lines only
+    const char* lineTable = "";     // "jxc_jhsp"
+    const char* number = "";        // the number column of header and lines
+    const char* columnPrefix = "";  // "j_": the header's own columns ({p}note, {p}jsfs ...)
+    const char* date = "";
+    const char* status = "";
+    const char* checker = "";
+    const char* checkDate = "";
+    const char* party = "";         // "ghs_sn"; "" when the kind has no party
+    const char* due = "";           // "j_yfje"
+    const char* paid = "";          // "j_sfje"
+    PartyKind partyKind = PartyKind::None;
+    LineColumns line;
+};
+
+// The product whose lines balance a settlement: it never counts into a due amount, nor moves stock.
+inline constexpr char kPseudoGoods[] = "00000000";
+
+// A column or table name of a record as text.
+inline QString name(const char* column)
+{
+    return QString::fromLatin1(column);
+}
+// A header column that the record names by the kind's column prefix ("note" -> "j_note").
+inline QString headerColumn(const DocStorage& s, const char* suffix)
+{
+    return name(s.columnPrefix) + QLatin1String(suffix);
+}
+
+// The party list of a kind: table, code, name and short-code columns, "" for none.
+struct PartyTable {
+    const char* table = "";
+    const char* code = "";
+    const char* name = "";
+    const char* shortCode = "";
+    const char* kind = "";          // the party-ledger kind, "ghs" or "kh"
+};
+inline constexpr PartyTable kSupplierTable{"jxc_ghsxx", "ghs_sn", "ghs_name", "ghs_jm", "ghs"};
+inline constexpr PartyTable kCustomerTable{"jxc_khxx", "kh_sn", "kh_name", "kh_jm", "kh"};
+inline constexpr PartyTable partyTable(PartyKind kind)
+{
+    return kind == PartyKind::Customer ? kCustomerTable : kind == PartyKind::Supplier ? kSupplierTable : PartyTable{};
+}
+
+inline constexpr LineColumns kPurchaseLines{
+    .price = "jh_dj", .qty = "jh_sl", .baseQty = "jh_zsl", .taxRate = "jh_tax", .taxPrice = "jh_taxdj",
+    .discount = "jh_dzl", .amount = "jh_je", .taxAmount = "jh_taxje", .total = "jh_zje", .movedQty = "jh_rksl",
+    .cancelledQty = "jh_qxsl", .remark = "jh_bz"};
+inline constexpr LineColumns kSaleLines{
+    .price = "ls_dj", .qty = "ls_sl", .baseQty = "ls_zsl", .taxRate = "ls_tax", .taxPrice = "ls_taxdj",
+    .discount = "ls_dzl", .amount = "ls_je", .taxAmount = "ls_taxje", .total = "ls_zje", .movedQty = "ls_cksl",
+    .cancelledQty = "ls_qxsl", .remark = "ls_bz"};
+inline constexpr LineColumns kReturnLines{
+    .price = "th_dj", .qty = "th_sl", .baseQty = "th_zsl", .taxRate = "th_tax", .taxPrice = "th_taxdj",
+    .discount = "th_dzl", .amount = "th_je", .taxAmount = "th_taxje", .total = "th_zje", .remark = "th_bz"};
+
+// Purchase receipts.
+inline constexpr DocStorage kCJ{
+    .prefix = "CJ", .ledgerFlag = "cj", .printKey = "cgjh", .headerTable = "jxc_jhd", .lineTable = "jxc_jhsp",
+    .number = "j_sn", .columnPrefix = "j_", .date = "j_jhrq", .status = "j_status", .checker = "j_checker",
+    .checkDate = "j_chkrq", .party = "ghs_sn", .due = "j_yfje", .paid = "j_sfje",
+    .partyKind = PartyKind::Supplier, .line = kPurchaseLines};
+// Purchase returns.
+inline constexpr DocStorage kCT{
+    .prefix = "CT", .ledgerFlag = "ct", .printKey = "cgth", .headerTable = "jxc_thd", .lineTable = "jxc_thsp",
+    .number = "gl_djh", .columnPrefix = "th_", .date = "th_thrq", .status = "th_status", .checker = "th_checker",
+    .checkDate = "th_chkrq", .party = "ghs_sn", .due = "th_yfje", .paid = "th_sfje",
+    .partyKind = PartyKind::Supplier, .line = kReturnLines};
+// Purchase orders.
+inline constexpr DocStorage kCD{
+    .prefix = "CD", .printKey = "cgd", .headerTable = "jxc_cgd", .lineTable = "jxc_cgsp", .number = "gl_djh",
+    .columnPrefix = "j_", .date = "j_jhrq", .status = "j_status", .checker = "j_checker", .checkDate = "j_chkrq",
+    .party = "ghs_sn", .due = "j_yfje", .paid = "j_sfje", .partyKind = PartyKind::Supplier, .line = kPurchaseLines};
+// Sales.
+inline constexpr DocStorage kXS{
+    .prefix = "XS", .ledgerFlag = "xs", .printKey = "spxs", .headerTable = "jxc_lsxsd", .lineTable = "jxc_lsxssp",
+    .number = "gl_djh", .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker",
+    .checkDate = "ls_chkrq", .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje",
+    .partyKind = PartyKind::Customer, .line = kSaleLines};
+// Customer returns.
+inline constexpr DocStorage kXT{
+    .prefix = "XT", .ledgerFlag = "xt", .printKey = "xsth", .headerTable = "jxc_xsthd", .lineTable = "jxc_xsthsp",
+    .number = "gl_djh", .columnPrefix = "th_", .date = "th_xsrq", .status = "th_status", .checker = "th_checker",
+    .checkDate = "th_chkrq", .party = "kh_sn", .due = "th_yfje", .paid = "th_sfje",
+    .partyKind = PartyKind::Customer, .line = kReturnLines};
+// Sales orders.
+inline constexpr DocStorage kXD{
+    .prefix = "XD", .printKey = "spdd", .headerTable = "jxc_xsd", .lineTable = "jxc_xssp", .number = "gl_djh",
+    .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .checkDate = "ls_chkrq",
+    .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje", .partyKind = PartyKind::Customer, .line = kSaleLines};
+
+// The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
+inline constexpr DocStorage kScratch{
+    .lineTable = "jxc_tempspxf2",
+    .line = {.price = "ts_dj", .qty = "ts_sl", .baseQty = "ts_zsl", .taxRate = "ts_tax", .taxPrice = "ts_taxdj",
+             .discount = "ts_dzl", .amount = "ts_je", .taxAmount = "ts_taxje", .total = "ts_zje",
+             .remark = "ts_note"}};
+
+// The kinds whose approval settles numbers that several operators saved.
+inline constexpr const DocStorage* kApprovedKinds[] = {&kCJ, &kCT, &kXS, &kXT};
+
+}  // namespace common::documents

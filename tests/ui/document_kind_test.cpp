@@ -1,0 +1,216 @@
+// A document kind made only of a descriptor, a rules object and a layout, over the purchase
+// receipt's tables: the proof that a new kind needs no window code of its own, and that the
+// needs of the next kinds (a barcode rule that asks, a discount floor with a step after the
+// cell, a date to the second, a warehouse fixed by its lines) are met by the shape.
+
+#include "common/documents/document_rules.h"
+#include "common/documents/line_repository.h"
+#include "common/documents/line_writer.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "tests/support/test_db.h"
+#include "ui/documents/approval_dialog.h"
+#include "ui/documents/barcode_panel.h"
+#include "ui/documents/document_window.h"
+#include "ui/documents/pending_page.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace common::documents;
+using testing_support::TestDatabase;
+using ui::Button;
+
+namespace {
+
+const QString kMinimumText = QStringLiteral("打折率不能低于最低折扣！");
+
+DocKind testKind()
+{
+    DocKind k;
+    k.storage = &kCJ;
+    k.caption = QStringLiteral("测试单据");
+    k.pendingCaption = QStringLiteral("待审核测试单据");
+    k.entryLinesSql = QStringLiteral("select a.*, b.g_name from jxc_jhsp a left join jxc_goods b on b.g_sn=a.g_sn "
+                                     "where a.j_sn=? and a.a_name=? order by a.id");
+    k.documentLinesSql =
+        QStringLiteral("select a.* from jxc_jhsp a where a.j_sn=? order by a.id");
+    k.partyMissingText = QStringLiteral("请选择供货商！");
+    k.saveQuestionPending = QStringLiteral("保存吗？");
+    k.saveQuestionApprove = QStringLiteral("保存并审核吗？");
+    k.pendingLogText = QStringLiteral("增加未审核测试单据");
+    return k;
+}
+
+// A barcode is the goods code; a second scan of the same goods asks first. Discounts stop at
+// 0.8, and every cell edit leaves its mark in the remark. Documents are dated to the second
+// and keep the warehouse of their lines; approval only sets the status.
+struct TestRules : DocumentRules {
+    ColumnValues headerValues(const common::RunState&, const DocHeader& h) const override
+    {
+        return {{QStringLiteral("ghs_sn"), h.party},       {QStringLiteral("ck_sn"), h.warehouse},
+                {QStringLiteral("j_jhrq"), h.date},        {QStringLiteral("a_name"), h.operatorName},
+                {QStringLiteral("j_note"), h.note},        {QStringLiteral("j_status"), 0},
+                {QStringLiteral("j_yfje"), 0},             {QStringLiteral("j_sfje"), 0}};
+    }
+    bool datedToTheSecond(const common::RunState&) const override { return true; }
+    bool warehouseFixedByLines() const override { return true; }
+    ScanOutcome scan(db::TF_DataModule& dm, const common::RunState&, const ScanRequest& r, Questions& ask) const override
+    {
+        ScanOutcome out;
+        out.number = r.number;
+        if (LineRepository(dm, kCJ).hasGoods(r.number, r.barcode) && !ask.confirm(QStringLiteral("再加一行吗？")))
+            return out;
+        DocContext doc;
+        doc.number = r.number;
+        doc.date = r.date;
+        doc.operatorName = r.operatorName;
+        LineMoney m;
+        m.price = 2;
+        m.qty = m.baseQty = 1;
+        m.taxPrice = m.amount = m.total = 2;
+        ColumnValues values{{QStringLiteral("g_sn"), r.barcode}};
+        for (auto& v : LineRepository(dm, kCJ).moneyValues(m))
+            values.push_back(std::move(v));
+        const LineWritten written = writeLine(dm, kCJ, LineTarget::EntryNew, doc, 0, values);
+        out.number = written.number;
+        out.lineId = written.id;
+        return out;
+    }
+    CellEditRules cellRules(const common::RunState& state) const override
+    {
+        CellEditRules r = DocumentRules::cellRules(state);
+        r.minDiscount = 0.8;
+        return r;
+    }
+    void afterCellEdit(db::TF_DataModule& dm, const common::RunState&, std::int64_t id, CellField) const override
+    {
+        dm.execSql(QStringLiteral("update jxc_jhsp set jh_bz='改' where id=?"), {qint64(id)});
+    }
+    QString belowMinDiscountText(const common::RunState&) const override { return kMinimumText; }
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const override
+    {
+        dm.execSql(QStringLiteral("update jxc_jhd set j_status=1, j_checker=? where id=? and j_status=0"),
+                   {state.curOperatorName, qint64(doc.headerId)});
+        return {};
+    }
+};
+
+ui::EntryLayout testLayout()
+{
+    ui::EntryLayout l;
+    l.objectName = QStringLiteral("TF_Test");
+    l.texts.partyLabel = QStringLiteral("供货商：");
+    l.texts.warehouseLabel = QStringLiteral("仓库：");
+    l.texts.numberLabel = QStringLiteral("单号：");
+    l.texts.dateLabel = QStringLiteral("日期：");
+    l.texts.addButton = QStringLiteral("添加(F2)");
+    l.columns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                 {QStringLiteral("jh_sl"), QStringLiteral("数量"), ui::ColumnFormat::Qty, ui::ColumnShow::Always,
+                  CellField::Qty, true},
+                 {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ui::ColumnFormat::Text, ui::ColumnShow::Always,
+                  CellField::Discount}};
+    l.party.datasetName = QStringLiteral("Q_Ghsxx");
+    l.party.codeField = QStringLiteral("ghs_sn");
+    l.party.nameField = QStringLiteral("ghs_name");
+    l.party.defaultCode = [](db::TF_DataModule&) { return QStringLiteral("100001"); };
+    l.party.defaultName = [](db::TF_DataModule&) { return QStringLiteral("普通供货商"); };
+    l.linesDataset = QStringLiteral("Q_Jhsp");
+    ui::PendingLayout& p = l.pending.emplace();
+    p.listColumns = {{QStringLiteral("j_sn"), QStringLiteral("单据号")}};
+    p.lineColumns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号")}};
+    l.approval = ui::ApprovalLayout{QStringLiteral("TF_Test_Check"), QStringLiteral("供货商："), QString(), QString(),
+                                    QString(), QStringLiteral("j_sn2")};
+    return l;
+}
+
+struct Fixture {
+    TestDatabase t{TestDatabase::Tables::All};
+    db::TF_DataModule& dm = t.dm();
+    common::RunState state;
+    ui::ScriptedMessages messages;
+    DocKind kind = testKind();
+    TestRules rules;
+
+    Fixture()
+    {
+        t.clock().set(QDateTime(QDate(2022, 8, 28), QTime(9, 30, 15)));
+        dm.execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('100001','主仓库'),('100002','二仓库')"));
+        state.curOperatorName = QStringLiteral("admin");
+        state.curRoleCode = QStringLiteral("100001");
+        state.amountDecimals = 2;
+    }
+    QString value(const char* sql, const db::Params& params = {})
+    {
+        return dm.getSqlValue(QString::fromUtf8(sql), params);
+    }
+};
+
+void scan(ui::DocumentWindow& w, const QString& barcode)
+{
+    w.barcodePanel()->tSptm->setText(barcode);
+    w.tSptmKeyDown();
+}
+
+}  // namespace
+
+TEST(DocumentKind, ANewKindIsADescriptorRulesAndALayout)
+{
+    Fixture f;
+    ui::DocumentWindow w(f.dm, f.state, f.kind, f.rules, testLayout());
+    w.show();
+    EXPECT_EQ(w.objectName(), QStringLiteral("TF_Test"));
+    EXPECT_EQ(w.number(), QStringLiteral("CJ22082810001"));
+    EXPECT_EQ(w.tradePanel(), nullptr) << "a kind without money has no trade panel";
+    EXPECT_EQ(w.documentDate(), QStringLiteral("2022-08-28 09:30:15"));
+    auto* warehouse = w.findChild<QComboBox*>(QStringLiteral("comCk"));
+    EXPECT_TRUE(warehouse->isEnabled());
+
+    // A line from the barcode rule; the same goods again asks, and No adds nothing.
+    scan(w, QStringLiteral("G1"));
+    ASSERT_EQ(w.lineCount(), 1);
+    EXPECT_FALSE(warehouse->isEnabled()) << "the warehouse stays with the lines";
+    f.messages.answers = {Button::No};
+    scan(w, QStringLiteral("G1"));
+    EXPECT_EQ(f.messages.lastText(), QStringLiteral("再加一行吗？"));
+    EXPECT_EQ(w.lineCount(), 1);
+
+    // A discount under the floor is refused back to none, and the kind's step after the cell runs.
+    const std::int64_t id = w.lines().fieldByName(u"id").asInteger();
+    w.setChange(QStringLiteral("0.5"), CellField::Discount, id);
+    EXPECT_EQ(f.messages.lastText(), kMinimumText);
+    EXPECT_EQ(f.value("select jh_dzl||'|'||jh_bz from jxc_jhsp where id=?", {qint64(id)}), QStringLiteral("1.0|改"));
+
+    // Saved with F5, dated to the second.
+    f.messages.answers = {Button::Yes};
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F5);
+    EXPECT_EQ(f.value("select j_sn||'|'||j_jhrq||'|'||j_status||'|'||ck_sn from jxc_jhd"),
+              QStringLiteral("CJ22082810001|2022-08-28 09:30:15|0|100001"));
+    EXPECT_EQ(w.lineCount(), 0);
+    EXPECT_TRUE(warehouse->isEnabled());
+
+    // Approved from the pending page through the approval dialog.
+    w.pages()->setCurrentWidget(w.pendingPage());
+    ASSERT_EQ(w.pendingPage()->list().recordCount(), 1);
+    bool ran = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.findChild<ui::ApprovalDialog*>(QStringLiteral("TF_Test_Check"));
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        EXPECT_EQ(d->lSn->text(), QStringLiteral("CJ22082810001"));
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    w.pendingPage()->actCheck->trigger();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(f.value("select j_status||'|'||j_checker from jxc_jhd"), QStringLiteral("1|admin"));
+    EXPECT_EQ(w.pendingPage()->list().recordCount(), 0);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// A document kind's windows as data: the texts, columns and parts of its entry page, its trade
+// panel, its pending page, its approval dialog and its line dialog, and the factories of the
+// few dialogs that are the kind's own. See ui/documents/document_window.h for how they fit.
+
+#include "common/documents/document_host.h"
+#include "common/documents/goods_picker.h"
+#include "common/documents/line_writer.h"
+#include "ui/documents/line_grid.h"
+#include "ui/documents/party_panel.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class TF_DataModule;
+}
+
+namespace ui {
+
+using StateFlag = bool (*)(const common::RunState&);
+
+// Money, settlement, handler, original number, freight, invoice, contract and photos: the
+// part of the entry page that the trading kinds add.
+struct TradeLayout {
+    QString dueLabel;         // "应付金额："
+    QString paidLabel;        // "实付金额："
+    QString accountLabel;     // "同时选择付款账户："
+    QString directLabel;      // "本单商品直接入库"
+    StateFlag directMoveShown = nullptr;    // goodsReceiptEnabled
+    StateFlag orderImportShown = nullptr;   // purchaseOrderEnabled
+    StateFlag photosShown = nullptr;        // purchasePhotoEnabled
+};
+
+// The page of the pending documents.
+struct PendingLayout {
+    QString objectName;                   // "cxTab2"
+    QString entryFormKey;                 // the slot value while the page's picker is open ("cgjhsh")
+    QStringList explanation;              // the lines of the "说明：" text
+    QList<LineGridColumn> listColumns;    // the pending documents (Q_Shdj)
+    QList<LineGridColumn> lineColumns;    // the lines of the selected one (Q_Shsp)
+    QString partyLabel;                   // "供货商："
+    QString allPartiesText;               // "全部供货商": the search's no-filter word
+    QString currentPartyText;             // "当前供货商": the same
+    QString approveAllQuestion;
+    common::documents::RightRef approveRight;   // cggl 6
+    common::documents::RightRef addLinesRight;  // cggl 16
+};
+
+// "单据审核确认" over the selected pending document.
+struct ApprovalLayout {
+    QString objectName;       // "TF_Cgjh_Check"
+    QString partyLabel;       // "供货商："
+    QString dueLabel;         // "应付金额："
+    QString paidLabel;        // "实付金额："
+    QString accountLabel;     // "付款账户："
+    QString originalNoField;  // "j_sn2"
+};
+
+// The line dialog's captions, the fields it has and its two history tabs.
+struct LineDialogLayout {
+    QString caption;          // "商品信息(采购进货)"
+    QString inputsTitle;      // "进货信息"
+    QString priceLabel;       // "参考进价"
+    QString historyTab;       // "该商品进货记录"
+    QString quotesTab;        // "报价记录"
+    QList<LineGridColumn> historyColumns;
+    QList<LineGridColumn> quotesColumns;
+    QString historyDataset;   // "Q_JhLs"
+    QString quotesDataset;    // "Q_Zjbj"
+};
+
+enum class PrintMode { Print, Preview, Direct };
+
+// The dialogs of other parts of the system that the window opens. A button whose dialog is
+// not set stays hidden; the opener of the window fills in what exists.
+struct DocumentDialogs {
+    // Creates a product and answers its code, "" when cancelled; the caller opens the line
+    // dialog for it.
+    std::function<QString()> newGoods;
+    std::function<bool()> addParty;                  // true when a party was saved
+    std::function<void()> modifyParty;               // the current row of the party list
+    std::function<void(QComboBox* handlers)> pickStaff;   // refills and selects the handler combo
+    std::function<void(QLineEdit* remark)> pickRemark;    // writes a phrase into the remark
+    // The contract of the document: a new one for the party, or the `current` one changed;
+    // answers its number, "" for none.
+    std::function<QString(const QString& current)> contract;
+    std::function<void(const QString& number)> photos;
+    std::function<void()> importOrders;
+    std::function<void()> importExcel;
+    std::function<void()> exportExcel;
+    std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
+    std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
+};
+
+// The dialogs that are a kind's own. Each writes what it writes and returns; the window
+// refreshes itself afterwards.
+struct KindDialogs {
+    // The line dialog; the line written, or nullopt when the dialog was left.
+    std::function<std::optional<common::documents::LineWritten>(
+        db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const common::documents::DocumentHost& host,
+        common::documents::LineTarget target, const QString& goods, std::int64_t lineId)>
+        lineDialog;
+    // The goods picker; what it put onto the document, or nullopt when nothing went over.
+    std::function<std::optional<common::documents::TransferOutcome>(
+        db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const common::documents::DocumentHost& host,
+        common::documents::DocTarget target, const DocumentDialogs& dialogs)>
+        picker;
+};
+
+struct EntryTexts {
+    QString partyLabel;       // "供货商："
+    QString partyHint;        // the hint of the party box
+    QString warehouseLabel;   // "进货仓库："
+    QString numberLabel;      // "单号："
+    QString dateLabel;        // "进货日期："
+    QString addButton;        // "老商品添加(F2)"
+    QString newGoodsButton;   // "新商品添加(F9)"; "" for kinds that create no goods
+    QString importItem;       // "从Excel导入采购进货单(&E)"
+    QString exportItem;       // "导出采购进货单到Excel(&X)"
+};
+
+struct EntryLayout {
+    QString objectName;                 // "TF_Cgjh"
+    QString entryFormKey;               // "cgjh": the slot value of dialogs that still read it
+    EntryTexts texts;
+    QList<LineGridColumn> columns;
+    PartyPanelSpec party;
+    QString linesDataset;               // "Q_Jhsp"
+    QStringList closedDatasets;         // closed with the window besides the lines and parties
+    std::optional<TradeLayout> trade;
+    std::optional<PendingLayout> pending;
+    std::optional<ApprovalLayout> approval;
+    KindDialogs dialogs;
+};
+
+}  // namespace ui

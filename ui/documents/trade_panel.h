@@ -1,0 +1,100 @@
+#pragma once
+// The trade panel of the trading kinds' entry pages (purchases, sales, their returns and
+// orders): due and paid amounts with the payment account, settlement, handler, original
+// number, freight and packing, invoice, and the buttons of contract, order import and photos.
+// It fills one TradeHeader for the save; kinds without money (transfers, counts) have none.
+
+#include "common/documents/document_rules.h"
+#include "ui/documents/document_layout.h"
+
+#include <QFrame>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class TF_DataModule;
+}
+
+namespace ui {
+
+class NumberEdit;
+
+class TradePanel : public QFrame {
+    Q_OBJECT
+public:
+    TradePanel(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocKind& kind,
+               const common::documents::DocumentRules& rules, const TradeLayout& layout,
+               const DocumentDialogs& dialogs, QWidget* parent);
+    ~TradePanel() override;
+
+    // The buttons it adds to the entry page's button row.
+    QList<QWidget*> buttons() const;
+    // The payment account's panel, which floats over the entry page above the paid amount.
+    QFrame* accountPanel() const { return accountPanel_; }
+
+    common::documents::TradeHeader value() const;
+    bool hasHandler() const;
+    // The combos filled from the settings and lists; the document's values back to a new one.
+    void fill();
+    void reset();
+    // Rights and settings of the operator.
+    void apply(bool canSeePrices);
+    void setFormats(const QString& amountFormat);
+    // The lines changed: the due amount follows, and the paid one where the rules say so.
+    void setDue(double due);
+    // The paid amount as written at save (rounded when totals are).
+    void roundPaid();
+    void showLineButtons(bool hasLines);
+    void placeAccountPanel(QWidget* page);
+    // After a save, and when the window closes with an unsaved document.
+    void saved();
+    void discard();
+    void hidePanels();
+    // The first field after the lines, where the picker leaves the operator.
+    QWidget* firstField() const;
+
+Q_SIGNALS:
+    // Contract, order import or photos changed the document's lines.
+    void linesChanged();
+
+public:
+    // The entry document's number, for the photos.
+    std::function<QString()> number;
+
+private:
+    void build();
+    void focusMoved(QWidget* now);
+
+    db::TF_DataModule& dm_;
+    const common::RunState& state_;
+    const common::documents::DocKind& kind_;
+    const common::documents::DocumentRules& rules_;
+    TradeLayout layout_;
+    const DocumentDialogs& dialogs_;
+    QString contract_;
+
+    NumberEdit* tyfje_;
+    NumberEdit* tsfje_;
+    QComboBox* comJsfs_;
+    QComboBox* comUser_;
+    QToolButton* btnUser_;
+    QLineEdit* tsn2_;
+    NumberEdit* tyf_;
+    NumberEdit* tbzf_;
+    QCheckBox* chkYf_;
+    QLineEdit* tfpno_;
+    NumberEdit* tfpje_;
+    QCheckBox* chkZj_;
+    QFrame* accountPanel_;
+    QComboBox* comYhzh_;
+    QPushButton* btnContract_;
+    QLabel* lHtMsg_;
+    QPushButton* btnImportOrder_;
+    QPushButton* btnPhoto_;
+};
+
+}  // namespace ui
