@@ -32,7 +32,8 @@ bool containsKey(QStringView text, const QString& key);
 // "(f1 like ? escape '\' or f2 like ? escape '\' ...)": the key anywhere in one of the fields,
 // its %, _ and \ meaning themselves; the key is bound once per field. A key longer than any
 // pattern the engine takes is matched by position instead, just as literally. `fields` are
-// column expressions of the statement, never input.
+// column expressions of the statement, never input. The values are appended to `params`: build
+// two conditions in two statements, as the order of operands within one is not fixed.
 QString anyFieldContains(const QStringList& fields, const QString& key, Params& params);
 // "field like ? escape '\'": the field starts with the text, taken literally.
 QString fieldStartsWith(const QString& field, const QString& prefix, Params& params);
