@@ -1,6 +1,7 @@
 #include "common/operator_log.h"
 
 #include "common/run_state.h"
+#include "common/text.h"
 #include "db/data_module.h"
 
 namespace common {
@@ -8,7 +9,7 @@ namespace common {
 void writeLog(db::TF_DataModule& dm, const RunState& state, const QString& text)
 {
     dm.execSql(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values (?, ?, ?)"),
-               {dm.clock().nowText(), state.curOperatorName, text.left(200)});
+               {dm.clock().nowText(), state.curOperatorName, leftChars(text, 200)});
 }
 
 }  // namespace common

@@ -2,6 +2,8 @@
 
 #include "common/pinyin_table.h"
 
+#include <QTextBoundaryFinder>
+
 namespace common {
 
 QString getPinyinInitials(const QString& text)
@@ -120,6 +122,20 @@ QString trimBlanks(const QString& text)
     while (to > from && text[to - 1].unicode() <= 0x20)
         --to;
     return text.mid(from, to - from);
+}
+
+QString leftChars(const QString& text, qsizetype count)
+{
+    qsizetype units = 0;
+    for (qsizetype chars = 0; units < text.size() && chars < count; ++chars)
+        units += text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate() ? 2 : 1;
+    if (units >= text.size())
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(units);
+    if (!graphemes.isAtBoundary())
+        units = std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    return text.left(units);
 }
 
 }  // namespace common

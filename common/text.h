@@ -36,4 +36,9 @@ QString checkDateText(const QString& text);
 // or a password as typed.
 QString trimBlanks(const QString& text);
 
+// The text cut to at most `count` characters where a field or a routine holds no more, never
+// inside a character: a character outside the basic plane keeps both its halves, a letter its
+// combining marks.
+QString leftChars(const QString& text, qsizetype count);
+
 }  // namespace common

@@ -3,8 +3,12 @@
 #include "db/errors.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 namespace db {
 
@@ -87,6 +91,54 @@ QString identifier(const QString& name)
     return name;
 }
 
+// ---- waiting for the write lock --------------------------------------------------------
+//
+// Another program on the same file holds the write lock for the length of one business
+// action, a few milliseconds. A connection that finds it taken looks again after a short,
+// slightly random sleep: a waiter that slept long would find the lock taken again and again by
+// a writer that never pauses, where one that looks often takes it between two of its actions.
+// After a second the operator is told; after 30 seconds the statement fails as busy.
+
+class Connection::LockWait {
+public:
+    static int onBusy(void* self, int attempt) { return static_cast<LockWait*>(self)->wait(attempt); }
+
+    void over()
+    {
+        if (!told_)
+            return;
+        told_ = false;
+        if (notice)
+            notice(false);
+    }
+
+    BusyNotice notice;
+
+private:
+    static constexpr std::chrono::seconds kTellAfter{1};
+    static constexpr std::chrono::seconds kGiveUpAfter{30};
+
+    int wait(int attempt)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (attempt == 0)
+            started_ = now;
+        const auto waited = now - started_;
+        if (waited >= kGiveUpAfter)
+            return 0;
+        if (waited >= kTellAfter && !told_) {
+            told_ = true;
+            if (notice)
+                notice(true);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + QRandomGenerator::global()->bounded(800)));
+        return 1;
+    }
+
+    std::chrono::steady_clock::time_point started_;
+    bool told_ = false;
+};
+
 // ---- Statement -------------------------------------------------------------------------
 
 Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), sql_(sql)
@@ -94,6 +146,7 @@ Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), sql_(s
     sqlite3* db = conn_.handle();
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr);
+    conn_.waitOver();
     if (rc != SQLITE_OK)
         throwError(db, rc, sql_);
     if (!stmt_)
@@ -136,6 +189,7 @@ void Statement::bind(int index, const Value& v)
 bool Statement::step()
 {
     const int rc = sqlite3_step(stmt_);
+    conn_.waitOver();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -190,9 +244,21 @@ std::string_view Statement::utf8Text(int i) const
 
 // ---- Connection ------------------------------------------------------------------------
 
+Connection::Connection() : wait_(std::make_unique<LockWait>()) {}
+
 Connection::~Connection()
 {
     close();
+}
+
+void Connection::setBusyNotice(BusyNotice notice)
+{
+    wait_->notice = std::move(notice);
+}
+
+void Connection::waitOver()
+{
+    wait_->over();
 }
 
 void Connection::open(const QString& path, OpenMode mode)
@@ -218,18 +284,22 @@ void Connection::open(const QString& path, OpenMode mode)
         throw OpenError(message, rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, &LockWait::onBusy, wait_.get());
     registerFunctions(db);
 
     // SQLite reads the header only at the first statement: probe it here so a file of
-    // another kind fails at connecting, not somewhere in the middle of the work.
-    const char* setup =
-        "select count(*) from sqlite_master;"
-        "pragma journal_mode=DELETE;"
-        "pragma synchronous=FULL;"
-        "pragma foreign_keys=OFF;";
+    // another kind fails at connecting, not somewhere in the middle of the work. The file
+    // lives on one PC (several PCs share the server engine), so it keeps a write-ahead log:
+    // readers never wait for a writer, and a writer waits only for another writer.
+    const char* setup = mode == OpenMode::ReadOnly ? "select count(*) from sqlite_master;"
+                                                     "pragma foreign_keys=OFF;"
+                                                   : "select count(*) from sqlite_master;"
+                                                     "pragma journal_mode=WAL;"
+                                                     "pragma synchronous=FULL;"
+                                                     "pragma foreign_keys=OFF;";
     char* err = nullptr;
     const int prc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
+    wait_->over();
     if (prc != SQLITE_OK) {
         const QString message = (err ? QString::fromUtf8(err) : engineMessage(db, prc))
                                 + QStringLiteral("：") + path;
@@ -272,6 +342,7 @@ void Connection::exec(const QString& sql, const Params& params)
     sqlite3* db = handle();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    waitOver();
     sqlite3_free(err);
     if (rc != SQLITE_OK)
         throwError(db, rc, sql);

@@ -49,7 +49,7 @@ enum class OpenMode { ReadWrite, ReadWriteCreate, ReadOnly };
 
 class Connection {
 public:
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -73,17 +73,27 @@ public:
     sqlite3* handle();                      // connects through the opener when needed
     int transactionDepth() const { return depth_; }
 
+    // Told when a statement has waited a second for the write lock that another program holds
+    // (true), and when that wait is over (false), so that the operator learns why nothing
+    // happens. The windows install it; the logic shows nothing itself.
+    using BusyNotice = std::function<void(bool waiting)>;
+    void setBusyNotice(BusyNotice notice);
+
 private:
+    friend class Statement;
     friend class Transaction;
+    class LockWait;
+    void waitOver();
     sqlite3* db_ = nullptr;
     QString path_;
     std::function<void(Connection&)> opener_;
+    std::unique_ptr<LockWait> wait_;
     int depth_ = 0;
 };
 
 // All or nothing. The outermost level takes the write lock at once (BEGIN IMMEDIATE) so two
-// writers never deadlock; inner levels are savepoints and join the outer work. Leaving the
-// scope without commit() rolls back this level.
+// writers never deadlock, waiting for it while another program holds it; inner levels are
+// savepoints and join the outer work. Leaving the scope without commit() rolls back this level.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/schema/schema.h"
+#include "db/search.h"
 #include "masterdata/pictures.h"
 
 #include <QFile>
@@ -15,31 +16,6 @@ namespace masterdata {
 
 namespace {
 
-const char16_t kEscape[] = u" escape '\\'";
-
-QString escapeLike(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar ch : text) {
-        if (ch == u'%' || ch == u'_' || ch == u'\\')
-            out += u'\\';
-        out += ch;
-    }
-    return out;
-}
-
-// "(a.f1 like ? escape '\' or a.f2 like ? ...)" with the pattern bound once per field.
-QString anyFieldContains(const QStringList& fields, const QString& pattern, db::Params& params)
-{
-    QStringList parts;
-    for (const QString& f : fields) {
-        parts << f + QStringLiteral(" like ?") + QString::fromUtf16(kEscape);
-        params.push_back(pattern);
-    }
-    return u'(' + parts.join(QStringLiteral(" or ")) + u')';
-}
-
 const QStringList& listSearchFields()
 {
     static const QStringList f = {QStringLiteral("a.g_sn"),   QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
@@ -49,21 +25,6 @@ const QStringList& listSearchFields()
 }
 
 }  // namespace
-
-QString searchKey(const QString& typed)
-{
-    return typed.trimmed().toUpper();
-}
-
-QString containsPattern(const QString& text)
-{
-    return u'%' + escapeLike(text) + u'%';
-}
-
-QString startsWithPattern(const QString& text)
-{
-    return escapeLike(text) + u'%';
-}
 
 Statement goodsListStatement(const GoodsListOptions& o)
 {
@@ -75,30 +36,13 @@ Statement goodsListStatement(const GoodsListOptions& o)
         s.sql += QStringLiteral(" and a.g_jy=0 and a.g_sn<>'00000000' ");
     if (o.classCode) {
         if (!o.classCode->isEmpty()) {
-            s.sql += QStringLiteral(" and a.gc_sn like ?") + QString::fromUtf16(kEscape) + u' ';
-            s.params.push_back(startsWithPattern(*o.classCode));
+            s.sql += QStringLiteral(" and ") + db::fieldStartsWith(QStringLiteral("a.gc_sn"), *o.classCode, s.params) + u' ';
         }
     } else if (!o.search.isEmpty()) {
-        s.sql += QStringLiteral(" and ") + anyFieldContains(listSearchFields(), containsPattern(o.search), s.params);
+        s.sql += QStringLiteral(" and ") + db::anyFieldContains(listSearchFields(), o.search, s.params);
     }
     s.sql += QStringLiteral(" order by a.g_sn");
     return s;
-}
-
-QString GoodsSearchIndex::fold(QString text)
-{
-    // ASCII and ideographs, nearly all of what products are named with, without a table
-    // look-up; other characters by their Unicode upper case.
-    for (QChar& ch : text) {
-        const char16_t c = ch.unicode();
-        if (c < 0x80) {
-            if (c >= u'a' && c <= u'z')
-                ch = QChar(char16_t(c - 32));
-        } else if (c < 0x4E00 || c > 0x9FFF) {
-            ch = ch.toUpper();
-        }
-    }
-    return text;
 }
 
 void GoodsSearchIndex::Texts::refresh(const db::Dataset& ds)
@@ -157,7 +101,7 @@ void GoodsSearchIndex::Texts::refresh(const db::Dataset& ds)
         classOf.push_back(it.value());
     }
     start.push_back(all.size());
-    all = fold(std::move(all));
+    all = db::foldCase(std::move(all));
 }
 
 qsizetype GoodsSearchIndex::Texts::find(size_t row, const QString& key) const
@@ -174,10 +118,10 @@ qsizetype GoodsSearchIndex::Texts::find(size_t row, const QString& key) const
 
 db::Dataset::Filter GoodsSearchIndex::filter(const db::Dataset& goods, const QString& key)
 {
-    if (key.isEmpty())
+    const QString k = db::searchKey(key);
+    if (k.isEmpty())
         return {};
     std::shared_ptr<Texts> texts = texts_;
-    const QString k = fold(key);
     return [texts, k, &goods](const db::RowRef& row) {
         Texts& t = *texts;
         t.refresh(goods);
@@ -202,7 +146,7 @@ double GoodsSearchIndex::stockTotal(const db::Dataset& goods, const QString& key
     std::vector<char> inClass(size_t(t.classCodes.size()));
     for (qsizetype c = 0; c < t.classCodes.size(); ++c)
         inClass[size_t(c)] = t.classCodes[c].startsWith(classCode, Qt::CaseInsensitive);
-    const QString k = fold(key);
+    const QString k = db::searchKey(key);
     // Right after the filter of the same key every row's answer is known already.
     const bool known = hadFilter && !k.isEmpty() && t.lastKey == k && t.footerHit.size() == t.stock.size();
     double total = 0;
@@ -245,13 +189,11 @@ double goodsStockTotal(db::TF_DataModule& dm, const QString& storedSearch, const
     db::Params params;
     if (!storedSearch.isEmpty())
         sql += QStringLiteral(" and ")
-               + anyFieldContains({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
-                                   QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")},
-                                  containsPattern(storedSearch), params);
-    if (!classCode.isEmpty()) {
-        sql += QStringLiteral(" and gc_sn like ?") + QString::fromUtf16(kEscape);
-        params.push_back(startsWithPattern(classCode));
-    }
+               + db::anyFieldContains({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm"),
+                                       QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("color_name")},
+                                      storedSearch, params);
+    if (!classCode.isEmpty())
+        sql += QStringLiteral(" and ") + db::fieldStartsWith(QStringLiteral("gc_sn"), classCode, params);
     const QString total = dm.getSqlValue(sql, params);
     return total.isEmpty() ? 0 : total.toDouble();
 }
@@ -401,9 +343,9 @@ Statement priceLabelsStatement(const QString& companyShortName, const QString& s
     const QString t = search.trimmed();
     if (!t.isEmpty()) {
         s.sql += QStringLiteral(" and ")
-                 + anyFieldContains({QStringLiteral("a.g_name"), QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"),
-                                     QStringLiteral("a.gg_name")},
-                                    containsPattern(t), s.params);
+                 + db::anyFieldContains({QStringLiteral("a.g_name"), QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"),
+                                         QStringLiteral("a.gg_name")},
+                                        t, s.params);
     } else if (!classCode.isEmpty()) {
         s.sql += QStringLiteral(" and a.gc_sn=? ");
         s.params.push_back(classCode);

@@ -30,17 +30,11 @@ struct Statement {
 // by a search text or by a class with everything below it.
 struct GoodsListOptions {
     bool showDisabled = false;
-    QString search;             // K, as searchKey() gives it; "" for none
+    QString search;             // K, as db::searchKey() gives it; "" for none
     std::optional<QString> classCode;   // replaces the search: the class and its subclasses
     int quantityDecimals = 2;
 };
 Statement goodsListStatement(const GoodsListOptions& options);
-
-// The search text K as the list compares it: trimmed, upper case.
-QString searchKey(const QString& typed);
-// A pattern for "like ? escape '\'" that finds the text anywhere, wildcards taken literally.
-QString containsPattern(const QString& text);
-QString startsWithPattern(const QString& text);
 
 // The searched texts of the listed products, upper-cased once for each reading of the rows,
 // so that the search at every keystroke over 100,000 products only compares. A filter made
@@ -58,15 +52,12 @@ public:
     // Builds the texts now (a window does it right after listing, before the first key).
     void prepare(const db::Dataset& goods) { texts_->refresh(goods); }
 
-    // Texts as the index compares them: letters in upper case.
-    static QString fold(QString text);
-
 private:
     struct Texts {
         const db::Dataset* goods = nullptr;
         std::uint64_t version = 0;
         bool built = false;
-        // The searched fields of all rows, folded, one after another in one block of memory:
+        // The searched fields of all rows, folded as db::searchKey() folds, one after another in one block of memory:
         // row r runs from start[r] to start[r + 1], the footer's part of it to footerEnd[r].
         QString all;
         std::vector<qsizetype> start;

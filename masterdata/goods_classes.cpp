@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "db/search.h"
 #include "masterdata/goods.h"
 
 namespace masterdata {
@@ -62,9 +63,9 @@ QString deleteClassRefusal(db::TF_DataModule& dm, qint64 key)
                                         {static_cast<long long>(key)});
     if (pid == u"0" || code == u"1000")
         return QStringLiteral("该类别是系统内置类别，不能删除！");
-    if (!dm.getSqlValue(QStringLiteral("select g_sn from jxc_goods where gc_sn like ? escape '\\' limit 1"),
-                        {startsWithPattern(code)})
-             .isEmpty())
+    db::Params params;
+    const QString inClass = db::fieldStartsWith(QStringLiteral("gc_sn"), code, params);
+    if (!dm.getSqlValue(QStringLiteral("select g_sn from jxc_goods where %1 limit 1").arg(inClass), params).isEmpty())
         return QStringLiteral("该类别下有商品信息，不能删除！");
     return {};
 }
@@ -79,9 +80,13 @@ void deleteClassTree(db::TF_DataModule& dm, qint64 key)
 
 QString findClassName(db::TF_DataModule& dm, const QString& text)
 {
-    return dm.getSqlValue(QStringLiteral("select gc_name from jxc_goodsclass where (gc_jm like ? escape '\\' or "
-                                         "gc_name like ? escape '\\') and gc_pid<>0 order by gc_key limit 1"),
-                          {startsWithPattern(text), startsWithPattern(text)});
+    db::Params params;
+    const QString shortCode = db::fieldStartsWith(QStringLiteral("gc_jm"), text, params);
+    const QString name = db::fieldStartsWith(QStringLiteral("gc_name"), text, params);
+    return dm.getSqlValue(QStringLiteral("select gc_name from jxc_goodsclass where (%1 or %2) and gc_pid<>0 "
+                                         "order by gc_key limit 1")
+                              .arg(shortCode, name),
+                          params);
 }
 
 }  // namespace masterdata

@@ -54,7 +54,7 @@ void insertGoodsRow(db::TF_DataModule& dm, const NewGoods& g, const QString& sup
     const std::pair<const char*, db::Value> columns[] = {
         {"g_sn", g.code},
         {"g_name", common::safeText(g.name)},
-        {"g_jm", common::getPinyinInitials(g.name.trimmed()).left(32)},
+        {"g_jm", common::leftChars(common::getPinyinInitials(g.name.trimmed()), 32)},
         {"g_zhxs", 1.0},
         {"dw_name", unit},
         {"dw_name2", unit},

@@ -63,7 +63,7 @@ ReceiptCheckOutcome saveCheckedValueTab2(db::TF_DataModule& dm, common::RunState
         out.refusal = allowed;
         return out;
     }
-    const QString note = common::safeTextKeepSigns(values.note.trimmed()).left(200);
+    const QString note = common::leftChars(common::safeTextKeepSigns(values.note.trimmed()), 200);
     const double paid = state.roundTotals ? db::roundTo(values.paid, state.totalDecimals) : values.paid;
     const int mode = values.settleMode;
     const common::RunState& s = state;

@@ -123,6 +123,8 @@ CopyResult copyDatabase(db::Connection& source, const QString& target)
             QFile::remove(partial);
             return result;
         }
+        // A backup is one file that stands alone, read anywhere: no write-ahead log beside it.
+        copy.exec(QStringLiteral("pragma journal_mode=DELETE"));
     } catch (const db::DbError& e) {
         QFile::remove(partial);
         result.error = QFileInfo(target).absoluteDir().exists() ? e.message()

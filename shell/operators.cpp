@@ -3,6 +3,7 @@
 #include "common/codes.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "db/search.h"
 #include "shell/passwords.h"
 
 #include <stdexcept>
@@ -51,8 +52,8 @@ from jxc_admin a, jxc_role b where a.r_sn=b.r_sn order by a.a_jyt, a.id)"));
 
 bool matchesOperatorSearch(const QString& name, const QString& code, const QString& key)
 {
-    const QString k = common::safeText(common::trimBlanks(key));
-    return k.isEmpty() || name.contains(k, Qt::CaseInsensitive) || code.contains(k, Qt::CaseInsensitive);
+    const QString k = db::searchKey(common::safeText(key));
+    return db::containsKey(name, k) || db::containsKey(code, k);
 }
 
 QString addOperator(db::TF_DataModule& dm, const OperatorForm& form)

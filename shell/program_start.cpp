@@ -5,6 +5,7 @@
 #include "shell/single_instance.h"
 #include "shell/splash.h"
 #include "ui/application.h"
+#include "ui/busy_note.h"
 
 #include <QFont>
 #include <QWidget>
@@ -32,6 +33,7 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
     std::unique_ptr<QWidget> mainWindow = start.createMainWindow();
     db::TF_DataModule dataModule(db::programFolder());
     db::F_DataModule = &dataModule;
+    ui::installBusyNote(dataModule);
     try {
         dataModule.DataModuleCreate();
     } catch (const std::exception& e) {

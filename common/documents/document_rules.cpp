@@ -6,6 +6,7 @@
 #include "common/run_state.h"
 #include "common/documents/line_repository.h"
 #include "db/data_module.h"
+#include "db/search.h"
 
 namespace common::documents {
 
@@ -58,19 +59,17 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
         sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + warehouseHasOperatorSql() + u')';
         params.emplace_back(state.curOperatorCode);
     }
-    const QString partyLike = u'%' + search.party + u'%';
-    const QString keyLike = u'%' + search.key + u'%';
-    if (party) {
-        sql += QStringLiteral(" and (ifnull(b.%1,'') like ? or ifnull(b.%2,'') like ? or ifnull(a.%3,'') like ?)")
-                   .arg(name(p.name), name(p.shortCode), name(s.party));
-        for (int i = 0; i < 3; ++i)
-            params.emplace_back(partyLike);
-    }
-    sql += QStringLiteral(" and (ifnull(a.%1,'') like ? or ifnull(c.ck_name,'') like ? or ifnull(a.ck_sn,'') like ?"
-                          " or ifnull(a.%2,'') like ?)")
-               .arg(name(s.number), headerColumn(s, "note"));
-    for (int i = 0; i < 4; ++i)
-        params.emplace_back(keyLike);
+    const auto text = [](const char* table, const QString& column) {
+        return QStringLiteral("ifnull(%1.%2,'')").arg(QLatin1StringView(table), column);
+    };
+    if (party)
+        sql += QStringLiteral(" and ")
+               + db::anyFieldContains({text("b", name(p.name)), text("b", name(p.shortCode)), text("a", name(s.party))},
+                                      search.party, params);
+    sql += QStringLiteral(" and ")
+           + db::anyFieldContains({text("a", name(s.number)), text("c", QStringLiteral("ck_name")),
+                                   text("a", QStringLiteral("ck_sn")), text("a", headerColumn(s, "note"))},
+                                  search.key, params);
     const QString desc = search.descending ? QStringLiteral(" desc") : QString();
     sql += QStringLiteral(" order by a.%1%3, a.%2%3, a.id%3").arg(name(s.date), name(s.number), desc);
     return {sql, params};

@@ -1,6 +1,7 @@
 #include "common/documents/goods_list.h"
 
 #include "db/connection.h"
+#include "db/search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,17 +15,6 @@ namespace {
 
 // Between the searched columns of a row, so that a key never matches across two of them.
 constexpr char kSeparator = '\x1f';
-
-void appendUpper(std::string& out, std::string_view bytes)
-{
-    // Only ASCII letters have case among the bytes of UTF-8; the engine's own case-insensitive
-    // comparison folds the same letters.
-    const size_t at = out.size();
-    out.append(bytes);
-    for (size_t i = at; i < out.size(); ++i)
-        if (out[i] >= 'a' && out[i] <= 'z')
-            out[i] = char(out[i] - 'a' + 'A');
-}
 
 }  // namespace
 
@@ -88,7 +78,7 @@ void GoodsList::load(db::Connection& conn, const QString& sql, const db::Params&
             if (columns_.caseSensitive)
                 search_.append(bytes);
             else
-                appendUpper(search_, bytes);
+                db::appendFolded(search_, bytes);
         }
         searchEnds_.push_back(std::uint32_t(search_.size()));
         ++rows_;
@@ -110,7 +100,7 @@ void GoodsList::joinStock(db::Connection& conn, const StockSide& stock)
     st.bind(stock.params);
     while (st.step()) {
         std::string key;
-        appendUpper(key, st.utf8Text(0));
+        db::appendFolded(key, st.utf8Text(0));
         const db::Value v = st.value(1);
         // The first row of a product counts, as the first row a join finds would.
         byCode.emplace(std::move(key), v.isNull() ? std::numeric_limits<double>::quiet_NaN() : v.toDouble());
@@ -118,7 +108,7 @@ void GoodsList::joinStock(db::Connection& conn, const StockSide& stock)
     std::string key;
     for (int r = 0; r < rows_; ++r) {
         key.clear();
-        appendUpper(key, bytes(r, slot_[size_t(code)].index));
+        db::appendFolded(key, bytes(r, slot_[size_t(code)].index));
         const auto found = byCode.find(key);
         numbers_[size_t(r) * size_t(numberCount_) + size_t(slot_[size_t(qty)].index)] =
             found == byCode.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
@@ -135,8 +125,7 @@ void GoodsList::reload(db::Connection& conn)
 
 void GoodsList::setSearch(const QString& typed)
 {
-    key_ = typed.trimmed().toUpper();
-    key_.remove(QChar(kSeparator));
+    key_ = db::searchKey(typed);
     filter();
 }
 

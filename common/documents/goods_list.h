@@ -5,7 +5,7 @@
 // A list may hold every product of the installation (100,000 and more), so it keeps texts as
 // the engine hands them over (UTF-8 bytes in one buffer) and turns a cell into a QString only
 // when a grid shows it. The search runs over one prepared text per row: the searched columns,
-// upper-cased for a case-insensitive list, side by side.
+// folded as db::searchKey() folds for a case-insensitive list, side by side.
 
 #include "db/value.h"
 
@@ -26,7 +26,7 @@ public:
     struct Columns {
         QStringList numberFields;   // read as numbers ("g_jj", "kc_sl"); NULL stays empty
         QStringList searchFields;   // the columns the search looks at
-        bool caseSensitive = false; // the typed key is upper-cased either way
+        bool caseSensitive = false; // the typed key is folded either way
     };
 
     // The stock of one warehouse, read on its own and put into the rows' kc_sl by their
@@ -51,7 +51,7 @@ public:
     const QString& sql() const { return sql_; }
     const db::Params& params() const { return params_; }
 
-    // The key as typed: trimmed and upper-cased here. A row stays when one of the searched
+    // The key as typed, made a db::searchKey() here. A row stays when one of the searched
     // columns contains it; an empty key shows every row.
     void setSearch(const QString& typed);
     const QString& searchKey() const { return key_; }

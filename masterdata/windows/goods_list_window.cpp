@@ -3,6 +3,7 @@
 #include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "db/search.h"
 #include "masterdata/goods.h"
 #include "masterdata/goods_classes.h"
 #include "masterdata/goods_print.h"
@@ -373,7 +374,7 @@ void TF_Spxxgl::selectGoods()
 {
     GoodsListOptions o;
     o.showDisabled = chkDisp_->isChecked();
-    o.search = searchKey(page_->searchEdit()->text());
+    o.search = db::searchKey(page_->searchEdit()->text());
     o.quantityDecimals = state_.quantityDecimals;
     const Statement s = goodsListStatement(o);
     dm_.openQuery(goods_, s.sql, s.params);
@@ -391,7 +392,7 @@ void TF_Spxxgl::selectGoods()
 void TF_Spxxgl::hcjSx()
 {
     storedSearch_.clear();
-    const QString key = searchKey(page_->searchEdit()->text());
+    const QString key = db::searchKey(page_->searchEdit()->text());
     if (state_.searchOnEnter) {
         goods_.setFilter({});
         selectGoods();

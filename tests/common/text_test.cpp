@@ -54,6 +54,28 @@ TEST(Text, SmallHelpers)
     EXPECT_EQ(getWeekdayName(QDate(2022, 8, 29)), QStringLiteral("星期一 "));
 }
 
+TEST(Text, CutsByCharactersNeverInsideOne)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");   // outside the basic plane: two halves
+    const QString eAcute = QStringLiteral("e\u0301");                 // a letter and its combining mark
+    const struct {
+        QString text;
+        int count;
+        QString cut;
+    } cases[] = {
+        {QStringLiteral("到货齐全"), 2, QStringLiteral("到货")},
+        {QStringLiteral("到货"), 200, QStringLiteral("到货")},
+        {QStringLiteral("ab") + face + QStringLiteral("cd"), 3, QStringLiteral("ab") + face},
+        {face.repeated(3), 2, face.repeated(2)},
+        {QStringLiteral("caf") + eAcute + QStringLiteral("!"), 4, QStringLiteral("caf")},
+        {QStringLiteral("caf") + eAcute + QStringLiteral("!"), 5, QStringLiteral("caf") + eAcute},
+        {QString(), 3, QString()},
+        {QStringLiteral("x"), 0, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leftChars(c.text, c.count), c.cut) << c.text.toStdString() << " / " << c.count;
+}
+
 TEST(NumberFormat, FormatsByTheDecimals)
 {
     EXPECT_EQ(amountEditFormat(2, QStringLiteral("￥")), QStringLiteral("￥,0.00;-￥,0.00"));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <semaphore>
 #include <thread>
 
 using testing_support::TestDatabase;
@@ -105,6 +106,43 @@ TEST(TwoConnections, OneWritesWhileTheOtherReads)
     b.join();
     EXPECT_EQ(count(t.dm()), QStringLiteral("101"));
     EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select count(distinct n) from t")), QStringLiteral("101"));
+}
+
+// A writer that finds the lock taken waits instead of failing, and the operator is told once it
+// has waited a second; the note goes when the lock is had.
+TEST(TwoConnections, AWriterWaitsForTheLockAndIsTold)
+{
+    TestDatabase t;
+    makeTable(t.dm());
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("pragma journal_mode")), QStringLiteral("wal"));
+    auto other = t.secondUser();
+
+    std::binary_semaphore holding{0};
+    std::binary_semaphore told{0};
+    std::vector<bool> notices;
+    t.dm().ADOConn.setBusyNotice([&](bool waiting) {
+        notices.push_back(waiting);
+        if (waiting)
+            told.release();
+    });
+    std::thread holder([&] {
+        db::Transaction tx(other->ADOConn);
+        other->execSql(QStringLiteral("insert into t (n) values (1)"));
+        holding.release();
+        // Held until the waiter has been told (or long past when it would have been).
+        (void)told.try_acquire_for(std::chrono::seconds(25));
+        tx.commit();
+    });
+    holding.acquire();
+    EXPECT_EQ(count(t.dm()), QStringLiteral("0")) << "a reader does not wait for the writer";
+    {
+        db::Transaction tx(t.dm().ADOConn);
+        t.dm().execSql(QStringLiteral("insert into t (n) values (2)"));
+        tx.commit();
+    }
+    holder.join();
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
 }
 
 TEST(OpenFailures, AreTheirOwnType)

@@ -1,10 +1,15 @@
 #include "db/errors.h"
+#include "db/workbook.h"
 #include "tests/support/test_db.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <map>
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 using testing_support::TestDatabase;
 
@@ -29,9 +34,17 @@ void writeXlsx(const QString& path)
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
 }
 
+void runPython(const QString& script, const QString& path)
+{
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+}
+
 void writeXls(const QString& path)
 {
-    const QString script = QStringLiteral(
+    runPython(QStringLiteral(
         "import sys, xlwt\n"
         "wb = xlwt.Workbook(encoding='utf-8')\n"
         "ws = wb.add_sheet('Sheet1')\n"
@@ -39,11 +52,8 @@ void writeXls(const QString& path)
         "ws.write(1, 0, '6901234567890'); ws.write(1, 1, '医用口罩'); ws.write(1, 2, 12.5)\n"
         "ws.write(2, 0, 1001); ws.write(2, 1, '体温计'); ws.write(2, 2, 0.1 + 0.2)\n"
         "wb.add_sheet('库存').write(0, 0, '数量')\n"
-        "wb.save(sys.argv[1])\n");
-    QProcess py;
-    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
-    ASSERT_TRUE(py.waitForFinished(30000));
-    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+        "wb.save(sys.argv[1])\n"),
+              path);
 }
 
 void expectSheet(db::TF_DataModule& dm, const QString& file)
@@ -102,4 +112,193 @@ TEST(Workbook, UnreadableFilesAreErrors)
         EXPECT_THROW(t.dm().openQuery(q, QStringLiteral("select * from [Sheet1$]")), db::DbError);
         EXPECT_FALSE(t.dm().XLSConn.connected());
     }
+}
+
+TEST(Workbook, ColumnsOfCellReferences)
+{
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"A1", 0},          {"Z9", 25},         {"AA10", 26},      {"AZ1", 51},       {"BA1", 52},
+        {"XFD1", 16383},    {"xfd7", 16383},    {"A1048576", 0},   {"C007", 2},       {"XFE1", std::nullopt},
+        {"1", std::nullopt},          {"$A$1", std::nullopt},        {" A1", std::nullopt},
+        {"A", std::nullopt},          {"A0", std::nullopt},          {"A1048577", std::nullopt},
+        {"ZZZZZZZZZZZZ1", std::nullopt}, {"AAAA1", std::nullopt},    {"A1B", std::nullopt},
+        {"A99999999999", std::nullopt},  {"", std::nullopt},         {"Ａ1", std::nullopt},
+    };
+    for (const auto& [ref, column] : cases)
+        EXPECT_EQ(db::columnOf(QString::fromUtf8(ref)), column) << ref;
+}
+
+namespace {
+
+void addMember(zipFile zip, const char* name, const QByteArray& data)
+{
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+}
+
+const char kWorkbookXml[] =
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const char kRelsXml[] =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+
+// A workbook of about a megabyte whose sheet inflates to a gigabyte: a megabyte of blanks as
+// one deflate block that stands alone (so it can be repeated), a thousand times over.
+void writeZipBomb(const QString& path)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    addMember(zip, "xl/workbook.xml", kWorkbookXml);
+    addMember(zip, "xl/_rels/workbook.xml.rels", kRelsXml);
+
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out;
+    uLong crc = crc32(0, nullptr, 0);
+    uLong size = 0;
+    const auto put = [&](const QByteArray& in, int flush) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(in.constData()), uInt(in.size()));
+        size += uLong(in.size());
+        QByteArray buf(in.size() + 1024, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z.avail_in = uInt(in.size());
+        z.next_out = reinterpret_cast<Bytef*>(buf.data());
+        z.avail_out = uInt(buf.size());
+        deflate(&z, flush);
+        return buf.left(buf.size() - qsizetype(z.avail_out));
+    };
+    out += put("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+               "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>",
+               Z_FULL_FLUSH);
+    const QByteArray blanks(1 << 20, ' ');
+    const uLong blanksCrc = crc32(0, reinterpret_cast<const Bytef*>(blanks.constData()), uInt(blanks.size()));
+    const QByteArray block = put(blanks, Z_FULL_FLUSH);
+    for (int i = 1; i < 1024; ++i) {
+        out += block;
+        crc = crc32_combine(crc, blanksCrc, blanks.size());
+        size += uLong(blanks.size());
+    }
+    out += block;
+    out += put("</t></is></c></row></sheetData></worksheet>", Z_FINISH);
+    deflateEnd(&z);
+
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip2(zip, "xl/worksheets/sheet1.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   9, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, out.constData(), unsigned(out.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw(zip, size, crc), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// Eleven sheets, all the one member whose only cell is in the last row: a few hundred bytes
+// that claim over eleven million rows.
+void writeManyLastRows(const QString& path)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    QByteArray book = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>";
+    for (int i = 1; i <= 11; ++i)
+        book += QStringLiteral("<sheet name=\"Sheet%1\" sheetId=\"%1\" r:id=\"rId1\"/>").arg(i).toUtf8();
+    addMember(zip, "xl/workbook.xml", book + "</sheets></workbook>");
+    addMember(zip, "xl/_rels/workbook.xml.rels", kRelsXml);
+    addMember(zip, "xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+              "<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row></sheetData></worksheet>");
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+// Thousands of rows that each claim the last column.
+void writeLastColumnSheet(const QString& path)
+{
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+    for (lxw_row_t r = 0; r < 2000; ++r)
+        worksheet_write_number(ws, r, 16383, 1, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+}  // namespace
+
+// The files that broke the readers, the kinds of file their README adds and one that claims
+// too many rows: each ends in the refusal with its reason, and nothing of it is imported.
+TEST(Workbook, HostileFilesAreRefusedWithTheirReason)
+{
+    TestDatabase t;
+    std::vector<std::pair<QString, const char16_t*>> files;
+    const QDir cases(QStringLiteral(CORVANE_WORKBOOK_CASES));
+    const std::map<QString, const char16_t*> reasons = {
+        {QStringLiteral("crash-0ef08fc4dd.xlsx"), u"单元格位置无效"},
+        {QStringLiteral("crash-9a36003e6d.xlsx"), u"单元格位置无效"},
+        {QStringLiteral("crash-739c1024b8.xlsx"), u"单元格位置无效"},
+        {QStringLiteral("crash-6f43f61cbf.xlsx"), u"行号超出范围"},
+        {QStringLiteral("crash-6c990cde71.xls"), u"文件已损坏"},
+        {QStringLiteral("crash-afe2c68dbb.xls"), u"文件已损坏"},
+    };
+    for (const QString& name : cases.entryList(QDir::Files)) {
+        ASSERT_TRUE(reasons.contains(name)) << name.toStdString();
+        files.emplace_back(cases.filePath(name), reasons.at(name));
+    }
+    ASSERT_EQ(files.size(), reasons.size());
+    files.emplace_back(t.folder() + QStringLiteral("bomb.xlsx"), u"压缩比异常");
+    writeZipBomb(files.back().first);
+    files.emplace_back(t.folder() + QStringLiteral("wide.xlsx"), u"列太多");
+    writeLastColumnSheet(files.back().first);
+    files.emplace_back(t.folder() + QStringLiteral("rows.xlsx"), u"单元格太多");
+    writeManyLastRows(files.back().first);
+
+    for (const auto& [file, reason] : files) {
+        SCOPED_TRACE(file.toStdString());
+        t.dm().prepareExcelConnection(file);
+        db::Dataset& q = t.dm().query(u"Q_Excel");
+        try {
+            t.dm().openQuery(q, QStringLiteral("select * from [Sheet1$]"));
+            ADD_FAILURE() << "read";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(u"无法读取Excel文件：")) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf16(reason))) << e.what();
+        }
+        EXPECT_FALSE(t.dm().XLSConn.connected()) << "nothing imported";
+        EXPECT_FALSE(q.active());
+    }
+}
+
+// What freexl refused or lost: a text longer than one record holds, running over several
+// CONTINUE records; and the values as the old reader gave them.
+TEST(Workbook, ReadsLongTextsDatesAndBooleansOfXls)
+{
+    TestDatabase t;
+    const QString file = t.folder() + QStringLiteral("long.xls");
+    runPython(QStringLiteral(
+                  "import sys, datetime, xlwt\n"
+                  "wb = xlwt.Workbook(encoding='utf-8')\n"
+                  "ws = wb.add_sheet('Sheet1')\n"
+                  "for c, v in enumerate(['名称', '说明', '日期', '时间', '启用', '数量']): ws.write(0, c, v)\n"
+                  "ws.write(1, 0, '滤膜')\n"
+                  "ws.write(1, 1, ('μm级医用滤膜说明' * 2100) + '完')\n"
+                  "ws.write(1, 2, datetime.date(2024, 8, 1), xlwt.easyxf(num_format_str='YYYY-MM-DD'))\n"
+                  "ws.write(1, 3, datetime.datetime(2024, 8, 1, 13, 5, 9), xlwt.easyxf(num_format_str='yyyy-mm-dd hh:mm:ss'))\n"
+                  "ws.write(1, 4, True)\n"
+                  "ws.write(1, 5, 1001)\n"
+                  "ws.write(2, 0, 'x' * 20000)\n"
+                  "wb.save(sys.argv[1])\n"),
+              file);
+    const std::vector<db::Sheet> sheets = db::readWorkbook(file);
+    ASSERT_EQ(sheets.size(), 1u);
+    const auto& rows = sheets[0].rows;
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows[1].size(), 6u);
+    const QString text = QStringLiteral("μm级医用滤膜说明").repeated(2100) + QStringLiteral("完");
+    ASSERT_GT(text.size(), 16400);
+    EXPECT_EQ(rows[1][1], text) << "the text runs over several records and stays whole";
+    EXPECT_EQ(rows[1][2], QStringLiteral("2024-08-01"));
+    EXPECT_EQ(rows[1][3], QStringLiteral("2024-08-01 13:05:09"));
+    EXPECT_EQ(rows[1][4], QStringLiteral("True"));
+    EXPECT_EQ(rows[1][5], QStringLiteral("1001"));
+    EXPECT_EQ(rows[2][0], QString(20000, u'x')) << "one byte per character, over records too";
 }

@@ -1,5 +1,6 @@
 #include "masterdata/goods.h"
 #include "masterdata/pictures.h"
+#include "db/search.h"
 #include "tests/masterdata/goods_fixture.h"
 
 #include <QDir>
@@ -77,7 +78,7 @@ TEST(GoodsList, SearchFindsTheTextInAnyOfItsFields)
         {"'", {}},                                                    // a pasted quote breaks nothing
     };
     for (const auto& [typed, expected] : cases) {
-        const QString key = masterdata::searchKey(QStringLiteral(" %1 ").arg(QString::fromUtf8(typed)));
+        const QString key = db::searchKey(QStringLiteral(" %1 ").arg(QString::fromUtf8(typed)));
         masterdata::GoodsListOptions o;
         o.search = key;
         EXPECT_EQ(listedCodes(f, o), expected) << "query: " << typed;

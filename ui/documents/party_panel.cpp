@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/data_module.h"
+#include "db/search.h"
 #include "ui/dataset_model.h"
 #include "ui/documents/inputs.h"
 
@@ -107,14 +108,14 @@ void PartyPanel::filter(const QString& key)
     if (!ds_.active())
         return;
     // The key is matched in memory; it passes the sanitiser so it meets names stored through it.
-    const QString k = common::safeText(key.trimmed());
+    const QString k = db::searchKey(common::safeText(key));
     if (k.isEmpty()) {
         ds_.setFilter({});
     } else {
         const QStringList fields = spec_.filterFields;
         ds_.setFilter([k, fields](const db::RowRef& row) {
             for (const QString& f : fields)
-                if (row.text(f).contains(k, Qt::CaseInsensitive))
+                if (db::containsKey(row.text(f), k))
                     return true;
             return false;
         });
