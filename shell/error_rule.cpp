@@ -16,4 +16,13 @@ bool ApplicationEvents1Exception(const std::exception& e)
     return false;
 }
 
+void catchErrors(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(e);
+    }
+}
+
 }  // namespace shell

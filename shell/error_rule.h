@@ -2,6 +2,7 @@
 // The program-wide rule for errors that no window caught.
 
 #include <exception>
+#include <functional>
 
 namespace shell {
 
@@ -9,5 +10,8 @@ namespace shell {
 // is true: the program must end. Any other error shows its message in lower case and the
 // program goes on with the next event.
 bool ApplicationEvents1Exception(const std::exception& e);
+
+// Runs a window's handler work; an error it throws goes to the rule above.
+void catchErrors(const std::function<void()>& work);
 
 }  // namespace shell

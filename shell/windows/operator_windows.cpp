@@ -60,15 +60,6 @@ public:
     static constexpr int kPos = 4;   // a_pos, then a_jy
 };
 
-void catchErrors(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-    }
-}
-
 }  // namespace
 
 // ---- the add and modify dialogs ---------------------------------------------------------

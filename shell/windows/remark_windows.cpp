@@ -22,15 +22,6 @@ namespace shell {
 
 namespace {
 
-void catchErrors(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-    }
-}
-
 QString currentText(db::Dataset& rows, QStringView field)
 {
     if (!rows.active() || rows.isEmpty())

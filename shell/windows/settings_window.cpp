@@ -192,15 +192,6 @@ QLineEdit* lineEdit(const char* name, int length, QWidget* parent)
     return e;
 }
 
-void catchErrors(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-    }
-}
-
 const db::Value& valueOf(const SettingsForm& f, Row row, const char* column)
 {
     static const db::Value none;

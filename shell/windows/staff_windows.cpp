@@ -38,15 +38,6 @@ namespace {
 const QString kAllWarehouses = QStringLiteral("所有仓库");
 const QString kRateFormat = QStringLiteral("0.00%");
 
-void catchErrors(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-    }
-}
-
 QLineEdit* limitedEdit(int length, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
