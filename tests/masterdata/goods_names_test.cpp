@@ -22,7 +22,7 @@ TEST(GoodsNames, UnitsAndShelvesOfANewDatabase)
     EXPECT_EQ(masterdata::shelfDeleteRefusal(QStringLiteral("1001")), QString::fromUtf16(masterdata::kDefaultShelfStays));
     masterdata::deleteShelf(f.dm(), QStringLiteral("1001"));
     masterdata::deleteShelf(f.dm(), QStringLiteral("1002"));
-    EXPECT_EQ(f.value(QStringLiteral("select group_concat(hj_name) from jxc_hjxx")), QStringLiteral("默认库位"));
+    EXPECT_EQ(f.column(QStringLiteral("select hj_name from jxc_hjxx order by id")), QStringLiteral("默认库位"));
 }
 
 TEST(GoodsNames, ShortCodeIsStoredUpperCase)

@@ -35,10 +35,9 @@ struct Modify : GoodsFixture {
                              .arg(QString::fromUtf8(values)));
     }
     masterdata::NewGoods goods() { return *masterdata::readGoods(dm(), id); }
-    QString ledger(const char* column)
+    QString ledger(const char* field)
     {
-        return value(QStringLiteral("select group_concat(%1,'|') from (select %1 from jxc_goodslist order by id)")
-                         .arg(QString::fromLatin1(column)));
+        return column(QStringLiteral("select %1 from jxc_goodslist order by id").arg(QString::fromLatin1(field)));
     }
 };
 
