@@ -105,6 +105,11 @@ TEST(GoodsDialogs, ModifyFromTheListAndAddAnAuxiliaryUnit)
         EXPECT_FALSE(child<QLineEdit>(d, "tewm")->isVisible()) << "no scanner field";
         EXPECT_EQ(f.state.args.callerKey, QStringLiteral("spxxgl_modi"));
         child<QLineEdit>(d, "g_name")->setText(QStringLiteral("医用纱布"));
+        child<QPushButton>(d, "btnClass")->click();
+        clickNode(d.classTree(), QStringLiteral("器械"));
+        child<QPushButton>(d, "btnOK")->click();
+        EXPECT_EQ(child<QLineEdit>(d, "gc_name")->text(), QStringLiteral("器械"));
+        EXPECT_EQ(child<QLineEdit>(d, "g_sn")->text(), QStringLiteral("20000001")) << "another class keeps the code";
 
         child<QTabWidget>(d, "pages")->setCurrentIndex(1);
         whenModal<masterdata::TF_Spxxgl_Dw>([&](masterdata::TF_Spxxgl_Dw& u) {
@@ -133,6 +138,7 @@ TEST(GoodsDialogs, ModifyFromTheListAndAddAnAuxiliaryUnit)
     EXPECT_EQ(list.fieldByName(u"dw_name2").asString(), QStringLiteral("袋"));
     EXPECT_EQ(list.fieldByName(u"g_zhxs").asString(), QStringLiteral("12"));
     EXPECT_EQ(list.fieldByName(u"g_name").asString(), QStringLiteral("医用纱布"));
+    EXPECT_EQ(list.fieldByName(u"gc_sn").asString(), QStringLiteral("1001"));
     EXPECT_EQ(f.value(QStringLiteral("select g_name from jxc_goodslist")), QStringLiteral("医用纱布"));
     EXPECT_TRUE(f.state.args.openMode.isEmpty());
 
