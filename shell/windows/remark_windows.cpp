@@ -54,18 +54,9 @@ TF_Djbz_Add::TF_Djbz_Add(db::TF_DataModule& dm, const QString& code, const QStri
 
 void TF_Djbz_Add::btnSaveClick()
 {
-    QString refusal;
-    try {
-        refusal = code_.isEmpty() ? addRemarkPhrase(dm_, tname->text()) : modifyRemarkPhrase(dm_, code_, tname->text());
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-        return;
-    }
-    if (!refusal.isEmpty()) {
-        ui::notice(refusal, this);
-        return;
-    }
-    accept();
+    acceptWhenSaved(*this, [this] {
+        return code_.isEmpty() ? addRemarkPhrase(dm_, tname->text()) : modifyRemarkPhrase(dm_, code_, tname->text());
+    });
 }
 
 TF_Djbz::TF_Djbz(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)

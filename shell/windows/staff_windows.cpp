@@ -192,18 +192,7 @@ StaffForm StaffDialog::form() const
 
 void StaffDialog::btnOKClick()
 {
-    QString refusal;
-    try {
-        refusal = save(form());
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-        return;
-    }
-    if (!refusal.isEmpty()) {
-        ui::notice(refusal, this);
-        return;
-    }
-    accept();
+    acceptWhenSaved(*this, [this] { return save(form()); });
 }
 
 TF_User_Add::TF_User_Add(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
