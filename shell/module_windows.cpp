@@ -3,6 +3,9 @@
 #include "common/settings.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "masterdata/windows/supplier_dialogs.h"
+#include "masterdata/windows/supplier_list_window.h"
+#include "masterdata/windows/warehouse_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
 #include "shell/login.h"
@@ -87,6 +90,12 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
         return masterdata::addGoodsForPurchase(dm, state, masterdata::GoodsDialogs{}, window);
     };
+    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return masterdata::addSupplierFromPanel(dm, state, window);
+    };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
     return w;
 }
 
@@ -98,9 +107,9 @@ constexpr Lifetime U = Lifetime::PerUse;
 const WindowClass kClasses[] = {
     // master data
     {u"TF_Spxxgl", u"商品信息管理", K, goodsList},
-    {u"TF_Ghsgl", u"供货商信息", K, {}},
+    {u"TF_Ghsgl", u"供货商信息", K, withState<masterdata::TF_Ghsgl>()},
     {u"TF_Khgl", u"客户信息", K, {}},
-    {u"TF_Ckgl", u"仓库管理", U, {}},
+    {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
     {u"TF_Ywygl", u"业务员管理", K, {}},
     {u"TF_Kdddy", u"快递单打印", K, {}},
     // purchasing
