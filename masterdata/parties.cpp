@@ -1,5 +1,6 @@
 #include "masterdata/parties.h"
 
+#include "common/codes.h"
 #include "common/combo_sql.h"
 #include "common/doc_numbers.h"
 #include "common/lookups.h"
@@ -39,12 +40,15 @@ const PartyKind& supplierKind()
     static const PartyKind kind{
         .ledgerKind = "ghs",
         .table = "jxc_ghsxx",
+        .listSelect = "select a.* from jxc_ghsxx a",
+        .listJoined = false,
         .codeColumn = "ghs_sn",
         .nameColumn = "ghs_name",
         .shortColumn = "ghs_jm",
         .balanceColumn = "ghs_lwje",
         .defaultColumn = "ghs_default",
         .forbidColumn = "ghs_forbid",
+        .usageColumn = "ghs_pl",
         .voucherPrefix = "YF",
         .openingText = texts::kSupplierOpeningText,
         .openingNote = texts::kSupplierOpeningNote,
@@ -64,25 +68,99 @@ const PartyKind& customerKind()
     static const PartyKind kind{
         .ledgerKind = "kh",
         .table = "jxc_khxx",
+        // A customer whose type is gone is not listed.
+        .listSelect = "select a.*,b.kt_name as ktname from jxc_khxx a,jxc_khtype b where a.kt_sn=b.kt_sn",
+        .listJoined = true,
         .codeColumn = "kh_sn",
         .nameColumn = "kh_name",
         .shortColumn = "kh_jm",
         .balanceColumn = "kh_lwje",
         .defaultColumn = "kh_default",
         .forbidColumn = "kh_forbid",
+        .usageColumn = "kh_pl",
         .voucherPrefix = "YS",
         .openingText = texts::kCustomerOpeningText,
         .openingNote = texts::kCustomerOpeningNote,
         .cashPrefix = "SK",
         .picturePrefix = "",
-        .builtInRefusal = nullptr,
-        .inUseRefusal = nullptr,
+        .builtInRefusal = texts::kCustomerBuiltIn,
+        .inUseRefusal = texts::kCustomerInUse,
         // Sales, sales orders, goods issues, returns, lending, till sales and after-sales service.
         .documents = {{"jxc_lsxsd", "kh_sn"}, {"jxc_xsd", "kh_sn"}, {"jxc_ckd", "kh_sn"},
                       {"jxc_xsthd", "kh_sn"}, {"jxc_khjh", "kh_sn"}, {"jxc_posxsd", "kh_sn"},
                       {"jxc_fwjl", "kh_sn"}},
     };
     return kind;
+}
+
+PartySaved saveParty(db::TF_DataModule& dm, const common::RunState& state, const PartyKind& kind,
+                     const PartyRecord& record, const Confirm& confirm)
+{
+    const QString partyName = common::safeTextKeepSigns(common::trimBlanks(record.name));
+    if (partyName.isEmpty())
+        return {false, text(record.nameRequired), {}};
+    const QString table = name(kind.table);
+    const QString codeColumn = name(kind.codeColumn);
+    const QString nameColumn = name(kind.nameColumn);
+    const long long otherId = record.id ? static_cast<long long>(*record.id) : -1;
+    const bool duplicate =
+        !dm.getSqlValue(QStringLiteral("select id from %1 where %2=? and id<>? limit 1").arg(table, nameColumn),
+                        {partyName, otherId})
+             .isEmpty();
+    if (duplicate && !confirm(record.duplicateQuestion))
+        return {};
+
+    const QString shortCode =
+        common::leftChars(common::getPinyinInitials(common::trimBlanks(record.name)), record.shortCodeLimit);
+    const QString zone = common::safeTextKeepSigns(common::trimBlanks(record.zone));
+
+    db::Transaction tx(dm.ADOConn);
+    if (record.isDefault)
+        dm.execSql(QStringLiteral("update %1 set %2=0").arg(table, name(kind.defaultColumn)));
+
+    QString code;
+    if (!record.id) {
+        code = common::getNextCode(dm, table, codeColumn);
+        QStringList names{codeColumn, name(kind.shortColumn), nameColumn, name(kind.balanceColumn),
+                          name(kind.defaultColumn), name(kind.usageColumn)};
+        db::Params values{code, shortCode, partyName, 0.0, record.isDefault, 0};
+        for (const auto& [column, value] : record.columns) {
+            names << db::identifier(column);
+            values.push_back(value);
+        }
+        dm.execSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                       .arg(table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
+                   values);
+        if (record.opening != 0)
+            bookOpeningBalance(dm, state, kind, code, record.opening);
+    } else {
+        const db::Value id(static_cast<long long>(*record.id));
+        db::Dataset& row =
+            dm.openSelectQuery(QStringLiteral("select %1,%2 from %3 where id=?").arg(codeColumn, nameColumn, table), {id});
+        code = row.field(0).asString();
+        const QString oldName = row.field(1).asString();
+        const bool found = !row.isEmpty();
+        row.close();
+        if (!found)
+            return {};
+        QStringList sets{nameColumn + QStringLiteral("=?"), name(kind.shortColumn) + QStringLiteral("=?"),
+                         name(kind.defaultColumn) + QStringLiteral("=?")};
+        db::Params values{partyName, shortCode, record.isDefault};
+        for (const auto& [column, value] : record.columns) {
+            if (code == QStringView(kBuiltInParty) && record.builtInKeeps.contains(column))
+                continue;
+            sets << db::identifier(column) + QStringLiteral("=?");
+            values.push_back(value);
+        }
+        values.push_back(id);
+        dm.execSql(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(u',')), values);
+        carryPartyRename(dm, code, oldName, partyName);
+        if (record.openingEditable && openingBalanceEditable(dm, kind, code))
+            correctOpeningBalance(dm, kind, code, record.opening);
+    }
+    common::addZoneIfMissing(dm, zone);
+    tx.commit();
+    return {true, {}, code};
 }
 
 QString bookOpeningBalance(db::TF_DataModule& dm, const common::RunState& state, const PartyKind& kind,
@@ -200,11 +278,14 @@ void deleteParty(db::TF_DataModule& dm, const PartyKind& kind, const QString& co
 
 PartyListStatement partyListStatement(const PartyKind& kind, const common::RunState& state)
 {
-    const QString table = name(kind.table);
-    if (common::partyRestricted(state))
-        return {QStringLiteral("select * from %1 where %2 order by id").arg(table, common::boundToOperatorWarehousesSql()),
-                {state.curOperatorCode}};
-    return {QStringLiteral("select * from %1 order by id").arg(table), {}};
+    QString sql = QString::fromLatin1(kind.listSelect);
+    db::Params params;
+    if (common::partyRestricted(state)) {
+        sql += (kind.listJoined ? QStringLiteral(" and ") : QStringLiteral(" where "))
+               + common::boundToOperatorWarehousesSql(u"a.");
+        params.push_back(state.curOperatorCode);
+    }
+    return {sql + QStringLiteral(" order by a.id"), params};
 }
 
 db::Dataset::Filter partyQuickFilter(const db::Dataset& parties, const QStringList& fields, const QString& typed)

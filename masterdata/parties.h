@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -31,12 +33,17 @@ struct PartyReference {
 struct PartyKind {
     const char* ledgerKind;      // k_type of the party ledger: "ghs", "kh"
     const char* table;           // "jxc_ghsxx"
+    // The rows of its list, the party table as "a" ("select a.* from jxc_ghsxx a"), and
+    // whether a condition of the join follows already.
+    const char* listSelect;
+    bool listJoined;
     const char* codeColumn;      // "ghs_sn"
     const char* nameColumn;      // "ghs_name"
     const char* shortColumn;     // "ghs_jm"
     const char* balanceColumn;   // "ghs_lwje"
     const char* defaultColumn;   // "ghs_default"
     const char* forbidColumn;    // "ghs_forbid"
+    const char* usageColumn;     // "ghs_pl", 0 at creation
     const char* voucherPrefix;   // "YF", "YS"
     const char16_t* openingText; // k_fkfs and k_djtxt of the opening voucher
     const char16_t* openingNote; // its k_note
@@ -53,6 +60,38 @@ const PartyKind& customerKind();
 
 // The built-in party of both kinds.
 inline constexpr char16_t kBuiltInParty[] = u"100001";
+
+// The outcome of a party dialog's save.
+struct PartySaved {
+    bool saved = false;
+    QString refusal;            // a notice to show; "" when the operator said No, or saved
+    QString code;               // of the party saved
+};
+
+// Asks the operator a yes/no question; the dialog answers with a message box.
+using Confirm = std::function<bool(const QString& question)>;
+
+// A party as its dialog saves it.
+struct PartyRecord {
+    std::optional<qint64> id;   // the row modified; none to add a party
+    QString name;               // as typed
+    // The other columns, as they are stored; names from the dialog's fixed list.
+    std::vector<std::pair<QString, db::Value>> columns;
+    QString zone;               // as typed; added to the regions when new
+    bool isDefault = false;
+    double opening = 0;         // booked when adding, corrected when modifying while editable
+    bool openingEditable = false;
+    int shortCodeLimit = 32;
+    QString duplicateQuestion;  // asked when another party of the kind has the name
+    const char16_t* nameRequired = nullptr;
+    QStringList builtInKeeps;   // columns a change of the built-in party leaves as they are
+};
+
+// Checks the name, asks about a duplicate, then writes the party in one transaction: the code
+// drawn inside it when adding, the default flag taken from every other party, the opening
+// balance booked or corrected, a rename carried over, a new region added.
+PartySaved saveParty(db::TF_DataModule& dm, const common::RunState& state, const PartyKind& kind,
+                     const PartyRecord& record, const Confirm& confirm);
 
 // Books the opening balance of a party: one approved voucher "YF"/"YS" + yymmdd + serial dated
 // today with k_yfje = k_ljje = amount, and its copy in the ledger; the party's balance column
@@ -77,7 +116,8 @@ QString partyDeleteRefusal(db::TF_DataModule& dm, const PartyKind& kind, const Q
 // transaction, then its photo files beside the program.
 void deleteParty(db::TF_DataModule& dm, const PartyKind& kind, const QString& code);
 
-// The statement of a party list: every party by id; with partyWarehouseBinding on for an
+// The statement of a party list (customers with the current name of their type as ktname):
+// every party by id; with partyWarehouseBinding on for an
 // operator of another role than the built-in one, only those bound to all warehouses or to
 // one of his.
 struct PartyListStatement {

@@ -70,73 +70,27 @@ QString supplierText(const QString& typed)
     return common::safeTextKeepSigns(common::trimBlanks(typed));
 }
 
-SupplierSaved saveSupplier(db::TF_DataModule& dm, const common::RunState& state, const SupplierSave& save,
-                           const Confirm& confirm)
+PartySaved saveSupplier(db::TF_DataModule& dm, const common::RunState& state, const SupplierSave& save,
+                        const Confirm& confirm)
 {
-    const QString name = supplierText(save.name);
-    if (name.isEmpty())
-        return {false, QString::fromUtf16(texts::kSupplierNameRequired), {}};
-    const long long otherId = save.id ? static_cast<long long>(*save.id) : -1;
-    const bool duplicate =
-        !dm.getSqlValue(QStringLiteral("select id from jxc_ghsxx where ghs_name=? and id<>? limit 1"), {name, otherId})
-             .isEmpty();
-    if (duplicate && !confirm(save.duplicateQuestion))
-        return {};
-
-    for (const auto& [column, value] : save.columns)
+    PartyRecord record;
+    record.id = save.id;
+    record.name = save.name;
+    record.zone = save.zone;
+    record.isDefault = save.isDefault;
+    record.opening = save.opening;
+    record.openingEditable = save.openingEditable;
+    record.shortCodeLimit = save.shortCodeLimit;
+    record.duplicateQuestion = save.duplicateQuestion;
+    record.nameRequired = texts::kSupplierNameRequired;
+    // The built-in supplier serves every warehouse.
+    record.builtInKeeps = {QStringLiteral("ck_sn"), QStringLiteral("ck_name")};
+    for (const auto& [column, value] : save.columns) {
         if (!isSupplierColumn(column))
             throw std::invalid_argument("not a supplier column: " + column.toStdString());
-
-    const PartyKind& kind = supplierKind();
-    const QString shortCode = common::leftChars(common::getPinyinInitials(common::trimBlanks(save.name)), save.shortCodeLimit);
-    const QString zone = supplierText(save.zone);
-
-    db::Transaction tx(dm.ADOConn);
-    if (save.isDefault)
-        dm.execSql(QStringLiteral("update jxc_ghsxx set ghs_default=0"));
-
-    QString code;
-    if (!save.id) {
-        code = common::getNextCode(dm, QStringLiteral("jxc_ghsxx"), QStringLiteral("ghs_sn"));
-        QStringList names{QStringLiteral("ghs_sn"),   QStringLiteral("ghs_jm"), QStringLiteral("ghs_name"),
-                          QStringLiteral("ghs_lwje"), QStringLiteral("ghs_pl"), QStringLiteral("ghs_default")};
-        db::Params values{code, shortCode, name, 0.0, 0, save.isDefault};
-        for (const auto& [column, value] : save.columns) {
-            names << column;
-            values.push_back(storedValue(column, value));
-        }
-        dm.execSql(QStringLiteral("insert into jxc_ghsxx (%1) values (%2)")
-                       .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
-                   values);
-        if (save.opening != 0)
-            bookOpeningBalance(dm, state, kind, code, save.opening);
-    } else {
-        const db::Value id(static_cast<long long>(*save.id));
-        db::Dataset& row = dm.openSelectQuery(QStringLiteral("select ghs_sn,ghs_name from jxc_ghsxx where id=?"), {id});
-        code = row.fieldByName(u"ghs_sn").asString();
-        const QString oldName = row.fieldByName(u"ghs_name").asString();
-        const bool found = !row.isEmpty();
-        row.close();
-        if (!found)
-            return {};
-        QStringList sets{QStringLiteral("ghs_name=?"), QStringLiteral("ghs_jm=?"), QStringLiteral("ghs_default=?")};
-        db::Params values{name, shortCode, save.isDefault};
-        for (const auto& [column, value] : save.columns) {
-            // The built-in supplier serves every warehouse.
-            if (code == QStringView(kBuiltInParty) && (column == u"ck_sn" || column == u"ck_name"))
-                continue;
-            sets << column + QStringLiteral("=?");
-            values.push_back(storedValue(column, value));
-        }
-        values.push_back(id);
-        dm.execSql(QStringLiteral("update jxc_ghsxx set %1 where id=?").arg(sets.join(u',')), values);
-        carryPartyRename(dm, code, oldName, name);
-        if (save.openingEditable && openingBalanceEditable(dm, kind, code))
-            correctOpeningBalance(dm, kind, code, save.opening);
+        record.columns.emplace_back(column, storedValue(column, value));
     }
-    common::addZoneIfMissing(dm, zone);
-    tx.commit();
-    return {true, {}, code};
+    return saveParty(dm, state, supplierKind(), record, confirm);
 }
 
 QString copyCustomerToSupplier(db::TF_DataModule& dm, const QString& customerCode)

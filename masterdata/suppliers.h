@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/value.h"
+#include "masterdata/parties.h"
 
 namespace db {
 class TF_DataModule;
@@ -47,19 +48,10 @@ struct SupplierSave {
     QString duplicateQuestion;  // asked when another supplier has the name
 };
 
-struct SupplierSaved {
-    bool saved = false;
-    QString refusal;            // a notice to show; "" when the operator said No, or saved
-    QString code;               // of the supplier saved
-};
-
-// Asks the operator a yes/no question; the dialog answers with a message box.
-using Confirm = std::function<bool(const QString& question)>;
-
 // Checks the name, asks about a duplicate, then writes the supplier in one transaction: the
 // code drawn inside it when adding, the default flag taken from every other supplier, the
 // opening payable booked or corrected, a rename carried over, a new region added.
-SupplierSaved saveSupplier(db::TF_DataModule& dm, const common::RunState& state, const SupplierSave& save,
+PartySaved saveSupplier(db::TF_DataModule& dm, const common::RunState& state, const SupplierSave& save,
                            const Confirm& confirm);
 
 // The text a supplier dialog stores for a typed text: trimmed and made safe.

@@ -365,7 +365,7 @@ void SupplierDialog::btnOKClick()
         save.columns.emplace_back(QStringLiteral("ck_name"), comCk->currentText());
     }
     guarded(this, [&] {
-        const SupplierSaved r = saveSupplier(dm_, state_, save, [this](const QString& q) { return ui::confirm(q, this); });
+        const PartySaved r = saveSupplier(dm_, state_, save, [this](const QString& q) { return ui::confirm(q, this); });
         if (!r.refusal.isEmpty()) {
             ui::notice(r.refusal, this);
             ghs_name->setFocus();

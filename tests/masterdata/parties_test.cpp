@@ -36,7 +36,7 @@ protected:
         s.columns = std::move(columns);
         s.isDefault = isDefault;
         s.zone = zone;
-        const md::SupplierSaved r = md::saveSupplier(f.dm(), f.state, s, kYes);
+        const md::PartySaved r = md::saveSupplier(f.dm(), f.state, s, kYes);
         EXPECT_TRUE(r.saved) << r.refusal.toStdString();
         return r.code;
     }
@@ -44,7 +44,7 @@ protected:
     {
         return f.value(QStringLiteral("select id from jxc_ghsxx where ghs_sn=?"), {code}).toLongLong();
     }
-    md::SupplierSaved modify(const QString& code, const QString& name, double opening,
+    md::PartySaved modify(const QString& code, const QString& name, double opening,
                              const md::Confirm& confirm = kYes)
     {
         md::SupplierSave s;
@@ -139,7 +139,7 @@ TEST_F(Suppliers, NameIsRequiredAndADuplicateNeedsAYes)
     s.opening = 50;
     s.duplicateQuestion = t(texts::kSupplierDuplicateAdd);
     QStringList asked;
-    const md::SupplierSaved no = md::saveSupplier(f.dm(), f.state, s, [&](const QString& q) {
+    const md::PartySaved no = md::saveSupplier(f.dm(), f.state, s, [&](const QString& q) {
         asked << q;
         return false;
     });
