@@ -40,6 +40,7 @@ const PartyKind& supplierKind()
     static const PartyKind kind{
         .ledgerKind = "ghs",
         .table = "jxc_ghsxx",
+        .listDataset = u"Q_Ghsxx",
         .listSelect = "select a.* from jxc_ghsxx a",
         .listJoined = false,
         .codeColumn = "ghs_sn",
@@ -68,6 +69,7 @@ const PartyKind& customerKind()
     static const PartyKind kind{
         .ledgerKind = "kh",
         .table = "jxc_khxx",
+        .listDataset = u"Q_Khxx",
         // A customer whose type is gone is not listed.
         .listSelect = "select a.*,b.kt_name as ktname from jxc_khxx a,jxc_khtype b where a.kt_sn=b.kt_sn",
         .listJoined = true,

@@ -33,6 +33,7 @@ struct PartyReference {
 struct PartyKind {
     const char* ledgerKind;      // k_type of the party ledger: "ghs", "kh"
     const char* table;           // "jxc_ghsxx"
+    const char16_t* listDataset; // the shared dataset of its lists: "Q_Ghsxx"
     // The rows of its list, the party table as "a" ("select a.* from jxc_ghsxx a"), and
     // whether a condition of the join follows already.
     const char* listSelect;

@@ -15,6 +15,10 @@ namespace masterdata {
 report::Template supplierListLayout();
 common::PrintResult printSupplierList(db::TF_DataModule& dm, const db::Dataset& suppliers, report::ReportOutput& output);
 
+// "客户信息": the same for the listed customers.
+report::Template customerListLayout();
+common::PrintResult printCustomerList(db::TF_DataModule& dm, const db::Dataset& customers, report::ReportOutput& output);
+
 // "仓库信息": the report date, one line per listed warehouse with its operators.
 report::Template warehouseListLayout();
 common::PrintResult printWarehouseList(db::TF_DataModule& dm, const db::Dataset& warehouses,

@@ -2,6 +2,7 @@
 
 #include "common/settings.h"
 #include "masterdata/windows/goods_list_window.h"
+#include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/new_goods_dialog.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
@@ -108,7 +109,7 @@ const WindowClass kClasses[] = {
     // master data
     {u"TF_Spxxgl", u"商品信息管理", K, goodsList},
     {u"TF_Ghsgl", u"供货商信息", K, withState<masterdata::TF_Ghsgl>()},
-    {u"TF_Khgl", u"客户信息", K, {}},
+    {u"TF_Khgl", u"客户信息", K, withState<masterdata::TF_Khgl>()},
     {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
     {u"TF_Ywygl", u"业务员管理", K, {}},
     {u"TF_Kdddy", u"快递单打印", K, {}},

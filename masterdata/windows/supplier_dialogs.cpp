@@ -256,26 +256,26 @@ void SupplierDialog::fillTypes(const QString& select)
     comType->setCurrentIndex(comType->findText(select));
 }
 
-void SupplierDialog::fillWarehouses()
+void fillBindingWarehouses(QComboBox* combo, QWidget* label, db::TF_DataModule& dm, const common::RunState& state)
 {
     const QString all = QString::fromUtf16(texts::kAllWarehouses);
-    if (state_.operatorWarehouseBinding && state_.curRoleCode != QStringView(common::kAdminRole))
-        ui::fillCodeComboWhere(comCk, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole))
+        ui::fillCodeComboWhere(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                                QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), all,
-                               {state_.curOperatorCode});
+                               {state.curOperatorCode});
     else
-        ui::fillCodeCombo(comCk, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+        ui::fillCodeCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                           QStringLiteral("id"), all);
-    comCk->setCurrentIndex(comCk->count() > 0 ? 0 : -1);
-    comCk->setVisible(state_.partyWarehouseBinding);
-    ckLabel_->setVisible(state_.partyWarehouseBinding);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    combo->setVisible(state.partyWarehouseBinding);
+    label->setVisible(state.partyWarehouseBinding);
 }
 
 void SupplierDialog::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     fillTypes({});
-    fillWarehouses();
+    fillBindingWarehouses(comCk, ckLabel_, dm_, state_);
     zone->open();
     zone->cxPanelZone->hide();
     comCk->setEnabled(true);

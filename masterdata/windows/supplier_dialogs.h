@@ -79,7 +79,6 @@ protected:
 
 private:
     bool FormKeyDown(QKeyEvent& key);
-    void fillWarehouses();
     void fillTypes(const QString& select);
     void load();
 
@@ -108,6 +107,11 @@ class TF_Ghsgl_Modi : public SupplierDialog {
 public:
     TF_Ghsgl_Modi(db::TF_DataModule& dm, common::RunState& state, qint64 id, QWidget* parent = nullptr);
 };
+
+// The warehouse binding list of the party dialogs: the operator's warehouses then "所有仓库"
+// where operators are bound to warehouses, else "所有仓库" then every warehouse; the first
+// item chosen. The list and its label show only where parties are bound to warehouses.
+void fillBindingWarehouses(QComboBox* combo, QWidget* label, db::TF_DataModule& dm, const common::RunState& state);
 
 // The supplier dialogs as the document windows' party panel opens them: a new supplier (true
 // when one was saved), and the supplier on the current row of Q_Ghsxx.

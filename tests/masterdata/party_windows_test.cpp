@@ -1,4 +1,5 @@
 #include "masterdata/party_texts.h"
+#include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/named_list_dialog.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
@@ -185,4 +186,44 @@ TEST(WarehouseWindows, OperatorsTickedAtAddAreTickedAgainWhenModifying)
     list.page()->grid()->dataset()->last();
     list.btnModiClick();
     EXPECT_EQ(list.page()->grid()->footerText(u"ck_name"), QStringLiteral("合计:2"));
+}
+
+TEST(CustomerWindows, AddedWithTwoSalesmenAndAnOpeningReceivableAndReopened)
+{
+    Fixture f;
+    f.dm.execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_jy) values ('200001','张三',0),('200002','李四',0)"));
+    md::TF_Khgl list(f.dm, f.state);
+    int opened = 0;
+    list.runDialog = [&](QDialog& d) {
+        ++opened;
+        d.show();
+        if (auto* add = qobject_cast<md::TF_Khgl_Add*>(&d)) {
+            typeInto(add->kh_name, QStringLiteral("仁和诊所"));
+            add->comType->setCurrentIndex(add->comType->findText(QStringLiteral("二级")));
+            add->chkTree->child(QStringLiteral("李四"))->setCheckState(0, Qt::Checked);
+            add->chkTree->child(QStringLiteral("张三"))->setCheckState(0, Qt::Checked);
+            add->kh_lwje->setValue(800);
+            QTest::keyClick(add->kh_name, Qt::Key_F5);
+        } else if (auto* modi = qobject_cast<md::TF_Khgl_Modi*>(&d)) {
+            EXPECT_EQ(modi->kh_name->text(), QStringLiteral("仁和诊所"));
+            EXPECT_EQ(modi->comType->currentText(), QStringLiteral("二级"));
+            EXPECT_EQ(modi->chkTree->checkedTexts(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+            EXPECT_EQ(modi->kh_lwje->value(), 800);
+            EXPECT_FALSE(modi->kh_lwje->isReadOnly());
+            modi->kh_lwje->setValue(600);
+            modi->btnOK->click();
+        }
+        return d.result();
+    };
+    list.show();
+    list.btn_AddClick();
+    EXPECT_EQ(f.state.args.extraArg, QStringLiteral("xs9"));
+    EXPECT_EQ(f.value(QStringLiteral("select kh_uname||kh_usn||kt_sn||kt_name from jxc_khxx where kh_name='仁和诊所'")),
+              QStringLiteral("张三,李四,200001,200002,1002二级"));
+    ASSERT_TRUE(list.list().locate(u"kh_name", QStringLiteral("仁和诊所")));
+    list.btn_ModiClick();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(f.value(QStringLiteral("select k_yfje from jxc_ysyfk where k_type='kh' and k_ghskh='100002'")),
+              QStringLiteral("600"));
+    EXPECT_EQ(list.page()->grid()->footerText(u"kh_name"), QStringLiteral("2"));
 }
