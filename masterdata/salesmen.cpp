@@ -42,13 +42,13 @@ bool warehouseRestricted(const common::RunState& state)
 
 }  // namespace
 
-SalesmanStatement salesmanStaffStatement(const common::RunState& state)
+SalesmanStatement salesmanStaffStatement(const common::RunState& state, bool newestFirst)
 {
+    const QString order = newestFirst ? QStringLiteral(" order by a.id desc") : QStringLiteral(" order by a.id");
     if (common::partyRestricted(state))
-        return {QStringLiteral("select * from jxc_user a where ") + common::boundToOperatorWarehousesSql(u"a.")
-                    + QStringLiteral(" order by a.id"),
+        return {QStringLiteral("select * from jxc_user a where ") + common::boundToOperatorWarehousesSql(u"a.") + order,
                 {state.curOperatorCode}};
-    return {QStringLiteral("select * from jxc_user order by id"), {}};
+    return {QStringLiteral("select * from jxc_user a") + order, {}};
 }
 
 SalesmanStatement salesmanDocumentsStatement(const common::RunState& state, const QString& salesman)

@@ -23,7 +23,7 @@ struct SalesmanStatement {
 
 // Every staff member by id; with partyWarehouseBinding on for an operator of another role than
 // the built-in one, those of all warehouses or of one of his.
-SalesmanStatement salesmanStaffStatement(const common::RunState& state);
+SalesmanStatement salesmanStaffStatement(const common::RunState& state, bool newestFirst = false);
 // The approved purchase receipts, purchase returns, sales and customer returns he handled, in
 // that order (djh, yfje, sfje, zflx, u_name, ck_name, u_sn, dsort); with operatorWarehouseBinding
 // on for another role than the built-in one, only those of the operator's warehouses.

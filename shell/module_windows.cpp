@@ -4,10 +4,13 @@
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "masterdata/windows/salesman_window.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
 #include "masterdata/windows/warehouse_window.h"
+#include "common/printing/windows/document_print_window.h"
 #include "posting/gift_instalments.h"
+#include "report/windows/printer_output.h"
 #include "purchasing/windows/receipt_window.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
@@ -100,6 +103,20 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     return w;
 }
 
+// The salesman window opens the staff list and the statistics by their class and previews the
+// documents it lists.
+std::unique_ptr<QDialog> salesmen(const WindowContext& c)
+{
+    auto w = std::make_unique<masterdata::TF_Ywygl>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openWindow = [windows](const QString& windowClass) { windows->open(windowClass); };
+    w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
+        report::PreviewOutput preview(window);
+        printing::printStoredDocument(dm, state, number, kind, preview, window);
+    };
+    return w;
+}
+
 constexpr Lifetime K = Lifetime::Kept;
 constexpr Lifetime U = Lifetime::PerUse;
 
@@ -111,7 +128,7 @@ const WindowClass kClasses[] = {
     {u"TF_Ghsgl", u"供货商信息", K, withState<masterdata::TF_Ghsgl>()},
     {u"TF_Khgl", u"客户信息", K, withState<masterdata::TF_Khgl>()},
     {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
-    {u"TF_Ywygl", u"业务员管理", K, {}},
+    {u"TF_Ywygl", u"业务员管理", K, salesmen},
     {u"TF_Kdddy", u"快递单打印", K, {}},
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},

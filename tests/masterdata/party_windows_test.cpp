@@ -1,5 +1,7 @@
 #include "masterdata/party_texts.h"
 #include "masterdata/windows/customer_windows.h"
+#include "masterdata/windows/department_windows.h"
+#include "masterdata/windows/salesman_window.h"
 #include "masterdata/windows/named_list_dialog.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -226,4 +229,53 @@ TEST(CustomerWindows, AddedWithTwoSalesmenAndAnOpeningReceivableAndReopened)
     EXPECT_EQ(f.value(QStringLiteral("select k_yfje from jxc_ysyfk where k_type='kh' and k_ghskh='100002'")),
               QStringLiteral("600"));
     EXPECT_EQ(list.page()->grid()->footerText(u"kh_name"), QStringLiteral("2"));
+}
+
+TEST(DepartmentWindows, PickedWithOkIsSelectedAndTheAddItemStaysLast)
+{
+    Fixture f;
+    QComboBox combo;
+    md::TF_Dept list(f.dm, f.state);
+    list.runDialog = [&](QDialog& d) {
+        auto& sele = dynamic_cast<md::TF_Dept_Sele&>(d);
+        sele.tname->setText(QStringLiteral("销售部"));
+        sele.btnSaveClick();
+        return sele.result();
+    };
+    list.show();
+    list.btnAddClick();
+    list.btnOKClick();
+    ASSERT_TRUE(list.chosen());
+    md::fillDepartmentCombo(&combo, f.dm, *list.chosen());
+    EXPECT_EQ(combo.currentText(), QStringLiteral("销售部"));
+    EXPECT_EQ(combo.itemText(combo.count() - 1), QString::fromUtf16(md::texts::kAddDepartmentItem));
+
+    md::TF_Dept left(f.dm, f.state);
+    left.show();
+    left.btnExit->click();
+    EXPECT_FALSE(left.chosen()) << "退出 picks nothing; the caller's combo stays empty";
+}
+
+TEST(SalesmanWindows, ShowsTheFirstSalesmansApprovedDocumentsAndTotals)
+{
+    Fixture f;
+    f.dm.execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,u_sn,ck_sn,ls_yfje,ls_status) values "
+                                "('XS22082810001',?,'100001',1200,1),('XS22082810002',?,'100001',300,0)"),
+                 {f.value(QStringLiteral("select u_sn from jxc_user order by id limit 1")),
+                  f.value(QStringLiteral("select u_sn from jxc_user order by id limit 1"))});
+    md::TF_Ywygl w(f.dm, f.state);
+    QStringList viewed;
+    w.viewDocument = [&](const QString& number, const QString& kind) { viewed << number + u':' + kind; };
+    w.show();
+    EXPECT_EQ(w.documents->dataset()->recordCount(), 1);
+    EXPECT_EQ(w.lXsje->text(), QStringLiteral("销售金额：1500"));
+    w.btnChaKanClick();
+    EXPECT_EQ(viewed, QStringList{QStringLiteral("XS22082810001:spxs")});
+
+    typeInto(w.tkey, QStringLiteral("zzz"));
+    EXPECT_TRUE(w.picker->isVisible());
+    QTest::keyClick(w.tkey, Qt::Key_Escape);
+    EXPECT_FALSE(w.picker->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    w.close();
 }
