@@ -156,10 +156,7 @@ ContactDialog::ContactDialog(db::TF_DataModule& dm, const common::RunState& stat
     setWindowTitle(caption);
     comUser = new QComboBox(this);
     comUser->setObjectName(QStringLiteral("comUser"));
-    tdate = new QDateEdit(this);
-    tdate->setObjectName(QStringLiteral("tdate"));
-    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    tdate->setCalendarPopup(true);
+    tdate = dateEdit(QStringLiteral("tdate"), this);
     tnote = new QPlainTextEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
     btnOk = dialogButton(QStringLiteral("btnOk"), QStringLiteral("确定(F5)"), this);

@@ -15,6 +15,7 @@
 #include "ui/messages.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,6 +43,15 @@ QLineEdit* namedEdit(const QString& objectName, QWidget* parent, int maxLength)
 }
 
 // F5 does what the main button does, Esc leaves: the keys of the small dialogs.
+QDateEdit* dateEdit(const QString& objectName, QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(objectName);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
 void mainKeys(QDialog* dialog, QPushButton* main)
 {
     new ui::KeyPreview(dialog, [dialog, main](QKeyEvent& key) {

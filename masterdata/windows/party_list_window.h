@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -41,6 +42,8 @@ struct PartyKind;
 QPushButton* dialogButton(const QString& objectName, const QString& caption, QWidget* parent);
 QLineEdit* namedEdit(const QString& objectName, QWidget* parent, int maxLength = 32767);
 void mainKeys(QDialog* dialog, QPushButton* main);
+// A date picker showing and giving "yyyy-MM-dd", with its calendar.
+QDateEdit* dateEdit(const QString& objectName, QWidget* parent);
 
 // Shows a dialog modally and answers its result; tests answer without a real event loop.
 using ModalRunner = std::function<int(QDialog&)>;

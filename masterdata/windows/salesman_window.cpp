@@ -76,10 +76,7 @@ SalesmanLogDialog::SalesmanLogDialog(db::TF_DataModule& dm, const QString& sales
     : QDialog(parent), dm_(dm), salesman_(salesman), id_(id)
 {
     setWindowTitle(QStringLiteral("业务员日志"));
-    tdate = new QDateEdit(this);
-    tdate->setObjectName(QStringLiteral("tdate"));
-    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    tdate->setCalendarPopup(true);
+    tdate = dateEdit(QStringLiteral("tdate"), this);
     tnote = new QPlainTextEdit(this);
     tnote->setObjectName(QStringLiteral("tnote"));
     btnOk = dialogButton(QStringLiteral("btnOk"), QStringLiteral("确定(F5)"), this);

@@ -7,6 +7,7 @@
 #include "masterdata/party_texts.h"
 #include "masterdata/suppliers.h"
 #include "masterdata/windows/named_list_dialog.h"
+#include "masterdata/windows/party_list_window.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"
@@ -175,10 +176,7 @@ SupplierDialog::SupplierDialog(db::TF_DataModule& dm, common::RunState& state, s
         const QString caption = QString::fromUtf16(f.caption);
         const bool wide = f.limit >= 128 && column != u"ghs_address";
         if (f.kind == K::Date) {
-            auto* d = new QDateEdit(this);
-            d->setObjectName(column);
-            d->setDisplayFormat(kDateFormat);
-            d->setCalendarPopup(true);
+            auto* d = dateEdit(column, this);
             d->setMinimumDate(blankDate());
             d->setSpecialValueText(QStringLiteral(" "));
             dates_.insert(column, d);
