@@ -1,17 +1,18 @@
 #include "shell/module_windows.h"
 
+#include "common/printing/windows/document_print_window.h"
 #include "common/settings.h"
-#include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/customer_windows.h"
+#include "masterdata/windows/goods_dialog_set.h"
+#include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
 #include "masterdata/windows/salesman_window.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
 #include "masterdata/windows/warehouse_window.h"
-#include "common/printing/windows/document_print_window.h"
 #include "posting/gift_instalments.h"
-#include "report/windows/printer_output.h"
 #include "purchasing/windows/receipt_window.h"
+#include "report/windows/printer_output.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
@@ -84,7 +85,7 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
 // The product list with the master-data dialogs that exist.
 std::unique_ptr<QDialog> goodsList(const WindowContext& c)
 {
-    return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::GoodsDialogs{}, c.parent);
+    return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state), c.parent);
 }
 
 // The purchase receipt; F9 creates a product and opens the line dialog for it.
@@ -92,7 +93,7 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Cgjh>(c.dm, c.state, c.parent);
     w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addGoodsForPurchase(dm, state, masterdata::GoodsDialogs{}, window);
+        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
     };
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         return masterdata::addSupplierFromPanel(dm, state, window);
