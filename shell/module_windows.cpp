@@ -1,11 +1,18 @@
 #include "shell/module_windows.h"
 
+#include "common/printing/windows/document_print_window.h"
 #include "common/settings.h"
+#include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "masterdata/windows/salesman_window.h"
+#include "masterdata/windows/supplier_dialogs.h"
+#include "masterdata/windows/supplier_list_window.h"
+#include "masterdata/windows/warehouse_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
+#include "report/windows/printer_output.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
@@ -88,6 +95,26 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
         return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
     };
+    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return masterdata::addSupplierFromPanel(dm, state, window);
+    };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
+    return w;
+}
+
+// The salesman window opens the staff list and the statistics by their class and previews the
+// documents it lists.
+std::unique_ptr<QDialog> salesmen(const WindowContext& c)
+{
+    auto w = std::make_unique<masterdata::TF_Ywygl>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openWindow = [windows](const QString& windowClass) { windows->open(windowClass); };
+    w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
+        report::PreviewOutput preview(window);
+        printing::printStoredDocument(dm, state, number, kind, preview, window);
+    };
     return w;
 }
 
@@ -99,10 +126,10 @@ constexpr Lifetime U = Lifetime::PerUse;
 const WindowClass kClasses[] = {
     // master data
     {u"TF_Spxxgl", u"商品信息管理", K, goodsList},
-    {u"TF_Ghsgl", u"供货商信息", K, {}},
-    {u"TF_Khgl", u"客户信息", K, {}},
-    {u"TF_Ckgl", u"仓库管理", U, {}},
-    {u"TF_Ywygl", u"业务员管理", K, {}},
+    {u"TF_Ghsgl", u"供货商信息", K, withState<masterdata::TF_Ghsgl>()},
+    {u"TF_Khgl", u"客户信息", K, withState<masterdata::TF_Khgl>()},
+    {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
+    {u"TF_Ywygl", u"业务员管理", K, salesmen},
     {u"TF_Kdddy", u"快递单打印", K, {}},
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
