@@ -17,6 +17,11 @@ ScanOutcome DocumentRules::scan(db::TF_DataModule&, const RunState&, const ScanR
     return out;
 }
 
+void DocumentRules::removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString&, std::int64_t lineId) const
+{
+    LineRepository(dm, kind.stored()).remove(lineId);
+}
+
 CellEditRules DocumentRules::cellRules(const RunState& state) const
 {
     CellEditRules r;

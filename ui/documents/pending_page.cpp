@@ -62,8 +62,12 @@ void PendingPage::build()
     btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
     btnSearch2->setAutoDefault(false);
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(layout_.partyLabel, this));
-    searchRow->addWidget(tGhsName, 1);
+    if (window_.kind().party() != PartyKind::None) {
+        searchRow->addWidget(new QLabel(layout_.partyLabel, this));
+        searchRow->addWidget(tGhsName, 1);
+    } else {
+        tGhsName->hide();
+    }
     searchRow->addWidget(new QLabel(QStringLiteral("关键字："), this));
     searchRow->addWidget(tchkKey, 1);
     searchRow->addWidget(comSort);
@@ -271,12 +275,27 @@ void PendingPage::linesChanged()
 
 void PendingPage::checkOneClick()
 {
-    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight) || !window_.layout().approval)
+    const bool withDialog = bool(window_.layout().approval);
+    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight) || (!withDialog && !window_.rules().approves()))
         return;
     const DocRef doc = currentDocument();
     const QString allowed = common::canCheckDj(doc.number, doc.date);
     if (allowed != u"ok") {
         notice(allowed, this);
+        return;
+    }
+    if (!withDialog) {
+        // Approved as it was saved.
+        if (!confirm(layout_.approveOneQuestion, this))
+            return;
+        try {
+            const QString refusal = window_.rules().approve(dm_, state_, doc);
+            if (!refusal.isEmpty())
+                notice(refusal, this);
+        } catch (const std::exception& e) {
+            showError(e, this);
+        }
+        btnSearch2Click();
         return;
     }
     try {
