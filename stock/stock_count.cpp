@@ -183,6 +183,17 @@ void CountRules::recomputePendingTotals(db::TF_DataModule& dm, const common::Run
     updatePdsl(dm, number);
 }
 
+bool CountRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                               const QString& number) const
+{
+    db::Transaction tx(dm.ADOConn);
+    if (!DocumentRules::deletePending(dm, state, kind, number))
+        return false;
+    common::writeLog(dm, state, QStringLiteral("删除库存盘点单：") + number);
+    tx.commit();
+    return true;
+}
+
 const CountRules& countRules()
 {
     static const CountRules rules;
@@ -294,32 +305,6 @@ void updatePdsl(db::TF_DataModule& dm, const QString& number)
                             kc_sl=round((select total(kc_sl) from jxc_kcpdsp where gl_djh=?1), 8)
         where gl_djh=?1 and pd_status=0)"),
                {number});
-}
-
-void deletePendingLine(db::TF_DataModule& dm, std::int64_t lineId)
-{
-    db::Transaction tx(dm.ADOConn);
-    const QString number = dm.getSqlValue(QStringLiteral("select gl_djh from jxc_kcpdsp where id=?"), {qint64(lineId)});
-    dm.execSql(QStringLiteral("delete from jxc_kcpdsp where id=?"), {qint64(lineId)});
-    if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcpdsp where gl_djh=? limit 1"), {number}).isEmpty())
-        dm.execSql(QStringLiteral("delete from jxc_kcpd where gl_djh=? and pd_status=0"), {number});
-    else
-        updatePdsl(dm, number);
-    tx.commit();
-}
-
-bool deletePendingCount(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
-{
-    db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("delete from jxc_kcpd where gl_djh=? and pd_status=0"), {number});
-    if (dm.ADOConn.changes() == 0)
-        return false;
-    // The lines go only with the last header of the number: an approved count keeps its own.
-    if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcpd where gl_djh=? limit 1"), {number}).isEmpty())
-        dm.execSql(QStringLiteral("delete from jxc_kcpdsp where gl_djh=?"), {number});
-    common::writeLog(dm, state, QStringLiteral("删除库存盘点单：") + number);
-    tx.commit();
-    return true;
 }
 
 QString changeCountDate(db::TF_DataModule& dm, const common::RunState& state, const QString& number,

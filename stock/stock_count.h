@@ -40,6 +40,8 @@ public:
                                           const common::documents::PendingSearch& search) const override;
     void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                 const QString& number) const override;
+    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                       const QString& number) const override;
 };
 const CountRules& countRules();
 
@@ -63,10 +65,6 @@ double countValueDifference(const common::RunState& state, double price, double 
 
 // The header's counted and book totals from its lines.
 void updatePdsl(db::TF_DataModule& dm, const QString& number);
-// A line of a pending count goes; a count left without lines goes with it.
-void deletePendingLine(db::TF_DataModule& dm, std::int64_t lineId);
-// "删除单据": a count that is still pending, with its lines; false when it is not pending.
-bool deletePendingCount(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 // "更改日期": the pending count moves to the new date and number (the next free one of that
 // date when another operator took it) with its lines; returns the number it got.
 QString changeCountDate(db::TF_DataModule& dm, const common::RunState& state, const QString& number,

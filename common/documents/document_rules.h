@@ -154,6 +154,13 @@ public:
                                         const ApprovalValues& values) const;
 
     // ---- pending documents ---------------------------------------------------------------
+    // "删除单据": the pending document with its lines, never an approved one; false when it was
+    // no longer pending.
+    virtual bool deletePending(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                               const QString& number) const;
+    // "删除商品": one line of a pending document; a document left without lines goes with it.
+    virtual void deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                   std::int64_t lineId) const;
     // The pending documents of the search with their party, warehouse and handler names and
     // the amount still owed wfje, in the search's order.
     virtual Query pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const;

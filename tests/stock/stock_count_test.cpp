@@ -325,3 +325,52 @@ TEST(StockCount, CancellingEverythingAfterTheLastCount)
     EXPECT_EQ(f.value("select pd_status from jxc_kcpd"), QStringLiteral("1")) << "the count stays approved";
     EXPECT_TRUE(f.state.args.extraArg.isEmpty());
 }
+
+TEST(StockCount, DeletingPendingCountsAndTheirLines)
+{
+    CountFixture f;
+    f.line("G1", "A", 9);
+    f.line("G1", "B", 5);
+    ASSERT_EQ(f.save(), kNumber);
+    // A line of a product with two batches goes alone on the pending page, the totals follow;
+    // the last line takes the document with it.
+    const qint64 first = f.value("select min(id) from jxc_kcpdsp").toLongLong();
+    countRules().deletePendingLine(f.dm, f.state, countKind(), first);
+    EXPECT_EQ(f.value("select pd_sl from jxc_kcpd").toDouble(), 5);
+    countRules().deletePendingLine(f.dm, f.state, countKind(), f.value("select min(id) from jxc_kcpdsp").toLongLong());
+    EXPECT_EQ(f.value("select count(*) from jxc_kcpd"), QStringLiteral("0"));
+
+    // "删除单据" takes only a pending count.
+    f.line("G1", "A", 9);
+    ASSERT_EQ(f.save(), kNumber);
+    ASSERT_TRUE(checkDj(f.dm, f.state, kNumber));
+    EXPECT_FALSE(countRules().deletePending(f.dm, f.state, countKind(), kNumber));
+    EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp"), QStringLiteral("1"));
+    posting_tests::ScriptedPrompts prompts;
+    ASSERT_EQ(posting::unCheckStockCount(f.dm, f.state, prompts, kNumber), posting::UnpostResult::Ok);
+    EXPECT_TRUE(countRules().deletePending(f.dm, f.state, countKind(), kNumber));
+    EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp"), QStringLiteral("0"));
+    EXPECT_EQ(f.value("select count(*) from jxc_log where log_note like '删除库存盘点单：%'"), QStringLiteral("1"));
+
+    // The entry page's delete takes every batch line of the product.
+    f.line("G1", "A", 9);
+    f.line("G1", "B", 5);
+    f.line("G2", "C", 4);
+    countRules().removeLine(f.dm, countKind(), kNumber, f.value("select min(id) from jxc_kcpdsp").toLongLong());
+    EXPECT_EQ(f.value("select group_concat(g_sn) from jxc_kcpdsp"), QStringLiteral("G2"));
+}
+
+TEST(StockCount, ChangingAPendingCountsDate)
+{
+    CountFixture f;
+    f.line("G1", "A", 9);
+    ASSERT_EQ(f.save(), kNumber);
+    // Another operator has lines under the number the date change proposes.
+    f.dm.execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh, g_sn, a_name) values ('PD24031010001', 'G2', 'other')"));
+    EXPECT_EQ(changeCountDate(f.dm, f.state, kNumber, QStringLiteral("PD24031010001"), QStringLiteral("2024-03-10"),
+                              QStringLiteral(" 月末(复盘) ")),
+              QStringLiteral("PD24031010002"));
+    EXPECT_EQ(f.value("select gl_djh||'|'||pd_rq||'|'||pd_note from jxc_kcpd"),
+              QStringLiteral("PD24031010002|2024-03-10|月末(复盘)"));
+    EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp where gl_djh='PD24031010002'"), QStringLiteral("1"));
+}

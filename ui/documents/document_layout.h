@@ -54,6 +54,9 @@ struct PendingLayout {
     // Kinds approved as they were saved, without the approval dialog: asked before the
     // selected document is approved ("您确定要审核当前选中的单据吗！").
     QString approveOneQuestion;
+    // "删除单据" and "删除商品" with their questions; the buttons are there only with a question.
+    QString deleteDocumentQuestion;
+    QString deleteLineQuestion;
     common::documents::RightRef approveRight;   // cggl 6
     common::documents::RightRef addLinesRight;  // cggl 16
 };
