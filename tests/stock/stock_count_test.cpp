@@ -10,6 +10,9 @@
 #include "tests/posting/ledger_fixture.h"
 #include "tests/stock/fixture.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace stock;
@@ -373,4 +376,49 @@ TEST(StockCount, ChangingAPendingCountsDate)
     EXPECT_EQ(f.value("select gl_djh||'|'||pd_rq||'|'||pd_note from jxc_kcpd"),
               QStringLiteral("PD24031010002|2024-03-10|月末(复盘)"));
     EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp where gl_djh='PD24031010002'"), QStringLiteral("1"));
+}
+
+namespace {
+
+void runPython(const QString& script, const QString& path)
+{
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+}
+
+}  // namespace
+
+TEST(StockCount, WorkbooksOfBothFormatsKeepTheirCodes)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("盘点.xlsx"));
+    const QString xls = dir.filePath(QStringLiteral("盘点.xls"));
+    runPython(QStringLiteral("import sys, openpyxl\n"
+                             "wb = openpyxl.Workbook(); ws = wb.active\n"
+                             "ws.append(['盘点数量', '商品编号']); ws.append([14, '000123']); ws.append([None, 'G2'])\n"
+                             "wb.save(sys.argv[1])\n"),
+              xlsx);
+    runPython(QStringLiteral("import sys, xlwt\n"
+                             "wb = xlwt.Workbook(encoding='utf-8'); ws = wb.add_sheet('Sheet1')\n"
+                             "ws.write(0, 0, '盘点数量'); ws.write(0, 1, '商品编号')\n"
+                             "ws.write(1, 0, 14); ws.write(1, 1, '000123'); ws.write(2, 1, 'G2')\n"
+                             "wb.save(sys.argv[1])\n"),
+              xls);
+    for (const QString& file : {xlsx, xls}) {
+        SCOPED_TRACE(file.toStdString());
+        const std::optional<std::vector<ImportRow>> rows = readImportWorkbook(file);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 2u);
+        EXPECT_EQ((*rows)[0].quantity, QStringLiteral("14"));
+        EXPECT_EQ((*rows)[0].code, QStringLiteral("000123"));
+        EXPECT_EQ((*rows)[1].quantity, QString());
+        EXPECT_EQ((*rows)[1].code, QStringLiteral("G2"));
+    }
+    QFile text(dir.filePath(QStringLiteral("note.xlsx")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a workbook");
+    text.close();
+    EXPECT_FALSE(readImportWorkbook(text.fileName()));
 }
