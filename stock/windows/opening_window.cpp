@@ -11,7 +11,10 @@
 #include "ui/documents/line_grid.h"
 #include "ui/messages.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -127,6 +130,29 @@ TF_Qcjz::TF_Qcjz(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     connect(tKey, &QLineEdit::textChanged, this, [this](const QString& key) { filter(goods_, key); });
     connect(tkey2, &QLineEdit::textChanged, this, [this](const QString& key) { filter(stock_, key); });
     connect(comCkxx, &QComboBox::activated, this, [this](int) { reloadGoods(); });
+
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(QStringLiteral("修改数量或成本价(&W)")), &QAction::triggered, this, &TF_Qcjz::btnModiClick);
+    connect(menu->addAction(QStringLiteral("显示该类别商品(&X)")), &QAction::triggered, this, [this] { showClass(true); });
+    connect(menu->addAction(QStringLiteral("显示所有商品(&Z)")), &QAction::triggered, this, [this] { showClass(false); });
+    connect(menu->addAction(QStringLiteral("删除所选商品(&Y)")), &QAction::triggered, this, &TF_Qcjz::btnDeleClick);
+    cxGrid->view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid->view, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(cxGrid->view->viewport()->mapToGlobal(at)); });
+}
+
+void TF_Qcjz::showClass(bool selectedClass)
+{
+    // The class of the selected row and its subclasses, whose codes begin with it.
+    const QString cls = selectedClass && stock_.active() && stock_.recNo() >= 0
+                            ? stock_.fieldByName(u"gc_sn").asString()
+                            : QString();
+    const QSignalBlocker quiet(tkey2);
+    tkey2->clear();
+    if (cls.isEmpty())
+        stock_.setFilter({});
+    else
+        stock_.setFilter([cls](const db::RowRef& r) { return r.text(u"gc_sn").contains(cls); });
 }
 
 int TF_Qcjz::exec()
@@ -184,7 +210,7 @@ void TF_Qcjz::reloadGoods()
 void TF_Qcjz::seleGoods()
 {
     dm_.openQuery(stock_, QStringLiteral(R"(
-        select t.id, c.gc_sn, c.gc_name, g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jm, g.g_bzq,
+        select t.id, g.gc_sn, c.gc_name, g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_jm, g.g_bzq,
                g.g_sccs, g.g_jj, g.g_sptm, k.kc_sl, k.kc_cbj, t.t_scrq, t.t_yxq, t.t_ph, t.t_mjph, t.t_sl, t.t_dj,
                (select max(l.g_sn) from jxc_goodslist l where l.g_sn=t.g_sn and l.ck_sn=t.ck_sn
                   and ifnull(l.gl_djh,'')<>'') as ggsn
@@ -192,7 +218,7 @@ void TF_Qcjz::seleGoods()
         join jxc_kcsp k on k.id=(select min(id) from jxc_kcsp where g_sn=t.g_sn and ck_sn=t.ck_sn)
         left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=g.gc_sn)
         where t.ck_sn=? and ifnull(g.g_jy,0)=0 and g.g_sn<>'00000000'
-        order by c.gc_sn, g.g_sn, t.id)"),
+        order by g.gc_sn, g.g_sn, t.id)"),
                   {warehouse()});
     filter(stock_, tkey2->text());
 }

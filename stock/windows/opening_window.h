@@ -51,6 +51,8 @@ public:
     void btnPlAddClick();
     void btnDeleClick();
     QString warehouse() const;
+    // "显示该类别商品" (true) and "显示所有商品" (false) on the stock list.
+    void showClass(bool selectedClass);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

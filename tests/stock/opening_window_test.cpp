@@ -1,6 +1,7 @@
 // The opening stock window offscreen: no warehouse leads to the warehouse list; a batch entered
 // through the entry dialog shows in the stock list; a product with business is refused.
 
+#include "stock/opening_stock.h"
 #include "stock/windows/opening_window.h"
 #include "tests/stock/fixture.h"
 #include "ui/documents/inputs.h"
@@ -58,6 +59,19 @@ TEST(OpeningWindow, ABatchEnteredShowsInTheStockList)
         w.btnAddClick();
         EXPECT_TRUE(entered);
         EXPECT_EQ(w.cxGrid->view->model()->rowCount(), 1);
+        OpeningBatch other;
+        other.product = QStringLiteral("G3");
+        other.warehouse = kMain;
+        other.quantity = 2;
+        other.price = 1.25;
+        ASSERT_EQ(addOpeningBatch(f.dm, f.state, other), QString());
+        w.seleGoods();
+        ASSERT_EQ(w.cxGrid->view->model()->rowCount(), 2);
+        w.cxGrid->view->setCurrentIndex(w.cxGrid->view->model()->index(0, 0));
+        w.showClass(true);
+        EXPECT_EQ(w.cxGrid->view->model()->rowCount(), 1) << "the class of the selected batch";
+        w.showClass(false);
+        EXPECT_EQ(w.cxGrid->view->model()->rowCount(), 2);
 
         // Business of the product in the warehouse: no further batch.
         f.dm.execSql(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, g_sn, ck_sn, gl_kdrq) "
