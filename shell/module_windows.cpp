@@ -14,6 +14,8 @@
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "shell/login.h"
+#include "stock/windows/count_window.h"
+#include "stock/windows/opening_window.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
@@ -88,6 +90,15 @@ std::unique_ptr<QDialog> goodsList(const WindowContext& c)
     return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state), c.parent);
 }
 
+// Opening stock; without a warehouse it leads to the warehouse list.
+std::unique_ptr<QDialog> openingStock(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Qcjz>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openWarehouses = [windows] { windows->open(u"TF_Ckgl"); };
+    return w;
+}
+
 // The purchase receipt; F9 creates a product and opens the line dialog for it.
 std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
 {
@@ -149,7 +160,7 @@ const WindowClass kClasses[] = {
     {u"TF_Fwcx", u"售后服务记录查询", K, {}},
     // stock
     {u"TF_Kcdb", u"库存调拨", K, {}},
-    {u"TF_Kcpd", u"库存盘点", K, {}},
+    {u"TF_Kcpd", u"库存盘点", K, withState<stock::TF_Kcpd>()},
     {u"TF_Bsby", u"商品报损/报溢", K, {}},
     {u"TF_Cfkb", u"商品拆分捆绑", K, {}},
     {u"TF_Spck", u"复核出库", K, {}},
@@ -230,7 +241,7 @@ const WindowClass kClasses[] = {
     {u"TF_Bbsj", u"报表设计", U, {}},
     {u"TF_ViewLog", u"查看日志", U, {}},
     {u"TF_Nzjs", u"数据结算", U, {}},
-    {u"TF_Qcjz", u"库存商品期初建帐", U, {}},
+    {u"TF_Qcjz", u"库存商品期初建帐", U, openingStock},
     {u"TF_Ztgl", u"帐套管理", U, {}},
     {u"TF_Tmdy", u"条码打印", U, {}},
     {u"TF_Fdsz", u"分店名设置", U, {}},
