@@ -1,6 +1,6 @@
 #include "common/printing/document_print.h"
-#include "common/printing/windows/document_print_window.h"
-#include "common/printing/windows/print_style_dialog.h"
+#include "ui/printing/document_print_window.h"
+#include "ui/printing/print_style_dialog.h"
 #include "report/engine/template_xml.h"
 #include "tests/common/print_fixture.h"
 #include "tests/report/pdf_text.h"
