@@ -10,7 +10,7 @@
 #include "db/installation.h"
 #include "posting/stock_totals.h"
 #include "shell/backup.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/login.h"
 #include "shell/reminders.h"
 #include "shell/skins.h"
