@@ -1,0 +1,62 @@
+#include "db/table.h"
+
+namespace db {
+
+namespace {
+
+// What the file has built in or the layer registers on every file connection. Each statement
+// may run again on a database that has it already.
+constexpr const char* kServerFunctions[] = {
+    "create extension if not exists citext",
+    // Booleans stay integers 0/1 as on the file; the domain tells the layer to show
+    // "True"/"False".
+    R"(do $$ begin create domain boolbit as integer; exception when duplicate_object then null; end $$)",
+    // The one rounding rule: add 0.000000001, then round half away from zero.
+    R"(create or replace function round(v double precision, n integer) returns double precision
+       language sql immutable as $$
+         select case when v + 0.000000001::double precision < 0
+                     then -floor(-(v + 0.000000001::double precision) * power(10::double precision, n) + 0.5)
+                     else floor((v + 0.000000001::double precision) * power(10::double precision, n) + 0.5)
+                end / power(10::double precision, n) $$)",
+    R"(create or replace function round(v double precision) returns double precision
+       language sql immutable as $$ select round(v, 0) $$)",
+    R"(create or replace function isnumeric(v text) returns integer language sql immutable as $$
+         select case when v ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$' then 1 else 0 end $$)",
+    R"(create or replace function isnumeric(v double precision) returns integer language sql immutable as $$
+         select case when v is null then 0 else 1 end $$)",
+    R"(create or replace function len(v text) returns integer language sql immutable as $$ select length(v) $$)",
+    R"(create or replace function ifnull(a anycompatible, b anycompatible) returns anycompatible
+       language sql immutable as $$ select coalesce(a, b) $$)",
+    R"(create or replace function iif(c boolean, a anycompatible, b anycompatible) returns anycompatible
+       language sql immutable as $$ select case when c then a else b end $$)",
+    R"(create or replace function iif(c integer, a anycompatible, b anycompatible) returns anycompatible
+       language sql immutable as $$ select case when c <> 0 then a else b end $$)",
+    R"(create or replace function instr(a text, b text) returns integer language sql immutable as $$
+         select strpos(a, b) $$)",
+    R"(create or replace aggregate total(double precision) (sfunc = float8pl, stype = double precision, initcond = '0'))",
+    R"(create or replace function group_concat_step(acc text, v anyelement, sep text) returns text
+       language sql immutable as $$
+         select case when v is null then acc when acc is null then v::text else acc || sep || v::text end $$)",
+    R"(create or replace function group_concat_step(acc text, v anyelement) returns text
+       language sql immutable as $$ select group_concat_step(acc, v, ',') $$)",
+    R"(create or replace aggregate group_concat(anyelement) (sfunc = group_concat_step, stype = text))",
+    R"(create or replace aggregate group_concat(anyelement, text) (sfunc = group_concat_step, stype = text))",
+    // The id the last insert of this connection drew; 0 before any, where the server's own
+    // lastval() fails and would spoil the transaction.
+    R"(create or replace function corvane_lastval() returns bigint language plpgsql volatile as $$
+         begin return lastval(); exception when object_not_in_prerequisite_state then return 0; end $$)",
+};
+
+}  // namespace
+
+void createServerFunctions(Connection& conn)
+{
+    if (conn.engine() != Engine::Server)
+        return;
+    Transaction tx(conn);
+    for (const char* sql : kServerFunctions)
+        conn.exec(QString::fromUtf8(sql));
+    tx.commit();
+}
+
+}  // namespace db
