@@ -114,10 +114,10 @@ public:
     }
 
     BusyNotice notice;
+    std::chrono::milliseconds giveUpAfter{30000};
 
 private:
     static constexpr std::chrono::seconds kTellAfter{1};
-    static constexpr std::chrono::seconds kGiveUpAfter{30};
 
     int wait(int attempt)
     {
@@ -125,7 +125,7 @@ private:
         if (attempt == 0)
             started_ = now;
         const auto waited = now - started_;
-        if (waited >= kGiveUpAfter)
+        if (waited >= giveUpAfter)
             return 0;
         if (waited >= kTellAfter && !told_) {
             told_ = true;
@@ -341,6 +341,11 @@ Connection::~Connection()
 void Connection::setBusyNotice(BusyNotice notice)
 {
     wait_->notice = std::move(notice);
+}
+
+void Connection::setLockWaitLimit(std::chrono::milliseconds limit)
+{
+    wait_->giveUpAfter = limit;
 }
 
 void Connection::waitOver()

@@ -5,6 +5,7 @@
 #include "db/value.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -93,6 +94,9 @@ public:
     // happens. The windows install it; the logic shows nothing itself.
     using BusyNotice = std::function<void(bool waiting)>;
     void setBusyNotice(BusyNotice notice);
+    // How long a statement waits for another program's write lock before it fails as busy
+    // (30 seconds unless set).
+    void setLockWaitLimit(std::chrono::milliseconds limit);
 
     struct ServerSession;   // the layer's own; see server_session.h
 

@@ -78,6 +78,10 @@ QString mapType(const QString& declared, Engine engine = Engine::SQLite);
 // The columns of a definition with their types mapped for the engine.
 std::vector<ColumnDef> columnsOf(const TableDef& def, Engine engine = Engine::SQLite);
 
+// The id column every table begins with: ids never used twice, AUTOINCREMENT on the file,
+// an identity on the server.
+QString idColumnDefinition(Engine engine);
+
 // The statements that make the table: CREATE TABLE, then its indexes.
 QStringList createStatements(const TableDef& def, Engine engine = Engine::SQLite);
 

@@ -14,7 +14,7 @@ namespace {
 
 void makeTable(db::TF_DataModule& dm)
 {
-    dm.execSql(QStringLiteral("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, n int)"));
+    dm.execSql(testing_support::createTableSql("t", "n int"));
 }
 
 QString count(db::TF_DataModule& dm)
@@ -114,7 +114,9 @@ TEST(TwoConnections, AWriterWaitsForTheLockAndIsTold)
 {
     TestDatabase t;
     makeTable(t.dm());
-    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("pragma journal_mode")), QStringLiteral("wal"));
+    if (!testing_support::onServer()) {
+        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("pragma journal_mode")), QStringLiteral("wal"));
+    }
     auto other = t.secondUser();
 
     std::binary_semaphore holding{0};
@@ -145,8 +147,25 @@ TEST(TwoConnections, AWriterWaitsForTheLockAndIsTold)
     EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
 }
 
+// A server that cannot be reached is an open error naming the host and the database, and
+// never the password.
+TEST(OpenFailures, AnUnreachableServerNamesWhereButNotThePassword)
+{
+    db::Connection conn;
+    try {
+        conn.openServer({QStringLiteral("127.0.0.1"), 1, QStringLiteral("corvane"), QStringLiteral("clerk"),
+                         QStringLiteral("s3cret-pw")});
+        FAIL() << "nothing listens on port 1";
+    } catch (const db::OpenError& e) {
+        EXPECT_TRUE(e.message().contains(u"127.0.0.1:1/corvane")) << e.what();
+        EXPECT_FALSE(e.message().contains(u"s3cret-pw")) << e.what();
+    }
+    EXPECT_FALSE(conn.connected());
+}
+
 TEST(OpenFailures, AreTheirOwnType)
 {
+    SKIP_ON_SERVER("files that are missing or of another kind");
     TestDatabase t;
     const QString data = t.folder() + QStringLiteral("data/");
     QFile garbage(data + QStringLiteral("garbage.mdb"));

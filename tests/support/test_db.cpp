@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "db/schema/all_tables.h"
 #include "db/schema/schema.h"
+#include "db/table.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -91,6 +92,13 @@ void makeTemplate(Maintenance& m, TestDatabase::Tables tables, const QString& na
                 dm.setClock(std::make_unique<db::FixedClock>(kNow));
                 dm.DataModuleCreate();
                 db::createServerFunctions(dm.ADOConn);
+                // What only the tests' own statements use: the file's quote().
+                dm.ADOConn.exec(QStringLiteral(R"(
+                    create or replace function quote(v anyelement) returns text language sql immutable as $$
+                      select case when v is null then 'NULL'
+                                  when pg_typeof(v) in ('integer'::regtype, 'bigint'::regtype, 'double precision'::regtype,
+                                                        'boolbit'::regtype) then v::text
+                                  else quote_literal(v::text) end $$)"));
                 if (tables == TestDatabase::Tables::All)
                     db::schema::createAllTables(dm);
             }
@@ -113,6 +121,16 @@ db::Engine testEngine()
     if (engine == u"postgresql" || engine == u"postgres")
         return db::Engine::Server;
     throw std::runtime_error("CORVANE_TEST_DB names no engine: " + engine.toStdString());
+}
+
+QString idColumn()
+{
+    return db::idColumnDefinition(testEngine());
+}
+
+QString createTableSql(const char* name, const char* columns)
+{
+    return db::createStatements(db::TableDef{name, columns}, testEngine()).front();
 }
 
 TestDatabase::TestDatabase(Tables tables)

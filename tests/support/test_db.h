@@ -19,6 +19,11 @@ inline const QDateTime kNow(QDate(2022, 8, 28), QTime(10, 30, 0));
 // The engine the tests run on.
 db::Engine testEngine();
 inline bool onServer() { return testEngine() == db::Engine::Server; }
+// "id ..." as a table of a test begins on the engine of the tests.
+QString idColumn();
+// CREATE TABLE for a table of a test, its columns declared as the table routines declare
+// theirs ("flag bit, amount numeric(28,8), name varchar(32)") and mapped for the engine.
+QString createTableSql(const char* name, const char* columns);
 
 class TestDatabase {
 public:
