@@ -568,6 +568,10 @@ void Transaction::commit()
 {
     if (done_)
         return;
+    // After a failed statement the server takes COMMIT for ROLLBACK without a word: that must
+    // not pass for a success.
+    if (level_ == 1 && conn_.server_ && PQtransactionStatus(conn_.server_->pg) == PQTRANS_INERROR)
+        throw DbError(QStringLiteral("操作中有语句失败，全部操作已撤销"));
     if (level_ == 1)
         conn_.exec(QStringLiteral("commit"));
     else

@@ -11,6 +11,9 @@ constexpr const char* kServerFunctions[] = {
     // Booleans stay integers 0/1 as on the file; the domain tells the layer to show
     // "True"/"False".
     R"(do $$ begin create domain boolbit as integer; exception when duplicate_object then null; end $$)",
+    // Statements that say "collate nocase" compare without letter case, as on the file.
+    R"(do $$ begin create collation nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+       exception when duplicate_object then null; end $$)",
     // The one rounding rule: add 0.000000001, then round half away from zero.
     R"(create or replace function round(v double precision, n integer) returns double precision
        language sql immutable as $$
@@ -20,10 +23,11 @@ constexpr const char* kServerFunctions[] = {
                 end / power(10::double precision, n) $$)",
     R"(create or replace function round(v double precision) returns double precision
        language sql immutable as $$ select round(v, 0) $$)",
-    R"(create or replace function isnumeric(v text) returns integer language sql immutable as $$
-         select case when v ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$' then 1 else 0 end $$)",
-    R"(create or replace function isnumeric(v double precision) returns integer language sql immutable as $$
-         select case when v is null then 0 else 1 end $$)",
+    // A condition of its own (where isnumeric(g_sn) and ...); selected, it reads as 1 or 0.
+    R"(create or replace function isnumeric(v text) returns boolean language sql immutable as $$
+         select coalesce(v ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$', false) $$)",
+    R"(create or replace function isnumeric(v double precision) returns boolean language sql immutable as $$
+         select v is not null $$)",
     R"(create or replace function len(v text) returns integer language sql immutable as $$ select length(v) $$)",
     R"(create or replace function ifnull(a anycompatible, b anycompatible) returns anycompatible
        language sql immutable as $$ select coalesce(a, b) $$)",

@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace db {
@@ -54,7 +55,14 @@ QByteArray numberedParameters(const QString& sql, int* count)
             out.append(in.constData() + i, stop - i);
             i = stop - 1;
         } else if (c == '?') {
-            out.append('$').append(QByteArray::number(++n));
+            // ?NNN names its value; a bare ? takes the one after the highest named so far.
+            qsizetype end = i + 1;
+            while (end < in.size() && in[end] >= '0' && in[end] <= '9')
+                ++end;
+            const int number = end > i + 1 ? in.mid(i + 1, end - i - 1).toInt() : n + 1;
+            n = std::max(n, number);
+            out.append('$').append(QByteArray::number(number));
+            i = end - 1;
         } else {
             out.append(c);
         }

@@ -1,5 +1,6 @@
 #include "db/connection.h"
 #include "db/errors.h"
+#include "db/server_session.h"
 #include "tests/support/test_db.h"
 
 #include <QFile>
@@ -145,6 +146,27 @@ TEST(TwoConnections, AWriterWaitsForTheLockAndIsTold)
     holder.join();
     EXPECT_EQ(notices, (std::vector<bool>{true, false}));
     EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
+}
+
+// The server numbers its values: every ? outside quotes and comments becomes $n, ?NNN names
+// its own, and a bare ? after it goes on from the highest.
+TEST(ServerStatements, NumberTheirValuesAsTheFileDoes)
+{
+    struct Case {
+        const char* sql;
+        const char* numbered;
+        int count;
+    } cases[] = {
+        {"select ? , ?", "select $1 , $2", 2},
+        {"select '?', \"a?\", 'it''s ?' -- ?\n, ?", "select '?', \"a?\", 'it''s ?' -- ?\n, $1", 1},
+        {"select /* ? */ ?2, ?1, ?", "select /* ? */ $2, $1, $3", 3},
+        {"select 'unclosed ?", "select 'unclosed ?", 0},
+    };
+    for (const Case& c : cases) {
+        int count = -1;
+        EXPECT_EQ(db::numberedParameters(QString::fromUtf8(c.sql), &count), QByteArray(c.numbered)) << c.sql;
+        EXPECT_EQ(count, c.count) << c.sql;
+    }
 }
 
 // A server that cannot be reached is an open error naming the host and the database, and

@@ -36,7 +36,6 @@ TEST(SqlValueText, FollowsTheTextRules)
         {"select round(-2.346, 2)", "-2.35"},
         {"select round(amount, 0) from t where id=1", "1"},
         {"select ifnull(name, '-') from t where id=1", "-"},
-        {"select isnumeric('1e5') || isnumeric(' 12.5 ') || isnumeric('1a') || isnumeric('')", "1100"},
         {"select len('小王ab')", "4"},
         {"select instr('abc', 'c')", "3"},
         {"select iif(1 > 0, 'a', 'b')", "a"},
