@@ -147,8 +147,14 @@ Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), sql_(s
     conn_.connectIfNeeded();
     if (conn_.server_) {
         server_ = std::make_unique<Server>();
-        server_->text = numberedParameters(sql, &server_->parameterCount);
+        std::vector<bool> named;
+        server_->text = numberedParameters(sql, &server_->parameterCount, &named);
         server_->values.resize(size_t(server_->parameterCount));
+        // A value the statement never names (?1 and ?5 only) has no place to take a type from.
+        named.resize(size_t(server_->parameterCount));
+        if (std::find(named.begin(), named.end(), false) != named.end())
+            for (bool n : named)
+                server_->types.push_back(n ? 0 : 25);   // 25: text
         return;
     }
     sqlite3* db = conn_.handle();
@@ -204,7 +210,7 @@ Statement::Server& Statement::run() const
 {
     Server& s = *server_;
     if (!s.result) {
-        s.result = conn_.server_->run(sql_, s.text, s.values);
+        s.result = conn_.server_->run(sql_, s.text, s.values, s.types);
         s.row = -1;
     }
     return s;

@@ -24,7 +24,7 @@ QString ServerAddress::describe() const
     return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(name);
 }
 
-QByteArray numberedParameters(const QString& sql, int* count)
+QByteArray numberedParameters(const QString& sql, int* count, std::vector<bool>* named)
 {
     const QByteArray in = sql.toUtf8();
     QByteArray out;
@@ -61,6 +61,11 @@ QByteArray numberedParameters(const QString& sql, int* count)
                 ++end;
             const int number = end > i + 1 ? in.mid(i + 1, end - i - 1).toInt() : n + 1;
             n = std::max(n, number);
+            if (named) {
+                if (named->size() < size_t(number))
+                    named->resize(size_t(number));
+                (*named)[size_t(number - 1)] = true;
+            }
             out.append('$').append(QByteArray::number(number));
             i = end - 1;
         } else {
@@ -136,13 +141,14 @@ Connection::ServerSession::~ServerSession()
 }
 
 PGresult* Connection::ServerSession::run(const QString& sql, const QByteArray& text,
-                                         const std::vector<std::optional<QByteArray>>& values)
+                                         const std::vector<std::optional<QByteArray>>& values, const std::vector<Oid>& types)
 {
     std::vector<const char*> pointers;
     pointers.reserve(values.size());
     for (const auto& v : values)
         pointers.push_back(v ? v->constData() : nullptr);
-    PGresult* result = PQexecParams(pg, text.constData(), int(values.size()), nullptr, pointers.data(), nullptr,
+    PGresult* result = PQexecParams(pg, text.constData(), int(values.size()), types.empty() ? nullptr : types.data(),
+                                    pointers.data(), nullptr,
                                     nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {

@@ -31,7 +31,8 @@ struct Connection::ServerSession {
 
     // Runs a statement with its values as text (nullopt for NULL), each of a type the server
     // infers from where it stands; throws the typed error on failure.
-    PGresult* run(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values);
+    PGresult* run(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values,
+                  const std::vector<Oid>& types = {});
     PGresult* runScript(const QString& sql);
     const ServerTable* table(Oid oid, int column);
     void forgetTables() { tables.clear(); }
@@ -41,6 +42,7 @@ struct Statement::Server {
     QByteArray text;   // with $n for every ?
     int parameterCount = 0;
     std::vector<std::optional<QByteArray>> values;
+    std::vector<Oid> types;   // 0: the server infers it; a value the text never names is text
     PGresult* result = nullptr;
     int row = -1;
     ~Server() { PQclear(result); }
@@ -48,7 +50,7 @@ struct Statement::Server {
 
 // The statement with `?` numbered as the server wants them ($1, $2, ...); quoted texts, quoted
 // names and comments are left as they are.
-QByteArray numberedParameters(const QString& sql, int* count);
+QByteArray numberedParameters(const QString& sql, int* count, std::vector<bool>* named = nullptr);
 
 // A value as the server reads it: a real with every digit it has.
 std::optional<QByteArray> serverText(const Value& v);
