@@ -45,11 +45,11 @@ constexpr const char* kServerFunctions[] = {
        language sql immutable as $$ select group_concat_step(acc, v, ',') $$)",
     R"(create or replace aggregate group_concat(anyelement) (sfunc = group_concat_step, stype = text))",
     R"(create or replace aggregate group_concat(anyelement, text) (sfunc = group_concat_step, stype = text))",
-    // The file joins two numbers as texts; the server joins a number only to a text.
-    R"(create or replace function concat_numbers(a bigint, b bigint) returns text language sql immutable as $$
-         select a::text || b::text $$)",
-    R"(do $$ begin create operator || (leftarg = bigint, rightarg = bigint, function = concat_numbers);
-       exception when duplicate_function then null; end $$)",
+    // The file's max and min of two values: NULL when either is.
+    R"(create or replace function max(a anycompatible, b anycompatible) returns anycompatible
+       language sql immutable as $$ select case when a is null or b is null then null else greatest(a, b) end $$)",
+    R"(create or replace function min(a anycompatible, b anycompatible) returns anycompatible
+       language sql immutable as $$ select case when a is null or b is null then null else least(a, b) end $$)",
     // The id the last insert of this connection drew; 0 before any, where the server's own
     // lastval() fails and would spoil the transaction.
     R"(create or replace function corvane_lastval() returns bigint language plpgsql volatile as $$
