@@ -150,24 +150,16 @@ PGresult* Connection::ServerSession::run(const QString& sql, const QByteArray& t
     PGresult* result = PQexecParams(pg, text.constData(), int(values.size()), types.empty() ? nullptr : types.data(),
                                     pointers.data(), nullptr,
                                     nullptr, 0);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        try {
-            throwServerError(pg, result, sql);
-        } catch (...) {
-            PQclear(result);
-            throw;
-        }
-    }
-    const char* command = PQcmdStatus(result);
-    if (startsWith(command, "INSERT") || startsWith(command, "UPDATE") || startsWith(command, "DELETE"))
-        changes = std::atoi(PQcmdTuples(result));
-    return result;
+    return finished(result, sql);
 }
 
 PGresult* Connection::ServerSession::runScript(const QString& sql)
 {
-    PGresult* result = PQexec(pg, sql.toUtf8().constData());
+    return finished(PQexec(pg, sql.toUtf8().constData()), sql);
+}
+
+PGresult* Connection::ServerSession::finished(PGresult* result, const QString& sql)
+{
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
         try {
@@ -177,6 +169,7 @@ PGresult* Connection::ServerSession::runScript(const QString& sql)
             throw;
         }
     }
+    // Rows touched count as the file counts them: by the last insert, update or delete only.
     const char* command = PQcmdStatus(result);
     if (startsWith(command, "INSERT") || startsWith(command, "UPDATE") || startsWith(command, "DELETE"))
         changes = std::atoi(PQcmdTuples(result));

@@ -34,6 +34,7 @@ struct Connection::ServerSession {
     PGresult* run(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values,
                   const std::vector<Oid>& types = {});
     PGresult* runScript(const QString& sql);
+    PGresult* finished(PGresult* result, const QString& sql);   // throws for a failed one
     const ServerTable* table(Oid oid, int column);
     void forgetTables() { tables.clear(); }
 };
