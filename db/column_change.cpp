@@ -107,6 +107,32 @@ const FileColumn* findColumn(const std::vector<FileColumn>& cols, const QString&
     return nullptr;
 }
 
+// The type of a column of the server database as the server names it ("double precision",
+// "citext", "boolbit"), "" when the table or the column is missing.
+QString serverColumnType(Connection& conn, const QString& table, const QString& column)
+{
+    Statement st(conn, QStringLiteral("select format_type(a.atttypid, a.atttypmod) from pg_attribute a "
+                                      "where a.attrelid = to_regclass(lower(?)) and a.attname = lower(?) "
+                                      "and a.attnum > 0 and not a.attisdropped"));
+    st.bind({table, column});
+    return st.step() ? st.value(0).toText() : QString();
+}
+
+// The server alters a column's type in place, converting the values it holds.
+bool alterServerColumn(Connection& conn, const QString& table, const QString& column, const QString& engineType)
+{
+    QString type = engineType;
+    type.remove(QStringLiteral(" DEFAULT 0"));
+    if (type == u"int")
+        type = QStringLiteral("integer");
+    if (serverColumnType(conn, table, column) == type)
+        return false;
+    checkIdentifier(table);
+    checkIdentifier(column);
+    conn.exec(QStringLiteral("alter table %1 alter column %2 type %3 using %2::%3").arg(table, column, type));
+    return true;
+}
+
 }  // namespace
 
 void rebuildTable(Connection& conn, const QString& table, const QHash<QString, QString>& newTypes)
@@ -164,6 +190,11 @@ void rebuildTable(Connection& conn, const QString& table, const QHash<QString, Q
 
 bool alterColumnType(Connection& conn, const QString& table, const QString& column, const QString& declared)
 {
+    if (conn.engine() == Engine::Server) {
+        if (!conn.columnExists(table, column))
+            throw DbError(QStringLiteral("数据表 %1 没有字段 %2").arg(table, column));
+        return alterServerColumn(conn, table, column, mapType(declared, Engine::Server));
+    }
     const std::vector<FileColumn> cols = columnsInFile(conn, table);
     const FileColumn* current = findColumn(cols, column);
     if (!current)
@@ -181,6 +212,14 @@ int widenNumericColumns(TF_DataModule& dm)
     Connection& conn = dm.ADOConn;
     const QString wide = mapType(QStringLiteral("numeric(28,8)"));
     int rebuilt = 0;
+    if (conn.engine() == Engine::Server) {
+        for (const TableDef* def : schema::allTableDefs())
+            for (const ColumnDef& c : columnsOf(*def, Engine::Server))
+                if (c.declared.startsWith(u"numeric", Qt::CaseInsensitive)
+                    && conn.columnExists(QString::fromUtf8(def->name), c.name))
+                    rebuilt += alterServerColumn(conn, QString::fromUtf8(def->name), c.name, c.sqlType) ? 1 : 0;
+        return rebuilt;
+    }
     for (const TableDef* def : schema::allTableDefs()) {
         const QString table = QString::fromUtf8(def->name);
         if (!conn.tableExists(table))

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "db/errors.h"
+#include "db/server_session.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -113,10 +114,10 @@ public:
     }
 
     BusyNotice notice;
+    std::chrono::milliseconds giveUpAfter{30000};
 
 private:
     static constexpr std::chrono::seconds kTellAfter{1};
-    static constexpr std::chrono::seconds kGiveUpAfter{30};
 
     int wait(int attempt)
     {
@@ -124,7 +125,7 @@ private:
         if (attempt == 0)
             started_ = now;
         const auto waited = now - started_;
-        if (waited >= kGiveUpAfter)
+        if (waited >= giveUpAfter)
             return 0;
         if (waited >= kTellAfter && !told_) {
             told_ = true;
@@ -143,6 +144,19 @@ private:
 
 Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), sql_(sql)
 {
+    conn_.connectIfNeeded();
+    if (conn_.server_) {
+        server_ = std::make_unique<Server>();
+        std::vector<bool> named;
+        server_->text = numberedParameters(sql, &server_->parameterCount, &named);
+        server_->values.resize(size_t(server_->parameterCount));
+        // A value the statement never names (?1 and ?5 only) has no place to take a type from.
+        named.resize(size_t(server_->parameterCount));
+        if (std::find(named.begin(), named.end(), false) != named.end())
+            for (bool n : named)
+                server_->types.push_back(n ? 0 : 25);   // 25: text
+        return;
+    }
     sqlite3* db = conn_.handle();
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr);
@@ -171,6 +185,12 @@ void Statement::bind(const Params& params)
 
 void Statement::bind(int index, const Value& v)
 {
+    if (server_) {
+        if (index < 1 || index > server_->parameterCount)
+            throw DbError(QStringLiteral("绑定的参数超出语句的参数个数"), 0, sql_);
+        server_->values[size_t(index - 1)] = serverText(v);
+        return;
+    }
     int rc;
     if (v.isNull()) {
         rc = sqlite3_bind_null(stmt_, index);
@@ -186,8 +206,27 @@ void Statement::bind(int index, const Value& v)
         fail(rc);
 }
 
+Statement::Server& Statement::run() const
+{
+    Server& s = *server_;
+    if (!s.result) {
+        s.result = conn_.server_->run(sql_, s.text, s.values, s.types);
+        s.row = -1;
+    }
+    return s;
+}
+
 bool Statement::step()
 {
+    if (server_) {
+        Server& s = run();
+        if (s.row + 1 >= PQntuples(s.result)) {
+            s.row = PQntuples(s.result);
+            return false;
+        }
+        ++s.row;
+        return true;
+    }
     const int rc = sqlite3_step(stmt_);
     conn_.waitOver();
     if (rc == SQLITE_ROW)
@@ -199,12 +238,20 @@ bool Statement::step()
 
 void Statement::reset()
 {
+    if (server_) {
+        PQclear(server_->result);
+        server_->result = nullptr;
+        std::fill(server_->values.begin(), server_->values.end(), std::nullopt);
+        return;
+    }
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
 
 int Statement::columnCount() const
 {
+    if (server_)
+        return PQnfields(run().result);
     return sqlite3_column_count(stmt_);
 }
 
@@ -213,13 +260,53 @@ static QString utf8(const char* s)
     return s ? QString::fromUtf8(s) : QString();
 }
 
-QString Statement::columnName(int i) const { return utf8(sqlite3_column_name(stmt_, i)); }
-QString Statement::columnDeclType(int i) const { return utf8(sqlite3_column_decltype(stmt_, i)); }
-QString Statement::columnTable(int i) const { return utf8(sqlite3_column_table_name(stmt_, i)); }
-QString Statement::columnOrigin(int i) const { return utf8(sqlite3_column_origin_name(stmt_, i)); }
+// On the server a column names its table by number; the session knows the names and which
+// columns hold the system's booleans.
+static const ServerTable* originOf(Connection::ServerSession& session, const PGresult* result, int i)
+{
+    return session.table(PQftable(result, i), PQftablecol(result, i));
+}
+
+QString Statement::columnName(int i) const
+{
+    if (server_)
+        return QString::fromUtf8(PQfname(run().result, i));
+    return utf8(sqlite3_column_name(stmt_, i));
+}
+
+QString Statement::columnDeclType(int i) const
+{
+    if (server_) {
+        const PGresult* result = run().result;
+        const ServerTable* t = originOf(*conn_.server_, result, i);
+        return t && t->booleans.contains(PQftablecol(result, i)) ? QStringLiteral("boolean") : QString();
+    }
+    return utf8(sqlite3_column_decltype(stmt_, i));
+}
+
+QString Statement::columnTable(int i) const
+{
+    if (server_) {
+        const ServerTable* t = originOf(*conn_.server_, run().result, i);
+        return t ? t->name : QString();
+    }
+    return utf8(sqlite3_column_table_name(stmt_, i));
+}
+
+QString Statement::columnOrigin(int i) const
+{
+    if (server_) {
+        const PGresult* result = run().result;
+        const ServerTable* t = originOf(*conn_.server_, result, i);
+        return t ? t->columns.value(PQftablecol(result, i)) : QString();
+    }
+    return utf8(sqlite3_column_origin_name(stmt_, i));
+}
 
 Value Statement::value(int i) const
 {
+    if (server_)
+        return serverValue(server_->result, server_->row, i);
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_INTEGER:
         return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
@@ -236,6 +323,12 @@ Value Statement::value(int i) const
 
 std::string_view Statement::utf8Text(int i) const
 {
+    if (server_) {
+        const PGresult* result = server_->result;
+        if (PQgetisnull(result, server_->row, i))
+            return {};
+        return {PQgetvalue(result, server_->row, i), size_t(PQgetlength(result, server_->row, i))};
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
     if (!text)
         return {};
@@ -254,6 +347,11 @@ Connection::~Connection()
 void Connection::setBusyNotice(BusyNotice notice)
 {
     wait_->notice = std::move(notice);
+}
+
+void Connection::setLockWaitLimit(std::chrono::milliseconds limit)
+{
+    wait_->giveUpAfter = limit;
 }
 
 void Connection::waitOver()
@@ -311,26 +409,75 @@ void Connection::open(const QString& path, OpenMode mode)
     path_ = path;
 }
 
+void Connection::openServer(const ServerAddress& address)
+{
+    close();
+    const QByteArray host = address.host.toUtf8(), port = QByteArray::number(address.port),
+                     name = address.name.toUtf8(), user = address.user.toUtf8(), password = address.password.toUtf8();
+    // The system's helper functions (round with its rule) go before the built-in ones.
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout",
+                          "options", "application_name", nullptr};
+    const char* values[] = {host.constData(), port.constData(), name.constData(), user.constData(),
+                            password.isEmpty() ? nullptr : password.constData(), "UTF8", "10",
+                            "-c search_path=public,pg_catalog -c client_min_messages=warning", "corvane", nullptr};
+    auto session = std::make_unique<ServerSession>();
+    session->address = address;
+    session->pg = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(session->pg) != CONNECTION_OK) {
+        // libpq's message names the host and user, never the password.
+        const QString reason = QString::fromUtf8(PQerrorMessage(session->pg)).trimmed();
+        throw OpenError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(address.describe(), reason));
+    }
+    PQsetNoticeProcessor(session->pg, [](void*, const char*) {}, nullptr);
+    server_ = std::move(session);
+    path_ = address.describe();
+}
+
+bool Connection::connected() const
+{
+    return db_ != nullptr || server_ != nullptr;
+}
+
 void Connection::close()
 {
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        depth_ = 0;
     }
+    server_.reset();
+    depth_ = 0;
+}
+
+void Connection::connectIfNeeded()
+{
+    if (!connected() && opener_)
+        opener_(*this);
+    if (!connected())
+        throw DbError(QStringLiteral("数据库连接未打开"));
 }
 
 sqlite3* Connection::handle()
 {
-    if (!db_ && opener_)
-        opener_(*this);
+    connectIfNeeded();
     if (!db_)
-        throw DbError(QStringLiteral("数据库连接未打开"));
+        throw DbError(QStringLiteral("数据库服务器上不能这样做：只有数据库文件可以"));
     return db_;
+}
+
+bool Connection::transactionLost()
+{
+    if (server_)
+        return PQtransactionStatus(server_->pg) != PQTRANS_INTRANS;
+    return db_ && sqlite3_get_autocommit(db_);
 }
 
 void Connection::exec(const QString& sql, const Params& params)
 {
+    connectIfNeeded();
+    if (server_ && params.empty()) {
+        PQclear(server_->runScript(sql));
+        return;
+    }
     if (!params.empty()) {
         Statement st(*this, sql);
         st.bind(params);
@@ -350,26 +497,73 @@ void Connection::exec(const QString& sql, const Params& params)
 
 int Connection::changes() const
 {
+    if (server_)
+        return server_->changes;
     return db_ ? sqlite3_changes(db_) : 0;
 }
 
 std::int64_t Connection::lastInsertId() const
 {
+    if (server_) {
+        // The server's helper gives 0, not an error that would spoil the transaction, when
+        // no row has been added yet.
+        PGresult* result = server_->runScript(QStringLiteral("select corvane_lastval()"));
+        const std::int64_t id = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
+        PQclear(result);
+        return id;
+    }
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }
 
 bool Connection::tableExists(const QString& table)
 {
-    Statement st(*this, QStringLiteral("select 1 from sqlite_master where type='table' and name=? collate nocase"));
+    connectIfNeeded();
+    Statement st(*this, server_ ? QStringLiteral("select 1 from pg_tables where schemaname=current_schema() and tablename=lower(?)")
+                                : QStringLiteral("select 1 from sqlite_master where type='table' and name=? collate nocase"));
     st.bind({table});
+    return st.step();
+}
+
+bool Connection::columnExists(const QString& table, const QString& column)
+{
+    connectIfNeeded();
+    Statement st(*this, server_ ? QStringLiteral("select 1 from information_schema.columns where table_schema=current_schema() "
+                                                 "and table_name=lower(?) and column_name=lower(?)")
+                                : QStringLiteral("select 1 from pragma_table_info(?) where name=? collate nocase"));
+    st.bind({table, column});
     return st.step();
 }
 
 // ---- Transaction -----------------------------------------------------------------------
 
+// Every writing transaction on the server takes this one lock, as every one on the file takes
+// the file's write lock.
+constexpr long long kWriterLock = 0x636f7276616e65;   // "corvane"
+
+void Connection::lockWriters()
+{
+    const QString sql = QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kWriterLock);
+    for (int attempt = 0;; ++attempt) {
+        PGresult* result = server_->runScript(sql);
+        const bool taken = PQgetvalue(result, 0, 0)[0] == 't';
+        PQclear(result);
+        if (taken)
+            break;
+        if (!wait_->onBusy(wait_.get(), attempt)) {
+            waitOver();
+            PQclear(server_->runScript(QStringLiteral("rollback")));
+            throw BusyError(engineMessage(nullptr, SQLITE_BUSY), 0, sql);
+        }
+    }
+    waitOver();
+}
+
 Transaction::Transaction(Connection& conn) : conn_(conn), level_(conn.depth_ + 1)
 {
-    if (level_ == 1)
+    if (level_ == 1 && conn_.engine() == Engine::Server) {
+        conn_.exec(QStringLiteral("begin"));
+        conn_.lockWriters();
+    } else if (level_ == 1)
         conn_.exec(QStringLiteral("begin immediate"));
     else
         conn_.exec(QStringLiteral("savepoint sp%1").arg(level_));
@@ -380,6 +574,10 @@ void Transaction::commit()
 {
     if (done_)
         return;
+    // After a failed statement the server takes COMMIT for ROLLBACK without a word: that must
+    // not pass for a success.
+    if (level_ == 1 && conn_.server_ && PQtransactionStatus(conn_.server_->pg) == PQTRANS_INERROR)
+        throw DbError(QStringLiteral("操作中有语句失败，全部操作已撤销"));
     if (level_ == 1)
         conn_.exec(QStringLiteral("commit"));
     else
@@ -390,9 +588,17 @@ void Transaction::commit()
 
 Transaction::~Transaction()
 {
-    if (done_ || !conn_.db_)
+    if (done_ || !conn_.connected())
         return;
     conn_.depth_ = level_ - 1;
+    if (conn_.server_) {
+        if (PQtransactionStatus(conn_.server_->pg) == PQTRANS_IDLE)
+            return;
+        const QString sql = level_ == 1 ? QStringLiteral("rollback")
+                                        : QStringLiteral("rollback to sp%1; release sp%1").arg(level_);
+        PQclear(PQexec(conn_.server_->pg, sql.toUtf8().constData()));
+        return;
+    }
     // The engine may have ended the transaction itself after an I/O or busy error.
     if (sqlite3_get_autocommit(conn_.db_))
         return;

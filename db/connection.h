@@ -1,9 +1,11 @@
 #pragma once
 // A connection to one database file, its statements and its nestable transactions.
 
+#include "db/engine.h"
 #include "db/value.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -14,6 +16,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class Connection;
+
 
 // A prepared statement; finalized when it goes out of scope.
 class Statement {
@@ -39,9 +42,12 @@ public:
     std::string_view utf8Text(int i) const;
 
 private:
+    struct Server;
     [[noreturn]] void fail(int rc) const;
+    Server& run() const;   // on the server: executes once the values are bound
     Connection& conn_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::unique_ptr<Server> server_;
     QString sql_;
 };
 
@@ -57,9 +63,13 @@ public:
     // Opens `path` with the pragmas every connection of the system uses. A file that is
     // missing (unless created), unreadable or no database throws OpenError.
     void open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    // Connects to a database on the server; one that cannot be reached throws OpenError
+    // naming the host and the database.
+    void openServer(const ServerAddress& address);
     void close();
-    bool connected() const { return db_ != nullptr; }
-    const QString& path() const { return path_; }
+    bool connected() const;
+    Engine engine() const { return server_ ? Engine::Server : Engine::SQLite; }
+    const QString& path() const { return path_; }   // the file, or host:port/name
 
     // Called when a statement needs the connection while it is closed (a dataset opening
     // connects its connection); throws when it leaves the connection closed.
@@ -69,22 +79,36 @@ public:
     int changes() const;                    // rows touched by the last statement
     std::int64_t lastInsertId() const;
     bool tableExists(const QString& table);
+    bool columnExists(const QString& table, const QString& column);
 
-    sqlite3* handle();                      // connects through the opener when needed
+    // The file's engine handle, for what only the file has (online backup); connects through
+    // the opener when needed. A server connection has none and throws.
+    sqlite3* handle();
     int transactionDepth() const { return depth_; }
+    // The engine ended or spoilt the open transaction itself after an error (SQLite rolls
+    // back after an I/O or busy error, the server refuses every statement after any error).
+    bool transactionLost();
 
     // Told when a statement has waited a second for the write lock that another program holds
     // (true), and when that wait is over (false), so that the operator learns why nothing
     // happens. The windows install it; the logic shows nothing itself.
     using BusyNotice = std::function<void(bool waiting)>;
     void setBusyNotice(BusyNotice notice);
+    // How long a statement waits for another program's write lock before it fails as busy
+    // (30 seconds unless set).
+    void setLockWaitLimit(std::chrono::milliseconds limit);
+
+    struct ServerSession;   // the layer's own; see server_session.h
 
 private:
     friend class Statement;
     friend class Transaction;
     class LockWait;
     void waitOver();
+    void connectIfNeeded();
+    void lockWriters();
     sqlite3* db_ = nullptr;
+    std::unique_ptr<ServerSession> server_;
     QString path_;
     std::function<void(Connection&)> opener_;
     std::unique_ptr<LockWait> wait_;
@@ -94,6 +118,9 @@ private:
 // All or nothing. The outermost level takes the write lock at once (BEGIN IMMEDIATE) so two
 // writers never deadlock, waiting for it while another program holds it; inner levels are
 // savepoints and join the outer work. Leaving the scope without commit() rolls back this level.
+// On the server the outermost level takes one transaction-level advisory lock that every
+// writing transaction takes, so the server serialises exactly what the file does: claiming a
+// number, a code, an upgrade step with its stamp, a clear.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);

@@ -27,6 +27,10 @@ TF_DataModule::~TF_DataModule()
 
 void TF_DataModule::DataModuleCreate()
 {
+    if (installation_.databaseEngine == Engine::Server) {
+        connectDatabase(QStringLiteral("jxc.mdb"));
+        return;
+    }
     const QString path = dataFolder() + QStringLiteral("jxc.mdb");
     QFile file(path);
     if (file.exists() && !(file.permissions() & QFileDevice::WriteOwner))
@@ -118,6 +122,13 @@ void TF_DataModule::dropTableIfExists(const QString& table)
 void TF_DataModule::connectDatabase(const QString& fileName)
 {
     ADOConn.close();
+    if (installation_.databaseEngine == Engine::Server) {
+        // The server holds the working database; account sets stay files for now.
+        if (fileName.compare(u"jxc.mdb", Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("数据库放在服务器上时，暂不能使用其他账套。"));
+        ADOConn.openServer(installation_.serverAddress());
+        return;
+    }
     ADOConn.open(dataFolder() + fileName);
 }
 

@@ -29,6 +29,13 @@ Installation Installation::load(const QString& folder)
     inst.sharedMailAccount = ini.value(QStringLiteral("mail/sharedAccount")).toString();
     inst.sharedMailServer = ini.value(QStringLiteral("mail/sharedServer")).toString();
     inst.sharedMailAuthCode = ini.value(QStringLiteral("mail/sharedAuthCode")).toString();
+    const QString engine = ini.value(QStringLiteral("database/engine")).toString().trimmed().toLower();
+    if (engine == u"postgresql" || engine == u"postgres" || engine == u"server")
+        inst.databaseEngine = Engine::Server;
+    inst.databaseHost = ini.value(QStringLiteral("database/host"), inst.databaseHost).toString();
+    inst.databasePort = ini.value(QStringLiteral("database/port"), inst.databasePort).toInt();
+    inst.databaseName = ini.value(QStringLiteral("database/name"), inst.databaseName).toString();
+    inst.databaseUser = ini.value(QStringLiteral("database/user"), inst.databaseUser).toString();
     return inst;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Where the program lives and the settings of this installation.
 
+#include "db/engine.h"
+
 #include <QString>
 
 namespace db {
@@ -20,8 +22,15 @@ QString programFolder();
 struct Installation {
     QString vendorHomeUrl = QStringLiteral("http://www.tessaro.cn");
     QString vendorPhone = QStringLiteral("400-000-0000");
-    // The database files carry no password here: the engine has none. The setting is kept
-    // so installations can carry it, and stays out of every message and log.
+    // [database] of corvane.ini: engine=sqlite (the file data/jxc.mdb, the default) or
+    // engine=postgresql with host, port, name and user of the server database.
+    Engine databaseEngine = Engine::SQLite;
+    QString databaseHost = QStringLiteral("localhost");
+    int databasePort = 5432;
+    QString databaseName = QStringLiteral("corvane");
+    QString databaseUser = QStringLiteral("corvane");
+    // The file has no password; the server takes this one through the connection parameters.
+    // It stays out of every message and log.
     QString databasePassword = QStringLiteral("db0000");
     // The SMTP servers the settings window offers for three public mail providers.
     QString smtpPreset163 = QStringLiteral("smtp.163.com");
@@ -32,6 +41,11 @@ struct Installation {
     QString sharedMailAccount;
     QString sharedMailServer;
     QString sharedMailAuthCode;
+
+    ServerAddress serverAddress() const
+    {
+        return {databaseHost, databasePort, databaseName, databaseUser, databasePassword};
+    }
 
     static Installation load(const QString& programFolder);
 };

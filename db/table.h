@@ -4,6 +4,7 @@
 // all in one transaction. A table routine is a re-initialisation: afterwards the table holds
 // only its built-in rows, with ids from 1.
 
+#include "db/connection.h"
 #include "db/value.h"
 
 #include <QDate>
@@ -71,13 +72,24 @@ struct ColumnDef {
 
 // A declared type as the database file declares it: numeric → REAL, bit → boolean DEFAULT 0,
 // texts with COLLATE NOCASE. Columns added to an existing table are mapped the same way.
-QString mapType(const QString& declared);
+// On the server: double precision, the integer domain boolbit, citext.
+QString mapType(const QString& declared, Engine engine = Engine::SQLite);
 
 // The columns of a definition with their types mapped for the engine.
-std::vector<ColumnDef> columnsOf(const TableDef& def);
+std::vector<ColumnDef> columnsOf(const TableDef& def, Engine engine = Engine::SQLite);
+
+// The id column every table begins with: ids never used twice, AUTOINCREMENT on the file,
+// an identity on the server.
+QString idColumnDefinition(Engine engine);
 
 // The statements that make the table: CREATE TABLE, then its indexes.
-QStringList createStatements(const TableDef& def);
+QStringList createStatements(const TableDef& def, Engine engine = Engine::SQLite);
+
+// Makes what the statements of the system need of the server and the file has built in or
+// registered: case-free text, the boolean domain, and round with the system's rule, isnumeric,
+// len, ifnull, iif, instr, total, group_concat and the rest. Safe to run again; nothing to do
+// on the file.
+void createServerFunctions(Connection& conn);
 
 // Drops, creates and seeds the table inside one transaction (joining the caller's), on the
 // working database of the data module or on another connection.

@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
-#include <sqlite3.h>
 
 namespace db {
 
@@ -115,7 +114,7 @@ public:
         } catch (const DbError&) {
             // An error after which the engine gave up the whole transaction is no error of
             // the group: the step must not go on as if its earlier work still stood.
-            if (sqlite3_get_autocommit(conn_.handle()))
+            if (conn_.transactionLost())
                 throw;
         }
     }
@@ -128,9 +127,7 @@ public:
 private:
     bool hasColumn(const QString& table, const QString& column)
     {
-        Statement st(conn_, QStringLiteral("select 1 from pragma_table_info(?) where name=? collate nocase"));
-        st.bind({table, column});
-        return st.step();
+        return conn_.columnExists(table, column);
     }
 
     bool hasRows(const QString& table)
@@ -143,7 +140,7 @@ private:
     {
         if (hasColumn(table, column))
             return false;
-        conn_.exec(QStringLiteral("alter table %1 add column %2 %3").arg(table, column, mapType(declared)));
+        conn_.exec(QStringLiteral("alter table %1 add column %2 %3").arg(table, column, mapType(declared, conn_.engine())));
         if (init)
             conn_.exec(QStringLiteral("update %1 set %2=%3").arg(table, column, QString::fromUtf8(init)),
                        bound.isNull() ? Params{} : Params{bound});
@@ -158,7 +155,7 @@ private:
         if (!def || !def->indexes)
             return;
         static const QRegularExpression index(QStringLiteral(R"(^create index (\w+) on (\w+) \((.*)\)$)"));
-        const QStringList statements = createStatements(*def);
+        const QStringList statements = createStatements(*def, conn_.engine());
         for (qsizetype i = 1; i < statements.size(); ++i) {
             const auto m = index.match(statements[i]);
             if (!m.hasMatch())

@@ -201,7 +201,7 @@ QString goodsOfBarcode(db::TF_DataModule& dm, const common::RunState& s, const Q
         params.push_back(barcode);
         params.push_back(barcode);
     }
-    sql += QStringLiteral(") order by src,id limit 1");
+    sql += QStringLiteral(") b order by src,id limit 1");
     return dm.getSqlValue(sql, params);
 }
 

@@ -108,9 +108,16 @@ QString checkDatabaseFile(const QString& path)
     return {};
 }
 
+// Backup and restore copy the database file; a database on the server has none.
+constexpr char16_t kNotOnServer[] = u"数据库在服务器上：本程序暂不能备份或恢复服务器上的数据库，请由服务器的管理员备份。";
+
 CopyResult copyDatabase(db::Connection& source, const QString& target)
 {
     CopyResult result;
+    if (source.engine() == db::Engine::Server) {
+        result.error = QString::fromUtf16(kNotOnServer);
+        return result;
+    }
     // The copy takes a name of its own until it is checked: a failed copy must not destroy a
     // backup that already carries the final name, nor leave a half file under it.
     const QString partial = target + QStringLiteral(".part");
@@ -225,6 +232,8 @@ int deleteBackupFiles(db::TF_DataModule& dm, const QString& folder)
 
 QString restoreDatabase(db::TF_DataModule& dm, const QString& file)
 {
+    if (dm.ADOConn.engine() == db::Engine::Server)
+        return QString::fromUtf16(kNotOnServer);
     if (const QString problem = checkDatabaseFile(file); !problem.isEmpty())
         return problem;
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(dm.ADOConn.path()).canonicalFilePath())

@@ -2,6 +2,11 @@
 // table routines, the account-set list data/codeinfo.dll with its built-in set, and the
 // installation settings corvane.ini with their defaults. Files that are there already are
 // kept, so a run folder's data survives a rebuild; --fresh makes them anew.
+//
+// When the folder's corvane.ini puts the database on a server ([database] engine=postgresql),
+// the working database is made there instead: the database itself when the role may create
+// databases and it is missing, then every table, unless it has them already (--fresh makes
+// them anew).
 
 #include "db/data_module.h"
 #include "db/installation_file.h"
@@ -12,6 +17,35 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+
+namespace {
+
+void makeServerDatabase(db::TF_DataModule& dm, bool fresh)
+{
+    const db::ServerAddress address = dm.installation().serverAddress();
+    {
+        db::ServerAddress maintenance = address;
+        maintenance.name = QStringLiteral("postgres");
+        db::Connection conn;
+        conn.openServer(maintenance);
+        db::Statement exists(conn, QStringLiteral("select 1 from pg_database where datname=?"));
+        exists.bind({address.name});
+        if (!exists.step()) {
+            // Texts sort and compare by their bytes, as they do in the file.
+            conn.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                          .arg(db::identifier(address.name)));
+            std::printf("makedb: made the database %s\n", qPrintable(address.describe()));
+        }
+    }
+    dm.DataModuleCreate();
+    if (fresh || !dm.ADOConn.tableExists(QStringLiteral("jxc_xtcs"))) {
+        db::schema::createAllTables(dm);
+        std::printf("makedb: made the tables on %s\n", qPrintable(address.describe()));
+    }
+    dm.ADOConn.close();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,7 +62,9 @@ int main(int argc, char** argv)
     try {
         db::TF_DataModule dm(folder);
         const QString database = dm.dataFolder() + QStringLiteral("jxc.mdb");
-        if (fresh || !QFileInfo::exists(database)) {
+        if (dm.installation().databaseEngine == db::Engine::Server) {
+            makeServerDatabase(dm, fresh);
+        } else if (fresh || !QFileInfo::exists(database)) {
             QFile::remove(database);
             dm.ADOConn.open(database, db::OpenMode::ReadWriteCreate);
             db::schema::createAllTables(dm);

@@ -135,7 +135,10 @@ void allOrNothing(TF_DataModule& dm, const QString& failure, Work&& work)
 
 void createAllTables(TF_DataModule& dm)
 {
-    allOrNothing(dm, QStringLiteral("创建数据表失败："), [&] { recreate(dm, definitionsOf(kAllTables)); });
+    allOrNothing(dm, QStringLiteral("创建数据表失败："), [&] {
+        createServerFunctions(dm.ADOConn);
+        recreate(dm, definitionsOf(kAllTables));
+    });
 }
 
 void clearBusinessData(TF_DataModule& dm)

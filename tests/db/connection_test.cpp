@@ -1,5 +1,6 @@
 #include "db/connection.h"
 #include "db/errors.h"
+#include "db/server_session.h"
 #include "tests/support/test_db.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ namespace {
 
 void makeTable(db::TF_DataModule& dm)
 {
-    dm.execSql(QStringLiteral("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, n int)"));
+    dm.execSql(testing_support::createTableSql("t", "n int"));
 }
 
 QString count(db::TF_DataModule& dm)
@@ -114,7 +115,9 @@ TEST(TwoConnections, AWriterWaitsForTheLockAndIsTold)
 {
     TestDatabase t;
     makeTable(t.dm());
-    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("pragma journal_mode")), QStringLiteral("wal"));
+    if (!testing_support::onServer()) {
+        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("pragma journal_mode")), QStringLiteral("wal"));
+    }
     auto other = t.secondUser();
 
     std::binary_semaphore holding{0};
@@ -145,8 +148,46 @@ TEST(TwoConnections, AWriterWaitsForTheLockAndIsTold)
     EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
 }
 
+// The server numbers its values: every ? outside quotes and comments becomes $n, ?NNN names
+// its own, and a bare ? after it goes on from the highest.
+TEST(ServerStatements, NumberTheirValuesAsTheFileDoes)
+{
+    struct Case {
+        const char* sql;
+        const char* numbered;
+        int count;
+    } cases[] = {
+        {"select ? , ?", "select $1 , $2", 2},
+        {"select '?', \"a?\", 'it''s ?' -- ?\n, ?", "select '?', \"a?\", 'it''s ?' -- ?\n, $1", 1},
+        {"select /* ? */ ?2, ?1, ?", "select /* ? */ $2, $1, $3", 3},
+        {"select 'unclosed ?", "select 'unclosed ?", 0},
+    };
+    for (const Case& c : cases) {
+        int count = -1;
+        EXPECT_EQ(db::numberedParameters(QString::fromUtf8(c.sql), &count), QByteArray(c.numbered)) << c.sql;
+        EXPECT_EQ(count, c.count) << c.sql;
+    }
+}
+
+// A server that cannot be reached is an open error naming the host and the database, and
+// never the password.
+TEST(OpenFailures, AnUnreachableServerNamesWhereButNotThePassword)
+{
+    db::Connection conn;
+    try {
+        conn.openServer({QStringLiteral("127.0.0.1"), 1, QStringLiteral("corvane"), QStringLiteral("clerk"),
+                         QStringLiteral("s3cret-pw")});
+        FAIL() << "nothing listens on port 1";
+    } catch (const db::OpenError& e) {
+        EXPECT_TRUE(e.message().contains(u"127.0.0.1:1/corvane")) << e.what();
+        EXPECT_FALSE(e.message().contains(u"s3cret-pw")) << e.what();
+    }
+    EXPECT_FALSE(conn.connected());
+}
+
 TEST(OpenFailures, AreTheirOwnType)
 {
+    SKIP_ON_SERVER("files that are missing or of another kind");
     TestDatabase t;
     const QString data = t.folder() + QStringLiteral("data/");
     QFile garbage(data + QStringLiteral("garbage.mdb"));

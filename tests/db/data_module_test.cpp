@@ -37,6 +37,7 @@ TEST(DataModule, DropTableIfExists)
 
 TEST(DataModule, StartClearsTheReadOnlyFlag)
 {
+    SKIP_ON_SERVER("the file's read-only flag");
     TestDatabase t;
     t.dm().ADOConn.close();
     QFile file(t.databasePath());
@@ -49,6 +50,7 @@ TEST(DataModule, StartClearsTheReadOnlyFlag)
 
 TEST(DataModule, AMissingDatabaseIsAnOpenError)
 {
+    SKIP_ON_SERVER("a missing file");
     TestDatabase t;
     t.dm().ADOConn.close();
     QFile::remove(t.databasePath());

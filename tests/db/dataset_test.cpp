@@ -12,9 +12,8 @@ class DatasetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dm().execSql(QStringLiteral(
-            "create table jxc_unit (id INTEGER PRIMARY KEY AUTOINCREMENT, dw_sn varchar(8) COLLATE NOCASE, "
-            "dw_name nvarchar(64) COLLATE NOCASE, dw_jy boolean DEFAULT 0, dw_xs REAL)"));
+        dm().execSql(testing_support::createTableSql("jxc_unit", "dw_sn varchar(8), dw_name nvarchar(64), dw_jy bit, "
+                                                                 "dw_xs numeric(28,8)"));
         for (const char* row : {"('100001','个',0,1)", "('100002','盒',0,10)", "('100003','袋',1,2.5)"})
             dm().execSql(QStringLiteral("insert into jxc_unit (dw_sn,dw_name,dw_jy,dw_xs) values ") + QString::fromUtf8(row));
     }

@@ -4,6 +4,7 @@
 #include "db/data_module.h"
 #include "db/dataset.h"
 #include "db/table.h"
+#include "tests/support/test_db.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -80,7 +81,12 @@ inline void expectBuiltInRows(db::TF_DataModule& dm, std::span<const SeedCase> c
 // Each index made on the table, as its column list in key order: "g_sn, ck_sn".
 inline QStringList indexesOn(db::TF_DataModule& dm, const QString& table)
 {
-    db::Dataset& q = dm.openSelectQuery(QStringLiteral(R"(
+    db::Dataset& q = dm.openSelectQuery(testing_support::onServer() ? QStringLiteral(R"(
+        select string_agg(a.attname, ', ' order by k.n) as cols
+          from pg_index i cross join unnest(i.indkey) with ordinality k(attnum, n)
+          join pg_attribute a on a.attrelid = i.indrelid and a.attnum = k.attnum
+         where i.indrelid = to_regclass(lower(?)) and not i.indisprimary
+         group by i.indexrelid)") : QStringLiteral(R"(
         select (select group_concat(name, ', ')
                   from (select name from pragma_index_info(il.name) order by seqno)) as cols
           from pragma_index_list(?) il

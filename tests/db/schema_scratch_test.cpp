@@ -21,7 +21,10 @@ TEST(ScratchTables, EachRoutineMakesItsOwnEmptyTable)
     schema_checks::expectRoutinesMakeTheirTables(t.dm(), routines);
     // Every row belongs to an operator.
     for (const schema_checks::RoutineCase& c : routines)
-        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select type from pragma_table_info(?) where name='a_name'"),
+        EXPECT_EQ(t.dm().getSqlValue(testing_support::onServer()
+                                         ? QStringLiteral("select replace(udt_name, 'citext', 'nvarchar(32)') from "
+                                                          "information_schema.columns where table_name=? and column_name='a_name'")
+                                         : QStringLiteral("select type from pragma_table_info(?) where name='a_name'"),
                                      {QString::fromUtf8(c.table)}),
                   QStringLiteral("nvarchar(32)"))
             << c.table;

@@ -105,7 +105,7 @@ TEST(SchemaSettings, TheTipsKeepTheirExactText)
     TestDatabase t;
     auto& dm = t.dm();
     db::schema::createMrytTable(dm);
-    EXPECT_EQ(rowsById(dm, QStringLiteral("jxc_mryt"), QStringLiteral("distinct mr_state||'/'||mr_rq")),
+    EXPECT_EQ(schema_checks::rowsOf(dm, QStringLiteral("select distinct mr_state||'/'||mr_rq from jxc_mryt")),
               QStringList{QStringLiteral("0/2011-1-1")});
     EXPECT_EQ(rowsById(dm, QStringLiteral("jxc_mryt where mr_ts like '% '"), QStringLiteral("id")),
               (QStringList{"11", "13", "14", "16"}));

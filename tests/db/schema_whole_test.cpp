@@ -8,7 +8,6 @@
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QMap>
 #include <span>
@@ -30,7 +29,10 @@ QStringList tableNames(db::TF_DataModule& dm)
 {
     QStringList names;
     db::Dataset& q = dm.openSelectQuery(
-        QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc\\_%' escape '\\' order by name"));
+        testing_support::onServer()
+            ? QStringLiteral("select tablename as name from pg_tables where schemaname=current_schema() "
+                             "and tablename like 'jxc\\_%' escape '\\' order by tablename")
+            : QStringLiteral("select name from sqlite_master where type='table' and name like 'jxc\\_%' escape '\\' order by name"));
     for (q.first(); !q.eof(); q.next())
         names << q.fieldByName(u"name").asString();
     q.close();
@@ -162,7 +164,7 @@ TEST(WholeDatabase, ClearingScratchRowsTouchesOnlyTheOperatorsOwn)
             dm.execSql(QStringLiteral("insert into %1 (g_sn,a_name) values ('G001',?)").arg(table), {owner});
 
     db::schema::clearOperatorTempRows(dm, a);
-    const QString owners = QStringLiteral("select group_concat(a_name,',') from (select a_name from %1 order by id)");
+    const QString owners = QStringLiteral("select group_concat(a_name,',') from (select a_name from %1 order by id) s");
     EXPECT_EQ(dm.getSqlValue(owners.arg(u"jxc_tempspxf")), b);
     EXPECT_EQ(dm.getSqlValue(owners.arg(u"jxc_tempspxf2")), b);
     EXPECT_EQ(dm.getSqlValue(owners.arg(u"jxc_jxchz")), QStringLiteral("%1,%2,%1").arg(a, b)) << "other scratch tables stay";
@@ -221,7 +223,7 @@ TEST(WholeDatabase, AnotherWriterMakesEveryRoutineFailWithoutChanges)
     fillSomeData(dm);
     dm.execSql(QStringLiteral("insert into jxc_tempspxf (g_sn,a_name) values ('G001','admin')"));
     const QStringList before = snapshot(dm);
-    sqlite3_busy_timeout(dm.ADOConn.handle(), 50);   // no need to wait the full timeout here
+    dm.ADOConn.setLockWaitLimit(std::chrono::milliseconds(50));   // no need to wait the full timeout here
 
     auto other = t.secondUser();
     {

@@ -61,7 +61,9 @@ TEST(TableRoutine, RunTwiceEqualsOnceAndLeavesOnlyItsSeedRows)
     dm.execSql(QStringLiteral("insert into jxc_sample (u_sn) values ('extra')"));
     db::createTable(dm, kSample);
     EXPECT_EQ(rows(dm), once) << "ids start again at 1";
-    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='jxc_sample'")),
+    EXPECT_EQ(dm.getSqlValue(testing_support::onServer()
+                                 ? QStringLiteral("select count(*) - 1 from pg_indexes where tablename='jxc_sample'")
+                                 : QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='jxc_sample'")),
               QStringLiteral("2"));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select 10/u_xs from jxc_sample where u_sn='100002'")), QStringLiteral("20"));
 }

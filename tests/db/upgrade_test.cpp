@@ -57,8 +57,27 @@ QString affinity(const QString& declared)
 
 // Every table with its columns (affinity, default, collation) and its indexes, as the engine
 // sees them. Columns are sorted: an added column stands at the end of its table.
+// The same on the server, from its catalogue: type, default and indexes of every column.
+QMap<QString, QStringList> serverLayoutOf(db::TF_DataModule& dm)
+{
+    QMap<QString, QStringList> layout;
+    db::Dataset& q = dm.openSelectQuery(QStringLiteral(
+        "select table_name as t, column_name || ' ' || coalesce(domain_name, data_type) || ' ' || coalesce(column_default, '') as v "
+        "from information_schema.columns where table_schema=current_schema() and table_name like 'jxc%' "
+        "union all select tablename, 'index ' || regexp_replace(indexdef, '^.* USING btree ', '') from pg_indexes "
+        "where schemaname=current_schema() and tablename like 'jxc%' and indexname not like '%_pkey'"));
+    for (q.first(); !q.eof(); q.next())
+        layout[q.fieldByName(u"t").asString()] << q.fieldByName(u"v").asString();
+    q.close();
+    for (QStringList& cols : layout)
+        cols.sort();
+    return layout;
+}
+
 QMap<QString, QStringList> layoutOf(db::TF_DataModule& dm)
 {
+    if (testing_support::onServer())
+        return serverLayoutOf(dm);
     QMap<QString, QStringList> layout;
     for (const QString& table : column(dm, QStringLiteral("select name as v from sqlite_master where type='table' and name like 'jxc%'"))) {
         QStringList cols;
@@ -85,6 +104,13 @@ QMap<QString, QStringList> layoutOf(db::TF_DataModule& dm)
 
 QStringList schemaText(db::TF_DataModule& dm)
 {
+    if (testing_support::onServer()) {
+        QStringList text;
+        const auto layout = serverLayoutOf(dm);
+        for (auto it = layout.cbegin(); it != layout.cend(); ++it)
+            text << it.key() + QStringLiteral(": ") + it.value().join(u',');
+        return text;
+    }
     return column(dm, QStringLiteral("select type || ' ' || name || ': ' || sql as v from sqlite_master "
                                      "where name not like 'sqlite%' order by name"));
 }
@@ -95,6 +121,10 @@ void dropColumns(db::TF_DataModule& dm, const char* table, const char* columns)
 {
     const QString t = QString::fromUtf8(table);
     for (const QString& c : words(columns)) {
+        if (testing_support::onServer()) {   // the server drops the column's indexes with it
+            dm.execSql(QStringLiteral("alter table %1 drop column %2").arg(t, c));
+            continue;
+        }
         for (const QString& index :
              column(dm, QStringLiteral("select il.name as v from pragma_index_list(?) il "
                                        "where exists (select 1 from pragma_index_info(il.name) ii where ii.name=? collate nocase)"),
@@ -185,15 +215,14 @@ TEST(Upgrade, FileAtTheLatestStampIsLeftAlone)
         dm.execSql(QStringLiteral("drop table jxc_import"));
         dropColumns(dm, "jxc_backup", "back_days");
         setStamp(dm, stamp);
-        dm.ADOConn.exec(QStringLiteral("pragma busy_timeout=50"));
+        dm.ADOConn.setLockWaitLimit(std::chrono::milliseconds(50));
         auto other = t.secondUser();
         db::Transaction lock(other->ADOConn);
 
         EXPECT_NO_THROW(db::upgradeDatabase(dm));
 
         EXPECT_FALSE(dm.ADOConn.tableExists(QStringLiteral("jxc_import")));
-        EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from pragma_table_info('jxc_backup') where name='back_days'")),
-                  QStringLiteral("0"));
+        EXPECT_FALSE(dm.ADOConn.columnExists(QStringLiteral("jxc_backup"), QStringLiteral("back_days")));
         EXPECT_EQ(stampOf(dm), QString::fromUtf8(stamp));
     }
 }
@@ -301,7 +330,7 @@ TEST(Upgrade, StepsAfterTheStampSetWhatTheyAdd)
           "insert into jxc_ckd (gl_djh, ck_rq) values ('CK1', '2015-01-03')", "insert into jxc_cksp (gl_djh) values ('CK1')",
           "insert into jxc_cksp (gl_djh) values ('CK9')"},
          {{"select t_jhrq from jxc_rksp", "2015-01-02"},
-          {"select group_concat(gl_djh || ':' || ifnull(t_jhrq, '-')) from jxc_cksp", "CK1:2015-01-03,CK9:-"}},
+          {"select group_concat(gl_djh || ':' || ifnull(t_jhrq, '-')) from (select * from jxc_cksp order by id) s", "CK1:2015-01-03,CK9:-"}},
          {}},
         // Step 44 compares with a later date than step 45: a file stamped between them runs 44 only.
         {"the later compare date first", "2016-08-20",
@@ -329,14 +358,14 @@ TEST(Upgrade, StepsAfterTheStampSetWhatTheyAdd)
           "insert into jxc_lsxsd (gl_djh) values ('XS1')", "insert into jxc_lsxsd (gl_djh) values ('XS2')",
           "insert into jxc_lsxssp (gl_djh, ls_sl, ls_cksl, ls_qxsl) values ('XS1', 4, 4, 0)",
           "insert into jxc_lsxssp (gl_djh, ls_sl, ls_cksl, ls_qxsl) values ('XS2', 4, 1, 0)"},
-         {{"select group_concat(j_sn || ':' || j_crk) from jxc_jhd", "CJ1:0,CJ2:1"},
-          {"select group_concat(gl_djh || ':' || ls_crk) from jxc_lsxsd", "XS1:1,XS2:0"}},
+         {{"select group_concat(j_sn || ':' || j_crk) from (select * from jxc_jhd order by id) s", "CJ1:0,CJ2:1"},
+          {"select group_concat(gl_djh || ':' || ls_crk) from (select * from jxc_lsxsd order by id) s", "XS1:1,XS2:0"}},
          {}},
         {"operators, gift rules and the wage expense type", "2020-08-15",
          {{"jxc_admin", "a_pos"}, {"jxc_hyxf", "xf_zsrq hs_zsfs hs_myje hs_zsje"}},
          {"insert into jxc_admin (a_sn, a_name) values ('100002', 'clerk')", "drop table jxc_hyczzs",
           "delete from jxc_fylx where fy_lx='应付工资'", "insert into jxc_hyxf (hy_sn) values ('100001')"},
-         {{"select group_concat(a_sn || ':' || a_pos) from jxc_admin", "100001:1,100002:0"},
+         {{"select group_concat(a_sn || ':' || a_pos) from (select * from jxc_admin order by id) s", "100001:1,100002:0"},
           {"select xf_zsrq || '/' || hs_zsfs from jxc_hyxf", "/0"},
           {"select hs_myje + hs_zsje from jxc_hyxf", "0"},
           {"select fy_fx || '/' || fy_note from jxc_fylx where fy_lx='应付工资'", "0/人员工资支出"}},
@@ -383,6 +412,7 @@ TEST(Upgrade, StepsAfterTheStampSetWhatTheyAdd)
 // nothing is widened again.
 TEST(Upgrade, TypeChangesRebuildOnlyWhereTheEngineTreatsValuesDifferently)
 {
+    SKIP_ON_SERVER("column affinities and the id counter of the file");
     struct Case {
         const char* name;
         const char* stamp;
@@ -483,9 +513,7 @@ TEST(Upgrade, FailedStepChangesNothingAndRunsAgain)
             EXPECT_TRUE(e.message().contains(QStringLiteral("下次登录时将重新进行"))) << e.message().toStdString();
         }
         EXPECT_EQ(stampOf(dm), QString::fromUtf8(c.stamp));
-        EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from pragma_table_info(?) where name=?"),
-                                 {c.drop.table, c.drop.columns}),
-                  QStringLiteral("0"))
+        EXPECT_FALSE(dm.ADOConn.columnExists(QString::fromUtf8(c.drop.table), QString::fromUtf8(c.drop.columns)))
             << "the work of the failed run is undone";
 
         dm.execSql(QStringLiteral("drop view ") + broken);
@@ -506,7 +534,7 @@ TEST(Upgrade, WriteLockOfAnotherOperatorStopsTheRunUntilReleased)
     dropColumns(dm, "jxc_backup", "back_days");
     dm.execSql(QStringLiteral("insert into jxc_backup (back_auto) values (1)"));
     setStamp(dm, "");
-    dm.ADOConn.exec(QStringLiteral("pragma busy_timeout=50"));
+    dm.ADOConn.setLockWaitLimit(std::chrono::milliseconds(50));
     {
         auto other = t.secondUser();
         db::Transaction lock(other->ADOConn);

@@ -9,8 +9,7 @@ TEST(SqlValueText, FollowsTheTextRules)
 {
     TestDatabase t;
     auto& dm = t.dm();
-    dm.execSql(QStringLiteral("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, flag boolean DEFAULT 0, "
-                              "amount REAL, name varchar(32) COLLATE NOCASE)"));
+    dm.execSql(testing_support::createTableSql("t", "flag bit, amount numeric(28,8), name varchar(32)"));
     dm.execSql(QStringLiteral("insert into t (flag, amount, name) values (1, 0.8, null)"));
     dm.execSql(QStringLiteral("insert into t (flag, amount, name) values (0, 1e20, 'Ab')"));
 
@@ -30,6 +29,16 @@ TEST(SqlValueText, FollowsTheTextRules)
         {"select 10/4.0", "2.5"},
         {"select -0.0000000001", "0"},
         {"select name from t where name='ab'", "Ab"},    // texts compare without case
+        {"select 1 = 1", "1"},                          // a comparison is a number, not a flag
+        {"select sum(id) from t", "3"},                 // sums of integers stay integers
+        {"select total(amount) from t where id=99", "0"},
+        {"select round(2.675, 2)", "2.68"},             // the system's rounding in statements
+        {"select round(-2.346, 2)", "-2.35"},
+        {"select round(amount, 0) from t where id=1", "1"},
+        {"select ifnull(name, '-') from t where id=1", "-"},
+        {"select len('小王ab')", "4"},
+        {"select instr('abc', 'c')", "3"},
+        {"select iif(1 > 0, 'a', 'b')", "a"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dm.getSqlValue(QString::fromUtf8(c.sql)), QString::fromUtf8(c.text)) << c.sql;
@@ -39,7 +48,7 @@ TEST(SqlValueText, BindsValuesAsParameters)
 {
     TestDatabase t;
     auto& dm = t.dm();
-    dm.execSql(QStringLiteral("create table t (id INTEGER PRIMARY KEY AUTOINCREMENT, name text)"));
+    dm.execSql(testing_support::createTableSql("t", "name varchar(64)"));
     const QString hostile = QStringLiteral("x'); drop table t; --");
     dm.execSql(QStringLiteral("insert into t (name) values (?)"), {hostile});
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select name from t where name=?"), {hostile}), hostile);

@@ -245,7 +245,7 @@ TEST(MemberCredit, PurchaseReleasesEveryDueGiftInstalmentOncePerPeriod)
     // gives the top-ups their instalment to claim again.
     posting::postPosMemberSale(s.dm(), s.state, kSaleNo, kMember, MemberSaleMode::CancelSale);
     EXPECT_EQ(ledgerSnapshot(s.dm()), before);
-    EXPECT_EQ(s.value(QStringLiteral("select group_concat(xf_zsrq, ' ') from (select xf_zsrq from jxc_hyxf order by id)")),
+    EXPECT_EQ(s.value(QStringLiteral("select group_concat(xf_zsrq, ' ') from (select xf_zsrq from jxc_hyxf order by id) s")),
               QStringLiteral("2022-07-28 2022-07-28 2022-08-27 2022-08-02"));
 }
 

@@ -286,7 +286,7 @@ TEST(ReceiptPicker, TransferRenumbersDropsEmptyRowsAndKeepsTheOrder)
             transferScratch(b.dm, b.state, receiptPickerVariant().transfer(b.state), b.entry());
         EXPECT_EQ(out.number, QStringLiteral("CJ22082810002"));
         EXPECT_EQ(out.lines, 2);
-        EXPECT_EQ(b.value("select group_concat(g_sn||'/'||a_name) from (select * from jxc_jhsp where j_sn=? order by id)",
+        EXPECT_EQ(b.value("select group_concat(g_sn||'/'||a_name) from (select * from jxc_jhsp where j_sn=? order by id) s",
                           {out.number}),
                   QStringLiteral("20000003/admin,10000002/admin,10000001/admin"))
             << "the operator's own line went along; the new lines follow in the order they were picked";

@@ -193,7 +193,7 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
     ASSERT_EQ(w.lines().recordCount(), 2);
     w.lines().first();
     EXPECT_EQ(w.lines().fieldByName(u"g_sn").asString(), kMask) << "in the order picked";
-    EXPECT_EQ(f.value("select group_concat(jh_sl||'/'||jh_rksl) from (select * from jxc_jhsp order by id)"),
+    EXPECT_EQ(f.value("select group_concat(jh_sl||'/'||jh_rksl) from (select * from jxc_jhsp order by id) s"),
               QStringLiteral("4.0/4.0,6.0/6.0"));
     EXPECT_DOUBLE_EQ(child<ui::NumberEdit>(w, "tyfje")->value(), 3.2 + 2.76);
     EXPECT_TRUE(child<QPushButton>(w, "btnModi")->isVisible());

@@ -1,5 +1,6 @@
-// Two programs on one database file, each scanning, saving and approving receipts as fast as it
-// can: neither sees an error, every receipt keeps a number of its own and is posted once.
+// Two programs on one database (the file, or the server when the tests run there), each
+// scanning, saving and approving receipts as fast as it can: neither sees an error, every
+// receipt keeps a number of its own and is posted once.
 //
 // The second program is this test program started again with the file's folder in its
 // environment; it runs the same rounds and reports through its exit code.
@@ -84,7 +85,9 @@ TEST(TwoPrograms, ScanSaveAndApproveFlatOutOnOneFile)
         qputenv("TMPDIR", tmp);
     db::TF_DataModule& dm = t.dm();
     purchasing_tests::addGoods(dm);
-    EXPECT_EQ(value(dm, "pragma journal_mode"), QStringLiteral("wal"));
+    if (!testing_support::onServer()) {   // the server shares its database in its own way
+        EXPECT_EQ(value(dm, "pragma journal_mode"), QStringLiteral("wal"));
+    }
 
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -67,6 +67,7 @@ TEST(BackupNames, StampExtensionAndFolder)
 // copy must be one committed state of the file. Restoring one brings exactly that state back.
 TEST(Backup, CopyWhileAnotherConnectionWritesThenRestore)
 {
+    SKIP_ON_SERVER("copies of the file through the engine's online backup");
     TestDatabase t(TestDatabase::Tables::All);
     QTemporaryDir folder;
     const QString path = t.databasePath();
@@ -116,6 +117,7 @@ TEST(Backup, CopyWhileAnotherConnectionWritesThenRestore)
 
 TEST(Backup, RestoreRefusesFilesThatAreNoDatabaseOfOurs)
 {
+    SKIP_ON_SERVER("copies of the file through the engine's online backup");
     TestDatabase t(TestDatabase::Tables::All);
     QTemporaryDir folder;
     const QString text = folder.path() + QStringLiteral("/text.DAT");
@@ -147,6 +149,7 @@ TEST(Backup, RestoreRefusesFilesThatAreNoDatabaseOfOurs)
 
 TEST(Backup, AutomaticBackupGoesToTheStoredFolder)
 {
+    SKIP_ON_SERVER("copies of the file through the engine's online backup");
     TestDatabase t(TestDatabase::Tables::All);
     QTemporaryDir folder;
 
@@ -174,6 +177,7 @@ TEST(Backup, AutomaticBackupGoesToTheStoredFolder)
 
 TEST(Backup, PruningTakesOnlyOldStampedFilesAfterASuccessfulBackup)
 {
+    SKIP_ON_SERVER("copies of the file through the engine's online backup");
     TestDatabase t(TestDatabase::Tables::All);   // today is 2022-08-28
     QTemporaryDir folder;
     const QString dir = folder.path() + u'/';
@@ -211,4 +215,18 @@ TEST(Backup, PruningTakesOnlyOldStampedFilesAfterASuccessfulBackup)
     for (const auto& f : files)
         EXPECT_EQ(QFile::exists(dir + QString::fromUtf8(f.name)), f.kept) << f.name;
     EXPECT_TRUE(QFile::exists(run.file));
+}
+
+// On the server there is no file to copy: backup and restore say so and touch nothing.
+TEST(Backup, OnTheServerBackupAndRestoreSaySo)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the database on the server";
+    TestDatabase t(TestDatabase::Tables::All);
+    QTemporaryDir folder;
+    const shell::BackupRun run = shell::backupToFolder(t.dm(), folder.path(), QStringLiteral("corvane"), true);
+    EXPECT_EQ(run.outcome, shell::BackupOutcome::Failed);
+    EXPECT_TRUE(run.error.contains(QStringLiteral("服务器"))) << run.error.toStdString();
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_TRUE(shell::restoreDatabase(t.dm(), folder.path() + QStringLiteral("/any.DAT")).contains(QStringLiteral("服务器")));
 }

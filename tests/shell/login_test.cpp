@@ -58,7 +58,7 @@ protected:
 
     QString logRows()
     {
-        return sql(QStringLiteral("select group_concat(a_name || ':' || log_note, '|') from (select * from jxc_log order by id)"));
+        return sql(QStringLiteral("select group_concat(a_name || ':' || log_note, '|') from (select * from jxc_log order by id) s"));
     }
 
     QStringList calls;

@@ -10,8 +10,7 @@ TEST(DatasetModel, ShowsAndEditsTheDataset)
 {
     TestDatabase t;
     auto& dm = t.dm();
-    dm.execSql(QStringLiteral("create table jxc_dw (id INTEGER PRIMARY KEY AUTOINCREMENT, dw_name text, dw_xs REAL, "
-                              "dw_jy boolean DEFAULT 0)"));
+    dm.execSql(testing_support::createTableSql("jxc_dw", "dw_name varchar(64), dw_xs numeric(28,8), dw_jy bit"));
     dm.execSql(QStringLiteral("insert into jxc_dw (dw_name, dw_xs) values ('盒', 10), ('袋', 2.5)"));
     db::Dataset& q = dm.query(u"Q_Dw");
     q.open();   // its own statement: newest first

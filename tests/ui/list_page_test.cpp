@@ -70,8 +70,7 @@ struct Units {
     Units()
     {
         auto& dm = t.dm();
-        dm.execSql(QStringLiteral("create table jxc_dw (id INTEGER PRIMARY KEY AUTOINCREMENT, dw_name text, dw_xs REAL, "
-                                  "dw_jy boolean DEFAULT 0)"));
+        dm.execSql(testing_support::createTableSql("jxc_dw", "dw_name varchar(64), dw_xs numeric(28,8), dw_jy bit"));
         dm.execSql(QStringLiteral("insert into jxc_dw (dw_name, dw_xs, dw_jy) values ('盒', 10.5, 1), ('袋', 2.25, 0), ('箱', NULL, 0)"));
         dm.openQuery(q, QStringLiteral("select * from jxc_dw order by id"));
         ui::GridColumn xs{QStringLiteral("dw_xs"), QStringLiteral("系数")};

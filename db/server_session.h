@@ -1,0 +1,66 @@
+#pragma once
+// The server half of the connection: a libpq session, the statements it runs and what it knows
+// of the tables. Only the connection's own files include this.
+
+#include "db/connection.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <libpq-fe.h>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+// What the layer needs of a table's columns: names for the datasets that write back, and
+// which are the system's booleans (stored 0/1, shown "True"/"False").
+struct ServerTable {
+    QString name;
+    QHash<int, QString> columns;   // attribute number -> name
+    QSet<int> booleans;
+};
+
+struct Connection::ServerSession {
+    PGconn* pg = nullptr;
+    ServerAddress address;
+    int changes = 0;
+    QHash<Oid, ServerTable> tables;
+
+    ~ServerSession();
+
+    // Runs a statement with its values as text (nullopt for NULL), each of a type the server
+    // infers from where it stands; throws the typed error on failure.
+    PGresult* run(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values,
+                  const std::vector<Oid>& types = {});
+    PGresult* runScript(const QString& sql);
+    PGresult* finished(PGresult* result, const QString& sql);   // throws for a failed one
+    const ServerTable* table(Oid oid, int column);
+    void forgetTables() { tables.clear(); }
+};
+
+struct Statement::Server {
+    QByteArray text;   // with $n for every ?
+    int parameterCount = 0;
+    std::vector<std::optional<QByteArray>> values;
+    std::vector<Oid> types;   // 0: the server infers it; a value the text never names is text
+    PGresult* result = nullptr;
+    int row = -1;
+    ~Server() { PQclear(result); }
+};
+
+// The statement with `?` numbered as the server wants them ($1, $2, ...); quoted texts, quoted
+// names and comments are left as they are.
+QByteArray numberedParameters(const QString& sql, int* count, std::vector<bool>* named = nullptr);
+
+// A value as the server reads it: a real with every digit it has.
+std::optional<QByteArray> serverText(const Value& v);
+
+// A cell of a result as a value of the system: integers and reals by their type, NULL as null,
+// the rest as text.
+Value serverValue(const PGresult* result, int row, int column);
+
+// Throws the typed error for a failed result or connection.
+[[noreturn]] void throwServerError(PGconn* pg, const PGresult* result, const QString& sql);
+
+}  // namespace db
