@@ -5,6 +5,7 @@
 #include "masterdata/windows/new_goods_dialog.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
+#include "sales/windows/sale_window.h"
 #include "shell/login.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
@@ -110,7 +111,7 @@ const WindowClass kClasses[] = {
     {u"TF_Cgrk", u"验收入库", K, {}},
     {u"TF_Jthcx", u"进退货查询", K, {}},
     // sales
-    {u"TF_Spxs", u"商品销售", K, {}},
+    {u"TF_Spxs", u"商品销售", K, withState<sales::TF_Spxs>()},
     {u"TF_Xsth", u"顾客退货", K, {}},
     {u"TF_Spdd", u"销售订单", K, {}},
     {u"TF_Xsdjcx", u"销售退货查询", K, {}},

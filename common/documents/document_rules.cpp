@@ -54,6 +54,8 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
         left join jxc_user d on d.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         where a.%1=0)")
                .arg(name(s.status));
+    if (const QString filter = pendingFilter(); !filter.isEmpty())
+        sql += QStringLiteral(" and ") + filter;
     db::Params params;
     if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(kAdminRole)) {
         sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + warehouseHasOperatorSql() + u')';

@@ -28,6 +28,9 @@ namespace ui {
 
 using StateFlag = bool (*)(const common::RunState&);
 
+inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
+inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
+
 // Money, settlement, handler, original number, freight, invoice, contract and photos: the
 // part of the entry page that the trading kinds add.
 struct TradeLayout {
@@ -38,6 +41,9 @@ struct TradeLayout {
     StateFlag directMoveShown = nullptr;    // goodsReceiptEnabled
     StateFlag orderImportShown = nullptr;   // purchaseOrderEnabled
     StateFlag photosShown = nullptr;        // purchasePhotoEnabled
+    // The handlers offered are the party's own first (salesmanCustomerBinding): the list is
+    // filled again whenever the document's party changes.
+    StateFlag handlersFollowParty = nullptr;
 };
 
 // The page of the pending documents.
@@ -53,6 +59,8 @@ struct PendingLayout {
     QString approveAllQuestion;
     common::documents::RightRef approveRight;   // cggl 6
     common::documents::RightRef addLinesRight;  // cggl 16
+    // Deleting a pending document, and its lines (xsgl 19); unset: the page deletes nothing.
+    common::documents::RightRef deleteRight;
 };
 
 // "单据审核确认" over the selected pending document.
@@ -95,6 +103,7 @@ struct DocumentDialogs {
     std::function<QString(const QString& current)> contract;
     std::function<void(const QString& number)> photos;
     std::function<void()> importOrders;
+    std::function<void()> gifts;                     // gift lines for the entry document
     std::function<void()> importExcel;
     std::function<void()> exportExcel;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
@@ -126,6 +135,10 @@ struct EntryTexts {
     QString newGoodsButton;   // "新商品添加(F9)"; "" for kinds that create no goods
     QString importItem;       // "从Excel导入采购进货单(&E)"
     QString exportItem;       // "导出采购进货单到Excel(&X)"
+    QString addLineItem = QStringLiteral("新增商品(&V)");   // the grid menu's item of the goods picker
+    QString giftsButton;      // "添加赠品"; "" for kinds without gift lines
+    // Refused before a picker opens when the window lists no warehouse; "" opens it anyway.
+    QString noWarehouseText;
 };
 
 struct EntryLayout {

@@ -42,11 +42,17 @@ public:
     LineGrid* gridLines;          // the lines of the selected one
     QLabel* lParty;
     QPushButton* btnAddGoods;     // "新增商品"
+    QPushButton* btnModiGoods;    // "修改商品"
+    QPushButton* btnDelGoods;     // "删除商品"
+    QPushButton* btnDelDoc;       // "删除单据"
     QPushButton* btnCheckAll;     // "审核全部"
     QMenu* listMenu;
     QAction* actCheck;            // "单据审核(&W)"
     QMenu* linesMenu;
     QAction* actAddGoods;         // "增加商品(&X)"
+    QAction* actModiGoods;        // "修改商品(&Y)"
+    QAction* actDelGoods;         // "删除商品(&Z)"
+    QAction* actDelDoc;           // "删除单据(&Y)"
 
     // ---- operations -----------------------------------------------------------------------
     void btnSearch2Click();
@@ -57,6 +63,14 @@ public:
     void checkAllClick();
     // "新增商品": lines for the selected document through the goods picker.
     void addGoodsClick();
+    // "修改商品": the selected line through the kind's line dialog.
+    void modiGoodsClick();
+    // "删除商品": the selected line; the document goes with its last one.
+    void delGoodsClick();
+    // "删除单据": the selected document with its lines.
+    void delDocClick();
+    // An edited cell of the selected document's lines.
+    void setChange(const QString& value, common::documents::CellField field, std::int64_t lineId);
     // The selected document's lines changed: they and its due and paid amounts are read again.
     void linesChanged();
 

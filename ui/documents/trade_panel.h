@@ -38,9 +38,12 @@ public:
 
     common::documents::TradeHeader value() const;
     bool hasHandler() const;
+    QString handlerName() const;
     // The combos filled from the settings and lists; the document's values back to a new one.
     void fill();
     void reset();
+    // The document's party changed: the handlers follow it where the layout says so.
+    void partyChanged();
     // Rights and settings of the operator.
     void apply(bool canSeePrices);
     void setFormats(const QString& amountFormat);
