@@ -23,16 +23,6 @@ bool hasLines(db::TF_DataModule& dm, const QString& number)
     return !common::getFirstId(dm, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), number).isEmpty();
 }
 
-db::Value stored(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
-bool differs(double received, double due)
-{
-    return db::roundTo(received - due, 6) != 0;
-}
-
 // The first goods of the operator's lines, in line order, without a stock row in the warehouse.
 QString goodsWithoutStockRow(db::TF_DataModule& dm, const DocHeader& h)
 {
@@ -152,37 +142,14 @@ ApprovalOutcome saveCheckedValueTab2(db::TF_DataModule& dm, common::RunState& st
     const QString allowed = common::canCheckDj(doc.number, doc.date);
     if (allowed != u"ok")
         return {ApprovalOutcome::Result::Refused, allowed};
-    const QString note = common::leftChars(common::safeTextKeepSigns(values.note.trimmed()), 200);
-    const double paid = state.roundTotals ? db::roundTo(values.paid, state.totalDecimals) : values.paid;
-    const int mode = values.settleMode;
-    const common::RunState& s = state;
+    const posting::ApproverValues approver{
+        values.settleMode, state.roundTotals ? db::roundTo(values.paid, state.totalDecimals) : values.paid,
+        common::leftChars(common::safeTextKeepSigns(values.note.trimmed()), 200), values.account};
     bool approved = false;
     try {
         approved = posting::approveSale(
             dm, state, doc.number,
-            [&](const QString& n) {
-                const double due = dm.getSqlValue(QStringLiteral("select ls_yfje from jxc_lsxsd where gl_djh=? "
-                                                                 "and ls_status=1 order by id limit 1"),
-                                                  {n})
-                                       .toDouble();
-                double discount = 0;
-                double newDue = due;
-                if (mode == 0) {
-                    discount = due - paid;
-                    // Spread over the lines, the difference leaves nothing to discount: the sale
-                    // is worth what was received.
-                    if (s.settleDiffMode == 0) {
-                        newDue = paid;
-                        discount = 0;
-                    }
-                }
-                dm.execSql(QStringLiteral("update jxc_lsxsd set ls_yhje=?, ls_jsfs=?, ls_sfje=?, ls_note=?, ls_kmmc=?, "
-                                          "ls_yfje=? where gl_djh=? and ls_status=1"),
-                           {stored(discount), mode, stored(paid), note, values.account, stored(newDue), n});
-                if (mode == 0 && differs(paid, due))
-                    posting::settleSalesDifference(dm, s, n, paid, due);
-            },
-            doc.headerId);
+            [&](const QString& n) { posting::writeApproverValues(dm, state, kXS, n, approver); }, doc.headerId);
     } catch (const db::DbError& e) {
         return {ApprovalOutcome::Result::Refused, e.message()};
     }
