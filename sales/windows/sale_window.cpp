@@ -193,6 +193,10 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         report::PrinterOutput printer;
         printing::printStoredDocument(dm_, state_, number, kind, printer, this);
     };
+    dialogs.view = [this, kind](const QString& number) {
+        report::PreviewOutput preview(this);
+        printing::printStoredDocument(dm_, state_, number, kind, preview, this);
+    };
     // The entry page prints the sale as it stands on screen, saved or not.
     dialogs.print = [this, kind](const QString& number, ui::PrintMode mode) {
         if (state_.askSalesPrintStyle) {

@@ -189,6 +189,11 @@ TEST(SaleWindow, SaveWithF5AndApproveInTheDialog)
     ui::PendingPage& page = *w.pendingPage();
     ASSERT_EQ(page.list().recordCount(), 1);
     EXPECT_EQ(page.lines().recordCount(), 2);
+    QString viewed;
+    w.dialogs.view = [&viewed](const QString& number) { viewed = number; };
+    page.setShspList();
+    page.actView->trigger();
+    EXPECT_EQ(viewed, kFirst);
     bool ran = false;
     QTimer::singleShot(0, &w, [&] {
         auto* d = w.findChild<ui::ApprovalDialog*>();

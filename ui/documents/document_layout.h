@@ -108,6 +108,7 @@ struct DocumentDialogs {
     std::function<void()> exportExcel;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
+    std::function<void(const QString& number)> view;                    // a saved document's preview
 };
 
 // The dialogs that are a kind's own. Each writes what it writes and returns; the window

@@ -87,9 +87,11 @@ void PendingPage::build()
     btnDelGoods->setObjectName(QStringLiteral("btnDelGoods"));
     btnDelDoc = new QPushButton(QStringLiteral("删除单据"), this);
     btnDelDoc->setObjectName(QStringLiteral("btnDelDoc"));
+    btnView = new QPushButton(QStringLiteral("查看单据"), this);
+    btnView->setObjectName(QStringLiteral("btnView"));
     btnCheckAll = new QPushButton(QStringLiteral("审核全部"), this);
     btnCheckAll->setObjectName(QStringLiteral("btnCheckAll"));
-    for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnCheckAll})
+    for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnView, btnCheckAll})
         b->setAutoDefault(false);
     // Kinds whose pending lines are changed in place have a line dialog and a delete right.
     const bool changesLines = window_.layout().dialogs.lineDialog && layout_.deleteRight.isSet();
@@ -131,6 +133,7 @@ void PendingPage::build()
     linesTop->addWidget(btnModiGoods);
     linesTop->addWidget(btnDelGoods);
     linesTop->addWidget(btnDelDoc);
+    linesTop->addWidget(btnView);
     linesTop->addWidget(btnCheckAll);
     linesLayout->addLayout(linesTop);
     linesLayout->addWidget(gridLines, 1);
@@ -148,6 +151,7 @@ void PendingPage::build()
 
     listMenu = new QMenu(this);
     actCheck = listMenu->addAction(QStringLiteral("单据审核(&W)"));
+    actView = listMenu->addAction(QStringLiteral("查看单据(&X)"));
     actDelDoc = listMenu->addAction(QStringLiteral("删除单据(&Y)"));
     actDelDoc->setVisible(layout_.deleteRight.isSet());
     linesMenu = new QMenu(this);
@@ -167,6 +171,9 @@ void PendingPage::build()
     connect(btnDelGoods, &QPushButton::clicked, this, &PendingPage::delGoodsClick);
     connect(actDelGoods, &QAction::triggered, this, &PendingPage::delGoodsClick);
     connect(btnDelDoc, &QPushButton::clicked, this, &PendingPage::delDocClick);
+    connect(btnView, &QPushButton::clicked, this, &PendingPage::viewClick);
+    connect(actView, &QAction::triggered, this, &PendingPage::viewClick);
+    connect(gridList->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { viewClick(); });
     connect(actDelDoc, &QAction::triggered, this, &PendingPage::delDocClick);
     if (changesLines)
         connect(gridLines->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { modiGoodsClick(); });
@@ -203,6 +210,12 @@ void PendingPage::applyRights()
     actDelGoods->setEnabled(btnDelGoods->isEnabled());
     btnDelDoc->setEnabled(deletes);
     actDelDoc->setEnabled(deletes);
+    // The preview comes from the window's print; without it the command is not there.
+    const bool views = bool(window_.dialogs.view);
+    btnView->setVisible(views);
+    actView->setVisible(views);
+    btnView->setEnabled(rows);
+    actView->setEnabled(rows);
 }
 
 PendingSearch PendingPage::search() const
@@ -417,6 +430,17 @@ void PendingPage::delDocClick()
     try {
         deletePendingDocument(dm_, state_, window_.kind(), currentNumber());
         reopenList(0);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::viewClick()
+{
+    if (!window_.dialogs.view || !list_.active() || list_.isEmpty())
+        return;
+    try {
+        window_.dialogs.view(currentNumber());
     } catch (const std::exception& e) {
         showError(e, this);
     }

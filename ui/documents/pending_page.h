@@ -45,6 +45,7 @@ public:
     QPushButton* btnModiGoods;    // "修改商品"
     QPushButton* btnDelGoods;     // "删除商品"
     QPushButton* btnDelDoc;       // "删除单据"
+    QPushButton* btnView;         // "查看单据"
     QPushButton* btnCheckAll;     // "审核全部"
     QMenu* listMenu;
     QAction* actCheck;            // "单据审核(&W)"
@@ -53,6 +54,7 @@ public:
     QAction* actModiGoods;        // "修改商品(&Y)"
     QAction* actDelGoods;         // "删除商品(&Z)"
     QAction* actDelDoc;           // "删除单据(&Y)"
+    QAction* actView;             // "查看单据(&X)"
 
     // ---- operations -----------------------------------------------------------------------
     void btnSearch2Click();
@@ -69,6 +71,8 @@ public:
     void delGoodsClick();
     // "删除单据": the selected document with its lines.
     void delDocClick();
+    // "查看单据": the selected document's preview.
+    void viewClick();
     // An edited cell of the selected document's lines.
     void setChange(const QString& value, common::documents::CellField field, std::int64_t lineId);
     // The selected document's lines changed: they and its due and paid amounts are read again.
