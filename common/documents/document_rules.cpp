@@ -1,7 +1,9 @@
 #include "common/documents/document_rules.h"
 
 #include "common/approval_hooks.h"
+#include "common/contracts.h"
 #include "common/lookups.h"
+#include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/documents/line_repository.h"
@@ -15,6 +17,11 @@ ScanOutcome DocumentRules::scan(db::TF_DataModule&, const RunState&, const ScanR
     ScanOutcome out;
     out.number = request.number;
     return out;
+}
+
+void DocumentRules::removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString&, std::int64_t lineId) const
+{
+    LineRepository(dm, kind.stored()).remove(lineId);
 }
 
 CellEditRules DocumentRules::cellRules(const RunState& state) const
@@ -75,6 +82,66 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
     const QString desc = search.descending ? QStringLiteral(" desc") : QString();
     sql += QStringLiteral(" order by a.%1%3, a.%2%3, a.id%3").arg(name(s.date), name(s.number), desc);
     return {sql, params};
+}
+
+namespace {
+
+// Only the pending headers go: an approved copy of the number keeps its own lines.
+bool deletePendingHeaders(db::TF_DataModule& dm, const DocStorage& s, const QString& number)
+{
+    dm.execSql(QStringLiteral("delete from %1 where %2=? and %3=0").arg(name(s.headerTable), name(s.number), name(s.status)),
+               {number});
+    return dm.ADOConn.changes() > 0;
+}
+
+bool numberHasRows(db::TF_DataModule& dm, const char* table, const DocStorage& s, const QString& number)
+{
+    return !dm.getSqlValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(name(table), name(s.number)), {number})
+                .isEmpty();
+}
+
+}  // namespace
+
+bool DocumentRules::deletePending(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                  const QString& number) const
+{
+    const DocStorage& s = kind.stored();
+    db::Transaction tx(dm.ADOConn);
+    QString contract;
+    if (*s.contract)
+        contract = dm.getSqlValue(QStringLiteral("select %4 from %1 where %2=? and %3=0 order by id limit 1")
+                                      .arg(name(s.headerTable), name(s.number), name(s.status), name(s.contract)),
+                                  {number});
+    if (!deletePendingHeaders(dm, s, number))
+        return false;
+    if (!numberHasRows(dm, s.headerTable, s, number))
+        dm.execSql(QStringLiteral("delete from %1 where %2=?").arg(name(s.lineTable), name(s.number)), {number});
+    if (!kind.deletedLogText.isEmpty())
+        writeLog(dm, state, kind.deletedLogText + number);
+    if (!contract.isEmpty())
+        deleteContract(dm, contract);
+    tx.commit();
+    return true;
+}
+
+bool DocumentRules::deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                      std::int64_t lineId) const
+{
+    const DocStorage& s = kind.stored();
+    db::Transaction tx(dm.ADOConn);
+    LineRepository lines(dm, s);
+    const QString number = lines.text(lineId, name(s.number));
+    lines.remove(lineId);
+    const bool documentGone = !numberHasRows(dm, s.lineTable, s, number);
+    if (documentGone) {
+        deletePendingHeaders(dm, s, number);
+        if (!kind.lastLineDeletedLogText.isEmpty())
+            writeLog(dm, state, kind.lastLineDeletedLogText + number);
+    } else {
+        recomputePendingTotals(dm, state, kind, number);
+    }
+    tx.commit();
+    return documentGone;
 }
 
 void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,

@@ -1,5 +1,4 @@
 #include "common/documents/line_writer.h"
-#include "common/documents/pending_documents.h"
 #include "common/documents/save_pipeline.h"
 #include "sales/sale.h"
 #include "sales/sale_approval.h"
@@ -284,9 +283,9 @@ TEST(SalePending, DeletingTheLastLineOrTheDocumentLogsIt)
     const std::int64_t a = addLine(f.dm, kFirst, kSyringe, 1, 10);
     const std::int64_t b = addLine(f.dm, kFirst, kSyringe, 2, 10);
     saveDocument(f.dm, f.s, saleKind(), saleRules(), header(30, 30, 0, 2));
-    EXPECT_FALSE(deletePendingLine(f.dm, f.s, saleKind(), saleRules(), kFirst, a));
+    EXPECT_FALSE(saleRules().deletePendingLine(f.dm, f.s, saleKind(), a));
     EXPECT_EQ(sql(f.dm, "select ls_yfje from jxc_lsxsd"), QStringLiteral("20"));
-    EXPECT_TRUE(deletePendingLine(f.dm, f.s, saleKind(), saleRules(), kFirst, b));
+    EXPECT_TRUE(saleRules().deletePendingLine(f.dm, f.s, saleKind(), b));
     EXPECT_EQ(sql(f.dm, "select count(*) from jxc_lsxsd"), QStringLiteral("0"));
     EXPECT_EQ(sql(f.dm, "select log_note from jxc_log order by id desc limit 1"),
               QStringLiteral("因删除单据的所有商品而删除商品销售单：") + kFirst);
@@ -298,7 +297,7 @@ TEST(SalePending, DeletingTheLastLineOrTheDocumentLogsIt)
     h.trade.contract = QStringLiteral("HT0001");
     f.dm.execSql(QStringLiteral("insert into jxc_htgl (ht_sn,ht_path,ht_fujian) values ('HT0001','','')"));
     saveDocument(f.dm, f.s, saleKind(), saleRules(), h);
-    deletePendingDocument(f.dm, f.s, saleKind(), second);
+    EXPECT_TRUE(saleRules().deletePending(f.dm, f.s, saleKind(), second));
     EXPECT_EQ(sql(f.dm, "select count(*) from jxc_lsxsd")+sql(f.dm, "select count(*) from jxc_lsxssp")
                   + sql(f.dm, "select count(*) from jxc_htgl"),
               QStringLiteral("000"));

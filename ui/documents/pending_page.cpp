@@ -2,7 +2,6 @@
 
 #include "common/approval_hooks.h"
 #include "common/documents/line_writer.h"
-#include "common/documents/pending_documents.h"
 #include "common/lookups.h"
 #include "common/number_format.h"
 #include "common/rights.h"
@@ -65,8 +64,12 @@ void PendingPage::build()
     btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
     btnSearch2->setAutoDefault(false);
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(layout_.partyLabel, this));
-    searchRow->addWidget(tGhsName, 1);
+    if (window_.kind().party() != PartyKind::None) {
+        searchRow->addWidget(new QLabel(layout_.partyLabel, this));
+        searchRow->addWidget(tGhsName, 1);
+    } else {
+        tGhsName->hide();
+    }
     searchRow->addWidget(new QLabel(QStringLiteral("关键字："), this));
     searchRow->addWidget(tchkKey, 1);
     searchRow->addWidget(comSort);
@@ -333,12 +336,27 @@ void PendingPage::linesChanged()
 
 void PendingPage::checkOneClick()
 {
-    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight) || !window_.layout().approval)
+    const bool withDialog = bool(window_.layout().approval);
+    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight) || (!withDialog && !window_.rules().approves()))
         return;
     const DocRef doc = currentDocument();
     const QString allowed = common::canCheckDj(doc.number, doc.date);
     if (allowed != u"ok") {
         notice(allowed, this);
+        return;
+    }
+    if (!withDialog) {
+        // Approved as it was saved.
+        if (!confirm(layout_.approveOneQuestion, this))
+            return;
+        try {
+            const QString refusal = window_.rules().approve(dm_, state_, doc);
+            if (!refusal.isEmpty())
+                notice(refusal, this);
+        } catch (const std::exception& e) {
+            showError(e, this);
+        }
+        btnSearch2Click();
         return;
     }
     try {
@@ -413,7 +431,7 @@ void PendingPage::delGoodsClick()
         return;
     const DocRef doc = currentDocument();
     try {
-        const bool documentGone = deletePendingLine(dm_, state_, window_.kind(), window_.rules(), doc.number,
+        const bool documentGone = window_.rules().deletePendingLine(dm_, state_, window_.kind(),
                                                     lines_.fieldByName(u"id").asInteger());
         reopenList(documentGone ? 0 : doc.headerId);
     } catch (const std::exception& e) {
@@ -428,7 +446,7 @@ void PendingPage::delDocClick()
     if (!confirm(QString::fromUtf16(kDeleteDocumentQuestion), this))
         return;
     try {
-        deletePendingDocument(dm_, state_, window_.kind(), currentNumber());
+        window_.rules().deletePending(dm_, state_, window_.kind(), currentNumber());
         reopenList(0);
     } catch (const std::exception& e) {
         showError(e, this);
