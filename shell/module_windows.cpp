@@ -116,6 +116,19 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     return w;
 }
 
+// The sale; its customer panel adds and changes customers.
+std::unique_ptr<QDialog> sale(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
+    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return !masterdata::addCustomerFromPanel(dm, state, window).isEmpty();
+    };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifyCustomerFromPanel(dm, state, window);
+    };
+    return w;
+}
+
 // The salesman window opens the staff list and the statistics by their class and previews the
 // documents it lists.
 std::unique_ptr<QDialog> salesmen(const WindowContext& c)
@@ -150,7 +163,7 @@ const WindowClass kClasses[] = {
     {u"TF_Cgrk", u"验收入库", K, {}},
     {u"TF_Jthcx", u"进退货查询", K, {}},
     // sales
-    {u"TF_Spxs", u"商品销售", K, withState<sales::TF_Spxs>()},
+    {u"TF_Spxs", u"商品销售", K, sale},
     {u"TF_Xsth", u"顾客退货", K, {}},
     {u"TF_Spdd", u"销售订单", K, {}},
     {u"TF_Xsdjcx", u"销售退货查询", K, {}},
