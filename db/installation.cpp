@@ -22,6 +22,12 @@ Installation Installation::load(const QString& folder)
     inst.vendorHomeUrl = ini.value(QStringLiteral("vendor/homeUrl"), inst.vendorHomeUrl).toString();
     inst.vendorPhone = ini.value(QStringLiteral("vendor/phone"), inst.vendorPhone).toString();
     inst.databasePassword = ini.value(QStringLiteral("database/password"), inst.databasePassword).toString();
+    inst.smtpPreset163 = ini.value(QStringLiteral("mail/smtp163"), inst.smtpPreset163).toString();
+    inst.smtpPresetQq = ini.value(QStringLiteral("mail/smtpQq"), inst.smtpPresetQq).toString();
+    inst.smtpPresetSina = ini.value(QStringLiteral("mail/smtpSina"), inst.smtpPresetSina).toString();
+    inst.sharedMailAccount = ini.value(QStringLiteral("mail/sharedAccount")).toString();
+    inst.sharedMailServer = ini.value(QStringLiteral("mail/sharedServer")).toString();
+    inst.sharedMailAuthCode = ini.value(QStringLiteral("mail/sharedAuthCode")).toString();
     return inst;
 }
 

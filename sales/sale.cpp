@@ -43,6 +43,7 @@ DocKind makeSaleKind()
     k.claimsNumberAtSave = true;
     k.partyMissingText = QString::fromUtf16(kCustomerMissing);
     k.staffFlag = QStringLiteral("u_xs");
+    k.handlersAreCustomerSalesmen = true;
     k.settleSide = QStringLiteral("xs");
     k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 1};

@@ -3,6 +3,8 @@
 #include "db/errors.h"
 #include "ui/messages.h"
 
+#include <QDialog>
+
 
 namespace shell {
 
@@ -14,6 +16,31 @@ bool ApplicationEvents1Exception(const std::exception& e)
     }
     ui::showError(e);
     return false;
+}
+
+void catchErrors(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(e);
+    }
+}
+
+void acceptWhenSaved(QDialog& dialog, const std::function<QString()>& save)
+{
+    QString refusal;
+    try {
+        refusal = save();
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(e);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::notice(refusal, &dialog);
+        return;
+    }
+    dialog.accept();
 }
 
 }  // namespace shell

@@ -27,7 +27,10 @@
 #include "shell/windows/operator_windows.h"
 #include "shell/windows/password_window.h"
 #include "shell/windows/reminder_windows.h"
+#include "shell/windows/remark_windows.h"
+#include "shell/windows/staff_windows.h"
 #include "shell/windows/role_window.h"
+#include "shell/windows/settings_window.h"
 #include "shell/windows/skin_window.h"
 #include "shell/windows/tip_window.h"
 #include "shell/windows/today_reminders_window.h"
@@ -91,6 +94,13 @@ std::unique_ptr<QDialog> goodsList(const WindowContext& c)
     return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state), c.parent);
 }
 
+// The handler and remark buttons of a document window.
+void setStaffAndRemarkDialogs(const WindowContext& c, ui::DocumentWindow& w)
+{
+    w.dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = &w] { return pickStaff(dm, state, window); };
+    w.dialogs.pickRemark = [&dm = c.dm, &state = c.state, window = &w] { return pickRemark(dm, state, window); };
+}
+
 // Opening stock; without a warehouse it leads to the warehouse list.
 std::unique_ptr<QDialog> openingStock(const WindowContext& c)
 {
@@ -113,6 +123,29 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         masterdata::modifySupplierFromPanel(dm, state, window);
     };
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// The settings window sends its test mail through the mail sender, made for the mail and freed
+// again as the mail timer does.
+std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
+{
+    auto w = std::make_unique<TF_Xtcs>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->testmail = [windows](const TestMailSettings& settings) {
+        // PENDING(mail): until the sender is built its placeholder is no sender: the test fails.
+        auto* sender = dynamic_cast<DailyMailSender*>(&windows->ensure(u"TF_SendMail"));
+        bool sent = false;
+        try {
+            sent = sender && sender->testmail(settings);
+        } catch (...) {
+            windows->release(u"TF_SendMail");
+            throw;
+        }
+        windows->release(u"TF_SendMail");
+        return sent;
+    };
     return w;
 }
 
@@ -120,6 +153,7 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
 std::unique_ptr<QDialog> sale(const WindowContext& c)
 {
     auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         return !masterdata::addCustomerFromPanel(dm, state, window).isEmpty();
     };
@@ -234,8 +268,8 @@ const WindowClass kClasses[] = {
     {u"TF_Admin", u"操作员设置", U,
      [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<TF_Admin>(c.dm, c.parent); }},
     {u"TF_PwdModi", u"修改密码", U, withState<TF_PwdModi>()},
-    {u"TF_Xtcs", u"系统设置", U, {}},
-    {u"TF_User", u"员工信息", U, {}},
+    {u"TF_Xtcs", u"系统设置", U, systemSettings},
+    {u"TF_User", u"员工信息", U, withState<TF_User>()},
     {u"TF_Xtwh", u"系统维护", U, make<TF_Xtwh>()},
     {u"TF_Bqjl", u"便签记录", K, withState<TF_Bqjl>()},
     {u"TF_Rjbz", u"软件帮助", U, makeHelp},

@@ -9,6 +9,8 @@
 // run; a window per use is made, shown and freed at each opening. Another opener (the setup
 // wizard) may open a kept window per use, after which the next opening makes it anew.
 
+#include "shell/system_settings.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -46,11 +48,13 @@ public:
 };
 
 // The daily report mail's sender window offers this; the main window's mail timer makes the
-// window, runs the sending without showing it and frees it.
+// window, runs the sending without showing it and frees it. The settings window sends its
+// test mail through it, with the settings as typed; true when the mail went out.
 class DailyMailSender {
 public:
     virtual ~DailyMailSender() = default;
     virtual void sendmail() = 0;
+    virtual bool testmail(const TestMailSettings& settings) = 0;
 };
 
 // What a factory gets to make its window.

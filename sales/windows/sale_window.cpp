@@ -168,7 +168,6 @@ ui::EntryLayout saleLayout()
     t.directLabel = QStringLiteral("本单商品直接出库");
     t.directMoveShown = [](const common::RunState& s) { return s.goodsIssueEnabled; };
     t.orderImportShown = [](const common::RunState& s) { return s.salesOrderEnabled; };
-    t.handlersFollowParty = [](const common::RunState& s) { return s.salesmanCustomerBinding; };
 
     l.pending = pendingLayout();
     l.approval = ui::ApprovalLayout{QStringLiteral("TF_Spxs_Check"), QStringLiteral("客户名称："),

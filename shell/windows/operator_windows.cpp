@@ -60,15 +60,6 @@ public:
     static constexpr int kPos = 4;   // a_pos, then a_jy
 };
 
-void catchErrors(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-    }
-}
-
 }  // namespace
 
 // ---- the add and modify dialogs ---------------------------------------------------------
@@ -151,18 +142,7 @@ void OperatorDialog::btnOKClick()
     form.maxRoundOff = tzreoje->text().toDouble();
     form.posSupervisor = chkPos->isChecked();
     form.disabled = chkJy->isChecked();
-    QString refusal;
-    try {
-        refusal = save(form);
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-        return;
-    }
-    if (!refusal.isEmpty()) {
-        ui::notice(refusal, this);
-        return;
-    }
-    accept();
+    acceptWhenSaved(*this, [this, &form] { return save(form); });
 }
 
 TF_Admin_Add::TF_Admin_Add(db::TF_DataModule& dm, QWidget* parent)

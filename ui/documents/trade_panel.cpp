@@ -177,8 +177,10 @@ void TradePanel::build()
             dialogs_.photos(number());
     });
     connect(btnUser_, &QToolButton::clicked, this, [this] {
-        if (dialogs_.pickStaff)
-            dialogs_.pickStaff(comUser_);
+        if (!dialogs_.pickStaff)
+            return;
+        if (const std::optional<QString> picked = dialogs_.pickStaff())
+            refillHandlers(*picked);
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
@@ -221,7 +223,7 @@ bool TradePanel::hasHandler() const
 void TradePanel::fill()
 {
     partyChanged();
-    if (!flag(layout_.handlersFollowParty, state_)) {
+    if (!handlerRefill(kind_, state_).customerSalesmen) {
         fillStaffCombo(comUser_, dm_, state_, kind_.staffFlag, {});
         if (comUser_->count() > 0)
             comUser_->setCurrentIndex(0);
@@ -238,11 +240,22 @@ void TradePanel::fill()
 
 void TradePanel::partyChanged()
 {
-    if (!flag(layout_.handlersFollowParty, state_))
+    if (!handlerRefill(kind_, state_).customerSalesmen)
         return;
     fillSalesmanCombo(comUser_, dm_, state_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
     if (comUser_->count() > 0 && comUser_->currentIndex() < 0)
         comUser_->setCurrentIndex(0);
+}
+
+void TradePanel::refillHandlers(const QString& picked)
+{
+    const HandlerRefill refill = handlerRefill(kind_, state_);
+    if (refill.customerSalesmen) {
+        fillSalesmanCombo(comUser_, dm_, state_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
+        return;
+    }
+    fillStaffCombo(comUser_, dm_, state_, refill.staffFlag, {});
+    comUser_->setCurrentIndex(comUser_->findText(picked));
 }
 
 void TradePanel::reset()

@@ -44,6 +44,9 @@ public:
     void reset();
     // The document's party changed: the handlers follow it where the layout says so.
     void partyChanged();
+    // After the staff picker: the handler list anew by the kind, the picked person selected
+    // where the list holds him.
+    void refillHandlers(const QString& picked);
     // Rights and settings of the operator.
     void apply(bool canSeePrices);
     void setFormats(const QString& amountFormat);
