@@ -1,4 +1,5 @@
 #include "db/installation.h"
+#include "db/installation_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +30,17 @@ Installation Installation::load(const QString& folder)
     inst.sharedMailServer = ini.value(QStringLiteral("mail/sharedServer")).toString();
     inst.sharedMailAuthCode = ini.value(QStringLiteral("mail/sharedAuthCode")).toString();
     return inst;
+}
+
+bool writeDefaultInstallation(const QString& folder)
+{
+    const Installation defaults;
+    QSettings ini(folder + QStringLiteral("corvane.ini"), QSettings::IniFormat);
+    ini.clear();
+    ini.setValue(QStringLiteral("vendor/homeUrl"), defaults.vendorHomeUrl);
+    ini.setValue(QStringLiteral("vendor/phone"), defaults.vendorPhone);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
 }
 
 }  // namespace db

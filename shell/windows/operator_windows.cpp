@@ -3,7 +3,7 @@
 #include "common/number_format.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
 #include "ui/dataset_model.h"

@@ -2,7 +2,7 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"

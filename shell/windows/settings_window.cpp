@@ -4,7 +4,7 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "db/data_module.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/form_font.h"

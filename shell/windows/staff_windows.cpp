@@ -7,7 +7,7 @@
 #include "db/data_module.h"
 #include "db/search.h"
 #include "report/windows/printer_output.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"

@@ -1,5 +1,5 @@
 #include "common/settings.h"
-#include "shell/module_windows.h"
+#include "shell/windows/module_windows.h"
 #include "shell/system_settings.h"
 #include "shell/windows/settings_window.h"
 #include "tests/shell/shell_fixture.h"

@@ -1,7 +1,7 @@
 #include "common/settings.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/engine/output.h"
-#include "shell/module_windows.h"
+#include "shell/windows/module_windows.h"
 #include "shell/remarks.h"
 #include "shell/staff.h"
 #include "shell/windows/remark_windows.h"

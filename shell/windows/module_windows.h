@@ -1,8 +1,9 @@
 #pragma once
-// The module windows of the back office: for each window class its caption, the lifetime with
-// which the main window opens it and the factory that makes it. This is the one place that
-// knows which windows exist; a window that is not built yet is a placeholder that shows its
-// caption, and is replaced here by the real window when it comes.
+// The module windows of a program: for each window class its caption, the lifetime with which
+// the main window opens it and the factory that makes it. The program hands its own table
+// (the back office's is apps/corvane/module_windows.cpp, the one place that knows which windows
+// exist); a window that is not built yet is a placeholder that shows its caption, and is
+// replaced in that table by the real window when it comes.
 //
 // Each class has one instance at a time, the window's "form variable": a kept window is made
 // on first use and shown again on later openings, so it keeps its page and filters for the
@@ -34,10 +35,6 @@ namespace shell {
 enum class Lifetime { Kept, PerUse };
 
 class ModuleWindows;
-struct LoginSteps;
-
-// What a login of the back office runs after the password was accepted.
-LoginSteps backOfficeLoginSteps();
 
 // What the main window offers the windows opened from it.
 class MainWindowServices {
@@ -75,10 +72,8 @@ struct WindowClass {
     WindowFactory create;      // empty: a placeholder showing the caption
 };
 
-// Every window class, in no particular order.
-std::span<const WindowClass> windowClasses();
-// The class of that name; nullptr when there is none.
-const WindowClass* findWindowClass(QStringView name);
+// The class of that name among `classes`; nullptr when there is none.
+const WindowClass* findWindowClass(std::span<const WindowClass> classes, QStringView name);
 
 // A window whose module is not built yet: it shows the caption it was opened with.
 class PlaceholderWindow : public QDialog {
@@ -100,7 +95,8 @@ public:
     // Shows a window modally and answers its result; tests answer without a real dialog.
     using ModalRunner = std::function<int(QDialog&)>;
 
-    ModuleWindows(db::TF_DataModule& dm, common::RunState& state);
+    // `classes` is the program's table of window classes; it outlives this.
+    ModuleWindows(db::TF_DataModule& dm, common::RunState& state, std::span<const WindowClass> classes);
     ~ModuleWindows();
     ModuleWindows(const ModuleWindows&) = delete;
     ModuleWindows& operator=(const ModuleWindows&) = delete;
@@ -127,6 +123,7 @@ public:
 private:
     db::TF_DataModule& dm_;
     common::RunState& state_;
+    std::span<const WindowClass> classes_;
     QWidget* parent_ = nullptr;
     MainWindowServices* main_ = nullptr;
     ModalRunner runner_;

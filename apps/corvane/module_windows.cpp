@@ -1,6 +1,6 @@
-#include "shell/module_windows.h"
+#include "apps/corvane/module_windows.h"
 
-#include "common/printing/windows/document_print_window.h"
+#include "ui/printing/document_print_window.h"
 #include "common/settings.h"
 #include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
@@ -37,13 +37,9 @@
 
 #include "db/data_module.h"
 
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <stdexcept>
+namespace corvane {
 
-namespace shell {
+using namespace shell;
 
 namespace {
 
@@ -317,96 +313,7 @@ std::span<const WindowClass> windowClasses()
 
 const WindowClass* findWindowClass(QStringView name)
 {
-    for (const WindowClass& c : kClasses)
-        if (name == QStringView(c.name))
-            return &c;
-    return nullptr;
+    return shell::findWindowClass(kClasses, name);
 }
 
-// ---- PlaceholderWindow -----------------------------------------------------------------
-
-PlaceholderWindow::PlaceholderWindow(const QString& className, const QString& caption, QWidget* parent)
-    : QDialog(parent), label_(new QLabel(this))
-{
-    setObjectName(className);
-    setWindowTitle(caption.isEmpty() ? className : caption);
-    label_->setAlignment(Qt::AlignCenter);
-    auto* close = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label_, 1);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    resize(420, 220);
-}
-
-QString PlaceholderWindow::text() const
-{
-    return label_->text();
-}
-
-void PlaceholderWindow::showEvent(QShowEvent* event)
-{
-    // The caption may have been set by the opener after the window was made.
-    label_->setText(windowTitle());
-    QDialog::showEvent(event);
-}
-
-// ---- ModuleWindows ---------------------------------------------------------------------
-
-ModuleWindows::ModuleWindows(db::TF_DataModule& dm, common::RunState& state) : dm_(dm), state_(state) {}
-
-ModuleWindows::~ModuleWindows() = default;
-
-QDialog* ModuleWindows::instance(QStringView name) const
-{
-    const auto it = instances_.find(name.toString());
-    return it == instances_.end() ? nullptr : it->second.get();
-}
-
-QDialog& ModuleWindows::ensure(QStringView name)
-{
-    if (QDialog* existing = instance(name))
-        return *existing;
-    const WindowClass* cls = findWindowClass(name);
-    if (!cls)
-        throw std::logic_error("unknown window class " + name.toString().toStdString());
-    std::unique_ptr<QDialog> window;
-    if (cls->create)
-        window = cls->create(WindowContext{dm_, state_, *this, main_, parent_});
-    else
-        window = std::make_unique<PlaceholderWindow>(QString::fromUtf16(cls->name),
-                                                     QString::fromUtf16(cls->caption), parent_);
-    window->setObjectName(QString::fromUtf16(cls->name));
-    QDialog& ref = *window;
-    instances_[name.toString()] = std::move(window);
-    return ref;
-}
-
-int ModuleWindows::open(QStringView name, const Options& options)
-{
-    const WindowClass* cls = findWindowClass(name);
-    if (!cls)
-        throw std::logic_error("unknown window class " + name.toString().toStdString());
-    QDialog& window = ensure(name);
-    if (!options.caption.isEmpty())
-        window.setWindowTitle(options.caption);
-    const Lifetime lifetime = options.lifetime.value_or(cls->lifetime);
-    int result = QDialog::Rejected;
-    try {
-        result = runner_ ? runner_(window) : window.exec();
-    } catch (...) {
-        if (lifetime == Lifetime::PerUse)
-            release(name);
-        throw;
-    }
-    if (lifetime == Lifetime::PerUse)
-        release(name);
-    return result;
-}
-
-void ModuleWindows::release(QStringView name)
-{
-    instances_.erase(name.toString());
-}
-
-}  // namespace shell
+}  // namespace corvane

@@ -1,4 +1,4 @@
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 
 #include "db/errors.h"
 #include "ui/messages.h"
