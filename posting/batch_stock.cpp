@@ -71,6 +71,28 @@ void subBatchStock(db::TF_DataModule& dm, const QString& product, const QString&
     moveBatch(dm, product, warehouse, -quantity, batch);
 }
 
+std::optional<Batch> earliestBatchInStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse)
+{
+    db::Statement st(dm.ADOConn, QStringLiteral(
+        "select ifnull(t_ph,''), ifnull(t_yxq,''), ifnull(t_scrq,''), ifnull(t_mjph,'') from jxc_tkc "
+        "where g_sn=? and ck_sn=? and t_sl>0 order by t_yxq, id desc limit 1"));
+    st.bind({product, warehouse});
+    if (!st.step())
+        return std::nullopt;
+    return Batch{st.value(0).toText(), st.value(1).toText(), st.value(2).toText(), st.value(3).toText()};
+}
+
+std::optional<double> batchStockOf(db::TF_DataModule& dm, const QString& product, const QString& warehouse,
+                                   const Batch& batch)
+{
+    db::Statement st(dm.ADOConn, QStringLiteral("select ifnull(t_sl,0) from jxc_tkc where ") + QLatin1String(kSameBatch)
+                                     + QStringLiteral(" order by id limit 1"));
+    st.bind({product, warehouse, batch.yxq, batch.ph, batch.scrq, batch.mjph});
+    if (!st.step())
+        return std::nullopt;
+    return detail::stored(st.value(0).toDouble());
+}
+
 QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo,
                         const QString& warehouse, const QString& kind)
 {

@@ -3,6 +3,7 @@
 // and the check before an approval that the batches a document takes out hold enough.
 
 #include <QString>
+#include <optional>
 
 namespace db {
 class TF_DataModule;
@@ -29,6 +30,13 @@ void addBatchStock(db::TF_DataModule& dm, const QString& product, const QString&
                    const Batch& batch);
 void subBatchStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse, double quantity,
                    const Batch& batch);
+
+// The batch of the product in the warehouse that still holds stock and expires first (the
+// smallest expiry text, then the newest row); nullopt when no batch holds anything.
+std::optional<Batch> earliestBatchInStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse);
+// What the batch row of the product in the warehouse holds; nullopt when there is no such row.
+std::optional<double> batchStockOf(db::TF_DataModule& dm, const QString& product, const QString& warehouse,
+                                   const Batch& batch);
 
 // Empty when every batch the document takes out of the warehouse holds at least what the
 // document takes; otherwise the message naming the first product (by code) that falls short,

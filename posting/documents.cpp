@@ -628,19 +628,22 @@ bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state
     return approve(dm, state, kPurchaseReceipt, number, beforePosting, headerId);
 }
 
-bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                 const ApprovalStep& beforePosting, std::int64_t headerId)
 {
-    return approve(dm, state, kSale, number);
+    return approve(dm, state, kSale, number, beforePosting, headerId);
 }
 
-bool approveCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+bool approveCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                           const ApprovalStep& beforePosting, std::int64_t headerId)
 {
-    return approve(dm, state, kCustomerReturn, number);
+    return approve(dm, state, kCustomerReturn, number, beforePosting, headerId);
 }
 
-bool approvePurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+bool approvePurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                           const ApprovalStep& beforePosting, std::int64_t headerId)
 {
-    return approve(dm, state, kPurchaseReturn, number);
+    return approve(dm, state, kPurchaseReturn, number, beforePosting, headerId);
 }
 
 }  // namespace posting

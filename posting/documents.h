@@ -58,8 +58,11 @@ void postPurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, co
 using ApprovalStep = std::function<void(const QString& number)>;
 bool approvePurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                             const ApprovalStep& beforePosting = {}, std::int64_t headerId = 0);
-bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
-bool approveCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
-bool approvePurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+bool approveSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                 const ApprovalStep& beforePosting = {}, std::int64_t headerId = 0);
+bool approveCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                           const ApprovalStep& beforePosting = {}, std::int64_t headerId = 0);
+bool approvePurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                           const ApprovalStep& beforePosting = {}, std::int64_t headerId = 0);
 
 }  // namespace posting

@@ -1,5 +1,6 @@
 #include "posting/settlement.h"
 
+#include "common/documents/storage.h"
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -207,6 +208,39 @@ void settleSalesDifference(db::TF_DataModule& dm, const common::RunState& state,
                            double due)
 {
     settle(dm, state, kSale, number, paid, due);
+}
+
+void writeApproverValues(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocStorage& k,
+                         const QString& number, const ApproverValues& v)
+{
+    using common::documents::headerColumn;
+    using common::documents::name;
+    const QString header = name(k.headerTable);
+    const double due = dm.getSqlValue(QStringLiteral("select %1 from %2 where %3=? and %4=1 order by id limit 1")
+                                          .arg(name(k.due), header, name(k.number), name(k.status)),
+                                      {number})
+                           .toDouble();
+    double discount = 0;
+    double newDue = due;
+    if (v.settleMode == 0) {
+        discount = due - v.paid;
+        // Spread over the lines, the difference leaves nothing to discount.
+        if (state.settleDiffMode == 0) {
+            newDue = v.paid;
+            discount = 0;
+        }
+    }
+    const auto stored = [](double x) { return db::Value(db::roundTo(x, 8)); };
+    dm.execSql(QStringLiteral("update %1 set %2=?, %3=?, %4=?, %5=?, %6=?, %7=? where %8=? and %9=1")
+                   .arg(header, headerColumn(k, "yhje"), headerColumn(k, "jsfs"), name(k.paid), headerColumn(k, "note"),
+                        headerColumn(k, "kmmc"), name(k.due), name(k.number), name(k.status)),
+               {stored(discount), v.settleMode, stored(v.paid), v.note, v.account, stored(newDue), number});
+    if (v.settleMode != 0 || db::roundTo(v.paid - due, 6) == 0)
+        return;
+    if (QLatin1String(k.prefix) == QLatin1String("XS"))
+        settleSalesDifference(dm, state, number, v.paid, due);
+    else
+        settlePurchaseDifference(dm, state, number, v.paid, due);
 }
 
 }  // namespace posting

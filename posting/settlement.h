@@ -13,6 +13,9 @@ class TF_DataModule;
 namespace common {
 struct RunState;
 }
+namespace common::documents {
+struct DocStorage;
+}
 
 namespace posting {
 
@@ -26,5 +29,21 @@ void settlePurchaseDifference(db::TF_DataModule& dm, const common::RunState& sta
                               double paid, double due);
 void settleSalesDifference(db::TF_DataModule& dm, const common::RunState& state, const QString& number, double paid,
                            double due);
+
+// What the approval dialog of a receipt or a sale lets the approver change: settlement (0 by
+// the payment, 1 the rest to the party's account), the paid amount, remark and account.
+struct ApproverValues {
+    int settleMode = 0;
+    double paid = 0;
+    QString note;       // as stored
+    QString account;
+};
+
+// Writes the approver's values into the approved header of the number (inside the approval):
+// settled by the payment, what the paid amount leaves of the stored due amount is the
+// discount, or, with the difference spread over the lines, the document is then worth what was
+// paid; a difference is settled as above. Receipts (CJ) and sales (XS) only.
+void writeApproverValues(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocStorage& kind,
+                         const QString& number, const ApproverValues& values);
 
 }  // namespace posting

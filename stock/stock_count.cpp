@@ -56,6 +56,7 @@ DocKind makeCountKind()
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
         "单据”面板中，进行修改及审核操作！");
     k.pendingLogText = QStringLiteral("增加库存盘点单");
+    k.deletedLogText = QStringLiteral("删除库存盘点单：");
     return k;
 }
 
@@ -181,17 +182,6 @@ void CountRules::recomputePendingTotals(db::TF_DataModule& dm, const common::Run
                                         const QString& number) const
 {
     updatePdsl(dm, number);
-}
-
-bool CountRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                               const QString& number) const
-{
-    db::Transaction tx(dm.ADOConn);
-    if (!DocumentRules::deletePending(dm, state, kind, number))
-        return false;
-    common::writeLog(dm, state, QStringLiteral("删除库存盘点单：") + number);
-    tx.commit();
-    return true;
 }
 
 const CountRules& countRules()

@@ -40,8 +40,6 @@ public:
                                           const common::documents::PendingSearch& search) const override;
     void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                 const QString& number) const override;
-    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                       const QString& number) const override;
 };
 const CountRules& countRules();
 

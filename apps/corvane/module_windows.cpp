@@ -13,6 +13,7 @@
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
+#include "sales/windows/sale_window.h"
 #include "shell/login.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/opening_window.h"
@@ -144,6 +145,20 @@ std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
     return w;
 }
 
+// The sale; its customer panel adds and changes customers.
+std::unique_ptr<QDialog> sale(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
+    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return !masterdata::addCustomerFromPanel(dm, state, window).isEmpty();
+    };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifyCustomerFromPanel(dm, state, window);
+    };
+    return w;
+}
+
 // The salesman window opens the staff list and the statistics by their class and previews the
 // documents it lists.
 std::unique_ptr<QDialog> salesmen(const WindowContext& c)
@@ -178,7 +193,7 @@ const WindowClass kClasses[] = {
     {u"TF_Cgrk", u"验收入库", K, {}},
     {u"TF_Jthcx", u"进退货查询", K, {}},
     // sales
-    {u"TF_Spxs", u"商品销售", K, {}},
+    {u"TF_Spxs", u"商品销售", K, sale},
     {u"TF_Xsth", u"顾客退货", K, {}},
     {u"TF_Spdd", u"销售订单", K, {}},
     {u"TF_Xsdjcx", u"销售退货查询", K, {}},

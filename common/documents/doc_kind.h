@@ -64,6 +64,8 @@ struct DocKind {
     QString saveQuestionApprove;   // asked when approveOnSave is on
     QString saveQuestionPending;   // asked otherwise
     QString pendingLogText;        // "增加未审核进货单" + number + "，共" + n + "种商品"
+    QString deletedLogText;        // "删除商品销售单：" + number: a pending document deleted
+    QString lastLineDeletedLogText;   // the same when its last line was deleted
 
     const DocStorage& stored() const { return *storage; }
     PartyKind party() const { return storage->partyKind; }

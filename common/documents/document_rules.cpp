@@ -1,7 +1,9 @@
 #include "common/documents/document_rules.h"
 
 #include "common/approval_hooks.h"
+#include "common/contracts.h"
 #include "common/lookups.h"
+#include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/documents/line_repository.h"
@@ -59,6 +61,8 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
         left join jxc_user d on d.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         where a.%1=0)")
                .arg(name(s.status));
+    if (const QString filter = pendingFilter(); !filter.isEmpty())
+        sql += QStringLiteral(" and ") + filter;
     db::Params params;
     if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(kAdminRole)) {
         sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + warehouseHasOperatorSql() + u')';
@@ -80,25 +84,47 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
     return {sql, params};
 }
 
-bool DocumentRules::deletePending(db::TF_DataModule& dm, const RunState&, const DocKind& kind,
+namespace {
+
+// Only the pending headers go: an approved copy of the number keeps its own lines.
+bool deletePendingHeaders(db::TF_DataModule& dm, const DocStorage& s, const QString& number)
+{
+    dm.execSql(QStringLiteral("delete from %1 where %2=? and %3=0").arg(name(s.headerTable), name(s.number), name(s.status)),
+               {number});
+    return dm.ADOConn.changes() > 0;
+}
+
+bool numberHasRows(db::TF_DataModule& dm, const char* table, const DocStorage& s, const QString& number)
+{
+    return !dm.getSqlValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(name(table), name(s.number)), {number})
+                .isEmpty();
+}
+
+}  // namespace
+
+bool DocumentRules::deletePending(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
                                   const QString& number) const
 {
     const DocStorage& s = kind.stored();
     db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("delete from %1 where %2=? and %3=0").arg(name(s.headerTable), name(s.number), name(s.status)),
-               {number});
-    if (dm.ADOConn.changes() == 0)
+    QString contract;
+    if (*s.contract)
+        contract = dm.getSqlValue(QStringLiteral("select %4 from %1 where %2=? and %3=0 order by id limit 1")
+                                      .arg(name(s.headerTable), name(s.number), name(s.status), name(s.contract)),
+                                  {number});
+    if (!deletePendingHeaders(dm, s, number))
         return false;
-    // The lines go with the last header of the number: an approved copy keeps its own.
-    if (dm.getSqlValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(name(s.headerTable), name(s.number)),
-                       {number})
-            .isEmpty())
+    if (!numberHasRows(dm, s.headerTable, s, number))
         dm.execSql(QStringLiteral("delete from %1 where %2=?").arg(name(s.lineTable), name(s.number)), {number});
+    if (!kind.deletedLogText.isEmpty())
+        writeLog(dm, state, kind.deletedLogText + number);
+    if (!contract.isEmpty())
+        deleteContract(dm, contract);
     tx.commit();
     return true;
 }
 
-void DocumentRules::deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+bool DocumentRules::deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
                                       std::int64_t lineId) const
 {
     const DocStorage& s = kind.stored();
@@ -106,14 +132,16 @@ void DocumentRules::deletePendingLine(db::TF_DataModule& dm, const RunState& sta
     LineRepository lines(dm, s);
     const QString number = lines.text(lineId, name(s.number));
     lines.remove(lineId);
-    if (dm.getSqlValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(name(s.lineTable), name(s.number)),
-                       {number})
-            .isEmpty())
-        dm.execSql(QStringLiteral("delete from %1 where %2=? and %3=0").arg(name(s.headerTable), name(s.number), name(s.status)),
-                   {number});
-    else
+    const bool documentGone = !numberHasRows(dm, s.lineTable, s, number);
+    if (documentGone) {
+        deletePendingHeaders(dm, s, number);
+        if (!kind.lastLineDeletedLogText.isEmpty())
+            writeLog(dm, state, kind.lastLineDeletedLogText + number);
+    } else {
         recomputePendingTotals(dm, state, kind, number);
+    }
     tx.commit();
+    return documentGone;
 }
 
 void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,

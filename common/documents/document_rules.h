@@ -113,6 +113,9 @@ public:
     // ---- the header ----------------------------------------------------------------------
     // The header columns written at save (all but the number).
     virtual ColumnValues headerValues(const RunState& state, const DocHeader& header) const = 0;
+    // The kind's checks and questions of a save, after the missing header values and before
+    // the confirmation; false stops the save. Nothing is open while they ask.
+    virtual bool confirmSave(db::TF_DataModule&, const RunState&, const DocHeader&, Questions&) const { return true; }
     // After the header, inside the save's transaction.
     virtual void afterHeader(db::TF_DataModule&, const RunState&, const QString& /*number*/, const DocHeader&) const {}
     // A refusal of the save that needs the database (a later document, later business), asked
@@ -149,21 +152,33 @@ public:
     virtual bool approves() const { return false; }
     // Approves a saved document as it was saved; "" when approved, else the text to show.
     virtual QString approve(db::TF_DataModule&, RunState&, const DocRef&) const { return {}; }
+    // The questions and refusals before an approval (a batch short of stock, a prepayment that
+    // does not cover the sale), asked before the approval's transaction opens; `values` are the
+    // approval dialog's, null for an approval as saved. False: the document stays pending.
+    virtual bool askBeforeApproval(db::TF_DataModule&, const RunState&, const DocRef&, const ApprovalValues* /*values*/,
+                                   Questions&) const
+    {
+        return true;
+    }
     // The approval dialog's approval, with the values the approver changed.
     virtual ApprovalOutcome approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
                                         const ApprovalValues& values) const;
 
     // ---- pending documents ---------------------------------------------------------------
-    // "删除单据": the pending document with its lines, never an approved one; false when it was
-    // no longer pending.
+    // "删除单据": the pending document with its lines and its contract, logged with the kind's
+    // text; never an approved one. False when it was no longer pending.
     virtual bool deletePending(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
                                const QString& number) const;
-    // "删除商品": one line of a pending document; a document left without lines goes with it.
-    virtual void deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+    // "删除商品": one line of a pending document; its totals follow, and a document left
+    // without lines goes with it and is logged. True when the document went.
+    virtual bool deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
                                    std::int64_t lineId) const;
     // The pending documents of the search with their party, warehouse and handler names and
     // the amount still owed wfje, in the search's order.
     virtual Query pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const;
+    // A condition on the header `a` that keeps documents off the pending page (the till's
+    // sales); "" for none.
+    virtual QString pendingFilter() const { return {}; }
     // Due and paid of a pending document after its lines changed.
     virtual void recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
                                         const QString& number) const;

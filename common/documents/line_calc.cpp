@@ -315,4 +315,11 @@ QString expiryText(const QDate& date, bool empty, bool expiryToDay)
     return date.toString(expiryToDay ? u"yyyy-MM-dd" : u"yyyy-MM");
 }
 
+bool batchExpired(const QString& batchNo, const QString& expiry, const QDate& today)
+{
+    if (batchNo.trimmed().isEmpty() || expiry.isEmpty() || expiry == u"0000-00")
+        return false;
+    return expiry < today.toString(u"yyyy-MM");
+}
+
 }  // namespace common::documents

@@ -153,4 +153,9 @@ ShownExpiry showStoredExpiry(const QString& stored, const QDate& today);
 // The expiry as written: "" when empty, else "yyyy-MM" or, with expiryToDay, "yyyy-MM-dd".
 QString expiryText(const QDate& date, bool empty, bool expiryToDay);
 
+// Whether goods of a batch have expired by `today`: only a batch with a number and an expiry
+// (not "0000-00") can be; the expiry compares as text with the current month, so goods expiring
+// in this month ("2023-06" or "2023-06-15" during June 2023) are still good.
+bool batchExpired(const QString& batchNo, const QString& expiry, const QDate& today);
+
 }  // namespace common::documents

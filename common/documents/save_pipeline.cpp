@@ -36,7 +36,7 @@ QString pendingLogText(const DocKind& kind, const QString& number, int lineCount
 }
 
 SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const DocumentRules& rules,
-                         const DocHeader& header)
+                         const DocHeader& header, Questions* ask)
 {
     SaveOutcome out;
     const DocStorage& s = kind.stored();
@@ -66,7 +66,12 @@ SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& 
         out.refusal = allowed;
         return out;
     }
-    out.refusal = rules.approve(dm, state, {out.number, header.date, headerId});
+    const DocRef doc{out.number, header.date, headerId};
+    if (ask && !rules.askBeforeApproval(dm, state, doc, nullptr, *ask)) {
+        out.approval = SaveOutcome::Approval::Refused;
+        return out;
+    }
+    out.refusal = rules.approve(dm, state, doc);
     out.approval = out.refusal.isEmpty() ? SaveOutcome::Approval::Approved : SaveOutcome::Approval::Refused;
     return out;
 }

@@ -21,8 +21,9 @@ struct SaveOutcome {
 
 // Writes the document with the header values and steps of its rules and, when the settings
 // say so, approves it. Database errors leave nothing of the save behind.
+// `ask` answers the rules' questions before an approval on save; without it none is asked.
 SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& kind, const DocumentRules& rules,
-                         const DocHeader& header);
+                         const DocHeader& header, Questions* ask = nullptr);
 
 // The question asked before a save.
 QString saveQuestion(const DocKind& kind, const RunState& state);

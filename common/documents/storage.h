@@ -44,6 +44,7 @@ struct DocStorage {
     const char* paid = "";          // "j_sfje"
     PartyKind partyKind = PartyKind::None;
     LineColumns line;
+    const char* contract = "";      // "ht_sn": the header's contract; "" when the kind has none
 };
 
 // The product whose lines balance a settlement: it never counts into a due amount, nor moves stock.
@@ -92,7 +93,7 @@ inline constexpr DocStorage kCJ{
     .prefix = "CJ", .ledgerFlag = "cj", .printKey = "cgjh", .headerTable = "jxc_jhd", .lineTable = "jxc_jhsp",
     .number = "j_sn", .columnPrefix = "j_", .date = "j_jhrq", .status = "j_status", .checker = "j_checker",
     .checkDate = "j_chkrq", .party = "ghs_sn", .due = "j_yfje", .paid = "j_sfje",
-    .partyKind = PartyKind::Supplier, .line = kPurchaseLines};
+    .partyKind = PartyKind::Supplier, .line = kPurchaseLines, .contract = "ht_sn"};
 // Purchase returns.
 inline constexpr DocStorage kCT{
     .prefix = "CT", .ledgerFlag = "ct", .printKey = "cgth", .headerTable = "jxc_thd", .lineTable = "jxc_thsp",
@@ -103,13 +104,13 @@ inline constexpr DocStorage kCT{
 inline constexpr DocStorage kCD{
     .prefix = "CD", .printKey = "cgd", .headerTable = "jxc_cgd", .lineTable = "jxc_cgsp", .number = "gl_djh",
     .columnPrefix = "j_", .date = "j_jhrq", .status = "j_status", .checker = "j_checker", .checkDate = "j_chkrq",
-    .party = "ghs_sn", .due = "j_yfje", .paid = "j_sfje", .partyKind = PartyKind::Supplier, .line = kPurchaseLines};
+    .party = "ghs_sn", .due = "j_yfje", .paid = "j_sfje", .partyKind = PartyKind::Supplier, .line = kPurchaseLines, .contract = "ht_sn"};
 // Sales.
 inline constexpr DocStorage kXS{
     .prefix = "XS", .ledgerFlag = "xs", .printKey = "spxs", .headerTable = "jxc_lsxsd", .lineTable = "jxc_lsxssp",
     .number = "gl_djh", .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker",
     .checkDate = "ls_chkrq", .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje",
-    .partyKind = PartyKind::Customer, .line = kSaleLines};
+    .partyKind = PartyKind::Customer, .line = kSaleLines, .contract = "ht_sn"};
 // Customer returns.
 inline constexpr DocStorage kXT{
     .prefix = "XT", .ledgerFlag = "xt", .printKey = "xsth", .headerTable = "jxc_xsthd", .lineTable = "jxc_xsthsp",
@@ -120,7 +121,7 @@ inline constexpr DocStorage kXT{
 inline constexpr DocStorage kXD{
     .prefix = "XD", .printKey = "spdd", .headerTable = "jxc_xsd", .lineTable = "jxc_xssp", .number = "gl_djh",
     .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .checkDate = "ls_chkrq",
-    .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje", .partyKind = PartyKind::Customer, .line = kSaleLines};
+    .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje", .partyKind = PartyKind::Customer, .line = kSaleLines, .contract = "ht_sn"};
 
 // Stock counts: one line per counted batch, no party and no money beyond the value difference.
 inline constexpr DocStorage kPD{

@@ -70,7 +70,7 @@ QString templatePath(const db::TF_DataModule& dm, const QString& templateName)
 }
 
 PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QString& docNo, const QString& kind,
-                          report::ReportOutput& output)
+                          report::ReportOutput& output, const PrintVariables& overrides)
 {
     const QString name = documentTemplate(state, kind);
     const QString path = templatePath(dm, name);
@@ -91,6 +91,8 @@ PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QS
     const DatasetRows rows(lines.get());
     bindRows(r, dm, QString::fromUtf16(kLineDataset), rows);
     setPrintVariables(dm, state, r, docNo, kind);
+    for (const auto& [variable, value] : overrides)
+        r.setVariable(variable, value);
     // The number itself is no header variable; templates print it in their heading.
     r.setVariable(QStringLiteral("djh"), docNo);
     // Filled pages print the rows per page the filling was made for.

@@ -52,8 +52,11 @@ QString templatePath(const db::TF_DataModule& dm, const QString& templateName);
 // besides the header variables the template has the number as `djh`.
 // A missing template prints nothing and says so; nothing is logged then. Q_GoodsPrin is closed
 // afterwards.
+// `overrides` replace header variables afterwards: a document printed before it is saved
+// takes them from the window.
+using PrintVariables = std::vector<std::pair<QString, QString>>;
 PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QString& docNo, const QString& kind,
-                          report::ReportOutput& output);
+                          report::ReportOutput& output, const PrintVariables& overrides = {});
 
 // A till sale or return as a full-page document from the till's own tables (posxsd.fr3).
 // Writes no operator-log row.

@@ -58,10 +58,9 @@ ui::PendingLayout countPendingLayout()
     l.approveAllQuestion =
         QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
-    l.deleteDocumentQuestion = QStringLiteral("您确定要删除“待审核”单据吗！");
-    l.deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
     l.approveRight = {QStringLiteral("kcgl"), 9};
     l.addLinesRight = {QStringLiteral("kcgl"), 2};
+    l.deleteRight = l.addLinesRight;
     return l;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/documents/approval_dialog.h"
 
+#include "ui/documents/box_questions.h"
+
 #include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -176,6 +178,11 @@ void ApprovalDialog::btnOKClick()
     values.note = tnote->text();
     values.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
     try {
+        BoxQuestions ask(this);
+        if (!rules_.askBeforeApproval(dm_, state_, doc_, &values, ask)) {
+            accept();
+            return;
+        }
         const ApprovalOutcome outcome = rules_.approveWith(dm_, state_, doc_, values);
         if (outcome.result == ApprovalOutcome::Result::Refused)
             notice(outcome.refusal, this);

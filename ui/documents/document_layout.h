@@ -28,6 +28,9 @@ namespace ui {
 
 using StateFlag = bool (*)(const common::RunState&);
 
+inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
+inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
+
 // Money, settlement, handler, original number, freight, invoice, contract and photos: the
 // part of the entry page that the trading kinds add.
 struct TradeLayout {
@@ -54,11 +57,10 @@ struct PendingLayout {
     // Kinds approved as they were saved, without the approval dialog: asked before the
     // selected document is approved ("您确定要审核当前选中的单据吗！").
     QString approveOneQuestion;
-    // "删除单据" and "删除商品" with their questions; the buttons are there only with a question.
-    QString deleteDocumentQuestion;
-    QString deleteLineQuestion;
     common::documents::RightRef approveRight;   // cggl 6
     common::documents::RightRef addLinesRight;  // cggl 16
+    // Deleting a pending document, and its lines (xsgl 19); unset: the page deletes nothing.
+    common::documents::RightRef deleteRight;
 };
 
 // "单据审核确认" over the selected pending document.
@@ -105,10 +107,12 @@ struct DocumentDialogs {
     std::function<QString(const QString& current)> contract;
     std::function<void(const QString& number)> photos;
     std::function<void()> importOrders;
+    std::function<void()> gifts;                     // gift lines for the entry document
     std::function<void()> importExcel;
     std::function<void()> exportExcel;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
+    std::function<void(const QString& number)> view;                    // a saved document's preview
 };
 
 // The dialogs that are a kind's own. Each writes what it writes and returns; the window
@@ -136,6 +140,10 @@ struct EntryTexts {
     QString newGoodsButton;   // "新商品添加(F9)"; "" for kinds that create no goods
     QString importItem;       // "从Excel导入采购进货单(&E)"
     QString exportItem;       // "导出采购进货单到Excel(&X)"
+    QString addLineItem = QStringLiteral("新增商品(&V)");   // the grid menu's item of the goods picker
+    QString giftsButton;      // "添加赠品"; "" for kinds without gift lines
+    // Refused before a picker opens when the window lists no warehouse; "" opens it anyway.
+    QString noWarehouseText;
 };
 
 struct EntryLayout {

@@ -11,6 +11,7 @@
 #include "db/data_module.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/barcode_panel.h"
+#include "ui/documents/box_questions.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/pending_page.h"
 #include "ui/documents/trade_panel.h"
@@ -40,7 +41,6 @@ using namespace common::documents;
 
 namespace {
 
-constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
 
 QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -58,16 +58,6 @@ QLabel* caption(const QString& text, QWidget* parent)
 }
 
 }  // namespace
-
-class DocumentWindow::Questions : public common::documents::Questions {
-public:
-    explicit Questions(QWidget* parent) : parent_(parent) {}
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
 
 DocumentWindow::DocumentWindow(db::TF_DataModule& dm, common::RunState& state, const DocKind& kind,
                                const DocumentRules& rules, EntryLayout layout, QWidget* parent)
@@ -138,7 +128,7 @@ void DocumentWindow::buildEntryPage()
     partyPanel_->resize(760, 300);
 
     gridMenu_ = new QMenu(this);
-    actAddLine_ = gridMenu_->addAction(QStringLiteral("新增商品(&V)"));
+    actAddLine_ = gridMenu_->addAction(layout_.texts.addLineItem);
     actModiLine_ = gridMenu_->addAction(QStringLiteral("修改商品(&W)"));
     actDelLine_ = gridMenu_->addAction(QStringLiteral("删除商品(&X)"));
     QMenu* printSub = gridMenu_->addMenu(QStringLiteral("打印单据(&Y)"));
@@ -214,6 +204,7 @@ QWidget* DocumentWindow::buildButtonRow()
     btnModi_ = makeButton(QStringLiteral("修改"), QStringLiteral("btnModi"), buttonGroup_);
     btnDel_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), buttonGroup_);
     btnPrint_ = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrint"), buttonGroup_);
+    btnGifts_ = makeButton(layout_.texts.giftsButton, QStringLiteral("btnGifts"), buttonGroup_);
 
     auto* ioMenu = new QMenu(btnImportExport_);
     QAction* importItem = ioMenu->addAction(layout_.texts.importItem);
@@ -243,7 +234,8 @@ QWidget* DocumentWindow::buildButtonRow()
 
     auto* row = new QHBoxLayout(buttonGroup_);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* b : std::initializer_list<QWidget*>{btnAdd_, btnNewGoods_, btnImportExport_, btnModi_, btnDel_, btnPrint_})
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{btnAdd_, btnNewGoods_, btnImportExport_, btnModi_, btnDel_, btnPrint_, btnGifts_})
         row->addWidget(b);
     if (trade_)
         for (QWidget* b : trade_->buttons()) {
@@ -312,6 +304,13 @@ void DocumentWindow::connectControls()
     connect(btnAdd_, &QPushButton::clicked, this, [this] { show_Add_Form(); });
     connect(actAddLine_, &QAction::triggered, this, [this] { show_Add_Form(); });
     connect(btnNewGoods_, &QPushButton::clicked, this, &DocumentWindow::newGoodsClick);
+    connect(btnGifts_, &QPushButton::clicked, this, [this] {
+        if (!entryAllowed_ || !dialogs.gifts || !warehouseListed())
+            return;
+        dialogs.gifts();
+        openGridViewData(number_);
+        linesChanged();
+    });
     connect(btnModi_, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
     connect(actModiLine_, &QAction::triggered, this, &DocumentWindow::btnModiClick);
     connect(btnDel_, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
@@ -450,6 +449,7 @@ void DocumentWindow::applyRightsAndSettings()
     btnNewGoods_->setVisible(!layout_.texts.newGoodsButton.isEmpty() && dialogs.newGoods && entryAllowed_
                              && has(kind_.newGoodsRight));
     btnImportExport_->setVisible(dialogs.importExcel || dialogs.exportExcel);
+    btnGifts_->setVisible(!layout_.texts.giftsButton.isEmpty() && dialogs.gifts);
     const bool partyEdit = has(kind_.partyEditRight);
     partyPanel_->btnAdd->setVisible(partyEdit && dialogs.addParty);
     partyPanel_->btnModi->setVisible(partyEdit && dialogs.modifyParty);
@@ -457,7 +457,8 @@ void DocumentWindow::applyRightsAndSettings()
 
     const bool canSee = seesPrices(state_, kind_.priceScope);
     grid_->applyVisibility(canSee, onWithPriceRight(state_, state_.taxEnabled, kind_.priceScope),
-                           state_.discountEnabled && canSee, state_.canSeeSalePrice);
+                           state_.discountEnabled && canSee, state_.canSeeSalePrice, state_.retailPriceEnabled,
+                           state_.canSeeCostPrice);
     grid_->model->setEditingAllowed(entryAllowed_);
     if (trade_)
         trade_->apply(canSee);
@@ -586,9 +587,17 @@ void DocumentWindow::btnDelClick()
     }
 }
 
+bool DocumentWindow::warehouseListed()
+{
+    if (comCk_->count() > 0 || layout_.texts.noWarehouseText.isEmpty())
+        return true;
+    notice(layout_.texts.noWarehouseText, this);
+    return false;
+}
+
 void DocumentWindow::show_Add_Form()
 {
-    if (!entryAllowed_)
+    if (!entryAllowed_ || !warehouseListed())
         return;
     openPicker(DocTarget::Entry);
     linesChanged();
@@ -652,7 +661,7 @@ void DocumentWindow::tSptmKeyDown()
     r.party = partyCode_;
     ScanOutcome outcome;
     try {
-        Questions ask(this);
+        BoxQuestions ask(this);
         outcome = rules_.scan(dm_, state_, r, ask);
     } catch (const std::exception& e) {
         showError(e, this);
@@ -723,6 +732,8 @@ void DocumentWindow::setParty(const QString& code, const QString& name)
         state_.args.curSupplierNo = code;
     else if (kind_.party() == PartyKind::Customer)
         state_.args.curCustomerNo = code;
+    if (trade_)
+        trade_->partyChanged();
 }
 
 void DocumentWindow::btnSeleGhsClick()
@@ -761,6 +772,16 @@ void DocumentWindow::modifyParty()
         return;
     dialogs.modifyParty();
     partyPanel_->reload();
+}
+
+QString DocumentWindow::warehouseName() const
+{
+    return comCk_->currentText();
+}
+
+QString DocumentWindow::partyName() const
+{
+    return tghs_->text().trimmed();
 }
 
 QString DocumentWindow::warehouseCode() const
@@ -808,6 +829,14 @@ bool DocumentWindow::btnOKClick()
         notice(refusal, this);
         return false;
     }
+    try {
+        BoxQuestions ask(this);
+        if (!rules_.confirmSave(dm_, state_, header(), ask))
+            return false;
+    } catch (const std::exception& e) {
+        showError(e, this);
+        return false;
+    }
     if (!confirm(saveQuestion(kind_, state_), this))
         return false;
 
@@ -820,7 +849,8 @@ bool DocumentWindow::btnOKClick()
     try {
         if (trade_)
             trade_->roundPaid();
-        outcome = saveDocument(dm_, state_, kind_, rules_, header());
+        BoxQuestions ask(this);
+        outcome = saveDocument(dm_, state_, kind_, rules_, header(), &ask);
     } catch (const std::exception& e) {
         saving_ = false;
         btnOK_->setEnabled(true);

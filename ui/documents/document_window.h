@@ -117,7 +117,11 @@ public:
     QString documentDate() const;
     QString partyCode() const { return partyCode_; }
     QString warehouseCode() const;
+    QString warehouseName() const;
+    QString partyName() const;
     int lineCount() const;
+    // The entry document's header as the page holds it.
+    common::documents::DocHeader header() const;
     bool entryAllowed() const { return entryAllowed_; }
 
     // ---- DocumentHost ---------------------------------------------------------------------
@@ -138,7 +142,6 @@ protected:
     common::RunState& state_;
 
 private:
-    class Questions;
     void buildEntryPage();
     QWidget* buildHeaderRow();
     QWidget* buildButtonRow();
@@ -157,7 +160,8 @@ private:
     void openLineDialog(common::documents::LineTarget target, const QString& goods, std::int64_t lineId);
     void linesChanged();
     void showLineButtons(bool hasLines);
-    common::documents::DocHeader header() const;
+    // Whether a warehouse is there to take lines from; says so when not.
+    bool warehouseListed();
     void printCurrent(PrintMode mode);
     bool closeQuery();
     void FormClose();
@@ -183,6 +187,7 @@ private:
     QPushButton* btnModi_;
     QPushButton* btnDel_;
     QPushButton* btnPrint_;
+    QPushButton* btnGifts_;
     QMenu* printMenu_;
     LineGrid* grid_;
     BarcodePanel* barcodePanel_;

@@ -155,6 +155,7 @@ void LineDialog::build()
 
     auto* inputs = new QGroupBox(layout_.inputsTitle, this);
     auto* g = new QGridLayout(inputs);
+    inputsGrid_ = g;
     g->setHorizontalSpacing(8);
     auto add = [&](int row, int col, const QString& text, QWidget* field, QWidget* extra = nullptr) {
         auto* l = new QLabel(text, inputs);
@@ -321,6 +322,19 @@ void LineDialog::setFieldShown(QWidget* field, bool shown)
     // A field may have a caption before it and a unit or hint after it: all go with it.
     for (QWidget* c : captions_.values(field))
         c->setVisible(shown);
+}
+
+void LineDialog::addInput(const QString& caption, QWidget* field)
+{
+    // The shared inputs take the first seven rows.
+    const int row = 7 + extraInputs_ / 2;
+    const int col = (extraInputs_ % 2) * 2;
+    ++extraInputs_;
+    auto* l = new QLabel(caption, field->parentWidget());
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inputsGrid_->addWidget(l, row, col);
+    inputsGrid_->addWidget(field, row, col + 1);
+    captions_.insert(field, l);
 }
 
 void LineDialog::applyVisibility()

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,6 +94,8 @@ protected:
     void fieldLeft();
     // Shows or hides an input with its captions.
     void setFieldShown(QWidget* field, bool shown);
+    // A kind's own input with its caption, below the shared ones, two to a row.
+    void addInput(const QString& caption, QWidget* field);
     // The price, tax and discount fields and the history tabs as the rights and settings allow.
     void applyVisibility();
     // The number formats of the inputs and the history grids.
@@ -120,6 +123,8 @@ private:
     void build();
     void connectInputs();
     QMultiHash<QWidget*, QWidget*> captions_;
+    QGridLayout* inputsGrid_ = nullptr;
+    int extraInputs_ = 0;
     LineGridModel* historyModel_;
     LineGridModel* quotesModel_;
 };

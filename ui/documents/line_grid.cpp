@@ -129,7 +129,7 @@ LineGrid::LineGrid(db::Dataset& dataset, QList<LineGridColumn> columns, QWidget*
     connect(&ds_, &db::Dataset::currentChanged, this, [this](int) { followDataset(); });
 }
 
-void LineGrid::applyVisibility(bool price, bool tax, bool discount, bool salePrice)
+void LineGrid::applyVisibility(bool price, bool tax, bool discount, bool salePrice, bool retail, bool cost)
 {
     for (int i = 0; i < model->columnCount(); ++i) {
         bool shown = true;
@@ -139,6 +139,8 @@ void LineGrid::applyVisibility(bool price, bool tax, bool discount, bool salePri
         case ColumnShow::Tax: shown = tax; break;
         case ColumnShow::Discount: shown = discount; break;
         case ColumnShow::SalePrice: shown = salePrice; break;
+        case ColumnShow::Retail: shown = retail; break;
+        case ColumnShow::Cost: shown = cost; break;
         }
         view->setColumnHidden(i, !shown);
     }

@@ -19,8 +19,9 @@ namespace ui {
 enum class ColumnFormat { Text, Amount, Qty };
 
 // When a column shows: always, with the price right of the kind, with taxes on (and the price
-// right), with discounts on (and the price right), with the right to see sale prices.
-enum class ColumnShow { Always, Price, Tax, Discount, SalePrice };
+// right), with discounts on (and the price right), with the right to see sale prices, with
+// retail prices on, with the right to see cost prices.
+enum class ColumnShow { Always, Price, Tax, Discount, SalePrice, Retail, Cost };
 
 struct LineGridColumn {
     LineGridColumn(QString f, QString c, ColumnFormat fmt = ColumnFormat::Text, ColumnShow s = ColumnShow::Always,
@@ -79,7 +80,7 @@ public:
     LineGridModel* model;
 
     // Shows the columns the rights and settings allow.
-    void applyVisibility(bool price, bool tax, bool discount, bool salePrice);
+    void applyVisibility(bool price, bool tax, bool discount, bool salePrice, bool retail = false, bool cost = false);
     void setFormats(const QString& amountFormat, const QString& qtyFormat, const QString& amountSummary,
                     const QString& qtySummary);
     void updateFooter();

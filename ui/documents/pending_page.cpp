@@ -1,6 +1,7 @@
 #include "ui/documents/pending_page.h"
 
 #include "common/approval_hooks.h"
+#include "common/documents/line_writer.h"
 #include "common/lookups.h"
 #include "common/number_format.h"
 #include "common/rights.h"
@@ -8,6 +9,7 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "ui/documents/approval_dialog.h"
+#include "ui/documents/box_questions.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/inputs.h"
 #include "ui/messages.h"
@@ -82,16 +84,23 @@ void PendingPage::build()
     }
     btnAddGoods = new QPushButton(QStringLiteral("新增商品"), this);
     btnAddGoods->setObjectName(QStringLiteral("btnAddGoods"));
+    btnModiGoods = new QPushButton(QStringLiteral("修改商品"), this);
+    btnModiGoods->setObjectName(QStringLiteral("btnModiGoods"));
+    btnDelGoods = new QPushButton(QStringLiteral("删除商品"), this);
+    btnDelGoods->setObjectName(QStringLiteral("btnDelGoods"));
+    btnDelDoc = new QPushButton(QStringLiteral("删除单据"), this);
+    btnDelDoc->setObjectName(QStringLiteral("btnDelDoc"));
+    btnView = new QPushButton(QStringLiteral("查看单据"), this);
+    btnView->setObjectName(QStringLiteral("btnView"));
     btnCheckAll = new QPushButton(QStringLiteral("审核全部"), this);
     btnCheckAll->setObjectName(QStringLiteral("btnCheckAll"));
-    btn_Dele = new QPushButton(QStringLiteral("删除单据"), this);
-    btn_Dele->setObjectName(QStringLiteral("btn_Dele"));
-    btnDele = new QPushButton(QStringLiteral("删除商品"), this);
-    btnDele->setObjectName(QStringLiteral("btnDele"));
-    btn_Dele->setVisible(!layout_.deleteDocumentQuestion.isEmpty());
-    btnDele->setVisible(!layout_.deleteLineQuestion.isEmpty());
-    for (QPushButton* b : {btnAddGoods, btnCheckAll, btn_Dele, btnDele})
+    for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnView, btnCheckAll})
         b->setAutoDefault(false);
+    // Kinds whose pending lines are changed in place have a line dialog and a delete right.
+    const bool changesLines = window_.layout().dialogs.lineDialog && layout_.deleteRight.isSet();
+    btnModiGoods->setVisible(changesLines);
+    btnDelGoods->setVisible(changesLines);
+    btnDelDoc->setVisible(layout_.deleteRight.isSet());
     auto* top = new QHBoxLayout;
     top->addLayout(searchRow, 1);
     top->addSpacing(16);
@@ -104,7 +113,17 @@ void PendingPage::build()
     gridLines = new LineGrid(lines_, layout_.lineColumns, this);
     gridLines->view->setObjectName(QStringLiteral("cxGridShsp"));
     gridLines->view->setContextMenuPolicy(Qt::CustomContextMenu);
-    gridLines->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (!changesLines)
+        gridLines->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridLines->model->setEditableFields([this](CellField f) { return window_.rules().cellEditable(state_, f); });
+    gridLines->model->onCellEdited = [this](int row, CellField field, const QString& text) {
+        if (row < 0 || row >= lines_.recordCount())
+            return;
+        lines_.moveTo(row);
+        const std::int64_t id = lines_.fieldByName(u"id").asInteger();
+        // The lines are read back once the editor has let go of the cell.
+        QMetaObject::invokeMethod(this, [this, text, field, id] { setChange(text, field, id); }, Qt::QueuedConnection);
+    };
     lParty = new QLabel(this);
     lParty->setObjectName(QStringLiteral("lShGhs"));
 
@@ -114,8 +133,10 @@ void PendingPage::build()
     auto* linesTop = new QHBoxLayout;
     linesTop->addWidget(lParty, 1);
     linesTop->addWidget(btnAddGoods);
-    linesTop->addWidget(btnDele);
-    linesTop->addWidget(btn_Dele);
+    linesTop->addWidget(btnModiGoods);
+    linesTop->addWidget(btnDelGoods);
+    linesTop->addWidget(btnDelDoc);
+    linesTop->addWidget(btnView);
     linesTop->addWidget(btnCheckAll);
     linesLayout->addLayout(linesTop);
     linesLayout->addWidget(gridLines, 1);
@@ -133,16 +154,32 @@ void PendingPage::build()
 
     listMenu = new QMenu(this);
     actCheck = listMenu->addAction(QStringLiteral("单据审核(&W)"));
+    actView = listMenu->addAction(QStringLiteral("查看单据(&X)"));
+    actDelDoc = listMenu->addAction(QStringLiteral("删除单据(&Y)"));
+    actDelDoc->setVisible(layout_.deleteRight.isSet());
     linesMenu = new QMenu(this);
     actAddGoods = linesMenu->addAction(QStringLiteral("增加商品(&X)"));
+    actModiGoods = linesMenu->addAction(QStringLiteral("修改商品(&Y)"));
+    actDelGoods = linesMenu->addAction(QStringLiteral("删除商品(&Z)"));
+    actModiGoods->setVisible(changesLines);
+    actDelGoods->setVisible(changesLines);
 
     connect(btnSearch2, &QPushButton::clicked, this, &PendingPage::btnSearch2Click);
     connect(comSort, &QComboBox::activated, this, [this](int) { btnSearch2Click(); });
     connect(btnAddGoods, &QPushButton::clicked, this, &PendingPage::addGoodsClick);
     connect(actAddGoods, &QAction::triggered, this, &PendingPage::addGoodsClick);
     connect(btnCheckAll, &QPushButton::clicked, this, &PendingPage::checkAllClick);
-    connect(btn_Dele, &QPushButton::clicked, this, &PendingPage::deleteDocumentClick);
-    connect(btnDele, &QPushButton::clicked, this, &PendingPage::deleteLineClick);
+    connect(btnModiGoods, &QPushButton::clicked, this, &PendingPage::modiGoodsClick);
+    connect(actModiGoods, &QAction::triggered, this, &PendingPage::modiGoodsClick);
+    connect(btnDelGoods, &QPushButton::clicked, this, &PendingPage::delGoodsClick);
+    connect(actDelGoods, &QAction::triggered, this, &PendingPage::delGoodsClick);
+    connect(btnDelDoc, &QPushButton::clicked, this, &PendingPage::delDocClick);
+    connect(btnView, &QPushButton::clicked, this, &PendingPage::viewClick);
+    connect(actView, &QAction::triggered, this, &PendingPage::viewClick);
+    connect(gridList->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { viewClick(); });
+    connect(actDelDoc, &QAction::triggered, this, &PendingPage::delDocClick);
+    if (changesLines)
+        connect(gridLines->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { modiGoodsClick(); });
     connect(actCheck, &QAction::triggered, this, &PendingPage::checkOneClick);
     connect(&list_, &db::Dataset::currentChanged, this, [this](int) { setShspList(); });
     connect(gridList->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -167,9 +204,21 @@ void PendingPage::applyRights()
     actCheck->setEnabled(rows && approve);
     btnCheckAll->setEnabled(approve);
     btnAddGoods->setEnabled(rows && hasRight(layout_.addLinesRight));
-    btn_Dele->setEnabled(rows && hasRight(layout_.addLinesRight));
-    btnDele->setEnabled(btn_Dele->isEnabled() && lines_.active() && !lines_.isEmpty());
     actAddGoods->setEnabled(btnAddGoods->isEnabled());
+    const bool hasLines = rows && lines_.active() && !lines_.isEmpty();
+    const bool deletes = rows && layout_.deleteRight.isSet() && hasRight(layout_.deleteRight);
+    btnModiGoods->setEnabled(hasLines);
+    actModiGoods->setEnabled(hasLines);
+    btnDelGoods->setEnabled(hasLines && deletes);
+    actDelGoods->setEnabled(btnDelGoods->isEnabled());
+    btnDelDoc->setEnabled(deletes);
+    actDelDoc->setEnabled(deletes);
+    // The preview comes from the window's print; without it the command is not there.
+    const bool views = bool(window_.dialogs.view);
+    btnView->setVisible(views);
+    actView->setVisible(views);
+    btnView->setEnabled(rows);
+    actView->setEnabled(rows);
 }
 
 PendingSearch PendingPage::search() const
@@ -196,7 +245,7 @@ void PendingPage::applyFormats()
     const bool discount = onWithPriceRight(state_, state_.discountEnabled, scope);
     for (LineGrid* g : {gridList, gridLines}) {
         g->setFormats(amount, qty, amountSum, qtySum);
-        g->applyVisibility(price, tax, discount, state_.canSeeSalePrice);
+        g->applyVisibility(price, tax, discount, state_.canSeeSalePrice, state_.retailPriceEnabled, state_.canSeeCostPrice);
     }
 }
 
@@ -339,39 +388,95 @@ void PendingPage::checkAllClick()
         }
         if (!rules.approves())
             continue;
-        const QString refusal = rules.approve(dm_, state_, doc);
+        QString refusal;
+        try {
+            BoxQuestions ask(this);
+            if (!rules.askBeforeApproval(dm_, state_, doc, nullptr, ask))
+                continue;
+            refusal = rules.approve(dm_, state_, doc);
+        } catch (const std::exception& e) {
+            // One document that fails leaves the others to go on.
+            showError(e, this);
+            continue;
+        }
         if (!refusal.isEmpty())
             notice(refusal, this);
     }
     btnSearch2Click();
 }
 
-void PendingPage::deleteDocumentClick()
+void PendingPage::modiGoodsClick()
 {
-    const DocRef doc = currentDocument();
-    if (doc.number.isEmpty() || !btn_Dele->isEnabled() || !confirm(layout_.deleteDocumentQuestion, this))
+    const auto& dialog = window_.layout().dialogs.lineDialog;
+    if (!dialog || !btnModiGoods->isEnabled() || !lines_.active() || lines_.recNo() < 0)
         return;
+    const QString goods = lines_.fieldByName(u"g_sn").asString();
+    const std::int64_t id = lines_.fieldByName(u"id").asInteger();
+    state_.args.entryFormKey = layout_.entryFormKey;
     try {
-        window_.rules().deletePending(dm_, state_, window_.kind(), doc.number);
+        if (dialog(dm_, state_, this, window_, LineTarget::PendingLine, goods, id))
+            linesChanged();
+        lines_.locate(u"id", db::Value(qint64(id)));
     } catch (const std::exception& e) {
         showError(e, this);
     }
-    btnSearch2Click();
+    state_.args.entryFormKey = window_.layout().entryFormKey;
 }
 
-void PendingPage::deleteLineClick()
+void PendingPage::delGoodsClick()
 {
-    const DocRef doc = currentDocument();
-    if (doc.number.isEmpty() || !btnDele->isEnabled() || !lines_.active() || lines_.isEmpty() || lines_.recNo() < 0)
+    if (!btnDelGoods->isEnabled() || !lines_.active() || lines_.recNo() < 0)
         return;
-    if (!confirm(layout_.deleteLineQuestion, this))
+    if (!confirm(QString::fromUtf16(kDeleteLineQuestion), this))
+        return;
+    const DocRef doc = currentDocument();
+    try {
+        const bool documentGone = window_.rules().deletePendingLine(dm_, state_, window_.kind(),
+                                                    lines_.fieldByName(u"id").asInteger());
+        reopenList(documentGone ? 0 : doc.headerId);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::delDocClick()
+{
+    if (!btnDelDoc->isEnabled() || !list_.active() || list_.isEmpty())
+        return;
+    if (!confirm(QString::fromUtf16(kDeleteDocumentQuestion), this))
         return;
     try {
-        window_.rules().deletePendingLine(dm_, state_, window_.kind(), lines_.fieldByName(u"id").asInteger());
+        window_.rules().deletePending(dm_, state_, window_.kind(), currentNumber());
+        reopenList(0);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::viewClick()
+{
+    if (!window_.dialogs.view || !list_.active() || list_.isEmpty())
+        return;
+    try {
+        window_.dialogs.view(currentNumber());
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::setChange(const QString& value, CellField field, std::int64_t lineId)
+{
+    const DocRef doc = currentDocument();
+    try {
+        if (editLineCell(dm_, state_, window_.kind(), window_.rules(), lineId, field, value))
+            notice(window_.rules().belowMinDiscountText(state_), this);
+        window_.rules().recomputePendingTotals(dm_, state_, window_.kind(), doc.number);
         reopenList(doc.headerId);
     } catch (const std::exception& e) {
         showError(e, this);
+        return;
     }
+    lines_.locate(u"id", db::Value(qint64(lineId)));
 }
 
 void PendingPage::addGoodsClick()

@@ -42,13 +42,19 @@ public:
     LineGrid* gridLines;          // the lines of the selected one
     QLabel* lParty;
     QPushButton* btnAddGoods;     // "新增商品"
+    QPushButton* btnModiGoods;    // "修改商品"
+    QPushButton* btnDelGoods;     // "删除商品"
+    QPushButton* btnDelDoc;       // "删除单据"
+    QPushButton* btnView;         // "查看单据"
     QPushButton* btnCheckAll;     // "审核全部"
-    QPushButton* btn_Dele;        // "删除单据", with the layout's question only
-    QPushButton* btnDele;         // "删除商品", the same
     QMenu* listMenu;
     QAction* actCheck;            // "单据审核(&W)"
     QMenu* linesMenu;
     QAction* actAddGoods;         // "增加商品(&X)"
+    QAction* actModiGoods;        // "修改商品(&Y)"
+    QAction* actDelGoods;         // "删除商品(&Z)"
+    QAction* actDelDoc;           // "删除单据(&Y)"
+    QAction* actView;             // "查看单据(&X)"
 
     // ---- operations -----------------------------------------------------------------------
     void btnSearch2Click();
@@ -59,10 +65,16 @@ public:
     void checkAllClick();
     // "新增商品": lines for the selected document through the goods picker.
     void addGoodsClick();
-    // "删除单据": the selected pending document.
-    void deleteDocumentClick();
-    // "删除商品": the selected line of the selected document.
-    void deleteLineClick();
+    // "修改商品": the selected line through the kind's line dialog.
+    void modiGoodsClick();
+    // "删除商品": the selected line; the document goes with its last one.
+    void delGoodsClick();
+    // "删除单据": the selected document with its lines.
+    void delDocClick();
+    // "查看单据": the selected document's preview.
+    void viewClick();
+    // An edited cell of the selected document's lines.
+    void setChange(const QString& value, common::documents::CellField field, std::int64_t lineId);
     // The selected document's lines changed: they and its due and paid amounts are read again.
     void linesChanged();
 

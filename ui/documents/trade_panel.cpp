@@ -210,6 +210,11 @@ TradeHeader TradePanel::value() const
     return h;
 }
 
+QString TradePanel::handlerName() const
+{
+    return comUser_->currentText();
+}
+
 bool TradePanel::hasHandler() const
 {
     return comUser_->currentIndex() >= 0;
@@ -217,9 +222,12 @@ bool TradePanel::hasHandler() const
 
 void TradePanel::fill()
 {
-    fillStaffCombo(comUser_, dm_, state_, kind_.staffFlag, {});
-    if (comUser_->count() > 0)
-        comUser_->setCurrentIndex(0);
+    partyChanged();
+    if (!handlerRefill(kind_, state_).customerSalesmen) {
+        fillStaffCombo(comUser_, dm_, state_, kind_.staffFlag, {});
+        if (comUser_->count() > 0)
+            comUser_->setCurrentIndex(0);
+    }
     if (!kind_.settleSide.isEmpty())
         fillSettleModeCombo(comJsfs_, kind_.settleSide);
     fillCodeCombo(comYhzh_, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
@@ -228,6 +236,15 @@ void TradePanel::fill()
         comYhzh_->setCurrentIndex(0);
     chkZj_->setChecked(false);
     chkZj_->setVisible(flag(layout_.directMoveShown, state_));
+}
+
+void TradePanel::partyChanged()
+{
+    if (!handlerRefill(kind_, state_).customerSalesmen)
+        return;
+    fillSalesmanCombo(comUser_, dm_, state_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
+    if (comUser_->count() > 0 && comUser_->currentIndex() < 0)
+        comUser_->setCurrentIndex(0);
 }
 
 void TradePanel::refillHandlers(const QString& picked)

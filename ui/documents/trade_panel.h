@@ -38,9 +38,12 @@ public:
 
     common::documents::TradeHeader value() const;
     bool hasHandler() const;
+    QString handlerName() const;
     // The combos filled from the settings and lists; the document's values back to a new one.
     void fill();
     void reset();
+    // The document's party changed: the handlers follow it where the layout says so.
+    void partyChanged();
     // After the staff picker: the handler list anew by the kind, the picked person selected
     // where the list holds him.
     void refillHandlers(const QString& picked);

@@ -1,0 +1,232 @@
+#include "sales/windows/sale_window.h"
+
+#include "common/combo_sql.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/settings.h"
+#include "sales/sale.h"
+#include "sales/windows/sale_line_dialog.h"
+
+#include "common/printing/document_print.h"
+#include "ui/printing/document_print_window.h"
+#include "ui/printing/print_style_dialog.h"
+#include "report/windows/printer_output.h"
+#include "ui/documents/trade_panel.h"
+#include "ui/messages.h"
+
+namespace sales {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+
+namespace {
+
+ui::PartyPanelSpec customerPanel()
+{
+    ui::PartyPanelSpec p;
+    p.searchLabel = QStringLiteral("查找客户(F2)：");
+    p.datasetName = QStringLiteral("Q_Khxx");
+    p.columns = {
+        {QStringLiteral("kh_sn"), QStringLiteral("编号")},
+        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
+        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
+        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
+        {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
+        {QStringLiteral("ktname"), QStringLiteral("客户类型")},
+        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
+    };
+    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),  QStringLiteral("kh_sn"),
+                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
+    p.codeField = QStringLiteral("kh_sn");
+    p.nameField = QStringLiteral("kh_name");
+    p.open = common::openCustomerList;
+    p.defaultCode = common::getDefaultCustomerCode;
+    p.defaultName = common::getDefaultCustomerName;
+    return p;
+}
+
+ui::LineGridColumn money(const char* field, const char* caption, bool summed = true)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
+            std::nullopt, summed};
+}
+
+ui::PendingLayout pendingLayout()
+{
+    ui::PendingLayout l;
+    l.objectName = QStringLiteral("cxTab2");
+    l.entryFormKey = QStringLiteral("spxssh");
+    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
+                     QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
+                     QStringLiteral("帐务，且不允许修改。")};
+    l.listColumns = {
+        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+        {QStringLiteral("ls_xsrq"), QStringLiteral("开单日期")},
+        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
+        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+        money("ls_yfje", "应收金额"),
+        money("ls_sfje", "实收金额"),
+        money("ls_yhje", "优惠金额"),
+        money("wfje", "欠款金额"),
+        // The column of the settlement shows the account received on.
+        {QStringLiteral("ls_kmmc"), QStringLiteral("结算方式")},
+        {QStringLiteral("ls_yf"), QStringLiteral("运费"), ColumnFormat::Amount, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("ls_bzf"), QStringLiteral("包装费"), ColumnFormat::Amount, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("ls_yffs"), QStringLiteral("付费方式")},
+        {QStringLiteral("ht_sn"), QStringLiteral("合同编号")},
+        {QStringLiteral("u_name"), QStringLiteral("经办人")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("gl_djh2"), QStringLiteral("原始单号")},
+        {QStringLiteral("ls_note"), QStringLiteral("备注")},
+    };
+    l.lineColumns = {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("g_yjlx"), QStringLiteral("器械类型")},
+        {QStringLiteral("ls_cbj"), QStringLiteral("成本价"), ColumnFormat::Amount, ColumnShow::Cost},
+        {QStringLiteral("ls_lsj"), QStringLiteral("零售价"), ColumnFormat::Amount, ColumnShow::Retail},
+        {QStringLiteral("ls_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price, CellField::Price},
+        {QStringLiteral("ls_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, CellField::Qty, true},
+        {QStringLiteral("ls_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax, CellField::TaxRate},
+        {QStringLiteral("ls_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax, CellField::TaxPrice},
+        {QStringLiteral("ls_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount, CellField::Discount},
+        {QStringLiteral("ls_zcb"), QStringLiteral("总成本"), ColumnFormat::Amount, ColumnShow::Cost},
+        {QStringLiteral("ls_je"), QStringLiteral("金额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
+        {QStringLiteral("ls_taxje"), QStringLiteral("税额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
+        {QStringLiteral("ls_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("ls_bz"), QStringLiteral("备注")},
+    };
+    l.partyLabel = QStringLiteral("客户名称：");
+    l.allPartiesText = QStringLiteral("全部客户");
+    l.currentPartyText = QStringLiteral("当前客户");
+    l.approveAllQuestion = QStringLiteral(
+        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    l.approveRight = {QStringLiteral("xsgl"), 7};
+    l.addLinesRight = {QStringLiteral("xsgl"), 18};
+    l.deleteRight = {QStringLiteral("xsgl"), 19};
+    return l;
+}
+
+}  // namespace
+
+ui::EntryLayout saleLayout()
+{
+    ui::EntryLayout l;
+    l.objectName = QStringLiteral("TF_Spxs");
+    l.entryFormKey = QStringLiteral("spxs");
+    l.texts.partyLabel = QStringLiteral("客户名称：");
+    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    l.texts.warehouseLabel = QStringLiteral("出货仓库：");
+    l.texts.numberLabel = QStringLiteral("单号");
+    l.texts.dateLabel = QStringLiteral("出货日期：");
+    l.texts.addButton = QStringLiteral("商品添加(F2)");
+    l.texts.importItem = QStringLiteral("从Excel导入商品销售单(&E)");
+    l.texts.exportItem = QStringLiteral("导出商品销售单到Excel(&X)");
+    l.texts.addLineItem = QStringLiteral("增加商品(&V)");
+    l.texts.giftsButton = QStringLiteral("添加赠品");
+    l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
+    l.columns = {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("gg_name"), QStringLiteral("产品规格")},
+        {QStringLiteral("g_yjlx"), QStringLiteral("器械类型")},
+        {QStringLiteral("ls_lsj"), QStringLiteral("零售价"), ColumnFormat::Amount, ColumnShow::Retail},
+        {QStringLiteral("ls_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price, CellField::Price},
+        {QStringLiteral("ls_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, CellField::Qty, true},
+        {QStringLiteral("ls_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax, CellField::TaxRate},
+        {QStringLiteral("ls_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax, CellField::TaxPrice},
+        {QStringLiteral("ls_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount, CellField::Discount},
+        {QStringLiteral("sj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+        {QStringLiteral("ls_je"), QStringLiteral("金额"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("ls_taxje"), QStringLiteral("税额"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("ls_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
+        {QStringLiteral("color_name"), QStringLiteral("注册证号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+        {QStringLiteral("ls_bz"), QStringLiteral("备注")},
+    };
+    l.party = customerPanel();
+    l.linesDataset = QStringLiteral("Q_Lsxssp");
+    l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
+
+    ui::TradeLayout& t = l.trade.emplace();
+    t.dueLabel = QStringLiteral("应收金额：");
+    t.paidLabel = QStringLiteral("实收金额：");
+    t.accountLabel = QStringLiteral("同时选择收款账户：");
+    t.directLabel = QStringLiteral("本单商品直接出库");
+    t.directMoveShown = [](const common::RunState& s) { return s.goodsIssueEnabled; };
+    t.orderImportShown = [](const common::RunState& s) { return s.salesOrderEnabled; };
+
+    l.pending = pendingLayout();
+    l.approval = ui::ApprovalLayout{QStringLiteral("TF_Spxs_Check"), QStringLiteral("客户名称："),
+                                    QStringLiteral("应收金额："), QStringLiteral("实收金额："),
+                                    QStringLiteral("收款账户："), QStringLiteral("gl_djh2")};
+
+    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                              LineTarget target, const QString& goods, std::int64_t lineId) {
+        TF_Spxs_Sele dialog(dm, state, host, target, goods, lineId, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    return l;
+}
+
+TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::DocumentWindow(dm, state, saleKind(), saleRules(), saleLayout(), parent)
+{
+    const QString kind = name(saleKind().stored().printKey);
+    // A sale printed on save goes to the default printer, without preview or printer dialog.
+    dialogs.printSaved = [this, kind](const QString& number) {
+        report::PrinterOutput printer;
+        printing::printStoredDocument(dm_, state_, number, kind, printer, this);
+    };
+    dialogs.view = [this, kind](const QString& number) {
+        report::PreviewOutput preview(this);
+        printing::printStoredDocument(dm_, state_, number, kind, preview, this);
+    };
+    // The entry page prints the sale as it stands on screen, saved or not.
+    dialogs.print = [this, kind](const QString& number, ui::PrintMode mode) {
+        if (state_.askSalesPrintStyle) {
+            printing::TF_PrinSele style(state_, QStringLiteral("spxs"), this);
+            style.exec();
+        }
+        const DocHeader h = header();
+        const auto variables =
+            saleEntryPrintVariables(dm_, state_, h, {partyName(), warehouseName(), tradePanel()->handlerName()});
+        std::unique_ptr<report::ReportOutput> out;
+        if (mode == ui::PrintMode::Preview)
+            out = std::make_unique<report::PreviewOutput>(this);
+        else
+            out = std::make_unique<report::PrinterOutput>();
+        const common::PrintResult result = common::printDocument(dm_, state_, number, kind, *out, variables);
+        if (!result.ok())
+            ui::notice(result.message, this);
+    };
+}
+
+std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+{
+    return std::make_unique<TF_Spxs>(dm, state, parent);
+}
+
+bool saleWindowAllowed(db::TF_DataModule& dm, const common::RunState& state)
+{
+    for (int position : {1, 7, 11})
+        if (common::hasRight(dm, state, u"xsgl", position))
+            return true;
+    return false;
+}
+
+}  // namespace sales
