@@ -4,6 +4,7 @@
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "members/windows/member_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
 #include "shell/login.h"
@@ -72,6 +73,15 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
     auto w = std::make_unique<TF_Sjtx>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
     w->openManagement = [windows](QWidget*) { windows->open(u"TF_Sjtxgl2"); };
+    return w;
+}
+
+// The member window opens the card settings by name.
+std::unique_ptr<QDialog> memberWindow(const WindowContext& c)
+{
+    auto w = std::make_unique<members::TF_Hygl>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openCardSettings = [windows](QWidget*) { windows->open(u"TF_Hyksz"); };
     return w;
 }
 
@@ -152,7 +162,8 @@ const WindowClass kClasses[] = {
     {u"TF_Fpxs", u"销售发票管理", K, {}},
     {u"TF_Cwbb", u"财务报表管理", K, {}},
     // members and loyalty
-    {u"TF_Hygl", u"会员管理", K, {}},
+    {u"TF_Hygl", u"会员管理", K, memberWindow},
+    {u"TF_Hyksz", u"会员卡设置", U, {}},
     {u"TF_Sptj", u"商品调价", K, {}},
     {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
     {u"TF_Zpgl", u"赠品管理", U, {}},
