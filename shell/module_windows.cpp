@@ -4,6 +4,7 @@
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "members/windows/card_settings_window.h"
 #include "members/windows/member_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
@@ -163,7 +164,7 @@ const WindowClass kClasses[] = {
     {u"TF_Cwbb", u"财务报表管理", K, {}},
     // members and loyalty
     {u"TF_Hygl", u"会员管理", K, memberWindow},
-    {u"TF_Hyksz", u"会员卡设置", U, {}},
+    {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
     {u"TF_Sptj", u"商品调价", K, {}},
     {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
     {u"TF_Zpgl", u"赠品管理", U, {}},
