@@ -31,6 +31,14 @@ constexpr const char16_t* kMemberUses[] = {
     u"jxc_dhd",     // gift exchanges
 };
 
+// The key, when there is one, anywhere in one of the fields.
+void addKeyCondition(Statement& st, const QStringList& fields, const QString& typed)
+{
+    const QString k = memberKey(typed);
+    if (!k.isEmpty())
+        st.sql += QStringLiteral(" and ") + db::anyFieldContains(fields, k, st.params);
+}
+
 QString dayEnd(const QDate& day) { return db::dateText(day) + QStringLiteral(" 23:59:59"); }
 
 }  // namespace
@@ -52,12 +60,10 @@ Statement memberListStatement(const QString& key, const QString& classCode, Stat
     st.params.push_back(QString::fromUtf16(kBuiltInMember));
     if (!classCode.isEmpty())
         st.sql += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("a.hl_sn")}, classCode, st.params);
-    const QString k = memberKey(key);
-    if (!k.isEmpty())
-        st.sql += QStringLiteral(" and ") +
-                  db::anyFieldContains({QStringLiteral("a.hy_bh"), QStringLiteral("a.hy_jm"), QStringLiteral("a.hy_name"),
-                                        QStringLiteral("a.hy_tele"), QStringLiteral("a.hy_mobile")},
-                                       k, st.params);
+    addKeyCondition(st,
+                    {QStringLiteral("a.hy_bh"), QStringLiteral("a.hy_jm"), QStringLiteral("a.hy_name"),
+                     QStringLiteral("a.hy_tele"), QStringLiteral("a.hy_mobile")},
+                    key);
     if (status == StatusFilter::Usable)
         st.sql += QStringLiteral(" and a.hy_status<>0");
     else if (status == StatusFilter::Blocked)
@@ -74,11 +80,7 @@ Statement purchaseStatement(const QDate& from, const QDate& to, const QString& k
         "a.pos_yhk,a.pos_djq,a.pos_wxje,a.pos_zfbje,a.pos_zlje,a.pos_mlje,b.hy_bh,b.hy_name,b.hy_jm,a.a_name "
         "from jxc_posxsd a inner join jxc_hyxx b on a.hy_sn=b.hy_sn where a.hy_sn<>? and a.pos_xsrq>=? and a.pos_xsrq<=?");
     st.params = {QString::fromUtf16(kBuiltInMember), db::dateText(from), dayEnd(to)};
-    const QString k = memberKey(key);
-    if (!k.isEmpty())
-        st.sql += QStringLiteral(" and ") +
-                  db::anyFieldContains({QStringLiteral("b.hy_bh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")},
-                                       k, st.params);
+    addKeyCondition(st, {QStringLiteral("b.hy_bh"), QStringLiteral("b.hy_name"), QStringLiteral("b.hy_jm")}, key);
     st.sql += QStringLiteral(" order by a.gl_djh desc");
     return st;
 }
@@ -91,11 +93,7 @@ Statement movementStatement(const QDate& from, const QDate& to, const QString& k
         "case when a.xf_zt='计次卡续费' then 0 else coalesce(a.xf_je,0)+coalesce(a.xf_yhje,0) end as sjje "
         "from jxc_hyxf a inner join jxc_hyxx b on a.hy_sn=b.hy_sn where a.xf_rq>=? and a.xf_rq<=?");
     st.params = {db::dateText(from), dayEnd(to)};
-    const QString k = memberKey(key);
-    if (!k.isEmpty())
-        st.sql += QStringLiteral(" and ") +
-                  db::anyFieldContains({QStringLiteral("b.hy_bh"), QStringLiteral("b.hy_jm"), QStringLiteral("b.hy_name")},
-                                       k, st.params);
+    addKeyCondition(st, {QStringLiteral("b.hy_bh"), QStringLiteral("b.hy_jm"), QStringLiteral("b.hy_name")}, key);
     st.sql += QStringLiteral(" order by a.id desc");
     return st;
 }

@@ -14,23 +14,11 @@ public:
     qint64 addMember(const QString& code, const QString& cardNo, const QString& name,
                      std::initializer_list<std::pair<const char*, db::Value>> fields = {})
     {
-        QStringList names{QStringLiteral("hy_sn"), QStringLiteral("hy_bh"), QStringLiteral("hy_name"),
-                          QStringLiteral("hy_jm"), QStringLiteral("hy_status"), QStringLiteral("hl_sn"),
-                          QStringLiteral("hh_sn"), QStringLiteral("hy_jf"), QStringLiteral("hy_zjf")};
-        db::Params values{code, cardNo, name, QString(), 1, QStringLiteral("100001"), QStringLiteral("100001"), 0.0, 0.0};
-        for (const auto& [field, value] : fields) {
-            const qsizetype at = names.indexOf(QString::fromLatin1(field));
-            if (at >= 0) {
-                values[size_t(at)] = value;
-            } else {
-                names << QString::fromLatin1(field);
-                values.push_back(value);
-            }
-        }
-        dm().execSql(QStringLiteral("insert into jxc_hyxx (%1) values (%2)")
-                         .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
-                     values);
-        return dm().getSqlValue(QStringLiteral("select max(id) from jxc_hyxx")).toLongLong();
+        return insertRow(QStringLiteral("jxc_hyxx"),
+                         {QStringLiteral("hy_sn"), QStringLiteral("hy_bh"), QStringLiteral("hy_name"), QStringLiteral("hy_jm"),
+                          QStringLiteral("hy_status"), QStringLiteral("hl_sn"), QStringLiteral("hh_sn"), QStringLiteral("hy_jf"),
+                          QStringLiteral("hy_zjf")},
+                         {code, cardNo, name, QString(), 1, QStringLiteral("100001"), QStringLiteral("100001"), 0.0, 0.0}, fields);
     }
 
     // The given column of the rows a statement lists, joined by "|".
