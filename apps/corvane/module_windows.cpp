@@ -10,6 +10,8 @@
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
 #include "masterdata/windows/warehouse_window.h"
+#include "members/windows/card_settings_window.h"
+#include "members/windows/member_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
@@ -81,6 +83,15 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
     auto w = std::make_unique<TF_Sjtx>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
     w->openManagement = [windows](QWidget*) { windows->open(u"TF_Sjtxgl2"); };
+    return w;
+}
+
+// The member window opens the card settings by name.
+std::unique_ptr<QDialog> memberWindow(const WindowContext& c)
+{
+    auto w = std::make_unique<members::TF_Hygl>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openCardSettings = [windows](QWidget*) { windows->open(u"TF_Hyksz"); };
     return w;
 }
 
@@ -234,7 +245,8 @@ const WindowClass kClasses[] = {
     {u"TF_Fpxs", u"销售发票管理", K, {}},
     {u"TF_Cwbb", u"财务报表管理", K, {}},
     // members and loyalty
-    {u"TF_Hygl", u"会员管理", K, {}},
+    {u"TF_Hygl", u"会员管理", K, memberWindow},
+    {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
     {u"TF_Sptj", u"商品调价", K, {}},
     {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
     {u"TF_Zpgl", u"赠品管理", U, {}},

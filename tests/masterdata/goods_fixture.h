@@ -37,9 +37,17 @@ public:
     qint64 addGoods(const QString& code, const QString& name,
                     std::initializer_list<std::pair<const char*, db::Value>> fields = {})
     {
-        QStringList names{QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gc_sn"), QStringLiteral("gc_cid"),
-                          QStringLiteral("g_jy"), QStringLiteral("g_zhxs"), QStringLiteral("g_kc")};
-        db::Params values{code, name, QStringLiteral("1000"), 2, 0, 1.0, 0.0};
+        return insertRow(QStringLiteral("jxc_goods"),
+                         {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gc_sn"), QStringLiteral("gc_cid"),
+                          QStringLiteral("g_jy"), QStringLiteral("g_zhxs"), QStringLiteral("g_kc")},
+                         {code, name, QStringLiteral("1000"), 2, 0, 1.0, 0.0}, fields);
+    }
+
+    // A row of the given columns, each field given replacing its default or adding a column;
+    // answers its id.
+    qint64 insertRow(const QString& table, QStringList names, db::Params values,
+                     std::initializer_list<std::pair<const char*, db::Value>> fields)
+    {
         for (const auto& [field, value] : fields) {
             const qsizetype at = names.indexOf(QString::fromLatin1(field));
             if (at >= 0) {
@@ -49,10 +57,10 @@ public:
                 values.push_back(value);
             }
         }
-        dm().execSql(QStringLiteral("insert into jxc_goods (%1) values (%2)")
-                         .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
+        dm().execSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
                      values);
-        return dm().getSqlValue(QStringLiteral("select max(id) from jxc_goods")).toLongLong();
+        return dm().getSqlValue(QStringLiteral("select max(id) from %1").arg(table)).toLongLong();
     }
 
     QString value(const QString& sql, const db::Params& params = {}) { return dm().getSqlValue(sql, params); }

@@ -1,0 +1,328 @@
+#include "members/windows/member_window.h"
+
+#include "members/members.h"
+#include "members/texts.h"
+
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "ui/combo_fill.h"
+#include "ui/data_grid.h"
+#include "ui/key_preview.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace members {
+
+namespace {
+
+const QString kAmount = QStringLiteral("0.00;-0.00");
+const QString kExportFilter = QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
+
+ui::GridColumn text(const char* field, const char16_t* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf16(caption)};
+}
+ui::GridColumn amount(const char* field, const char16_t* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf16(caption), false, kAmount, 2};
+}
+
+// Buttons whose dialogs come with later work: shown, not yet usable.
+QPushButton* laterButton(ui::ListPage* page, const char* name, const char16_t* caption)
+{
+    QPushButton* b = page->addButton(QLatin1String(name), QString::fromUtf16(caption));
+    b->setEnabled(false);
+    return b;
+}
+
+void openStatement(db::TF_DataModule& dm, db::Dataset& ds, const Statement& st) { dm.openQuery(ds, st.sql, st.params); }
+
+}  // namespace
+
+TF_Hygl::TF_Hygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : QDialog(parent),
+      cxPage(new QTabWidget(this)),
+      members(new ui::ListPage(cxPage)),
+      purchases(new ui::ListPage(cxPage)),
+      movements(new ui::ListPage(cxPage)),
+      birthdays(new ui::ListPage(cxPage)),
+      comHyfl(new QComboBox(members)),
+      comStatus(new QComboBox(members)),
+      tts(new QSpinBox(birthdays)),
+      popup(new QMenu(this)),
+      statusItem(nullptr),
+      dm_(dm),
+      state_(state),
+      hyxx_(dm.query(u"Q_Hyxx")),
+      hyxs_(dm.query(u"Q_Hyxs")),
+      hyxf_(dm.query(u"Q_Hyxf")),
+      hysr_(dm.query(u"Q_Hysr"))
+{
+    setWindowTitle(QStringLiteral("会员管理"));
+    buildMembers();
+    buildPurchases();
+    buildMovements();
+    buildBirthdays();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(cxPage);
+    resize(1240, 680);
+    connect(cxPage, &QTabWidget::currentChanged, this, [this](int) { pageChange(); });
+    new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+    FormActivate();
+}
+
+void TF_Hygl::buildMembers()
+{
+    ui::ListPage* p = members;
+    p->searchLabel()->setText(QStringLiteral("会员卡号或姓名或电话："));
+    p->searchEdit()->setObjectName(QStringLiteral("tKey"));
+    p->searchButton()->setText(QStringLiteral("查询(F2)"));
+    comHyfl->setObjectName(QStringLiteral("comHyfl"));
+    comStatus->setObjectName(QStringLiteral("comStatus"));
+    comStatus->addItems({QStringLiteral("所有状态"), QStringLiteral("可用状态"), QStringLiteral("不可用状态")});
+    p->searchRow()->addWidget(new QLabel(QStringLiteral("会员等级："), p));
+    p->searchRow()->addWidget(comHyfl);
+    p->searchRow()->addWidget(new QLabel(QStringLiteral("会员状态："), p));
+    p->searchRow()->addWidget(comStatus);
+    connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch2Click);
+
+    // Printing comes with the report templates of the member lists.
+    laterButton(p, "btnPrint", u"打印");
+    connect(p->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员")), &QPushButton::clicked, this,
+            &TF_Hygl::btn_DeleClick);
+    connect(p->addButton(QStringLiteral("btnExit"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
+    laterButton(p, "btnImport", u"导入会员");
+    laterButton(p, "btnAdd", u"增加会员");
+    laterButton(p, "btnModi", u"修改会员");
+    connect(p->addButton(QStringLiteral("btnSettings"), QStringLiteral("会员设置")), &QPushButton::clicked, this, [this] {
+        if (openCardSettings)
+            openCardSettings(this);
+    });
+    laterButton(p, "btnTopUp", u"储值续费");
+    laterButton(p, "btnQuery", u"高级查询");
+    connect(p->addButton(QStringLiteral("btnExport"), QStringLiteral("导出会员")), &QPushButton::clicked, this,
+            [this] { members->exportToExcel(kExportFilter); });
+    laterButton(p, "btnGift", u"兑换赠品");
+    laterButton(p, "btnSms", u"发送短信");
+
+    p->grid()->setDataset(hyxx_, {
+        text("hy_bh", u"会员编号"), text("hy_name", u"会员姓名"), text("status", u"会员状态"), text("hy_sex", u"性别"),
+        text("hy_jrrq", u"加入日期"), text("hh_name", u"优惠方式"), text("hl_name", u"会员级别"),
+        amount("hy_jf", u"会员积分"), amount("hy_zje", u"累计消费"), amount("hy_zhje", u"卡内金额"),
+        text("jfsj", u"按积分升级"), amount("hy_zjf", u"累计积分"), text("qx", u"使用期限"), text("hy_dqrq", u"失效日期"),
+        text("hy_sr", u"会员生日"), text("hy_tele", u"固定电话"), text("hy_mobile", u"移动电话"),
+        text("hy_email", u"电子邮件"), text("hy_zjlx", u"证件类型"), text("hy_zjhm", u"证件号码"),
+        text("hy_dwzy", u"单位职务"), text("hy_address", u"联系地址"), text("hy_qtxx", u"其他信息"),
+        text("hy_note", u"备注"),
+    });
+    p->grid()->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    for (const char16_t* caption : {u"会员换卡(&S)", u"会员转账(&T)"})
+        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    statusItem = popup->addAction(QString(), this, &TF_Hygl::flipStatus);
+    for (const char16_t* caption : {u"修改会员密码(&V)", u"会员续费(&W)", u"调整会员积分(&X)", u"调整累计消费(&R)"})
+        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    popup->addSeparator();
+    popup->addAction(QStringLiteral("修改会员信息(&Y)"))->setEnabled(false);
+    popup->addAction(QStringLiteral("删除会员信息(&Z)"), this, &TF_Hygl::btn_DeleClick);
+    for (const char16_t* caption : {u"导出会员手机号(&E)", u"查看照片(&D)", u"定义列表布局(&B)"})
+        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
+        if (hyxx_.isEmpty())
+            return;
+        updateStatusItem();
+        popup->popup(at);
+    });
+    cxPage->addTab(p, QStringLiteral("会员基本信息"));
+}
+
+void TF_Hygl::buildPurchases()
+{
+    ui::ListPage* p = purchases;
+    p->dateRange()->show();
+    p->searchLabel()->setText(QStringLiteral("会员卡号或姓名："));
+    p->searchEdit()->setObjectName(QStringLiteral("tKey2"));
+    p->searchButton()->setText(QStringLiteral("查询(F3)"));
+    connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch3Click);
+    connect(p->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Hygl::btnSearch3Click);
+    p->addButton(QStringLiteral("btnPrint2"), QStringLiteral("打印"))->setEnabled(false);
+    connect(p->addButton(QStringLiteral("btnExit2"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(p->addButton(QStringLiteral("btnExport2"), QStringLiteral("导出")), &QPushButton::clicked, this,
+            [this] { purchases->exportToExcel(kExportFilter); });
+    p->grid()->setDataset(hyxs_, {
+        text("xsrq", u"消费日期"), text("hy_bh", u"会员卡号"), text("hy_name", u"会员姓名"), text("gl_djh", u"单据号"),
+        amount("yfje", u"应付金额"), amount("sfje", u"实付金额"), amount("pos_xj", u"现金"), amount("pos_czk", u"储值卡"),
+        amount("pos_yhk", u"信用卡"), amount("pos_djq", u"医保卡"), amount("pos_wxje", u"微信金额"),
+        amount("pos_zfbje", u"支付宝"), amount("pos_zlje", u"找零金额"), amount("pos_mlje", u"抹零金额"),
+    });
+    cxPage->addTab(p, QStringLiteral("会员消费情况"));
+}
+
+void TF_Hygl::buildMovements()
+{
+    ui::ListPage* p = movements;
+    p->dateRange()->show();
+    p->searchLabel()->setText(QStringLiteral("会员卡号或姓名："));
+    p->searchEdit()->setObjectName(QStringLiteral("tKey3"));
+    p->searchButton()->setText(QStringLiteral("查询(F3)"));
+    connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch4Click);
+    connect(p->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Hygl::btnSearch4Click);
+    p->addButton(QStringLiteral("btnPrint3"), QStringLiteral("打印"))->setEnabled(false);
+    connect(p->addButton(QStringLiteral("btnExit3"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(p->addButton(QStringLiteral("btnExport3"), QStringLiteral("导出")), &QPushButton::clicked, this,
+            [this] { movements->exportToExcel(kExportFilter); });
+    p->addButton(QStringLiteral("btnView"), QStringLiteral("查看单据"))->setEnabled(false);
+    p->grid()->setDataset(hyxf_, {
+        text("xf_rq", u"交费日期"), text("hy_bh", u"会员卡号"), text("hy_name", u"会员姓名"), amount("xf_je", u"续费金额"),
+        amount("sjje", u"实际存入"), amount("xf_xj", u"现金"), amount("xf_xyk", u"银行卡"), amount("xf_wxje", u"微信"),
+        amount("xf_zfbje", u"支付宝"), amount("xf_zlje", u"找零金额"), text("xf_zt", u"续费类别"),
+        text("gl_djh", u"续费单号"), text("xf_note", u"备注"),
+    });
+    cxPage->addTab(p, QStringLiteral("会员续费情况"));
+}
+
+void TF_Hygl::buildBirthdays()
+{
+    ui::ListPage* p = birthdays;
+    p->searchLabel()->setText(QStringLiteral("查询还有"));
+    p->searchEdit()->hide();
+    tts->setObjectName(QStringLiteral("tts"));
+    tts->setRange(-999, 366);
+    p->searchRow()->insertWidget(1, tts);
+    p->searchRow()->insertWidget(2, new QLabel(QStringLiteral("天过生日的会员"), p));
+    p->searchButton()->setText(QStringLiteral("查询(F3)"));
+    connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch5Click);
+    p->addButton(QStringLiteral("btnPrint4"), QStringLiteral("打印"))->setEnabled(false);
+    connect(p->addButton(QStringLiteral("btnExit4"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(p->addButton(QStringLiteral("btnExport4"), QStringLiteral("导出")), &QPushButton::clicked, this,
+            [this] { birthdays->exportToExcel(kExportFilter); });
+    p->grid()->setDataset(hysr_, {
+        text("hy_bh", u"会员编号"), text("hy_name", u"会员姓名"), text("hy_sr", u"出生日期"), text("hy_sex", u"性别"),
+        text("hy_tele", u"联系电话"), text("hy_mobile", u"手机"), text("hy_email", u"Email"),
+        text("hy_address", u"联系地址"), text("hy_note", u"备注"),
+    });
+    cxPage->addTab(p, QStringLiteral("会员生日提醒"));
+}
+
+void TF_Hygl::FormActivate()
+{
+    const QDate today = dm_.clock().today();
+    cxPage->setCurrentIndex(0);
+    for (ui::ListPage* p : {purchases, movements})
+        p->dateRange()->setToday(today);
+    purchases->dateRange()->setRange(today, today);
+    movements->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    for (ui::ListPage* p : {members, purchases, movements})
+        p->searchEdit()->clear();
+    ui::fillCodeCombo(comHyfl, dm_, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"),
+                      QStringLiteral("id"), QStringLiteral("所有等级"));
+    comHyfl->setCurrentIndex(0);
+    comStatus->setCurrentIndex(0);
+    btnSearch2Click();
+}
+
+void TF_Hygl::showCount(ui::ListPage* page, const QString& field)
+{
+    page->grid()->setFooterText(field, QStringLiteral("记录数：") + QString::number(page->grid()->dataset()->recordCount()));
+}
+
+void TF_Hygl::btnSearch2Click()
+{
+    const QString classCode = comHyfl->currentIndex() > 0 ? ui::getComboCode(comHyfl, comHyfl->currentIndex()) : QString();
+    const auto status = StatusFilter(std::max(0, comStatus->currentIndex()));
+    openStatement(dm_, hyxx_, memberListStatement(members->searchEdit()->text(), classCode, status));
+    showCount(members, QStringLiteral("hy_bh"));
+}
+
+void TF_Hygl::btnSearch3Click()
+{
+    openStatement(dm_, hyxs_,
+                  purchaseStatement(purchases->dateRange()->from(), purchases->dateRange()->to(),
+                                    purchases->searchEdit()->text()));
+    showCount(purchases, QStringLiteral("xsrq"));
+}
+
+void TF_Hygl::btnSearch4Click()
+{
+    openStatement(dm_, hyxf_,
+                  movementStatement(movements->dateRange()->from(), movements->dateRange()->to(),
+                                    movements->searchEdit()->text()));
+    showCount(movements, QStringLiteral("xf_rq"));
+}
+
+void TF_Hygl::btnSearch5Click()
+{
+    tts->setValue(birthdayDays(tts->value()));
+    openStatement(dm_, hysr_, birthdayStatement(dm_.clock().today(), tts->value()));
+    showCount(birthdays, QStringLiteral("hy_bh"));
+}
+
+void TF_Hygl::pageChange()
+{
+    switch (cxPage->currentIndex()) {
+    case 1: btnSearch3Click(); break;
+    case 2: btnSearch4Click(); break;
+    case 3:
+        tts->setValue(10);
+        btnSearch5Click();
+        break;
+    default: break;
+    }
+}
+
+QString TF_Hygl::currentMemberCode() const
+{
+    return hyxx_.isEmpty() ? QString() : hyxx_.text(hyxx_.recNo(), hyxx_.fieldIndex(u"hy_sn"));
+}
+
+void TF_Hygl::btn_DeleClick()
+{
+    const QString code = currentMemberCode();
+    if (code.isEmpty())
+        return;
+    if (const QString refusal = memberDeleteRefusal(dm_, code); !refusal.isEmpty()) {
+        ui::notice(refusal, this);
+        return;
+    }
+    if (!ui::confirm(QString::fromUtf16(texts::kConfirmDeleteMember), this))
+        return;
+    deleteMember(dm_, code, state_.referralPoints);
+    btnSearch2Click();
+}
+
+void TF_Hygl::updateStatusItem()
+{
+    const bool usable = !hyxx_.isEmpty() && hyxx_.fieldByName(u"hy_status").asBoolean();
+    statusItem->setText(usable ? QStringLiteral("设置会员状态为“不可用”(&U)") : QStringLiteral("设置会员状态为“可用”(&U)"));
+}
+
+void TF_Hygl::flipStatus()
+{
+    if (hyxx_.isEmpty())
+        return;
+    flipMemberStatus(dm_, hyxx_.fieldByName(u"id").asInteger());
+    hyxx_.requery();
+}
+
+bool TF_Hygl::FormKeyDown(QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Escape: reject(); return true;
+    case Qt::Key_F2: btnSearch2Click(); return true;
+    // F3 is the purchase query, whichever page is shown.
+    case Qt::Key_F3: btnSearch3Click(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace members

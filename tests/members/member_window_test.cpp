@@ -1,0 +1,109 @@
+#include "members/windows/member_window.h"
+#include "tests/members/member_fixture.h"
+#include "tests/support/xlsx_check.h"
+
+#include "ui/data_grid.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using members_test::MemberFixture;
+
+namespace {
+
+struct MemberWindow : MemberFixture {
+    MemberWindow()
+    {
+        addMember(QStringLiteral("100002"), QStringLiteral("A138"), QStringLiteral("甲"), {{"hy_sr", QStringLiteral("1990-08-30")}});
+        addMember(QStringLiteral("100003"), QStringLiteral("B2"), QStringLiteral("乙"), {{"hy_mobile", QStringLiteral("13800001111")}});
+        addMember(QStringLiteral("100004"), QStringLiteral("C3"), QStringLiteral("丙"));
+        dm().execSql(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,pos_yfje) values ('XS1','100004','2022-08-28 09:00:00',10)"));
+        dm().execSql(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje) values ('XF1','100002','2022-08-02 09:00:00',100,10)"));
+    }
+    QString shown(ui::ListPage* page, const char* field)
+    {
+        db::Dataset& ds = *page->grid()->dataset();
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            out << ds.text(r, ds.fieldIndex(QString::fromLatin1(field)));
+        return out.join(u'|');
+    }
+    void key(QWidget& w, Qt::Key k) { QTest::keyClick(&w, k); }
+};
+
+}  // namespace
+
+TEST(MemberWindowTest, PagesQueriesAndKeys)
+{
+    MemberWindow f;
+    members::TF_Hygl w(f.dm(), f.state);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("会员管理"));
+    EXPECT_EQ(f.shown(w.members, "hy_sn"), QStringLiteral("100004|100003|100002")) << "the opening query, newest first";
+    EXPECT_EQ(w.members->grid()->footerText(u"hy_bh"), QStringLiteral("记录数：3"));
+    EXPECT_EQ(w.comHyfl->itemText(0), QStringLiteral("所有等级"));
+    EXPECT_FALSE(w.members->findChild<QPushButton*>(QStringLiteral("btnAdd"))->isEnabled());
+
+    w.members->searchEdit()->setText(QStringLiteral("138"));
+    f.key(w, Qt::Key_F2);
+    EXPECT_EQ(f.shown(w.members, "hy_sn"), QStringLiteral("100003|100002"));
+
+    w.cxPage->setCurrentIndex(1);
+    EXPECT_EQ(f.shown(w.purchases, "gl_djh"), QStringLiteral("XS1")) << "today's purchases on showing the page";
+    w.cxPage->setCurrentIndex(2);
+    EXPECT_EQ(f.shown(w.movements, "sjje"), QStringLiteral("110"));
+    f.dm().execSql(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq) values ('XS2','100002','2022-08-28 23:30:00')"));
+    f.key(w, Qt::Key_F3);
+    EXPECT_EQ(f.shown(w.purchases, "gl_djh"), QStringLiteral("XS2|XS1")) << "F3 runs the purchase query from page 3";
+
+    w.tts->setValue(0);
+    w.cxPage->setCurrentIndex(3);
+    EXPECT_EQ(w.tts->value(), 10);
+    EXPECT_EQ(f.shown(w.birthdays, "hy_sn"), QStringLiteral("100002"));
+}
+
+TEST(MemberWindowTest, DeleteStatusAndExport)
+{
+    MemberWindow f;
+    ui::ScriptedMessages messages;
+    members::TF_Hygl w(f.dm(), f.state);
+    auto* dele = w.members->findChild<QPushButton*>(QStringLiteral("btn_Dele"));
+
+    w.members->grid()->dataset()->moveTo(0);   // 100004 has a till purchase
+    QTest::mouseClick(dele, Qt::LeftButton);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("该会员已发生过业务，不能删除！"));
+    EXPECT_EQ(f.count(QStringLiteral("jxc_hyxx")), 4);
+
+    w.members->grid()->dataset()->moveTo(2);   // 100002
+    messages.answers = {ui::Button::No};
+    QTest::mouseClick(dele, Qt::LeftButton);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("您确定要删除该会员信息吗！"));
+    EXPECT_EQ(f.count(QStringLiteral("jxc_hyxx")), 4);
+    messages.answers = {ui::Button::Yes};
+    QTest::mouseClick(dele, Qt::LeftButton);
+    EXPECT_EQ(f.shown(w.members, "hy_sn"), QStringLiteral("100004|100003"));
+    EXPECT_EQ(f.count(QStringLiteral("jxc_hyxf")), 0);
+
+    w.members->grid()->dataset()->moveTo(1);
+    w.flipStatus();
+    EXPECT_EQ(f.value(QStringLiteral("select hy_status from jxc_hyxx where hy_sn='100003'")), QStringLiteral("False"));
+    w.comStatus->setCurrentIndex(2);
+    w.btnSearch2Click();
+    EXPECT_EQ(f.shown(w.members, "status"), QStringLiteral("不可用"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("members.xlsx"));
+    messages.files = {path};
+    QTest::mouseClick(w.members->findChild<QPushButton*>(QStringLiteral("btnExport")), Qt::LeftButton);
+    const auto content = testing_support::readXlsx(path);
+    ASSERT_TRUE(content.ok) << content.error.toStdString();
+    ASSERT_EQ(content.rows.size(), 2);
+    EXPECT_EQ(content.rows[0].mid(0, 3), (QStringList{QStringLiteral("会员编号"), QStringLiteral("会员姓名"), QStringLiteral("会员状态")}));
+    EXPECT_EQ(content.rows[1].mid(0, 3), (QStringList{QStringLiteral("B2"), QStringLiteral("乙"), QStringLiteral("不可用")}));
+}
