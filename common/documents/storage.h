@@ -43,6 +43,10 @@ struct DocStorage {
     const char* paid = "";          // "j_sfje"
     PartyKind partyKind = PartyKind::None;
     LineColumns line;
+    // Kinds of one row per document (vouchers, journal and expense rows) have no line table;
+    // their numbers are drawn over this table (and those sharing its sequence) when the row
+    // is written. "" for kinds with lines.
+    const char* numberTable = "";
 };
 
 // The product whose lines balance a settlement: it never counts into a due amount, nor moves stock.
@@ -120,6 +124,20 @@ inline constexpr DocStorage kXD{
     .prefix = "XD", .printKey = "spdd", .headerTable = "jxc_xsd", .lineTable = "jxc_xssp", .number = "gl_djh",
     .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .checkDate = "ls_chkrq",
     .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje", .partyKind = PartyKind::Customer, .line = kSaleLines};
+
+// Vouchers of the party ledgers: receivable and payable entries, collections and payments.
+// One row of jxc_ysyfk_dj each; approved ones are copied into jxc_ysyfk, whose numbers they
+// share.
+inline constexpr DocStorage voucherStorage(const char* prefix, PartyKind party)
+{
+    return {.prefix = prefix, .headerTable = "jxc_ysyfk_dj", .number = "gl_djh", .columnPrefix = "k_",
+            .date = "k_rq", .status = "k_check", .checker = "k_checker", .checkDate = "k_chkrq",
+            .party = "k_ghskh", .due = "k_yfje", .paid = "k_sfje", .partyKind = party, .line = {}, .numberTable = "jxc_ysyfk"};
+}
+inline constexpr DocStorage kYS = voucherStorage("YS", PartyKind::Customer);
+inline constexpr DocStorage kYF = voucherStorage("YF", PartyKind::Supplier);
+inline constexpr DocStorage kSK = voucherStorage("SK", PartyKind::Customer);
+inline constexpr DocStorage kFK = voucherStorage("FK", PartyKind::Supplier);
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{

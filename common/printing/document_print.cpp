@@ -170,4 +170,22 @@ PrintResult printList(db::TF_DataModule& dm, const report::Template& layout, con
     return deliver(r, output);
 }
 
+PrintResult printTemplateFile(db::TF_DataModule& dm, const QString& templateName, const QString& datasetName,
+                              const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
+                              report::ReportOutput& output)
+{
+    const QString path = templatePath(dm, templateName);
+    if (!QFileInfo(path).isFile())
+        return missingTemplate(path);
+    report::Report r;
+    PrintResult result;
+    if (!loadTemplate(r, path, result))
+        return result;
+    for (const auto& [name, text] : variables)
+        r.setVariable(name, text);
+    const DatasetRows source(rows);
+    bindRows(r, dm, datasetName, source);
+    return deliver(r, output);
+}
+
 }  // namespace common
