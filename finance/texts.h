@@ -22,3 +22,26 @@ inline constexpr char16_t kApproveAllQuestion[] =
     u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n如需审核某个单据，请按右键！";
 
 }  // namespace finance::texts
+
+namespace finance::texts {
+
+inline constexpr char16_t kAmountMissing[] = u"金额必须填写！";
+inline constexpr char16_t kPickHandler[] = u"请选择经办人！";
+inline constexpr char16_t kSameAccount[] = u"出款、入款不能为同一个账户！";
+inline constexpr char16_t kAmountNotPositive[] = u"金额必须大于0！";
+inline constexpr char16_t kTransferAboveBalance[] = u"转出的金额不能大于出款账户中的金额！";
+inline constexpr char16_t kModifyOnlyInOut[] = u"只能修改出款和入款信息！";
+inline constexpr char16_t kUncheckOnlyCash[] = u"只能取消审核出款、入款和转账信息！";
+inline constexpr char16_t kAllAccounts[] = u"全部账户";
+inline constexpr char16_t kRecomputeDone[] = u"重新计算完成！";
+
+inline constexpr char16_t kAccountNameMissing[] = u"账户名称必须填写！";
+inline constexpr char16_t kAccountTypeMissing[] = u"账户类型必须填写！";
+inline constexpr char16_t kAccountDuplicate[] = u"账户名称或账户类型不能重复！";
+inline constexpr char16_t kCashNoModify[] = u"“现金”不能修改！";
+inline constexpr char16_t kCashNoDelete[] = u"“现金”不能删除！";
+inline constexpr char16_t kAccountInUse[] = u"该账户已发生过业务，不能删除！";
+inline constexpr char16_t kCashAccount[] = u"现金";
+inline constexpr char16_t kOpeningKind[] = u"期初金额";
+
+}  // namespace finance::texts

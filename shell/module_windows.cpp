@@ -1,6 +1,7 @@
 #include "shell/module_windows.h"
 
 #include "common/settings.h"
+#include "finance/windows/voucher_list_window.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
 #include "posting/gift_instalments.h"
@@ -90,6 +91,13 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     return w;
 }
 
+// The four voucher lists are one window over the kind's descriptor.
+template <finance::VoucherType type>
+std::unique_ptr<QDialog> voucherList(const WindowContext& c)
+{
+    return finance::makeVoucherWindow(c.dm, c.state, type, c.parent);
+}
+
 constexpr Lifetime K = Lifetime::Kept;
 constexpr Lifetime U = Lifetime::PerUse;
 
@@ -134,11 +142,11 @@ const WindowClass kClasses[] = {
     {u"TF_Yhcx", u"医疗器械养护记录查询", K, {}},
     {u"TF_Azg", u"维护员信息", U, {}},
     // finance
-    {u"TF_Yskdj", u"应收款登记", K, {}},
-    {u"TF_Ysksk", u"收款登记", K, {}},
+    {u"TF_Yskdj", u"应收款登记", K, voucherList<finance::VoucherType::Receivable>},
+    {u"TF_Ysksk", u"收款登记", K, voucherList<finance::VoucherType::Collection>},
     {u"TF_Yskgl", u"应收款管理", K, {}},
-    {u"TF_Yfkdj", u"应付款登记", K, {}},
-    {u"TF_Yfkfk", u"付款登记", K, {}},
+    {u"TF_Yfkdj", u"应付款登记", K, voucherList<finance::VoucherType::Payable>},
+    {u"TF_Yfkfk", u"付款登记", K, voucherList<finance::VoucherType::Payment>},
     {u"TF_Yfkgl", u"应付款管理", K, {}},
     {u"TF_WlzwKh", u"往来账务(客户)", K, {}},
     {u"TF_WlzwGhs", u"往来账务(供货商)", K, {}},

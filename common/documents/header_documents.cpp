@@ -25,10 +25,8 @@ QString nextHeaderNumber(db::TF_DataModule& dm, const DocStorage& s, const QStri
     return getNextDocNoForDate(dm, name(s.numberTable), name(s.number), name(s.prefix), date);
 }
 
-QString insertHeaderRow(db::TF_DataModule& dm, const DocStorage& s, const QString& date, const ColumnValues& values)
+void insertHeaderRowAs(db::TF_DataModule& dm, const DocStorage& s, const QString& number, const ColumnValues& values)
 {
-    db::Transaction tx(dm.ADOConn);
-    const QString number = nextHeaderNumber(dm, s, date);
     QStringList cols{db::identifier(name(s.number))};
     QStringList marks{QStringLiteral("?")};
     db::Params params{number};
@@ -39,27 +37,54 @@ QString insertHeaderRow(db::TF_DataModule& dm, const DocStorage& s, const QStrin
     }
     dm.execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(table(s), cols.join(u','), marks.join(u',')),
                params);
+}
+
+QString insertHeaderRow(db::TF_DataModule& dm, const DocStorage& s, const QString& date, const ColumnValues& values)
+{
+    db::Transaction tx(dm.ADOConn);
+    const QString number = nextHeaderNumber(dm, s, date);
+    insertHeaderRowAs(dm, s, number, values);
     tx.commit();
     return number;
 }
+
+namespace {
+
+// "status=?" and, for kinds that record who approved and when, those two columns.
+QString statusSet(const DocStorage& s, bool approving)
+{
+    QString set = db::identifier(name(s.status)) + QStringLiteral("=?");
+    if (*s.checker)
+        set += QStringLiteral(", %1=%2").arg(db::identifier(name(s.checker)), approving ? QStringLiteral("?") : QStringLiteral("''"));
+    if (*s.checkDate)
+        set += QStringLiteral(", %1=%2").arg(db::identifier(name(s.checkDate)), approving ? QStringLiteral("?") : QStringLiteral("''"));
+    return set;
+}
+
+}  // namespace
 
 bool markApproved(db::TF_DataModule& dm, const DocStorage& s, const QString& number, const QString& checker,
                   const QString& day)
 {
     const QString status = db::identifier(name(s.status));
-    dm.execSql(QStringLiteral("update %1 set %2=?, %3=?, %4=? where %5=? and (%2 is null or %2<>?)")
-                   .arg(table(s), status, db::identifier(name(s.checker)), db::identifier(name(s.checkDate)),
-                        db::identifier(name(s.number))),
-               {kApprovedValue, checker, day, number, kApprovedValue});
+    db::Params params{kApprovedValue};
+    if (*s.checker)
+        params.push_back(checker);
+    if (*s.checkDate)
+        params.push_back(day);
+    params.push_back(number);
+    params.push_back(kApprovedValue);
+    dm.execSql(QStringLiteral("update %1 set %2 where %3=? and (%4 is null or %4<>?)")
+                   .arg(table(s), statusSet(s, true), db::identifier(name(s.number)), status),
+               params);
     return dm.ADOConn.changes() > 0;
 }
 
 bool markPending(db::TF_DataModule& dm, const DocStorage& s, const QString& number)
 {
-    const QString status = db::identifier(name(s.status));
-    dm.execSql(QStringLiteral("update %1 set %2=?, %3='', %4='' where %5=? and %2=?")
-                   .arg(table(s), status, db::identifier(name(s.checker)), db::identifier(name(s.checkDate)),
-                        db::identifier(name(s.number))),
+    dm.execSql(QStringLiteral("update %1 set %2 where %3=? and %4=?")
+                   .arg(table(s), statusSet(s, false), db::identifier(name(s.number)),
+                        db::identifier(name(s.status))),
                {kPendingValue, number, kApprovedValue});
     return dm.ADOConn.changes() > 0;
 }

@@ -19,6 +19,10 @@ QString nextHeaderNumber(db::TF_DataModule& dm, const DocStorage& kind, const QS
 QString insertHeaderRow(db::TF_DataModule& dm, const DocStorage& kind, const QString& date,
                         const ColumnValues& values);
 
+// Writes a further row under a number already drawn (the second row of a transfer).
+void insertHeaderRowAs(db::TF_DataModule& dm, const DocStorage& kind, const QString& number,
+                       const ColumnValues& values);
+
 // Pending rows of the number become approved by `checker` on `day`; true when this call
 // changed them (false: none pending, another operator was first).
 bool markApproved(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, const QString& checker,

@@ -139,6 +139,17 @@ inline constexpr DocStorage kYF = voucherStorage("YF", PartyKind::Supplier);
 inline constexpr DocStorage kSK = voucherStorage("SK", PartyKind::Customer);
 inline constexpr DocStorage kFK = voucherStorage("FK", PartyKind::Supplier);
 
+// Movements of the cash and bank journal entered by hand: pay-outs, pay-ins and transfers
+// between accounts (two rows under one number). Approval records no approver.
+inline constexpr DocStorage cashStorage(const char* prefix)
+{
+    return {.prefix = prefix, .headerTable = "jxc_xjyh", .number = "gl_djh", .columnPrefix = "xj_", .date = "xj_rq",
+            .status = "xj_chk", .line = {}, .numberTable = "jxc_xjyh"};
+}
+inline constexpr DocStorage kXC = cashStorage("XC");
+inline constexpr DocStorage kXJ = cashStorage("XJ");
+inline constexpr DocStorage kXZ = cashStorage("XZ");
+
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
     .lineTable = "jxc_tempspxf2",
