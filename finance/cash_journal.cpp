@@ -248,6 +248,25 @@ QString recomputeQuestion(const QString& account, const QString& fromDate)
            + QStringLiteral("\r\n\r\n重新计算可能会修改期末金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
 }
 
+std::vector<std::pair<QString, QString>> cashVoucherVariables(const common::RunState& state, const CashVoucher& v)
+{
+    const double amount = db::roundTo(v.amount, 8);
+    std::vector<std::pair<QString, QString>> vars{
+        {QStringLiteral("bTitle"), state.companyShortName + (v.payIn ? QStringLiteral("收款单") : QStringLiteral("付款单"))},
+        {QStringLiteral("sf"), common::getCapitalAmount(db::realText(amount))},
+        {QStringLiteral("aname"), v.operatorName},
+        {QStringLiteral("uname"), v.handler},
+        {QStringLiteral("fymc"), v.kindText},
+        {QStringLiteral("fkfs"), v.account},
+        {QStringLiteral("pnote"), v.note},
+        {QStringLiteral("rq"), v.date},
+        {QStringLiteral("gldjh"), v.number},
+    };
+    for (auto& cell : common::setAmountDigitCells(amount, state.currencySymbol))
+        vars.push_back(std::move(cell));
+    return vars;
+}
+
 std::vector<std::pair<QString, QString>> cashVoucherVariables(db::TF_DataModule& dm, const common::RunState& state,
                                                               std::int64_t rowId)
 {
@@ -256,23 +275,37 @@ std::vector<std::pair<QString, QString>> cashVoucherVariables(db::TF_DataModule&
     q.bind({static_cast<long long>(rowId)});
     if (!q.step())
         return {};
-    const QString kind = q.value(0).toText();
-    const bool payIn = kind == kPayInText;
-    const double amount = db::roundTo(payIn ? q.value(1).toDouble() : -q.value(1).toDouble(), 8);
-    std::vector<std::pair<QString, QString>> vars{
-        {QStringLiteral("bTitle"), state.companyShortName + (payIn ? QStringLiteral("收款单") : QStringLiteral("付款单"))},
-        {QStringLiteral("sf"), common::getCapitalAmount(db::realText(amount))},
-        {QStringLiteral("aname"), q.value(2).toText()},
-        {QStringLiteral("uname"), q.value(3).toText()},
-        {QStringLiteral("fymc"), kind},
-        {QStringLiteral("fkfs"), q.value(4).toText()},
-        {QStringLiteral("pnote"), q.value(5).toText()},
-        {QStringLiteral("rq"), q.value(6).toText()},
-        {QStringLiteral("gldjh"), q.value(7).toText()},
-    };
-    for (auto& cell : common::setAmountDigitCells(amount, state.currencySymbol))
-        vars.push_back(std::move(cell));
-    return vars;
+    CashVoucher v;
+    v.kindText = q.value(0).toText();
+    v.payIn = v.kindText == kPayInText;
+    v.amount = v.payIn ? q.value(1).toDouble() : -q.value(1).toDouble();
+    v.operatorName = q.value(2).toText();
+    v.handler = q.value(3).toText();
+    v.account = q.value(4).toText();
+    v.note = q.value(5).toText();
+    v.date = q.value(6).toText();
+    v.number = q.value(7).toText();
+    return cashVoucherVariables(state, v);
+}
+
+common::PrintResult printCashVoucher(db::TF_DataModule& dm, const std::vector<std::pair<QString, QString>>& variables,
+                                     report::ReportOutput& output)
+{
+    db::Dataset& none = dm.query(u"Q_GoodsPrin");
+    none.close();
+    return common::printTemplateFile(dm, QStringLiteral("xjyhd.fr3"), QString::fromUtf16(common::kLineDataset), none,
+                                     variables, output);
+}
+
+common::PrintResult printCashList(db::TF_DataModule& dm, CashList list, const db::Dataset& rows, const QDate& from,
+                                  const QDate& to, report::ReportOutput& output)
+{
+    const QString name = list == CashList::Pending  ? QStringLiteral("xjyhdsh.fr3")
+                         : list == CashList::Detail ? QStringLiteral("xjyhmxb.fr3")
+                                                    : QStringLiteral("xjyhhzb.fr3");
+    return common::printTemplateFile(dm, name, QString::fromUtf16(common::kLineDataset), rows,
+                                     {{QStringLiteral("date1"), db::dateText(from)}, {QStringLiteral("date2"), db::dateText(to)}},
+                                     output);
 }
 
 }  // namespace finance

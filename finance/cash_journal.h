@@ -5,6 +5,7 @@
 // recomputes each account from its row's date. Every action is one transaction.
 
 #include "common/documents/document_rules.h"
+#include "common/printing/document_print.h"
 
 #include <QDate>
 
@@ -65,8 +66,29 @@ common::documents::Query cashSummaryQuery(const CashSearch& search);
 void recomputeAccounts(db::TF_DataModule& dm, const QString& account, const QString& fromDate);
 QString recomputeQuestion(const QString& account, const QString& fromDate);
 
-// The variables of the voucher "xjyhd.fr3" for a journal row.
+// The variables of the voucher "xjyhd.fr3".
+struct CashVoucher {
+    bool payIn = false;   // "收款单"; every other kind prints as "付款单"
+    double amount = 0;    // as printed: a pay-out's stored amount negated
+    QString operatorName;
+    QString handler;
+    QString kindText;     // fymc
+    QString account;
+    QString note;
+    QString date;
+    QString number;
+};
+std::vector<std::pair<QString, QString>> cashVoucherVariables(const common::RunState& state, const CashVoucher& v);
+// The voucher of a journal row; empty when the row is gone.
 std::vector<std::pair<QString, QString>> cashVoucherVariables(db::TF_DataModule& dm, const common::RunState& state,
                                                               std::int64_t rowId);
+
+// The voucher and the lists on paper: "xjyhd.fr3" and, over the rows shown, "xjyhdsh.fr3"
+// (pending), "xjyhmxb.fr3" (approved detail) and "xjyhhzb.fr3" (summary).
+common::PrintResult printCashVoucher(db::TF_DataModule& dm, const std::vector<std::pair<QString, QString>>& variables,
+                                     report::ReportOutput& output);
+enum class CashList { Pending, Detail, Summary };
+common::PrintResult printCashList(db::TF_DataModule& dm, CashList list, const db::Dataset& rows, const QDate& from,
+                                  const QDate& to, report::ReportOutput& output);
 
 }  // namespace finance
