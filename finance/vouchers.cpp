@@ -26,23 +26,32 @@ QString t(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
-VoucherKind entryKind(VoucherType type, const common::documents::DocStorage& storage, bool customer)
+// What every kind sets alike: its storage, caption, rights and the questions naming `what`.
+VoucherKind baseKind(VoucherType type, const common::documents::DocStorage& storage, bool customer,
+                     const QString& caption, int openRight, int approveRight, const QString& what)
 {
     VoucherKind k;
     k.type = type;
     k.doc.storage = &storage;
-    k.doc.caption = customer ? QStringLiteral("应收款登记") : QStringLiteral("应付款登记");
+    k.doc.caption = caption;
     k.doc.partyMissingText = t(customer ? texts::kPickCustomer : texts::kPickSupplier);
-    k.doc.entryRight = {QStringLiteral("wlzk"), customer ? 1 : 4};
-    k.approveRight = {QStringLiteral("wlzk"), customer ? 7 : 9};
+    k.doc.entryRight = {QStringLiteral("wlzk"), openRight};
+    k.approveRight = {QStringLiteral("wlzk"), approveRight};
+    k.approveQuestion = QStringLiteral("您确定要审核该") + what + QStringLiteral("信息吗！");
+    k.unapproveQuestion = QStringLiteral("您确定要取消审核该") + what + QStringLiteral("信息吗！");
+    k.deleteQuestion = QStringLiteral("您确定要删除该") + what + QStringLiteral("信息吗！");
+    return k;
+}
+
+VoucherKind entryKind(VoucherType type, const common::documents::DocStorage& storage, bool customer)
+{
+    const QString what = customer ? QStringLiteral("应收款") : QStringLiteral("应付款");
+    VoucherKind k = baseKind(type, storage, customer, customer ? QStringLiteral("应收款登记") : QStringLiteral("应付款登记"),
+                             customer ? 1 : 4, customer ? 7 : 9, what);
     k.entryFkfs = customer ? QStringLiteral("应收款") : QStringLiteral("应付款");
     k.djtxt = customer ? QStringLiteral("增加应收款") : QStringLiteral("增加应付款");
     k.flag = 1;
     k.zeroAmountText = t(customer ? texts::kReceivableZero : texts::kPayableZero);
-    const QString what = customer ? QStringLiteral("应收款") : QStringLiteral("应付款");
-    k.approveQuestion = QStringLiteral("您确定要审核该") + what + QStringLiteral("信息吗！");
-    k.unapproveQuestion = QStringLiteral("您确定要取消审核该") + what + QStringLiteral("信息吗！");
-    k.deleteQuestion = QStringLiteral("您确定要删除该") + what + QStringLiteral("信息吗！");
     k.addLog = customer ? QStringLiteral("增加应收款，客户：") : QStringLiteral("增加未审核应付款，供货商：");
     k.modifyLog = customer ? QStringLiteral("修改应收款，客户：") : QStringLiteral("修改未审核应付款，供货商：");
     k.unapproveLog = customer ? QStringLiteral("取消审核应收款，客户：") : QStringLiteral("取消审核应付款，供货商：");
@@ -54,22 +63,14 @@ VoucherKind entryKind(VoucherType type, const common::documents::DocStorage& sto
 
 VoucherKind moneyKind(VoucherType type, const common::documents::DocStorage& storage, bool customer)
 {
-    VoucherKind k;
-    k.type = type;
-    k.doc.storage = &storage;
-    k.doc.caption = customer ? QStringLiteral("收款登记") : QStringLiteral("付款登记");
-    k.doc.partyMissingText = t(customer ? texts::kPickCustomer : texts::kPickSupplier);
-    k.doc.entryRight = {QStringLiteral("wlzk"), customer ? 2 : 5};
+    const QString what = customer ? QStringLiteral("收款") : QStringLiteral("付款");
+    VoucherKind k = baseKind(type, storage, customer, customer ? QStringLiteral("收款登记") : QStringLiteral("付款登记"),
+                             customer ? 2 : 5, customer ? 8 : 10, what);
     k.money = true;
-    k.approveRight = {QStringLiteral("wlzk"), customer ? 8 : 10};
     k.djtxt = customer ? QStringLiteral("收款") : QStringLiteral("付款");
     k.flag = -1;
     k.zeroAmountText = t(customer ? texts::kCollectionZero : texts::kPaymentZero);
     k.noAccountText = t(customer ? texts::kCollectionNoAccount : texts::kPaymentNoAccount);
-    const QString what = customer ? QStringLiteral("收款") : QStringLiteral("付款");
-    k.approveQuestion = QStringLiteral("您确定要审核该") + what + QStringLiteral("信息吗！");
-    k.unapproveQuestion = QStringLiteral("您确定要取消审核该") + what + QStringLiteral("信息吗！");
-    k.deleteQuestion = QStringLiteral("您确定要删除该") + what + QStringLiteral("信息吗！");
     k.addLog = customer ? QStringLiteral("增加收款，客户：") : QStringLiteral("增加付款，供货商：");
     k.modifyLog = customer ? QStringLiteral("修改收款，客户：") : QStringLiteral("修改付款，供货商：");
     k.unapproveLog = customer ? QStringLiteral("取消审核收款，单据号：") : QStringLiteral("取消审核付款，供货商：");

@@ -66,6 +66,29 @@ void footer(ui::DataGrid* g, db::Dataset& rows, const QStringList& sums, QString
     }
 }
 
+template <class Slot>
+QPushButton* button(ui::ListPage* p, const char* name, const char16_t* caption, Slot slot)
+{
+    QPushButton* b = p->addButton(QLatin1String(name), QString::fromUtf16(caption));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, p, slot);
+    return b;
+}
+
+// Dates with their menu, the account and the key of a page.
+void setUpFilters(ui::ListPage* p, QComboBox* account, const char* from, const char* to, const char* key)
+{
+    p->dateRange()->show();
+    p->dateRange()->fromEdit()->setObjectName(QLatin1String(from));
+    p->dateRange()->toEdit()->setObjectName(QLatin1String(to));
+    p->searchRow()->insertWidget(0, new QLabel(QStringLiteral("账户名称："), p));
+    p->searchRow()->insertWidget(1, account);
+    p->searchLabel()->setText(QStringLiteral("查询内容："));
+    p->searchEdit()->setObjectName(QLatin1String(key));
+    p->searchEdit()->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
+    p->searchButton()->setText(QStringLiteral("查询(F2)"));
+}
+
 CashSearch searchOf(ui::ListPage* page, QComboBox* account)
 {
     return {page->dateRange()->from(), page->dateRange()->to(), account->currentText(), page->searchEdit()->text()};
@@ -110,12 +133,7 @@ TF_Xjyh::TF_Xjyh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 void TF_Xjyh::buildEntry()
 {
     ui::ListPage* p = entryPage;
-    const auto add = [&](const char* name, const char16_t* caption, auto slot) {
-        QPushButton* b = p->addButton(QLatin1String(name), QString::fromUtf16(caption));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
+    const auto add = [&](const char* name, const char16_t* caption, auto slot) { return button(p, name, caption, slot); };
     add("btnCk", u"出款", [this] { addMovement(CashKind::PayOut); });
     add("btnJk", u"进款", [this] { addMovement(CashKind::PayIn); });
     add("btnZz", u"银行转账", [this] { addMovement(CashKind::Transfer); });
@@ -135,15 +153,7 @@ void TF_Xjyh::buildEntry()
     });
     add("btnExit", u"退出", [this] { reject(); });
 
-    p->dateRange()->show();
-    p->dateRange()->fromEdit()->setObjectName(QStringLiteral("tdate11"));
-    p->dateRange()->toEdit()->setObjectName(QStringLiteral("tdate12"));
-    p->searchRow()->insertWidget(0, new QLabel(QStringLiteral("账户名称："), p));
-    p->searchRow()->insertWidget(1, comYhzh);
-    p->searchLabel()->setText(QStringLiteral("查询内容："));
-    p->searchEdit()->setObjectName(QStringLiteral("tKey1"));
-    p->searchEdit()->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
-    p->searchButton()->setText(QStringLiteral("查询(F2)"));
+    setUpFilters(p, comYhzh, "tdate11", "tdate12", "tKey1");
     connect(p->searchButton(), &QPushButton::clicked, this, &TF_Xjyh::searchPending);
     connect(p->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Xjyh::searchPending);
     p->grid()->setDataset(pending_, {col("xj_rq", u"日期"), col("gl_djh", u"单据号"), col("xj_dlx", u"单据类型"),
@@ -165,12 +175,7 @@ void TF_Xjyh::buildEntry()
 void TF_Xjyh::buildStats()
 {
     ui::ListPage* p = statsPage;
-    const auto add = [&](const char* name, const char16_t* caption, auto slot) {
-        QPushButton* b = p->addButton(QLatin1String(name), QString::fromUtf16(caption));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
-    };
+    const auto add = [&](const char* name, const char16_t* caption, auto slot) { return button(p, name, caption, slot); };
     btnUnCheck = add("btnUnCheck", u"取消审核", [this] { btnUnCheckClick(); });
     add("btnRecalc", u"重新计算", [this] { btnRecalcClick(); });
     add("btnPrint2", u"打印", [this] { printStats(); });
@@ -185,15 +190,7 @@ void TF_Xjyh::buildStats()
     });
     add("btnExit2", u"退出", [this] { reject(); });
 
-    p->dateRange()->show();
-    p->dateRange()->fromEdit()->setObjectName(QStringLiteral("tdate21"));
-    p->dateRange()->toEdit()->setObjectName(QStringLiteral("tdate22"));
-    p->searchRow()->insertWidget(0, new QLabel(QStringLiteral("账户名称："), p));
-    p->searchRow()->insertWidget(1, comYhzh2);
-    p->searchLabel()->setText(QStringLiteral("查询内容："));
-    p->searchEdit()->setObjectName(QStringLiteral("tKey2"));
-    p->searchEdit()->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
-    p->searchButton()->setText(QStringLiteral("查询(F2)"));
+    setUpFilters(p, comYhzh2, "tdate21", "tdate22", "tKey2");
     p->searchRow()->addWidget(rbDetail);
     p->searchRow()->addWidget(rbSummary);
     connect(p->searchButton(), &QPushButton::clicked, this, &TF_Xjyh::searchStats);

@@ -23,7 +23,7 @@ namespace finance {
 
 CashMovementDialog::CashMovementDialog(db::TF_DataModule& dm, common::RunState& state, CashKind kind,
                                        std::int64_t rowId, QWidget* parent)
-    : QDialog(parent),
+    : EntryDialog(parent),
       comYhzh(new QComboBox(this)),
       comYhzh1(nullptr),
       tfyje(new QLineEdit(this)),
@@ -179,13 +179,7 @@ void CashMovementDialog::keyPressEvent(QKeyEvent* event)
         btnPrintClick();
         return;
     }
-    if (ui::mainKeyOrEscape(*this, *event, [this] { btnOKClick(); }))
-        return;
-    if (ui::isEnterKey(*event)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    EntryDialog::keyPressEvent(event);
 }
 
 }  // namespace finance

@@ -4,7 +4,7 @@
 
 #include "finance/cash_journal.h"
 
-#include <QDialog>
+#include "finance/windows/entry_dialog.h"
 #include <functional>
 #include <memory>
 
@@ -19,7 +19,7 @@ class ReportOutput;
 
 namespace finance {
 
-class CashMovementDialog : public QDialog {
+class CashMovementDialog : public EntryDialog {
     Q_OBJECT
 public:
     // `rowId` 0 adds a movement; otherwise the pending pay-out or pay-in row to change.
@@ -44,6 +44,7 @@ public:
     QString savedNumber() const { return saved_; }
 
 protected:
+    bool save() override { return btnOKClick(); }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -42,7 +42,7 @@ QString amountText(double v)
 
 DocumentSettleDialog::DocumentSettleDialog(db::TF_DataModule& dm, common::RunState& state, bool customerSide,
                                            const QString& number, QWidget* parent)
-    : QDialog(parent),
+    : EntryDialog(parent),
       kh_name(new QLabel(this)),
       kh_ye(new QLabel(this)),
       gldjh(new QLabel(this)),
@@ -166,16 +166,6 @@ bool DocumentSettleDialog::btnSaveClick()
     return true;
 }
 
-void DocumentSettleDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (ui::mainKeyOrEscape(*this, *event, [this] { btnSaveClick(); }))
-        return;
-    if (ui::isEnterKey(*event)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "finance/document_settlement.h"
 
-#include <QDialog>
+#include "finance/windows/entry_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +19,7 @@ struct RunState;
 
 namespace finance {
 
-class DocumentSettleDialog : public QDialog {
+class DocumentSettleDialog : public EntryDialog {
     Q_OBJECT
 public:
     DocumentSettleDialog(db::TF_DataModule& dm, common::RunState& state, bool customerSide, const QString& number,
@@ -46,7 +46,7 @@ public:
     QString resultValue() const { return result_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool save() override { return btnSaveClick(); }
 
 private:
     void FormActivate();

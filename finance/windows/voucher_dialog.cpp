@@ -53,7 +53,7 @@ QWidget* withUnit(QLineEdit* edit, QWidget* parent)
 
 VoucherDialog::VoucherDialog(db::TF_DataModule& dm, common::RunState& state, const VoucherKind& kind, Target target,
                              QWidget* parent)
-    : QDialog(parent),
+    : EntryDialog(parent),
       lPartyName(new QLabel(this)),
       balance(new QLabel(this)),
       gldjh(new QLabel(this)),
@@ -225,15 +225,5 @@ bool VoucherDialog::btnOKClick()
     return true;
 }
 
-void VoucherDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (ui::mainKeyOrEscape(*this, *event, [this] { btnOKClick(); }))
-        return;
-    if (ui::isEnterKey(*event)) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 }  // namespace finance

@@ -6,7 +6,7 @@
 
 #include "finance/vouchers.h"
 
-#include <QDialog>
+#include "finance/windows/entry_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace finance {
 
-class VoucherDialog : public QDialog {
+class VoucherDialog : public EntryDialog {
     Q_OBJECT
 public:
     struct Target {
@@ -48,7 +48,7 @@ public:
     bool printAfterSave() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool save() override { return btnOKClick(); }
 
 private:
     void FormActivate();

@@ -301,6 +301,18 @@ bool VoucherListWindow::currentRow(QString& number, std::int64_t& id) const
     return true;
 }
 
+bool VoucherListWindow::pendingRow(QString& number, std::int64_t& id, const char16_t* approvedText)
+{
+    if (!currentRow(number, id))
+        return false;
+    // The state as stored: another operator may have approved it since the list was loaded.
+    if (common::documents::isApprovedRow(dm_, kind_.stored(), id)) {
+        ui::notice(QString::fromUtf16(approvedText), this);
+        return false;
+    }
+    return true;
+}
+
 void VoucherListWindow::btn_AddClick()
 {
     const QString party = partyCode();
@@ -324,12 +336,8 @@ void VoucherListWindow::btn_ModiClick()
 {
     QString number;
     std::int64_t id = 0;
-    if (!currentRow(number, id))
+    if (!pendingRow(number, id, texts::kApprovedNoModify))
         return;
-    if (common::documents::isApprovedRow(dm_, kind_.stored(), id)) {
-        ui::notice(QString::fromUtf16(texts::kApprovedNoModify), this);
-        return;
-    }
     const QString name = rows_.text(rows_.recNo(), rows_.fieldIndex(QString::fromLatin1(kind_.partyTable().name)));
     VoucherDialog dialog(dm_, state_, kind_, {{}, name, id}, this);
     state_.args.openMode = QStringLiteral("modi");
@@ -346,12 +354,8 @@ void VoucherListWindow::btn_DeleClick()
 {
     QString number;
     std::int64_t id = 0;
-    if (!currentRow(number, id))
+    if (!pendingRow(number, id, texts::kApprovedNoDelete))
         return;
-    if (common::documents::isApprovedRow(dm_, kind_.stored(), id)) {
-        ui::notice(QString::fromUtf16(texts::kApprovedNoDelete), this);
-        return;
-    }
     if (!ui::confirm(kind_.deleteQuestion, this))
         return;
     try {

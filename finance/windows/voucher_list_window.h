@@ -80,6 +80,8 @@ private:
     void partyTaken(const QString& code, const QString& name);
     void setParty(const QString& code);
     bool currentRow(QString& number, std::int64_t& id) const;
+    // The current row when it is pending; otherwise says so and answers false.
+    bool pendingRow(QString& number, std::int64_t& id, const char16_t* approvedText);
     bool canApprove() const;
     void updateFooter();
     void report(const common::PrintResult& result);
