@@ -45,3 +45,19 @@ inline constexpr char16_t kCashAccount[] = u"现金";
 inline constexpr char16_t kOpeningKind[] = u"期初金额";
 
 }  // namespace finance::texts
+
+namespace finance::texts {
+
+inline constexpr char16_t kPickExpenseType[] = u"请选择费用类型！";
+inline constexpr char16_t kPickIncomeType[] = u"请选择收入类型！";
+inline constexpr char16_t kPickDepartment[] = u"请选择部门！";
+inline constexpr char16_t kNewDepartmentItem[] = u"添加新部门...";
+inline constexpr char16_t kNoAccount[] = u"不记入账户";
+inline constexpr char16_t kTypeExists[] = u"类型已经存在，不能加入！";
+inline constexpr char16_t kBuiltinTypeNoDelete[] = u"系统内置类型，不能删除！";
+// The built-in types keep their names: the posting of other documents and the protection
+// against deleting them rely on them.
+inline constexpr char16_t kBuiltinTypeNoRename[] = u"系统内置类型，不能修改名称！";
+inline constexpr char16_t kTypeInUse[] = u"该项目类型已发生业务，不能删除！";
+
+}  // namespace finance::texts

@@ -153,7 +153,7 @@ const WindowClass kClasses[] = {
     {u"TF_WlzwGhs", u"往来账务(供货商)", K, {}},
     {u"TF_Khzhgl", u"客户管理", K, {}},
     {u"TF_GhsZhgl", u"供货商管理", K, {}},
-    {u"TF_Xjyh", u"现金银行", K, withState<finance::TF_Xjyh>},
+    {u"TF_Xjyh", u"现金银行", K, withState<finance::TF_Xjyh>()},
     {u"TF_Fyjsr", u"费用及收入", K, {}},
     {u"TF_Gdzc", u"固定资产台帐", K, {}},
     {u"TF_Fpcg", u"进货发票管理", K, {}},
