@@ -46,33 +46,19 @@ void clearGoodsScratchRows(db::TF_DataModule& dm, const QString& operatorName)
     dm.execSql(QStringLiteral("delete from jxc_goodstmp where a_name=?"), {operatorName});
 }
 
-namespace {
-
-void insertGoodsRow(db::TF_DataModule& dm, const NewGoods& g, const QString& supplier)
+GoodsColumns goodsFieldColumns(const NewGoods& g)
 {
-    const QString unit = g.unit;
     const std::pair<const char*, db::Value> columns[] = {
         {"g_sn", g.code},
         {"g_name", common::safeText(g.name)},
         {"g_jm", common::leftChars(common::getPinyinInitials(g.name.trimmed()), 32)},
-        {"g_zhxs", 1.0},
-        {"dw_name", unit},
-        {"dw_name2", unit},
+        {"dw_name", g.unit},
         {"g_jj", g.purchasePrice},
         {"g_sj", g.salePrice},
         {"g_zdkc", g.minStock},
-        {"g_tjsp", 0},
         {"g_sccs", common::safeText(g.manufacturer)},
         {"g_bz", common::safeText(g.remark)},
-        {"g_kc", 0.0},
-        {"g_scjj", g.purchasePrice},
-        {"g_cbj", g.purchasePrice},
-        {"g_pjjj", g.purchasePrice},
-        {"g_cgpl", 0},
-        {"g_xspl", 0},
-        {"g_jy", 0},
         {"g_sptm", g.barcode},
-        {"ghs_sn", supplier},
         {"gc_cid", g.classId.isEmpty() ? db::Value() : db::Value(g.classId.toLongLong())},
         {"gc_sn", g.classCode},
         {"gg_name", common::safeTextMinimal(g.specification)},
@@ -80,12 +66,6 @@ void insertGoodsRow(db::TF_DataModule& dm, const NewGoods& g, const QString& sup
         {"g_clxs", g.splittable ? g.splitFactor : 0.0},
         {"g_tym", g.genericName},
         {"g_yjlx", g.deviceClass},
-        {"g_tcje", 0.0},
-        {"g_dzll", 1.0},
-        {"g_tjqx", 0},
-        {"g_dxdz", 0},
-        {"g_tj", 0.0},
-        {"g_hyj", 0.0},
         {"g_bzq", double(g.shelfLifeMonths)},
         {"g_lsj", g.retailPrice},
         {"g_iszp", g.gift ? 1 : 0},
@@ -97,7 +77,6 @@ void insertGoodsRow(db::TF_DataModule& dm, const NewGoods& g, const QString& sup
         {"g_sj5", g.levelPrices[4]},
         {"g_tclb", g.commissionMode},
         {"g_tc", g.commissionMode != 0 ? g.commission : 0.0},
-        {"g_sy", 0},
         {"gg_jm", g.licence},
         {"color_jm", g.storage},
         {"g_zczh1", g.moreCertificates[0]},
@@ -105,14 +84,31 @@ void insertGoodsRow(db::TF_DataModule& dm, const NewGoods& g, const QString& sup
         {"g_zczh3", g.moreCertificates[2]},
         {"g_zczh4", g.moreCertificates[3]},
         {"g_zczhyxq", g.certificateExpiry},
-        {"g_tssp", 0},
-        {"g_tsjf", 0.0},
         {"hj_name", g.shelf},
     };
+    GoodsColumns out;
+    for (const auto& [name, value] : columns)
+        out.emplace_back(QString::fromLatin1(name), value);
+    return out;
+}
+
+namespace {
+
+void insertGoodsRow(db::TF_DataModule& dm, const NewGoods& g, const QString& supplier)
+{
+    GoodsColumns columns = goodsFieldColumns(g);
+    const std::pair<const char*, db::Value> start[] = {
+        {"g_zhxs", 1.0},      {"dw_name2", g.unit}, {"g_tjsp", 0},  {"g_kc", 0.0},   {"g_scjj", g.purchasePrice},
+        {"g_cbj", g.purchasePrice}, {"g_pjjj", g.purchasePrice}, {"g_cgpl", 0}, {"g_xspl", 0}, {"g_jy", 0},
+        {"ghs_sn", supplier}, {"g_tcje", 0.0},      {"g_dzll", 1.0}, {"g_tjqx", 0},   {"g_dxdz", 0},
+        {"g_tj", 0.0},        {"g_hyj", 0.0},       {"g_sy", 0},     {"g_tssp", 0},   {"g_tsjf", 0.0},
+    };
+    for (const auto& [name, value] : start)
+        columns.emplace_back(QString::fromLatin1(name), value);
     QStringList names;
     db::Params values;
     for (const auto& [name, value] : columns) {
-        names << QString::fromLatin1(name);
+        names << name;
         values.push_back(value);
     }
     dm.execSql(QStringLiteral("insert into jxc_goods (%1) values (%2)")
@@ -171,32 +167,74 @@ void insertNewGoods(db::TF_DataModule& dm, const common::RunState& state, const 
     tx.commit();
 }
 
-std::optional<NewGoods> goodsForPaste(db::TF_DataModule& dm, qint64 id)
+std::optional<NewGoods> readGoods(db::TF_DataModule& dm, qint64 id)
 {
     db::Dataset& q = dm.openSelectQuery(
-        QStringLiteral("select a.*,b.gc_name from jxc_goods a,jxc_goodsclass b where a.gc_sn=b.gc_sn and a.id=?"),
+        QStringLiteral("select a.*,b.gc_name from jxc_goods a left join jxc_goodsclass b on a.gc_sn=b.gc_sn where a.id=?"),
         {static_cast<long long>(id)});
     if (q.isEmpty()) {
         q.close();
         return std::nullopt;
     }
     auto text = [&q](const char16_t* f) { return q.fieldByName(f).asString(); };
+    auto real = [&q](const char16_t* f) { return q.fieldByName(f).asFloat(); };
     NewGoods g;
     g.classId = text(u"gc_cid");
     g.classCode = text(u"gc_sn");
     g.className = text(u"gc_name");
+    g.code = text(u"g_sn");
     g.name = text(u"g_name");
-    g.specification = text(u"gg_name");
+    g.barcode = text(u"g_sptm");
     g.unit = text(u"dw_name");
+    g.specification = text(u"gg_name");
+    g.deviceClass = text(u"g_yjlx");
+    g.certificate = text(u"color_name");
+    g.certificateExpiry = text(u"g_zczhyxq");
+    g.licence = text(u"gg_jm");
+    g.storage = text(u"color_jm");
+    g.genericName = text(u"g_tym");
+    g.shelfLifeMonths = int(q.fieldByName(u"g_bzq").asInteger());
     g.minStock = int(q.fieldByName(u"g_zdkc").asInteger());
-    g.purchasePrice = q.fieldByName(u"g_jj").asFloat();
-    g.salePrice = q.fieldByName(u"g_sj").asFloat();
+    g.purchasePrice = real(u"g_jj");
+    g.salePrice = real(u"g_sj");
+    for (int i = 0; i < 5; ++i)
+        g.levelPrices[size_t(i)] = q.fieldByName(QStringLiteral("g_sj%1").arg(i + 1)).asFloat();
+    g.retailPrice = real(u"g_lsj");
+    g.commissionMode = int(q.fieldByName(u"g_tclb").asInteger());
+    g.commission = real(u"g_tc");
+    g.splitFactor = real(u"g_clxs");
+    g.splittable = g.splitFactor > 0;
+    g.gift = q.fieldByName(u"g_iszp").asBoolean();
+    g.presetCostAsSaleCost = q.fieldByName(u"g_gdcbj").asBoolean();
+    g.shelf = text(u"hj_name");
     g.manufacturer = text(u"g_sccs");
     g.remark = text(u"g_bz");
-    g.certificate = text(u"color_name");
-    g.deviceClass = text(u"g_yjlx");
-    g.shelfLifeMonths = int(q.fieldByName(u"g_bzq").asInteger());
+    for (int i = 0; i < 4; ++i)
+        g.moreCertificates[size_t(i)] = q.fieldByName(QStringLiteral("g_zczh%1").arg(i + 1)).asString();
     q.close();
+    return g;
+}
+
+std::optional<NewGoods> goodsForPaste(db::TF_DataModule& dm, qint64 id)
+{
+    const std::optional<NewGoods> from = readGoods(dm, id);
+    if (!from || from->className.isEmpty())   // the list lists only products of a class
+        return std::nullopt;
+    NewGoods g;
+    g.classId = from->classId;
+    g.classCode = from->classCode;
+    g.className = from->className;
+    g.name = from->name;
+    g.specification = from->specification;
+    g.unit = from->unit;
+    g.minStock = from->minStock;
+    g.purchasePrice = from->purchasePrice;
+    g.salePrice = from->salePrice;
+    g.manufacturer = from->manufacturer;
+    g.remark = from->remark;
+    g.certificate = from->certificate;
+    g.deviceClass = from->deviceClass;
+    g.shelfLifeMonths = from->shelfLifeMonths;
     g.code = common::getNewGoodsCode(dm, g.classId);
     return g;
 }

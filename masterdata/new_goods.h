@@ -3,7 +3,11 @@
 // it, its auxiliary units and extra barcodes taken over from the operator's scratch rows, and
 // the copy of an existing product that a paste starts from.
 
+#include "db/value.h"
+
 #include <QString>
+#include <utility>
+#include <vector>
 #include <array>
 #include <optional>
 
@@ -52,6 +56,12 @@ struct NewGoods {
     std::array<QString, 4> moreCertificates;
 };
 
+// The columns that the product dialogs write from their fields, as stored (name, manufacturer
+// and remark after safeText, the specification after safeTextMinimal, the short code made
+// from the name).
+using GoodsColumns = std::vector<std::pair<QString, db::Value>>;
+GoodsColumns goodsFieldColumns(const NewGoods& goods);
+
 // The first refusal of a save, in the order the dialog checks: class (its name as the dialog
 // shows it), code, name, unit, a code that exists. "" when the save may go on to its questions.
 QString newGoodsRefusal(db::TF_DataModule& dm, const NewGoods& goods);
@@ -69,6 +79,10 @@ void clearGoodsScratchRows(db::TF_DataModule& dm, const QString& operatorName);
 
 // The first supplier marked default, "" when none.
 QString defaultGoodsSupplier(db::TF_DataModule& dm);
+
+// The product with that id as the product dialogs show it (with its class name, "" when its
+// class is gone); nullopt when there is no such product.
+std::optional<NewGoods> readGoods(db::TF_DataModule& dm, qint64 id);
 
 // A paste: the product with that id as the new one starts from, with the next code of its
 // class. nullopt when there is no such product.

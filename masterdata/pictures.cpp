@@ -34,7 +34,9 @@ bool savePic(const QString& programFolder, const QString& sourcePath, const QStr
     const QFileInfo target(targetName);
     if (!isPlainFileStem(targetName) || target.suffix().compare(u"jpg", Qt::CaseInsensitive) != 0)
         return false;
-    const QString ext = QFileInfo(sourcePath).suffix().toLower();
+    QString ext = QFileInfo(sourcePath).suffix().toLower();
+    if (ext == u"jpeg" || ext == u"jpe")
+        ext = QStringLiteral("jpg");
     if (ext != u"jpg" && ext != u"bmp" && ext != u"gif" && ext != u"png")
         return false;
     QDir().mkpath(pictureFolder(programFolder));
@@ -49,6 +51,27 @@ bool savePic(const QString& programFolder, const QString& sourcePath, const QStr
     if (image.isNull())
         return false;
     return image.convertToFormat(QImage::Format_RGB32).save(to, "JPG");
+}
+
+std::optional<QString> savePhoto(const QString& programFolder, const QImage& photo, const QString& stem)
+{
+    const auto to = goodsPicturePath(programFolder, stem);
+    if (!to || photo.isNull())
+        return std::nullopt;
+    QDir().mkpath(pictureFolder(programFolder));
+    if (!photo.convertToFormat(QImage::Format_RGB32).save(*to, "JPG"))
+        return std::nullopt;
+    return to;
+}
+
+void renameGoodsPicture(const QString& programFolder, const QString& oldCode, const QString& newCode)
+{
+    const auto from = goodsPicturePath(programFolder, oldCode);
+    const auto to = goodsPicturePath(programFolder, newCode);
+    if (!from || !to || *from == *to || !QFile::exists(*from))
+        return;
+    QFile::remove(*to);
+    QFile::rename(*from, *to);
 }
 
 }  // namespace masterdata

@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/voucher_list_window.h"
+#include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
 #include "posting/gift_instalments.h"
@@ -79,7 +80,7 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
 // The product list with the master-data dialogs that exist.
 std::unique_ptr<QDialog> goodsList(const WindowContext& c)
 {
-    return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::GoodsDialogs{}, c.parent);
+    return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state), c.parent);
 }
 
 // The purchase receipt; F9 creates a product and opens the line dialog for it.
@@ -87,7 +88,7 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Cgjh>(c.dm, c.state, c.parent);
     w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addGoodsForPurchase(dm, state, masterdata::GoodsDialogs{}, window);
+        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
     };
     return w;
 }

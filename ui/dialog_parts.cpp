@@ -1,5 +1,8 @@
 #include "ui/dialog_parts.h"
 
+#include "ui/key_preview.h"
+
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,6 +20,33 @@ QHBoxLayout* dialogButtonRow(std::initializer_list<QPushButton*> buttons)
         row->addWidget(b);
     }
     return row;
+}
+
+QPushButton* namedButton(QWidget* parent, const char* objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout* saveExitRow(QDialog* dialog, const std::function<void()>& save, const QString& saveCaption, bool enterMovesOn)
+{
+    QPushButton* ok = namedButton(dialog, "btnSave", saveCaption.isEmpty() ? QStringLiteral("保存(F5)") : saveCaption);
+    QPushButton* exit = namedButton(dialog, "btnExit", QStringLiteral("退出(Esc)"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, save);
+    QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
+    new KeyPreview(dialog, [dialog, save, enterMovesOn](QKeyEvent& key) {
+        if (mainKeyOrEscape(*dialog, key, save))
+            return true;
+        if (enterMovesOn && isEnterKey(key)) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog, &tab);
+            return true;
+        }
+        return false;
+    });
+    return dialogButtonRow({ok, exit});
 }
 
 void makePasswordField(QLineEdit* edit)

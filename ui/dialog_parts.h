@@ -11,12 +11,23 @@ class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class QString;
+class QWidget;
 
 namespace ui {
 
 // The row at the foot of a dialog with the buttons at its right. None of them is auto-default:
 // Enter is left to the dialog's own key handling.
 QHBoxLayout* dialogButtonRow(std::initializer_list<QPushButton*> buttons);
+
+// A button with the object name tests find it by, not auto-default.
+QPushButton* namedButton(QWidget* parent, const char* objectName, const QString& caption);
+
+// The foot row of a small editing dialog: the main button "btnSave" (caption "保存(F5)" unless
+// another is given) running `save` and "退出(Esc)" ("btnExit") closing the dialog. The dialog
+// also sees F5 and Esc first; with `enterMovesOn` Enter moves to the next control as Tab does.
+QHBoxLayout* saveExitRow(QDialog* dialog, const std::function<void()>& save, const QString& saveCaption = {},
+                         bool enterMovesOn = false);
 
 // Hides what is typed, shown as "*" whatever the style's own mask character is.
 void makePasswordField(QLineEdit* edit);

@@ -113,8 +113,8 @@ void GoodsClassTree::showPopup(const QPoint& globalPos)
 
 bool GoodsClassTree::eventFilter(QObject* watched, QEvent* event)
 {
-    // The menu comes up when the right button is released over the tree.
-    if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // The menu comes up when the right button is released over the tree (not in a pick).
+    if (variant_ != Variant::Pick && watched == tree_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::RightButton) {
             if (QTreeWidgetItem* item = tree_->itemAt(e->position().toPoint()))

@@ -24,8 +24,9 @@ namespace masterdata {
 class GoodsClassTree : public QWidget {
     Q_OBJECT
 public:
-    // The list window's menu carries "(&W)" to "(&Z)" and the move; the dialogs' "(&X)" to "(&Z)".
-    enum class Variant { List, Dialog };
+    // The list window's menu carries "(&W)" to "(&Z)" and the move; the dialogs' "(&X)" to "(&Z)";
+    // a pick of a class has no menu.
+    enum class Variant { List, Dialog, Pick };
     GoodsClassTree(db::TF_DataModule& dm, db::Dataset& classes, Variant variant, QWidget* parent = nullptr);
 
     ui::DatasetTree* tree() const { return tree_; }

@@ -5,9 +5,12 @@
 // the given parent, with the dialog arguments the caller has set in the run-time state. A
 // missing one leaves its button or menu item disabled.
 
+#include "masterdata/goods_units.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -17,8 +20,19 @@ class ReportOutput;
 
 namespace masterdata {
 
+// What the unit and barcode dialogs work on: the mode, the product dialog's fields and the
+// focused row, and the base prices a new scratch unit's prices are proposed from.
+struct UnitDialogInput {
+    UnitMode mode = UnitMode::AddScratch;
+    UnitContext context;
+    UnitPrices basePrices;
+};
+
 struct GoodsDialogs {
     using Dialog = std::function<void(QWidget* parent)>;
+    // A list that hands back the name chosen in it (or added to it), nullopt when none.
+    using Pick = std::function<std::optional<QString>(QWidget* parent)>;
+    using UnitDialog = std::function<void(QWidget* parent, const UnitDialogInput& input)>;
 
     Dialog modifyGoods;      // TF_Spxxgl_Modi: openMode = the product code
     Dialog importGoods;      // TF_Spxxgl_Import
@@ -31,10 +45,10 @@ struct GoodsDialogs {
     Dialog editWholesale;    // TF_Spxxgl_Pfj
     Dialog editShortCode;    // TF_Spxxgl_JmModi
     Dialog moveClass;        // TF_Spxxgl_Move: the class current in the list's tree
-    Dialog unitList;         // TF_Dwgl: refills the new-product dialog's units (callerKey "spxxgl_add")
-    Dialog shelfList;        // TF_HJxx: the same for the shelves
-    Dialog auxUnit;          // TF_Spxxgl_Dw: openMode "spxxgl_add" / "spxxgl_modi"
-    Dialog extraBarcode;     // TF_Spxxgl_Tm: the same modes
+    Pick unitList;           // TF_Dwgl: the unit to choose in the product dialog
+    Pick shelfList;          // TF_HJxx: the same for the shelves
+    UnitDialog auxUnit;      // TF_Spxxgl_Dw
+    UnitDialog extraBarcode; // TF_Spxxgl_Tm
     Dialog camera;           // TF_Spxxgl_Pic: handoffValue = the file stem, resultValue = the stored file
 
     // Where prints go; the preview when none is given.

@@ -6,6 +6,7 @@
 #include "db/data_module.h"
 #include "masterdata/new_goods.h"
 #include "masterdata/pictures.h"
+#include "masterdata/texts.h"
 #include "masterdata/windows/class_tree.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +39,8 @@ namespace masterdata {
 namespace {
 
 const char16_t kCameraStem[] = u"jxc";
+// What a 1366x768 screen leaves for a dialog under the title bar and above the task bar.
+constexpr int kMaxDialogHeight = 660;
 const char16_t kCameraFile[] = u"jxc.jpg";
 
 QLineEdit* edit(QWidget* parent, const QString& name, int maxLength)
@@ -70,18 +75,56 @@ QString trimmed(const QLineEdit* e)
 
 }  // namespace
 
+const GoodsFormKind kNewGoodsForm{
+    .objectName = u"F_Spxxgl_Add",
+    .caption = u"增加商品",
+    .callerKey = u"spxxgl_add",
+    .unitAddMode = u"spxxgl_add",
+    .unitModifyMode = u"spxxgl_modi",
+    .scannerField = true,
+    .sameCommissionBox = false,
+    .codeFromClass = true,
+    .photoWaits = true,
+};
+
+const GoodsFormKind kModifyGoodsForm{
+    .objectName = u"F_Spxxgl_Modi",
+    .caption = u"修改商品",
+    .callerKey = u"spxxgl_modi",
+    .unitAddMode = u"spxxgl_add2",
+    .unitModifyMode = u"spxxgl_modi2",
+    .scannerField = false,
+    .sameCommissionBox = true,
+    .codeFromClass = false,
+    .photoWaits = false,
+};
+
 TF_Spxxgl_Add::TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs, QWidget* parent,
                              AfterSave afterSave)
-    : QDialog(parent), dm_(dm), state_(state), dialogs_(std::move(dialogs)), pages_(new QTabWidget(this))
+    : TF_Spxxgl_Add(dm, state, std::move(dialogs), parent, afterSave, kNewGoodsForm)
+{
+}
+
+TF_Spxxgl_Add::TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs, QWidget* parent,
+                             AfterSave afterSave, const GoodsFormKind& kind)
+    : QDialog(parent), kind_(kind), dm_(dm), state_(state), dialogs_(std::move(dialogs)), pages_(new QTabWidget(this))
 {
     afterSave_ = afterSave;
-    setObjectName(QStringLiteral("F_Spxxgl_Add"));
-    setWindowTitle(QStringLiteral("增加商品"));
+    setObjectName(QString::fromUtf16(kind_.objectName));
+    setWindowTitle(QString::fromUtf16(kind_.caption));
+    pages_->setObjectName(QStringLiteral("pages"));
     auto* basic = new QWidget;
     auto* units = new QWidget;
     buildBasicPage(basic);
     buildUnitsPage(units);
-    pages_->addTab(basic, QStringLiteral("商品基本信息"));
+    // The fields scroll, so that the buttons below stay on a screen of 768 lines.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("basicScroll"));
+    scroll->setWidget(basic);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pages_->addTab(scroll, QStringLiteral("商品基本信息"));
     pages_->addTab(units, QStringLiteral("辅助单位/一品多码"));
 
     auto* save = new QPushButton(QStringLiteral("保存(F5)"), this);
@@ -99,6 +142,9 @@ TF_Spxxgl_Add::TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, Goo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addLayout(buttons);
+    // As wide as the fields need, no taller than a 1366x768 screen leaves for a dialog.
+    resize(basic->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 40,
+           std::min(basic->sizeHint().height() + 120, kMaxDialogHeight));
 
     buildClassPanel();
 
@@ -272,8 +318,15 @@ void TF_Spxxgl_Add::buildBasicPage(QWidget* page)
     grid->addWidget(chkAlert_, row, 1);
     tewm_ = edit(page, QStringLiteral("tewm"), 200);
     tewm_->setToolTip(QStringLiteral("仅识别:商品名称，规格，生产厂商，电话"));
-    put(QStringLiteral("商品二维码：\r(在此扫码)："), tewm_, 1);
+    QLabel* tewmLabel = put(QStringLiteral("商品二维码：\r(在此扫码)："), tewm_, 1);
     connect(tewm_, &QLineEdit::returnPressed, this, &TF_Spxxgl_Add::tewmKeyDown);
+    tewmLabel->setVisible(kind_.scannerField);
+    tewm_->setVisible(kind_.scannerField);
+    if (kind_.sameCommissionBox) {
+        chkTclb_ = new QCheckBox(QStringLiteral("当前类别采用相同提成"), page);
+        chkTclb_->setObjectName(QStringLiteral("chkTclb"));
+        grid->addWidget(chkTclb_, row, 3);
+    }
     ++row;
     auto* picRow = new QWidget(page);
     auto* picLayout = new QHBoxLayout(picRow);
@@ -384,7 +437,7 @@ void TF_Spxxgl_Add::FormActivate()
     pages_->setCurrentIndex(0);
     pages_->setTabVisible(1, state_.multiUnitEnabled);
     classPanel_->hide();
-    state_.args.callerKey = QStringLiteral("spxxgl_add");
+    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
     classTree_->open();
 
     hasClasses_ = !classTree_->tree()->dataset()->isEmpty();
@@ -454,7 +507,7 @@ void TF_Spxxgl_Add::applyRules()
     };
     unitGrid_->setDataset(dm_.query(u"Q_GoodsDw"), columns(true));
     barcodeGrid_->setDataset(dm_.query(u"Q_GoodsTmp"), columns(false));
-    reopenScratchGrids();
+    reopenUnitGrids();
 }
 
 void TF_Spxxgl_Add::setValue()
@@ -484,10 +537,10 @@ void TF_Spxxgl_Add::setValue()
         comHjxx_->setCurrentIndex(0);
     cameraPhoto_.clear();
     clearGoodsScratchRows(dm_, state_.curOperatorName);
-    reopenScratchGrids();
+    reopenUnitGrids();
 }
 
-void TF_Spxxgl_Add::reopenScratchGrids()
+void TF_Spxxgl_Add::reopenUnitGrids()
 {
     if (!unitGrid_->dataset())
         return;
@@ -495,6 +548,11 @@ void TF_Spxxgl_Add::reopenScratchGrids()
                   {state_.curOperatorName});
     dm_.openQuery(dm_.query(u"Q_GoodsTmp"), QStringLiteral("select * from jxc_goodstmp where a_name=?"),
                   {state_.curOperatorName});
+    showUnitCounts();
+}
+
+void TF_Spxxgl_Add::showUnitCounts()
+{
     unitGrid_->setFooterText(u"dw_name", QStringLiteral("记录数:") + QString::number(dm_.query(u"Q_GoodsDw").recordCount()));
     barcodeGrid_->setFooterText(u"g_sptm",
                                 QStringLiteral("记录数:") + QString::number(dm_.query(u"Q_GoodsTmp").recordCount()));
@@ -575,7 +633,7 @@ void TF_Spxxgl_Add::setGoodsSN()
     gc_name_->setText(classTree_->currentName());
     classCode_ = classTree_->currentCode();
     classId_ = classTree_->currentClassId();
-    if (state_.autoGoodsCode)
+    if (kind_.codeFromClass && state_.autoGoodsCode)
         g_sn_->setText(common::getNewGoodsCode(dm_, classId_));
     classPanel_->hide();
     setTm();
@@ -594,9 +652,30 @@ void TF_Spxxgl_Add::ComDwChange(int index)
     if (index != 0)
         return;
     ComDw_->setCurrentIndex(-1);
-    if (dialogs_.unitList) {
-        dialogs_.unitList(this);
-        state_.args.callerKey = QStringLiteral("spxxgl_add");
+    pickInto(ComDw_, dialogs_.unitList, true);
+}
+
+// The list refills the field with what it holds now and chooses what it handed back.
+void TF_Spxxgl_Add::pickInto(QComboBox* combo, const GoodsDialogs::Pick& list, bool units)
+{
+    if (!list)
+        return;
+    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
+    const std::optional<QString> chosen = list(this);
+    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
+    if (!chosen)
+        return;
+    if (units) {
+        ui::fillComboFromTable(combo, dm_, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id desc"),
+                               QStringLiteral("0"), QString::fromUtf16(kAddUnitItem));
+        combo->setCurrentIndex(chosen->isEmpty() ? -1 : combo->findText(*chosen, Qt::MatchExactly));
+        if (combo->currentIndex() == 0)
+            combo->setCurrentIndex(-1);
+    } else {
+        ui::fillCxComboFromTable(combo, dm_, QStringLiteral("jxc_hjxx"), QStringLiteral("hj_name"), QStringLiteral("id"),
+                                 QStringLiteral("0"), QString());
+        if (!chosen->isEmpty())
+            combo->setCurrentText(*chosen);
     }
 }
 
@@ -633,11 +712,7 @@ void TF_Spxxgl_Add::tewmKeyDown()
 
 void TF_Spxxgl_Add::btnHjxxClick()
 {
-    if (!dialogs_.shelfList)
-        return;
-    state_.args.callerKey = QStringLiteral("spxxgl_add");
-    dialogs_.shelfList(this);
-    state_.args.callerKey = QStringLiteral("spxxgl_add");
+    pickInto(comHjxx_, dialogs_.shelfList, false);
 }
 
 // ---- the picture -----------------------------------------------------------------------
@@ -672,12 +747,17 @@ void TF_Spxxgl_Add::btnRPzClick()
 {
     if (!dialogs_.camera)
         return;
-    state_.args.handoffValue = QString::fromUtf16(kCameraStem);
+    // A new product waits for its code; a product being modified has one, and the photo is
+    // stored under it at once.
+    const QString code = trimmed(g_sn_);
+    if (!kind_.photoWaits && !isPlainFileStem(code))
+        return;
+    state_.args.handoffValue = kind_.photoWaits ? QString::fromUtf16(kCameraStem) : code;
     dialogs_.camera(this);
     state_.args.handoffValue.clear();
     if (!state_.args.resultValue.isEmpty()) {
         showPreview(state_.args.resultValue);
-        cameraPhoto_ = QString::fromUtf16(kCameraFile);
+        cameraPhoto_ = kind_.photoWaits ? QString::fromUtf16(kCameraFile) : code + QStringLiteral(".jpg");
     } else {
         imagePic_->clear();
     }
@@ -694,8 +774,24 @@ void TF_Spxxgl_Add::btnRLlClick()
     cameraPhoto_.clear();
 }
 
+std::optional<QString> TF_Spxxgl_Add::picturePath() const
+{
+    return goodsPicturePath(dm_.programFolder(), trimmed(g_sn_));
+}
+
 void TF_Spxxgl_Add::btnRQcClick()
 {
+    if (!kind_.photoWaits) {
+        // The product's stored picture goes, after a question.
+        const auto stored = picturePath();
+        if (!stored || !QFileInfo::exists(*stored) || !ui::confirm(QString::fromUtf16(kClearPictureQuestion), this))
+            return;
+        imagePic_->clear();
+        tpic_->clear();
+        QFile::remove(*stored);
+        cameraPhoto_.clear();
+        return;
+    }
     const QString waiting = pictureFolder(dm_.programFolder()) + QString::fromUtf16(kCameraFile);
     if (!cameraPhoto_.isEmpty() && QFileInfo::exists(waiting)) {
         if (!ui::confirm(QStringLiteral("您确定要清除刚拍摄的照片吗？"), this))
@@ -778,7 +874,7 @@ void TF_Spxxgl_Add::btnSaveClick()
     const bool picture = !trimmed(tpic_).isEmpty() || !cameraPhoto_.isEmpty();
     if (picture && !isPlainFileStem(g.code)) {
         // The picture file is named after the code, so such a code would name another file.
-        ui::notice(QStringLiteral("商品编号不能含有“/”、“\\”、“:”或“..”，否则不能保存商品图片！"), this);
+        ui::notice(QString::fromUtf16(kUnsafeCodeForPicture), this);
         return;
     }
     storePictures(g.code);
@@ -796,48 +892,67 @@ void TF_Spxxgl_Add::btnSaveClick()
 
 // ---- auxiliary units and extra barcodes --------------------------------------------------
 
-void TF_Spxxgl_Add::runDialog(const GoodsDialogs::Dialog& dialog, const QString& openMode)
+UnitContext TF_Spxxgl_Add::unitContext() const
+{
+    UnitContext c;
+    c.operatorName = state_.curOperatorName;
+    c.mainUnit = ComDw_->currentIndex() > 0 ? ComDw_->currentText().trimmed() : QString();
+    return c;
+}
+
+void TF_Spxxgl_Add::runUnitDialog(const GoodsDialogs::UnitDialog& dialog, bool modify, const char16_t* rows)
 {
     if (!dialog)
         return;
-    state_.args.openMode = openMode;
-    dialog(this);
+    const QString mode = QString::fromUtf16(modify ? kind_.unitModifyMode : kind_.unitAddMode);
+    UnitDialogInput input;
+    input.mode = *unitModeOf(mode);
+    input.context = unitContext();
+    if (modify)
+        input.context.rowId = dm_.query(rows).fieldByName(u"id").asInteger();
+    input.basePrices.purchase = number(g_jj_);
+    input.basePrices.sale = number(g_sj_);
+    for (int i = 0; i < 5; ++i)
+        input.basePrices.levels[size_t(i)] = number(g_sjn_[i]);
+    input.basePrices.retail = number(g_lsj_);
+    state_.args.openMode = mode;
+    dialog(this, input);
     state_.args.openMode.clear();
-    state_.args.callerKey = QStringLiteral("spxxgl_add");
-    reopenScratchGrids();
+    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
+    reopenUnitGrids();
 }
 
-void TF_Spxxgl_Add::btn_AdddwClick() { runDialog(dialogs_.auxUnit, QStringLiteral("spxxgl_add")); }
-void TF_Spxxgl_Add::btn_AddtmClick() { runDialog(dialogs_.extraBarcode, QStringLiteral("spxxgl_add")); }
+void TF_Spxxgl_Add::btn_AdddwClick() { runUnitDialog(dialogs_.auxUnit, false, u"Q_GoodsDw"); }
+void TF_Spxxgl_Add::btn_AddtmClick() { runUnitDialog(dialogs_.extraBarcode, false, u"Q_GoodsTmp"); }
 
 void TF_Spxxgl_Add::btn_ModidwClick()
 {
     if (!dm_.query(u"Q_GoodsDw").isEmpty())
-        runDialog(dialogs_.auxUnit, QStringLiteral("spxxgl_modi"));
+        runUnitDialog(dialogs_.auxUnit, true, u"Q_GoodsDw");
 }
 
 void TF_Spxxgl_Add::btn_ModitmClick()
 {
     if (!dm_.query(u"Q_GoodsTmp").isEmpty())
-        runDialog(dialogs_.extraBarcode, QStringLiteral("spxxgl_modi"));
+        runUnitDialog(dialogs_.extraBarcode, true, u"Q_GoodsTmp");
 }
 
 void TF_Spxxgl_Add::btn_DeledwClick()
 {
     db::Dataset& q = dm_.query(u"Q_GoodsDw");
-    if (q.isEmpty() || !ui::confirm(QStringLiteral("您确定要删除该辅助单位吗！"), this))
+    if (q.isEmpty() || !ui::confirm(QString::fromUtf16(kDeleteUnitQuestion), this))
         return;
     q.remove();
-    reopenScratchGrids();
+    reopenUnitGrids();
 }
 
 void TF_Spxxgl_Add::btn_DeletmClick()
 {
     db::Dataset& q = dm_.query(u"Q_GoodsTmp");
-    if (q.isEmpty() || !ui::confirm(QStringLiteral("您确定要删除该条码吗！"), this))
+    if (q.isEmpty() || !ui::confirm(QString::fromUtf16(kDeleteBarcodeQuestion), this))
         return;
     q.remove();
-    reopenScratchGrids();
+    reopenUnitGrids();
 }
 
 // ---- keys ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "masterdata/windows/goods_dialogs.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,21 @@ struct NewGoods;
 // code so that the caller opens its line dialog for it (the document windows).
 enum class AfterSave { NextProduct, OpenLine };
 
+// What the product form does differently when it adds a product and when it modifies one.
+struct GoodsFormKind {
+    const char16_t* objectName;
+    const char16_t* caption;
+    const char16_t* callerKey;     // while the form is open, for the unit and shelf lists
+    const char16_t* unitAddMode;   // openMode of the unit and barcode dialogs
+    const char16_t* unitModifyMode;
+    bool scannerField;             // "商品二维码"
+    bool sameCommissionBox;        // "当前类别采用相同提成"
+    bool codeFromClass;            // taking a class proposes a code
+    bool photoWaits;               // "拍照(&X)" keeps the photo as "jxc.jpg" until the save
+};
+extern const GoodsFormKind kNewGoodsForm;
+extern const GoodsFormKind kModifyGoodsForm;
+
 class TF_Spxxgl_Add : public QDialog {
     Q_OBJECT
 public:
@@ -43,11 +59,11 @@ public:
                   AfterSave afterSave = AfterSave::NextProduct);
 
     // Handlers, named as the dialog binds them.
-    void FormActivate();
+    virtual void FormActivate();
     void setValue();
     void setGoodsSN();
     void setTm();
-    void btnSaveClick();
+    virtual void btnSaveClick();
     void gc_nameClick();
     void btnOKClick();
     void btnQuitClick();
@@ -63,7 +79,7 @@ public:
     void btnHjxxClick();
     void btn_AdddwClick();
     void btn_ModidwClick();
-    void btn_DeledwClick();
+    virtual void btn_DeledwClick();
     void btn_AddtmClick();
     void btn_ModitmClick();
     void btn_DeletmClick();
@@ -74,23 +90,32 @@ public:
     const QString& savedCode() const { return savedCode_; }
 
 protected:
+    TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs, QWidget* parent,
+                  AfterSave afterSave, const GoodsFormKind& kind);
     void showEvent(QShowEvent* event) override;
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The unit and barcode grids: the operator's scratch rows here, the product's own rows
+    // when modifying.
+    virtual void reopenUnitGrids();
+    virtual UnitContext unitContext() const;
+    // The stem of the picture of the typed code; nullopt when the code cannot name a file.
+    std::optional<QString> picturePath() const;
 
-private:
     void buildBasicPage(QWidget* page);
     void buildUnitsPage(QWidget* page);
     void buildClassPanel();
     void applyRules();
     void fillCombos();
-    void reopenScratchGrids();
+    void showUnitCounts();
     void takePaste(qint64 id);
     NewGoods typedGoods() const;
     void storePictures(const QString& code);
     void showPreview(const QString& path);
-    void runDialog(const GoodsDialogs::Dialog& dialog, const QString& openMode);
+    void runUnitDialog(const GoodsDialogs::UnitDialog& dialog, bool modify, const char16_t* rows);
+    void pickInto(QComboBox* combo, const GoodsDialogs::Pick& list, bool units);
 
+    const GoodsFormKind& kind_;
     db::TF_DataModule& dm_;
     common::RunState& state_;
     GoodsDialogs dialogs_;
@@ -129,6 +154,7 @@ private:
     QLineEdit* g_zczh_[4];
     QCheckBox* chkAlert_;
     QLineEdit* tewm_;
+    QCheckBox* chkTclb_ = nullptr;
     QLineEdit* tpic_;
     QLabel* imagePic_;
     QToolButton* btnUpload_;

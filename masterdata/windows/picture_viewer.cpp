@@ -1,6 +1,7 @@
 #include "masterdata/windows/picture_viewer.h"
 
 #include "masterdata/pictures.h"
+#include "masterdata/texts.h"
 #include "ui/messages.h"
 
 #include <QFileInfo>
@@ -48,7 +49,7 @@ void TF_Spxxgl_Pic2::FormActivate()
     if (hasPicture())
         image_->setPixmap(QPixmap(path_).scaled(image_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
-        ui::notice(QStringLiteral("图片不存在！"), this);
+        ui::notice(QString::fromUtf16(kNoPicture), this);
 }
 
 }  // namespace masterdata

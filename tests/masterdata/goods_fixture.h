@@ -56,6 +56,16 @@ public:
     }
 
     QString value(const QString& sql, const db::Params& params = {}) { return dm().getSqlValue(sql, params); }
+    // One column of every row of a statement, joined by "|".
+    QString column(const QString& sql, const db::Params& params = {})
+    {
+        db::Dataset& q = dm().openSelectQuery(sql, params);
+        QStringList values;
+        for (int r = 0; r < q.recordCount(); ++r)
+            values << q.text(r, 0);
+        q.close();
+        return values.join(u'|');
+    }
     int count(const QString& table, const QString& where = {}, const db::Params& params = {})
     {
         return value(QStringLiteral("select count(*) from %1 %2").arg(table, where), params).toInt();

@@ -262,10 +262,17 @@ TEST(GoodsPictures, SavePicStoresJpegsOfTheKindsItTakes)
     const QString folder = dir.path() + u'/';
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
-    for (const char* ext : {"png", "bmp", "jpg", "jpeg"})
-        ASSERT_TRUE(image.save(folder + QStringLiteral("src.") + QString::fromLatin1(ext),
-                               QString::fromLatin1(ext).toUpper() == u"JPEG" ? "JPG" : nullptr));
-    const std::pair<const char*, bool> sources[] = {{"src.png", true}, {"src.bmp", true}, {"src.jpg", true}, {"src.jpeg", false}};
+    for (const char* ext : {"png", "bmp", "jpg", "jpeg", "jpe"})
+        ASSERT_TRUE(image.save(folder + QStringLiteral("src.") + QString::fromLatin1(ext), ext[0] == 'j' ? "JPG" : nullptr));
+    // Qt writes no GIF; a 1x1 one by hand.
+    QFile gif(folder + QStringLiteral("src.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    gif.close();
+    QFile::copy(folder + QStringLiteral("src.png"), folder + QStringLiteral("src.tif"));
+
+    const std::pair<const char*, bool> sources[] = {{"src.png", true},  {"src.bmp", true}, {"src.gif", true}, {"src.jpg", true},
+                                                    {"src.jpeg", true}, {"src.jpe", true}, {"src.tif", false}};
     for (const auto& [source, stored] : sources) {
         QFile::remove(folder + QStringLiteral("picture/p.jpg"));
         EXPECT_EQ(masterdata::savePic(folder, folder + QString::fromLatin1(source), QStringLiteral("p.jpg")), stored) << source;
@@ -273,6 +280,19 @@ TEST(GoodsPictures, SavePicStoresJpegsOfTheKindsItTakes)
         if (stored) {
             EXPECT_EQ(QImageReader(folder + QStringLiteral("picture/p.jpg")).format(), QByteArray("jpeg")) << source;
         }
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("picture/jxc.bmp"))) << source;
     }
     EXPECT_FALSE(masterdata::savePic(folder, folder + QStringLiteral("src.png"), QStringLiteral("../p.jpg")));
+
+    // A second save under the same stem replaces the first.
+    QImage blue(4, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(folder + QStringLiteral("blue.png")));
+    ASSERT_TRUE(masterdata::savePic(folder, folder + QStringLiteral("blue.png"), QStringLiteral("p.jpg")));
+    EXPECT_EQ(QImage(folder + QStringLiteral("picture/p.jpg")).size(), QSize(4, 6));
+
+    // A new code takes its picture along.
+    masterdata::renameGoodsPicture(folder, QStringLiteral("p"), QStringLiteral("q"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("picture/p.jpg")));
+    EXPECT_EQ(QImage(folder + QStringLiteral("picture/q.jpg")).size(), QSize(4, 6));
 }

@@ -5,6 +5,7 @@
 #include "report/engine/output.h"
 #include "shell/module_windows.h"
 #include "tests/masterdata/goods_fixture.h"
+#include "tests/masterdata/window_helpers.h"
 #include "tests/report/pdf_text.h"
 #include "tests/support/xlsx_check.h"
 #include "ui/data_grid.h"
@@ -33,50 +34,16 @@
 using masterdata::TF_Spxxgl;
 using masterdata::TF_Spxxgl_Add;
 using masterdata_test::GoodsFixture;
+using masterdata_test::child;
+using masterdata_test::clickNode;
+using masterdata_test::typeText;
 
 namespace {
 
-// Runs `drive` on the dialog once its modal loop is running, and closes it if `drive` did not.
+// Runs `drive` on the new-product dialog once its modal loop is running.
 void whenShown(std::function<void(TF_Spxxgl_Add&)> drive)
 {
-    QTimer::singleShot(0, [drive] {
-        auto* d = qobject_cast<TF_Spxxgl_Add*>(QApplication::activeModalWidget());
-        if (!d) {
-            ADD_FAILURE() << "the new-product dialog is not open";
-            return;
-        }
-        drive(*d);
-        if (d->isVisible())
-            d->reject();
-    });
-}
-
-template <class W>
-W* child(QWidget& parent, const char* name)
-{
-    W* w = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_TRUE(w) << name;
-    return w;
-}
-
-// Typing one character after another, Chinese ones too (the test library's key clicks know ASCII only).
-void typeText(QWidget* w, const QString& text)
-{
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void clickNode(masterdata::GoodsClassTree* tree, const QString& name)
-{
-    ui::DatasetTree* t = tree->tree();
-    QTreeWidgetItem* item = t->findText(name);
-    ASSERT_TRUE(item) << name.toStdString();
-    t->scrollToItem(item);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(item).center());
+    masterdata_test::whenModal<TF_Spxxgl_Add>(std::move(drive));
 }
 
 // Fills the fields a save needs, after the class has been taken.

@@ -1,0 +1,39 @@
+#pragma once
+// The texts of the product dialogs that the code shows or compares: one constant per text.
+
+namespace masterdata {
+
+// Auxiliary units and extra barcodes.
+inline constexpr char16_t kUnitRequired[] = u"商品单位必须填写！";
+inline constexpr char16_t kFactorPositive[] = u"转换系数必须大于0！";
+inline constexpr char16_t kUnitIsMainUnit[] = u"辅助单位不能与主单位重复！";
+inline constexpr char16_t kBarcodeInUse[] = u"您添加的商品条码已经存在，不能重复添加！";
+inline constexpr char16_t kUnitInUse[] = u"您添加的单位已经存在，不能重复添加！";
+inline constexpr char16_t kBarcodeRequired[] = u"商品条码不能为空！";
+inline constexpr char16_t kDeleteUnitQuestion[] = u"您确定要删除该辅助单位吗！";
+inline constexpr char16_t kDeleteBarcodeQuestion[] = u"您确定要删除该条码吗！";
+
+// Modifying a product.
+inline constexpr char16_t kClassRequired[] = u"类别名称必须填写！";
+inline constexpr char16_t kCodeRequired[] = u"商品编号必须填写！";
+inline constexpr char16_t kNameRequired[] = u"商品名称必须填写！";
+inline constexpr char16_t kCodeTaken[] = u"商品编号已存在！";
+inline constexpr char16_t kMainBarcodeTakenQuestion[] = u"商品条码已经存在，确认输入吗？";
+inline constexpr char16_t kNameTakenOnModifyQuestion[] = u"商品名称已经存在，确认修改吗？";
+inline constexpr char16_t kPickClassFirst[] = u"请选择商品类别！";
+inline constexpr char16_t kClearPictureQuestion[] = u"您确定要清除该商品的图片吗？";
+inline constexpr char16_t kUnsafeCodeForPicture[] = u"商品编号不能含有“/”、“\\”、“:”或“..”，否则不能保存商品图片！";
+
+// Pictures.
+inline constexpr char16_t kNoPicture[] = u"图片不存在！";
+inline constexpr char16_t kCameraFailed[] = u"不能拍照，请检查摄像头！";
+
+// Unit names and shelf locations.
+inline constexpr char16_t kUnitNameRequired[] = u"单位名称必须填写！";
+inline constexpr char16_t kShelfNameRequired[] = u"库位名称必须填写！";
+inline constexpr char16_t kDefaultShelfStays[] = u"默认库位不能删除！";
+inline constexpr char16_t kDeleteUnitNameQuestion[] = u"您确定要删除该单位信息吗！";
+inline constexpr char16_t kDeleteShelfQuestion[] = u"您确定要删除该库位信息吗！";
+inline constexpr char16_t kDefaultShelfCode[] = u"1001";
+
+}  // namespace masterdata

@@ -1,0 +1,56 @@
+#pragma once
+// "采集照片": takes a photo with the camera and stores it as "picture/<stem>.jpg". The stem
+// comes in handoffValue; resultValue hands back the path of the stored picture (also of one
+// that was there already when no new photo is taken).
+
+#include <QDialog>
+#include <QImage>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class TF_DataModule;
+}
+namespace ui {
+class CameraSource;
+}
+
+namespace masterdata {
+
+class TF_Spxxgl_Pic : public QDialog {
+    Q_OBJECT
+public:
+    TF_Spxxgl_Pic(db::TF_DataModule& dm, common::RunState& state, std::unique_ptr<ui::CameraSource> camera,
+                  QWidget* parent = nullptr);
+    ~TF_Spxxgl_Pic() override;
+
+    void FormActivate();
+    void btnGetClick();
+    void btnSaveClick();
+
+    QPushButton* btnGet() const { return btnGet_; }
+    QLabel* preview() const { return preview_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int r) override;
+
+private:
+    void showImage(QLabel* label, const QImage& image);
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    std::unique_ptr<ui::CameraSource> camera_;
+    QLabel* view_;
+    QLabel* preview_;
+    QPushButton* btnGet_;
+    QImage photo_;
+    bool taken_ = false;
+};
+
+}  // namespace masterdata

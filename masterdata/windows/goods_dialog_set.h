@@ -1,0 +1,31 @@
+#pragma once
+// The product windows' dialogs as the program wires them: modify, units and barcodes, unit
+// names and shelves, class pick, short code and camera. Imports and batch tools are added by
+// whoever builds them.
+
+#include "masterdata/windows/goods_dialogs.h"
+
+#include <functional>
+#include <memory>
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class TF_DataModule;
+}
+namespace ui {
+class CameraSource;
+}
+
+namespace masterdata {
+
+// Makes the camera for one showing of the photo dialog.
+using CameraFactory = std::function<std::unique_ptr<ui::CameraSource>()>;
+
+// The dialogs of this folder filled into `dialogs` (what it holds already stays). The camera
+// is the system's unless another factory is given.
+GoodsDialogs withGoodsDialogs(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs = {},
+                              CameraFactory camera = {});
+
+}  // namespace masterdata
