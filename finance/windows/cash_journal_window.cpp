@@ -4,6 +4,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "finance/texts.h"
+#include "finance/windows/accounts_window.h"
 #include "finance/windows/cash_movement_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
@@ -119,6 +120,12 @@ TF_Xjyh::TF_Xjyh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     setWindowTitle(QStringLiteral("现金银行"));
     runDialog = [](QDialog& d) { return d.exec(); };
     printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
+    // The account set-up lives for one call.
+    openAccounts = [this](QWidget* p) {
+        TF_Yhzh accounts(dm_, state_, p);
+        accounts.runDialog = runDialog;
+        runDialog(accounts);
+    };
     buildEntry();
     buildStats();
     pages->addTab(entryPage, QStringLiteral("现金银行"));

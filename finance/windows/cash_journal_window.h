@@ -31,7 +31,7 @@ public:
 
     std::function<int(QDialog&)> runDialog;
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
-    // Opens the account set-up; the button stays hidden without it.
+    // Opens the account set-up (TF_Yhzh); the button stays hidden without it.
     std::function<void(QWidget*)> openAccounts;
 
     QTabWidget* pages;

@@ -1,6 +1,7 @@
 // The cash and bank journal window: a pay-out entered and approved, found in the summary,
 // and its voucher printed.
 
+#include "finance/windows/accounts_window.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/cash_movement_dialog.h"
 #include "report/engine/output.h"
@@ -71,4 +72,36 @@ TEST(CashWindow, PayOutEnteredApprovedSummedAndPrinted)
 
     w.findChild<QPushButton*>(QStringLiteral("btnRecalc"))->click();
     EXPECT_EQ(messages.lastText(), u"重新计算完成！");
+}
+
+TEST(CashWindow, AccountSetUpAddsAndRefusesThroughItsDialogs)
+{
+    Db d;
+    ui::ScriptedMessages messages;
+    finance::TF_Xjyh w(d.dm(), d.state);
+    int opened = 0;
+    w.runDialog = [&](QDialog& dialog) {
+        if (auto* accounts = dynamic_cast<finance::TF_Yhzh*>(&dialog)) {
+            accounts->runDialog = [&](QDialog& inner) {
+                ++opened;
+                auto edits = inner.findChildren<QLineEdit*>();
+                // type, name, amount, note in the order the dialog made them
+                edits[0]->setText(QStringLiteral("农行"));
+                edits[1]->setText(QStringLiteral("农行帐号"));
+                edits[2]->setText(QStringLiteral("25"));
+                QTest::keyClick(&inner, Qt::Key_F5);
+                return inner.result();
+            };
+            accounts->findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+            EXPECT_EQ(accounts->rows().recordCount(), 4);
+            accounts->rows().first();
+            accounts->findChild<QPushButton*>(QStringLiteral("btnDel"))->click();
+            EXPECT_EQ(messages.lastText(), u"“现金”不能删除！");
+        }
+        return 0;
+    };
+    w.show();
+    w.btnAccounts->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(d.value(QStringLiteral("select xj_je from jxc_xjyh where xj_kmmc='农行帐号' and xj_dlx='期初金额'")), u"25");
 }
