@@ -1,14 +1,23 @@
 #include "shell/module_windows.h"
 
+#include "common/printing/windows/document_print_window.h"
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/voucher_list_window.h"
+#include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "masterdata/windows/salesman_window.h"
+#include "masterdata/windows/supplier_dialogs.h"
+#include "masterdata/windows/supplier_list_window.h"
+#include "masterdata/windows/warehouse_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
+#include "report/windows/printer_output.h"
 #include "shell/login.h"
+#include "stock/windows/count_window.h"
+#include "stock/windows/opening_window.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
@@ -83,12 +92,41 @@ std::unique_ptr<QDialog> goodsList(const WindowContext& c)
     return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state), c.parent);
 }
 
+// Opening stock; without a warehouse it leads to the warehouse list.
+std::unique_ptr<QDialog> openingStock(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Qcjz>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openWarehouses = [windows] { windows->open(u"TF_Ckgl"); };
+    return w;
+}
+
 // The purchase receipt; F9 creates a product and opens the line dialog for it.
 std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Cgjh>(c.dm, c.state, c.parent);
     w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
         return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
+    };
+    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return masterdata::addSupplierFromPanel(dm, state, window);
+    };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
+    return w;
+}
+
+// The salesman window opens the staff list and the statistics by their class and previews the
+// documents it lists.
+std::unique_ptr<QDialog> salesmen(const WindowContext& c)
+{
+    auto w = std::make_unique<masterdata::TF_Ywygl>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openWindow = [windows](const QString& windowClass) { windows->open(windowClass); };
+    w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
+        report::PreviewOutput preview(window);
+        printing::printStoredDocument(dm, state, number, kind, preview, window);
     };
     return w;
 }
@@ -108,10 +146,10 @@ constexpr Lifetime U = Lifetime::PerUse;
 const WindowClass kClasses[] = {
     // master data
     {u"TF_Spxxgl", u"商品信息管理", K, goodsList},
-    {u"TF_Ghsgl", u"供货商信息", K, {}},
-    {u"TF_Khgl", u"客户信息", K, {}},
-    {u"TF_Ckgl", u"仓库管理", U, {}},
-    {u"TF_Ywygl", u"业务员管理", K, {}},
+    {u"TF_Ghsgl", u"供货商信息", K, withState<masterdata::TF_Ghsgl>()},
+    {u"TF_Khgl", u"客户信息", K, withState<masterdata::TF_Khgl>()},
+    {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
+    {u"TF_Ywygl", u"业务员管理", K, salesmen},
     {u"TF_Kdddy", u"快递单打印", K, {}},
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
@@ -131,7 +169,7 @@ const WindowClass kClasses[] = {
     {u"TF_Fwcx", u"售后服务记录查询", K, {}},
     // stock
     {u"TF_Kcdb", u"库存调拨", K, {}},
-    {u"TF_Kcpd", u"库存盘点", K, {}},
+    {u"TF_Kcpd", u"库存盘点", K, withState<stock::TF_Kcpd>()},
     {u"TF_Bsby", u"商品报损/报溢", K, {}},
     {u"TF_Cfkb", u"商品拆分捆绑", K, {}},
     {u"TF_Spck", u"复核出库", K, {}},
@@ -212,7 +250,7 @@ const WindowClass kClasses[] = {
     {u"TF_Bbsj", u"报表设计", U, {}},
     {u"TF_ViewLog", u"查看日志", U, {}},
     {u"TF_Nzjs", u"数据结算", U, {}},
-    {u"TF_Qcjz", u"库存商品期初建帐", U, {}},
+    {u"TF_Qcjz", u"库存商品期初建帐", U, openingStock},
     {u"TF_Ztgl", u"帐套管理", U, {}},
     {u"TF_Tmdy", u"条码打印", U, {}},
     {u"TF_Fdsz", u"分店名设置", U, {}},

@@ -17,6 +17,11 @@ ScanOutcome DocumentRules::scan(db::TF_DataModule&, const RunState&, const ScanR
     return out;
 }
 
+void DocumentRules::removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString&, std::int64_t lineId) const
+{
+    LineRepository(dm, kind.stored()).remove(lineId);
+}
+
 CellEditRules DocumentRules::cellRules(const RunState& state) const
 {
     CellEditRules r;
@@ -73,6 +78,42 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
     const QString desc = search.descending ? QStringLiteral(" desc") : QString();
     sql += QStringLiteral(" order by a.%1%3, a.%2%3, a.id%3").arg(name(s.date), name(s.number), desc);
     return {sql, params};
+}
+
+bool DocumentRules::deletePending(db::TF_DataModule& dm, const RunState&, const DocKind& kind,
+                                  const QString& number) const
+{
+    const DocStorage& s = kind.stored();
+    db::Transaction tx(dm.ADOConn);
+    dm.execSql(QStringLiteral("delete from %1 where %2=? and %3=0").arg(name(s.headerTable), name(s.number), name(s.status)),
+               {number});
+    if (dm.ADOConn.changes() == 0)
+        return false;
+    // The lines go with the last header of the number: an approved copy keeps its own.
+    if (dm.getSqlValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(name(s.headerTable), name(s.number)),
+                       {number})
+            .isEmpty())
+        dm.execSql(QStringLiteral("delete from %1 where %2=?").arg(name(s.lineTable), name(s.number)), {number});
+    tx.commit();
+    return true;
+}
+
+void DocumentRules::deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                      std::int64_t lineId) const
+{
+    const DocStorage& s = kind.stored();
+    db::Transaction tx(dm.ADOConn);
+    LineRepository lines(dm, s);
+    const QString number = lines.text(lineId, name(s.number));
+    lines.remove(lineId);
+    if (dm.getSqlValue(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(name(s.lineTable), name(s.number)),
+                       {number})
+            .isEmpty())
+        dm.execSql(QStringLiteral("delete from %1 where %2=? and %3=0").arg(name(s.headerTable), name(s.number), name(s.status)),
+                   {number});
+    else
+        recomputePendingTotals(dm, state, kind, number);
+    tx.commit();
 }
 
 void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,

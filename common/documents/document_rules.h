@@ -115,6 +115,9 @@ public:
     virtual ColumnValues headerValues(const RunState& state, const DocHeader& header) const = 0;
     // After the header, inside the save's transaction.
     virtual void afterHeader(db::TF_DataModule&, const RunState&, const QString& /*number*/, const DocHeader&) const {}
+    // A refusal of the save that needs the database (a later document, later business), asked
+    // after the fields are checked and before the save question; "" to go on.
+    virtual QString refuseSave(db::TF_DataModule&, const RunState&, const DocHeader&) const { return {}; }
     // Whether the document is dated to the second ("yyyy-MM-dd HH:mm:ss").
     virtual bool datedToTheSecond(const RunState&) const { return false; }
     // Whether the warehouse stays as it is while the document has lines.
@@ -129,6 +132,8 @@ public:
     // ---- lines ---------------------------------------------------------------------------
     // A barcode typed into the barcode box; by default no kind adds anything.
     virtual ScanOutcome scan(db::TF_DataModule&, const RunState&, const ScanRequest& request, Questions&) const;
+    // Deletes the chosen line of a document; by default that line alone.
+    virtual void removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString& number, std::int64_t lineId) const;
     // Grid cells the operator may edit; all money cells by default.
     virtual bool cellEditable(const RunState&, CellField) const { return true; }
     // The rules of an edited cell (decimals, a discount floor).
@@ -149,6 +154,13 @@ public:
                                         const ApprovalValues& values) const;
 
     // ---- pending documents ---------------------------------------------------------------
+    // "删除单据": the pending document with its lines, never an approved one; false when it was
+    // no longer pending.
+    virtual bool deletePending(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                               const QString& number) const;
+    // "删除商品": one line of a pending document; a document left without lines goes with it.
+    virtual void deletePendingLine(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                   std::int64_t lineId) const;
     // The pending documents of the search with their party, warehouse and handler names and
     // the amount still owed wfje, in the search's order.
     virtual Query pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const;

@@ -53,6 +53,11 @@ bool PickerVariant::alreadyAdded(db::TF_DataModule& dm, const PickContext& c, co
     return c.doc.kind && !c.doc.number.isEmpty() && LineRepository(dm, c.doc.kind->stored()).hasGoods(c.doc.number, goods);
 }
 
+QString PickerVariant::scratchListSql() const
+{
+    return common::documents::scratchListSql();
+}
+
 CellEditRules PickerVariant::cellRules(const RunState& state) const
 {
     CellEditRules r;
@@ -83,9 +88,9 @@ bool scratchHasGoods(db::TF_DataModule& dm, const QString& operatorName, const Q
                 .isEmpty();
 }
 
-void removeScratchRow(db::TF_DataModule& dm, std::int64_t id)
+void removeScratchRow(db::TF_DataModule& dm, std::int64_t id, const DocStorage& scratch)
 {
-    LineRepository(dm, kScratch).remove(id);
+    LineRepository(dm, scratch).remove(id);
 }
 
 std::int64_t appendScratchRow(db::TF_DataModule& dm, const ColumnValues& values)
@@ -98,8 +103,9 @@ TransferOutcome transferScratch(db::TF_DataModule& dm, const RunState&, const Tr
     const DocStorage& kind = *target.kind;
     TransferOutcome out;
     db::Transaction tx(dm.ADOConn);
+    const QString scratch = db::identifier(name(target.scratch->lineTable));
     if (target.dropsEmptyGoods)
-        dm.execSql(QStringLiteral("delete from jxc_tempspxf2 where a_name=? and coalesce(g_sn,'')=''"),
+        dm.execSql(QStringLiteral("delete from %1 where a_name=? and coalesce(g_sn,'')=''").arg(scratch),
                    {doc.operatorName});
     out.number = doc.number;
     if (doc.target == DocTarget::Entry && target.renumbersEntry)
@@ -111,8 +117,13 @@ TransferOutcome transferScratch(db::TF_DataModule& dm, const RunState&, const Tr
         columns << db::identifier(m.lineColumn);
         values << m.scratchExpression;
     }
-    dm.execSql(QStringLiteral("insert into %1 (%2) select %3 from jxc_tempspxf2 where a_name=?2 order by id")
-                   .arg(db::identifier(name(kind.lineTable)), columns.join(u','), values.join(u',')),
+    const QString lines = db::identifier(name(kind.lineTable));
+    QString skip;
+    if (target.skipsGoodsOnDocument)
+        skip = QStringLiteral(" and coalesce(g_sn,'') not in (select coalesce(g_sn,'') from %1 where %2=?1)")
+                   .arg(lines, db::identifier(name(kind.number)));
+    dm.execSql(QStringLiteral("insert into %1 (%2) select %3 from %4 where a_name=?2%5 order by id")
+                   .arg(lines, columns.join(u','), values.join(u','), scratch, skip),
                {out.number, doc.operatorName});
     out.lines = dm.ADOConn.changes();
     clearScratch(dm, doc.operatorName);

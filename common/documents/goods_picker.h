@@ -68,6 +68,7 @@ struct GoodsQuery {
 // The goods a pick starts from: the highlighted row of a goods list.
 struct PickedGoods {
     QString code;
+    std::int64_t rowId = 0;   // the list row's id where the list has one (a batch row of the batch lists)
     double listedStock = 0;   // kc_sl as the list shows it
     bool stockListed = false; // the list had a stock value (an outer join may leave it empty)
 };
@@ -91,7 +92,9 @@ struct LineMapping {
 
 struct TransferTarget {
     const DocStorage* kind = nullptr;     // line table, its number column and the prefix
+    const DocStorage* scratch = &kScratch;   // the scratch table the rows come from
     std::vector<LineMapping> columns;
+    bool skipsGoodsOnDocument = false;    // rows of goods the document has lines of already stay behind
     bool dropsEmptyGoods = true;          // rows without a goods code go first
     bool renumbersEntry = true;           // an entry document another operator holds moves on
 };
@@ -129,6 +132,8 @@ public:
     // Whether picking the goods asks "该商品已添加，需要重复添加吗？" first. By default: it is on
     // the operator's scratch list, or a line of the document carries it (whoever entered it).
     virtual bool alreadyAdded(db::TF_DataModule& dm, const PickContext& context, const QString& goods) const;
+    // A refusal before anything is picked (a batch on the scratch list already); "" to go on.
+    virtual QString pickRefusal(db::TF_DataModule&, const PickContext&, const PickedGoods&) const { return {}; }
     // A refusal before the line dialog opens; "" to go on.
     virtual QString lineDialogRefusal(const RunState&, const PickedGoods&) const { return {}; }
     // One scratch row at once, without the line dialog; false when a rule or the operator
@@ -146,6 +151,11 @@ public:
     virtual QString belowMinDiscountText(const RunState&) const { return {}; }
 
     virtual TransferTarget transfer(const RunState& state) const = 0;
+
+    // Where the picker collects: the goods scratch table by default; kinds that pick batch
+    // rows keep theirs in jxc_tempspxf. The list statement binds the operator's name.
+    virtual const DocStorage& scratch() const { return kScratch; }
+    virtual QString scratchListSql() const;
 };
 
 // ---- the scratch list ----------------------------------------------------------------------
@@ -162,7 +172,7 @@ QString scratchListSql();
 // Every scratch row of the operator, of both scratch tables.
 void clearScratch(db::TF_DataModule& dm, const QString& operatorName);
 bool scratchHasGoods(db::TF_DataModule& dm, const QString& operatorName, const QString& goods);
-void removeScratchRow(db::TF_DataModule& dm, std::int64_t id);
+void removeScratchRow(db::TF_DataModule& dm, std::int64_t id, const DocStorage& scratch = kScratch);
 std::int64_t appendScratchRow(db::TF_DataModule& dm, const ColumnValues& values);
 
 // Puts the operator's scratch rows onto the document, one line per row in the order they were

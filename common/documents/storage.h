@@ -24,6 +24,7 @@ struct LineColumns {
     const char* movedQty = "";      // jh_rksl, ls_cksl: what has gone into or out of stock; "" when none
     const char* cancelledQty = "";  // jh_qxsl; "" when none
     const char* remark = "";        // jh_bz
+    const char* bookQty = "";       // kc_sl of a count: the stock the line was counted against; "" when none
 };
 
 struct DocStorage {
@@ -149,6 +150,11 @@ inline constexpr DocStorage cashStorage(const char* prefix)
 inline constexpr DocStorage kXC = cashStorage("XC");
 inline constexpr DocStorage kXJ = cashStorage("XJ");
 inline constexpr DocStorage kXZ = cashStorage("XZ");
+// Stock counts: one line per counted batch, no party and no money beyond the value difference.
+inline constexpr DocStorage kPD{
+    .prefix = "PD", .ledgerFlag = "pd", .printKey = "kcpd", .headerTable = "jxc_kcpd", .lineTable = "jxc_kcpdsp",
+    .number = "gl_djh", .columnPrefix = "pd_", .date = "pd_rq", .status = "pd_status", .checker = "pd_checker",
+    .checkDate = "pd_chkrq", .line = {.price = "pd_dj", .qty = "pd_sl", .total = "pd_zje", .bookQty = "kc_sl"}};
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
@@ -156,6 +162,10 @@ inline constexpr DocStorage kScratch{
     .line = {.price = "ts_dj", .qty = "ts_sl", .baseQty = "ts_zsl", .taxRate = "ts_tax", .taxPrice = "ts_taxdj",
              .discount = "ts_dzl", .amount = "ts_je", .taxAmount = "ts_taxje", .total = "ts_zje",
              .remark = "ts_note"}};
+// The scratch rows of the pickers that keep batch rows and the import's checked rows (jxc_tempspxf).
+inline constexpr DocStorage kBatchScratch{
+    .lineTable = "jxc_tempspxf",
+    .line = {.price = "ts_dzl", .qty = "ts_sl", .total = "ts_zje", .remark = "ts_note", .bookQty = "ts_dj"}};
 
 // The kinds whose approval settles numbers that several operators saved.
 inline constexpr const DocStorage* kApprovedKinds[] = {&kCJ, &kCT, &kXS, &kXT};

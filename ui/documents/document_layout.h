@@ -51,6 +51,12 @@ struct PendingLayout {
     QString allPartiesText;               // "全部供货商": the search's no-filter word
     QString currentPartyText;             // "当前供货商": the same
     QString approveAllQuestion;
+    // Kinds approved as they were saved, without the approval dialog: asked before the
+    // selected document is approved ("您确定要审核当前选中的单据吗！").
+    QString approveOneQuestion;
+    // "删除单据" and "删除商品" with their questions; the buttons are there only with a question.
+    QString deleteDocumentQuestion;
+    QString deleteLineQuestion;
     common::documents::RightRef approveRight;   // cggl 6
     common::documents::RightRef addLinesRight;  // cggl 16
 };
@@ -133,6 +139,10 @@ struct EntryLayout {
     QString entryFormKey;               // "cgjh": the slot value of dialogs that still read it
     EntryTexts texts;
     QList<LineGridColumn> columns;
+    // "经办人：" beside the remark of kinds without a trade panel (counts, transfers, losses): the
+    // staff of the kind's staff flag, the first chosen. "" for none.
+    QString handlerLabel;
+    bool barcodeBox = true;             // the floating barcode box; kinds entered by batch have none
     PartyPanelSpec party;
     QString linesDataset;               // "Q_Jhsp"
     QStringList closedDatasets;         // closed with the window besides the lines and parties

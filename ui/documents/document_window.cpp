@@ -79,6 +79,9 @@ DocumentWindow::DocumentWindow(db::TF_DataModule& dm, common::RunState& state, c
       layout_(std::move(layout)),
       lines_(dm.query(layout_.linesDataset))
 {
+    // A kind without a party keeps the panel hidden over a list it never opens nor closes.
+    if (kind_.party() == PartyKind::None && layout_.party.datasetName.isEmpty())
+        layout_.party.datasetName = QStringLiteral("Q_Ghsxx");
     setObjectName(layout_.objectName);
     setWindowTitle(kind_.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -286,6 +289,14 @@ QWidget* DocumentWindow::buildBottomPanel()
         trade_->setParent(w);
         g->addWidget(trade_, row++, 0);
     }
+    if (!trade_ && !layout_.handlerLabel.isEmpty()) {
+        comUser_ = new QComboBox(w);
+        comUser_->setObjectName(QStringLiteral("comUser"));
+        comUser_->setMinimumWidth(140);
+        remark->addSpacing(12);
+        remark->addWidget(caption(layout_.handlerLabel, w));
+        remark->addWidget(comUser_);
+    }
     g->addLayout(remark, row++, 0);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnOK_);
@@ -385,6 +396,10 @@ void DocumentWindow::fillCombos()
 {
     if (trade_)
         trade_->fill();
+    if (comUser_) {
+        fillStaffCombo(comUser_, dm_, state_, kind_.staffFlag, {});
+        comUser_->setCurrentIndex(comUser_->count() > 0 ? 0 : -1);
+    }
     if (state_.operatorWarehouseBinding && state_.curRoleCode != QStringView(common::kAdminRole))
         fillCodeComboWhere(comCk_, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                            QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), {},
@@ -448,7 +463,8 @@ void DocumentWindow::applyRightsAndSettings()
     actPrintLine_->setEnabled(!state_.noPrintBeforeSave && dialogs.print);
 
     barcodePanel_->hide();
-    if (entryAllowed_) {
+    actBarcodePanel_->setVisible(layout_.barcodeBox);
+    if (entryAllowed_ && layout_.barcodeBox) {
         placeFloatingPanels();
         barcodePanel_->show();
         barcodePanel_->raise();
@@ -560,7 +576,7 @@ void DocumentWindow::btnDelClick()
     if (!confirm(QString::fromUtf16(kDeleteLineQuestion), this))
         return;
     try {
-        LineRepository(dm_, kind_.stored()).remove(lines_.fieldByName(u"id").asInteger());
+        rules_.removeLine(dm_, kind_, number_, lines_.fieldByName(u"id").asInteger());
         openGridViewData(number_);
         linesChanged();
     } catch (const std::exception& e) {
@@ -764,6 +780,8 @@ DocHeader DocumentWindow::header() const
     h.lineCount = lineCount();
     if (trade_)
         h.trade = trade_->value();
+    else if (comUser_ && comUser_->currentIndex() >= 0)
+        h.trade.handler = getComboCode(comUser_, comUser_->currentIndex());
     return h;
 }
 
@@ -776,7 +794,14 @@ bool DocumentWindow::btnOKClick()
     checks.partyText = tghs_->text();
     checks.hasHandler = !trade_ || trade_->hasHandler();
     checks.hasWarehouse = comCk_->currentIndex() >= 0;
-    const QString refusal = saveRefusal(kind_, checks);
+    QString refusal = saveRefusal(kind_, checks);
+    try {
+        if (refusal.isEmpty())
+            refusal = rules_.refuseSave(dm_, state_, header());
+    } catch (const std::exception& e) {
+        showError(e, this);
+        return false;
+    }
     if (!refusal.isEmpty()) {
         notice(refusal, this);
         return false;
@@ -851,7 +876,8 @@ bool DocumentWindow::closeQuery()
 void DocumentWindow::FormClose()
 {
     lines_.close();
-    partyPanel_->dataset().close();
+    if (kind_.party() != PartyKind::None)
+        partyPanel_->dataset().close();
     for (const QString& name : layout_.closedDatasets)
         if (dm_.hasQuery(name))
             dm_.query(name).close();

@@ -193,6 +193,7 @@ private:
     QAction* actPrintLine_;
     QAction* actBarcodePanel_;
     QLineEdit* tnote_;
+    QComboBox* comUser_ = nullptr;   // the handler of kinds without a trade panel
     QToolButton* btnDjbz_;
     QPushButton* btnOK_;
     QPushButton* btnCancel_;

@@ -557,6 +557,8 @@ std::optional<PickedGoods> GoodsPicker::highlighted() const
     const int row = current.isValid() ? current.row() : 0;
     PickedGoods g;
     g.code = list.text(row, u"g_sn");
+    if (list.fieldIndex(u"id") >= 0)
+        g.rowId = list.text(row, u"id").toLongLong();
     const int stock = list.fieldIndex(u"kc_sl");
     g.stockListed = stock >= 0 && !list.isNull(row, stock);
     g.listedStock = stock >= 0 ? list.number(row, stock) : 0;
@@ -583,9 +585,14 @@ PickContext GoodsPicker::pickContext() const
     return c;
 }
 
-bool GoodsPicker::mayAdd(const QString& goods)
+bool GoodsPicker::mayAdd(const PickedGoods& goods)
 {
-    if (!variant_.alreadyAdded(dm_, pickContext(), goods))
+    const QString refusal = variant_.pickRefusal(dm_, pickContext(), goods);
+    if (!refusal.isEmpty()) {
+        notice(refusal, this);
+        return false;
+    }
+    if (!variant_.alreadyAdded(dm_, pickContext(), goods.code))
         return true;
     return confirm(QString::fromUtf16(kDuplicateQuestion), this);
 }
@@ -596,7 +603,7 @@ void GoodsPicker::btnSeleClick()
     if (!goods)
         return;
     try {
-        if (!mayAdd(goods->code))
+        if (!mayAdd(*goods))
             return;
         const QString refusal = variant_.lineDialogRefusal(state_, *goods);
         if (!refusal.isEmpty()) {
@@ -617,7 +624,7 @@ void GoodsPicker::AutoSelect()
     if (!goods)
         return;
     try {
-        if (!mayAdd(goods->code))
+        if (!mayAdd(*goods))
             return;
         Questions ask(this);
         variant_.quickAdd(dm_, state_, pickContext(), *goods, ask);
@@ -656,7 +663,7 @@ int GoodsPicker::scratchCount() const
 
 void GoodsPicker::openScratch(std::int64_t keepId)
 {
-    dm_.openQuery(scratch_, scratchListSql(), {state_.curOperatorName});
+    dm_.openQuery(scratch_, variant_.scratchListSql(), {state_.curOperatorName});
     if (keepId != 0)
         scratch_.locate(u"id", db::Value(qint64(keepId)));
 }
@@ -684,7 +691,7 @@ void GoodsPicker::btnDelClick()
     if (!confirm(QString::fromUtf16(kDeleteRowQuestion), this))
         return;
     try {
-        removeScratchRow(dm_, scratch_.fieldByName(u"id").asInteger());
+        removeScratchRow(dm_, scratch_.fieldByName(u"id").asInteger(), variant_.scratch());
         openScratch();
     } catch (const std::exception& e) {
         showError(e, this);

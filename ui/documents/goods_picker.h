@@ -185,7 +185,7 @@ private:
     common::documents::PickerFilter filter(common::documents::PickerTab tab) const;
     common::documents::PickContext pickContext() const;
     std::optional<common::documents::PickedGoods> highlighted() const;
-    bool mayAdd(const QString& goods);
+    bool mayAdd(const common::documents::PickedGoods& goods);
     bool closeQuery();
     void FormClose();
     bool previewKey(QKeyEvent& key);

@@ -62,8 +62,12 @@ void PendingPage::build()
     btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
     btnSearch2->setAutoDefault(false);
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(layout_.partyLabel, this));
-    searchRow->addWidget(tGhsName, 1);
+    if (window_.kind().party() != PartyKind::None) {
+        searchRow->addWidget(new QLabel(layout_.partyLabel, this));
+        searchRow->addWidget(tGhsName, 1);
+    } else {
+        tGhsName->hide();
+    }
     searchRow->addWidget(new QLabel(QStringLiteral("关键字："), this));
     searchRow->addWidget(tchkKey, 1);
     searchRow->addWidget(comSort);
@@ -80,7 +84,13 @@ void PendingPage::build()
     btnAddGoods->setObjectName(QStringLiteral("btnAddGoods"));
     btnCheckAll = new QPushButton(QStringLiteral("审核全部"), this);
     btnCheckAll->setObjectName(QStringLiteral("btnCheckAll"));
-    for (QPushButton* b : {btnAddGoods, btnCheckAll})
+    btn_Dele = new QPushButton(QStringLiteral("删除单据"), this);
+    btn_Dele->setObjectName(QStringLiteral("btn_Dele"));
+    btnDele = new QPushButton(QStringLiteral("删除商品"), this);
+    btnDele->setObjectName(QStringLiteral("btnDele"));
+    btn_Dele->setVisible(!layout_.deleteDocumentQuestion.isEmpty());
+    btnDele->setVisible(!layout_.deleteLineQuestion.isEmpty());
+    for (QPushButton* b : {btnAddGoods, btnCheckAll, btn_Dele, btnDele})
         b->setAutoDefault(false);
     auto* top = new QHBoxLayout;
     top->addLayout(searchRow, 1);
@@ -104,6 +114,8 @@ void PendingPage::build()
     auto* linesTop = new QHBoxLayout;
     linesTop->addWidget(lParty, 1);
     linesTop->addWidget(btnAddGoods);
+    linesTop->addWidget(btnDele);
+    linesTop->addWidget(btn_Dele);
     linesTop->addWidget(btnCheckAll);
     linesLayout->addLayout(linesTop);
     linesLayout->addWidget(gridLines, 1);
@@ -129,6 +141,8 @@ void PendingPage::build()
     connect(btnAddGoods, &QPushButton::clicked, this, &PendingPage::addGoodsClick);
     connect(actAddGoods, &QAction::triggered, this, &PendingPage::addGoodsClick);
     connect(btnCheckAll, &QPushButton::clicked, this, &PendingPage::checkAllClick);
+    connect(btn_Dele, &QPushButton::clicked, this, &PendingPage::deleteDocumentClick);
+    connect(btnDele, &QPushButton::clicked, this, &PendingPage::deleteLineClick);
     connect(actCheck, &QAction::triggered, this, &PendingPage::checkOneClick);
     connect(&list_, &db::Dataset::currentChanged, this, [this](int) { setShspList(); });
     connect(gridList->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -153,6 +167,8 @@ void PendingPage::applyRights()
     actCheck->setEnabled(rows && approve);
     btnCheckAll->setEnabled(approve);
     btnAddGoods->setEnabled(rows && hasRight(layout_.addLinesRight));
+    btn_Dele->setEnabled(rows && hasRight(layout_.addLinesRight));
+    btnDele->setEnabled(btn_Dele->isEnabled() && lines_.active() && !lines_.isEmpty());
     actAddGoods->setEnabled(btnAddGoods->isEnabled());
 }
 
@@ -271,12 +287,27 @@ void PendingPage::linesChanged()
 
 void PendingPage::checkOneClick()
 {
-    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight) || !window_.layout().approval)
+    const bool withDialog = bool(window_.layout().approval);
+    if (!list_.active() || list_.isEmpty() || !hasRight(layout_.approveRight) || (!withDialog && !window_.rules().approves()))
         return;
     const DocRef doc = currentDocument();
     const QString allowed = common::canCheckDj(doc.number, doc.date);
     if (allowed != u"ok") {
         notice(allowed, this);
+        return;
+    }
+    if (!withDialog) {
+        // Approved as it was saved.
+        if (!confirm(layout_.approveOneQuestion, this))
+            return;
+        try {
+            const QString refusal = window_.rules().approve(dm_, state_, doc);
+            if (!refusal.isEmpty())
+                notice(refusal, this);
+        } catch (const std::exception& e) {
+            showError(e, this);
+        }
+        btnSearch2Click();
         return;
     }
     try {
@@ -313,6 +344,34 @@ void PendingPage::checkAllClick()
             notice(refusal, this);
     }
     btnSearch2Click();
+}
+
+void PendingPage::deleteDocumentClick()
+{
+    const DocRef doc = currentDocument();
+    if (doc.number.isEmpty() || !btn_Dele->isEnabled() || !confirm(layout_.deleteDocumentQuestion, this))
+        return;
+    try {
+        window_.rules().deletePending(dm_, state_, window_.kind(), doc.number);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    btnSearch2Click();
+}
+
+void PendingPage::deleteLineClick()
+{
+    const DocRef doc = currentDocument();
+    if (doc.number.isEmpty() || !btnDele->isEnabled() || !lines_.active() || lines_.isEmpty() || lines_.recNo() < 0)
+        return;
+    if (!confirm(layout_.deleteLineQuestion, this))
+        return;
+    try {
+        window_.rules().deletePendingLine(dm_, state_, window_.kind(), lines_.fieldByName(u"id").asInteger());
+        reopenList(doc.headerId);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
 }
 
 void PendingPage::addGoodsClick()

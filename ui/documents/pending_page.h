@@ -43,6 +43,8 @@ public:
     QLabel* lParty;
     QPushButton* btnAddGoods;     // "新增商品"
     QPushButton* btnCheckAll;     // "审核全部"
+    QPushButton* btn_Dele;        // "删除单据", with the layout's question only
+    QPushButton* btnDele;         // "删除商品", the same
     QMenu* listMenu;
     QAction* actCheck;            // "单据审核(&W)"
     QMenu* linesMenu;
@@ -57,6 +59,10 @@ public:
     void checkAllClick();
     // "新增商品": lines for the selected document through the goods picker.
     void addGoodsClick();
+    // "删除单据": the selected pending document.
+    void deleteDocumentClick();
+    // "删除商品": the selected line of the selected document.
+    void deleteLineClick();
     // The selected document's lines changed: they and its due and paid amounts are read again.
     void linesChanged();
 

@@ -1,0 +1,122 @@
+// Figures of opening stock and counts on large data: the bulk opening of 100,000 products in one
+// warehouse, and the approval of a count of 2,000 lines (1,000 products in two batches each)
+// over a ledger of 1,000,000 rows.
+
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "db/schema/all_tables.h"
+#include "stock/opening_stock.h"
+#include "stock/stock_count.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kGoods = 100000;
+constexpr int kCounted = 1000;
+constexpr int kLedgerRows = 1000000;
+const QString kWarehouse = QStringLiteral("100001");
+
+common::RunState settings()
+{
+    common::RunState s;
+    s.curOperatorName = QStringLiteral("admin");
+    s.amountDecimals = 2;
+    s.quantityDecimals = 2;
+    s.totalDecimals = 2;
+    return s;
+}
+
+struct Database {
+    Database()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        {
+            db::Connection create;
+            create.open(dir.path() + QStringLiteral("/data/jxc.mdb"), db::OpenMode::ReadWriteCreate);
+        }
+        dm = std::make_unique<db::TF_DataModule>(dir.path());
+        dm->DataModuleCreate();
+        db::schema::createAllTables(*dm);
+        // Generated in the database: a series of 100,000 products.
+        dm->execSql(QStringLiteral(R"(
+            insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_jj, g_pjjj, g_jy, g_kc)
+            with recursive n(i) as (select 0 union all select i+1 from n where i<?)
+            select 10000000+i, '医用商品'||i, 'YYSP', '个', '1000', 2.5, 2.5, 0, 0 from n)"),
+                     {kGoods - 1});
+    }
+    // Beside the caller: the durable commit is part of the figure.
+    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/stock_bench_XXXXXX")};
+    std::unique_ptr<db::TF_DataModule> dm;
+};
+
+void BM_BulkOpening100000Products(benchmark::State& state)
+{
+    const common::RunState s = settings();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database d;
+        stock::BulkOpening run;
+        run.warehouse = kWarehouse;
+        run.quantity = 10;
+        run.expiry = QStringLiteral("2026-12");
+        state.ResumeTiming();
+        if (stock::bulkOpen(*d.dm, s, run) != kGoods)
+            state.SkipWithError("not every product was opened");
+    }
+    state.SetItemsProcessed(state.iterations() * kGoods);
+}
+BENCHMARK(BM_BulkOpening100000Products)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_ApproveCount2000Lines(benchmark::State& state)
+{
+    const common::RunState s = settings();
+    Database d;
+    // 1,000,000 ledger rows over the first 1,000 products, then their stock and two batches each.
+    d.dm->execSql(QStringLiteral(R"(
+        insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, gl_pjjj, gl_kc, gl_kczje)
+        with recursive n(i) as (select 0 union all select i+1 from n where i<?)
+        select case when i%3=0 then 'cj' else 'xs' end, 'XS'||i, date('2019-01-01', '+'||(i/1000)||' days'),
+               10000000+i%?, ?, case when i%3=0 then 12 else 4 end, case when i%3=0 then 48 else 38 end, 4, 4, 0, 0
+        from n)"),
+                  {kLedgerRows - 1, kCounted, kWarehouse});
+    d.dm->execSql(QStringLiteral(R"(
+        insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_xssl, kc_cbj)
+        select g_sn, ?, 100, 100, 0, 4 from jxc_goods where g_sn<?)"),
+                  {kWarehouse, QString::number(10000000 + kCounted)});
+    for (const char* batch : {"A", "B"})
+        d.dm->execSql(QStringLiteral(R"(
+            insert into jxc_tkc (g_sn, ck_sn, t_ph, t_yxq, t_scrq, t_mjph, t_sl, t_dj)
+            select g_sn, ?, ?, '2026-12', '', '', 50, 4 from jxc_goods where g_sn<?)"),
+                      {kWarehouse, QString::fromLatin1(batch), QString::number(10000000 + kCounted)});
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString number = QStringLiteral("PD3001011%1").arg(1000 + run++);
+        d.dm->execSql(QStringLiteral(
+            "insert into jxc_kcpd (gl_djh, pd_rq, ck_sn, pd_status, a_name) values (?, '2030-01-01', ?, 0, 'admin')"),
+                      {number, kWarehouse});
+        d.dm->execSql(QStringLiteral(R"(
+            insert into jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl, kc_zsl, pd_dj, pd_zje, a_name, t_ph, t_yxq, t_scrq, t_mjph)
+            select ?, t.g_sn, t.t_sl+1, t.t_sl, t.t_sl, 4, 4, 'admin', t.t_ph, t.t_yxq, '', '' from jxc_tkc t)"),
+                      {number});
+        state.ResumeTiming();
+        if (!stock::checkDj(*d.dm, s, number))
+            state.SkipWithError("the count was not approved");
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kCounted);
+}
+BENCHMARK(BM_ApproveCount2000Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

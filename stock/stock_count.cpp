@@ -1,0 +1,738 @@
+#include "stock/stock_count.h"
+
+#include "common/doc_numbers.h"
+#include "common/documents/doc_numbering.h"
+#include "common/documents/line_repository.h"
+#include "common/operator_log.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "db/search.h"
+#include "db/workbook.h"
+#include "posting/batch_stock.h"
+#include "posting/decimals.h"
+#include "posting/moving_average.h"
+#include "posting/stock_totals.h"
+#include "posting/uncheck.h"
+#include "posting/unpost_steps.h"
+#include "stock/texts.h"
+
+namespace stock {
+
+using namespace common::documents;
+using posting::detail::stored;
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+DocKind makeCountKind()
+{
+    DocKind k;
+    k.storage = &kPD;
+    k.caption = text(texts::kCountCaption);
+    k.pendingCaption = QStringLiteral("待审核盘点单");
+    k.entryLinesSql = QStringLiteral(R"(
+        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_sccs, a.pd_sl-a.kc_sl as cysl
+        from jxc_kcpdsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
+        where a.gl_djh=? and a.a_name=? order by a.id)");
+    k.documentLinesSql = QStringLiteral(R"(
+        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, a.pd_sl-a.kc_sl as cysl
+        from jxc_kcpdsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
+        where a.gl_djh=? order by a.id desc)");
+    k.numberDay = NumberDay::DocumentDate;
+    k.keepsDateSetting = false;
+    k.claimsNumberAtSave = true;
+    k.staffFlag = QStringLiteral("u_kc");
+    k.priceScope = PriceScope::Cost;
+    k.entryRight = {QStringLiteral("kcgl"), 2};
+    k.saveQuestionApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！");
+    k.saveQuestionPending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
+        "单据”面板中，进行修改及审核操作！");
+    k.pendingLogText = QStringLiteral("增加库存盘点单");
+    return k;
+}
+
+// The first ledger row after the count day of a product counted on the document, in its
+// warehouse; a row of the count day itself without a time of day compares lower.
+QString laterBusiness(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& warehouse)
+{
+    return dm.getSqlValue(QStringLiteral(R"(
+        select gl_djh from jxc_goodslist
+        where ck_sn=? and gl_kdrq>? and ifnull(gl_djh,'')<>''
+          and g_sn in (select g_sn from jxc_kcpdsp where gl_djh=?)
+        order by id limit 1)"),
+                          {warehouse, date.left(10) + QStringLiteral(" 23:59:59"), number});
+}
+
+struct PendingHeader {
+    std::int64_t id = 0;
+    QString date;
+    QString warehouse;
+};
+
+std::optional<PendingHeader> pendingHeader(db::TF_DataModule& dm, const QString& number)
+{
+    db::Statement st(dm.ADOConn, QStringLiteral(
+        "select id, pd_rq, ck_sn from jxc_kcpd where gl_djh=? and pd_status=0 order by id limit 1"));
+    st.bind({number});
+    if (!st.step())
+        return std::nullopt;
+    return PendingHeader{st.value(0).toInteger(), st.value(1).toText(), st.value(2).toText()};
+}
+
+void bookValueDifference(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                         const QString& date, const QString& staff, double sum)
+{
+    if (sum == 0)
+        return;
+    const bool expense = sum < 0;
+    const QString kind = expense ? QStringLiteral("费用") : QStringLiteral("收入");
+    dm.execSql(QStringLiteral(R"(
+        insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, fy_flag, de_sn, fy_kmmc, fy_chk)
+        values (?, ?, ?, ?, ?, ?, ?, ?, ?, '100001', '现金', '1'))"),
+               {number, date, kind, sum, staff, QStringLiteral("商品盘点单") + number + QStringLiteral("成本差额"),
+                state.curOperatorName, kind, expense ? QStringLiteral("1") : QStringLiteral("2")});
+}
+
+}  // namespace
+
+const DocKind& countKind()
+{
+    static const DocKind kind = makeCountKind();
+    return kind;
+}
+
+// ---- the rules -------------------------------------------------------------------------------
+
+ColumnValues CountRules::headerValues(const common::RunState&, const DocHeader& h) const
+{
+    return {
+        {QStringLiteral("pd_sl"), 0},
+        {QStringLiteral("kc_sl"), 0},
+        {QStringLiteral("pd_rq"), h.date.left(10)},
+        {QStringLiteral("pd_note"), common::safeText(h.note.trimmed())},
+        {QStringLiteral("pd_status"), 0},
+        {QStringLiteral("pd_checker"), QString()},
+        {QStringLiteral("pd_chkrq"), QString()},
+        {QStringLiteral("ck_sn"), h.warehouse},
+        {QStringLiteral("u_sn"), h.trade.handler},
+        {QStringLiteral("a_name"), h.operatorName},
+    };
+}
+
+void CountRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
+                             const DocHeader&) const
+{
+    updatePdsl(dm, number);
+}
+
+QString CountRules::refuseSave(db::TF_DataModule& dm, const common::RunState&, const DocHeader& h) const
+{
+    return countSaveRefusal(dm, h.number, h.date, h.warehouse);
+}
+
+void CountRules::removeLine(db::TF_DataModule& dm, const DocKind&, const QString& number, std::int64_t lineId) const
+{
+    // A product is counted as a whole: its other batches on the document go with it.
+    db::Transaction tx(dm.ADOConn);
+    const QString goods = dm.getSqlValue(QStringLiteral("select g_sn from jxc_kcpdsp where id=?"), {qint64(lineId)});
+    dm.execSql(QStringLiteral("delete from jxc_kcpdsp where id=?"), {qint64(lineId)});
+    dm.execSql(QStringLiteral("delete from jxc_kcpdsp where gl_djh=? and g_sn=?"), {number, goods});
+    tx.commit();
+}
+
+QString CountRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
+{
+    const std::optional<PendingHeader> h = pendingHeader(dm, doc.number);
+    if (!h)
+        return {};
+    const QString message = getPdMsg(dm, doc.number, h->date, h->warehouse);
+    if (!message.isEmpty())
+        return message;
+    checkDj(dm, state, doc.number);
+    return {};
+}
+
+Query CountRules::pendingQuery(const common::RunState& state, const DocKind&, const PendingSearch& search) const
+{
+    QString sql = QStringLiteral(R"(
+        select a.*, c.ck_name, a.pd_sl-a.kc_sl as cysl from jxc_kcpd a
+        left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
+        where a.pd_status=0)");
+    db::Params params;
+    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
+        sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
+               + u')';
+        params.emplace_back(state.curOperatorCode);
+    }
+    sql += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')")}, search.key, params);
+    sql += search.descending ? QStringLiteral(" order by a.gl_djh desc") : QStringLiteral(" order by a.gl_djh");
+    return {sql, params};
+}
+
+void CountRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState&, const DocKind&,
+                                        const QString& number) const
+{
+    updatePdsl(dm, number);
+}
+
+bool CountRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                               const QString& number) const
+{
+    db::Transaction tx(dm.ADOConn);
+    if (!DocumentRules::deletePending(dm, state, kind, number))
+        return false;
+    common::writeLog(dm, state, QStringLiteral("删除库存盘点单：") + number);
+    tx.commit();
+    return true;
+}
+
+const CountRules& countRules()
+{
+    static const CountRules rules;
+    return rules;
+}
+
+// ---- save and approval -----------------------------------------------------------------------
+
+QString countSaveRefusal(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& warehouse)
+{
+    const QString day = date.left(10);
+    if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_kcpd where ck_sn=? and pd_rq>? limit 1"), {warehouse, day})
+             .isEmpty())
+        return QStringLiteral("在【") + day + QStringLiteral("】日期之后已有盘点单，不能再次盘点！");
+    if (!laterBusiness(dm, number, day, warehouse).isEmpty())
+        return QStringLiteral("在【") + day + QStringLiteral("】日期之后盘点的商品已发生业务，不能盘点！");
+    return {};
+}
+
+QString getPdMsg(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& warehouse)
+{
+    const QString later = laterBusiness(dm, number, date, warehouse);
+    if (later.isEmpty())
+        return {};
+    return QStringLiteral("在【") + date.left(10) + QStringLiteral("】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【")
+           + later + QStringLiteral("】，\r\n\r\n不能盘点，该盘点单 ") + number + QStringLiteral(" 已作废！");
+}
+
+bool checkDj(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+{
+    const QString today = dm.clock().todayText();
+    db::Transaction tx(dm.ADOConn);
+    const std::optional<PendingHeader> h = pendingHeader(dm, number);
+    if (!h)
+        return false;
+    dm.execSql(QStringLiteral("update jxc_kcpd set pd_status=1, pd_checker=?, pd_chkrq=? where id=? and pd_status=0"),
+               {state.curOperatorName, today, qint64(h->id)});
+    if (dm.ADOConn.changes() == 0)
+        return false;
+    dm.execSql(QStringLiteral("delete from jxc_kcpd where gl_djh=? and pd_status=0"), {number});
+    dm.execSql(QStringLiteral("update jxc_kcpdsp set id2=id where gl_djh=?"), {number});
+
+    const qint64 before = dm.getSqlValue(QStringLiteral("select ifnull(max(id),0) from jxc_goodslist")).toLongLong();
+    dm.execSql(QStringLiteral(R"(
+        insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name,
+            gl_dj, gl_pjjj, gl_taxdj, gl_sl, gl_zje, gl_je, gl_sysl, gl_dzl,
+            gl_lr, gl_dqkc, gl_kc, gl_kczje, gl_sqsl, gl_sqje, gl_tax, gl_taxje, gl_lsj,
+            u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc, t_yxq, t_ph, t_scrq, t_mjph,
+            gl_checker, gl_chkrq, gl_note, id2)
+        select 'pd', ?1, c.pd_rq, b.g_sn, d.g_name, d.g_jm, d.dw_name, d.gg_name, d.color_name,
+            ifnull(b.pd_dj,0), ifnull(b.pd_dj,0), ifnull(b.pd_dj,0), round(ifnull(b.pd_sl,0)-ifnull(b.kc_sl,0), 8),
+            ifnull(b.pd_zje,0), ifnull(b.pd_zje,0), ifnull(b.pd_sl,0), 1,
+            0, 0, 0, 0, 0, 0, 0, 0, 0,
+            e.u_name, b.a_name, c.ck_sn, f.ck_name, '', ?2, '', b.t_yxq, b.t_ph, b.t_scrq, b.t_mjph,
+            ?3, ?4, c.pd_note, b.id2
+        from jxc_kcpdsp b join jxc_kcpd c on c.id=?5
+        left join jxc_goods d on d.id=(select min(id) from jxc_goods where g_sn=b.g_sn)
+        left join jxc_user e on e.id=(select min(id) from jxc_user where u_sn=c.u_sn)
+        left join jxc_ckxx f on f.id=(select min(id) from jxc_ckxx where ck_sn=c.ck_sn)
+        where b.gl_djh=?1 and round(ifnull(b.pd_sl,0)-ifnull(b.kc_sl,0), 8)<>0 order by b.id)"),
+               {number, text(texts::kCountSupplierName), state.curOperatorName, today, qint64(h->id)});
+
+    posting::refreshMonthStockTotals(dm, h->date.left(7));
+    const std::vector<posting::detail::PostedRow> rows = posting::detail::readLedgerRows(
+        dm,
+        QStringLiteral("select %1 from jxc_goodslist a join jxc_kcpdsp b on a.gl_djh=b.gl_djh and a.id2=b.id2 "
+                       "where a.gl_djh=? and a.id>%2 order by a.id")
+            .arg(posting::detail::ledgerRowColumns(QStringLiteral("a.")))
+            .arg(before),
+        number);
+    double sum = 0;
+    for (const posting::detail::PostedRow& r : rows) {
+        // Stock counted where the warehouse had no stock row gets one, so ledger and stock
+        // never part.
+        if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"),
+                           {r.product, r.warehouse})
+                .isEmpty())
+            dm.execSql(QStringLiteral(
+                "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (0, 0, 0, ?, ?, ?)"),
+                       {r.price, r.product, r.warehouse});
+        posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
+        posting::detail::moveProduct(dm, r.product, r.quantity);
+        posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
+        posting::recalcMovingAvgCost(dm, state, r.id);
+        posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
+        sum += r.amount;
+    }
+    common::writeLog(dm, state,
+                     QStringLiteral("库存盘点单通过") + number + QStringLiteral("审核，共") + QString::number(rows.size())
+                         + QStringLiteral("个商品"));
+    const QString staff = dm.getSqlValue(QStringLiteral("select u_sn from jxc_kcpd where id=?"), {qint64(h->id)});
+    bookValueDifference(dm, state, number, h->date, staff, stored(sum));
+    tx.commit();
+    return true;
+}
+
+double countValueDifference(const common::RunState& state, double price, double counted, double book)
+{
+    const double v = price * (counted - book);
+    return stored(state.roundTotals ? db::roundTo(v, posting::detail::totalDecimals(state)) : v);
+}
+
+// ---- lines -----------------------------------------------------------------------------------
+
+void updatePdsl(db::TF_DataModule& dm, const QString& number)
+{
+    dm.execSql(QStringLiteral(R"(
+        update jxc_kcpd set pd_sl=round((select total(pd_sl) from jxc_kcpdsp where gl_djh=?1), 8),
+                            kc_sl=round((select total(kc_sl) from jxc_kcpdsp where gl_djh=?1), 8)
+        where gl_djh=?1 and pd_status=0)"),
+               {number});
+}
+
+QString changeCountDate(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                        const QString& newNumber, const QString& newDate, const QString& note)
+{
+    db::Transaction tx(dm.ADOConn);
+    QString target = newNumber;
+    if (target != number && common::isDocNoTaken(dm, QStringLiteral("jxc_kcpdsp"), QStringLiteral("gl_djh"), target,
+                                                 state.curOperatorName))
+        target = common::getNextDocNoForDate(dm, QStringLiteral("jxc_kcpdsp"), QStringLiteral("gl_djh"),
+                                             QStringLiteral("PD"), newDate);
+    dm.execSql(QStringLiteral("update jxc_kcpd set gl_djh=?, pd_rq=?, pd_note=? where gl_djh=? and pd_status=0"),
+               {target, newDate, common::leftChars(common::safeTextKeepSigns(note.trimmed()), 200), number});
+    dm.execSql(QStringLiteral("update jxc_kcpdsp set gl_djh=? where gl_djh=?"), {target, number});
+    tx.commit();
+    return target;
+}
+
+// ---- the batch picker ------------------------------------------------------------------------
+
+GoodsQuery CountPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
+                                          const PickerFilter& filter) const
+{
+    GoodsQuery q;
+    q.select = QStringLiteral(R"(
+        select t.id, t.t_sl as kc_sl, t.t_ph, t.t_yxq, t.t_scrq, t.t_mjph, a.g_sn, a.g_name, a.g_jm, a.dw_name,
+               a.gg_name, a.g_sptm, a.color_name, a.g_sccs, a.g_tym
+        from jxc_tkc t join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
+        where t.ck_sn=? and ifnull(t.t_sl,0)<>0 and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')");
+    q.params = {doc.warehouseCode};
+    if (filter.tab == PickerTab::ClassGoods) {
+        q.select += QStringLiteral(" and a.gc_sn=?");
+        q.params.emplace_back(filter.classCode);
+    }
+    q.qualifier = QStringLiteral("a.");
+    q.stockColumn = QStringLiteral("t.t_sl");
+    q.defaultOrder = QStringLiteral("a.g_sn, t.id");
+    return q;
+}
+
+GoodsList::Columns CountPickerVariant::listColumns() const
+{
+    GoodsList::Columns c;
+    c.numberFields = {QStringLiteral("kc_sl")};
+    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
+                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("g_tym")};
+    c.caseSensitive = true;
+    return c;
+}
+
+QString CountPickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
+                                        const PickedGoods& goods) const
+{
+    return batchPicked(dm, context.doc.operatorName, batchOfRow(dm, goods.rowId)) ? text(texts::kAlreadyPicked)
+                                                                                  : QString();
+}
+
+bool CountPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&, const PickContext& context,
+                                  const PickedGoods& goods, PickerQuestions& ask) const
+{
+    const QString refusal =
+        quickAddBatch(dm, context.doc.operatorName, context.doc.warehouseCode, batchOfRow(dm, goods.rowId));
+    if (!refusal.isEmpty())
+        ask.notice(refusal);
+    return refusal.isEmpty();
+}
+
+PickedBatch batchOfRow(db::TF_DataModule& dm, std::int64_t rowId)
+{
+    PickedBatch b;
+    db::Statement st(dm.ADOConn, QStringLiteral("select g_sn, t_ph, t_yxq, t_scrq, t_mjph from jxc_tkc where id=?"));
+    st.bind({qint64(rowId)});
+    if (st.step())
+        b = {st.value(0).toText(), st.value(1).toText(), st.value(2).toText(), st.value(3).toText(),
+             st.value(4).toText()};
+    return b;
+}
+
+TransferTarget CountPickerVariant::transfer(const common::RunState&) const
+{
+    TransferTarget t;
+    t.kind = &kPD;
+    t.scratch = &kBatchScratch;
+    t.skipsGoodsOnDocument = true;
+    const auto col = [](const char* line, const char* scratch) {
+        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
+    };
+    t.columns = {col("gl_djh", "?1"),  col("pd_sl", "ts_sl"), col("kc_sl", "ts_dj"),   col("g_sn", "g_sn"),
+                 col("a_name", "?2"),  col("pd_dj", "ts_dzl"), col("pd_zje", "ts_zje"), col("t_yxq", "t_yxq"),
+                 col("t_ph", "t_ph"),  col("t_scrq", "t_scrq"), col("t_mjph", "t_mjph"), col("kc_zsl", "ts_je")};
+    return t;
+}
+
+QString CountPickerVariant::scratchListSql() const
+{
+    return QStringLiteral(R"(
+        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
+        from jxc_tempspxf a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
+        where a.a_name=? order by a.id desc)");
+}
+
+const CountPickerVariant& countPickerVariant()
+{
+    static const CountPickerVariant variant;
+    return variant;
+}
+
+bool batchPicked(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& b)
+{
+    return !dm.getSqlValue(QStringLiteral(R"(
+        select 1 from jxc_tempspxf where a_name=? and g_sn=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=?
+          and ifnull(t_scrq,'')=? and ifnull(t_mjph,'')=? limit 1)"),
+                           {operatorName, b.product, b.batch, b.expiry, b.production, b.sterile})
+                .isEmpty();
+}
+
+QString quickAddBatch(db::TF_DataModule& dm, const QString& operatorName, const QString& warehouse,
+                      const PickedBatch& b)
+{
+    if (batchPicked(dm, operatorName, b))
+        return text(texts::kAlreadyPicked);
+    double stock = 0, price = 0;
+    {
+        db::Statement st(dm.ADOConn, QStringLiteral(R"(
+            select t.t_sl, k.kc_cbj from jxc_tkc t join jxc_kcsp k on k.g_sn=t.g_sn and k.ck_sn=t.ck_sn
+            where t.g_sn=? and t.ck_sn=? and ifnull(t.t_ph,'')=? and ifnull(t.t_yxq,'')=? and t.t_sl>0
+            order by t.id limit 1)"));
+        st.bind({b.product, warehouse, b.batch, b.expiry});
+        if (st.step()) {
+            stock = stored(st.value(0).toDouble());
+            price = stored(st.value(1).toDouble());
+        }
+    }
+    LineRepository(dm, kBatchScratch)
+        .insert({{QStringLiteral("g_sn"), b.product}, {QStringLiteral("ts_dj"), stock}, {QStringLiteral("ts_sl"), stock},
+                 {QStringLiteral("ts_je"), stock}, {QStringLiteral("ts_dzl"), price}, {QStringLiteral("ts_zje"), 0},
+                 {QStringLiteral("a_name"), operatorName}, {QStringLiteral("t_ph"), b.batch},
+                 {QStringLiteral("t_yxq"), b.expiry}, {QStringLiteral("t_scrq"), b.production},
+                 {QStringLiteral("t_mjph"), b.sterile}});
+    return {};
+}
+
+TransferOutcome transferPickedBatches(db::TF_DataModule& dm, const common::RunState& state, const DocContext& doc)
+{
+    return transferScratch(dm, state, countPickerVariant().transfer(state), doc);
+}
+
+// ---- the line dialog -------------------------------------------------------------------------
+
+CountBatch readCountBatch(db::TF_DataModule& dm, const QString& warehouse, const QString& product,
+                          const QString& batch, const QString& expiry)
+{
+    CountBatch out;
+    out.batch.product = product;
+    db::Statement st(dm.ADOConn, QStringLiteral(R"(
+        select t_sl, t_ph, t_yxq, t_scrq, t_mjph from jxc_tkc
+        where ck_sn=? and g_sn=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? order by id limit 1)"));
+    st.bind({warehouse, product, batch, expiry});
+    if (!st.step())
+        return out;
+    out.found = true;
+    out.stock = stored(st.value(0).toDouble());
+    out.batch.batch = st.value(1).toText();
+    out.batch.expiry = st.value(2).toText();
+    out.batch.production = st.value(3).toText();
+    out.batch.sterile = st.value(4).toText();
+    return out;
+}
+
+QString writeCountLine(db::TF_DataModule& dm, const common::RunState& state, const CountLineInput& in)
+{
+    if (in.counted < 0)
+        return text(texts::kNegativeCount);
+    const double price = stored(
+        dm.getSqlValue(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+                       {in.product, in.warehouse})
+            .toDouble());
+    const QString batch = common::safeText(in.batch.batch.trimmed());
+    const QString sterile = common::safeText(in.batch.sterile.trimmed());
+    const ColumnValues batchValues{{QStringLiteral("t_ph"), batch},
+                                   {QStringLiteral("t_mjph"), sterile},
+                                   {QStringLiteral("t_yxq"), in.batch.expiry},
+                                   {QStringLiteral("t_scrq"), in.batch.production}};
+    const auto with = [&](ColumnValues v) {
+        v.insert(v.end(), batchValues.begin(), batchValues.end());
+        return v;
+    };
+    db::Transaction tx(dm.ADOConn);
+    switch (in.target) {
+    case CountLineTarget::EntryLine:
+    case CountLineTarget::PendingLine: {
+        // Editing a line takes the price again and keeps the book quantity it was counted against.
+        LineRepository lines(dm, kPD);
+        const double book = lines.text(in.id, QStringLiteral("kc_sl")).toDouble();
+        ColumnValues v{{QStringLiteral("pd_sl"), stored(in.counted)},
+                       {QStringLiteral("pd_dj"), price},
+                       {QStringLiteral("pd_zje"), countValueDifference(state, price, in.counted, book)}};
+        if (in.target == CountLineTarget::PendingLine)
+            v.emplace_back(QStringLiteral("a_name"), in.operatorName);
+        lines.update(in.id, with(v));
+        if (in.target == CountLineTarget::PendingLine)
+            updatePdsl(dm, lines.text(in.id, QStringLiteral("gl_djh")));
+        break;
+    }
+    case CountLineTarget::ScratchNew:
+        LineRepository(dm, kBatchScratch)
+            .insert(with({{QStringLiteral("g_sn"), in.product},
+                          {QStringLiteral("ts_dj"), stored(in.batchStock)},
+                          {QStringLiteral("ts_sl"), stored(in.counted)},
+                          {QStringLiteral("ts_dzl"), price},
+                          {QStringLiteral("ts_zje"), countValueDifference(state, price, in.counted, in.batchStock)},
+                          {QStringLiteral("a_name"), in.operatorName},
+                          {QStringLiteral("ts_je"), stored(in.batchStock)}}));
+        break;
+    case CountLineTarget::ScratchRow: {
+        LineRepository scratch(dm, kBatchScratch);
+        const double book = scratch.text(in.id, QStringLiteral("ts_dj")).toDouble();
+        scratch.update(in.id, with({{QStringLiteral("ts_sl"), stored(in.counted)},
+                                    {QStringLiteral("ts_dzl"), price},
+                                    {QStringLiteral("ts_zje"), countValueDifference(state, price, in.counted, book)}}));
+        break;
+    }
+    }
+    tx.commit();
+    return {};
+}
+
+// ---- the workbook import ---------------------------------------------------------------------
+
+ImportCheck checkImportRows(db::TF_DataModule& dm, const QString& operatorName, const QString& warehouse,
+                            const std::vector<ImportRow>& rows)
+{
+    ImportCheck out;
+    out.total = int(rows.size());
+    db::Transaction tx(dm.ADOConn);
+    common::documents::clearScratch(dm, operatorName);
+    LineRepository scratch(dm, kBatchScratch);
+    for (const ImportRow& r : rows) {
+        QString note = text(texts::kImportOk);
+        bool ok = true;
+        const auto fail = [&](const char16_t* why) {
+            note = text(why);
+            ok = false;
+        };
+        bool number = false;
+        const double qty = r.quantity.toDouble(&number);
+        if (r.quantity.isEmpty())
+            fail(texts::kImportEmptyQty);
+        else if (!number)
+            fail(texts::kImportQtyNotNumber);
+        else if (qty < 0)
+            fail(texts::kImportNegativeQty);
+        const bool known =
+            !dm.getSqlValue(QStringLiteral("select 1 from jxc_goods where g_sn=? limit 1"), {r.code}).isEmpty();
+        if (!known)
+            fail(texts::kImportUnknownGoods);
+        if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? and g_sn=? limit 1"),
+                            {operatorName, r.code})
+                 .isEmpty())
+            fail(texts::kImportRepeated);
+        double stock = 0, price = 0, book = 0;
+        db::Statement st(dm.ADOConn, QStringLiteral(
+            "select kc_sl, kc_cbj, kc_zsl from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"));
+        st.bind({r.code, warehouse});
+        if (st.step()) {
+            stock = stored(st.value(0).toDouble());
+            price = stored(st.value(1).toDouble());
+            book = stored(st.value(2).toDouble());
+        } else if (known) {
+            // An unknown code says all there is to say about the row.
+            fail(texts::kImportNotInWarehouse);
+        }
+        if (!ok)
+            ++out.failed;
+        scratch.insert({{QStringLiteral("g_sn"), r.code},
+                        {QStringLiteral("ts_dj"), price},
+                        {QStringLiteral("ts_sl"), number ? db::Value(stored(qty)) : db::Value()},
+                        {QStringLiteral("ts_dzl"), 1},
+                        {QStringLiteral("ts_zje"), stock},
+                        {QStringLiteral("ts_je"), book},
+                        {QStringLiteral("ts_note"), note},
+                        {QStringLiteral("ghs_sn"), ok ? QStringLiteral("0") : QStringLiteral("2")},
+                        {QStringLiteral("a_name"), operatorName}});
+    }
+    tx.commit();
+    return out;
+}
+
+std::optional<std::vector<ImportRow>> readImportWorkbook(const QString& path)
+{
+    std::vector<db::Sheet> sheets;
+    try {
+        sheets = db::readWorkbook(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    std::vector<ImportRow> rows;
+    if (sheets.empty())
+        return rows;
+    const auto& cells = sheets.front().rows;
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const auto& row = cells[i];
+        ImportRow r;
+        r.quantity = row.size() > 0 ? row[0].trimmed() : QString();
+        r.code = row.size() > 1 ? row[1].trimmed() : QString();
+        if (r.quantity.isEmpty() && r.code.isEmpty())
+            continue;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+QString importCountLines(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                         const QString& date)
+{
+    db::Transaction tx(dm.ADOConn);
+    const QString target = ensureFreeBeforeAdd(dm, kPD, number, date, state.curOperatorName);
+    // The rows count a product as a whole: their lines carry no batch.
+    dm.execSql(QStringLiteral(R"(
+        insert into jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl, a_name, pd_dj, pd_zje, kc_zsl, t_ph, t_mjph, t_yxq, t_scrq)
+        select ?1, g_sn, ts_sl, ts_zje, ?2, ts_dj, round((ifnull(ts_sl,0)-ifnull(ts_zje,0))*ifnull(ts_dj,0), ?3),
+               ts_je, '', '', '', ''
+        from jxc_tempspxf where a_name=?2 and ghs_sn='0' order by id)"),
+               {target, state.curOperatorName, posting::detail::totalDecimals(state)});
+    common::documents::clearScratch(dm, state.curOperatorName);
+    tx.commit();
+    return target;
+}
+
+QString importSummary(const ImportCheck& c)
+{
+    return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(c.total) + QStringLiteral("条记录\r\n\r\n成功导入")
+           + QString::number(c.total - c.failed) + QStringLiteral("条\r\n\r\n失败") + QString::number(c.failed)
+           + QStringLiteral("条");
+}
+
+// ---- the query page --------------------------------------------------------------------------
+
+Query countQuery(const common::RunState& state, const CountSearch& search)
+{
+    QString sql = search.details ? QStringLiteral(R"(
+        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, a.pd_sl-a.kc_sl as cysl,
+               h.pd_rq, h.pd_checker, h.pd_chkrq, h.a_name as h_name, c.ck_name
+        from jxc_kcpdsp a join jxc_kcpd h on h.gl_djh=a.gl_djh and h.pd_status=1
+        left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
+        left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=h.ck_sn)
+        where h.pd_rq>=? and h.pd_rq<=?)")
+                                 : QStringLiteral(R"(
+        select h.*, c.ck_name, h.pd_sl-h.kc_sl as cysl from jxc_kcpd h
+        left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=h.ck_sn)
+        where h.pd_status=1 and h.pd_rq>=? and h.pd_rq<=?)");
+    db::Params params{search.from, search.to + QStringLiteral(" 23:59:59")};
+    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
+        sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
+               + u')';
+        params.emplace_back(state.curOperatorCode);
+    }
+    const QString key = common::safeText(search.key.trimmed());
+    if (search.details) {
+        sql += QStringLiteral(" and ")
+               + db::anyFieldContains({QStringLiteral("ifnull(b.g_sn,'')"), QStringLiteral("ifnull(b.g_jm,'')"),
+                                       QStringLiteral("ifnull(b.g_name,'')")},
+                                      key, params);
+        sql += QStringLiteral(" order by a.gl_djh desc, a.id");
+    } else {
+        sql += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("ifnull(h.gl_djh,'')")}, key, params);
+        sql += QStringLiteral(" order by h.gl_djh desc");
+    }
+    return {sql, params};
+}
+
+// ---- the query page's repair -----------------------------------------------------------------
+
+QString CancelAfterCount::question() const
+{
+    return QStringLiteral("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：") + number + QStringLiteral("，开单日期：") + date
+           + QStringLiteral("，\r\n\r\n之后的所有其他业务单据，确认吗？");
+}
+
+CancelAfterCount lastApprovedCount(db::TF_DataModule& dm)
+{
+    CancelAfterCount out;
+    db::Statement st(dm.ADOConn, QStringLiteral(
+        "select gl_djh, pd_rq from jxc_kcpd where pd_status=1 order by pd_rq desc, id desc limit 1"));
+    if (st.step()) {
+        out.number = st.value(0).toText();
+        out.date = st.value(1).toText();
+    }
+    return out;
+}
+
+QString CancelAllResult::summary() const
+{
+    return QStringLiteral("取消审核完成，共") + QString::number(total) + QStringLiteral("个单据，\r\n\r\n取消审核 ")
+           + QString::number(cancelled) + QStringLiteral(" 个单据。");
+}
+
+CancelAllResult cancelAfterLastCount(db::TF_DataModule& dm, common::RunState& state, posting::OperatorPrompts& prompts,
+                                     const CancelAfterCount& last)
+{
+    CancelAllResult out;
+    if (last.number.isEmpty())
+        return out;
+    QStringList numbers;
+    {
+        db::Statement st(dm.ADOConn, QStringLiteral(R"(
+            select distinct gl_djh from jxc_goodslist
+            where ifnull(gl_flag,'') not in ('pd','qc') and gl_kdrq>? order by gl_djh)"));
+        st.bind({last.date});
+        while (st.step())
+            numbers << st.value(0).toText();
+    }
+    out.total = int(numbers.size());
+    state.args.extraArg = QStringLiteral("kcpd");
+    for (const QString& n : numbers) {
+        // Counts stay approved; each other document is cancelled in its own transaction.
+        if (n.left(2).toUpper() == u"PD")
+            continue;
+        try {
+            if (posting::unCheckDocument(dm, state, prompts, n) == posting::UnpostResult::Ok)
+                ++out.cancelled;
+        } catch (...) {
+            state.args.extraArg.clear();
+            throw;
+        }
+    }
+    state.args.extraArg.clear();
+    return out;
+}
+
+}  // namespace stock

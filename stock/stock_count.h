@@ -1,0 +1,197 @@
+#pragma once
+// Stock counts (PD): what was found on the shelves of one warehouse, batch by batch, stored as
+// common::documents::kPD. The count is a kind of the one document pattern: its descriptor and
+// rules (the save refusals, the header, the approval), its batch picker, its line dialog's
+// rules, the workbook import, and the repair that cancels every document after the last count.
+
+#include "common/documents/document_rules.h"
+#include "common/documents/goods_picker.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace posting {
+class OperatorPrompts;
+}
+
+namespace stock {
+
+using common::documents::DocHeader;
+using common::documents::DocKind;
+
+const DocKind& countKind();
+
+class CountRules : public common::documents::DocumentRules {
+public:
+    common::documents::ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
+    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                     const DocHeader& header) const override;
+    QString refuseSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& header) const override;
+    bool warehouseFixedByLines() const override { return true; }
+    void removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString& number, std::int64_t lineId) const override;
+    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
+    bool approves() const override { return true; }
+    // The later-business message when a counted product moved after the count day, else the
+    // approval; "" when approved (or approved already by another operator).
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
+    common::documents::Query pendingQuery(const common::RunState& state, const DocKind& kind,
+                                          const common::documents::PendingSearch& search) const override;
+    void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                                const QString& number) const override;
+    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                       const QString& number) const override;
+};
+const CountRules& countRules();
+
+// The refusals of a save: a count of the warehouse dated after this one, or a ledger row of a
+// counted product in the warehouse after the count day. "" to go on.
+QString countSaveRefusal(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& warehouse);
+// The message of a pending count whose counted products moved after its day; "" when none did.
+QString getPdMsg(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& warehouse);
+
+// Approves and posts the count: status 0 to 1 only where it is still 0 (false when it was no
+// longer pending, and nothing is posted), one 'pd' ledger row per line whose counted and book
+// quantities differ, stock, product stock, batch stock, month totals and the moving average
+// moved by the differences, and the summed value difference booked as one expense or income.
+bool checkDj(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+
+// Value difference of a line: price × (counted − book), rounded to the totals' decimals when
+// totals are rounded.
+double countValueDifference(const common::RunState& state, double price, double counted, double book);
+
+// ---- lines -----------------------------------------------------------------------------------
+
+// The header's counted and book totals from its lines.
+void updatePdsl(db::TF_DataModule& dm, const QString& number);
+// "更改日期": the pending count moves to the new date and number (the next free one of that
+// date when another operator took it) with its lines; returns the number it got.
+QString changeCountDate(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                        const QString& newNumber, const QString& newDate, const QString& note);
+
+// ---- the batch picker ------------------------------------------------------------------------
+
+// The batch rows of the warehouse (t_sl ≠ 0, active goods, not the pseudo product), with the
+// goods' names, in the picker's lists.
+class CountPickerVariant : public common::documents::PickerVariant {
+public:
+    common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
+                                             const common::documents::PickerFilter& filter) const override;
+    common::documents::GoodsList::Columns listColumns() const override;
+    // A batch is refused when it is on the scratch list; there is no question of adding it twice.
+    QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
+                        const common::documents::PickedGoods& goods) const override;
+    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
+    {
+        return false;
+    }
+    bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
+                  const common::documents::PickedGoods& goods,
+                  common::documents::PickerQuestions& ask) const override;
+    common::documents::TransferTarget transfer(const common::RunState& state) const override;
+    const common::documents::DocStorage& scratch() const override { return common::documents::kBatchScratch; }
+    QString scratchListSql() const override;
+};
+const CountPickerVariant& countPickerVariant();
+
+struct PickedBatch {
+    QString product;
+    QString batch;        // t_ph
+    QString expiry;       // t_yxq
+    QString production;   // t_scrq
+    QString sterile;      // t_mjph
+};
+// The batch of a jxc_tkc row, as the batch lists show it.
+PickedBatch batchOfRow(db::TF_DataModule& dm, std::int64_t rowId);
+// Whether the operator's scratch list has the batch already.
+bool batchPicked(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch);
+// The batch at once, at its stock and the product's cost price (0 both when it holds nothing);
+// the refusal when it is on the scratch list already, else "".
+QString quickAddBatch(db::TF_DataModule& dm, const QString& operatorName, const QString& warehouse,
+                      const PickedBatch& batch);
+// The scratch rows go onto the count; a product the count has lines of stays behind with all
+// its rows, so its further batches come only in the picking of its first one.
+common::documents::TransferOutcome transferPickedBatches(db::TF_DataModule& dm, const common::RunState& state,
+                                                         const common::documents::DocContext& doc);
+
+// ---- the line dialog -------------------------------------------------------------------------
+
+// One batch as the line dialog shows it.
+struct CountBatch {
+    bool found = false;
+    double stock = 0;     // the batch's t_sl
+    PickedBatch batch;
+};
+CountBatch readCountBatch(db::TF_DataModule& dm, const QString& warehouse, const QString& product,
+                          const QString& batch, const QString& expiry);
+
+enum class CountLineTarget { EntryLine, ScratchNew, ScratchRow, PendingLine };
+struct CountLineInput {
+    CountLineTarget target = CountLineTarget::EntryLine;
+    std::int64_t id = 0;        // the line or scratch row edited
+    QString warehouse;
+    QString product;
+    double counted = 0;
+    double batchStock = 0;      // the batch's stock, the book quantity of a new scratch row
+    PickedBatch batch;          // as typed: batch and sterilisation numbers are made safe here
+    QString operatorName;
+};
+// Writes the counted quantity, the price of the product in the warehouse and the value
+// difference; the refusal ("数量不能为负数！") when the count is negative, else "".
+QString writeCountLine(db::TF_DataModule& dm, const common::RunState& state, const CountLineInput& input);
+
+// ---- the workbook import ---------------------------------------------------------------------
+
+struct ImportRow {
+    QString quantity;   // the first column, trimmed; "" for an empty cell
+    QString code;       // the second column, trimmed
+};
+struct ImportCheck {
+    int total = 0;
+    int failed = 0;
+};
+// Checks every row against the goods and the warehouse and keeps it on the operator's scratch
+// rows with its note and status ("0" importable, "2" not); one transaction.
+ImportCheck checkImportRows(db::TF_DataModule& dm, const QString& operatorName, const QString& warehouse,
+                            const std::vector<ImportRow>& rows);
+// The rows read from a workbook's first sheet (first column the quantity, second the code),
+// header row left out; nullopt when the file cannot be read as a workbook.
+std::optional<std::vector<ImportRow>> readImportWorkbook(const QString& path);
+// The importable scratch rows become lines of the count (batch fields empty); the number the
+// lines went under (moved on when another operator took it).
+QString importCountLines(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                         const QString& date);
+QString importSummary(const ImportCheck& check);
+
+// ---- the query page --------------------------------------------------------------------------
+
+// The approved counts of the range ("yyyy-MM-dd"), whose number contains the key, newest number
+// first; or, for the detail view, their lines whose product code, short code or name contains it.
+struct CountSearch {
+    QString from;
+    QString to;
+    QString key;
+    bool details = false;
+};
+common::documents::Query countQuery(const common::RunState& state, const CountSearch& search);
+
+// ---- the query page's repair -----------------------------------------------------------------
+
+struct CancelAfterCount {
+    QString number;     // the last approved count of all warehouses; "" when there is none
+    QString date;
+    QString question() const;
+};
+CancelAfterCount lastApprovedCount(db::TF_DataModule& dm);
+struct CancelAllResult {
+    int total = 0;
+    int cancelled = 0;
+    QString summary() const;
+};
+// Cancels, without their own confirmations, every document with ledger rows (other than
+// counts and opening stock) dated after the count date as text, each in its own transaction.
+CancelAllResult cancelAfterLastCount(db::TF_DataModule& dm, common::RunState& state, posting::OperatorPrompts& prompts,
+                                     const CancelAfterCount& last);
+
+}  // namespace stock

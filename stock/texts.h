@@ -1,0 +1,34 @@
+#pragma once
+// The user texts of the stock windows and their logic, one constant per message.
+
+namespace stock::texts {
+
+// ---- opening stock -------------------------------------------------------------------------
+inline constexpr char16_t kOpeningHasBusiness[] = u"该商品已经发生业务，不能重复建账！";
+inline constexpr char16_t kOpeningChangeHasBusiness[] = u"该商品发生过业务，不能修改建账信息！";
+inline constexpr char16_t kOpeningBatchExists[] =
+    u"该商品的批号、有效期等信息已经存在，\r\n\r\n不需要添加，可以修改数量！";
+inline constexpr char16_t kProductionDateFormat[] =
+    u"生产日期必须是 空 或者：2018-06-09 或 2018-06 这样的格式！";
+inline constexpr char16_t kNoWarehouse[] = u"没有仓库信息，需要先添加仓库信息！";
+inline constexpr char16_t kOpeningSupplierName[] = u"期初建账";
+inline constexpr char16_t kBulkDeleteQuestion[] = u"您确定要删除选中期初建账商品信息吗！";
+
+// ---- stock counts --------------------------------------------------------------------------
+inline constexpr char16_t kCountCaption[] = u"库存盘点";
+inline constexpr char16_t kCountSupplierName[] = u"库存盘点";
+inline constexpr char16_t kAlreadyPicked[] = u"该商品已加入，不能重复加入！";
+inline constexpr char16_t kNegativeCount[] = u"数量不能为负数！";
+inline constexpr char16_t kNoExcel[] = u"您没有安装Excel或导入文件不是Excel，不能进行导入操作！";
+inline constexpr char16_t kEmptyTemplate[] = u"模板中没有数据，不能进行导入操作！";
+inline constexpr char16_t kImportEmptyQty[] = u"数量不能为空";
+inline constexpr char16_t kImportNegativeQty[] = u"数量不能为负数";
+inline constexpr char16_t kImportQtyNotNumber[] = u"数量不是数字";
+inline constexpr char16_t kImportUnknownGoods[] = u"商品编号不正确";
+inline constexpr char16_t kImportRepeated[] = u"商品不能重复盘点";
+inline constexpr char16_t kImportNotInWarehouse[] = u"当前仓库中不存在该商品";
+inline constexpr char16_t kImportOk[] = u"可顺利导入";
+inline constexpr char16_t kDetailViewOnly[] = u"取消审核操作只能在“单据表”进行。";
+inline constexpr char16_t kApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
+
+}  // namespace stock::texts

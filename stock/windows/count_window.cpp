@@ -1,0 +1,151 @@
+#include "stock/windows/count_window.h"
+
+#include "stock/windows/count_dialogs.h"
+#include "stock/windows/count_query_page.h"
+
+#include <QShowEvent>
+#include <QTabWidget>
+
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "stock/stock_count.h"
+#include "stock/texts.h"
+#include "ui/messages.h"
+
+namespace stock {
+
+using ui::ColumnFormat;
+using ui::ColumnShow;
+
+namespace {
+
+ui::LineGridColumn qty(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always,
+            std::nullopt, true};
+}
+
+ui::LineGridColumn cost(const char* field, const char* caption, bool summed = false)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
+            std::nullopt, summed};
+}
+
+ui::LineGridColumn textColumn(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
+}
+
+ui::PendingLayout countPendingLayout()
+{
+    ui::PendingLayout l;
+    l.objectName = QStringLiteral("cxTab2");
+    l.entryFormKey = QStringLiteral("kcpd_wsh");
+    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"),
+                     QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
+                     QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
+    l.listColumns = {textColumn("gl_djh", "单据号"),   textColumn("pd_rq", "盘点日期"), qty("pd_sl", "盘点数量"),
+                     qty("kc_sl", "库存数量"),         qty("cysl", "差异数量"),     textColumn("ck_name", "仓库名称"),
+                     textColumn("a_name", "操作员"),   textColumn("pd_note", "备注")};
+    l.lineColumns = {textColumn("gl_djh", "单据号"),     textColumn("g_sn", "商品编号"),
+                     textColumn("g_name", "商品名称"),   textColumn("gg_name", "规格型号"),
+                     textColumn("color_name", "注册证号"), textColumn("dw_name", "单位"),
+                     qty("pd_sl", "盘点数量"),           qty("kc_sl", "库存数量"),
+                     qty("cysl", "差异数量"),            cost("pd_dj", "核算单价"),
+                     cost("pd_zje", "盈亏金额", true),   textColumn("t_ph", "生产批号"),
+                     textColumn("t_scrq", "生产日期"),   textColumn("t_yxq", "有效期至"),
+                     textColumn("t_mjph", "灭菌批号")};
+    l.approveAllQuestion =
+        QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
+    l.deleteDocumentQuestion = QStringLiteral("您确定要删除“待审核”单据吗！");
+    l.deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
+    l.approveRight = {QStringLiteral("kcgl"), 9};
+    l.addLinesRight = {QStringLiteral("kcgl"), 2};
+    return l;
+}
+
+}  // namespace
+
+ui::EntryLayout countLayout()
+{
+    ui::EntryLayout l;
+    l.objectName = QStringLiteral("TF_Kcpd");
+    l.entryFormKey = QStringLiteral("kcpd");
+    l.texts.warehouseLabel = QStringLiteral("盘点仓库：");
+    l.texts.numberLabel = QStringLiteral("单号：");
+    l.texts.dateLabel = QStringLiteral("开单日期：");
+    l.texts.addButton = QStringLiteral("产品添加(F2)");
+    l.texts.importItem = QStringLiteral("盘点数据导入");
+    l.columns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                 textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"), qty("pd_sl", "盘点数量"),
+                 qty("kc_sl", "库存数量"),        textColumn("t_ph", "生产批号"),  textColumn("t_scrq", "生产日期"),
+                 textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"), textColumn("g_sccs", "生产厂商")};
+    l.handlerLabel = QStringLiteral("经办人：");
+    l.barcodeBox = false;
+    l.linesDataset = QStringLiteral("Q_Kcpdsp");
+    l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
+    l.pending = countPendingLayout();
+    using common::documents::DocTarget;
+    using common::documents::DocumentHost;
+    using common::documents::LineTarget;
+    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                              LineTarget target, const QString&, std::int64_t lineId) {
+        TF_Kcpd_Sele dialog(dm, state, host, target, lineId, 0, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          DocTarget target, const ui::DocumentDialogs&) {
+        TF_Kcpd_Add picker(dm, state, host, target, parent);
+        picker.exec();
+        return picker.outcome();
+    };
+    return l;
+}
+
+TF_Kcpd::TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::DocumentWindow(dm, state, countKind(), countRules(), countLayout(), parent),
+      query_(new CountQueryPage(dm, state, pages()))
+{
+    dialogs.importExcel = [this] { btnInOutClick(); };
+    pages()->addTab(query_, QStringLiteral("库存盘点查询"));
+    connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
+        if (pages()->currentWidget() == query_)
+            query_->enter();
+    });
+}
+
+void TF_Kcpd::showEvent(QShowEvent* event)
+{
+    ui::DocumentWindow::showEvent(event);
+    if (!event->spontaneous())
+        query_->initRange();
+}
+
+void TF_Kcpd::btnInOutClick()
+{
+    const QString file =
+        ui::openFileName(QStringLiteral("打开文件"), QStringLiteral("(*.xlsx);;(*.xls)"), {}, this);
+    if (file.isEmpty())
+        return;
+    const std::optional<std::vector<ImportRow>> rows = readImportWorkbook(file);
+    if (!rows) {
+        ui::notice(QString::fromUtf16(texts::kNoExcel), this);
+        return;
+    }
+    if (rows->empty()) {
+        ui::notice(QString::fromUtf16(texts::kEmptyTemplate), this);
+        return;
+    }
+    try {
+        const ImportCheck check = checkImportRows(dm_, state_.curOperatorName, warehouseCode(), *rows);
+        const QString number = importCountLines(dm_, state_, this->number(), documentDate());
+        reloadEntryLines(number);
+        ui::notice(importSummary(check), this);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+}  // namespace stock

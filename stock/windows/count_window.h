@@ -1,0 +1,30 @@
+#pragma once
+// "库存盘点": the stock count window, the document-entry window over the count kind: the entry
+// page with its workbook import and the page of pending counts with their approval.
+
+#include "ui/documents/document_window.h"
+
+namespace stock {
+
+class CountQueryPage;
+
+class TF_Kcpd : public ui::DocumentWindow {
+    Q_OBJECT
+public:
+    TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+
+    // "盘点数据导入": a workbook's counted quantities onto the entry document.
+    void btnInOutClick();
+
+    CountQueryPage* queryPage() const { return query_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CountQueryPage* query_;
+};
+
+ui::EntryLayout countLayout();
+
+}  // namespace stock
