@@ -9,7 +9,6 @@
 #include "finance/texts.h"
 #include "posting/balances.h"
 
-#include <QSet>
 
 namespace finance {
 
@@ -208,17 +207,7 @@ void deleteExpense(db::TF_DataModule& dm, const QString& number)
 
 ApproveAllResult approveAllExpenses(db::TF_DataModule& dm, const common::RunState& state, const QStringList& numbers)
 {
-    ApproveAllResult r;
-    r.listed = int(numbers.size());
-    QSet<QString> seen;
-    for (const QString& n : numbers) {
-        if (seen.contains(n))
-            continue;
-        seen.insert(n);
-        if (approveExpense(dm, state, n))
-            ++r.approved;
-    }
-    return r;
+    return approveEach(numbers, [&](const QString& n) { return approveExpense(dm, state, n); });
 }
 
 Query pendingExpenseQuery(const ExpenseSearch& s)

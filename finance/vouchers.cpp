@@ -294,8 +294,7 @@ bool unapproveVoucher(db::TF_DataModule& dm, const common::RunState& state, cons
     return true;
 }
 
-ApproveAllResult approveAll(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
-                            const QStringList& numbers)
+ApproveAllResult approveEach(const QStringList& numbers, const std::function<bool(const QString&)>& approve)
 {
     ApproveAllResult r;
     r.listed = int(numbers.size());
@@ -304,10 +303,16 @@ ApproveAllResult approveAll(db::TF_DataModule& dm, const common::RunState& state
         if (seen.contains(n))
             continue;
         seen.insert(n);
-        if (approveVoucher(dm, state, kind, n))
+        if (approve(n))
             ++r.approved;
     }
     return r;
+}
+
+ApproveAllResult approveAll(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
+                            const QStringList& numbers)
+{
+    return approveEach(numbers, [&](const QString& n) { return approveVoucher(dm, state, kind, n); });
 }
 
 QString approveAllReport(const ApproveAllResult& r)

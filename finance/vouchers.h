@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace finance {
 
@@ -99,6 +100,8 @@ struct ApproveAllResult {
     int listed = 0;
     int approved = 0;
 };
+// Runs `approve` on the listed numbers, each once, in list order, counting those it approved.
+ApproveAllResult approveEach(const QStringList& numbers, const std::function<bool(const QString&)>& approve);
 // Approves the listed numbers, each once, in list order.
 ApproveAllResult approveAll(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
                             const QStringList& numbers);

@@ -68,17 +68,7 @@ public:
         AccountInput in{ttype->text(), tname->text(), tnote->text(), 0, db::dateText(dateCg->date())};
         if (!parseAmount(tzje->text(), in.openingAmount))
             in.openingAmount = 0;
-        try {
-            if (const QString refusal = commit_(in); !refusal.isEmpty()) {
-                ui::notice(refusal, this);
-                return false;
-            }
-        } catch (const std::exception& e) {
-            ui::showError(e, this);
-            return false;
-        }
-        accept();
-        return true;
+        return commit([&] { return commit_(in); });
     }
 
 private:

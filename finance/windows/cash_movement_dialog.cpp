@@ -131,26 +131,15 @@ CashInput CashMovementDialog::input() const
 bool CashMovementDialog::btnOKClick()
 {
     const CashInput in = input();
-    try {
-        QString refusal;
-        if (rowId_ == 0) {
-            const CashOutcome out = addCashMovement(dm_, state_, kind_, in);
-            refusal = out.refusal;
+    saved_.clear();
+    return commit([&] {
+        if (rowId_ != 0)
+            return modifyCashMovement(dm_, rowId_, in);
+        const CashOutcome out = addCashMovement(dm_, state_, kind_, in);
+        if (out.refusal.isEmpty())
             saved_ = out.number;
-        } else {
-            refusal = modifyCashMovement(dm_, rowId_, in);
-        }
-        if (!refusal.isEmpty()) {
-            saved_.clear();
-            ui::notice(refusal, this);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return false;
-    }
-    accept();
-    return true;
+        return out.refusal;
+    });
 }
 
 void CashMovementDialog::btnPrintClick()

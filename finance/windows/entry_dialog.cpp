@@ -2,6 +2,7 @@
 
 #include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
+#include "ui/messages.h"
 
 #include <QKeyEvent>
 
@@ -16,6 +17,21 @@ void EntryDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool EntryDialog::commit(const std::function<QString()>& action)
+{
+    try {
+        if (const QString refusal = action(); !refusal.isEmpty()) {
+            ui::notice(refusal, this);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    accept();
+    return true;
 }
 
 }  // namespace finance

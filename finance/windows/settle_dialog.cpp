@@ -150,20 +150,14 @@ bool DocumentSettleDialog::btnSaveClick()
     in.date = db::dateText(dateCg->date());
     in.remark = tnote->text();
     in.clearOnly = chkQk->isChecked();
-    try {
+    return commit([&] {
         const SettleOutcome out = settleDocument(dm_, state_, doc_, in);
-        if (!out.refusal.isEmpty()) {
-            ui::notice(out.refusal, this);
-            return false;
+        if (out.refusal.isEmpty()) {
+            result_ = out.resultValue;
+            state_.args.resultValue = result_;
         }
-        result_ = out.resultValue;
-        state_.args.resultValue = result_;
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return false;
-    }
-    accept();
-    return true;
+        return out.refusal;
+    });
 }
 
 

@@ -201,28 +201,19 @@ bool VoucherDialog::btnOKClick()
     VoucherInput in = input(amountsOk);
     if (!amountsOk)
         in.amount = 0;   // what is no number is refused as no amount
-    try {
-        QString refusal;
-        if (target_.id == 0) {
-            const VoucherOutcome out = addVoucher(dm_, state_, kind_, in);
-            refusal = out.refusal;
-            saved_ = out.number;
-        } else {
-            refusal = modifyVoucher(dm_, state_, kind_, target_.id, in);
+    saved_.clear();
+    return commit([&] {
+        if (target_.id != 0) {
+            QString refusal = modifyVoucher(dm_, state_, kind_, target_.id, in);
             if (refusal.isEmpty())
                 saved_ = gldjh->text();
+            return refusal;
         }
-        if (!refusal.isEmpty()) {
-            saved_.clear();
-            ui::notice(refusal, this);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return false;
-    }
-    accept();
-    return true;
+        const VoucherOutcome out = addVoucher(dm_, state_, kind_, in);
+        if (out.refusal.isEmpty())
+            saved_ = out.number;
+        return out.refusal;
+    });
 }
 
 
