@@ -23,6 +23,15 @@ struct Installation {
     // The database files carry no password here: the engine has none. The setting is kept
     // so installations can carry it, and stays out of every message and log.
     QString databasePassword = QStringLiteral("db0000");
+    // The SMTP servers the settings window offers for three public mail providers.
+    QString smtpPreset163 = QStringLiteral("smtp.163.com");
+    QString smtpPresetQq = QStringLiteral("smtp.qq.com");
+    QString smtpPresetSina = QStringLiteral("smtp.sina.com");
+    // The shared mailbox that sends the daily mail for mail type "使用公共邮箱发送". Its
+    // authorisation code stays out of every message and log.
+    QString sharedMailAccount;
+    QString sharedMailServer;
+    QString sharedMailAuthCode;
 
     static Installation load(const QString& programFolder);
 };

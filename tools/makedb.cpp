@@ -1,9 +1,10 @@
 // Lays out the files a run folder ships with: the working database data/jxc.mdb made by the
-// table routines, and the account-set list data/codeinfo.dll with its built-in set. Files
-// that are there already are kept, so a run folder's data survives a rebuild; --fresh makes
-// them anew.
+// table routines, the account-set list data/codeinfo.dll with its built-in set, and the
+// installation settings corvane.ini with their defaults. Files that are there already are
+// kept, so a run folder's data survives a rebuild; --fresh makes them anew.
 
 #include "db/data_module.h"
+#include "db/installation_file.h"
 #include "db/schema/all_tables.h"
 #include "db/schema/schema.h"
 
@@ -36,6 +37,10 @@ int main(int argc, char** argv)
         const QString list = dm.dataFolder() + QStringLiteral("codeinfo.dll");
         if (fresh || !QFileInfo::exists(list))
             db::schema::createAccountSetList(list, dm.clock().today(), dm.installation());
+        if ((fresh || !QFileInfo::exists(folder + QStringLiteral("corvane.ini"))) && !db::writeDefaultInstallation(folder)) {
+            std::fprintf(stderr, "makedb: cannot write %s\n", qPrintable(folder + QStringLiteral("corvane.ini")));
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "makedb: %s\n", e.what());
         return 1;

@@ -1,10 +1,18 @@
 #include "ui/application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <stdexcept>
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Debian ships them in qt6-translations-l10n; without them Qt's dialogs stay English.
+    if (qtTexts_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The application object. An error that no handler caught ends here instead of tearing the
-// program down: the program's error rule decides what the user sees.
+// program down: the program's error rule decides what the user sees. Qt's own dialogs (the
+// folder chooser, the print dialog) speak Chinese, as the rest of the program does.
 
 #include <QApplication>
+#include <QTranslator>
 #include <exception>
 #include <functional>
 
@@ -17,6 +19,7 @@ public:
 
 private:
     ErrorHandler handler_;
+    QTranslator qtTexts_;
 };
 
 }  // namespace ui

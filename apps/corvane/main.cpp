@@ -1,6 +1,6 @@
 #include "apps/corvane/main_form.h"
 #include "common/run_state.h"
-#include "shell/program_start.h"
+#include "shell/windows/program_start.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,7 @@
 #include "apps/corvane/main_form.h"
 
 #include "apps/corvane/flow_page.h"
+#include "apps/corvane/module_windows.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -9,7 +10,7 @@
 #include "db/installation.h"
 #include "posting/stock_totals.h"
 #include "shell/backup.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/login.h"
 #include "shell/reminders.h"
 #include "shell/skins.h"
@@ -178,7 +179,7 @@ TF_MainForm::TF_MainForm(common::RunState& state, db::TF_DataModule* dm, QWidget
 
     openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     login = [this] {
-        return shell::runLogin(this, this->dm(), state_, shell::LoginMode::Start, shell::backOfficeLoginSteps());
+        return shell::runLogin(this, this->dm(), state_, shell::LoginMode::Start, corvane::backOfficeLoginSteps());
     };
     showPage(1);
 }
@@ -193,7 +194,7 @@ db::TF_DataModule& TF_MainForm::dm() const
 shell::ModuleWindows& TF_MainForm::windows()
 {
     if (!windows_) {
-        windows_ = std::make_unique<shell::ModuleWindows>(dm(), state_);
+        windows_ = std::make_unique<shell::ModuleWindows>(dm(), state_, corvane::windowClasses());
         windows_->setParent(this);
         windows_->setMainServices(this);
     }

@@ -9,7 +9,7 @@
 // from here has closed: those are the moments a setting may have changed.
 
 #include "apps/corvane/main_pages.h"
-#include "shell/module_windows.h"
+#include "shell/windows/module_windows.h"
 
 #include <QHash>
 #include <QMainWindow>

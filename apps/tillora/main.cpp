@@ -1,5 +1,5 @@
 #include "apps/tillora/pos_main_form.h"
-#include "shell/program_start.h"
+#include "shell/windows/program_start.h"
 
 int main(int argc, char** argv)
 {

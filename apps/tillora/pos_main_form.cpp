@@ -6,7 +6,7 @@
 #include "db/data_module.h"
 #include "db/installation.h"
 #include "posting/gift_instalments.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/skins.h"
 #include "shell/windows/login_window.h"
 #include "shell/windows/skin_window.h"

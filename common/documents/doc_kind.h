@@ -51,6 +51,9 @@ struct DocKind {
 
     QString partyMissingText;          // "请选择供货商！"
     QString staffFlag;                 // "u_cg": the staff offered as handlers
+    // With salesmen bound to customers, the handler list the staff picker refills holds the
+    // customer's salesmen instead (the sales kinds).
+    bool handlersAreCustomerSalesmen = false;
     QString settleSide;                // "cg" or "xs" for the settle-mode combo; "" for none
     PriceScope priceScope = PriceScope::Cost;
 
@@ -73,6 +76,14 @@ struct LineDecimals {
     int amount = 2;
 };
 LineDecimals lineDecimals(const RunState& state);
+
+// How the staff picker refills a kind's handler list: the active staff with the kind's flag,
+// or the customer's salesmen, in which list the picked person is not selected.
+struct HandlerRefill {
+    QString staffFlag;
+    bool customerSalesmen = false;
+};
+HandlerRefill handlerRefill(const DocKind& kind, const RunState& state);
 
 // Whether the operator sees the kind's prices, and a setting that shows only with them.
 bool seesPrices(const RunState& state, PriceScope scope);

@@ -1,6 +1,6 @@
 #include "purchasing/windows/receipt_window.h"
 
-#include "common/printing/windows/document_print_window.h"
+#include "ui/printing/document_print_window.h"
 
 #include "common/combo_sql.h"
 #include "common/lookups.h"

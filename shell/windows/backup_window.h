@@ -3,7 +3,7 @@
 // working database up, keeps the backup settings and restores a backup; TF_Backup2 ("备份当前
 // 数据库", the setup wizard's) only backs up.
 
-#include "shell/module_windows.h"
+#include "shell/windows/module_windows.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "shell/windows/lock_window.h"
 
 #include "common/run_state.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/login.h"
 #include "shell/windows/pictures.h"
 #include "ui/dialog_parts.h"

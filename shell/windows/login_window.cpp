@@ -4,7 +4,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/installation.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/windows/font_size.h"
 #include "shell/windows/pictures.h"
 #include "shell/windows/skin_window.h"

@@ -2,7 +2,7 @@
 // The maintenance hub "系统维护": a panel of buttons, each opening one maintenance or
 // administration window behind the operator's right or role.
 
-#include "shell/module_windows.h"
+#include "shell/windows/module_windows.h"
 
 #include <QDialog>
 

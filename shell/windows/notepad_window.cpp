@@ -3,7 +3,7 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
 #include "ui/key_preview.h"

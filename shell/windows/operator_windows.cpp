@@ -3,7 +3,7 @@
 #include "common/number_format.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
 #include "ui/dataset_model.h"
@@ -59,15 +59,6 @@ public:
     static constexpr int kAmount = 3;
     static constexpr int kPos = 4;   // a_pos, then a_jy
 };
-
-void catchErrors(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-    }
-}
 
 }  // namespace
 
@@ -151,18 +142,7 @@ void OperatorDialog::btnOKClick()
     form.maxRoundOff = tzreoje->text().toDouble();
     form.posSupervisor = chkPos->isChecked();
     form.disabled = chkJy->isChecked();
-    QString refusal;
-    try {
-        refusal = save(form);
-    } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
-        return;
-    }
-    if (!refusal.isEmpty()) {
-        ui::notice(refusal, this);
-        return;
-    }
-    accept();
+    acceptWhenSaved(*this, [this, &form] { return save(form); });
 }
 
 TF_Admin_Add::TF_Admin_Add(db::TF_DataModule& dm, QWidget* parent)

@@ -1,7 +1,7 @@
 #include "shell/windows/password_window.h"
 
 #include "common/run_state.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/operators.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/dialog_parts.h"

@@ -1,7 +1,7 @@
 #include "shell/windows/skin_window.h"
 
 #include "common/run_state.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/skins.h"
 #include "shell/windows/font_size.h"
 

@@ -1,7 +1,7 @@
 #include "stock/windows/count_query_page.h"
 
 #include "common/number_format.h"
-#include "common/printing/windows/document_print_window.h"
+#include "ui/printing/document_print_window.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"

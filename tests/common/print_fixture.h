@@ -7,6 +7,8 @@
 #include "db/data_module.h"
 #include "tests/support/test_db.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <initializer_list>
 #include <utility>
@@ -58,6 +60,16 @@ public:
 
     db::TF_DataModule& dm() { return db_.dm(); }
     TestDatabase& database() { return db_; }
+
+    // Copies the shipped templates (the *.fr3 files of `from`) into the program folder's report/.
+    void shipTemplates(const QString& from)
+    {
+        const QString to = db_.folder() + QStringLiteral("report/");
+        QDir().mkpath(to);
+        const QDir source(from);
+        for (const QString& name : source.entryList({QStringLiteral("*.fr3")}))
+            QFile::copy(source.filePath(name), to + name);
+    }
 
     void product(const char* code, const char* name, double salePrice)
     {

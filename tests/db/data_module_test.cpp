@@ -1,4 +1,6 @@
 #include "db/errors.h"
+#include "db/installation.h"
+#include "db/installation_file.h"
 #include "db/shared_datasets.h"
 #include "tests/support/test_db.h"
 
@@ -52,4 +54,21 @@ TEST(DataModule, AMissingDatabaseIsAnOpenError)
     QFile::remove(t.databasePath());
     db::TF_DataModule dm(t.folder());
     EXPECT_THROW(dm.DataModuleCreate(), db::OpenError);
+}
+
+TEST(Installation, TheWrittenFileHoldsTheDefaultsButNoPassword)
+{
+    TestDatabase t;
+    ASSERT_TRUE(db::writeDefaultInstallation(t.folder()));
+    QFile ini(t.folder() + QStringLiteral("corvane.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    const db::Installation defaults;
+    EXPECT_FALSE(text.contains(defaults.databasePassword.toUtf8())) << text.toStdString();
+    EXPECT_FALSE(text.contains("password")) << text.toStdString();
+
+    const db::Installation read = db::Installation::load(t.folder());
+    EXPECT_EQ(read.vendorHomeUrl, defaults.vendorHomeUrl);
+    EXPECT_EQ(read.vendorPhone, defaults.vendorPhone);
+    EXPECT_EQ(read.databasePassword, defaults.databasePassword);
 }

@@ -3,7 +3,7 @@
 #include "masterdata/windows/new_goods_dialog.h"
 #include "purchasing/windows/receipt_line_dialog.h"
 #include "report/engine/output.h"
-#include "shell/module_windows.h"
+#include "apps/corvane/module_windows.h"
 #include "tests/masterdata/goods_fixture.h"
 #include "tests/masterdata/window_helpers.h"
 #include "tests/report/pdf_text.h"
@@ -455,8 +455,8 @@ TEST(GoodsWindow, PrintsPriceLabelsAndTheList)
 TEST(GoodsWindow, F9OfThePurchaseReceiptCreatesTheProductAndOpensItsLine)
 {
     Window f;
-    shell::ModuleWindows windows(f.dm(), f.state);
-    const shell::WindowClass* receipt = shell::findWindowClass(u"TF_Cgjh");
+    shell::ModuleWindows windows(f.dm(), f.state, corvane::windowClasses());
+    const shell::WindowClass* receipt = corvane::findWindowClass(u"TF_Cgjh");
     ASSERT_TRUE(receipt && receipt->create);
     std::unique_ptr<QDialog> w = receipt->create(shell::WindowContext{f.dm(), f.state, windows});
     w->show();

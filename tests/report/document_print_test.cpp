@@ -1,6 +1,6 @@
 #include "common/printing/document_print.h"
-#include "common/printing/windows/document_print_window.h"
-#include "common/printing/windows/print_style_dialog.h"
+#include "ui/printing/document_print_window.h"
+#include "ui/printing/print_style_dialog.h"
 #include "report/engine/template_xml.h"
 #include "tests/common/print_fixture.h"
 #include "tests/report/pdf_text.h"
@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -27,11 +26,7 @@ class Printing : public PrintFixture {
 public:
     Printing()
     {
-        const QString to = database().folder() + QStringLiteral("report/");
-        QDir().mkpath(to);
-        const QDir from(QStringLiteral(CORVANE_TEMPLATE_DIR));
-        for (const QString& name : from.entryList({QStringLiteral("*.fr3")}))
-            QFile::copy(from.filePath(name), to + name);
+        shipTemplates(QStringLiteral(CORVANE_TEMPLATE_DIR));
         pdf = database().folder() + QStringLiteral("out.pdf");
     }
 
@@ -121,14 +116,12 @@ TEST(DocumentPrint, EveryKindPrintsFromItsTemplate)
     EXPECT_EQ(p.logTexts().size(), 26);
 }
 
-TEST(DocumentPrint, AThousandLinesPrintQuickly)
+// How long it takes is bench/report_bench's figure.
+TEST(DocumentPrint, AThousandLinesFillThePagesAndEndWithTheTotal)
 {
     Printing p;
     p.saleWithLines(QStringLiteral("XS22082810001"), 1000);
-    QElapsedTimer timer;
-    timer.start();
     const QStringList pages = p.print(QStringLiteral("XS22082810001"), QStringLiteral("spxs"));
-    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_GT(pages.size(), 20);
     EXPECT_TRUE(pages.back().contains(QStringLiteral("500,500.00")));
 }

@@ -3,10 +3,10 @@
 #include "report/engine/report.h"
 #include "report/engine/template_xml.h"
 #include "report/windows/printer_output.h"
+#include "tests/report/line_report.h"
 #include "tests/report/pdf_text.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -17,57 +17,13 @@
 #include <gtest/gtest.h>
 
 using namespace report;
+using testing_support::band;
+using testing_support::lineTemplate;
+using testing_support::lines;
 using testing_support::pdfPages;
+using testing_support::text;
 
 namespace {
-
-ReportObject text(double x, double w, const QString& t, const QString& format = {})
-{
-    ReportObject o;
-    o.x = x;
-    o.width = w;
-    o.height = 6;
-    o.text = t;
-    o.format = format;
-    return o;
-}
-
-Band band(BandKind kind, double height, std::vector<ReportObject> objects)
-{
-    Band b;
-    b.kind = kind;
-    b.height = height;
-    b.objects = std::move(objects);
-    return b;
-}
-
-// A small line report: title, column header, lines with a line number, page footer with the
-// page sum and "page n of N", and the summary with the total.
-Template lineTemplate(int rowsPerPage = 0)
-{
-    Template t;
-    t.name = QStringLiteral("测试单");
-    t.bands.push_back(band(BandKind::ReportTitle, 12, {text(0, 190, QStringLiteral("[comName]商品销售单"))}));
-    t.bands.push_back(band(BandKind::ColumnHeader, 7, {text(0, 20, QStringLiteral("序号")), text(20, 80, QStringLiteral("商品名称")),
-                                                     text(100, 40, QStringLiteral("金额"))}));
-    Band data = band(BandKind::MasterData, 6, {text(0, 20, QStringLiteral("[LINE#]")), text(20, 80, QStringLiteral("[ds.\"g_name\"]")),
-                                               text(100, 40, QStringLiteral("[ds.\"je\"]"), QStringLiteral("number:0.00"))});
-    data.dataset = QStringLiteral("ds");
-    data.rowsPerPage = rowsPerPage;
-    t.bands.push_back(std::move(data));
-    t.bands.push_back(band(BandKind::Summary, 8, {text(0, 100, QStringLiteral("合计：[SUM(ds.\"je\")]"), QStringLiteral("number:#,0.00"))}));
-    t.bands.push_back(band(BandKind::PageFooter, 8, {text(0, 60, QStringLiteral("本页小计：[SUM(ds.\"je\")]")),
-                                                    text(100, 60, QStringLiteral("第[PAGE#]页 共[TOTALPAGES#]页"))}));
-    return t;
-}
-
-TableRows lines(int n)
-{
-    TableRows rows({QStringLiteral("g_name"), QStringLiteral("je")}, {});
-    for (int i = 1; i <= n; ++i)
-        rows.addRow({QStringLiteral("医用口罩%1").arg(i), QString::number(i)});
-    return rows;
-}
 
 std::vector<size_t> rowsPerLaidPage(const Layout& l)
 {
@@ -320,17 +276,15 @@ TEST(Pdf, PrintsChineseTextPagesAndSums)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("23.00")));
 }
 
-TEST(Pdf, AThousandLinesRenderQuickly)
+// How long it takes is bench/report_bench's figure.
+TEST(Pdf, AThousandLinesFillEveryPageAndEndWithTheTotal)
 {
     QTemporaryDir dir;
     Report r;
     r.setLayout(lineTemplate());
     const TableRows rows = lines(1000);
     r.setDataset(QStringLiteral("ds"), &rows);
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_TRUE(r.exportPdf(dir.filePath(QStringLiteral("big.pdf"))));
-    EXPECT_LT(timer.elapsed(), 3000);
     const QStringList pages = pdfPages(dir.filePath(QStringLiteral("big.pdf")));
     EXPECT_EQ(pages.size(), int(r.prepare().pages.size()));
     EXPECT_TRUE(pages.back().contains(QStringLiteral("合计：500,500.00")));

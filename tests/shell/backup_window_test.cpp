@@ -32,7 +32,7 @@ public:
 
 class BackupWindowTest : public ::testing::Test {
 protected:
-    BackupWindowTest() : windows(t.dm(), state)
+    BackupWindowTest() : windows(t.dm(), state, {})
     {
         state.curAccountSetName = QStringLiteral("corvane");
     }

@@ -1,3 +1,4 @@
+#include "apps/corvane/module_windows.h"
 #include "common/run_state.h"
 #include "shell/windows/maintenance_hub.h"
 #include "tests/support/test_db.h"
@@ -12,7 +13,7 @@ namespace {
 
 class MaintenanceHubTest : public ::testing::Test {
 protected:
-    MaintenanceHubTest() : t(TestDatabase::Tables::All), windows(t.dm(), state)
+    MaintenanceHubTest() : t(TestDatabase::Tables::All), windows(t.dm(), state, corvane::windowClasses())
     {
         windows.setModalRunner([this](QDialog& w) {
             opened.push_back(w.metaObject()->className());

@@ -94,8 +94,12 @@ struct DocumentDialogs {
     std::function<QString()> newGoods;
     std::function<bool()> addParty;                  // true when a party was saved
     std::function<void()> modifyParty;               // the current row of the party list
-    std::function<void(QComboBox* handlers)> pickStaff;   // refills and selects the handler combo
-    std::function<void(QLineEdit* remark)> pickRemark;    // writes a phrase into the remark
+    // The staff picker: the person picked, nullopt when it was left. The window refills its
+    // handler list by its kind and selects him there.
+    std::function<std::optional<QString>()> pickStaff;
+    // The remark phrases: the remark chosen ("" for none), nullopt when the dialog was left. The
+    // window writes it into its remark.
+    std::function<std::optional<QString>()> pickRemark;
     // The contract of the document: a new one for the party, or the `current` one changed;
     // answers its number, "" for none.
     std::function<QString(const QString& current)> contract;

@@ -343,8 +343,10 @@ void DocumentWindow::connectControls()
         });
     }
     connect(btnDjbz_, &QToolButton::clicked, this, [this] {
-        if (dialogs.pickRemark)
-            dialogs.pickRemark(tnote_);
+        if (!dialogs.pickRemark)
+            return;
+        if (const std::optional<QString> remark = dialogs.pickRemark())
+            tnote_->setText(*remark);
     });
     connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel_, &QPushButton::clicked, this, [this] { reject(); });

@@ -177,8 +177,10 @@ void TradePanel::build()
             dialogs_.photos(number());
     });
     connect(btnUser_, &QToolButton::clicked, this, [this] {
-        if (dialogs_.pickStaff)
-            dialogs_.pickStaff(comUser_);
+        if (!dialogs_.pickStaff)
+            return;
+        if (const std::optional<QString> picked = dialogs_.pickStaff())
+            refillHandlers(*picked);
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
 }
@@ -226,6 +228,17 @@ void TradePanel::fill()
         comYhzh_->setCurrentIndex(0);
     chkZj_->setChecked(false);
     chkZj_->setVisible(flag(layout_.directMoveShown, state_));
+}
+
+void TradePanel::refillHandlers(const QString& picked)
+{
+    const HandlerRefill refill = handlerRefill(kind_, state_);
+    if (refill.customerSalesmen) {
+        fillSalesmanCombo(comUser_, dm_, state_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
+        return;
+    }
+    fillStaffCombo(comUser_, dm_, state_, refill.staffFlag, {});
+    comUser_->setCurrentIndex(comUser_->findText(picked));
 }
 
 void TradePanel::reset()

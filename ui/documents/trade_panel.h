@@ -41,6 +41,9 @@ public:
     // The combos filled from the settings and lists; the document's values back to a new one.
     void fill();
     void reset();
+    // After the staff picker: the handler list anew by the kind, the picked person selected
+    // where the list holds him.
+    void refillHandlers(const QString& picked);
     // Rights and settings of the operator.
     void apply(bool canSeePrices);
     void setFormats(const QString& amountFormat);

@@ -1,6 +1,6 @@
-#include "shell/module_windows.h"
+#include "apps/corvane/module_windows.h"
 
-#include "common/printing/windows/document_print_window.h"
+#include "ui/printing/document_print_window.h"
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/voucher_list_window.h"
@@ -28,20 +28,19 @@
 #include "shell/windows/operator_windows.h"
 #include "shell/windows/password_window.h"
 #include "shell/windows/reminder_windows.h"
+#include "shell/windows/remark_windows.h"
+#include "shell/windows/staff_windows.h"
 #include "shell/windows/role_window.h"
+#include "shell/windows/settings_window.h"
 #include "shell/windows/skin_window.h"
 #include "shell/windows/tip_window.h"
 #include "shell/windows/today_reminders_window.h"
 
 #include "db/data_module.h"
 
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <stdexcept>
+namespace corvane {
 
-namespace shell {
+using namespace shell;
 
 namespace {
 
@@ -92,6 +91,13 @@ std::unique_ptr<QDialog> goodsList(const WindowContext& c)
     return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state), c.parent);
 }
 
+// The handler and remark buttons of a document window.
+void setStaffAndRemarkDialogs(const WindowContext& c, ui::DocumentWindow& w)
+{
+    w.dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = &w] { return pickStaff(dm, state, window); };
+    w.dialogs.pickRemark = [&dm = c.dm, &state = c.state, window = &w] { return pickRemark(dm, state, window); };
+}
+
 // Opening stock; without a warehouse it leads to the warehouse list.
 std::unique_ptr<QDialog> openingStock(const WindowContext& c)
 {
@@ -113,6 +119,29 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     };
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         masterdata::modifySupplierFromPanel(dm, state, window);
+    };
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// The settings window sends its test mail through the mail sender, made for the mail and freed
+// again as the mail timer does.
+std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
+{
+    auto w = std::make_unique<TF_Xtcs>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->testmail = [windows](const TestMailSettings& settings) {
+        // PENDING(mail): until the sender is built its placeholder is no sender: the test fails.
+        auto* sender = dynamic_cast<DailyMailSender*>(&windows->ensure(u"TF_SendMail"));
+        bool sent = false;
+        try {
+            sent = sender && sender->testmail(settings);
+        } catch (...) {
+            windows->release(u"TF_SendMail");
+            throw;
+        }
+        windows->release(u"TF_SendMail");
+        return sent;
     };
     return w;
 }
@@ -229,8 +258,8 @@ const WindowClass kClasses[] = {
     {u"TF_Admin", u"操作员设置", U,
      [](const WindowContext& c) -> std::unique_ptr<QDialog> { return std::make_unique<TF_Admin>(c.dm, c.parent); }},
     {u"TF_PwdModi", u"修改密码", U, withState<TF_PwdModi>()},
-    {u"TF_Xtcs", u"系统设置", U, {}},
-    {u"TF_User", u"员工信息", U, {}},
+    {u"TF_Xtcs", u"系统设置", U, systemSettings},
+    {u"TF_User", u"员工信息", U, withState<TF_User>()},
     {u"TF_Xtwh", u"系统维护", U, make<TF_Xtwh>()},
     {u"TF_Bqjl", u"便签记录", K, withState<TF_Bqjl>()},
     {u"TF_Rjbz", u"软件帮助", U, makeHelp},
@@ -278,96 +307,7 @@ std::span<const WindowClass> windowClasses()
 
 const WindowClass* findWindowClass(QStringView name)
 {
-    for (const WindowClass& c : kClasses)
-        if (name == QStringView(c.name))
-            return &c;
-    return nullptr;
+    return shell::findWindowClass(kClasses, name);
 }
 
-// ---- PlaceholderWindow -----------------------------------------------------------------
-
-PlaceholderWindow::PlaceholderWindow(const QString& className, const QString& caption, QWidget* parent)
-    : QDialog(parent), label_(new QLabel(this))
-{
-    setObjectName(className);
-    setWindowTitle(caption.isEmpty() ? className : caption);
-    label_->setAlignment(Qt::AlignCenter);
-    auto* close = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label_, 1);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    resize(420, 220);
-}
-
-QString PlaceholderWindow::text() const
-{
-    return label_->text();
-}
-
-void PlaceholderWindow::showEvent(QShowEvent* event)
-{
-    // The caption may have been set by the opener after the window was made.
-    label_->setText(windowTitle());
-    QDialog::showEvent(event);
-}
-
-// ---- ModuleWindows ---------------------------------------------------------------------
-
-ModuleWindows::ModuleWindows(db::TF_DataModule& dm, common::RunState& state) : dm_(dm), state_(state) {}
-
-ModuleWindows::~ModuleWindows() = default;
-
-QDialog* ModuleWindows::instance(QStringView name) const
-{
-    const auto it = instances_.find(name.toString());
-    return it == instances_.end() ? nullptr : it->second.get();
-}
-
-QDialog& ModuleWindows::ensure(QStringView name)
-{
-    if (QDialog* existing = instance(name))
-        return *existing;
-    const WindowClass* cls = findWindowClass(name);
-    if (!cls)
-        throw std::logic_error("unknown window class " + name.toString().toStdString());
-    std::unique_ptr<QDialog> window;
-    if (cls->create)
-        window = cls->create(WindowContext{dm_, state_, *this, main_, parent_});
-    else
-        window = std::make_unique<PlaceholderWindow>(QString::fromUtf16(cls->name),
-                                                     QString::fromUtf16(cls->caption), parent_);
-    window->setObjectName(QString::fromUtf16(cls->name));
-    QDialog& ref = *window;
-    instances_[name.toString()] = std::move(window);
-    return ref;
-}
-
-int ModuleWindows::open(QStringView name, const Options& options)
-{
-    const WindowClass* cls = findWindowClass(name);
-    if (!cls)
-        throw std::logic_error("unknown window class " + name.toString().toStdString());
-    QDialog& window = ensure(name);
-    if (!options.caption.isEmpty())
-        window.setWindowTitle(options.caption);
-    const Lifetime lifetime = options.lifetime.value_or(cls->lifetime);
-    int result = QDialog::Rejected;
-    try {
-        result = runner_ ? runner_(window) : window.exec();
-    } catch (...) {
-        if (lifetime == Lifetime::PerUse)
-            release(name);
-        throw;
-    }
-    if (lifetime == Lifetime::PerUse)
-        release(name);
-    return result;
-}
-
-void ModuleWindows::release(QStringView name)
-{
-    instances_.erase(name.toString());
-}
-
-}  // namespace shell
+}  // namespace corvane

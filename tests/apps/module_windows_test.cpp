@@ -1,5 +1,5 @@
 #include "common/run_state.h"
-#include "shell/module_windows.h"
+#include "apps/corvane/module_windows.h"
 #include "tests/support/test_db.h"
 
 #include <QSet>
@@ -11,7 +11,7 @@ namespace {
 
 class ModuleWindowsTest : public ::testing::Test {
 protected:
-    ModuleWindowsTest() : windows(t.dm(), state)
+    ModuleWindowsTest() : windows(t.dm(), state, corvane::windowClasses())
     {
         windows.setModalRunner([this](QDialog& w) {
             shown.push_back(&w);
@@ -34,7 +34,7 @@ protected:
 TEST_F(ModuleWindowsTest, EveryClassHasOneEntryWithItsLifetime)
 {
     QSet<QString> names;
-    for (const shell::WindowClass& c : shell::windowClasses()) {
+    for (const shell::WindowClass& c : corvane::windowClasses()) {
         const QString name = QString::fromUtf16(c.name);
         EXPECT_TRUE(name.startsWith(u"TF_")) << name.toStdString();
         EXPECT_FALSE(names.contains(name)) << name.toStdString();
@@ -50,11 +50,11 @@ TEST_F(ModuleWindowsTest, EveryClassHasOneEntryWithItsLifetime)
         {u"TF_Skin", shell::Lifetime::Kept},   {u"TF_Backup", shell::Lifetime::PerUse},
     };
     for (const auto& s : samples) {
-        const shell::WindowClass* c = shell::findWindowClass(s.name);
+        const shell::WindowClass* c = corvane::findWindowClass(s.name);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->lifetime, s.lifetime) << QString::fromUtf16(s.name).toStdString();
     }
-    EXPECT_EQ(shell::findWindowClass(u"TF_Nothing"), nullptr);
+    EXPECT_EQ(corvane::findWindowClass(u"TF_Nothing"), nullptr);
     EXPECT_THROW(windows.open(u"TF_Nothing"), std::logic_error);
 }
 

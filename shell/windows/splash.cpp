@@ -1,4 +1,4 @@
-#include "shell/splash.h"
+#include "shell/windows/splash.h"
 
 #include "db/installation.h"
 

@@ -1,13 +1,16 @@
 #pragma once
-// The module windows of the back office: for each window class its caption, the lifetime with
-// which the main window opens it and the factory that makes it. This is the one place that
-// knows which windows exist; a window that is not built yet is a placeholder that shows its
-// caption, and is replaced here by the real window when it comes.
+// The module windows of a program: for each window class its caption, the lifetime with which
+// the main window opens it and the factory that makes it. The program hands its own table
+// (the back office's is apps/corvane/module_windows.cpp, the one place that knows which windows
+// exist); a window that is not built yet is a placeholder that shows its caption, and is
+// replaced in that table by the real window when it comes.
 //
 // Each class has one instance at a time, the window's "form variable": a kept window is made
 // on first use and shown again on later openings, so it keeps its page and filters for the
 // run; a window per use is made, shown and freed at each opening. Another opener (the setup
 // wizard) may open a kept window per use, after which the next opening makes it anew.
+
+#include "shell/system_settings.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -32,10 +35,6 @@ namespace shell {
 enum class Lifetime { Kept, PerUse };
 
 class ModuleWindows;
-struct LoginSteps;
-
-// What a login of the back office runs after the password was accepted.
-LoginSteps backOfficeLoginSteps();
 
 // What the main window offers the windows opened from it.
 class MainWindowServices {
@@ -46,11 +45,13 @@ public:
 };
 
 // The daily report mail's sender window offers this; the main window's mail timer makes the
-// window, runs the sending without showing it and frees it.
+// window, runs the sending without showing it and frees it. The settings window sends its
+// test mail through it, with the settings as typed; true when the mail went out.
 class DailyMailSender {
 public:
     virtual ~DailyMailSender() = default;
     virtual void sendmail() = 0;
+    virtual bool testmail(const TestMailSettings& settings) = 0;
 };
 
 // What a factory gets to make its window.
@@ -71,10 +72,8 @@ struct WindowClass {
     WindowFactory create;      // empty: a placeholder showing the caption
 };
 
-// Every window class, in no particular order.
-std::span<const WindowClass> windowClasses();
-// The class of that name; nullptr when there is none.
-const WindowClass* findWindowClass(QStringView name);
+// The class of that name among `classes`; nullptr when there is none.
+const WindowClass* findWindowClass(std::span<const WindowClass> classes, QStringView name);
 
 // A window whose module is not built yet: it shows the caption it was opened with.
 class PlaceholderWindow : public QDialog {
@@ -96,7 +95,8 @@ public:
     // Shows a window modally and answers its result; tests answer without a real dialog.
     using ModalRunner = std::function<int(QDialog&)>;
 
-    ModuleWindows(db::TF_DataModule& dm, common::RunState& state);
+    // `classes` is the program's table of window classes; it outlives this.
+    ModuleWindows(db::TF_DataModule& dm, common::RunState& state, std::span<const WindowClass> classes);
     ~ModuleWindows();
     ModuleWindows(const ModuleWindows&) = delete;
     ModuleWindows& operator=(const ModuleWindows&) = delete;
@@ -123,6 +123,7 @@ public:
 private:
     db::TF_DataModule& dm_;
     common::RunState& state_;
+    std::span<const WindowClass> classes_;
     QWidget* parent_ = nullptr;
     MainWindowServices* main_ = nullptr;
     ModalRunner runner_;

@@ -1,7 +1,7 @@
-#include "common/printing/windows/document_print_window.h"
+#include "ui/printing/document_print_window.h"
 
 #include "common/printing/document_print.h"
-#include "common/printing/windows/print_style_dialog.h"
+#include "ui/printing/print_style_dialog.h"
 #include "common/run_state.h"
 #include "report/windows/printer_output.h"
 #include "ui/messages.h"

@@ -1,9 +1,9 @@
-#include "shell/program_start.h"
+#include "shell/windows/program_start.h"
 
 #include "db/data_module.h"
-#include "shell/error_rule.h"
+#include "shell/windows/error_rule.h"
 #include "shell/single_instance.h"
-#include "shell/splash.h"
+#include "shell/windows/splash.h"
 #include "ui/application.h"
 #include "ui/busy_note.h"
 

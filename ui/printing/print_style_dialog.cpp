@@ -1,4 +1,4 @@
-#include "common/printing/windows/print_style_dialog.h"
+#include "ui/printing/print_style_dialog.h"
 
 #include "common/printing/template_choice.h"
 #include "common/run_state.h"

@@ -1,0 +1,46 @@
+#include "shell/windows/error_rule.h"
+
+#include "db/errors.h"
+#include "ui/messages.h"
+
+#include <QDialog>
+
+
+namespace shell {
+
+bool ApplicationEvents1Exception(const std::exception& e)
+{
+    if (dynamic_cast<const db::OpenError*>(&e)) {
+        ui::notice(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
+        return true;
+    }
+    ui::showError(e);
+    return false;
+}
+
+void catchErrors(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(e);
+    }
+}
+
+void acceptWhenSaved(QDialog& dialog, const std::function<QString()>& save)
+{
+    QString refusal;
+    try {
+        refusal = save();
+    } catch (const std::exception& e) {
+        ApplicationEvents1Exception(e);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::notice(refusal, &dialog);
+        return;
+    }
+    dialog.accept();
+}
+
+}  // namespace shell
