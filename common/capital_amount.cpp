@@ -104,4 +104,32 @@ QString getCapitalAmount(const QString& amountText)
     return sign + out;
 }
 
+std::vector<std::pair<QString, QString>> setAmountDigitCells(double amount, const QString& symbol)
+{
+    static const char* const kCells[] = {"fen", "jiao", "yuan", "shi", "bai", "qian",
+                                         "wan", "shiwan", "baiwan", "qianwan", "yi", "shiyi"};
+    constexpr int kCount = 12;
+    QString s = QString::number(std::abs(amount), 'f', 2);
+    if (s.startsWith(u'0'))
+        s.remove(0, 1);   // "#.00" writes no leading zero
+    if (amount < 0 && s != QStringLiteral(".00"))
+        s.prepend(u'-');
+    std::vector<QString> cells(kCount);
+    cells[0] = s.right(1);
+    s.chop(1);
+    cells[1] = s.right(1);
+    s.chop(2);
+    for (int c = 2; c < kCount - 1 && !s.isEmpty(); ++c) {
+        cells[size_t(c)] = s.right(1);
+        s.chop(1);
+        cells[size_t(c + 1)] = symbol;
+    }
+    if (!s.isEmpty())
+        cells[kCount - 1] = s.right(1);
+    std::vector<std::pair<QString, QString>> out;
+    for (int c = 0; c < kCount; ++c)
+        out.emplace_back(QLatin1String(kCells[c]), cells[size_t(c)]);
+    return out;
+}
+
 }  // namespace common

@@ -3,6 +3,8 @@
 // 壹拾贰元叁角肆分).
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace common {
 
@@ -16,5 +18,12 @@ QString capitalDigit(QChar digit);
 // The unit of a digit by its position from the right, the fen digit being 1: "分", "角", the
 // yuan digit (empty), then "拾", "佰", "仟" with the group words "万", "亿", "万亿", ...
 QString capitalUnit(int position);
+
+// The digit cells of a voucher, from the lowest: "fen", "jiao", "yuan", "shi", "bai", "qian",
+// "wan", "shiwan", "baiwan", "qianwan", "yi", "shiyi", each with its text. The amount is
+// written "#.00" (".50" below 1, a minus sign in front); one character per cell from the
+// right, the currency symbol in the cell above the highest one, a minus sign taking a cell
+// like a digit.
+std::vector<std::pair<QString, QString>> setAmountDigitCells(double amount, const QString& currencySymbol);
 
 }  // namespace common

@@ -197,4 +197,78 @@ bool unpostVoucher(db::TF_DataModule& dm, const QString& voucherNo)
     return true;
 }
 
+namespace {
+
+struct EntryVoucher {
+    std::int64_t id = 0;
+    QString party;
+    QString kind;
+    QString date;
+    QString partyName;
+    double amount = 0;
+};
+
+bool readEntryVoucher(db::TF_DataModule& dm, const QString& number, bool approved, EntryVoucher& v)
+{
+    db::Statement q(dm.ADOConn, QStringLiteral(R"(
+        select v.id, v.k_ghskh, v.k_type, v.k_rq, v.k_yfje,
+               case when v.k_type='ghs' then g.ghs_name else c.kh_name end
+        from jxc_ysyfk_dj v left join jxc_khxx c on c.kh_sn=v.k_ghskh left join jxc_ghsxx g on g.ghs_sn=v.k_ghskh
+        where v.gl_djh=? and ifnull(v.k_check,0)=? order by v.id limit 1)"));
+    q.bind({number, approved ? 1 : 0});
+    if (!q.step())
+        return false;
+    v.id = q.value(0).toInteger();
+    v.party = q.value(1).toText();
+    v.kind = q.value(2).toText();
+    v.date = q.value(3).toText();
+    v.amount = stored(q.value(4).toDouble());
+    v.partyName = q.value(5).toText();
+    return true;
+}
+
+}  // namespace
+
+bool postEntryVoucher(db::TF_DataModule& dm, const common::RunState& state, const QString& voucherNo)
+{
+    db::Transaction tx(dm.ADOConn);
+    EntryVoucher v;
+    if (!readEntryVoucher(dm, voucherNo, false, v))
+        return false;
+    dm.execSql(QStringLiteral(R"(
+        update jxc_ysyfk_dj set k_check=1, k_checker=?, k_chkrq=? where id=? and ifnull(k_check,0)=0)"),
+               {state.curOperatorName, dm.clock().todayText(), static_cast<long long>(v.id)});
+    if (dm.ADOConn.changes() == 0)
+        return false;
+    const double balance = stored(getPartyBalanceAt(dm, v.party, v.kind, 0, v.date) + v.amount);
+    dm.execSql(QStringLiteral(R"(
+        insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_yfje, k_type, k_djlx,
+                               k_djtxt, k_note, k_flag, k_rq, gl_djh, k_ljje)
+        select k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_yfje, k_type, k_djlx,
+               k_djtxt, k_note, k_flag, k_rq, gl_djh, ? from jxc_ysyfk_dj where id=?)"),
+               {balance, static_cast<long long>(v.id)});
+    recalcPartyBalances(dm, v.party, v.kind, v.date);
+    const QString log = v.kind == kSupplierKind ? QStringLiteral("审核应付款，供货商：") : QStringLiteral("审核应收款，客户：");
+    common::writeLog(dm, state, log + v.partyName + QStringLiteral("，金额：") + db::realText(v.amount));
+    tx.commit();
+    return true;
+}
+
+bool unpostEntryVoucher(db::TF_DataModule& dm, const QString& voucherNo)
+{
+    db::Transaction tx(dm.ADOConn);
+    EntryVoucher v;
+    if (!readEntryVoucher(dm, voucherNo, true, v))
+        return false;
+    dm.execSql(QStringLiteral(R"(
+        update jxc_ysyfk_dj set k_check=0, k_checker='', k_chkrq='' where gl_djh=? and ifnull(k_check,0)<>0)"),
+               {voucherNo});
+    if (dm.ADOConn.changes() == 0)
+        return false;
+    dm.execSql(QStringLiteral("delete from jxc_ysyfk where gl_djh=?"), {voucherNo});
+    recalcPartyBalances(dm, v.party, v.kind, v.date);
+    tx.commit();
+    return true;
+}
+
 }  // namespace posting

@@ -29,4 +29,14 @@ bool postPayment(db::TF_DataModule& dm, const common::RunState& state, const QSt
 // the voucher is not approved. Confirmation and the log are the window's.
 bool unpostVoucher(db::TF_DataModule& dm, const QString& voucherNo);
 
+// Receivable and payable entry vouchers ("YS", "YF"): approval copies the voucher into the
+// party ledger with the balance at its date plus its amount, recomputes the party from that
+// date on, marks it approved and writes the log. False, changing nothing, when no pending
+// voucher has the number.
+bool postEntryVoucher(db::TF_DataModule& dm, const common::RunState& state, const QString& voucherNo);
+// Deletes the entry's ledger row, recomputes the party from the voucher date and makes the
+// voucher pending again. False, changing nothing, when it is not approved. The log is the
+// caller's.
+bool unpostEntryVoucher(db::TF_DataModule& dm, const QString& voucherNo);
+
 }  // namespace posting

@@ -2,6 +2,8 @@
 
 #include "ui/printing/document_print_window.h"
 #include "common/settings.h"
+#include "finance/windows/cash_journal_window.h"
+#include "finance/windows/voucher_list_window.h"
 #include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
@@ -184,6 +186,13 @@ std::unique_ptr<QDialog> salesmen(const WindowContext& c)
     return w;
 }
 
+// The four voucher lists are one window over the kind's descriptor.
+template <finance::VoucherType type>
+std::unique_ptr<QDialog> voucherList(const WindowContext& c)
+{
+    return finance::makeVoucherWindow(c.dm, c.state, type, c.parent);
+}
+
 constexpr Lifetime K = Lifetime::Kept;
 constexpr Lifetime U = Lifetime::PerUse;
 
@@ -228,17 +237,17 @@ const WindowClass kClasses[] = {
     {u"TF_Yhcx", u"医疗器械养护记录查询", K, {}},
     {u"TF_Azg", u"维护员信息", U, {}},
     // finance
-    {u"TF_Yskdj", u"应收款登记", K, {}},
-    {u"TF_Ysksk", u"收款登记", K, {}},
+    {u"TF_Yskdj", u"应收款登记", K, voucherList<finance::VoucherType::Receivable>},
+    {u"TF_Ysksk", u"收款登记", K, voucherList<finance::VoucherType::Collection>},
     {u"TF_Yskgl", u"应收款管理", K, {}},
-    {u"TF_Yfkdj", u"应付款登记", K, {}},
-    {u"TF_Yfkfk", u"付款登记", K, {}},
+    {u"TF_Yfkdj", u"应付款登记", K, voucherList<finance::VoucherType::Payable>},
+    {u"TF_Yfkfk", u"付款登记", K, voucherList<finance::VoucherType::Payment>},
     {u"TF_Yfkgl", u"应付款管理", K, {}},
     {u"TF_WlzwKh", u"往来账务(客户)", K, {}},
     {u"TF_WlzwGhs", u"往来账务(供货商)", K, {}},
     {u"TF_Khzhgl", u"客户管理", K, {}},
     {u"TF_GhsZhgl", u"供货商管理", K, {}},
-    {u"TF_Xjyh", u"现金银行", K, {}},
+    {u"TF_Xjyh", u"现金银行", K, withState<finance::TF_Xjyh>()},
     {u"TF_Fyjsr", u"费用及收入", K, {}},
     {u"TF_Gdzc", u"固定资产台帐", K, {}},
     {u"TF_Fpcg", u"进货发票管理", K, {}},

@@ -45,6 +45,10 @@ struct DocStorage {
     PartyKind partyKind = PartyKind::None;
     LineColumns line;
     const char* contract = "";      // "ht_sn": the header's contract; "" when the kind has none
+    // Kinds of one row per document (vouchers, journal and expense rows) have no line table;
+    // their numbers are drawn over this table (and those sharing its sequence) when the row
+    // is written. "" for kinds with lines.
+    const char* numberTable = "";
 };
 
 // The product whose lines balance a settlement: it never counts into a due amount, nor moves stock.
@@ -123,6 +127,30 @@ inline constexpr DocStorage kXD{
     .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .checkDate = "ls_chkrq",
     .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje", .partyKind = PartyKind::Customer, .line = kSaleLines, .contract = "ht_sn"};
 
+// Vouchers of the party ledgers: receivable and payable entries, collections and payments.
+// One row of jxc_ysyfk_dj each; approved ones are copied into jxc_ysyfk, whose numbers they
+// share.
+inline constexpr DocStorage voucherStorage(const char* prefix, PartyKind party)
+{
+    return {.prefix = prefix, .headerTable = "jxc_ysyfk_dj", .number = "gl_djh", .columnPrefix = "k_",
+            .date = "k_rq", .status = "k_check", .checker = "k_checker", .checkDate = "k_chkrq",
+            .party = "k_ghskh", .due = "k_yfje", .paid = "k_sfje", .partyKind = party, .line = {}, .numberTable = "jxc_ysyfk"};
+}
+inline constexpr DocStorage kYS = voucherStorage("YS", PartyKind::Customer);
+inline constexpr DocStorage kYF = voucherStorage("YF", PartyKind::Supplier);
+inline constexpr DocStorage kSK = voucherStorage("SK", PartyKind::Customer);
+inline constexpr DocStorage kFK = voucherStorage("FK", PartyKind::Supplier);
+
+// Movements of the cash and bank journal entered by hand: pay-outs, pay-ins and transfers
+// between accounts (two rows under one number). Approval records no approver.
+inline constexpr DocStorage cashStorage(const char* prefix)
+{
+    return {.prefix = prefix, .headerTable = "jxc_xjyh", .number = "gl_djh", .columnPrefix = "xj_", .date = "xj_rq",
+            .status = "xj_chk", .line = {}, .numberTable = "jxc_xjyh"};
+}
+inline constexpr DocStorage kXC = cashStorage("XC");
+inline constexpr DocStorage kXJ = cashStorage("XJ");
+inline constexpr DocStorage kXZ = cashStorage("XZ");
 // Stock counts: one line per counted batch, no party and no money beyond the value difference.
 inline constexpr DocStorage kPD{
     .prefix = "PD", .ledgerFlag = "pd", .printKey = "kcpd", .headerTable = "jxc_kcpd", .lineTable = "jxc_kcpdsp",

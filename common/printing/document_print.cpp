@@ -43,6 +43,17 @@ bool loadTemplate(report::Report& r, const QString& path, PrintResult& result)
     return true;
 }
 
+// Loads the template file of report/; false with the reason when it is missing or unreadable.
+bool loadTemplateFile(const db::TF_DataModule& dm, const QString& name, report::Report& r, PrintResult& result)
+{
+    const QString path = templatePath(dm, name);
+    if (name.isEmpty() || !QFileInfo(path).isFile()) {
+        result = missingTemplate(path);
+        return false;
+    }
+    return loadTemplate(r, path, result);
+}
+
 void bindRows(report::Report& r, const db::TF_DataModule& dm, const QString& datasetName, const DatasetRows& rows)
 {
     r.setDataset(datasetName, &rows);
@@ -103,13 +114,9 @@ PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QS
 
 PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report::ReportOutput& output)
 {
-    const QString path = templatePath(dm, QStringLiteral("posxsd.fr3"));
-    if (!QFileInfo(path).isFile())
-        return missingTemplate(path);
-
     report::Report r;
     PrintResult result;
-    if (!loadTemplate(r, path, result))
+    if (!loadTemplateFile(dm, QStringLiteral("posxsd.fr3"), r, result))
         return result;
 
     LineDataset lines(dm);
@@ -165,6 +172,21 @@ PrintResult printList(db::TF_DataModule& dm, const report::Template& layout, con
 {
     report::Report r;
     r.setLayout(layout);
+    for (const auto& [name, text] : variables)
+        r.setVariable(name, text);
+    const DatasetRows source(rows);
+    bindRows(r, dm, datasetName, source);
+    return deliver(r, output);
+}
+
+PrintResult printTemplateFile(db::TF_DataModule& dm, const QString& templateName, const QString& datasetName,
+                              const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
+                              report::ReportOutput& output)
+{
+    report::Report r;
+    PrintResult result;
+    if (!loadTemplateFile(dm, templateName, r, result))
+        return result;
     for (const auto& [name, text] : variables)
         r.setVariable(name, text);
     const DatasetRows source(rows);

@@ -68,4 +68,11 @@ PrintResult printList(db::TF_DataModule& dm, const report::Template& layout, con
                       const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
                       report::ReportOutput& output);
 
+// Prints the rows under `datasetName` with the template file of the program folder's report/
+// and the variables; vouchers and their lists print this way. A missing template prints
+// nothing and says so.
+PrintResult printTemplateFile(db::TF_DataModule& dm, const QString& templateName, const QString& datasetName,
+                              const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
+                              report::ReportOutput& output);
+
 }  // namespace common

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -237,8 +238,20 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
         report::Template back;
         ASSERT_TRUE(report::templateFromXml(report::templateToXml(t), back));
         EXPECT_EQ(back, t) << name.toStdString();
+        // The vouchers of the party ledgers and their lists read datasets of their own names;
+        // the cash voucher prints variables only.
+        static const QHash<QString, QString> kOwnDatasets{
+            {QStringLiteral("ysyfysk.fr3"), QStringLiteral("ysyfkd")}, {QStringLiteral("ysyfyfk.fr3"), QStringLiteral("ysyfkd")},
+            {QStringLiteral("ysyfskd.fr3"), QStringLiteral("ysyfkd")}, {QStringLiteral("ysyffkd.fr3"), QStringLiteral("ysyfkd")},
+            {QStringLiteral("ysksk.fr3"), QStringLiteral("ysksk")},    {QStringLiteral("yfkfk.fr3"), QStringLiteral("yfkfk")},
+            {QStringLiteral("xjyhd.fr3"), QString()}};
+        const QString dataset = kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
         const report::Band* data = t.band(report::BandKind::MasterData);
+        if (dataset.isEmpty()) {
+            EXPECT_EQ(data, nullptr) << name.toStdString();
+            continue;
+        }
         ASSERT_NE(data, nullptr) << name.toStdString();
-        EXPECT_EQ(data->dataset, QStringLiteral("frxDBDataset1"));
+        EXPECT_EQ(data->dataset, dataset) << name.toStdString();
     }
 }

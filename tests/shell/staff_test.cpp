@@ -1,3 +1,4 @@
+#include "apps/corvane/module_windows.h"
 #include "common/settings.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/engine/output.h"
@@ -293,7 +294,7 @@ TEST_F(StaffTest, TheReceiptPicksAHandlerAndWritesAPhraseIntoItsRemark)
     state.curOperatorName = QStringLiteral("admin");
     state.curRoleCode = QStringLiteral("100001");
     common::loadSystemSettings(dm(), state);
-    shell::ModuleWindows windows(dm(), state);
+    shell::ModuleWindows windows(dm(), state, corvane::windowClasses());
     auto& w = dynamic_cast<purchasing::TF_Cgjh&>(windows.ensure(u"TF_Cgjh"));
     w.show();
     auto* handlers = w.findChild<QComboBox*>(QStringLiteral("comUser"));
