@@ -17,7 +17,7 @@ QString getWeekdayName(const QDate& day);
 // Quote and special characters replaced by their full-width forms. Statements bind user
 // values anyway; the stored text keeps these forms, as it always has.
 QString safeText(const QString& text);
-QString safeTextMinimal(const QString& text);     // specification and colour fields
+QString safeTextMinimal(const QString& text);     // model and colour fields
 QString safeTextKeepSigns(const QString& text);   // names, notes and remarks
 
 // A setting is on unless its text is empty, "0" or "False".

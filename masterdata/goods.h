@@ -42,11 +42,11 @@ Statement goodsListStatement(const GoodsListOptions& options);
 class GoodsSearchIndex {
 public:
     // The grid filter of the per-keystroke search: K anywhere in the short code, name, code,
-    // specification, main barcode, registration certificate or generic name. An empty K
+    // model, main barcode, registration certificate or generic name. An empty K
     // removes the filter (an empty function).
     db::Dataset::Filter filter(const db::Dataset& goods, const QString& key);
     // The footer's stock total over the rows read, as goodsStockTotal() counts it (enabled
-    // products, K in code, name, short code, barcode, specification or certificate, the
+    // products, K in code, name, short code, barcode, model or certificate, the
     // class with its subclasses); the caller makes sure the rows hold every product counted.
     double stockTotal(const db::Dataset& goods, const QString& key, const QString& classCode);
     // Builds the texts now (a window does it right after listing, before the first key).
@@ -107,7 +107,7 @@ void setPresetCostAsSaleCost(db::TF_DataModule& dm, const QList<qint64>& ids, bo
 void moveGoodsToClass(db::TF_DataModule& dm, const QList<qint64>& ids, const QString& classCode);
 
 // The rows of the price labels: one product, or the listed ones (the search text T over name,
-// code, short code and specification, else the current class only, without subclasses).
+// code, short code and model, else the current class only, without subclasses).
 Statement priceLabelStatement(const QString& companyShortName, qint64 id);
 Statement priceLabelsStatement(const QString& companyShortName, const QString& search, const QString& classCode,
                                bool showDisabled);

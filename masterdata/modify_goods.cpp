@@ -17,7 +17,7 @@ namespace masterdata {
 namespace {
 
 struct Stored {
-    QString code, name, unit, specification, certificate;
+    QString code, name, unit, model, certificate;
     double purchasePrice = 0, salePrice = 0;
 };
 
@@ -131,11 +131,11 @@ ModifyResult saveModifiedGoods(db::TF_DataModule& dm, const common::RunState& st
     dm.execSql(QStringLiteral("update jxc_goods set %1 where id=?").arg(sets.join(u',')), values);
 
     const QString name = common::safeText(g.name);
-    const QString specification = common::safeTextMinimal(g.specification);
+    const QString model = common::safeTextMinimal(g.model);
     common::writeLog(dm, state,
                      QStringLiteral("修改商品，原商品信息，编号：") + old.code + QStringLiteral("，名称：") + old.name
-                         + QStringLiteral("，规格型号：") + old.specification + QStringLiteral("。新商品信息，编号：")
-                         + g.code + QStringLiteral("，名称：") + name + QStringLiteral("，规格型号：") + specification
+                         + QStringLiteral("，规格型号：") + old.model + QStringLiteral("。新商品信息，编号：")
+                         + g.code + QStringLiteral("，名称：") + name + QStringLiteral("，规格型号：") + model
                          + QStringLiteral("。"));
     if (g.code != old.code)
         for (const char16_t* table : {u"jxc_goodsdw", u"jxc_goodstm"})
@@ -144,9 +144,9 @@ ModifyResult saveModifiedGoods(db::TF_DataModule& dm, const common::RunState& st
 
     carryIntoLedger(dm, "g_name", old.name, name, g.code, true);
     carryIntoLedger(dm, "dw_name", old.unit, g.unit, g.code, true);
-    // The ledger's specification is compared with the product's, but stored fully sanitised.
-    if (old.specification != specification)
-        carryIntoLedger(dm, "gg_name", QString(), common::safeText(g.specification), g.code, false);
+    // The ledger's model is compared with the product's, but stored fully sanitised.
+    if (old.model != model)
+        carryIntoLedger(dm, "gg_name", QString(), common::safeText(g.model), g.code, false);
     carryIntoLedger(dm, "color_name", old.certificate, g.certificate, g.code, true);
 
     if (options.sameCommissionForClass)

@@ -1,6 +1,6 @@
 #pragma once
 // Modifying a product: the checks before a save, and the save that carries a new code, name,
-// unit, specification or certificate into the tables that copy them, all in one transaction.
+// unit, model or certificate into the tables that copy them, all in one transaction.
 
 #include "masterdata/new_goods.h"
 
@@ -39,7 +39,7 @@ struct ModifyResult {
 };
 
 // Updates the product (by id) and, in the same transaction: the log entry, the units and
-// barcodes of a new code, the second unit, the ledger's copies of name, unit, specification
+// barcodes of a new code, the second unit, the ledger's copies of name, unit, model
 // and certificate, and with the option the commission of every product of its class. Without
 // the price right the preset prices stay as stored; the last purchase price and the average
 // cost follow the preset purchase price only while no ledger row names the product; a locked

@@ -61,7 +61,7 @@ GoodsColumns goodsFieldColumns(const NewGoods& g)
         {"g_sptm", g.barcode},
         {"gc_cid", g.classId.isEmpty() ? db::Value() : db::Value(g.classId.toLongLong())},
         {"gc_sn", g.classCode},
-        {"gg_name", common::safeTextMinimal(g.specification)},
+        {"gg_name", common::safeTextMinimal(g.model)},
         {"color_name", g.certificate},
         {"g_clxs", g.splittable ? g.splitFactor : 0.0},
         {"g_tym", g.genericName},
@@ -186,7 +186,7 @@ std::optional<NewGoods> readGoods(db::TF_DataModule& dm, qint64 id)
     g.name = text(u"g_name");
     g.barcode = text(u"g_sptm");
     g.unit = text(u"dw_name");
-    g.specification = text(u"gg_name");
+    g.model = text(u"gg_name");
     g.deviceClass = text(u"g_yjlx");
     g.certificate = text(u"color_name");
     g.certificateExpiry = text(u"g_zczhyxq");
@@ -225,7 +225,7 @@ std::optional<NewGoods> goodsForPaste(db::TF_DataModule& dm, qint64 id)
     g.classCode = from->classCode;
     g.className = from->className;
     g.name = from->name;
-    g.specification = from->specification;
+    g.model = from->model;
     g.unit = from->unit;
     g.minStock = from->minStock;
     g.purchasePrice = from->purchasePrice;

@@ -31,7 +31,7 @@ struct NewGoods {
     QString name;
     QString barcode;
     QString unit;
-    QString specification;
+    QString model;
     QString deviceClass = QStringLiteral("一类");
     QString certificate;
     QString certificateExpiry;   // "yyyy-MM-dd"
@@ -57,7 +57,7 @@ struct NewGoods {
 };
 
 // The columns that the product dialogs write from their fields, as stored (name, manufacturer
-// and remark after safeText, the specification after safeTextMinimal, the short code made
+// and remark after safeText, the model after safeTextMinimal, the short code made
 // from the name).
 using GoodsColumns = std::vector<std::pair<QString, db::Value>>;
 GoodsColumns goodsFieldColumns(const NewGoods& goods);

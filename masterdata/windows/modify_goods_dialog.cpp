@@ -72,7 +72,7 @@ void TF_Spxxgl_Modi::showGoods(const NewGoods& g)
     g_sn_->setText(g.code);
     g_name_->setText(g.name);
     g_sptm_->setText(g.barcode);
-    gg_name_->setText(g.specification);
+    gg_name_->setText(g.model);
     ComDw_->setCurrentIndex(-1);
     if (const int unit = ComDw_->findText(g.unit, Qt::MatchExactly); unit > 0)
         ComDw_->setCurrentIndex(unit);

@@ -568,7 +568,7 @@ void TF_Spxxgl_Add::takePaste(qint64 id)
     gc_name_->setText(g->className);
     g_sn_->setText(g->code);
     g_name_->setText(g->name);
-    gg_name_->setText(g->specification);
+    gg_name_->setText(g->model);
     const int unit = ComDw_->findText(g->unit);
     if (unit > 0)
         ComDw_->setCurrentIndex(unit);
@@ -831,7 +831,7 @@ NewGoods TF_Spxxgl_Add::typedGoods() const
     g.name = trimmed(g_name_);
     g.barcode = trimmed(g_sptm_);
     g.unit = ComDw_->currentIndex() >= 0 ? ComDw_->currentText().trimmed() : QString();
-    g.specification = trimmed(gg_name_);
+    g.model = trimmed(gg_name_);
     g.deviceClass = comYjlx_->currentText();
     g.certificate = trimmed(color_name_);
     g.certificateExpiry = g_zczhyxq_->date().toString(QStringLiteral("yyyy-MM-dd"));

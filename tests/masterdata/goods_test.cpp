@@ -72,7 +72,7 @@ TEST(GoodsList, SearchFindsTheTextInAnyOfItsFields)
         {"0000", {QStringLiteral("20000001"), QStringLiteral("20000002"), QStringLiteral("30000001")}},   // code
         {"医用", {QStringLiteral("20000002")}},                       // generic name
         {"690123", {QStringLiteral("20000002")}},                     // barcode
-        {"10CM", {QStringLiteral("20000002")}},                       // specification, any case
+        {"10CM", {QStringLiteral("20000002")}},                       // model, any case
         {"国械", {QStringLiteral("20000002")}},                       // certificate
         {"_50%", {QStringLiteral("30000001")}},                       // wildcards are plain characters
         {"'", {}},                                                    // a pasted quote breaks nothing

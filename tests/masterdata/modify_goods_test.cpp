@@ -77,7 +77,7 @@ TEST(ModifyGoods, ChangesReachTheLedgerCopies)
     const Case cases[] = {
         {"name: only rows of the old name", [](auto& g) { g.name = QStringLiteral("医用纱布'A'"); }, "g_name", "医用纱布‘A‘|旧纱布"},
         {"unit: only rows of the old unit", [](auto& g) { g.unit = QStringLiteral("包"); }, "dw_name", "包|箱"},
-        {"specification: every row", [](auto& g) { g.specification = QStringLiteral("12cm-x"); }, "gg_name", "12cm－x|12cm－x"},
+        {"model: every row", [](auto& g) { g.model = QStringLiteral("12cm-x"); }, "gg_name", "12cm－x|12cm－x"},
         {"certificate: only rows of the old one", [](auto& g) { g.certificate = QStringLiteral("C2"); }, "color_name", "C2|C0"},
         {"nothing changed", [](auto&) {}, "g_name", "纱布|旧纱布"},
     };
@@ -92,7 +92,7 @@ TEST(ModifyGoods, ChangesReachTheLedgerCopies)
     Modify f;
     f.ledgerRows();
     masterdata::NewGoods g = f.goods();
-    g.specification = QStringLiteral("12cm-x");
+    g.model = QStringLiteral("12cm-x");
     masterdata::saveModifiedGoods(f.dm(), f.state, f.id, g);
     EXPECT_EQ(f.value(QStringLiteral("select gg_name from jxc_goods where id=?"), {static_cast<long long>(f.id)}),
               QStringLiteral("12cm-x")) << "the product keeps its own sanitising";

@@ -52,7 +52,7 @@ TEST(NewGoods, WritesTheRecordAsTheDialogDoes)
 {
     GoodsFixture f;
     masterdata::NewGoods g = typed();
-    g.specification = QStringLiteral("5ml'?%-x");
+    g.model = QStringLiteral("5ml'?%-x");
     g.purchasePrice = 2.5;
     g.salePrice = 4;
     g.levelPrices = {3.9, 3.8, 3.7, 3.6, 3.5};
@@ -143,7 +143,7 @@ TEST(NewGoods, PasteBarcodeFromCodeAndScannedText)
     ASSERT_TRUE(g);
     EXPECT_EQ(g->code, QStringLiteral("20000006")) << "the next code of the class, not the copied one";
     EXPECT_EQ(g->className, QStringLiteral("默认类别"));
-    EXPECT_EQ(QStringList({g->name, g->specification, g->unit, g->manufacturer, g->remark, g->certificate, g->deviceClass}),
+    EXPECT_EQ(QStringList({g->name, g->model, g->unit, g->manufacturer, g->remark, g->certificate, g->deviceClass}),
               (QStringList{QStringLiteral("纱布"), QStringLiteral("10cm"), QStringLiteral("袋"), QStringLiteral("康达"),
                            QStringLiteral("备注"), QStringLiteral("国械注准"), QStringLiteral("三类")}));
     EXPECT_EQ(g->minStock, 3);
