@@ -22,6 +22,12 @@ enum class LineTarget {
     ScratchRow,   // the current row of a picker's scratch list
 };
 
+// A line dialog writing a new line or row, not changing one.
+inline bool writesNewLine(LineTarget target)
+{
+    return target == LineTarget::EntryNew || target == LineTarget::ScratchNew;
+}
+
 struct DocContext {
     const DocKind* kind = nullptr;
     DocTarget target = DocTarget::Entry;

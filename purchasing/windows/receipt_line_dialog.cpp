@@ -83,20 +83,6 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, const
     setObjectName(QStringLiteral("TF_Cgjh_Sele"));
 }
 
-bool TF_Cgjh_Sele::isNew() const
-{
-    return target_ == LineTarget::EntryNew || target_ == LineTarget::ScratchNew;
-}
-
-void TF_Cgjh_Sele::showEvent(QShowEvent* event)
-{
-    ui::LineDialog::showEvent(event);
-    if (!activated_) {
-        activated_ = true;
-        FormActivate();
-    }
-}
-
 void TF_Cgjh_Sele::FormActivate()
 {
     ui::applyFontSize(this, state_.formFontSize);
@@ -127,7 +113,7 @@ void TF_Cgjh_Sele::FormActivate()
     tabs->setCurrentIndex(quotes ? 1 : 0);
 
     chkYxq->setChecked(false);
-    if (isNew())
+    if (writesNewLine(target_))
         fillNew();
     else
         fillFromLine();

@@ -19,20 +19,18 @@ public:
 
     common::documents::LineTarget target() const { return target_; }
 
-    void FormActivate();
+    void FormActivate() override;
     void btnOKClick() override;
     void FormClose();
 
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     double unitPrice(int index) override;
     void historyRowTaken(int row) override;
     void quoteRowTaken(int row) override;
 
 private:
-    bool isNew() const;
     void fillFromLine();
     void fillNew();
     common::documents::ColumnValues lineValues(const common::documents::LineMoney& money) const;
@@ -42,7 +40,6 @@ private:
     QString goods_;
     std::int64_t lineId_;
     common::documents::DocContext doc_;
-    bool activated_ = false;
 };
 
 // The captions, tabs and history columns of the receipt's line dialog.

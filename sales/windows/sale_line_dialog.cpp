@@ -151,20 +151,6 @@ TF_Spxs_Sele::TF_Spxs_Sele(db::TF_DataModule& dm, common::RunState& state, const
         connect(e, &ui::NumberEdit::valueEdited, this, [this](double) { showDerived(); });
 }
 
-bool TF_Spxs_Sele::isNew() const
-{
-    return target_ == LineTarget::EntryNew || target_ == LineTarget::ScratchNew;
-}
-
-void TF_Spxs_Sele::showEvent(QShowEvent* event)
-{
-    ui::LineDialog::showEvent(event);
-    if (!activated_) {
-        activated_ = true;
-        FormActivate();
-    }
-}
-
 void TF_Spxs_Sele::FormActivate()
 {
     ui::applyFontSize(this, state_.formFontSize);
@@ -205,7 +191,7 @@ void TF_Spxs_Sele::FormActivate()
     tabs->setCurrentWidget(tabBatches);
 
     tcbj->setValue(posting::getCostPriceAt(dm_, state_, goods_, doc_.warehouseCode, doc_.date.left(10)));
-    if (isNew())
+    if (writesNewLine(target_))
         fillNew();
     else
         fillFromLine();
@@ -390,7 +376,7 @@ void TF_Spxs_Sele::btnOKClick()
         in.stock = stock_;
         in.batchExists = posting::batchStockOf(dm_, goods_, doc_.warehouseCode, batch_).has_value();
         in.booked = bookedOnBatch(dm_, linesOf(kXS, target_), doc_.number, doc_.operatorName, goods_, batch_,
-                                  isNew() ? 0 : lineId_);
+                                  writesNewLine(target_) ? 0 : lineId_);
         in.batchNo = batch_.ph;
         in.expiry = batch_.yxq;
         in.presetPurchasePrice = presetPurchase_;

@@ -32,7 +32,7 @@ public:
     QWidget* tabBatches;
     QTableView* gridBatches;   // "商品批次信息"
 
-    void FormActivate();
+    void FormActivate() override;
     void btnOKClick() override;
     // A row of the batch tab taken: its batch, quantity 1 and the base unit's price.
     void takeBatch(int row);
@@ -41,13 +41,11 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     double unitPrice(int index) override;
     void historyRowTaken(int row) override;
     void quoteRowTaken(int row) override;
 
 private:
-    bool isNew() const;
     void fillFromLine();
     void fillNew();
     void showBatch(const posting::Batch& batch, double stock);
@@ -64,7 +62,6 @@ private:
     double stock_ = 0;            // the stock figure the checks use: the chosen batch's
     double presetPurchase_ = 0;   // g_jj
     double baseRetail_ = 0;       // g_lsj of the goods
-    bool activated_ = false;
 };
 
 // The captions, tabs and history columns of the sale's line dialog.

@@ -376,6 +376,15 @@ void LineDialog::closeHistory()
     quotes_.close();
 }
 
+void LineDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
 void LineDialog::tdate1Exit()
 {
     const std::optional<QDate> expiry = expiryFromProduction(tdate1->text(), shelfLifeMonths_, dm_.clock().today());

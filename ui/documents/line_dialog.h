@@ -84,8 +84,11 @@ public:
     void tdate1Exit();
     // F5 and "确定(F5)".
     virtual void btnOKClick() = 0;
+    // The kind's own setting-up of the fields, run once, when the dialog is first shown.
+    virtual void FormActivate() {}
 
 protected:
+    void showEvent(QShowEvent* event) override;
     // Puts the form's values into the inputs, all but the one being typed into.
     void showForm(QWidget* except = nullptr);
     // Applies a tax price or total typed but not yet left, before the line is written.
@@ -127,6 +130,7 @@ private:
     int extraInputs_ = 0;
     LineGridModel* historyModel_;
     LineGridModel* quotesModel_;
+    bool activated_ = false;
 };
 
 }  // namespace ui
