@@ -301,7 +301,12 @@ void TF_PosMainForm::build()
         if (!key.isEmpty())
             setFilterGoods(key);
     });
-    connect(cxGrid1, &ui::DataGrid::rowDoubleClicked, this, [this](int) { selectGoods(); });
+    // Enter and a double click on a row of the picker; its own Enter then goes on to the
+    // window, which has nothing more to do with it.
+    connect(cxGrid1->view(), &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        dm_->query(u"Q_PosGoods").moveTo(index.row());
+        selectGoods();
+    });
     connect(cxGrid, &ui::DataGrid::rowClicked, this, [this](int) { closePanel(); });
     connect(btnPanelSave, &QPushButton::clicked, this, &TF_PosMainForm::btnPanelSaveClick);
     connect(btnPanelExit, &QPushButton::clicked, this, &TF_PosMainForm::closePanel);
@@ -791,11 +796,6 @@ bool TF_PosMainForm::FormKeyDown(QKeyEvent& key)
     }
     if (key.key() == Qt::Key_Escape) {
         close();
-        return true;
-    }
-    if (ui::isEnterKey(key) && cxGrid1->isVisible() && cxGrid1->view()->hasFocus()) {
-        dm_->query(u"Q_PosGoods").moveTo(std::max(0, cxGrid1->view()->currentIndex().row()));
-        selectGoods();
         return true;
     }
     const std::vector<TillFunction> called =
