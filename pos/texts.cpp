@@ -14,4 +14,15 @@ QString keyTakenText(const QString& function)
            + QStringLiteral("请选择其它键！");
 }
 
+QString roundingLimitText(const QString& limit)
+{
+    return QStringLiteral("您的最大抹零金额为：") + limit + QStringLiteral("元，不能超过这一数值！");
+}
+
+QString belowCostText(const QString& code, const QString& name)
+{
+    return QStringLiteral("至少有一种商品： ") + code + QStringLiteral(",") + name
+           + QStringLiteral(" 销售价格低于其成本价格，是否继续销售？");
+}
+
 }  // namespace pos

@@ -48,4 +48,20 @@ QString keyTakenText(const QString& function);
 inline constexpr char16_t kPriceChangeAuthorisation[] = u"修改售价-柜长授权";
 inline constexpr char16_t kWrongPassword[] = u"用户密码不正确，请重新输入！";
 
+// ---- payment -------------------------------------------------------------------------------
+inline constexpr char16_t kPaymentCaption[] = u"付款";
+inline constexpr char16_t kNegativeTender[] = u"付款金额不能为负数，不能保存！";
+inline constexpr char16_t kTenderShort[] = u"付款金额不足，不能保存！";
+inline constexpr char16_t kTenderTooHigh[] = u"付款金额太高，不能保存！";
+inline constexpr char16_t kBalanceQuestion[] =
+    u"该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？";
+// "您的最大抹零金额为：5元，不能超过这一数值！"
+QString roundingLimitText(const QString& limit);
+// "至少有一种商品： 10000001,注射器 销售价格低于其成本价格，是否继续销售？"
+QString belowCostText(const QString& code, const QString& name);
+
+// ---- receipt print settings ------------------------------------------------------------------
+inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";
+inline constexpr char16_t kSaved[] = u"保存成功！";
+
 }  // namespace pos

@@ -90,6 +90,16 @@ struct TillFixture {
     }
 
     QString value(const QString& sql, const db::Params& params = {}) { return dm.getSqlValue(sql, params); }
+    // The columns of the first row of a statement, "|" between them.
+    QString row(const QString& sql, const db::Params& params = {})
+    {
+        db::Dataset& q = dm.openSelectQuery(sql, params);
+        QStringList cells;
+        for (int c = 0; !q.isEmpty() && c < q.fieldCount(); ++c)
+            cells << q.text(0, c);
+        q.close();
+        return cells.join(u'|');
+    }
     // Columns of the sale's lines in the order they were rung up, "|" between columns and ";"
     // between lines.
     QString lines(const char* columns, const QString& number = kFirstSale)
