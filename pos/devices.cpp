@@ -87,7 +87,7 @@ void TillDevices::openQx()
         return;
     QFile port(device);
     // An existing device only: a missing one is a drawer that is not there.
-    if (!port.exists() || !port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (!port.exists() || !port.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     port.write(drawerCommand());
     port.close();

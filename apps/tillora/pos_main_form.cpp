@@ -9,10 +9,15 @@
 #include "pos/open_sale.h"
 #include "pos/texts.h"
 #include "pos/till_start.h"
+#include "pos/sale_payment.h"
 #include "pos/windows/key_dialog.h"
+#include "pos/windows/payment_dialog.h"
+#include "pos/windows/print_settings_dialog.h"
+#include "pos/windows/serial_line.h"
 #include "pos/windows/supervisor_dialog.h"
 #include "posting/gift_instalments.h"
 #include "posting/uncheck.h"
+#include "report/windows/printer_output.h"
 #include "shell/skins.h"
 #include "shell/windows/error_rule.h"
 #include "shell/windows/lock_window.h"
@@ -144,6 +149,13 @@ void TF_PosMainForm::build()
     resize(1024, 740);
     runModal = [](QDialog& d) { return d.exec(); };
     endProgram = [] { QCoreApplication::exit(0); };
+    posFk = [this] { payOpenSale(); };
+    serialLine = [] { return std::make_unique<pos::QtSerialLine>(); };
+    receiptOutput = [this](bool preview, int copies) -> std::unique_ptr<report::ReportOutput> {
+        if (preview)
+            return std::make_unique<report::PreviewOutput>(this);
+        return std::make_unique<report::PrinterOutput>(QString(), copies);
+    };
 
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -331,7 +343,7 @@ void TF_PosMainForm::buildMenu()
         {"商品列表字体设置(&L)", [this] { fontSettingsClick(); }},
         {"打印当前收银员明细(&M)", {}},
         {"快捷键设置(&N)", [this] { keySettingsClick(); }},
-        {"打印设置(&O)", {}},
+        {"打印设置(&O)", [this] { printSettingsClick(); }},
         {"修改密码(&P)", [this] { passwordClick(); }},
         {"补打小票(&Q)", {}},
         {"挂账查询(&R)", {}},
@@ -399,6 +411,11 @@ void TF_PosMainForm::startUp()
     db::TF_DataModule& dm = *dm_;
     common::RunState& state = *state_;
     shell::catchErrors([&] { pos::startTill(dm, state, session_); });
+    shell::catchErrors([&] {
+        devices_ = std::make_unique<pos::TillDevices>(pos::setPoscs(dm, state),
+                                                      pos::DevicePaths::load(dm.programFolder()), serialLine());
+        devices_->ComKxInit();
+    });
     xsl->clear();
     fillLegend();
     RzStatusPane_Soft->setText(QString::fromUtf16(db::vendorShortBrand) + QString::fromUtf16(pos::kSoftwareSuffix));
@@ -441,6 +458,8 @@ void TF_PosMainForm::setInitValue(const QString& number)
 {
     db::TF_DataModule& dm = *dm_;
     common::RunState& state = *state_;
+    if (devices_)
+        devices_->setMoneyValue(QStringLiteral("0.00"));
     shell::catchErrors([&] {
         session_.entryFormKey.clear();
         QString no = number;
@@ -505,6 +524,8 @@ void TF_PosMainForm::updateBottomHjje()
         pos_Status->setText(QString::fromUtf16(selling ? pos::kStatusSelling : pos::kStatusIdle));
         comCk->setEnabled(!selling);
     });
+    if (devices_)
+        devices_->setMoneyValue(hjje->text());
 }
 
 bool TF_PosMainForm::hasLines() const
@@ -761,6 +782,60 @@ void TF_PosMainForm::passwordClick()
     modal(change);
 }
 
+void TF_PosMainForm::printSettingsClick()
+{
+    state_->args.callerKey = QStringLiteral("posxs");
+    pos::TF_PosPrinSet settings(*dm_, *state_, state_->args.callerKey, this);
+    modal(settings);
+    state_->args.callerKey.clear();
+}
+
+void TF_PosMainForm::payOpenSale()
+{
+    db::TF_DataModule& dm = *dm_;
+    common::RunState& state = *state_;
+    pos::PayChecks checks;
+    bool checked = false;
+    shell::catchErrors([&] {
+        checks = pos::payChecks(dm, state, session_.saleNo, currentStore());
+        checked = true;
+    });
+    if (!checked)
+        return;
+    if (!checks.batchShortage.isEmpty()) {
+        if (!state.allowNegativeStock) {
+            ui::notice(checks.batchShortage, this);
+            return;
+        }
+        if (!ui::confirm(checks.batchShortage, this))
+            return;
+    }
+    if (!checks.belowCost.isEmpty() && !ui::confirm(checks.belowCost, this))
+        return;
+    if (devices_ && devices_->settings().openDrawerAtCheckout)
+        devices_->openQx();
+    const QString staff = comUser->currentIndex() < 0 ? QString() : ui::getComboCode(comUser, comUser->currentIndex());
+    pos::TF_Posxs_Fk payment(dm, state, session_, hjje->text(), currentStore(), staff, this);
+    payment.handoffValue = true;
+    modal(payment);
+    const QString number = payment.paidNumber();
+    if (number.isEmpty())
+        return;
+    // The sale is written: what follows can fail without undoing it.
+    shell::catchErrors([&] {
+        const double paid = payment.payment().due() - payment.payment().rounding();
+        pos::sendConsumptionMessage(dm, state, pos::consumptionMessage(dm, state, number, paid), sendSms);
+    });
+    if (payment.printReceipt()) {
+        shell::catchErrors([&] {
+            const common::PrintResult printed = pos::printPosReceipt(dm, number, payment.copies(), receiptOutput);
+            if (!printed.ok())
+                ui::notice(printed.message, this);
+        });
+    }
+    setInitValue({});
+}
+
 bool TF_PosMainForm::FormKeyDown(QKeyEvent& key)
 {
     if (!dm_)
@@ -826,9 +901,13 @@ void TF_PosMainForm::runFunction(TillFunction f)
     case TillFunction::Hold:
     case TillFunction::Resume:
     case TillFunction::SelectMember:
-    case TillFunction::OpenDrawer:
-        // Their windows and devices come with the member, held-sale and device work.
+        // Their windows come with the member and held-sale work.
         tbh->clear();
+        break;
+    case TillFunction::OpenDrawer:
+        tbh->clear();
+        if (devices_)
+            devices_->openQx();
         break;
     case TillFunction::ChangeQuantity:
         if (lines) {

@@ -3,6 +3,8 @@
 // and its goods picker, the quantity and price panel, the function keys, the key legend or
 // the member panel, and the settings menu that opens the other windows of the till.
 
+#include "pos/devices.h"
+#include "pos/receipt.h"
 #include "pos/session.h"
 #include "shell/login.h"
 
@@ -48,6 +50,12 @@ public:
     std::function<void()> endProgram;
     // The payment of the open sale (the pay key and Yes to the closing question).
     std::function<void()> posFk;
+    // The pole display's line, made at start-up; where receipts go; the text-message gateway
+    // (none until one is wired: the message is then only logged).
+    std::function<std::unique_ptr<pos::SerialLine>()> serialLine;
+    pos::ReceiptOutput receiptOutput;
+    std::function<void(const QString& text, const QString& mobile)> sendSms;
+    pos::TillDevices* devices() const { return devices_.get(); }
 
     // The start-up once a cashier has logged in: settings, stock totals, shift start, specials
     // and held sales, key legend, a new sale.
@@ -117,6 +125,10 @@ public:
     void keySettingsClick();
     void fontSettingsClick();
     void passwordClick();
+    void printSettingsClick();
+    // The pay key: the checks before paying, the drawer, the payment dialog, then the
+    // message, the receipt and the next sale.
+    void payOpenSale();
     bool FormKeyDown(QKeyEvent& key);
 
 protected:
@@ -150,4 +162,5 @@ private:
     pos::TillSession session_;
     shell::LoginSteps loginSteps_;
     std::unique_ptr<pos::TF_Posxs_Login> supervisor_;
+    std::unique_ptr<pos::TillDevices> devices_;
 };
