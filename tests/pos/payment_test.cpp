@@ -290,3 +290,23 @@ TEST(TillDevicesTest, TheDisplayAndTheDrawerGetTheirBytes)
     ASSERT_TRUE(lp.open(QIODevice::ReadOnly));
     EXPECT_EQ(lp.readAll(), QByteArray("\x1b\x70\x00\x80\x80", 5));
 }
+
+TEST(TillPayment, AMemberPaysFromTheCardAndCashAndEarnsTheSale)
+{
+    Paying s;
+    s.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf,hy_zjf,hy_zje,hy_cs) "
+                                "values ('000001','0001','张三',1,'100001','100001',50,0,0,0,0)"));
+    s.session.member.cardNo = QStringLiteral("0001");
+    s.ring(kSyringeBarcode);
+    s.dm.execSql(QStringLiteral("update jxc_lsxssp set ls_zje=80, ls_dj=80"));
+    SalePayment p = s.cash(80, 30);
+    p.tenders[1] = 50;
+    p.changeText = QStringLiteral("0.00");
+    p.balanceConfirmed = true;
+    p.remark = QStringLiteral("熟客");
+    const QString number = paySale(s.dm, s.state, s.session, p);
+    EXPECT_EQ(s.row(QStringLiteral("select hy_sn,pos_czk,pos_xj,pos_note from jxc_posxsd where gl_djh=?"), {number}),
+              QStringLiteral("000001|50|30|") + QString::fromUtf16(kBalanceQuestion) + QStringLiteral(" 熟客"));
+    EXPECT_EQ(s.row(QStringLiteral("select hy_zhje,hy_zje,hy_cs from jxc_hyxx where hy_sn='000001'")), QStringLiteral("0|80|1"));
+    EXPECT_EQ(s.value(QStringLiteral("select hy_sn from jxc_lsxsd where gl_djh=?"), {number}), QStringLiteral("000001"));
+}
