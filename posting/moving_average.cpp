@@ -3,11 +3,10 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "db/row_updates.h"
 #include "posting/decimals.h"
 
 #include <cmath>
-#include <optional>
-#include <vector>
 
 namespace posting {
 
@@ -145,91 +144,18 @@ void applyRow(Running& r, const WalkRow& row, int qtyDecimals, int amountDecimal
     r.value = r.quantity == 0 ? 0.0 : db::roundTo(r.average * r.quantity, valueDecimals);
 }
 
-// The five running figures a re-run writes into one ledger row.
-struct RowFigures {
-    std::int64_t id = 0;
-    double before = 0;        // gl_sqsl
-    double beforeValue = 0;   // gl_sqje
-    double average = 0;       // gl_pjjj
-    double quantity = 0;      // gl_kc
-    double value = 0;         // gl_kczje
-
-    // Whether the row holds these figures already (from column `first` of the walk on); an
-    // empty figure is never taken for a zero.
-    bool sameAs(const db::Statement& walk, int first) const
-    {
-        const double figures[] = {before, beforeValue, average, quantity, value};
-        for (int i = 0; i < 5; ++i) {
-            const db::Value v = walk.value(first + i);
-            if (v.isNull() || v.isText() || v.toDouble() != figures[i])
-                return false;
-        }
-        return true;
+// Whether the row holds the figures already (from column `first` of the walk on); an empty
+// figure is never taken for a zero.
+bool holds(const db::Statement& walk, int first, std::initializer_list<double> figures)
+{
+    int i = first;
+    for (double f : figures) {
+        const db::Value v = walk.value(i++);
+        if (v.isNull() || v.isText() || v.toDouble() != f)
+            return false;
     }
-};
-
-// Writes changed rows in batches: one statement for a full batch, prepared once, and one for
-// the rest at the end.
-class FigureWriter {
-public:
-    static constexpr int kBatch = 200;
-
-    explicit FigureWriter(db::Connection& conn) : conn_(conn) {}
-
-    void add(const RowFigures& f)
-    {
-        pending_.push_back(f);
-        if (int(pending_.size()) == kBatch) {
-            if (!full_)
-                full_.emplace(conn_, statement(kBatch));
-            write(*full_);
-        }
-    }
-
-    void flush()
-    {
-        if (pending_.empty())
-            return;
-        db::Statement rest(conn_, statement(int(pending_.size())));
-        write(rest);
-    }
-
-private:
-    static QString statement(int rows)
-    {
-        QString values;
-        for (int i = 0; i < rows; ++i) {
-            values += i ? QStringLiteral(", ") : QString();
-            values += QStringLiteral("(cast(? as bigint), cast(? as double precision), cast(? as double precision), "
-                                     "cast(? as double precision), cast(? as double precision), "
-                                     "cast(? as double precision))");
-        }
-        return QStringLiteral("with v(i, sqsl, sqje, pjjj, kc, kczje) as (values %1) "
-                              "update jxc_goodslist set gl_sqsl=v.sqsl, gl_sqje=v.sqje, gl_pjjj=v.pjjj, "
-                              "gl_kc=v.kc, gl_kczje=v.kczje from v where jxc_goodslist.id=v.i")
-            .arg(values);
-    }
-
-    void write(db::Statement& st)
-    {
-        int n = 1;
-        for (const RowFigures& f : pending_) {
-            st.bind(n++, f.id);
-            st.bind(n++, f.before);
-            st.bind(n++, f.beforeValue);
-            st.bind(n++, f.average);
-            st.bind(n++, f.quantity);
-            st.bind(n++, f.value);
-        }
-        st.step();
-        st.reset();
-        pending_.clear();
-    }
-
-    db::Connection& conn_;
-    std::vector<RowFigures> pending_;
-    std::optional<db::Statement> full_;
-};
+    return true;
+}
 
 }  // namespace
 
@@ -268,23 +194,22 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
         order by gl_kdrq, id)"));
     // Ids start at 1, so 0 excludes nothing.
     walk.bind({product, warehouse, date, row == LedgerRow::Exclude ? rowId : std::int64_t{0}});
-    FigureWriter writer(conn);
+    db::RowUpdates writes(conn, QStringLiteral("jxc_goodslist"),
+                          {QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"),
+                           QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
     while (walk.step()) {
         const double quantity = walk.value(2).toDouble();
         const WalkRow w{flagClasses(walk.value(1), quantity), quantity, walk.value(3).toDouble(),
                         walk.value(4).toDouble()};
-        RowFigures f;
-        f.id = walk.value(0).toInteger();
-        f.before = stored(r.quantity);
-        f.beforeValue = stored(r.value);
+        const double before = stored(r.quantity);
+        const double beforeValue = stored(r.value);
         applyRow(r, w, qtyDecimals, amountDecimals, valueDecimals);
-        f.average = stored(r.average);
-        f.quantity = stored(r.quantity);
-        f.value = stored(r.value);
-        if (!f.sameAs(walk, 5))
-            writer.add(f);
+        const std::initializer_list<double> figures{before, beforeValue, stored(r.average), stored(r.quantity),
+                                                    stored(r.value)};
+        if (!holds(walk, 5, figures))
+            writes.add(walk.value(0).toInteger(), figures);
     }
-    writer.flush();
+    writes.flush();
 
     if (!state.fixedCostPrice && (flagClasses(flag, 0) & CostWriter)) {
         conn.exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
