@@ -285,7 +285,7 @@ std::vector<std::pair<QString, QString>> tradeEntryPrintVariables(const RunState
         {QStringLiteral("comLxr"), s.companyContact},
         {QStringLiteral("comAddress"), s.companyAddress},
         {QStringLiteral("ckName"), names.warehouse},
-        {QStringLiteral("jhDate"), h.date.left(10)},
+        {QStringLiteral("jhDate"), h.date},
         {QStringLiteral("Note"), h.note},
         {QStringLiteral("aName"), h.operatorName},
         {QStringLiteral("gldjh2"), t.originalNo.trimmed()},
