@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTableView>
 
 namespace ui {
 
@@ -22,6 +23,10 @@ QString dialogFilter(const QString& windowsFilter)
     return out.join(QStringLiteral(";;"));
 }
 
+GridSheet::GridSheet(const DataGrid& grid) : GridSheet(*grid.view(), *grid.model())
+{
+}
+
 namespace {
 
 bool isDateText(const QString& t)
@@ -31,19 +36,19 @@ bool isDateText(const QString& t)
 
 }  // namespace
 
-GridSheet::GridSheet(const DataGrid& grid) : grid_(grid), shown_(grid.visibleColumns())
+GridSheet::GridSheet(const QTableView& view, const DatasetModel& model)
+    : view_(view), model_(model), shown_(shownColumns(view))
 {
     // A text column holds dates when each of its values is a date or a date-time ("yyyy-MM-dd",
     // "yyyy-MM-dd HH:mm:ss", as every date is stored) or empty, and one at least is not empty.
-    const db::Dataset* ds = grid_.dataset();
     const int rows = rowCount();
     for (int c : shown_) {
-        const GridColumn col = grid_.model()->column(c);
-        const int field = grid_.model()->fieldOf(c);
+        const GridColumn col = model_.column(c);
+        const int field = model_.fieldOf(c);
         bool dates = !col.check && !col.numeric() && field >= 0;
         bool any = false;
         for (int r = 0; dates && r < rows; ++r) {
-            const QString t = ds->value(r, field).toText();
+            const QString t = model_.dataset().value(r, field).toText();
             any = any || !t.isEmpty();
             dates = isDateText(t);
         }
@@ -55,14 +60,14 @@ QList<common::SheetColumn> GridSheet::columns() const
 {
     QList<common::SheetColumn> out;
     for (int c : shown_) {
-        const GridColumn col = grid_.model()->column(c);
+        const GridColumn col = model_.column(c);
         common::SheetColumn s;
         s.caption = col.caption;
         if (col.numeric())
             s.numberFormat = col.decimals == 0 ? QStringLiteral("0")
                                                : QStringLiteral("0.") + QString(col.decimals, u'0');
         // A character of the sheet's default font is about seven pixels wide.
-        s.width = std::clamp(grid_.view()->horizontalHeader()->sectionSize(c) / 7.0, 2.0, 120.0);
+        s.width = std::clamp(view_.horizontalHeader()->sectionSize(c) / 7.0, 2.0, 120.0);
         out << s;
     }
     return out;
@@ -70,15 +75,15 @@ QList<common::SheetColumn> GridSheet::columns() const
 
 int GridSheet::rowCount() const
 {
-    return grid_.dataset() && grid_.dataset()->active() ? grid_.dataset()->recordCount() : 0;
+    return model_.dataset().active() ? model_.dataset().recordCount() : 0;
 }
 
 common::SheetCell GridSheet::cell(int row, int column) const
 {
     const int c = shown_[column];
-    const DatasetModel& model = *grid_.model();
+    const DatasetModel& model = model_;
     const GridColumn col = model.column(c);
-    const db::Value& v = grid_.dataset()->value(row, model.fieldOf(c));
+    const db::Value& v = model.dataset().value(row, model.fieldOf(c));
     if (dates_[column])
         return common::SheetCell::ofDateText(v.toText());
     if (col.check)
@@ -93,6 +98,11 @@ common::SheetCell GridSheet::cell(int row, int column) const
 
 bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter)
 {
+    return exportGrid(*grid.view(), *grid.model(), parent, windowsFilter);
+}
+
+bool exportGrid(const QTableView& view, const DatasetModel& model, QWidget* parent, const QString& windowsFilter)
+{
     QString path = saveFileName(QStringLiteral("导出"), dialogFilter(windowsFilter), {}, parent);
     if (path.isEmpty())
         return false;
@@ -101,7 +111,7 @@ bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFil
         const QString first = parts.size() > 1 ? parts[1].section(u';', 0, 0) : QStringLiteral("*.xlsx");
         path += first.mid(1);   // "*.xlsx" -> ".xlsx"
     }
-    common::writeSheetFile(path, GridSheet(grid));
+    common::writeSheetFile(path, GridSheet(view, model));
     return true;
 }
 
