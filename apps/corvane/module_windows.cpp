@@ -18,6 +18,7 @@
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "sales/windows/sale_window.h"
+#include "sales/windows/return_window.h"
 #include "shell/login.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/opening_window.h"
@@ -172,6 +173,17 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
     return w;
 }
 
+// The customer return; its customer panel changes customers, its handler comes from the staff picker.
+std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
+    w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifyCustomerFromPanel(dm, state, window);
+    };
+    return w;
+}
+
 // The salesman window opens the staff list and the statistics by their class and previews the
 // documents it lists.
 std::unique_ptr<QDialog> salesmen(const WindowContext& c)
@@ -214,7 +226,7 @@ const WindowClass kClasses[] = {
     {u"TF_Jthcx", u"进退货查询", K, {}},
     // sales
     {u"TF_Spxs", u"商品销售", K, sale},
-    {u"TF_Xsth", u"顾客退货", K, {}},
+    {u"TF_Xsth", u"顾客退货", K, customerReturn},
     {u"TF_Spdd", u"销售订单", K, {}},
     {u"TF_Xsdjcx", u"销售退货查询", K, {}},
     {u"TF_Khjhgl", u"客户借货管理", K, {}},
