@@ -70,6 +70,20 @@ inline constexpr char16_t kResumeWhileSelling[] = u"系统处于销售状态，�
 inline constexpr char16_t kResumeCaption[] = u"解挂";
 inline constexpr char16_t kDeleteHeldQuestion[] = u"您确定要删除单据信息吗！";
 
+// ---- returns -------------------------------------------------------------------------------
+inline constexpr char16_t kReturnAuthorisation[] = u"退货-柜长授权";
+inline constexpr char16_t kReturnCaption[] = u"退货";
+inline constexpr char16_t kFinderCaption[] = u"POS销售信息";
+inline constexpr char16_t kRefundCaption[] = u"退货金额";
+inline constexpr char16_t kSaleNotFound[] = u"该销售单不存在！";
+inline constexpr char16_t kGiftReleased[] = u"该销售单使用了消费赠送金额，不能退货！";
+// A sale whose every line approved returns have taken back.
+inline constexpr char16_t kNothingLeftToReturn[] = u"该销售单的商品已全部退货！";
+inline constexpr char16_t kDeleteReturnLineQuestion[] = u"您确定要删除该商品信息吗！";
+inline constexpr char16_t kReturnQuantityNotPositive[] = u"数量必须大于0！";
+inline constexpr char16_t kReturnQuantityTooHigh[] = u"退货数量不能大于销售数量！";
+inline constexpr char16_t kReturnCloseQuestion[] = u"列表中有退货商品，是否退货？";
+
 // ---- receipt print settings ------------------------------------------------------------------
 inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";
 inline constexpr char16_t kSaved[] = u"保存成功！";
