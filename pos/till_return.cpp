@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "db/search.h"
 #include "pos/texts.h"
 #include "posting/documents.h"
 #include "posting/member_credit.h"
@@ -126,6 +127,40 @@ double refundChange(const Refund& refund)
     for (double t : refund.tenders)
         sum += t;
     return db::roundTo(sum - refund.total, 2);
+}
+
+void openTillDocuments(db::TF_DataModule& dm, const common::RunState& state, const QDate& from, const QDate& to,
+                       const QString& key)
+{
+    db::Params params{db::dateText(from), db::dateText(to) + QStringLiteral(" 23:59:59")};
+    QString condition;
+    if (state.operatorWarehouseBinding && state.curRoleCode != u"100001")
+        condition += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("c.ck_asn")}, state.curOperatorCode, params);
+    const QString k = db::searchKey(common::safeText(key));
+    if (!k.isEmpty())
+        condition += QStringLiteral(" and ")
+                     + db::anyFieldContains({QStringLiteral("d.gl_djh"), QStringLiteral("coalesce(h.hy_name,'')"),
+                                             QStringLiteral("coalesce(h.hy_bh,'')"), QStringLiteral("coalesce(d.hy_sn,'')")},
+                                            k, params);
+    dm.openQuery(dm.query(u"Q_Poslsz"),
+                 QStringLiteral("select d.*, u.u_name, c.ck_name, h.hy_bh, h.hy_name from jxc_posxsd d "
+                                "left join jxc_user u on u.u_sn=d.u_sn left join jxc_ckxx c on c.ck_sn=d.ck_sn "
+                                "left join jxc_hyxx h on h.hy_sn=d.hy_sn "
+                                "where coalesce(d.pos_note,'')<>'gd' and d.pos_xsrq>=? and d.pos_xsrq<=?%1 "
+                                "order by d.gl_djh desc")
+                     .arg(condition),
+                 params);
+}
+
+void openTillDocumentLines(db::TF_DataModule& dm, const QString& number)
+{
+    dm.openQuery(dm.query(u"Q_Poslsz2"),
+                 QStringLiteral("select p.id, d.pos_xsrq, p.gl_djh, h.hy_bh, h.hy_name, p.g_sn, "
+                                "coalesce(g.g_name,'') || coalesce(p.t_zp,'') as g_name, p.pos_dj, p.pos_dzl, p.pos_sl, "
+                                "p.pos_zje, p.dw_name, g.gg_name, g.color_name, p.t_ph, p.t_yxq from jxc_posxssp p "
+                                "join jxc_goods g on g.g_sn=p.g_sn left join jxc_posxsd d on d.gl_djh=p.gl_djh "
+                                "left join jxc_hyxx h on h.hy_sn=d.hy_sn where p.gl_djh=? order by p.id"),
+                 {number});
 }
 
 QString postTillReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& returnNo,

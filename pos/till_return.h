@@ -8,6 +8,7 @@
 
 #include "pos/payment.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -61,6 +62,13 @@ struct Refund {
 };
 // The refund dialog's change: the tenders less T.
 double refundChange(const Refund& refund);
+
+// The sale finder: till documents between the dates (held sales left out) whose number,
+// member name, card or code holds the key, newest number first, in the stores the cashier may
+// see; into Q_Poslsz. The lines of one into Q_Poslsz2.
+void openTillDocuments(db::TF_DataModule& dm, const common::RunState& state, const QDate& from, const QDate& to,
+                       const QString& key);
+void openTillDocumentLines(db::TF_DataModule& dm, const QString& number);
 
 // Writes and posts the return; answers the number it was written under.
 QString postTillReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& returnNo,

@@ -16,6 +16,7 @@
 #include "pos/windows/member_dialog.h"
 #include "pos/windows/payment_dialog.h"
 #include "pos/windows/print_settings_dialog.h"
+#include "pos/windows/return_windows.h"
 #include "pos/windows/serial_line.h"
 #include "pos/windows/supervisor_dialog.h"
 #include "posting/gift_instalments.h"
@@ -355,7 +356,7 @@ void TF_PosMainForm::buildMenu()
         {"会员充值(&U)", {}},
         {"入款(&V)", {}},
         {"出款(&W)", {}},
-        {"顾客退货(&X)", {}},
+        {"顾客退货(&X)", [this] { returnClick(); }},
         {"换班(&Y)", {}},
         {"退出(&Z)", [this] { close(); }},
     };
@@ -845,6 +846,30 @@ void TF_PosMainForm::posJG()
     updateBottomHjje();
 }
 
+bool TF_PosMainForm::authorise(const QString& caption)
+{
+    if (!supervisor_)
+        supervisor_ = std::make_unique<pos::TF_Posxs_Login>(*dm_, *state_, session_, this);
+    return pos::authoriseBySupervisor(*supervisor_, session_, caption, runModal);
+}
+
+void TF_PosMainForm::returnClick()
+{
+    if (!authorise(QString::fromUtf16(pos::kReturnAuthorisation)))
+        return;
+    pos::TF_Posxs_Th ret(*dm_, *state_, this);
+    ret.runModal = runModal;
+    ret.printReceipt = [this](const QString& number) {
+        shell::catchErrors([&] {
+            const common::PrintResult printed = pos::printPosReceipt(*dm_, number, 1, receiptOutput);
+            if (!printed.ok())
+                ui::notice(printed.message, this);
+        });
+    };
+    // The return keeps its refund to itself: the open sale, its member and balance stay.
+    modal(ret);
+}
+
 void TF_PosMainForm::printSettingsClick()
 {
     state_->args.callerKey = QStringLiteral("posxs");
@@ -989,10 +1014,7 @@ void TF_PosMainForm::runFunction(TillFunction f)
     case TillFunction::ChangeDiscount:
         if (lines) {
             if (!state_->posAllowPriceEdit) {
-                if (!supervisor_)
-                    supervisor_ = std::make_unique<pos::TF_Posxs_Login>(*dm_, *state_, session_, this);
-                if (!pos::authoriseBySupervisor(*supervisor_, session_, QString::fromUtf16(pos::kPriceChangeAuthorisation),
-                                                runModal))
+                if (!authorise(QString::fromUtf16(pos::kPriceChangeAuthorisation)))
                     break;
             }
             tbh->clear();

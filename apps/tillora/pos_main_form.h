@@ -129,6 +129,8 @@ public:
     void posHy();
     void posGD();
     void posJG();
+    void returnClick();
+    bool authorise(const QString& caption);
     // The pay key: the checks before paying, the drawer, the payment dialog, then the
     // message, the receipt and the next sale.
     void payOpenSale();
