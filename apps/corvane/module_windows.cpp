@@ -28,6 +28,7 @@
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
+#include "shell/windows/grid_hint_window.h"
 #include "shell/windows/help_window.h"
 #include "shell/windows/lock_window.h"
 #include "shell/windows/login_window.h"
@@ -92,12 +93,18 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
     return w;
 }
 
-// The member window opens the card settings by name.
+// The member window opens the card settings by name and the layout hint before its grids
+// are rearranged.
 std::unique_ptr<QDialog> memberWindow(const WindowContext& c)
 {
     auto w = std::make_unique<members::TF_Hygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
+    common::RunState* state = &c.state;
     w->openCardSettings = [windows](QWidget*) { windows->open(u"TF_Hyksz"); };
+    w->showLayoutHint = [state](QWidget* parent) {
+        shell::TF_GridMsg hint(*state, parent);
+        hint.exec();
+    };
     return w;
 }
 
