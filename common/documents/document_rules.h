@@ -120,6 +120,9 @@ public:
     virtual bool confirmSave(db::TF_DataModule&, const RunState&, const DocHeader&, Questions&) const { return true; }
     // After the header, inside the save's transaction.
     virtual void afterHeader(db::TF_DataModule&, const RunState&, const QString& /*number*/, const DocHeader&) const {}
+    // After the save committed under another number than the one the lines were entered under
+    // (another operator took it meanwhile): what lives outside the database follows the number.
+    virtual void afterRenumber(db::TF_DataModule&, const RunState&, const QString& /*from*/, const QString& /*to*/) const {}
     // A refusal of the save that needs the database (a later document, later business), asked
     // after the fields are checked and before the save question; "" to go on.
     virtual QString refuseSave(db::TF_DataModule&, const RunState&, const DocHeader&) const { return {}; }
