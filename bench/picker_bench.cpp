@@ -1,7 +1,8 @@
 // Figures of the goods picker on 100,000 products: reading a goods list (all goods; the goods
 // of a warehouse with their stock there), narrowing it by one keystroke of the search, and the
 // picker dialog itself: opening it (class tree, list, scratch list, grids) and a keystroke in
-// its search box. The targets are 200 ms to open and 50 ms a keystroke.
+// its search box, for the purchase receipt and the sale. The targets are 200 ms to open and
+// 50 ms a keystroke.
 
 #include "common/documents/goods_list.h"
 #include "common/run_state.h"
@@ -10,6 +11,8 @@
 #include "purchasing/receipt.h"
 #include "purchasing/receipt_picker.h"
 #include "purchasing/windows/receipt_picker_dialog.h"
+#include "sales/sale_picker.h"
+#include "sales/windows/sale_picker_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,11 +92,11 @@ DocContext document()
     return c;
 }
 
-void openList(benchmark::State& bench, std::vector<bool> boxes, bool binding)
+void openList(benchmark::State& bench, std::vector<bool> boxes, bool binding,
+              const PickerVariant& variant = purchasing::receiptPickerVariant())
 {
     Fixture& f = fixture();
     f.state.operatorWarehouseBinding = binding;
-    const auto& variant = purchasing::receiptPickerVariant();
     const GoodsQuery q = variant.goodsQuery(f.state, document(), {PickerTab::AllGoods, {}, std::move(boxes)});
     GoodsList list(variant.listColumns());
     for (auto _ : bench) {
@@ -122,6 +125,13 @@ void BM_ReadGoodsInStockThere(benchmark::State& bench)
 }
 BENCHMARK(BM_ReadGoodsInStockThere)->Unit(benchmark::kMillisecond);
 
+// The sale's list: the goods the warehouse holds stock of.
+void BM_ReadSaleGoodsInStock(benchmark::State& bench)
+{
+    openList(bench, {false, false}, false, sales::salePickerVariant());
+}
+BENCHMARK(BM_ReadSaleGoodsInStock)->Unit(benchmark::kMillisecond);
+
 // One keystroke each: the key grows as it is typed, then goes back to empty.
 void BM_SearchKeystroke(benchmark::State& bench)
 {
@@ -146,13 +156,14 @@ public:
     DocContext context(DocTarget) const override { return document(); }
 };
 
+template <class Picker>
 void BM_OpenPickerDialog(benchmark::State& bench)
 {
     Fixture& f = fixture();
     f.state.operatorWarehouseBinding = false;
     Window window;
     for (auto _ : bench) {
-        purchasing::TF_Cgjh_Add picker(*f.dm, f.state, window, DocTarget::Entry);
+        Picker picker(*f.dm, f.state, window, DocTarget::Entry);
         picker.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(picker.allGoods().count());
@@ -161,13 +172,15 @@ void BM_OpenPickerDialog(benchmark::State& bench)
         bench.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenPickerDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenPickerDialog, purchasing::TF_Cgjh_Add)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenPickerDialog, sales::TF_Spxs_Add)->Unit(benchmark::kMillisecond);
 
+template <class Picker>
 void BM_PickerKeystroke(benchmark::State& bench)
 {
     Fixture& f = fixture();
     Window window;
-    purchasing::TF_Cgjh_Add picker(*f.dm, f.state, window, DocTarget::Entry);
+    Picker picker(*f.dm, f.state, window, DocTarget::Entry);
     picker.show();
     QApplication::processEvents();
     const QStringList keys{QStringLiteral("y"), QStringLiteral("yc"), QStringLiteral("ycx"), QStringLiteral("ycxs9999"),
@@ -179,7 +192,8 @@ void BM_PickerKeystroke(benchmark::State& bench)
         benchmark::DoNotOptimize(picker.allGoods().count());
     }
 }
-BENCHMARK(BM_PickerKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PickerKeystroke, purchasing::TF_Cgjh_Add)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PickerKeystroke, sales::TF_Spxs_Add)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

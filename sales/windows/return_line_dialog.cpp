@@ -10,7 +10,6 @@
 #include "sales/sale.h"
 #include "sales/texts.h"
 #include "sales/windows/sale_line_dialog.h"
-#include "ui/combo_fill.h"
 #include "ui/documents/inputs.h"
 #include "ui/form_font.h"
 #include "ui/messages.h"
@@ -75,32 +74,10 @@ void TF_Xsth_Sele::FormActivate()
 {
     ui::applyFontSize(this, state_.formFontSize);
     doc_ = host_.context(target_ == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry);
-    ui::fillUnitCombo(comDw, dm_, state_, goods_);
-    if (comDw->count() > 0)
-        comDw->setCurrentIndex(0);
-    db::Dataset g(QStringLiteral("goods"), dm_.ADOConn);
-    g.setSql(QStringLiteral("select * from jxc_goods where g_sn=? order by id limit 1"), {goods_});
-    g.open();
-    lGsn->setText(goods_);
-    lGname->setText(g.fieldByName(u"g_name").asString());
-    lGgxh->setText(g.fieldByName(u"gg_name").asString());
-    lDw->setText(g.fieldByName(u"dw_name").asString());
-    lZczh->setText(g.fieldByName(u"color_name").asString());
-    lSccs->setText(g.fieldByName(u"g_sccs").asString());
-    lGbz->setText(g.fieldByName(u"g_bz").asString());
-    lKc->setText(g.fieldByName(u"g_kc").asString());
-    baseRetail_ = g.fieldByName(u"g_lsj").asFloat();
+    const SaleGoods g = showSaleGoods(*this, dm_, state_, goods_, doc_.partyCode);
+    lKc->setText(g.totalStock);
+    baseRetail_ = g.retail;
     tlsj->setValue(baseRetail_);
-    const QString level = common::getCustomerPriceType(dm_, state_, doc_.partyCode);
-    double price = g.fieldByName(u"g_sj").asFloat();
-    if (level != u"1000") {
-        const double levelPrice = g.fieldByName(common::priceLevelColumn(level)).asFloat();
-        if (levelPrice != 0)
-            price = levelPrice;
-    }
-    form.setPrice(price);
-    form.discount = 1;
-    form.qty = 1;
 
     dm_.openQuery(history_, saleHistorySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
     dm_.openQuery(quotes_, customerQuotesSql(), {goods_, doc_.partyCode});

@@ -76,6 +76,39 @@ bool scratch(LineTarget t)
 
 }  // namespace
 
+SaleGoods showSaleGoods(ui::LineDialog& d, db::TF_DataModule& dm, const common::RunState& s, const QString& goods,
+                        const QString& customer)
+{
+    ui::fillUnitCombo(d.comDw, dm, s, goods);
+    if (d.comDw->count() > 0)
+        d.comDw->setCurrentIndex(0);
+    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
+    g.setSql(QStringLiteral("select * from jxc_goods where g_sn=? order by id limit 1"), {goods});
+    g.open();
+    d.lGsn->setText(goods);
+    d.lGname->setText(g.fieldByName(u"g_name").asString());
+    d.lGgxh->setText(g.fieldByName(u"gg_name").asString());
+    d.lDw->setText(g.fieldByName(u"dw_name").asString());
+    d.lZczh->setText(g.fieldByName(u"color_name").asString());
+    d.lSccs->setText(g.fieldByName(u"g_sccs").asString());
+    d.lGbz->setText(g.fieldByName(u"g_bz").asString());
+    SaleGoods out;
+    out.presetPurchase = g.fieldByName(u"g_jj").asFloat();
+    out.retail = g.fieldByName(u"g_lsj").asFloat();
+    out.totalStock = g.fieldByName(u"g_kc").asString();
+    const QString level = common::getCustomerPriceType(dm, s, customer);
+    double price = g.fieldByName(u"g_sj").asFloat();
+    if (level != u"1000") {
+        const double levelPrice = g.fieldByName(common::priceLevelColumn(level)).asFloat();
+        if (levelPrice != 0)
+            price = levelPrice;
+    }
+    d.form.setPrice(price);
+    d.form.discount = 1;
+    d.form.qty = 1;
+    return out;
+}
+
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches)
 {
     auto* tab = new QWidget(&tabs);
@@ -164,32 +197,10 @@ void TF_Spxs_Sele::FormActivate()
     doc_ = host_.context(target_ == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry);
     const bool costShown = state_.allowEditSaleCost && state_.canEditSaleCost;
 
-    ui::fillUnitCombo(comDw, dm_, state_, goods_);
-    if (comDw->count() > 0)
-        comDw->setCurrentIndex(0);
-    db::Dataset g(QStringLiteral("goods"), dm_.ADOConn);
-    g.setSql(QStringLiteral("select * from jxc_goods where g_sn=? order by id limit 1"), {goods_});
-    g.open();
-    lGsn->setText(goods_);
-    lGname->setText(g.fieldByName(u"g_name").asString());
-    lGgxh->setText(g.fieldByName(u"gg_name").asString());
-    lDw->setText(g.fieldByName(u"dw_name").asString());
-    lZczh->setText(g.fieldByName(u"color_name").asString());
-    lSccs->setText(g.fieldByName(u"g_sccs").asString());
-    lGbz->setText(g.fieldByName(u"g_bz").asString());
-    presetPurchase_ = g.fieldByName(u"g_jj").asFloat();
-    baseRetail_ = g.fieldByName(u"g_lsj").asFloat();
+    const SaleGoods g = showSaleGoods(*this, dm_, state_, goods_, doc_.partyCode);
+    presetPurchase_ = g.presetPurchase;
+    baseRetail_ = g.retail;
     tlsj->setValue(baseRetail_);
-    const QString level = common::getCustomerPriceType(dm_, state_, doc_.partyCode);
-    double price = g.fieldByName(u"g_sj").asFloat();
-    if (level != u"1000") {
-        const double levelPrice = g.fieldByName(common::priceLevelColumn(level)).asFloat();
-        if (levelPrice != 0)
-            price = levelPrice;
-    }
-    form.setPrice(price);
-    form.discount = 1;
-    form.qty = 1;
 
     dm_.openQuery(history_, saleHistorySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
     dm_.openQuery(quotes_, customerQuotesSql(), {goods_, doc_.partyCode});

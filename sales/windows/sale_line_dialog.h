@@ -65,6 +65,16 @@ private:
     double baseRetail_ = 0;       // g_lsj of the goods
 };
 
+// What a sales line dialog shows of its goods: the labels, the units, and the price of the
+// customer's level (its own where it has one, else g_sj) with quantity 1 and no discount.
+struct SaleGoods {
+    double presetPurchase = 0;   // g_jj
+    double retail = 0;           // g_lsj
+    QString totalStock;          // g_kc
+};
+SaleGoods showSaleGoods(ui::LineDialog& dialog, db::TF_DataModule& dm, const common::RunState& state,
+                        const QString& goods, const QString& customer);
+
 // The tab "商品批次信息" of the sales line dialogs, first of the tabs, over the batch rows.
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches);
 
