@@ -3,7 +3,9 @@
 // go through the dataset's edit and post, as they did with data-aware grids.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -46,6 +48,8 @@ public:
     int fieldOf(int column) const;             // the dataset's field index, -1 when it lacks it
     // The sum of a column over the shown rows, for the grid's footer.
     double footerSum(int column) const;
+    // The text colour of a row (an invalid colour keeps the default), such as a row's state.
+    std::function<QColor(int row)> rowColour;
 
 private:
     void mapFields();

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTableView>
 
 namespace ui {
 
@@ -22,21 +23,33 @@ QString dialogFilter(const QString& windowsFilter)
     return out.join(QStringLiteral(";;"));
 }
 
-GridSheet::GridSheet(const DataGrid& grid) : grid_(grid), shown_(grid.visibleColumns())
+GridSheet::GridSheet(const DataGrid& grid)
+    : view_(*grid.view()), model_(*grid.model()), dataset_(grid.dataset()), shown_(grid.visibleColumns())
 {
+}
+
+GridSheet::GridSheet(const QTableView& view, const DatasetModel& model, const db::Dataset& dataset)
+    : view_(view), model_(model), dataset_(&dataset)
+{
+    const QHeaderView& header = *view.horizontalHeader();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int c = header.logicalIndex(visual);
+        if (!header.isSectionHidden(c))
+            shown_ << c;
+    }
 }
 
 QList<common::SheetColumn> GridSheet::columns() const
 {
     QList<common::SheetColumn> out;
     for (int c : shown_) {
-        const GridColumn col = grid_.model()->column(c);
+        const GridColumn col = model_.column(c);
         common::SheetColumn s;
         s.caption = col.caption;
         if (col.numeric())
             s.numberFormat = col.decimals == 0 ? QStringLiteral("0")
                                                : QStringLiteral("0.") + QString(col.decimals, u'0');
-        s.width = std::clamp(grid_.view()->horizontalHeader()->sectionSize(c) / 7, 6, 60);
+        s.width = std::clamp(view_.horizontalHeader()->sectionSize(c) / 7, 6, 60);
         out << s;
     }
     return out;
@@ -44,15 +57,15 @@ QList<common::SheetColumn> GridSheet::columns() const
 
 int GridSheet::rowCount() const
 {
-    return grid_.dataset() && grid_.dataset()->active() ? grid_.dataset()->recordCount() : 0;
+    return dataset_ && dataset_->active() ? dataset_->recordCount() : 0;
 }
 
 common::SheetCell GridSheet::cell(int row, int column) const
 {
     const int c = shown_[column];
-    const DatasetModel& model = *grid_.model();
+    const DatasetModel& model = model_;
     const GridColumn col = model.column(c);
-    const db::Value& v = grid_.dataset()->value(row, model.fieldOf(c));
+    const db::Value& v = dataset_->value(row, model.fieldOf(c));
     if (col.check)
         return common::SheetCell::ofBoolean(v.toBool());
     if (col.numeric()) {
@@ -63,7 +76,9 @@ common::SheetCell GridSheet::cell(int row, int column) const
     return common::SheetCell::ofText(model.data(model.index(row, c)).toString());
 }
 
-bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter)
+namespace {
+
+bool exportSheet(const common::SheetSource& sheet, QWidget* parent, const QString& windowsFilter)
 {
     QString path = saveFileName(QStringLiteral("导出"), dialogFilter(windowsFilter), {}, parent);
     if (path.isEmpty())
@@ -73,8 +88,21 @@ bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFil
         const QString first = parts.size() > 1 ? parts[1].section(u';', 0, 0) : QStringLiteral("*.xlsx");
         path += first.mid(1);   // "*.xlsx" -> ".xlsx"
     }
-    common::writeSheetFile(path, GridSheet(grid));
+    common::writeSheetFile(path, sheet);
     return true;
+}
+
+}  // namespace
+
+bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter)
+{
+    return exportSheet(GridSheet(grid), parent, windowsFilter);
+}
+
+bool exportGrid(const QTableView& view, const DatasetModel& model, const db::Dataset& dataset, QWidget* parent,
+                const QString& windowsFilter)
+{
+    return exportSheet(GridSheet(view, model, dataset), parent, windowsFilter);
 }
 
 }  // namespace ui

@@ -21,6 +21,7 @@ namespace common {
 struct RunState;
 }
 namespace db {
+class Dataset;
 class TF_DataModule;
 }
 
@@ -61,6 +62,16 @@ struct PendingLayout {
     common::documents::RightRef addLinesRight;  // cggl 16
     // Deleting a pending document, and its lines (xsgl 19); unset: the page deletes nothing.
     common::documents::RightRef deleteRight;
+    // "更改日期": the selected document's date, number and remark through TF_ModiDate, with the
+    // right to change document dates.
+    bool changesDate = false;
+    // "审核全部" gathers the refusals of the documents it could not approve into one notice
+    // instead of one box each.
+    bool refusalsInOneBox = false;
+    // "导出": the pending list as a workbook.
+    bool exportsList = false;
+    // "打印": the pending list under this title, through the window's list print.
+    QString listPrintTitle;
 };
 
 // "单据审核确认" over the selected pending document.
@@ -113,6 +124,9 @@ struct DocumentDialogs {
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
     std::function<void(const QString& number)> view;                    // a saved document's preview
+    // A list of the window as shown: its title, the columns on screen and the rows.
+    std::function<void(const QString& title, const QList<LineGridColumn>& columns, const db::Dataset& rows)>
+        printList;
 };
 
 // The dialogs that are a kind's own. Each writes what it writes and returns; the window

@@ -9,9 +9,12 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "ui/documents/approval_dialog.h"
+#include "common/documents/doc_numbering.h"
 #include "ui/documents/box_questions.h"
+#include "ui/documents/date_dialog.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/inputs.h"
+#include "ui/grid_export.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -94,7 +97,16 @@ void PendingPage::build()
     btnView->setObjectName(QStringLiteral("btnView"));
     btnCheckAll = new QPushButton(QStringLiteral("审核全部"), this);
     btnCheckAll->setObjectName(QStringLiteral("btnCheckAll"));
-    for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnView, btnCheckAll})
+    btnDate = new QPushButton(QStringLiteral("更改日期"), this);
+    btnDate->setObjectName(QStringLiteral("btn_Date"));
+    btnDate->setVisible(layout_.changesDate);
+    btnExport = new QPushButton(QStringLiteral("导出"), this);
+    btnExport->setObjectName(QStringLiteral("btn_Export"));
+    btnExport->setVisible(layout_.exportsList);
+    btnPrint = new QPushButton(QStringLiteral("打印"), this);
+    btnPrint->setObjectName(QStringLiteral("btn_Prin"));
+    for (QPushButton* b :
+         {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnView, btnCheckAll, btnDate, btnPrint, btnExport})
         b->setAutoDefault(false);
     // Kinds whose pending lines are changed in place have a line dialog and a delete right.
     const bool changesLines = window_.layout().dialogs.lineDialog && layout_.deleteRight.isSet();
@@ -138,6 +150,9 @@ void PendingPage::build()
     linesTop->addWidget(btnDelDoc);
     linesTop->addWidget(btnView);
     linesTop->addWidget(btnCheckAll);
+    linesTop->addWidget(btnDate);
+    linesTop->addWidget(btnPrint);
+    linesTop->addWidget(btnExport);
     linesLayout->addLayout(linesTop);
     linesLayout->addWidget(gridLines, 1);
 
@@ -175,6 +190,9 @@ void PendingPage::build()
     connect(actDelGoods, &QAction::triggered, this, &PendingPage::delGoodsClick);
     connect(btnDelDoc, &QPushButton::clicked, this, &PendingPage::delDocClick);
     connect(btnView, &QPushButton::clicked, this, &PendingPage::viewClick);
+    connect(btnDate, &QPushButton::clicked, this, &PendingPage::dateClick);
+    connect(btnExport, &QPushButton::clicked, this, &PendingPage::exportClick);
+    connect(btnPrint, &QPushButton::clicked, this, &PendingPage::printClick);
     connect(actView, &QAction::triggered, this, &PendingPage::viewClick);
     connect(gridList->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { viewClick(); });
     connect(actDelDoc, &QAction::triggered, this, &PendingPage::delDocClick);
@@ -213,6 +231,11 @@ void PendingPage::applyRights()
     actDelGoods->setEnabled(btnDelGoods->isEnabled());
     btnDelDoc->setEnabled(deletes);
     actDelDoc->setEnabled(deletes);
+    btnDate->setEnabled(rows && state_.canChangeDocDate);
+    btnExport->setEnabled(rows);
+    // The list print comes from the window; without it the button is not there.
+    btnPrint->setVisible(!layout_.listPrintTitle.isEmpty() && bool(window_.dialogs.printList));
+    btnPrint->setEnabled(rows);
     // The preview comes from the window's print; without it the command is not there.
     const bool views = bool(window_.dialogs.view);
     btnView->setVisible(views);
@@ -380,10 +403,17 @@ void PendingPage::checkAllClick()
         documents.push_back(currentDocument());
     }
     const DocumentRules& rules = window_.rules();
+    QString gathered;
+    const auto refuse = [&](const QString& text) {
+        if (layout_.refusalsInOneBox)
+            gathered += text;
+        else
+            notice(text, this);
+    };
     for (const DocRef& doc : documents) {
         const QString allowed = common::canCheckDj(doc.number, doc.date);
         if (allowed != u"ok") {
-            notice(allowed, this);
+            refuse(allowed);
             continue;
         }
         if (!rules.approves())
@@ -400,9 +430,11 @@ void PendingPage::checkAllClick()
             continue;
         }
         if (!refusal.isEmpty())
-            notice(refusal, this);
+            refuse(refusal);
     }
     btnSearch2Click();
+    if (!gathered.isEmpty())
+        notice(gathered, this);
 }
 
 void PendingPage::modiGoodsClick()
@@ -459,6 +491,50 @@ void PendingPage::viewClick()
         return;
     try {
         window_.dialogs.view(currentNumber());
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::dateClick()
+{
+    if (!btnDate->isEnabled() || !list_.active() || list_.isEmpty())
+        return;
+    const DocStorage& kind = window_.kind().stored();
+    const DocRef doc = currentDocument();
+    const QString noteField = headerColumn(kind, "note");
+    const QString note = list_.hasField(noteField) ? list_.fieldByName(noteField).asString() : QString();
+    try {
+        const std::optional<QString> moved = changePendingDate(dm_, state_, kind, doc.number, doc.date, note, this);
+        if (!moved)
+            return;
+        reopenList(0);
+        if (list_.locate(name(kind.number), db::Value(*moved)))
+            setShspList();
+        // The entry page must not keep a number the pending document may just have taken.
+        window_.reloadEntryLines(provisionalNumber(dm_, window_.kind(), window_.documentDate()));
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::exportClick()
+{
+    if (!list_.active() || list_.isEmpty())
+        return;
+    try {
+        exportGrid(*gridList->view, *gridList->model, list_, this);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::printClick()
+{
+    if (!window_.dialogs.printList || !list_.active() || list_.isEmpty())
+        return;
+    try {
+        window_.dialogs.printList(layout_.listPrintTitle, gridList->shownColumns(), list_);
     } catch (const std::exception& e) {
         showError(e, this);
     }

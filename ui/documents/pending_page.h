@@ -47,6 +47,9 @@ public:
     QPushButton* btnDelDoc;       // "删除单据"
     QPushButton* btnView;         // "查看单据"
     QPushButton* btnCheckAll;     // "审核全部"
+    QPushButton* btnDate;         // "更改日期"
+    QPushButton* btnExport;       // "导出"
+    QPushButton* btnPrint;        // "打印"
     QMenu* listMenu;
     QAction* actCheck;            // "单据审核(&W)"
     QMenu* linesMenu;
@@ -73,6 +76,12 @@ public:
     void delDocClick();
     // "查看单据": the selected document's preview.
     void viewClick();
+    // "更改日期": the selected document's date, number and remark.
+    void dateClick();
+    // "导出": the pending list into a workbook.
+    void exportClick();
+    // "打印": the pending list as shown.
+    void printClick();
     // An edited cell of the selected document's lines.
     void setChange(const QString& value, common::documents::CellField field, std::int64_t lineId);
     // The selected document's lines changed: they and its due and paid amounts are read again.
