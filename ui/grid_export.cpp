@@ -23,20 +23,13 @@ QString dialogFilter(const QString& windowsFilter)
     return out.join(QStringLiteral(";;"));
 }
 
-GridSheet::GridSheet(const DataGrid& grid)
-    : view_(*grid.view()), model_(*grid.model()), dataset_(grid.dataset()), shown_(grid.visibleColumns())
+GridSheet::GridSheet(const DataGrid& grid) : GridSheet(*grid.view(), *grid.model())
 {
 }
 
-GridSheet::GridSheet(const QTableView& view, const DatasetModel& model, const db::Dataset& dataset)
-    : view_(view), model_(model), dataset_(&dataset)
+GridSheet::GridSheet(const QTableView& view, const DatasetModel& model)
+    : view_(view), model_(model), shown_(shownColumns(view))
 {
-    const QHeaderView& header = *view.horizontalHeader();
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int c = header.logicalIndex(visual);
-        if (!header.isSectionHidden(c))
-            shown_ << c;
-    }
 }
 
 QList<common::SheetColumn> GridSheet::columns() const
@@ -57,7 +50,7 @@ QList<common::SheetColumn> GridSheet::columns() const
 
 int GridSheet::rowCount() const
 {
-    return dataset_ && dataset_->active() ? dataset_->recordCount() : 0;
+    return model_.dataset().active() ? model_.dataset().recordCount() : 0;
 }
 
 common::SheetCell GridSheet::cell(int row, int column) const
@@ -65,7 +58,7 @@ common::SheetCell GridSheet::cell(int row, int column) const
     const int c = shown_[column];
     const DatasetModel& model = model_;
     const GridColumn col = model.column(c);
-    const db::Value& v = dataset_->value(row, model.fieldOf(c));
+    const db::Value& v = model.dataset().value(row, model.fieldOf(c));
     if (col.check)
         return common::SheetCell::ofBoolean(v.toBool());
     if (col.numeric()) {
@@ -76,9 +69,12 @@ common::SheetCell GridSheet::cell(int row, int column) const
     return common::SheetCell::ofText(model.data(model.index(row, c)).toString());
 }
 
-namespace {
+bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter)
+{
+    return exportGrid(*grid.view(), *grid.model(), parent, windowsFilter);
+}
 
-bool exportSheet(const common::SheetSource& sheet, QWidget* parent, const QString& windowsFilter)
+bool exportGrid(const QTableView& view, const DatasetModel& model, QWidget* parent, const QString& windowsFilter)
 {
     QString path = saveFileName(QStringLiteral("导出"), dialogFilter(windowsFilter), {}, parent);
     if (path.isEmpty())
@@ -88,21 +84,8 @@ bool exportSheet(const common::SheetSource& sheet, QWidget* parent, const QStrin
         const QString first = parts.size() > 1 ? parts[1].section(u';', 0, 0) : QStringLiteral("*.xlsx");
         path += first.mid(1);   // "*.xlsx" -> ".xlsx"
     }
-    common::writeSheetFile(path, sheet);
+    common::writeSheetFile(path, GridSheet(view, model));
     return true;
-}
-
-}  // namespace
-
-bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter)
-{
-    return exportSheet(GridSheet(grid), parent, windowsFilter);
-}
-
-bool exportGrid(const QTableView& view, const DatasetModel& model, const db::Dataset& dataset, QWidget* parent,
-                const QString& windowsFilter)
-{
-    return exportSheet(GridSheet(view, model, dataset), parent, windowsFilter);
 }
 
 }  // namespace ui

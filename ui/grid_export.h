@@ -9,10 +9,6 @@
 class QTableView;
 class QWidget;
 
-namespace db {
-class Dataset;
-}
-
 namespace ui {
 
 class DataGrid;
@@ -28,8 +24,8 @@ QString dialogFilter(const QString& windowsFilter);
 class GridSheet : public common::SheetSource {
 public:
     explicit GridSheet(const DataGrid& grid);
-    // Any view over a dataset model, such as a document window's grids.
-    GridSheet(const QTableView& view, const DatasetModel& model, const db::Dataset& dataset);
+    // A table view over a dataset model that is not a DataGrid (a document window's grids).
+    GridSheet(const QTableView& view, const DatasetModel& model);
     QList<common::SheetColumn> columns() const override;
     int rowCount() const override;
     common::SheetCell cell(int row, int column) const override;
@@ -37,14 +33,13 @@ public:
 private:
     const QTableView& view_;
     const DatasetModel& model_;
-    const db::Dataset* dataset_;
     QList<int> shown_;
 };
 
 // Asks for a file (no name proposed) and writes the grid there: an .xls name writes .xls,
 // a name without extension gets the first type of the filter. False when the user cancelled.
 bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter = QString::fromUtf16(kXlsxOrXlsFilter));
-bool exportGrid(const QTableView& view, const DatasetModel& model, const db::Dataset& dataset, QWidget* parent,
+bool exportGrid(const QTableView& view, const DatasetModel& model, QWidget* parent,
                 const QString& windowsFilter = QString::fromUtf16(kXlsxOrXlsFilter));
 
 }  // namespace ui

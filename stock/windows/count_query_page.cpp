@@ -301,7 +301,7 @@ void CountQueryPage::btn_Export4Click()
     if (!rows.active() || rows.isEmpty())
         return;
     try {
-        ui::exportGrid(*grid.view, *grid.model, rows, this);
+        ui::exportGrid(*grid.view, *grid.model, this);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

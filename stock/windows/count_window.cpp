@@ -15,6 +15,7 @@
 #include "stock/texts.h"
 #include "report/windows/printer_output.h"
 #include "ui/messages.h"
+#include "ui/documents/pending_page.h"
 #include "ui/printing/list_print.h"
 
 namespace stock {
@@ -68,8 +69,6 @@ ui::PendingLayout countPendingLayout()
     l.deleteRight = l.addLinesRight;
     l.changesDate = true;
     l.refusalsInOneBox = true;
-    l.exportsList = true;
-    l.listPrintTitle = QStringLiteral("待审核库存盘点单");
     return l;
 }
 
@@ -134,8 +133,9 @@ TF_Kcpd::TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         if (!result.ok())
             ui::notice(result.message, this);
     };
-    dialogs.printList = [this](const QString& title, const QList<ui::LineGridColumn>& columns, const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, title, columns, rows, this);
+    dialogs.printList = [this](const db::Dataset& rows) {
+        printing::previewLineList(dm_, state_, QStringLiteral("待审核库存盘点单"), pendingPage()->gridList->shownColumns(),
+                                  rows, this);
     };
     pages()->addTab(query_, QStringLiteral("库存盘点查询"));
     connect(pages(), &QTabWidget::currentChanged, this, [this](int) {

@@ -31,6 +31,8 @@ using StateFlag = bool (*)(const common::RunState&);
 
 inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
 inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
+inline constexpr char16_t kPrintAllQuestion[] =
+    u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
 
 // Money, settlement, handler, original number, freight, invoice, contract and photos: the
 // part of the entry page that the trading kinds add.
@@ -68,10 +70,6 @@ struct PendingLayout {
     // "审核全部" gathers the refusals of the documents it could not approve into one notice
     // instead of one box each.
     bool refusalsInOneBox = false;
-    // "导出": the pending list as a workbook.
-    bool exportsList = false;
-    // "打印": the pending list under this title, through the window's list print.
-    QString listPrintTitle;
 };
 
 // "单据审核确认" over the selected pending document.
@@ -118,15 +116,22 @@ struct DocumentDialogs {
     std::function<QString(const QString& current)> contract;
     std::function<void(const QString& number)> photos;
     std::function<void()> importOrders;
-    std::function<void()> gifts;                     // gift lines for the entry document
+    std::function<void(common::documents::DocTarget target)> gifts;   // gift lines for that document
     std::function<void()> importExcel;
     std::function<void()> exportExcel;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
     std::function<void(const QString& number)> view;                    // a saved document's preview
-    // A list of the window as shown: its title, the columns on screen and the rows.
-    std::function<void(const QString& title, const QList<LineGridColumn>& columns, const db::Dataset& rows)>
-        printList;
+    // The pending page's "连续打印": the listed documents in list order straight to the printer,
+    // asking nothing more (no style, no printer dialog).
+    std::function<void(const QStringList& numbers)> printEach;
+    // The pending page's "打印": the pending list, as the page lists it, in the kind's list layout.
+    std::function<void(const db::Dataset& rows)> printList;
+    // The pending page's "修改" and "更改日期(&Z)": the header of the selected document; true when
+    // it was changed.
+    std::function<bool(const common::documents::DocRef& doc)> changeHeader;
+    // The pending page's "查看合同": the contract of that number.
+    std::function<void(const QString& contract)> viewContract;
 };
 
 // The dialogs that are a kind's own. Each writes what it writes and returns; the window

@@ -316,7 +316,7 @@ void DocumentWindow::connectControls()
     connect(btnGifts_, &QPushButton::clicked, this, [this] {
         if (!entryAllowed_ || !dialogs.gifts || !warehouseListed())
             return;
-        dialogs.gifts();
+        dialogs.gifts(DocTarget::Entry);
         openGridViewData(number_);
         linesChanged();
     });
@@ -953,6 +953,8 @@ void DocumentWindow::printCurrent(PrintMode mode)
 
 bool DocumentWindow::FormKeyDown(int key)
 {
+    if (pending_ && cxTab_->currentWidget() == pending_ && pending_->partyFilterKey(key))
+        return true;
     if (partyPanel_->isVisible()) {
         switch (key) {
         case Qt::Key_F8: addParty(); return true;

@@ -10,7 +10,11 @@ namespace db {
 class TF_DataModule;
 }
 namespace common {
+struct DocumentList;
 struct RunState;
+}
+namespace ui {
+class DocumentWindow;
 }
 namespace report {
 class ReportOutput;
@@ -23,6 +27,13 @@ namespace printing {
 // asks for it. False, after a notice, when nothing was printed.
 bool printStoredDocument(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& kind,
                          report::ReportOutput& output, QWidget* parent = nullptr);
+
+// The prints of a document window's saved documents, alike for every kind: straight to the
+// default printer after a save, the preview of "查看单据", and the pending page's "连续打印"
+// (every listed document straight to the printer, no style asked) and "打印" (the pending list
+// in the layout of `pendingList`; no title: the page has no list print).
+void setSavedDocumentPrints(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state,
+                            const common::DocumentList& pendingList);
 
 // A till sale or return as a full page, in the preview unless another output is given.
 bool showPosDocReport(db::TF_DataModule& dm, const QString& docNo, QWidget* parent = nullptr,
