@@ -110,6 +110,8 @@ public:
     void btnUserClick();
     // F2 on the entry page: the goods picker.
     void show_Add_Form();
+    // The kind's extra command of the entry page (F7).
+    void extraCommandClick();
     // The goods picker for the document being entered or the selected pending one.
     void openPicker(common::documents::DocTarget target);
     // The keys of the window; true when the key was the window's.
@@ -131,6 +133,10 @@ public:
 
     void setNumber(const QString& number);
     void reloadEntryLines(const QString& number);
+    // The sale a whole return copied: saving the return marks it. Cleared by a new document
+    // and when the window closes.
+    void setSourceNo(const QString& number) { sourceNo_ = number; }
+    QString sourceNo() const { return sourceNo_; }
     // While the pending page prints every listed document, showing the window changes nothing.
     void setContinuousPrint(bool on) { continuousPrint_ = on; }
 
@@ -190,6 +196,7 @@ private:
     QPushButton* btnDel_;
     QPushButton* btnPrint_;
     QPushButton* btnGifts_;
+    QPushButton* btnExtra_;
     QMenu* printMenu_;
     LineGrid* grid_;
     BarcodePanel* barcodePanel_;
@@ -211,6 +218,7 @@ private:
 
     QString number_;
     QString partyCode_;
+    QString sourceNo_;
     bool entryAllowed_ = false;
     bool keep_ = false;              // the next set-up or new document only clears it
     bool continuousPrint_ = false;   // set while the pending page prints every listed document
