@@ -6,6 +6,7 @@
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
+#include "common/sheet_writer.h"
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
@@ -295,22 +296,6 @@ void updatePdsl(db::TF_DataModule& dm, const QString& number)
                             kc_sl=round((select total(kc_sl) from jxc_kcpdsp where gl_djh=?1), 8)
         where gl_djh=?1 and pd_status=0)"),
                {number});
-}
-
-QString changeCountDate(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                        const QString& newNumber, const QString& newDate, const QString& note)
-{
-    db::Transaction tx(dm.ADOConn);
-    QString target = newNumber;
-    if (target != number && common::isDocNoTaken(dm, QStringLiteral("jxc_kcpdsp"), QStringLiteral("gl_djh"), target,
-                                                 state.curOperatorName))
-        target = common::getNextDocNoForDate(dm, QStringLiteral("jxc_kcpdsp"), QStringLiteral("gl_djh"),
-                                             QStringLiteral("PD"), newDate);
-    dm.execSql(QStringLiteral("update jxc_kcpd set gl_djh=?, pd_rq=?, pd_note=? where gl_djh=? and pd_status=0"),
-               {target, newDate, common::leftChars(common::safeTextKeepSigns(note.trimmed()), 200), number});
-    dm.execSql(QStringLiteral("update jxc_kcpdsp set gl_djh=? where gl_djh=?"), {target, number});
-    tx.commit();
-    return target;
 }
 
 // ---- the batch picker ------------------------------------------------------------------------
@@ -629,6 +614,35 @@ QString importSummary(const ImportCheck& c)
     return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(c.total) + QStringLiteral("条记录\r\n\r\n成功导入")
            + QString::number(c.total - c.failed) + QStringLiteral("条\r\n\r\n失败") + QString::number(c.failed)
            + QStringLiteral("条");
+}
+
+QString importPreviewSql()
+{
+    return QStringLiteral(R"(
+        select t.id, t.g_sn, t.ts_dj, t.ts_dzl, t.ts_sl, t.ts_note, t.ghs_sn, g.g_name, g.dw_name, g.gg_name,
+               g.color_name
+        from jxc_tempspxf t left join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
+        where t.a_name=? order by t.id)");
+}
+
+namespace {
+
+class CountTemplateSheet : public common::SheetSource {
+public:
+    QList<common::SheetColumn> columns() const override
+    {
+        return {{QStringLiteral("盘点数量"), QStringLiteral("0.00"), 12}, {QStringLiteral("商品编号"), {}, 16},
+                {QStringLiteral("商品名称"), {}, 24}, {QStringLiteral("规格型号"), {}, 16}};
+    }
+    int rowCount() const override { return 0; }
+    common::SheetCell cell(int, int) const override { return {}; }
+};
+
+}  // namespace
+
+void writeCountTemplate(const QString& path)
+{
+    common::writeXlsx(path, CountTemplateSheet());
 }
 
 // ---- the query page --------------------------------------------------------------------------

@@ -63,10 +63,6 @@ double countValueDifference(const common::RunState& state, double price, double 
 
 // The header's counted and book totals from its lines.
 void updatePdsl(db::TF_DataModule& dm, const QString& number);
-// "更改日期": the pending count moves to the new date and number (the next free one of that
-// date when another operator took it) with its lines; returns the number it got.
-QString changeCountDate(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                        const QString& newNumber, const QString& newDate, const QString& note);
 
 // ---- the batch picker ------------------------------------------------------------------------
 
@@ -161,6 +157,13 @@ std::optional<std::vector<ImportRow>> readImportWorkbook(const QString& path);
 QString importCountLines(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                          const QString& date);
 QString importSummary(const ImportCheck& check);
+// The checked rows of the operator (bound value 1) as the import's second step lists them:
+// status in ghs_sn, the product's names where the code is one, in the order they were read.
+QString importPreviewSql();
+// The workbook the import's link opens, below the program folder.
+inline constexpr char16_t kCountTemplate[] = u"模板文件/库存盘点模板.xlsx";
+// Writes that workbook: the titles of the columns the import reads, the two it needs first.
+void writeCountTemplate(const QString& path);
 
 // ---- the query page --------------------------------------------------------------------------
 

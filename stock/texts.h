@@ -31,4 +31,13 @@ inline constexpr char16_t kImportOk[] = u"可顺利导入";
 inline constexpr char16_t kDetailViewOnly[] = u"取消审核操作只能在“单据表”进行。";
 inline constexpr char16_t kApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
 
+// Stock repairs and corrections.
+inline constexpr char16_t kRecomputeQuestion[] =
+    u"重新计算会修改期末结存及其他数据，\r\n\r\n并且不可恢复。现在是否重新计算？";
+inline constexpr char16_t kRecomputeDone[] = u"重新计算完成！";
+inline constexpr char16_t kSyncQuestion[] = u"库存数据同步将修改商品的库存，\r\n\r\n并且不可恢复。现在是否同步？";
+inline constexpr char16_t kSyncDone[] = u"同步完成！";
+inline constexpr char16_t kNegativeAverage[] = u"商品均价不能为负数！";
+inline constexpr char16_t kDeleteZeroBatches[] = u"您的操作将删除库存数量等于零的信息，\r\n\r\n并且不可恢复。是否继续？";
+
 }  // namespace stock::texts

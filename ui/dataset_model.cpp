@@ -74,6 +74,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
             return ds_.value(index.row(), field).toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     }
+    if (role == Qt::ForegroundRole) {
+        const QColor colour = rowColour ? rowColour(index.row()) : QColor();
+        return colour.isValid() ? QVariant(colour) : QVariant();
+    }
     if (role == Qt::TextAlignmentRole && col && col->numeric())
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole) {

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -50,6 +51,8 @@ public:
     int fieldOf(int column) const;             // the dataset's field index, -1 when it lacks it
     // The sum of a column over the shown rows, for the grid's footer.
     double footerSum(int column) const;
+    // The text colour of a row (an invalid colour keeps the default), such as a row's state.
+    std::function<QColor(int row)> rowColour;
 
 private:
     void mapFields();

@@ -25,6 +25,7 @@
 #include "shell/login.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/opening_window.h"
+#include "stock/windows/stock_query_window.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
@@ -127,6 +128,14 @@ std::unique_ptr<QDialog> openingStock(const WindowContext& c)
     auto w = std::make_unique<stock::TF_Qcjz>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
     w->openWarehouses = [windows] { windows->open(u"TF_Ckgl"); };
+    return w;
+}
+
+// The stock count with its staff and remark pickers.
+std::unique_ptr<QDialog> stockCount(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Kcpd>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
     return w;
 }
 
@@ -260,11 +269,11 @@ const WindowClass kClasses[] = {
     {u"TF_Fwcx", u"售后服务记录查询", K, {}},
     // stock
     {u"TF_Kcdb", u"库存调拨", K, {}},
-    {u"TF_Kcpd", u"库存盘点", K, withState<stock::TF_Kcpd>()},
+    {u"TF_Kcpd", u"库存盘点", K, stockCount},
     {u"TF_Bsby", u"商品报损/报溢", K, {}},
     {u"TF_Cfkb", u"商品拆分捆绑", K, {}},
     {u"TF_Spck", u"复核出库", K, {}},
-    {u"TF_Kccx", u"当前库存查询", K, {}},
+    {u"TF_Kccx", u"当前库存查询", K, withState<stock::TF_Kccx>()},
     {u"TF_Kcbj", u"库存报警查询", U, {}},
     {u"TF_Bzqcx", u"药品过期查询", K, {}},
     {u"TF_Kccb", u"库存成本统计", K, {}},

@@ -1,7 +1,6 @@
 #include "stock/windows/count_query_page.h"
 
 #include "common/number_format.h"
-#include "ui/printing/document_print_window.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -10,8 +9,11 @@
 #include "stock/stock_count.h"
 #include "stock/texts.h"
 #include "ui/documents/line_grid.h"
+#include "ui/grid_export.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
+#include "ui/printing/document_print_window.h"
+#include "ui/printing/list_print.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -79,7 +81,9 @@ CountQueryPage::CountQueryPage(db::TF_DataModule& dm, common::RunState& state, Q
     btn_ChaKan4 = new QPushButton(QStringLiteral("查看单据"), this);
     btn_UnChk = new QPushButton(QStringLiteral("取消审核"), this);
     btnUnChkAll = new QPushButton(QStringLiteral("取消盘点之后的全部单据"), this);
-    for (QPushButton* b : {btnSearch3, btn_ChaKan4, btn_UnChk, btnUnChkAll})
+    btn_Prin4 = new QPushButton(QStringLiteral("打印"), this);
+    btn_Export4 = new QPushButton(QStringLiteral("导出"), this);
+    for (QPushButton* b : {btnSearch3, btn_ChaKan4, btn_UnChk, btnUnChkAll, btn_Prin4, btn_Export4})
         b->setAutoDefault(false);
     auto* keyLabel = new QLabel(QStringLiteral("单据编号信息："), this);
 
@@ -117,7 +121,7 @@ CountQueryPage::CountQueryPage(db::TF_DataModule& dm, common::RunState& state, Q
     top->addWidget(rDjb3);
     top->addWidget(rMxb3);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btn_ChaKan4, btn_UnChk, btnUnChkAll})
+    for (QPushButton* b : {btn_ChaKan4, btn_UnChk, btnUnChkAll, btn_Prin4, btn_Export4})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -130,6 +134,8 @@ CountQueryPage::CountQueryPage(db::TF_DataModule& dm, common::RunState& state, Q
     v->addWidget(cxGrid35, 1);
 
     connect(btnSearch3, &QPushButton::clicked, this, &CountQueryPage::btnSearch3Click);
+    connect(btn_Prin4, &QPushButton::clicked, this, &CountQueryPage::btn_Prin4Click);
+    connect(btn_Export4, &QPushButton::clicked, this, &CountQueryPage::btn_Export4Click);
     connect(dates, &ui::DateRangeBar::rangeChosen, this, &CountQueryPage::btnSearch3Click);
     connect(rDjb3, &QRadioButton::toggled, this, [this, split, keyLabel](bool documentsShown) {
         split->setVisible(documentsShown);
@@ -259,6 +265,43 @@ void CountQueryPage::btnUnChkAllClick()
     Prompts prompts(this);
     try {
         ui::notice(cancelAfterLastCount(dm_, state_, prompts, last).summary(), this);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+ui::LineGrid& CountQueryPage::shownList() const
+{
+    return rDjb3->isChecked() ? *cxGrid31 : *cxGrid35;
+}
+
+void CountQueryPage::btn_Prin4Click()
+{
+    ui::LineGrid& grid = shownList();
+    db::Dataset& rows = rDjb3->isChecked() ? documents_ : details_;
+    if (!rows.active() || rows.isEmpty())
+        return;
+    const printing::ListHeading heading{
+        QStringLiteral("查询日期：[date1]至[date2]"),
+        {{QStringLiteral("date1"), dates->from().toString(u"yyyy-MM-dd")},
+         {QStringLiteral("date2"), dates->to().toString(u"yyyy-MM-dd")}}};
+    try {
+        printing::previewLineList(dm_, state_,
+                                  rDjb3->isChecked() ? QStringLiteral("库存盘点单据表") : QStringLiteral("库存盘点明细表"),
+                                  grid.shownColumns(), rows, this, heading);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void CountQueryPage::btn_Export4Click()
+{
+    ui::LineGrid& grid = shownList();
+    db::Dataset& rows = rDjb3->isChecked() ? documents_ : details_;
+    if (!rows.active() || rows.isEmpty())
+        return;
+    try {
+        ui::exportGrid(*grid.view, *grid.model, this);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

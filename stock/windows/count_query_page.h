@@ -36,6 +36,8 @@ public:
     QPushButton* btn_ChaKan4;
     QPushButton* btn_UnChk;
     QPushButton* btnUnChkAll;
+    QPushButton* btn_Prin4;      // "打印"
+    QPushButton* btn_Export4;    // "导出"
     ui::LineGrid* cxGrid31;    // the documents
     ui::LineGrid* cxGrid32;    // the lines of the selected one
     ui::LineGrid* cxGrid35;    // the lines of every listed document
@@ -49,12 +51,16 @@ public:
     void btnChaKanClick();
     void btn_UnChkClick();
     void btnUnChkAllClick();
+    void btn_Prin4Click();
+    void btn_Export4Click();
     void applyRights();
     db::Dataset& documents() const { return documents_; }
     db::Dataset& details() const { return details_; }
 
 private:
     QString selectedNumber() const;
+    // The list the view shows: the documents or the lines.
+    ui::LineGrid& shownList() const;
 
     db::TF_DataModule& dm_;
     common::RunState& state_;

@@ -1,16 +1,22 @@
 #include "stock/windows/count_window.h"
 
 #include "stock/windows/count_dialogs.h"
+#include "stock/windows/count_import.h"
 #include "stock/windows/count_query_page.h"
 
 #include <QShowEvent>
 #include <QTabWidget>
 
+#include "common/printing/document_print.h"
 #include "common/run_state.h"
+#include "common/text.h"
 #include "db/data_module.h"
 #include "stock/stock_count.h"
 #include "stock/texts.h"
+#include "report/windows/printer_output.h"
 #include "ui/messages.h"
+#include "ui/documents/pending_page.h"
+#include "ui/printing/list_print.h"
 
 namespace stock {
 
@@ -61,6 +67,8 @@ ui::PendingLayout countPendingLayout()
     l.approveRight = {QStringLiteral("kcgl"), 9};
     l.addLinesRight = {QStringLiteral("kcgl"), 2};
     l.deleteRight = l.addLinesRight;
+    l.changesDate = true;
+    l.refusalsInOneBox = true;
     return l;
 }
 
@@ -108,6 +116,27 @@ TF_Kcpd::TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
       query_(new CountQueryPage(dm, state, pages()))
 {
     dialogs.importExcel = [this] { btnInOutClick(); };
+    // The entry page prints the count as it stands on screen, before it is saved.
+    dialogs.print = [this](const QString& number, ui::PrintMode) {
+        const common::documents::DocHeader h = header();
+        const common::PrintVariables variables = {
+            {QStringLiteral("jhDate"), h.date},
+            {QStringLiteral("Note"), common::safeText(h.note)},
+            {QStringLiteral("comName"), state_.companyName},
+            {QStringLiteral("comTele"), state_.companyPhone},
+            {QStringLiteral("comLxr"), state_.companyContact},
+            {QStringLiteral("comAddress"), state_.companyAddress},
+        };
+        report::PreviewOutput preview(this);
+        const common::PrintResult result =
+            common::printDocument(dm_, state_, number, common::documents::name(countKind().stored().printKey), preview, variables);
+        if (!result.ok())
+            ui::notice(result.message, this);
+    };
+    dialogs.printList = [this](const db::Dataset& rows) {
+        printing::previewLineList(dm_, state_, QStringLiteral("待审核库存盘点单"), pendingPage()->gridList->shownColumns(),
+                                  rows, this);
+    };
     pages()->addTab(query_, QStringLiteral("库存盘点查询"));
     connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
         if (pages()->currentWidget() == query_)
@@ -124,27 +153,10 @@ void TF_Kcpd::showEvent(QShowEvent* event)
 
 void TF_Kcpd::btnInOutClick()
 {
-    const QString file =
-        ui::openFileName(QStringLiteral("打开文件"), QStringLiteral("(*.xlsx);;(*.xls)"), {}, this);
-    if (file.isEmpty())
-        return;
-    const std::optional<std::vector<ImportRow>> rows = readImportWorkbook(file);
-    if (!rows) {
-        ui::notice(QString::fromUtf16(texts::kNoExcel), this);
-        return;
-    }
-    if (rows->empty()) {
-        ui::notice(QString::fromUtf16(texts::kEmptyTemplate), this);
-        return;
-    }
-    try {
-        const ImportCheck check = checkImportRows(dm_, state_.curOperatorName, warehouseCode(), *rows);
-        const QString number = importCountLines(dm_, state_, this->number(), documentDate());
-        reloadEntryLines(number);
-        ui::notice(importSummary(check), this);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    TF_Kcpd_Import wizard(dm_, state_, number(), documentDate(), warehouseCode(), warehouseName(), this);
+    wizard.exec();
+    if (!wizard.importedNumber().isEmpty())
+        reloadEntryLines(wizard.importedNumber());
 }
 
 }  // namespace stock

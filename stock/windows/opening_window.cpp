@@ -44,6 +44,38 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
     return b;
 }
 
+// The stock list's columns that come from the batch row or the class; the others are the product's.
+const QStringList kStockSortColumns = {QStringLiteral("t.t_sl"),   QStringLiteral("t.t_dj"),  QStringLiteral("t.t_ph"),
+                                       QStringLiteral("t.t_scrq"), QStringLiteral("t.t_yxq"), QStringLiteral("t.t_mjph"),
+                                       QStringLiteral("c.gc_name")};
+// The product list's and the stock list's own fields, the only ones a caption can sort by.
+const QStringList kSortable = {QStringLiteral("g_sn"),  QStringLiteral("g_name"), QStringLiteral("dw_name"),
+                               QStringLiteral("gg_name"), QStringLiteral("g_sccs"), QStringLiteral("gc_name"),
+                               QStringLiteral("t_sl"),  QStringLiteral("t_dj"),   QStringLiteral("t_ph"),
+                               QStringLiteral("t_scrq"), QStringLiteral("t_yxq"), QStringLiteral("t_mjph")};
+
+// The "order by" of a caption's field qualified by its table; "" for the list's own order.
+QString sortedBy(const QString& field, Qt::SortOrder order, const QStringList& fromOtherTables)
+{
+    if (!kSortable.contains(field))
+        return {};
+    QString column = QStringLiteral("g.") + field;
+    for (const QString& other : fromOtherTables)
+        if (other.mid(2) == field)
+            column = other;
+    return column + (order == Qt::DescendingOrder ? QStringLiteral(" desc") : QString());
+}
+
+template <typename Fn>
+void runAndShow(QWidget* parent, Fn fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        ui::showError(e, parent);
+    }
+}
+
 }  // namespace
 
 TF_Qcjz::TF_Qcjz(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -88,6 +120,23 @@ TF_Qcjz::TF_Qcjz(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     cxGrid->view->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (ui::LineGrid* g : {cxGridGoods1, cxGrid})
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Products already stocked in the warehouse in red, batches of products with business in green.
+    const auto marked = [](db::Dataset& ds, const char16_t* field, QColor colour) {
+        return [&ds, field, colour](int row) {
+            const int f = ds.fieldIndex(field);
+            return f >= 0 && !ds.text(row, f).isEmpty() ? colour : QColor();
+        };
+    };
+    cxGridGoods1->model->rowColour = marked(goods_, u"gsn", QColor(Qt::red));
+    cxGrid->model->rowColour = marked(stock_, u"ggsn", QColor(0, 128, 0));
+    cxGridGoods1->setSortHandler([this](const QString& field, Qt::SortOrder order) {
+        goodsOrder_ = sortedBy(field, order, {});
+        runAndShow(this, [this] { reloadGoods(); });
+    });
+    cxGrid->setSortHandler([this](const QString& field, Qt::SortOrder order) {
+        stockOrder_ = sortedBy(field, order, kStockSortColumns);
+        runAndShow(this, [this] { seleGoods(); });
+    });
 
     auto* left = new QGroupBox(QStringLiteral("未建账商品信息"), this);
     auto* leftTop = new QHBoxLayout;
@@ -201,7 +250,8 @@ void TF_Qcjz::reloadGoods()
 {
     dm_.openQuery(goods_, QStringLiteral(R"(
         select g.*, (select max(k.g_sn) from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?) as gsn
-        from jxc_goods g where ifnull(g.g_jy,0)=0 and g.g_sn<>'00000000' order by g.g_sn)"),
+        from jxc_goods g where ifnull(g.g_jy,0)=0 and g.g_sn<>'00000000' order by )")
+                      + (goodsOrder_.isEmpty() ? QStringLiteral("g.g_sn") : goodsOrder_),
                   {warehouse()});
     seleGoods();
     filter(goods_, tKey->text());
@@ -218,7 +268,7 @@ void TF_Qcjz::seleGoods()
         join jxc_kcsp k on k.id=(select min(id) from jxc_kcsp where g_sn=t.g_sn and ck_sn=t.ck_sn)
         left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=g.gc_sn)
         where t.ck_sn=? and ifnull(g.g_jy,0)=0 and g.g_sn<>'00000000'
-        order by g.gc_sn, g.g_sn, t.id)"),
+        order by )") + (stockOrder_.isEmpty() ? QStringLiteral("g.gc_sn, g.g_sn, t.id") : stockOrder_ + QStringLiteral(", t.id")),
                   {warehouse()});
     filter(stock_, tkey2->text());
 }

@@ -65,6 +65,8 @@ private:
     common::RunState& state_;
     db::Dataset& goods_;
     db::Dataset& stock_;
+    QString goodsOrder_;   // the lists' "order by", from their captions
+    QString stockOrder_;
 };
 
 // "库存商品期初建帐" for one batch: a new one of the product (rowId 0) or the batch row changed.

@@ -4,16 +4,24 @@
 #include "stock/opening_stock.h"
 #include "stock/stock_count.h"
 #include "stock/windows/count_dialogs.h"
+#include "stock/windows/count_import.h"
 #include "stock/windows/count_query_page.h"
 #include "stock/windows/count_window.h"
 #include "tests/stock/fixture.h"
+#include "ui/documents/date_dialog.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/pending_page.h"
 #include "ui/messages.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QRadioButton>
 #include <QTableView>
@@ -130,4 +138,140 @@ TEST(CountWindow, PickSaveAndApprove)
     messages.answers = {Button::No};
     w.reject();
     EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp where gl_djh='PD24031510002'"), QStringLiteral("0"));
+}
+
+TEST(CountWindow, PendingDateChangeAndRefusalsInOneBox)
+{
+    stock_tests::Fixture f;
+    f.state.canChangeDocDate = true;
+    // Two pending counts of G1 with ledger business after their dates.
+    for (const char* number : {"PD24030510001", "PD24030610001"}) {
+        const QString n = QString::fromLatin1(number);
+        const QString date = QStringLiteral("2024-03-0") + n.mid(7, 1);
+        f.dm.execSql(QStringLiteral("insert into jxc_kcpd (gl_djh, pd_rq, pd_status, ck_sn, pd_note, a_name) "
+                                    "values (?, ?, 0, ?, '旧备注', 'admin')"),
+                     {n, date, kMain});
+        f.dm.execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl, a_name) values (?, 'G1', 1, 2, 'admin')"),
+                     {n});
+    }
+    f.dm.execSql(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn) "
+                                "values ('xs', 'XS24031010001', '2024-03-10', 'G1', ?)"),
+                 {kMain});
+    ui::ScriptedMessages messages;
+    TF_Kcpd w(f.dm, f.state);
+    w.show();
+    ui::PendingPage& page = *w.pendingPage();
+    w.pages()->setCurrentWidget(&page);
+    ASSERT_EQ(page.list().recordCount(), 2);
+    ASSERT_TRUE(page.btnDate->isVisible());
+    ASSERT_TRUE(page.btnDate->isEnabled());
+
+    // Esc leaves the document as it was.
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.findChild<ui::TF_ModiDate*>(QStringLiteral("TF_ModiDate"));
+        ASSERT_NE(d, nullptr);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    page.btnDate->click();
+    EXPECT_EQ(f.value("select count(*) from jxc_kcpd where gl_djh='PD24030510001' and pd_rq='2024-03-05'"),
+              QStringLiteral("1"));
+
+    // The first count moved to the 12th: its number follows the date, the note is trimmed.
+    page.list().first();
+    bool shown = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.findChild<ui::TF_ModiDate*>(QStringLiteral("TF_ModiDate"));
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24030510001"));
+        EXPECT_EQ(d->tnote->toPlainText(), QStringLiteral("旧备注"));
+        d->dateCg->setDate(QDate(2024, 3, 12));
+        EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24031210001"));
+        // Tomorrow is asked about; No puts the opening date back and keeps the number shown.
+        messages.answers = {Button::No};
+        d->dateCg->setDate(QDate(2024, 3, 16));
+        EXPECT_EQ(d->dateCg->date(), QDate(2024, 3, 5));
+        EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24031210001"));
+        d->dateCg->setDate(QDate(2024, 3, 12));
+        d->tnote->setPlainText(QStringLiteral("  复盘  "));
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    page.btnDate->click();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(f.value("select pd_rq||'|'||pd_note from jxc_kcpd where gl_djh='PD24031210001'"),
+              QStringLiteral("2024-03-12|复盘"));
+    EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp where gl_djh='PD24031210001'"), QStringLiteral("1"));
+    EXPECT_EQ(page.currentNumber(), QStringLiteral("PD24031210001"));
+    EXPECT_EQ(w.number(), QStringLiteral("PD24031510001"));
+    EXPECT_TRUE(f.state.args.resultFlag.isEmpty());
+
+    // "审核全部": the count of the 12th goes through; the one of the 6th is refused, in one box
+    // after the list was read again.
+    messages.answers = {Button::Yes};
+    const size_t before = messages.shown.size();
+    page.btnCheckAll->click();
+    EXPECT_EQ(f.value("select pd_status from jxc_kcpd where gl_djh='PD24031210001'"), QStringLiteral("1"));
+    EXPECT_EQ(f.value("select pd_status from jxc_kcpd where gl_djh='PD24030610001'"), QStringLiteral("0"));
+    ASSERT_EQ(messages.shown.size(), before + 2);
+    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("PD24030610001 已作废！")));
+    EXPECT_EQ(page.list().recordCount(), 1);
+}
+
+TEST(CountWindow, ImportWizardShowsTheCheckedRowsBeforeImporting)
+{
+    stock_tests::Fixture f;
+    OpeningBatch e;
+    e.product = QStringLiteral("G1");
+    e.warehouse = kMain;
+    e.quantity = 5;
+    e.price = 2;
+    ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+    QTemporaryDir dir;
+    // The shipped template reads as a workbook without rows.
+    const QString blank = dir.filePath(QStringLiteral("库存盘点模板.xlsx"));
+    writeCountTemplate(blank);
+    const QString filled = dir.filePath(QStringLiteral("盘点.xlsx"));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, openpyxl\n"
+                             "wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active\n"
+                             "ws.append([7, 'G1']); ws.append([3, 'NOPE'])\n"
+                             "wb.save(sys.argv[2])\n"),
+              blank, filled});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+
+    ui::ScriptedMessages messages;
+    TF_Kcpd w(f.dm, f.state);
+    w.show();
+    {
+        TF_Kcpd_Import wizard(f.dm, f.state, w.number(), w.documentDate(), kMain, QStringLiteral("主仓库"), &w);
+        EXPECT_EQ(wizard.LabelCK->text(), QStringLiteral("主仓库"));
+        messages.files = {blank};
+        wizard.btnOpenClick();
+        wizard.btnNext3Click();
+        ASSERT_EQ(wizard.steps->currentIndex(), 1);
+        wizard.btnImportClick();
+        EXPECT_EQ(messages.lastText(), QStringLiteral("模板中没有数据，不能进行导入操作！"));
+
+        wizard.btnPrev4Click();
+        EXPECT_FALSE(wizard.btnNext3->isEnabled());
+        messages.files = {filled};
+        wizard.btnOpenClick();
+        wizard.btnNext3Click();
+        db::Dataset& preview = f.dm.query(u"Q_JhImport");
+        ASSERT_EQ(preview.recordCount(), 2);
+        EXPECT_EQ(preview.text(0, preview.fieldIndex(u"g_name")), QStringLiteral("注射器"));
+        EXPECT_EQ(preview.text(0, preview.fieldIndex(u"ghs_sn")), QStringLiteral("0"));
+        EXPECT_EQ(preview.text(1, preview.fieldIndex(u"ts_note")), QStringLiteral("商品编号不正确"));
+        EXPECT_EQ(preview.text(1, preview.fieldIndex(u"ghs_sn")), QStringLiteral("2"));
+        wizard.btnImportClick();
+        EXPECT_EQ(messages.lastText(), QStringLiteral("导入完毕\r\n\r\n共2条记录\r\n\r\n成功导入1条\r\n\r\n失败1条"));
+        EXPECT_EQ(wizard.importedNumber(), w.number());
+    }
+    w.reloadEntryLines(w.number());
+    ASSERT_EQ(w.lineCount(), 1);
+    EXPECT_EQ(f.value("select pd_sl from jxc_kcpdsp").toDouble(), 7);
+    EXPECT_EQ(f.value("select kc_sl from jxc_kcpdsp").toDouble(), 5);
 }

@@ -5,6 +5,7 @@
 #include "stock/opening_stock.h"
 #include "tests/posting/ledger_fixture.h"
 #include "tests/stock/fixture.h"
+#include "tests/stock/stock_oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ TEST(OpeningStock, TwoBatchesMakeOneOpeningRowAtTheirAverage)
         const posting_tests::Snapshot before = posting_tests::ledgerSnapshot(f.dm);
         posting::recalcMovingAvgCost(f.dm, f.state, f.value("select id from jxc_goodslist").toLongLong());
         EXPECT_EQ(posting_tests::ledgerSnapshot(f.dm), before);
+        stock_tests::expectStockConsistent(f.dm, f.state);
     }
 }
 

@@ -2,6 +2,7 @@
 // totals and value difference, the round trip through the cancellation, the batch picker, the
 // line rules, the workbook import and the cancellation of everything after the last count.
 
+#include "common/documents/date_change.h"
 #include "common/documents/save_pipeline.h"
 #include "posting/uncheck.h"
 #include "common/text.h"
@@ -9,6 +10,7 @@
 #include "stock/stock_count.h"
 #include "tests/posting/ledger_fixture.h"
 #include "tests/stock/fixture.h"
+#include "tests/stock/stock_oracle.h"
 
 #include <QFile>
 #include <QProcess>
@@ -191,6 +193,7 @@ TEST(StockCount, ApproveThenCancelLeavesEveryFigureAsItWas)
     // Approved again, it posts as the first time.
     EXPECT_EQ(countRules().approve(f.dm, f.state, {kNumber, QStringLiteral("2024-03-15"), 0}), QString());
     EXPECT_EQ(f.value("select count(*) from jxc_goodslist where gl_flag='pd'"), QStringLiteral("3"));
+    stock_tests::expectStockConsistent(f.dm, f.state);
 }
 
 TEST(StockCount, PickingBatches)
@@ -370,8 +373,9 @@ TEST(StockCount, ChangingAPendingCountsDate)
     ASSERT_EQ(f.save(), kNumber);
     // Another operator has lines under the number the date change proposes.
     f.dm.execSql(QStringLiteral("insert into jxc_kcpdsp (gl_djh, g_sn, a_name) values ('PD24031010001', 'G2', 'other')"));
-    EXPECT_EQ(changeCountDate(f.dm, f.state, kNumber, QStringLiteral("PD24031010001"), QStringLiteral("2024-03-10"),
-                              QStringLiteral(" 月末(复盘) ")),
+    EXPECT_EQ(common::documents::applyDateChange(f.dm, f.state, common::documents::kPD,
+                                                 {kNumber, QStringLiteral("PD24031010001"), QStringLiteral("2024-03-10"),
+                                                  QStringLiteral(" 月末(复盘) ")}),
               QStringLiteral("PD24031010002"));
     EXPECT_EQ(f.value("select gl_djh||'|'||pd_rq||'|'||pd_note from jxc_kcpd"),
               QStringLiteral("PD24031010002|2024-03-10|月末(复盘)"));

@@ -66,6 +66,12 @@ struct PendingLayout {
     common::documents::RightRef addLinesRight;  // cggl 16
     // Deleting a pending document, and its lines (xsgl 19); unset: the page deletes nothing.
     common::documents::RightRef deleteRight;
+    // "更改日期": the selected document's date, number and remark through TF_ModiDate, with the
+    // right to change document dates.
+    bool changesDate = false;
+    // "审核全部" gathers the refusals of the documents it could not approve into one notice
+    // instead of one box each.
+    bool refusalsInOneBox = false;
 };
 
 // "单据审核确认" over the selected pending document.

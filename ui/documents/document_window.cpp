@@ -1,6 +1,7 @@
 #include "ui/documents/document_window.h"
 
 #include "common/combo_sql.h"
+#include "common/documents/date_change.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
 #include "common/lookups.h"
@@ -290,6 +291,14 @@ QWidget* DocumentWindow::buildBottomPanel()
         remark->addSpacing(12);
         remark->addWidget(caption(layout_.handlerLabel, w));
         remark->addWidget(comUser_);
+        // The staff picker, shown while the handler has the focus.
+        btnUser_ = new QToolButton(w);
+        btnUser_->setObjectName(QStringLiteral("btnUser"));
+        btnUser_->setText(QStringLiteral("…"));
+        btnUser_->setFocusPolicy(Qt::NoFocus);
+        btnUser_->setVisible(false);
+        remark->addWidget(btnUser_);
+        connect(btnUser_, &QToolButton::clicked, this, &DocumentWindow::btnUserClick);
     }
     g->addLayout(remark, row++, 0);
     auto* buttons = new QVBoxLayout;
@@ -723,10 +732,7 @@ void DocumentWindow::dateCgChange()
     const QString date = documentDate().left(10);
     const QString today = dm_.clock().todayText();
     if (date > today) {
-        if (!confirm(QStringLiteral("您选择的日期：") + date + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
-                         + QStringLiteral("大于计算机的当前日期：") + today + QStringLiteral("，")
-                         + QStringLiteral("\r\n\r\n") + QStringLiteral("确认继续吗？"),
-                     this)) {
+        if (!confirm(common::documents::laterDateQuestion(date, today), this)) {
             setDateQuietly(dm_.clock().now());
             // The number follows the date it was drawn for; back on today, it is today's again.
             if (number_.mid(int(qstrlen(kind_.stored().prefix)), 6) == dm_.clock().today().toString(u"yyMMdd"))
@@ -1044,11 +1050,28 @@ void DocumentWindow::placeFloatingPanels()
         trade_->placeAccountPanel(cxTab1_);
 }
 
+void DocumentWindow::btnUserClick()
+{
+    if (!comUser_ || !dialogs.pickStaff)
+        return;
+    try {
+        const std::optional<QString> picked = dialogs.pickStaff();
+        if (!picked)
+            return;
+        fillStaffCombo(comUser_, dm_, state_, kind_.staffFlag, {});
+        comUser_->setCurrentIndex(comUser_->findText(*picked));
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
 void DocumentWindow::focusMoved(QWidget* now)
 {
     if (!now || !isAncestorOf(now))
         return;
     btnDjbz_->setVisible(dialogs.pickRemark && now == tnote_);
+    if (btnUser_)
+        btnUser_->setVisible(dialogs.pickStaff && now == comUser_);
     if (trade_ && (now == tghs_ || now == comCk_ || now == tnote_ || now == grid_->view || grid_->view->isAncestorOf(now)))
         trade_->hidePanels();
 }

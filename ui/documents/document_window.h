@@ -106,6 +106,8 @@ public:
     void btnSeleGhsClick();
     void newGoodsClick();
     void ghsFilter(const QString& key);
+    // The staff picker beside the handler of kinds without a trade panel.
+    void btnUserClick();
     // F2 on the entry page: the goods picker.
     void show_Add_Form();
     // The kind's extra command of the entry page (F7).
@@ -206,6 +208,7 @@ private:
     QAction* actBarcodePanel_;
     QLineEdit* tnote_;
     QComboBox* comUser_ = nullptr;   // the handler of kinds without a trade panel
+    QToolButton* btnUser_ = nullptr;
     QToolButton* btnDjbz_;
     QPushButton* btnOK_;
     QPushButton* btnCancel_;

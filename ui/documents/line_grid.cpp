@@ -194,4 +194,43 @@ void LineGrid::followDataset()
         view->setCurrentIndex(model->index(ds_.recNo(), 0));
 }
 
+QList<LineGridColumn> LineGrid::shownColumns() const
+{
+    QList<LineGridColumn> shown;
+    for (int i = 0; i < model->columnCount(); ++i)
+        if (!view->isColumnHidden(i))
+            shown << model->column(i);
+    return shown;
+}
+
+void LineGrid::setSortHandler(SortHandler handler)
+{
+    sortHandler_ = std::move(handler);
+    QHeaderView* h = view->horizontalHeader();
+    h->setSortIndicatorShown(bool(sortHandler_));
+    h->setSectionsClickable(true);
+    connect(h, &QHeaderView::sectionClicked, this, &LineGrid::headerClicked, Qt::UniqueConnection);
+}
+
+void LineGrid::headerClicked(int section)
+{
+    if (!sortHandler_ || section < 0 || section >= model->columnCount())
+        return;
+    const QString field = model->column(section).field;
+    if (sortField_ != field) {
+        sortField_ = field;
+        sortOrder_ = Qt::AscendingOrder;
+    } else if (sortOrder_ == Qt::AscendingOrder) {
+        sortOrder_ = Qt::DescendingOrder;
+    } else {
+        sortField_.clear();
+    }
+    QHeaderView* h = view->horizontalHeader();
+    if (sortField_.isEmpty())
+        h->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        h->setSortIndicator(section, sortOrder_);
+    sortHandler_(sortField_, sortOrder_);
+}
+
 }  // namespace ui

@@ -84,6 +84,12 @@ public:
     void setFormats(const QString& amountFormat, const QString& qtyFormat, const QString& amountSummary,
                     const QString& qtySummary);
     void updateFooter();
+    // The columns on screen, in their order (what a print or an export of the grid shows).
+    QList<LineGridColumn> shownColumns() const;
+    // A click on a caption sorts by its field: ascending, then descending, then as read. The
+    // handler reads the rows again in that order; the field is one of the grid's own.
+    using SortHandler = std::function<void(const QString& field, Qt::SortOrder order)>;
+    void setSortHandler(SortHandler handler);
     // Columns take the width of their contents after every reload; with `fillWidth` the last
     // one takes what is left of the view (the grid's automatic width).
     void setFitColumns(bool fillWidth);
@@ -92,7 +98,12 @@ public:
     void followDataset();
 
 private:
+    void headerClicked(int section);
+
     db::Dataset& ds_;
+    SortHandler sortHandler_;
+    QString sortField_;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool fillWidth_ = true;
     QString amountSummary_;
     QString qtySummary_;

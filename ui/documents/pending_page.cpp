@@ -1,6 +1,7 @@
 #include "ui/documents/pending_page.h"
 
 #include "common/approval_hooks.h"
+#include "common/documents/doc_numbering.h"
 #include "common/documents/line_writer.h"
 #include "common/lookups.h"
 #include "common/number_format.h"
@@ -10,6 +11,7 @@
 #include "db/data_module.h"
 #include "ui/documents/approval_dialog.h"
 #include "ui/documents/box_questions.h"
+#include "ui/documents/date_dialog.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/party_panel.h"
@@ -117,8 +119,10 @@ void PendingPage::build()
     btnPrintList = pageButton("打印", "btnPrintList");
     btnPrintAll = pageButton("连续打印", "btnLxdy");
     btnExit = pageButton("退出", "btnExit2");
+    btnDate = pageButton("更改日期", "btn_Date");
+    btnDate->setVisible(layout_.changesDate);
     for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnView, btnCheckAll, btnGifts,
-                           btnChangeHeader, btnContract, btnExport, btnPrintList, btnPrintAll, btnExit})
+                           btnChangeHeader, btnDate, btnContract, btnExport, btnPrintList, btnPrintAll, btnExit})
         b->setAutoDefault(false);
     // Kinds whose pending lines are changed in place have a line dialog and a delete right.
     const bool changesLines = window_.layout().dialogs.lineDialog && layout_.deleteRight.isSet();
@@ -170,8 +174,8 @@ void PendingPage::build()
     listLayout->addWidget(gridList, 1);
     auto* documentButtons = new QHBoxLayout;
     documentButtons->addStretch(1);
-    for (QPushButton* b : {btnView, btnDelDoc, btnCheckAll, btnChangeHeader, btnContract, btnExport, btnPrintList,
-                           btnPrintAll, btnExit})
+    for (QPushButton* b : {btnView, btnDelDoc, btnCheckAll, btnChangeHeader, btnDate, btnContract, btnExport,
+                           btnPrintList, btnPrintAll, btnExit})
         documentButtons->addWidget(b);
     listLayout->addLayout(documentButtons);
 
@@ -211,6 +215,7 @@ void PendingPage::build()
     connect(actDelGoods, &QAction::triggered, this, &PendingPage::delGoodsClick);
     connect(btnDelDoc, &QPushButton::clicked, this, &PendingPage::delDocClick);
     connect(btnView, &QPushButton::clicked, this, &PendingPage::viewClick);
+    connect(btnDate, &QPushButton::clicked, this, &PendingPage::dateClick);
     connect(actView, &QAction::triggered, this, &PendingPage::viewClick);
     connect(gridList->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { viewClick(); });
     connect(actDelDoc, &QAction::triggered, this, &PendingPage::delDocClick);
@@ -277,6 +282,7 @@ void PendingPage::applyRights()
     actDelGoods->setEnabled(btnDelGoods->isEnabled());
     btnDelDoc->setEnabled(deletes);
     actDelDoc->setEnabled(deletes);
+    btnDate->setEnabled(rows && state_.canChangeDocDate);
     const DocumentDialogs& d = window_.dialogs;
     btnGifts->setVisible(!window_.layout().texts.giftsButton.isEmpty() && bool(d.gifts));
     btnGifts->setEnabled(btnAddGoods->isEnabled());
@@ -459,10 +465,17 @@ void PendingPage::checkAllClick()
         documents.push_back(currentDocument());
     }
     const DocumentRules& rules = window_.rules();
+    QString gathered;
+    const auto refuse = [&](const QString& text) {
+        if (layout_.refusalsInOneBox)
+            gathered += text;
+        else
+            notice(text, this);
+    };
     for (const DocRef& doc : documents) {
         const QString allowed = common::canCheckDj(doc.number, doc.date);
         if (allowed != u"ok") {
-            notice(allowed, this);
+            refuse(allowed);
             continue;
         }
         if (!rules.approves())
@@ -479,9 +492,11 @@ void PendingPage::checkAllClick()
             continue;
         }
         if (!refusal.isEmpty())
-            notice(refusal, this);
+            refuse(refusal);
     }
     btnSearch2Click();
+    if (!gathered.isEmpty())
+        notice(gathered, this);
 }
 
 void PendingPage::modiGoodsClick()
@@ -538,6 +553,28 @@ void PendingPage::viewClick()
         return;
     try {
         window_.dialogs.view(currentNumber());
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::dateClick()
+{
+    if (!btnDate->isEnabled() || !list_.active() || list_.isEmpty())
+        return;
+    const DocStorage& kind = window_.kind().stored();
+    const DocRef doc = currentDocument();
+    const QString noteField = headerColumn(kind, "note");
+    const QString note = list_.hasField(noteField) ? list_.fieldByName(noteField).asString() : QString();
+    try {
+        const std::optional<QString> moved = changePendingDate(dm_, state_, kind, doc.number, doc.date, note, this);
+        if (!moved)
+            return;
+        reopenList(0);
+        if (list_.locate(name(kind.number), db::Value(*moved)))
+            setShspList();
+        // The entry page must not keep a number the pending document may just have taken.
+        window_.reloadEntryLines(provisionalNumber(dm_, window_.kind(), window_.documentDate()));
     } catch (const std::exception& e) {
         showError(e, this);
     }

@@ -49,6 +49,7 @@ public:
     QPushButton* btnDelDoc;       // "删除单据"
     QPushButton* btnView;         // "查看单据"
     QPushButton* btnCheckAll;     // "审核全部"
+    QPushButton* btnDate;         // "更改日期"
     QPushButton* btnGifts;        // "添加赠品"
     QPushButton* btnChangeHeader; // "修改"
     QPushButton* btnContract;     // "查看合同"
@@ -87,6 +88,8 @@ public:
     void delDocClick();
     // "查看单据": the selected document's preview.
     void viewClick();
+    // "更改日期": the selected document's date, number and remark through TF_ModiDate.
+    void dateClick();
     // "添加赠品": gift lines for the selected document.
     void giftsClick();
     // "修改": the selected document's header.

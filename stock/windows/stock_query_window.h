@@ -1,0 +1,86 @@
+#pragma once
+// "当前库存查询" / "库存商品变动查询" (TF_Kccx): the stock of every product per warehouse or over
+// all of them, its batches, and the stock of a warehouse at the end of a day; from it the
+// reconciliation and the two hand corrections.
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace ui {
+class DatasetTree;
+class ListPage;
+}
+
+namespace stock {
+
+class TF_Kccx : public QDialog {
+    Q_OBJECT
+public:
+    TF_Kccx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    ~TF_Kccx() override;
+
+    QTabWidget* cxPage;
+    ui::ListPage* stockPage;   // "库存变动情况"
+    ui::ListPage* batchPage;   // "库存商品明细"
+    ui::ListPage* datePage;    // "历史库存查询"
+    QComboBox* comCk1;
+    QComboBox* comCk2;
+    QComboBox* comCk3;
+    QLineEdit* tClass1;
+    QLineEdit* tClass2;
+    QLineEdit* tClass3;
+    QCheckBox* chkZero;        // "不显示库存为零的商品"
+    QCheckBox* chkDisabled;    // "显示禁用商品"
+    QDateEdit* dateEnd;        // "截止时间："
+    QPushButton* btnKchd;      // "库存核对"
+    QPushButton* btnXgjj;      // "修改均价"
+    QPushButton* btnDphd;      // "单品核对"
+
+    void FormActivate();
+    void btnCx1Click();
+    void btnSearch1Click();
+    void btnSearch3Click();
+    void btn_AllClick();
+    void btn_KcpcClick();
+    void btnKchdClick();
+    void btn_XgjjClick();
+    void btnDele0Click();
+    void btnDphdClick();
+
+    db::Dataset& stockList() const { return stock_; }
+    db::Dataset& batchList() const { return batches_; }
+    db::Dataset& dateList() const { return dated_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void build();
+    void pickClass(QLineEdit* field);
+    QString classCode(const QLineEdit* field) const;
+    void exportList(ui::ListPage* page, const QString& filter);
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    db::Dataset& stock_;
+    db::Dataset& batches_;
+    db::Dataset& dated_;
+    db::Dataset& classes_;
+    bool filling_ = false;   // the window sets its own filters: no query on their changes
+};
+
+}  // namespace stock

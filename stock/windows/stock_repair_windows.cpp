@@ -1,0 +1,385 @@
+#include "stock/windows/stock_repair_windows.h"
+
+#include "common/number_format.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "stock/opening_stock.h"
+#include "stock/texts.h"
+#include "ui/combo_fill.h"
+#include "ui/dialog_parts.h"
+#include "ui/documents/inputs.h"
+#include "ui/form_font.h"
+#include "ui/grid_export.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace stock {
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+// "所有仓库" and every warehouse, or a bound operator's own warehouses only.
+void fillRepairWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
+{
+    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole))
+        ui::fillCodeComboWhere(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                               QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), {},
+                               {state.curOperatorCode});
+    else
+        ui::fillCodeCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                          QStringLiteral("id"), QStringLiteral("所有仓库"));
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+// The chosen warehouse's code, "" for all.
+QString chosenWarehouse(const QComboBox* combo)
+{
+    if (combo->currentIndex() < 0)
+        return {};
+    const QString code = ui::getComboCode(combo, combo->currentIndex());
+    return code == u"-1" ? QString() : code;
+}
+
+ui::GridColumn qtyColumn(const char* field, const char* caption, const common::RunState& state)
+{
+    ui::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(caption)};
+    c.format = common::qtyColumnFormat(state.quantityDecimals);
+    c.decimals = state.quantityDecimals;
+    return c;
+}
+
+}  // namespace
+
+// ---- the reconciliation list -------------------------------------------------------------
+
+TF_kccx_Hd::TF_kccx_Hd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), list_(dm.query(u"Q_GhsDjFk"))
+{
+    setObjectName(QStringLiteral("TF_kccx_Hd"));
+    setWindowTitle(QStringLiteral("库存核对"));
+    auto* note = new QLabel(QStringLiteral("<span style='color:red'>说明：</span><span style='color:#1f4e99'>"
+                                           "下表中列出的是库存数量与进销存统计表中的结存数量不符的信息。<br>"
+                                           "出现库存数量不符的信息时，可以通过重新计算功能，重新计算进销存统计表的结存数量。<br>"
+                                           "重新计算后库存数量仍然不符时，可以使用库存同步功能进行库存调整。</span>"),
+                            this);
+    page = new ui::ListPage(this);
+    comCk = new QComboBox(page);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    page->searchRow()->insertWidget(0, comCk);
+    page->searchRow()->insertWidget(0, new QLabel(QStringLiteral("当前仓库："), page));
+    page->searchLabel()->setText(QStringLiteral("请输入商品名称或编号或规格注册证号或仓库名称："));
+    page->searchButton()->setText(QStringLiteral("查询(F2)"));
+    QPushButton* recompute = page->addButton(QStringLiteral("btn_Cxjs"), QStringLiteral("重新计算"));
+    QPushButton* sync = page->addButton(QStringLiteral("btnKchd"), QStringLiteral("库存同步"));
+    QPushButton* exportButton = page->addButton(QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
+    ui::GridColumn book = qtyColumn("kc_zsl", "帐面库存(含未入库)", state);
+    book.hidden = !comparesBookStock(state);
+    page->grid()->setDataset(list_, {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                                     {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                                     {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                                     {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                                     {QStringLiteral("color_name"), QStringLiteral("注册证号")},
+                                     {QStringLiteral("ck_name"), QStringLiteral("所在仓库")},
+                                     qtyColumn("kc_sl", "当前库存", state), book,
+                                     qtyColumn("gl_kc", "结存数量", state)});
+    connect(page->searchButton(), &QPushButton::clicked, this, &TF_kccx_Hd::btnSearch1Click);
+    connect(recompute, &QPushButton::clicked, this, &TF_kccx_Hd::btn_CxjsClick);
+    connect(sync, &QPushButton::clicked, this, &TF_kccx_Hd::btnKchdClick);
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        if (list_.active() && !list_.isEmpty())
+            page->exportToExcel(QString::fromUtf16(ui::kXlsxOrXlsFilter));
+    });
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(note);
+    v->addWidget(page, 1);
+    resize(1000, 600);
+    ui::applyFormFont(this, state_.formFontSize);
+    fillRepairWarehouses(comCk, dm_, state_);
+    btnSearch1Click();
+}
+
+void TF_kccx_Hd::btnSearch1Click()
+{
+    try {
+        const auto [sql, params] =
+            reconciliationQuery(state_, {chosenWarehouse(comCk), page->searchEdit()->text().trimmed()});
+        dm_.openQuery(list_, sql, params);
+        page->grid()->setFooterText(u"g_sn", QStringLiteral("记录数：") + QString::number(list_.recordCount()));
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void TF_kccx_Hd::btn_CxjsClick()
+{
+    TF_Kccx_Js js(dm_, state_, this);
+    js.exec();
+    btnSearch1Click();
+}
+
+void TF_kccx_Hd::btnKchdClick()
+{
+    if (!list_.active() || list_.isEmpty())
+        return;
+    TF_Kccx_Tb tb(dm_, state_, {chosenWarehouse(comCk), page->searchEdit()->text().trimmed()}, this);
+    tb.exec();
+    btnSearch1Click();
+}
+
+// ---- the recompute -----------------------------------------------------------------------
+
+TF_Kccx_Js::TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state)
+{
+    setObjectName(QStringLiteral("TF_Kccx_Js"));
+    setWindowTitle(QStringLiteral("重新计算结存数据"));
+    auto* about = new QGroupBox(QStringLiteral("重新计算进销存统计说明"), this);
+    auto* aboutText = new QLabel(QStringLiteral("1、从开始计算日期起，按进销存明细重新计算每一笔的结存数量、结存金额和成本均价。\n"
+                                                "2、重新计算只处理所选仓库的商品。\n"
+                                                "3、商品的库存总数和销售总数随之重新汇总。\n"
+                                                "4、数据量较大时计算时间较长，请耐心等待。\n"
+                                                "5、重新计算会修改数据，并且不可恢复。计算前请做好备份。"),
+                                 about);
+    aboutText->setWordWrap(true);
+    (new QVBoxLayout(about))->addWidget(aboutText);
+    dateStart = new QDateEdit(this);
+    dateStart->setObjectName(QStringLiteral("dateStart"));
+    dateStart->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dateStart->setCalendarPopup(true);
+    const QDate today = dm.clock().today();
+    dateStart->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    comCk = new QComboBox(this);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    fillRepairWarehouses(comCk, dm_, state_);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("开始计算日期："), dateStart);
+    form->addRow(QStringLiteral("当前仓库："), comCk);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(about);
+    v->addLayout(form);
+    v->addLayout(ui::saveExitRow(this, [this] { btnSaveClick(); }, QStringLiteral("确定(F5)")));
+    ui::applyFormFont(this, state_.formFontSize);
+}
+
+bool TF_Kccx_Js::btnSaveClick()
+{
+    if (!ui::confirm(text(texts::kRecomputeQuestion), this)) {
+        reject();
+        return false;
+    }
+    try {
+        recomputeStock(dm_, state_, dateStart->date().toString(u"yyyy-MM-dd"), chosenWarehouse(comCk));
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    ui::notice(text(texts::kRecomputeDone), this);
+    accept();
+    return true;
+}
+
+// ---- the synchronisation -----------------------------------------------------------------
+
+TF_Kccx_Tb::TF_Kccx_Tb(db::TF_DataModule& dm, common::RunState& state, const ReconcileFilter& filter, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), filter_(filter)
+{
+    setObjectName(QStringLiteral("TF_Kccx_Tb"));
+    setWindowTitle(QStringLiteral("库存同步"));
+    auto* about = new QGroupBox(QStringLiteral("库存数据同步说明"), this);
+    auto* aboutText = new QLabel(QStringLiteral("可以用进销存统计表的结存数量替换商品的库存数量，也可以用库存数量替换结存数量。\n"
+                                                "库存同步会修改数据，并且不可恢复。同步前请做好备份。"),
+                                 about);
+    aboutText->setWordWrap(true);
+    (new QVBoxLayout(about))->addWidget(aboutText);
+    comMode = new QComboBox(this);
+    comMode->setObjectName(QStringLiteral("comMode"));
+    comMode->addItems(syncModes(state_));
+    comMode->setCurrentIndex(0);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("选择数据同步方式："), comMode);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(about);
+    v->addLayout(form);
+    v->addLayout(ui::saveExitRow(this, [this] { btnSaveClick(); }, QStringLiteral("确定(F5)")));
+    ui::applyFormFont(this, state_.formFontSize);
+}
+
+bool TF_Kccx_Tb::btnSaveClick()
+{
+    if (!ui::confirm(text(texts::kSyncQuestion), this)) {
+        reject();
+        return false;
+    }
+    try {
+        synchroniseStock(dm_, state_, comMode->currentIndex(), reconciliationRows(dm_, state_, filter_));
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    ui::notice(text(texts::kSyncDone), this);
+    accept();
+    return true;
+}
+
+// ---- one batch row -----------------------------------------------------------------------
+
+TF_Kccx_Dphd::TF_Kccx_Dphd(db::TF_DataModule& dm, common::RunState& state, db::Dataset& batch, QWidget* parent)
+    : QDialog(parent),
+      dm_(dm),
+      state_(state),
+      rowId_(batch.fieldByName(u"id").asInteger()),
+      shelfLife_(batch.fieldByName(u"g_bzq").asString().toInt())
+{
+    setObjectName(QStringLiteral("TF_Kccx_Dphd"));
+    setWindowTitle(QStringLiteral("库存核对-单品核对"));
+    auto* info = new QGroupBox(QStringLiteral("商品信息"), this);
+    auto* infoForm = new QFormLayout(info);
+    for (const auto& [caption, field] :
+         {std::pair{"商品编号：", u"g_sn"}, std::pair{"商品名称：", u"g_name"}, std::pair{"规格型号：", u"gg_name"},
+          std::pair{"单        位：", u"dw_name"}, std::pair{"生产厂商：", u"g_sccs"},
+          std::pair{"批准文号：", u"color_name"}})
+        infoForm->addRow(QString::fromUtf8(caption), new QLabel(batch.fieldByName(field).asString(), info));
+    tsl = new ui::NumberEdit(this);
+    tsl->setObjectName(QStringLiteral("tsl"));
+    tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
+    tsl->setValue(batch.fieldByName(u"t_sl").asFloat());
+    tph = new QLineEdit(batch.fieldByName(u"t_ph").asString(), this);
+    tph->setMaxLength(32);
+    tmjph = new QLineEdit(batch.fieldByName(u"t_mjph").asString(), this);
+    tmjph->setMaxLength(32);
+    tscrq = new QLineEdit(batch.fieldByName(u"t_scrq").asString(), this);
+    tscrq->setMaxLength(10);
+    tyxq = new QDateEdit(this);
+    tyxq->setCalendarPopup(true);
+    chkYxq = new QCheckBox(QStringLiteral("空"), this);
+    const QString expiry = batch.fieldByName(u"t_yxq").asString();
+    const bool toDay = state_.expiryToDay || expiry.size() == 10;
+    tyxq->setDisplayFormat(toDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
+    QDate shown = dm.clock().today();
+    if (expiry.isEmpty()) {
+        chkYxq->setChecked(true);
+    } else if (expiry != u"0000-00") {
+        const QDate d = expiry.size() == 10 ? QDate::fromString(expiry, u"yyyy-MM-dd")
+                                            : QDate::fromString(expiry.left(7) + QStringLiteral("-01"), u"yyyy-MM-dd");
+        if (d.isValid())
+            shown = d;
+    }
+    tyxq->setDate(shown);
+    auto* expiryRow = new QHBoxLayout;
+    expiryRow->addWidget(tyxq, 1);
+    expiryRow->addWidget(chkYxq);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("本批次库存："), tsl);
+    form->addRow(QStringLiteral("产品批号："), tph);
+    form->addRow(QStringLiteral("有效期至："), expiryRow);
+    form->addRow(QStringLiteral("生产日期："), tscrq);
+    form->addRow(QStringLiteral("灭菌批号："), tmjph);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(info);
+    v->addLayout(form);
+    v->addWidget(new QLabel(QStringLiteral("本批次库存变化将使当前库存发生变化"), this));
+    v->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)")));
+    connect(tscrq, &QLineEdit::editingFinished, this, &TF_Kccx_Dphd::tdate1Exit);
+    ui::applyFormFont(this, state_.formFontSize);
+}
+
+void TF_Kccx_Dphd::tdate1Exit()
+{
+    const std::optional<QDate> expiry = proposedExpiry(tscrq->text().trimmed(), shelfLife_, dm_.clock().today(), false);
+    if (!expiry) {
+        ui::notice(text(texts::kProductionDateFormat), this);
+        return;
+    }
+    tyxq->setDate(*expiry);
+}
+
+bool TF_Kccx_Dphd::btnOKClick()
+{
+    BatchCorrection c;
+    c.rowId = rowId_;
+    c.quantity = tsl->value();
+    c.quantityText = tsl->text();
+    c.batch = tph->text();
+    c.sterileBatch = tmjph->text();
+    c.production = tscrq->text();
+    c.expiry = chkYxq->isChecked() ? QString()
+                                   : tyxq->date().toString(state_.expiryToDay || tyxq->displayFormat().size() == 10
+                                                               ? u"yyyy-MM-dd"
+                                                               : u"yyyy-MM");
+    try {
+        correctBatch(dm_, state_, c);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+// ---- the average cost --------------------------------------------------------------------
+
+TF_Kccx_Jj::TF_Kccx_Jj(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& name,
+                       const QString& warehouse, const QString& warehouseName, double average, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), product_(product), warehouse_(warehouse)
+{
+    setObjectName(QStringLiteral("TF_Kccx_Jj"));
+    setWindowTitle(QStringLiteral("修改当前库存均价"));
+    auto* house = new QLabel(warehouseName, this);
+    house->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt"));
+    tjj = new ui::NumberEdit(this);
+    tjj->setObjectName(QStringLiteral("tjj"));
+    tjj->setDisplayFormat(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol));
+    tjj->setValue(average);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("商品编号："), new QLabel(product, this));
+    form->addRow(QStringLiteral("商品名称："), new QLabel(name, this));
+    form->addRow(QStringLiteral("仓库名称："), house);
+    form->addRow(QStringLiteral("当前均价："), new QLabel(QString::number(average) + QStringLiteral("(元)"), this));
+    form->addRow(QStringLiteral("新均价："), tjj);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    auto* warn = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。所以，成本均价\r"
+                                           "             不建议经常手动修改。)"),
+                            this);
+    warn->setWordWrap(true);
+    v->addWidget(warn);
+    v->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)")));
+    ui::applyFormFont(this, state_.formFontSize);
+}
+
+bool TF_Kccx_Jj::btnOKClick()
+{
+    try {
+        const QString refusal = correctAverageCost(dm_, state_, product_, warehouse_, tjj->value());
+        if (!refusal.isEmpty()) {
+            ui::notice(refusal, this);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+}  // namespace stock

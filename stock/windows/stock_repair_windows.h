@@ -1,0 +1,114 @@
+#pragma once
+// The stock repairs of the stock query: the reconciliation list "库存核对" (TF_kccx_Hd) with
+// its recompute "重新计算结存数据" (TF_Kccx_Js) and synchronisation "库存同步" (TF_Kccx_Tb),
+// and the hand corrections of one batch row (TF_Kccx_Dphd) and of an average cost (TF_Kccx_Jj).
+
+#include "stock/stock_repair.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace ui {
+class ListPage;
+class NumberEdit;
+}
+
+namespace stock {
+
+class TF_kccx_Hd : public QDialog {
+    Q_OBJECT
+public:
+    TF_kccx_Hd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+
+    QComboBox* comCk;
+    ui::ListPage* page;
+
+    void btnSearch1Click();
+    void btn_CxjsClick();    // "重新计算"
+    void btnKchdClick();     // "库存同步"
+    db::Dataset& list() const { return list_; }
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    db::Dataset& list_;
+};
+
+class TF_Kccx_Js : public QDialog {
+    Q_OBJECT
+public:
+    TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    QDateEdit* dateStart;
+    QComboBox* comCk;
+    // True when the recompute ran.
+    bool btnSaveClick();
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+};
+
+class TF_Kccx_Tb : public QDialog {
+    Q_OBJECT
+public:
+    // Synchronises the pairs of the reconciliation list as `filter` last listed them.
+    TF_Kccx_Tb(db::TF_DataModule& dm, common::RunState& state, const ReconcileFilter& filter,
+               QWidget* parent = nullptr);
+    QComboBox* comMode;
+    bool btnSaveClick();
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    ReconcileFilter filter_;
+};
+
+class TF_Kccx_Dphd : public QDialog {
+    Q_OBJECT
+public:
+    // The current row of the batch list.
+    TF_Kccx_Dphd(db::TF_DataModule& dm, common::RunState& state, db::Dataset& batch, QWidget* parent = nullptr);
+    ui::NumberEdit* tsl;
+    QLineEdit* tph;
+    QDateEdit* tyxq;
+    QCheckBox* chkYxq;   // "空"
+    QLineEdit* tscrq;
+    QLineEdit* tmjph;
+    void tdate1Exit();
+    bool btnOKClick();
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    std::int64_t rowId_;
+    int shelfLife_;
+};
+
+class TF_Kccx_Jj : public QDialog {
+    Q_OBJECT
+public:
+    TF_Kccx_Jj(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& name,
+               const QString& warehouse, const QString& warehouseName, double average, QWidget* parent = nullptr);
+    ui::NumberEdit* tjj;   // "新均价："
+    bool btnOKClick();
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    QString product_;
+    QString warehouse_;
+};
+
+}  // namespace stock

@@ -1,0 +1,53 @@
+#pragma once
+// "修改开单日期" (TF_ModiDate): the date and remark of a pending document, shared by every kind
+// whose pending page has the "更改日期" button. Picking another date shows the number that date
+// calls for (common/documents/date_change.h); the dialog changes nothing itself, its caller
+// applies what it gave.
+
+#include "common/documents/date_change.h"
+
+#include <QDialog>
+#include <optional>
+
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+
+class TF_ModiDate : public QDialog {
+    Q_OBJECT
+public:
+    TF_ModiDate(db::TF_DataModule& dm, common::RunState& state, const QString& number, const QString& date,
+                const QString& note, QWidget* parent = nullptr);
+
+    QLabel* gldjh;           // the number
+    QDateEdit* dateCg;       // "开单日期："
+    QPlainTextEdit* tnote;   // "单据备注："
+    QPushButton* btnSave;    // "保存(F5)"
+    QPushButton* btnExit;    // "退出(Esc)"
+
+    void dateCgChange();
+    void btnSaveClick();
+    // What the operator saved; nullopt when he left the dialog.
+    std::optional<common::documents::DateChange> result() const;
+
+private:
+    QString pickedDate() const;
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    common::documents::DateChangeProposal proposal_;
+    bool saved_ = false;
+    bool restoring_ = false;
+};
+
+// The caller's side in one call: shows the dialog over the pending document and, when the
+// operator saved, applies it to the kind's header and lines. Answers the number the document
+// has afterwards, nullopt when nothing changed.
+std::optional<QString> changePendingDate(db::TF_DataModule& dm, common::RunState& state,
+                                         const common::documents::DocStorage& kind, const QString& number,
+                                         const QString& date, const QString& note, QWidget* parent);
+
+}  // namespace ui

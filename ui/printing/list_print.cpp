@@ -1,0 +1,51 @@
+#include "ui/printing/list_print.h"
+
+#include "common/printing/document_print.h"
+#include "common/run_state.h"
+#include "report/engine/list_layout.h"
+#include "report/windows/printer_output.h"
+#include "ui/messages.h"
+
+namespace printing {
+
+namespace {
+
+constexpr char16_t kRows[] = u"Q_List";
+constexpr double kPrintableWidth = 190;   // mm of an A4 page in portrait
+
+QString numberFormat(int decimals)
+{
+    return decimals <= 0 ? QStringLiteral("number:0") : QStringLiteral("number:0.") + QString(decimals, u'0');
+}
+
+}  // namespace
+
+bool previewLineList(db::TF_DataModule& dm, const common::RunState& state, const QString& title,
+                     const QList<ui::LineGridColumn>& columns, const db::Dataset& rows, QWidget* parent,
+                     const ListHeading& heading)
+{
+    const QString ds = QString::fromUtf16(kRows);
+    report::ListLayout list;
+    list.name = title;
+    list.title = title;
+    list.header = {{heading.left, QStringLiteral("打印日期：[DATE] [TIME]")}};
+    list.dataset = ds;
+    const double width = columns.isEmpty() ? kPrintableWidth : kPrintableWidth / double(columns.size());
+    for (const ui::LineGridColumn& c : columns) {
+        QString format;
+        if (c.format == ui::ColumnFormat::Qty)
+            format = numberFormat(state.quantityDecimals);
+        else if (c.format == ui::ColumnFormat::Amount)
+            format = numberFormat(state.amountDecimals);
+        list.columns.push_back({c.caption, c.field, width, format});
+    }
+    report::PreviewOutput preview(parent);
+    const common::PrintResult result = common::printList(dm, report::listTemplate(list), ds, rows, heading.variables, preview);
+    if (!result.ok()) {
+        ui::notice(result.message, parent);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace printing

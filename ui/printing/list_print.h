@@ -1,0 +1,31 @@
+#pragma once
+// A document window's list printed as it shows it: its columns, one framed row per record and
+// the page numbers, in the preview, under a title and the print date.
+
+#include "ui/documents/line_grid.h"
+
+#include <utility>
+#include <vector>
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+
+namespace printing {
+
+// The line under the title: its left part with [variables] of the list, such as a date range.
+struct ListHeading {
+    QString left;
+    std::vector<std::pair<QString, QString>> variables;
+};
+
+// False, after a notice, when nothing was printed.
+bool previewLineList(db::TF_DataModule& dm, const common::RunState& state, const QString& title,
+                     const QList<ui::LineGridColumn>& columns, const db::Dataset& rows, QWidget* parent,
+                     const ListHeading& heading = {});
+
+}  // namespace printing
