@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "finance/cash_journal.h"
 #include "finance/windows/list_parts.h"
+#include "finance/windows/party_spec.h"
 #include "finance/windows/voucher_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
@@ -226,17 +227,7 @@ TF_Gdzc::TF_Gdzc(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
     resize(1100, 620);
-    new ui::KeyPreview(this, [this](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F2) {
-            search();
-            return true;
-        }
-        if (key.key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        return false;
-    });
+    new ui::KeyPreview(this, [this](QKeyEvent& key) { return listWindowKey(*this, nullptr, key, [this] { search(); }); });
 }
 
 void TF_Gdzc::showEvent(QShowEvent* event)

@@ -652,26 +652,7 @@ void InvoiceWindow::print()
 
 bool InvoiceWindow::FormKeyDown(QKeyEvent& key)
 {
-    if (partyPanel->isVisible()) {
-        if (key.key() == Qt::Key_Escape) {
-            partyPanel->hide();
-            return true;
-        }
-        if (key.key() == Qt::Key_F5) {
-            partyPanel->take();
-            return true;
-        }
-        return false;
-    }
-    if (key.key() == Qt::Key_F2) {
-        pages->currentIndex() == 0 ? search1() : search2();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return listWindowKey(*this, partyPanel, key, [this] { pages->currentIndex() == 0 ? search1() : search2(); });
 }
 
 std::unique_ptr<QDialog> makeInvoiceWindow(db::TF_DataModule& dm, common::RunState& state, bool sales, QWidget* parent)
