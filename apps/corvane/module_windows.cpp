@@ -23,12 +23,14 @@
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "sales/windows/sale_window.h"
+#include "sales/windows/return_window.h"
 #include "shell/login.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/opening_window.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
+#include "shell/windows/grid_hint_window.h"
 #include "shell/windows/help_window.h"
 #include "shell/windows/lock_window.h"
 #include "shell/windows/login_window.h"
@@ -93,12 +95,18 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
     return w;
 }
 
-// The member window opens the card settings by name.
+// The member window opens the card settings by name and the layout hint before its grids
+// are rearranged.
 std::unique_ptr<QDialog> memberWindow(const WindowContext& c)
 {
     auto w = std::make_unique<members::TF_Hygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
+    common::RunState* state = &c.state;
     w->openCardSettings = [windows](QWidget*) { windows->open(u"TF_Hyksz"); };
+    w->showLayoutHint = [state](QWidget* parent) {
+        shell::TF_GridMsg hint(*state, parent);
+        hint.exec();
+    };
     return w;
 }
 
@@ -177,6 +185,17 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
     return w;
 }
 
+// The customer return; its customer panel changes customers, its handler comes from the staff picker.
+std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
+    w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifyCustomerFromPanel(dm, state, window);
+    };
+    return w;
+}
+
 // The salesman window opens the staff list and the statistics by their class and previews the
 // documents it lists.
 std::unique_ptr<QDialog> salesmen(const WindowContext& c)
@@ -240,7 +259,7 @@ const WindowClass kClasses[] = {
     {u"TF_Jthcx", u"进退货查询", K, {}},
     // sales
     {u"TF_Spxs", u"商品销售", K, sale},
-    {u"TF_Xsth", u"顾客退货", K, {}},
+    {u"TF_Xsth", u"顾客退货", K, customerReturn},
     {u"TF_Spdd", u"销售订单", K, {}},
     {u"TF_Xsdjcx", u"销售退货查询", K, {}},
     {u"TF_Khjhgl", u"客户借货管理", K, {}},
