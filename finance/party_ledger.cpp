@@ -379,18 +379,20 @@ std::optional<QString> partyFilterCode(db::TF_DataModule& dm, const LedgerSide& 
                           {common::safeText(name)});
 }
 
+QStringList allPartyCodes(db::TF_DataModule& dm, const QString& table, const QString& codeColumn)
+{
+    QStringList codes;
+    db::Statement q(dm.ADOConn, QStringLiteral("select ") + codeColumn + QStringLiteral(" from ") + table
+                                    + QStringLiteral(" order by id"));
+    while (q.step())
+        codes << q.value(0).toText();
+    return codes;
+}
+
 void recomputeLedger(db::TF_DataModule& dm, const LedgerSide& side, const QString& party, const QString& fromDate)
 {
     db::Transaction tx(dm.ADOConn);
-    QStringList parties;
-    if (!party.isEmpty()) {
-        parties << party;
-    } else {
-        db::Statement q(dm.ADOConn, QStringLiteral("select ") + side.partyCode + QStringLiteral(" from ") + side.partyTable
-                                        + QStringLiteral(" order by id"));
-        while (q.step())
-            parties << q.value(0).toText();
-    }
+    const QStringList parties = party.isEmpty() ? allPartyCodes(dm, side.partyTable, side.partyCode) : QStringList{party};
     for (const QString& p : parties)
         posting::recalcPartyBalances(dm, p, side.kind, fromDate);
     tx.commit();

@@ -69,6 +69,9 @@ QString ledgerSettleRefusal(db::TF_DataModule& dm, const LedgerSide& side, bool 
 std::optional<QString> partyFilterCode(db::TF_DataModule& dm, const LedgerSide& side, const QString& pickedCode,
                                        const QString& pickedName, const QString& typed);
 
+// The codes of every party of the table by id, forbidden ones included.
+QStringList allPartyCodes(db::TF_DataModule& dm, const QString& table, const QString& codeColumn);
+
 // Recomputes the running balances of one party (or, with "", of every party, forbidden ones
 // included) from the date; all or nothing.
 void recomputeLedger(db::TF_DataModule& dm, const LedgerSide& side, const QString& party, const QString& fromDate);

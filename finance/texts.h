@@ -64,3 +64,21 @@ inline constexpr char16_t kBuiltinTypeNoRename[] = u"系统内置类型，不能
 inline constexpr char16_t kTypeInUse[] = u"该项目类型已发生业务，不能删除！";
 
 }  // namespace finance::texts
+
+namespace finance::texts {
+
+inline constexpr char16_t kInvoiceAmountZero[] = u"开票金额不能为0！";
+inline constexpr char16_t kInvoiceAmountNegative[] = u"开票金额不能为负数！";
+inline constexpr char16_t kInvoiceOpening[] = u"期初应开";
+inline constexpr char16_t kInvoiceExcludeOpening[] = u"单据号为空不能排除！";
+inline constexpr char16_t kInvoiceManualText[] = u"增加发票";
+
+}  // namespace finance::texts
+
+namespace finance::texts {
+
+inline constexpr char16_t kAssetAmountZero[] = u"金额不能为0！";
+inline constexpr char16_t kAssetNumberMissing[] = u"资产编号不能为空！";
+inline constexpr char16_t kAssetNameMissing[] = u"资产名称不能为空！";
+
+}  // namespace finance::texts

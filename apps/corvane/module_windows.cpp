@@ -4,7 +4,9 @@
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/dealings_window.h"
+#include "finance/windows/assets_window.h"
 #include "finance/windows/expenses_window.h"
+#include "finance/windows/invoice_window.h"
 #include "finance/windows/ledger_window.h"
 #include "finance/windows/voucher_list_window.h"
 #include "masterdata/windows/customer_windows.h"
@@ -238,6 +240,13 @@ std::unique_ptr<QDialog> dealings(const WindowContext& c)
     return finance::makeDealingsWindow(c.dm, c.state, customer, c.parent);
 }
 
+// The sales and purchase invoice registers are one window over the side's descriptor.
+template <bool sales>
+std::unique_ptr<QDialog> invoices(const WindowContext& c)
+{
+    return finance::makeInvoiceWindow(c.dm, c.state, sales, c.parent);
+}
+
 constexpr Lifetime K = Lifetime::Kept;
 constexpr Lifetime U = Lifetime::PerUse;
 
@@ -294,9 +303,9 @@ const WindowClass kClasses[] = {
     {u"TF_GhsZhgl", u"供货商管理", K, {}},
     {u"TF_Xjyh", u"现金银行", K, withState<finance::TF_Xjyh>()},
     {u"TF_Fyjsr", u"费用及收入", K, withState<finance::TF_Fyjsr>()},
-    {u"TF_Gdzc", u"固定资产台帐", K, {}},
-    {u"TF_Fpcg", u"进货发票管理", K, {}},
-    {u"TF_Fpxs", u"销售发票管理", K, {}},
+    {u"TF_Gdzc", u"固定资产台帐", K, withState<finance::TF_Gdzc>()},
+    {u"TF_Fpcg", u"进货发票管理", K, invoices<false>},
+    {u"TF_Fpxs", u"销售发票管理", K, invoices<true>},
     {u"TF_Cwbb", u"财务报表管理", K, {}},
     // members and loyalty
     {u"TF_Hygl", u"会员管理", K, memberWindow},

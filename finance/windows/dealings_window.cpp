@@ -416,26 +416,7 @@ void DealingsWindow::partyTaken(const QString& code, const QString& name)
 
 bool DealingsWindow::FormKeyDown(QKeyEvent& key)
 {
-    if (partyPanel->isVisible()) {
-        if (key.key() == Qt::Key_Escape) {
-            partyPanel->hide();
-            return true;
-        }
-        if (key.key() == Qt::Key_F5) {
-            partyPanel->take();
-            return true;
-        }
-        return false;
-    }
-    if (key.key() == Qt::Key_F2) {
-        search();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return listWindowKey(*this, partyPanel, key, [this] { search(); });
 }
 
 std::unique_ptr<QDialog> makeDealingsWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,

@@ -460,26 +460,7 @@ void LedgerWindow::btn_ExportClick()
 
 bool LedgerWindow::FormKeyDown(QKeyEvent& key)
 {
-    if (partyPanel->isVisible()) {
-        if (key.key() == Qt::Key_Escape) {
-            partyPanel->hide();
-            return true;
-        }
-        if (key.key() == Qt::Key_F5) {
-            partyPanel->take();
-            return true;
-        }
-        return false;
-    }
-    if (key.key() == Qt::Key_F2) {
-        btnSearch1Click();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
+    return listWindowKey(*this, partyPanel, key, [this] { btnSearch1Click(); });
 }
 
 LedgerRecomputeDialog::LedgerRecomputeDialog(db::TF_DataModule& dm, const LedgerSide& side, const QString& partyName,

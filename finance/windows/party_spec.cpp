@@ -35,4 +35,28 @@ ui::PartyPanelSpec partyPanelSpec(bool customer)
     return spec;
 }
 
+bool listWindowKey(QDialog& window, ui::PartyPanel* panel, const QKeyEvent& key, const std::function<void()>& search)
+{
+    if (panel && panel->isVisible()) {
+        if (key.key() == Qt::Key_Escape) {
+            panel->hide();
+            return true;
+        }
+        if (key.key() == Qt::Key_F5) {
+            panel->take();
+            return true;
+        }
+        return false;
+    }
+    if (key.key() == Qt::Key_F2) {
+        search();
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape) {
+        window.reject();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace finance

@@ -249,7 +249,9 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             {QStringLiteral("yskmxb.fr3"), QStringLiteral("yskmxb")},  {QStringLiteral("yskglhzb.fr3"), QStringLiteral("yskglhzb")},
             {QStringLiteral("yskglmxb.fr3"), QStringLiteral("yskglmxb")}, {QStringLiteral("yfkmxb.fr3"), QStringLiteral("yfkmxb")},
             {QStringLiteral("yfkglhzb.fr3"), QStringLiteral("yfkglhzb")}, {QStringLiteral("yfkglmxb.fr3"), QStringLiteral("yfkglmxb")},
-            {QStringLiteral("khdzd.fr3"), QStringLiteral("khdzd")},    {QStringLiteral("ghsdzd.fr3"), QStringLiteral("ghsdzd")}};
+            {QStringLiteral("khdzd.fr3"), QStringLiteral("khdzd")},    {QStringLiteral("ghsdzd.fr3"), QStringLiteral("ghsdzd")},
+            {QStringLiteral("fpxsmxb.fr3"), QStringLiteral("fpxsmxb")}, {QStringLiteral("fpxshzb.fr3"), QStringLiteral("fpxshzb")},
+            {QStringLiteral("fpcgmxb.fr3"), QStringLiteral("fpcgmxb")}, {QStringLiteral("fpcghzb.fr3"), QStringLiteral("fpcghzb")}};
         const QString dataset = kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
         const report::Band* data = t.band(report::BandKind::MasterData);
         if (dataset.isEmpty()) {
