@@ -143,18 +143,21 @@ bool DataGrid::isColumnVisible(QStringView field) const
     return c >= 0 && !view_->isColumnHidden(c);
 }
 
-QList<int> DataGrid::visibleColumns() const
+QList<int> shownColumns(const QTableView& view)
 {
     QList<int> out;
-    if (!model_)
-        return out;
-    const QHeaderView* h = view_->horizontalHeader();
+    const QHeaderView* h = view.horizontalHeader();
     for (int visual = 0; visual < h->count(); ++visual) {
         const int logical = h->logicalIndex(visual);
-        if (!view_->isColumnHidden(logical))
+        if (!view.isColumnHidden(logical))
             out << logical;
     }
     return out;
+}
+
+QList<int> DataGrid::visibleColumns() const
+{
+    return model_ ? shownColumns(*view_) : QList<int>{};
 }
 
 void DataGrid::setFooterText(QStringView field, const QString& text)

@@ -19,6 +19,9 @@ namespace ui {
 
 class GridFooter;
 
+// The columns of a table view as shown, in their shown order.
+QList<int> shownColumns(const QTableView& view);
+
 class DataGrid : public QWidget {
     Q_OBJECT
 public:

@@ -1,16 +1,19 @@
 #pragma once
 // Exporting a grid as a spreadsheet: the rows of its dataset as the grid shows them, in the
-// shown columns and their order, numbers as numbers and check boxes as yes/no values.
+// shown columns, their order and their widths, numbers as numbers, dates as dates, check boxes
+// as yes/no values and nothing where the value is NULL.
 
 #include "common/sheet_writer.h"
 
 #include <QString>
 
+class QTableView;
 class QWidget;
 
 namespace ui {
 
 class DataGrid;
+class DatasetModel;
 
 // The filters of the save dialogs, as the windows give them ("(*.xlsx)|*.xlsx|(*.xls)|*.xls").
 inline constexpr char16_t kXlsxOrXlsFilter[] = u"(*.xlsx)|*.xlsx|(*.xls)|*.xls";
@@ -22,13 +25,17 @@ QString dialogFilter(const QString& windowsFilter);
 class GridSheet : public common::SheetSource {
 public:
     explicit GridSheet(const DataGrid& grid);
+    // A table view over a dataset model that is not a DataGrid (a document window's grids).
+    GridSheet(const QTableView& view, const DatasetModel& model);
     QList<common::SheetColumn> columns() const override;
     int rowCount() const override;
     common::SheetCell cell(int row, int column) const override;
 
 private:
-    const DataGrid& grid_;
+    const QTableView& view_;
+    const DatasetModel& model_;
     QList<int> shown_;
+    QList<bool> dates_;   // per shown column
 };
 
 // Asks for a file (no name proposed) and writes the grid there in the type left chosen in the
@@ -36,5 +43,7 @@ private:
 // when the dialog reports no type, an .xls name writes .xls and a name without extension gets
 // the first type of the filter. False when the user cancelled.
 bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter = QString::fromUtf16(kXlsxOrXlsFilter));
+bool exportGrid(const QTableView& view, const DatasetModel& model, QWidget* parent,
+                const QString& windowsFilter = QString::fromUtf16(kXlsxOrXlsFilter));
 
 }  // namespace ui

@@ -80,20 +80,12 @@ QString templatePath(const db::TF_DataModule& dm, const QString& templateName)
     return dm.programFolder() + QStringLiteral("report/") + templateName;
 }
 
-PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QString& docNo, const QString& kind,
-                          report::ReportOutput& output, const PrintVariables& overrides)
+namespace {
+
+// Fills the loaded template with one document's lines and header variables and delivers it.
+PrintResult printLoaded(report::Report& r, db::TF_DataModule& dm, const RunState& state, const QString& docNo,
+                        const QString& kind, report::ReportOutput& output, const PrintVariables& overrides)
 {
-    const QString name = documentTemplate(state, kind);
-    const QString path = templatePath(dm, name);
-    if (name.isEmpty() || !QFileInfo(path).isFile())
-        return missingTemplate(path);
-
-    // The template first: a print that cannot happen writes no log row.
-    report::Report r;
-    PrintResult result;
-    if (!loadTemplate(r, path, result))
-        return result;
-
     const QString prefix = documentPrefix(kind);
     LineDataset lines(dm);
     const PrintLinesQuery query = getPrintLinesSql(dm, state, docNo, prefix);
@@ -110,6 +102,38 @@ PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QS
     if (const int perPage = fixedPrintRows(state, prefix); perPage > 0)
         r.setRowsPerPage(perPage);
     return deliver(r, output);
+}
+
+}  // namespace
+
+PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QString& docNo, const QString& kind,
+                          report::ReportOutput& output, const PrintVariables& overrides)
+{
+    // The template first: a print that cannot happen writes no log row.
+    report::Report r;
+    PrintResult result;
+    if (!loadTemplateFile(dm, documentTemplate(state, kind), r, result))
+        return result;
+    return printLoaded(r, dm, state, docNo, kind, output, overrides);
+}
+
+PrintResult printDocuments(db::TF_DataModule& dm, const RunState& state, const QStringList& numbers,
+                           const QString& kind, report::ReportOutput& output)
+{
+    if (numbers.isEmpty())
+        return {};
+    report::Report r;
+    PrintResult result;
+    if (!loadTemplateFile(dm, documentTemplate(state, kind), r, result))
+        return result;
+    for (const QString& number : numbers) {
+        result = printLoaded(r, dm, state, number, kind, output, {});
+        if (!result.ok()) {
+            result.message = QStringLiteral("单据") + number + QStringLiteral("打印失败：") + result.message;
+            return result;
+        }
+    }
+    return result;
 }
 
 PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report::ReportOutput& output)

@@ -7,6 +7,7 @@
 #include "report/engine/row_source.h"
 
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,12 @@ QString templatePath(const db::TF_DataModule& dm, const QString& templateName);
 using PrintVariables = std::vector<std::pair<QString, QString>>;
 PrintResult printDocument(db::TF_DataModule& dm, const RunState& state, const QString& docNo, const QString& kind,
                           report::ReportOutput& output, const PrintVariables& overrides = {});
+
+// Prints the documents of that kind one after another in their order, with the template loaded
+// once and nothing asked: the pending pages' continuous print. Stops at the first document that
+// does not print and names it.
+PrintResult printDocuments(db::TF_DataModule& dm, const RunState& state, const QStringList& numbers,
+                           const QString& kind, report::ReportOutput& output);
 
 // A till sale or return as a full-page document from the till's own tables (posxsd.fr3).
 // Writes no operator-log row.

@@ -6,7 +6,9 @@
 #include "common/settings.h"
 #include "sales/sale.h"
 #include "sales/windows/sale_line_dialog.h"
+#include "sales/windows/sale_picker_dialog.h"
 
+#include "common/printing/document_list.h"
 #include "common/printing/document_print.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/print_style_dialog.h"
@@ -21,30 +23,6 @@ using ui::ColumnFormat;
 using ui::ColumnShow;
 
 namespace {
-
-ui::PartyPanelSpec customerPanel()
-{
-    ui::PartyPanelSpec p;
-    p.searchLabel = QStringLiteral("查找客户(F2)：");
-    p.datasetName = QStringLiteral("Q_Khxx");
-    p.columns = {
-        {QStringLiteral("kh_sn"), QStringLiteral("编号")},
-        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
-        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
-        {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
-        {QStringLiteral("ktname"), QStringLiteral("客户类型")},
-        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
-    };
-    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),  QStringLiteral("kh_sn"),
-                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
-    p.codeField = QStringLiteral("kh_sn");
-    p.nameField = QStringLiteral("kh_name");
-    p.open = common::openCustomerList;
-    p.defaultCode = common::getDefaultCustomerCode;
-    p.defaultName = common::getDefaultCustomerName;
-    return p;
-}
 
 ui::LineGridColumn money(const char* field, const char* caption, bool summed = true)
 {
@@ -117,6 +95,46 @@ ui::PendingLayout pendingLayout()
 
 }  // namespace
 
+ui::PartyPanelSpec customerPanel()
+{
+    ui::PartyPanelSpec p;
+    p.searchLabel = QStringLiteral("查找客户(F2)：");
+    p.datasetName = QStringLiteral("Q_Khxx");
+    p.columns = {
+        {QStringLiteral("kh_sn"), QStringLiteral("编号")},
+        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
+        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
+        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
+        {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
+        {QStringLiteral("ktname"), QStringLiteral("客户类型")},
+        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
+    };
+    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),  QStringLiteral("kh_sn"),
+                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
+    p.codeField = QStringLiteral("kh_sn");
+    p.nameField = QStringLiteral("kh_name");
+    p.open = common::openCustomerList;
+    p.defaultCode = common::getDefaultCustomerCode;
+    p.defaultName = common::getDefaultCustomerName;
+    return p;
+}
+
+common::DocumentList pendingSalesList()
+{
+    return {QStringLiteral("销售审核单据清单"),
+            {
+                {QStringLiteral("单据号"), QStringLiteral("gl_djh"), 26},
+                {QStringLiteral("开单日期"), QStringLiteral("ls_xsrq"), 20},
+                {QStringLiteral("客户名称"), QStringLiteral("kh_name"), 30},
+                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
+                {QStringLiteral("应收金额"), QStringLiteral("ls_yfje"), 18, true},
+                {QStringLiteral("实收金额"), QStringLiteral("ls_sfje"), 18, true},
+                {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
+                {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
+                {QStringLiteral("原始单号"), QStringLiteral("gl_djh2"), 22},
+            }};
+}
+
 ui::EntryLayout saleLayout()
 {
     ui::EntryLayout l;
@@ -180,6 +198,12 @@ ui::EntryLayout saleLayout()
         dialog.exec();
         return dialog.written();
     };
+    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          DocTarget target, const ui::DocumentDialogs&) {
+        TF_Spxs_Add picker(dm, state, host, target, parent);
+        picker.exec();
+        return picker.outcome();
+    };
     return l;
 }
 
@@ -187,15 +211,8 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     : ui::DocumentWindow(dm, state, saleKind(), saleRules(), saleLayout(), parent)
 {
     const QString kind = name(saleKind().stored().printKey);
-    // A sale printed on save goes to the default printer, without preview or printer dialog.
-    dialogs.printSaved = [this, kind](const QString& number) {
-        report::PrinterOutput printer;
-        printing::printStoredDocument(dm_, state_, number, kind, printer, this);
-    };
-    dialogs.view = [this, kind](const QString& number) {
-        report::PreviewOutput preview(this);
-        printing::printStoredDocument(dm_, state_, number, kind, preview, this);
-    };
+    // Saved sales print on save and from the pending page without preview or printer dialog.
+    printing::setSavedDocumentPrints(*this, dm_, state_, pendingSalesList());
     // The entry page prints the sale as it stands on screen, saved or not.
     dialogs.print = [this, kind](const QString& number, ui::PrintMode mode) {
         if (state_.askSalesPrintStyle) {

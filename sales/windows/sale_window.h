@@ -11,6 +11,10 @@
 
 #include <memory>
 
+namespace common {
+struct DocumentList;
+}
+
 namespace sales {
 
 class TF_Spxs : public ui::DocumentWindow {
@@ -22,6 +26,12 @@ public:
 // The sale's windows as data: the entry page with its customer panel and trade panel, and its
 // own line dialog.
 ui::EntryLayout saleLayout();
+
+// The customer panel of the sales windows.
+ui::PartyPanelSpec customerPanel();
+
+// "打印" of the pending page: the pending sales as "销售审核单据清单".
+common::DocumentList pendingSalesList();
 
 std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 

@@ -21,6 +21,7 @@ namespace common {
 struct RunState;
 }
 namespace db {
+class Dataset;
 class TF_DataModule;
 }
 
@@ -30,6 +31,8 @@ using StateFlag = bool (*)(const common::RunState&);
 
 inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
 inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
+inline constexpr char16_t kPrintAllQuestion[] =
+    u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
 
 // Money, settlement, handler, original number, freight, invoice, contract and photos: the
 // part of the entry page that the trading kinds add.
@@ -41,6 +44,8 @@ struct TradeLayout {
     StateFlag directMoveShown = nullptr;    // goodsReceiptEnabled
     StateFlag orderImportShown = nullptr;   // purchaseOrderEnabled
     StateFlag photosShown = nullptr;        // purchasePhotoEnabled
+    bool freight = true;                    // freight and packing fee (with courierPrintEnabled)
+    bool originalNo = true;                 // "原始单号：" (with useOriginalDocNo)
 };
 
 // The page of the pending documents.
@@ -71,6 +76,9 @@ struct ApprovalLayout {
     QString paidLabel;        // "实付金额："
     QString accountLabel;     // "付款账户："
     QString originalNoField;  // "j_sn2"
+    bool settlement = true;   // "结算方式：": the approver may change the settlement
+    // The header stores due and paid negated (returns to a customer): shown and typed positive.
+    bool negated = false;
 };
 
 // The line dialog's captions, the fields it has and its two history tabs.
@@ -107,12 +115,24 @@ struct DocumentDialogs {
     std::function<QString(const QString& current)> contract;
     std::function<void(const QString& number)> photos;
     std::function<void()> importOrders;
-    std::function<void()> gifts;                     // gift lines for the entry document
+    std::function<void(common::documents::DocTarget target)> gifts;   // gift lines for that document
     std::function<void()> importExcel;
+    // The entry page's extra command (EntryTexts::extraButton); the lines are read back afterwards.
+    std::function<void()> extraCommand;
     std::function<void()> exportExcel;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
     std::function<void(const QString& number)> view;                    // a saved document's preview
+    // The pending page's "连续打印": the listed documents in list order straight to the printer,
+    // asking nothing more (no style, no printer dialog).
+    std::function<void(const QStringList& numbers)> printEach;
+    // The pending page's "打印": the pending list, as the page lists it, in the kind's list layout.
+    std::function<void(const db::Dataset& rows)> printList;
+    // The pending page's "修改" and "更改日期(&Z)": the header of the selected document; true when
+    // it was changed.
+    std::function<bool(const common::documents::DocRef& doc)> changeHeader;
+    // The pending page's "查看合同": the contract of that number.
+    std::function<void(const QString& contract)> viewContract;
 };
 
 // The dialogs that are a kind's own. Each writes what it writes and returns; the window
@@ -142,6 +162,8 @@ struct EntryTexts {
     QString exportItem;       // "导出采购进货单到Excel(&X)"
     QString addLineItem = QStringLiteral("新增商品(&V)");   // the grid menu's item of the goods picker
     QString giftsButton;      // "添加赠品"; "" for kinds without gift lines
+    // The kind's one extra command of the entry page, also run by F7 ("整单退货(F7)"); "" for none.
+    QString extraButton;
     // Refused before a picker opens when the window lists no warehouse; "" opens it anyway.
     QString noWarehouseText;
 };

@@ -64,10 +64,12 @@ PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, Par
     }
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(spec_.searchLabel, this));
+    searchLabel_ = new QLabel(spec_.searchLabel, this);
+    top->addWidget(searchLabel_);
     top->addWidget(tkey, 1);
     top->addWidget(comSx);
     auto* buttons = new QHBoxLayout;
+    buttonRow_ = buttons;
     buttons->addWidget(lCount);
     buttons->addStretch(1);
     for (QPushButton* b : {btnAdd, btnModi, btnOK, btnExit})
@@ -152,6 +154,17 @@ void PartyPanel::showNewestFirst()
         reload();
     else
         comSx->setCurrentIndex(1);
+}
+
+void PartyPanel::hideSearchRow()
+{
+    for (QWidget* w : {static_cast<QWidget*>(searchLabel_), static_cast<QWidget*>(tkey), static_cast<QWidget*>(comSx)})
+        w->hide();
+}
+
+void PartyPanel::addControl(QWidget* control)
+{
+    buttonRow_->insertWidget(buttonRow_->indexOf(btnAdd), control);
 }
 
 void PartyPanel::updateCount()

@@ -7,6 +7,7 @@
 #include <QFrame>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +70,10 @@ public:
     void take();
     // After a party was added: newest first, so that it stands at the top.
     void showNewestFirst();
+    // A panel filtered from a box of its caller: no search box and order choice of its own.
+    void hideSearchRow();
+    // A control of the caller's, before the panel's buttons.
+    void addControl(QWidget* control);
 
 Q_SIGNALS:
     void taken(const QString& code, const QString& name);
@@ -77,6 +82,9 @@ Q_SIGNALS:
 
 private:
     void updateCount();
+
+    QLabel* searchLabel_;
+    QHBoxLayout* buttonRow_;
 
     db::TF_DataModule& dm_;
     const common::RunState& state_;

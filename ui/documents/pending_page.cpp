@@ -12,9 +12,12 @@
 #include "ui/documents/box_questions.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/party_panel.h"
+#include "ui/grid_export.h"
 #include "ui/messages.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -63,12 +67,19 @@ void PendingPage::build()
     btnSearch2 = new QPushButton(QStringLiteral("查询(F2)"), this);
     btnSearch2->setObjectName(QStringLiteral("btnSearch2"));
     btnSearch2->setAutoDefault(false);
+    btnSearchGhs = new QPushButton(QStringLiteral("..."), this);
+    btnSearchGhs->setObjectName(QStringLiteral("btnSearchGhs"));
+    btnSearchGhs->setAutoDefault(false);
+    btnSearchGhs->setFixedWidth(28);
     auto* searchRow = new QHBoxLayout;
-    if (window_.kind().party() != PartyKind::None) {
+    const bool parties = window_.kind().party() != PartyKind::None;
+    if (parties) {
         searchRow->addWidget(new QLabel(layout_.partyLabel, this));
         searchRow->addWidget(tGhsName, 1);
+        searchRow->addWidget(btnSearchGhs);
     } else {
         tGhsName->hide();
+        btnSearchGhs->hide();
     }
     searchRow->addWidget(new QLabel(QStringLiteral("关键字："), this));
     searchRow->addWidget(tchkKey, 1);
@@ -94,7 +105,20 @@ void PendingPage::build()
     btnView->setObjectName(QStringLiteral("btnView"));
     btnCheckAll = new QPushButton(QStringLiteral("审核全部"), this);
     btnCheckAll->setObjectName(QStringLiteral("btnCheckAll"));
-    for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnView, btnCheckAll})
+    const auto pageButton = [this](const char* caption, const char* objectName) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        return b;
+    };
+    btnGifts = pageButton("添加赠品", "btnGifts");
+    btnChangeHeader = pageButton("修改", "btnModiHeader");
+    btnContract = pageButton("查看合同", "btnContract");
+    btnExport = pageButton("导出", "btnExport");
+    btnPrintList = pageButton("打印", "btnPrintList");
+    btnPrintAll = pageButton("连续打印", "btnLxdy");
+    btnExit = pageButton("退出", "btnExit2");
+    for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods, btnDelDoc, btnView, btnCheckAll, btnGifts,
+                           btnChangeHeader, btnContract, btnExport, btnPrintList, btnPrintAll, btnExit})
         b->setAutoDefault(false);
     // Kinds whose pending lines are changed in place have a line dialog and a delete right.
     const bool changesLines = window_.layout().dialogs.lineDialog && layout_.deleteRight.isSet();
@@ -135,14 +159,24 @@ void PendingPage::build()
     linesTop->addWidget(btnAddGoods);
     linesTop->addWidget(btnModiGoods);
     linesTop->addWidget(btnDelGoods);
-    linesTop->addWidget(btnDelDoc);
-    linesTop->addWidget(btnView);
-    linesTop->addWidget(btnCheckAll);
+    linesTop->addWidget(btnGifts);
     linesLayout->addLayout(linesTop);
     linesLayout->addWidget(gridLines, 1);
 
+    // The commands on whole documents under their list.
+    auto* listBox = new QWidget(this);
+    auto* listLayout = new QVBoxLayout(listBox);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(gridList, 1);
+    auto* documentButtons = new QHBoxLayout;
+    documentButtons->addStretch(1);
+    for (QPushButton* b : {btnView, btnDelDoc, btnCheckAll, btnChangeHeader, btnContract, btnExport, btnPrintList,
+                           btnPrintAll, btnExit})
+        documentButtons->addWidget(b);
+    listLayout->addLayout(documentButtons);
+
     auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(gridList);
+    split->addWidget(listBox);
     split->addWidget(linesBox);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -157,6 +191,8 @@ void PendingPage::build()
     actView = listMenu->addAction(QStringLiteral("查看单据(&X)"));
     actDelDoc = listMenu->addAction(QStringLiteral("删除单据(&Y)"));
     actDelDoc->setVisible(layout_.deleteRight.isSet());
+    actChangeDate = listMenu->addAction(QStringLiteral("更改日期(&Z)"));
+    actExport = listMenu->addAction(QStringLiteral("导出Excel表(&E)"));
     linesMenu = new QMenu(this);
     actAddGoods = linesMenu->addAction(QStringLiteral("增加商品(&X)"));
     actModiGoods = linesMenu->addAction(QStringLiteral("修改商品(&Y)"));
@@ -181,6 +217,29 @@ void PendingPage::build()
     if (changesLines)
         connect(gridLines->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { modiGoodsClick(); });
     connect(actCheck, &QAction::triggered, this, &PendingPage::checkOneClick);
+    connect(btnGifts, &QPushButton::clicked, this, &PendingPage::giftsClick);
+    connect(btnChangeHeader, &QPushButton::clicked, this, &PendingPage::changeHeaderClick);
+    connect(actChangeDate, &QAction::triggered, this, &PendingPage::changeHeaderClick);
+    connect(btnContract, &QPushButton::clicked, this, &PendingPage::contractClick);
+    connect(btnExport, &QPushButton::clicked, this, &PendingPage::exportClick);
+    connect(actExport, &QAction::triggered, this, &PendingPage::exportClick);
+    connect(btnPrintList, &QPushButton::clicked, this, &PendingPage::printListClick);
+    connect(btnPrintAll, &QPushButton::clicked, this, &PendingPage::printAllClick);
+    connect(btnExit, &QPushButton::clicked, &window_, &QDialog::reject);
+
+    // The party filter: typing into the party box filters it, the button shows it unfiltered.
+    partyFilter = new PartyPanel(dm_, state_, window_.layout().party, this);
+    partyFilter->setObjectName(QStringLiteral("RzPanel_Kh2"));
+    partyFilter->hideSearchRow();
+    partyFilter->btnAdd->hide();
+    partyFilter->btnModi->hide();
+    chkAllParties = new QCheckBox(QStringLiteral("查询") + layout_.allPartiesText, partyFilter);
+    chkAllParties->setObjectName(QStringLiteral("chkAllParties"));
+    partyFilter->addControl(chkAllParties);
+    connect(tGhsName, &QLineEdit::textEdited, this, [this](const QString& text) { showPartyFilter(text); });
+    connect(btnSearchGhs, &QPushButton::clicked, this, [this] { showPartyFilter({}); });
+    connect(partyFilter, &PartyPanel::taken, this, [this](const QString&, const QString& name) { partyTaken(name); });
+    connect(chkAllParties, &QCheckBox::toggled, this, &PendingPage::allPartiesToggled);
     connect(&list_, &db::Dataset::currentChanged, this, [this](int) { setShspList(); });
     connect(gridList->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         applyRights();
@@ -197,9 +256,14 @@ bool PendingPage::hasRight(const RightRef& right) const
     return !right.isSet() || common::hasRight(dm_, state_, right.group, right.position);
 }
 
+bool PendingPage::hasRows() const
+{
+    return list_.active() && !list_.isEmpty();
+}
+
 void PendingPage::applyRights()
 {
-    const bool rows = list_.active() && !list_.isEmpty();
+    const bool rows = hasRows();
     const bool approve = hasRight(layout_.approveRight);
     actCheck->setEnabled(rows && approve);
     btnCheckAll->setEnabled(approve);
@@ -213,6 +277,21 @@ void PendingPage::applyRights()
     actDelGoods->setEnabled(btnDelGoods->isEnabled());
     btnDelDoc->setEnabled(deletes);
     actDelDoc->setEnabled(deletes);
+    const DocumentDialogs& d = window_.dialogs;
+    btnGifts->setVisible(!window_.layout().texts.giftsButton.isEmpty() && bool(d.gifts));
+    btnGifts->setEnabled(btnAddGoods->isEnabled());
+    btnChangeHeader->setVisible(bool(d.changeHeader));
+    actChangeDate->setVisible(bool(d.changeHeader));
+    btnChangeHeader->setEnabled(rows && state_.canChangeDocDate);
+    actChangeDate->setEnabled(btnChangeHeader->isEnabled());
+    btnContract->setVisible(d.viewContract && state_.contractEnabled && *window_.kind().stored().contract);
+    btnContract->setEnabled(rows);
+    btnExport->setEnabled(rows);
+    actExport->setEnabled(rows);
+    btnPrintList->setVisible(bool(d.printList));
+    btnPrintList->setEnabled(rows && seesPrices(state_, window_.kind().priceScope));
+    btnPrintAll->setVisible(bool(d.printEach));
+    btnPrintAll->setEnabled(rows);
     // The preview comes from the window's print; without it the command is not there.
     const bool views = bool(window_.dialogs.view);
     btnView->setVisible(views);
@@ -488,6 +567,138 @@ void PendingPage::addGoodsClick()
     } catch (const std::exception& e) {
         showError(e, this);
     }
+}
+
+QStringList PendingPage::listedNumbers() const
+{
+    QStringList numbers;
+    if (!hasRows())
+        return numbers;
+    const int field = list_.fieldIndex(name(window_.kind().stored().number));
+    for (int row = 0; row < list_.recordCount(); ++row)
+        numbers << list_.text(row, field);
+    return numbers;
+}
+
+void PendingPage::giftsClick()
+{
+    if (!window_.dialogs.gifts || !btnGifts->isEnabled() || !hasRows())
+        return;
+    try {
+        window_.dialogs.gifts(DocTarget::Pending);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    linesChanged();
+}
+
+void PendingPage::changeHeaderClick()
+{
+    if (!window_.dialogs.changeHeader || !btnChangeHeader->isEnabled() || !hasRows())
+        return;
+    const DocRef doc = currentDocument();
+    try {
+        if (window_.dialogs.changeHeader(doc))
+            reopenList(doc.headerId);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::contractClick()
+{
+    const char* field = window_.kind().stored().contract;
+    if (!window_.dialogs.viewContract || !*field || !hasRows())
+        return;
+    const QString contract = list_.fieldByName(name(field)).asString().trimmed();
+    if (contract.isEmpty())
+        return;
+    try {
+        window_.dialogs.viewContract(contract);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::exportClick()
+{
+    if (!hasRows())
+        return;
+    try {
+        exportGrid(*gridList->view, *gridList->model, this);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::printListClick()
+{
+    if (!window_.dialogs.printList || !btnPrintList->isEnabled())
+        return;
+    try {
+        window_.dialogs.printList(list_);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::printAllClick()
+{
+    if (!window_.dialogs.printEach || !hasRows())
+        return;
+    if (!confirm(QString::fromUtf16(kPrintAllQuestion), this))
+        return;
+    const QStringList numbers = listedNumbers();
+    window_.setContinuousPrint(true);
+    const auto done = qScopeGuard([this] { window_.setContinuousPrint(false); });
+    try {
+        window_.dialogs.printEach(numbers);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::showPartyFilter(const QString& key)
+{
+    QString k = key.trimmed();
+    if (k == layout_.allPartiesText || k == layout_.currentPartyText)
+        k.clear();
+    {
+        const QSignalBlocker block(chkAllParties);
+        chkAllParties->setChecked(false);
+    }
+    const QPoint below = tGhsName->mapTo(this, QPoint(0, tGhsName->height() + 2));
+    partyFilter->move(below);
+    partyFilter->resize(std::min(640, width() - below.x() - 8), std::min(300, std::max(200, height() / 2)));
+    if (!partyFilter->dataset().active())
+        partyFilter->reload();
+    partyFilter->showFiltered(k);
+}
+
+bool PendingPage::partyFilterKey(int key)
+{
+    if (!partyFilter->isVisible())
+        return false;
+    switch (key) {
+    case Qt::Key_F5: partyFilter->take(); return true;
+    case Qt::Key_Escape: partyFilter->hide(); return true;
+    default: return false;
+    }
+}
+
+void PendingPage::partyTaken(const QString& name)
+{
+    tGhsName->setText(name);
+    btnSearch2Click();
+}
+
+void PendingPage::allPartiesToggled(bool on)
+{
+    if (!on)
+        return;
+    tGhsName->setText(layout_.allPartiesText);
+    partyFilter->hide();
+    btnSearch2Click();
 }
 
 }  // namespace ui

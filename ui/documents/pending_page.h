@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,7 @@ class TF_DataModule;
 namespace ui {
 
 class DocumentWindow;
+class PartyPanel;
 
 class PendingPage : public QWidget {
     Q_OBJECT
@@ -47,6 +49,16 @@ public:
     QPushButton* btnDelDoc;       // "删除单据"
     QPushButton* btnView;         // "查看单据"
     QPushButton* btnCheckAll;     // "审核全部"
+    QPushButton* btnGifts;        // "添加赠品"
+    QPushButton* btnChangeHeader; // "修改"
+    QPushButton* btnContract;     // "查看合同"
+    QPushButton* btnExport;       // "导出"
+    QPushButton* btnPrintList;    // "打印"
+    QPushButton* btnPrintAll;     // "连续打印"
+    QPushButton* btnExit;         // "退出"
+    QPushButton* btnSearchGhs;    // the party filter panel, unfiltered
+    PartyPanel* partyFilter;      // the parties, filtered by what is typed into tGhsName
+    QCheckBox* chkAllParties;     // "查询全部客户"
     QMenu* listMenu;
     QAction* actCheck;            // "单据审核(&W)"
     QMenu* linesMenu;
@@ -55,6 +67,8 @@ public:
     QAction* actDelGoods;         // "删除商品(&Z)"
     QAction* actDelDoc;           // "删除单据(&Y)"
     QAction* actView;             // "查看单据(&X)"
+    QAction* actChangeDate;       // "更改日期(&Z)"
+    QAction* actExport;           // "导出Excel表(&E)"
 
     // ---- operations -----------------------------------------------------------------------
     void btnSearch2Click();
@@ -73,6 +87,22 @@ public:
     void delDocClick();
     // "查看单据": the selected document's preview.
     void viewClick();
+    // "添加赠品": gift lines for the selected document.
+    void giftsClick();
+    // "修改": the selected document's header.
+    void changeHeaderClick();
+    // "查看合同": the selected document's contract.
+    void contractClick();
+    // "导出": the list as shown, to a spreadsheet file.
+    void exportClick();
+    // "打印": the list in the kind's list layout.
+    void printListClick();
+    // "连续打印": every listed document straight to the printer, after a question.
+    void printAllClick();
+    // The party filter panel over the list, filtered by the key; "" shows every party.
+    void showPartyFilter(const QString& key);
+    // The keys of the party filter panel while it is shown; true when the key was its.
+    bool partyFilterKey(int key);
     // An edited cell of the selected document's lines.
     void setChange(const QString& value, common::documents::CellField field, std::int64_t lineId);
     // The selected document's lines changed: they and its due and paid amounts are read again.
@@ -93,6 +123,11 @@ private:
     // Reopens the list and goes back to the document with that header id where it still is.
     void reopenList(std::int64_t keepId);
     bool hasRight(const common::documents::RightRef& right) const;
+    bool hasRows() const;
+    // The listed documents' numbers in list order.
+    QStringList listedNumbers() const;
+    void partyTaken(const QString& name);
+    void allPartiesToggled(bool on);
 
     db::TF_DataModule& dm_;
     common::RunState& state_;

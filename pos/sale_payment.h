@@ -1,0 +1,66 @@
+#pragma once
+// Writing a paid till sale: the till's own rows, the member side, the approved sales document
+// over the same lines, the spreading of what was not taken, the posting into stock, ledgers and
+// cash journal, and the till's mark on its ledger rows. All of it in one transaction.
+
+#include "pos/payment.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace db {
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+
+namespace pos {
+
+struct TillSession;
+
+// The checks before the payment dialog opens.
+struct PayChecks {
+    QString batchShortage;   // the message of checkBatchStock, "" when nothing is short
+    QString belowCost;       // the question about the first line below cost, "" when none
+};
+PayChecks payChecks(db::TF_DataModule& dm, const common::RunState& state, const QString& saleNo, const QString& store);
+
+struct SalePayment {
+    QString saleNo;
+    QString store;   // ck_sn
+    QString staff;   // u_sn; "-1" (no staff) is stored empty
+    double due = 0;         // Y
+    double rounding = 0;    // M
+    std::array<double, kTenderCount> tenders{};
+    QString changeText;     // as the dialog shows it
+    QString remark;         // 单据备注, as typed
+    bool balanceConfirmed = false;   // the insufficient-balance question was answered Yes
+};
+
+// Copies the open lines of the number and cashier into the till's lines, grouped per goods
+// and unit when `merge`; a missing gift mark becomes the empty text.
+void copyTillLines(db::TF_DataModule& dm, const QString& number, const QString& cashier, bool merge);
+
+// Writes and posts the sale; answers the number it was written under (another till may have
+// taken the proposed one meanwhile). An error rolls everything back and is thrown: the open
+// lines stay as they were.
+QString paySale(db::TF_DataModule& dm, const common::RunState& state, const TillSession& session,
+                const SalePayment& payment);
+
+// The consumption text message of a member's sale, "" when none is due (no member, messages
+// off, gateway unset, no mobile number). `paid` is Y − M.
+struct ConsumptionMessage {
+    QString mobile;
+    QString text;
+    QString memberCode;
+};
+ConsumptionMessage consumptionMessage(db::TF_DataModule& dm, const common::RunState& state, const QString& saleNo,
+                                      double paid);
+// Sends it through `send` and logs it in jxc_smshy under a new "SM" number; errors of the
+// gateway are the sender's own.
+void sendConsumptionMessage(db::TF_DataModule& dm, const common::RunState& state, const ConsumptionMessage& message,
+                            const std::function<void(const QString& text, const QString& mobile)>& send);
+
+}  // namespace pos

@@ -1,0 +1,28 @@
+#include "pos/texts.h"
+
+namespace pos {
+
+QString minDiscountText(const QString& minimum)
+{
+    return QStringLiteral("商品的最低折扣为：“") + minimum + QStringLiteral("”，") + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("打折率不能低于最低折扣！");
+}
+
+QString keyTakenText(const QString& function)
+{
+    return QStringLiteral("该键已设置为 “") + function + QStringLiteral("” 的快捷键，") + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("请选择其它键！");
+}
+
+QString roundingLimitText(const QString& limit)
+{
+    return QStringLiteral("您的最大抹零金额为：") + limit + QStringLiteral("元，不能超过这一数值！");
+}
+
+QString belowCostText(const QString& code, const QString& name)
+{
+    return QStringLiteral("至少有一种商品： ") + code + QStringLiteral(",") + name
+           + QStringLiteral(" 销售价格低于其成本价格，是否继续销售？");
+}
+
+}  // namespace pos

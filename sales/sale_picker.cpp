@@ -1,0 +1,241 @@
+#include "sales/sale_picker.h"
+
+#include "common/lookups.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "posting/batch_stock.h"
+#include "posting/moving_average.h"
+#include "sales/texts.h"
+
+namespace sales {
+
+using namespace common::documents;
+
+namespace {
+
+// The columns every goods list of the sale shows or searches; %1 is the stock.
+constexpr char16_t kListColumns[] =
+    u"a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_sj,%1 as kc_sl,a.g_sccs,a.color_name,a.g_jm,a.g_sptm,a.g_tym";
+
+db::Value amount(double v)
+{
+    return db::Value(db::roundTo(v, 8));
+}
+
+}  // namespace
+
+std::vector<FilterBox> SalePickerVariant::filterBoxes(const common::RunState& s) const
+{
+    FilterBox customer{QStringLiteral("chkKh"), QStringLiteral("只显示当前客户的商品信息"), false, true, true};
+    FilterBox warehouse{QStringLiteral("chkCk"), QStringLiteral("显示当前仓库的商品"), false, true, s.allowNegativeStock};
+    return {customer, warehouse};
+}
+
+GoodsQuery SalePickerVariant::goodsQuery(const common::RunState& s, const DocContext& doc, const PickerFilter& f) const
+{
+    const bool byCustomer = f.boxes.size() > Customer && f.boxes[Customer];
+    const bool warehouseOnly = s.allowNegativeStock && f.boxes.size() > Warehouse && f.boxes[Warehouse];
+    GoodsQuery q;
+    auto bind = [&q](const QString& v) {
+        q.params.emplace_back(v);
+        return QStringLiteral("?") + QString::number(q.params.size());
+    };
+    q.qualifier = QStringLiteral("a.");
+    const QString w = bind(doc.warehouseCode);
+    // The warehouse's stock rows are read once and joined in memory.
+    const QString with = QStringLiteral("with b as materialized (select g_sn,kc_sl from jxc_kcsp where ck_sn=%1) ").arg(w);
+    QString from;
+    QString where;
+    if (s.allowNegativeStock && !warehouseOnly) {
+        // Every product, with the warehouse's stock where it has some.
+        q.stockColumn = QStringLiteral("coalesce(b.kc_sl,0)");
+        from = QStringLiteral("jxc_goods a left join b on b.g_sn=a.g_sn");
+    } else {
+        q.stockColumn = QStringLiteral("b.kc_sl");
+        from = QStringLiteral("jxc_goods a join b on b.g_sn=a.g_sn");
+        if (!s.allowNegativeStock)
+            where = QStringLiteral(" and b.kc_sl>0");
+    }
+    if (byCustomer) {
+        // Goods of the customer's approved sales: from this warehouse where stock must be there,
+        // from any warehouse where negative stock is allowed.
+        where += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_lsxssp c join jxc_lsxsd d on d.gl_djh=c.gl_djh "
+                                "where d.ls_status=1 and d.kh_sn=%1")
+                     .arg(bind(doc.partyCode));
+        where += s.allowNegativeStock ? QStringLiteral(")") : QStringLiteral(" and d.ck_sn=%1)").arg(w);
+    }
+    if (f.tab == PickerTab::ClassGoods)
+        where += QStringLiteral(" and a.gc_sn=%1").arg(bind(f.classCode));
+    q.select = with
+               + QStringLiteral("select %1 from %2 where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'")
+                     .arg(QString::fromUtf16(kListColumns).arg(q.stockColumn), from)
+               + where;
+    q.defaultOrder = QStringLiteral("a.g_xspl desc");
+    return q;
+}
+
+GoodsList::Columns SalePickerVariant::listColumns() const
+{
+    GoodsList::Columns c = PickerVariant::listColumns();
+    // The typed text is upper-cased and compared as it is: codes, short codes and barcodes are
+    // written in upper case.
+    c.caseSensitive = true;
+    return c;
+}
+
+QString SalePickerVariant::lineDialogRefusal(const common::RunState& s, const PickedGoods& goods) const
+{
+    if (goods.listedStock <= 0 && !s.allowNegativeStock)
+        return QString::fromUtf16(kNoStockRefused);
+    return {};
+}
+
+bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
+                                 const PickedGoods& goods, PickerQuestions& ask) const
+{
+    if (goods.listedStock < 1) {
+        if (!s.allowNegativeStock) {
+            ask.notice(QString::fromUtf16(kQuickStockBelowRefused));
+            return false;
+        }
+        if (!ask.confirm(QString::fromUtf16(kStockBelowQuestion)))
+            return false;
+    }
+    const QString& warehouse = c.doc.warehouseCode;
+    const posting::Batch batch = posting::earliestBatchInStock(dm, goods.code, warehouse).value_or(posting::Batch{});
+    if (batchExpired(batch.ph, batch.yxq, dm.clock().today())) {
+        if (s.forbidExpiredSale) {
+            ask.notice(QString::fromUtf16(kExpiredRefused));
+            return false;
+        }
+        if (!ask.confirm(QString::fromUtf16(kExpiredQuestion)))
+            return false;
+    }
+    const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
+    const double rate = s.defaultTaxRate;
+    const double t = rate / 100;
+    const double cost = posting::getCostPriceAt(dm, s, goods.code, warehouse, c.doc.date.left(10));
+    const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
+
+    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
+    g.setSql(QStringLiteral("select g_lsj,dw_name,g_sptm from jxc_goods where g_sn=?"), {goods.code});
+    g.open();
+    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
+    appendScratchRow(dm, {
+                             {QStringLiteral("g_sn"), goods.code},
+                             {QStringLiteral("ts_dj"), amount(db::roundTo(price, s.amountDecimals))},
+                             {QStringLiteral("ts_sl"), 1},
+                             {QStringLiteral("ts_zsl"), 1},
+                             {QStringLiteral("ts_dzl"), 1},
+                             {QStringLiteral("ts_zhdj"), 1},
+                             {QStringLiteral("ts_tax"), amount(rate)},
+                             {QStringLiteral("ts_taxdj"), amount(db::roundTo(price * (1 + t), s.amountDecimals))},
+                             {QStringLiteral("ts_je"), amount(total(price))},
+                             {QStringLiteral("ts_zje"), amount(total(price * (1 + t)))},
+                             {QStringLiteral("ts_taxje"), amount(total(price * t))},
+                             {QStringLiteral("ts_cbj"), amount(cost)},
+                             {QStringLiteral("ts_cbj2"), amount(cost)},
+                             {QStringLiteral("ts_zcb"), amount(total(cost))},
+                             {QStringLiteral("ts_lsj"), amount(g.isEmpty() ? 0 : g.fieldByName(u"g_lsj").asFloat())},
+                             {QStringLiteral("dw_name"), goodsText(u"dw_name")},
+                             {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
+                             {QStringLiteral("t_ph"), batch.ph},
+                             {QStringLiteral("t_mjph"), batch.mjph},
+                             {QStringLiteral("t_scrq"), batch.scrq},
+                             {QStringLiteral("t_yxq"), batch.yxq},
+                             {QStringLiteral("t_zp"), QString()},
+                             {QStringLiteral("ts_note"), QString()},
+                             {QStringLiteral("a_name"), c.doc.operatorName},
+                         });
+    return true;
+}
+
+bool SalePickerVariant::cellEditable(const common::RunState& s, CellField field) const
+{
+    switch (field) {
+    case CellField::Qty:
+    case CellField::Discount:
+        return true;
+    case CellField::Price:
+    case CellField::TaxPrice:
+        return s.allowEditSalePrice;
+    default:
+        return false;
+    }
+}
+
+CellEditRules SalePickerVariant::cellRules(const common::RunState& s) const
+{
+    CellEditRules r = PickerVariant::cellRules(s);
+    r.minDiscount = s.minDiscount;
+    return r;
+}
+
+void SalePickerVariant::afterCellEdit(db::TF_DataModule& dm, const common::RunState& s, std::int64_t id,
+                                      CellField field) const
+{
+    if (field != CellField::Qty)
+        return;
+    // The row's cost follows its quantity.
+    const QString cost = dm.getSqlValue(QStringLiteral("select ts_cbj*ts_sl from jxc_tempspxf2 where id=?"),
+                                        {db::Value(qint64(id))});
+    dm.execSql(QStringLiteral("update jxc_tempspxf2 set ts_zcb=? where id=?"),
+               {amount(db::roundTo(cost.toDouble(), lineDecimals(s).amount)), db::Value(qint64(id))});
+}
+
+QString SalePickerVariant::belowMinDiscountText(const common::RunState& s) const
+{
+    return minDiscountText(s.minDiscount, true);
+}
+
+TransferTarget SalePickerVariant::transfer(const common::RunState& s) const
+{
+    TransferTarget t;
+    t.kind = &kXS;
+    t.dropsEmptyGoods = true;
+    t.renumbersEntry = true;
+    auto same = [](const char* column) { return LineMapping{QString::fromLatin1(column), QString::fromLatin1(column)}; };
+    auto from = [](const char* line, const char* scratch) {
+        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
+    };
+    t.columns = {
+        from("gl_djh", "?1"),
+        from("ls_dj", "ts_dj"),
+        from("ls_sl", "ts_sl"),
+        from("ls_zje", "ts_zje"),
+        from("ls_zhje", "ts_zje"),
+        same("g_sn"),
+        same("a_name"),
+        from("ls_dzl", "ts_dzl"),
+        same("t_yxq"),
+        same("t_ph"),
+        same("t_scrq"),
+        same("t_mjph"),
+        from("ls_lsj", "ts_lsj"),
+        same("t_zp"),
+        from("ls_je", "ts_je"),
+        from("ls_tax", "ts_tax"),
+        from("ls_taxdj", "ts_taxdj"),
+        from("ls_taxje", "ts_taxje"),
+        // Issued at approval, or later by a goods-issue document.
+        {QStringLiteral("ls_cksl"), s.goodsIssueEnabled ? QStringLiteral("0") : QStringLiteral("ts_sl")},
+        from("ls_zsl", "ts_zsl"),
+        same("dw_name"),
+        same("g_sptm"),
+        from("ls_cbj", "ts_cbj"),
+        from("ls_zcb", "ts_zcb"),
+        from("ls_cbj2", "ts_cbj2"),
+        from("g_zhxs", "ts_zhdj"),
+        from("ls_bz", "ts_note"),
+        from("g_tmbz", "''"),
+    };
+    return t;
+}
+
+const SalePickerVariant& salePickerVariant()
+{
+    static const SalePickerVariant variant;
+    return variant;
+}
+
+}  // namespace sales

@@ -1,0 +1,35 @@
+#pragma once
+// What the goods picker of a sale does differently from every other picker: its goods lists
+// (the warehouse's stock, or every product with negative stock allowed; optionally only what
+// the customer bought), ordered by how often goods sell; the search on the upper-cased text;
+// the refusal of goods without stock before the line dialog; the quick add of one unit of the
+// earliest-expiry batch at the customer's price; the editable scratch cells with the discount
+// floor; and the lines it writes into jxc_lsxssp.
+
+#include "common/documents/goods_picker.h"
+
+namespace sales {
+
+class SalePickerVariant : public common::documents::PickerVariant {
+public:
+    // "只显示当前客户的商品信息", "显示当前仓库的商品" (shown with negative stock allowed)
+    enum Box { Customer = 0, Warehouse = 1 };
+
+    std::vector<common::documents::FilterBox> filterBoxes(const common::RunState& state) const override;
+    common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
+                                             const common::documents::PickerFilter& filter) const override;
+    common::documents::GoodsList::Columns listColumns() const override;
+    QString lineDialogRefusal(const common::RunState& state, const common::documents::PickedGoods& goods) const override;
+    bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
+                  const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
+    bool cellEditable(const common::RunState& state, common::documents::CellField field) const override;
+    common::documents::CellEditRules cellRules(const common::RunState& state) const override;
+    void afterCellEdit(db::TF_DataModule& dm, const common::RunState& state, std::int64_t scratchId,
+                       common::documents::CellField field) const override;
+    QString belowMinDiscountText(const common::RunState& state) const override;
+    common::documents::TransferTarget transfer(const common::RunState& state) const override;
+};
+
+const SalePickerVariant& salePickerVariant();
+
+}  // namespace sales

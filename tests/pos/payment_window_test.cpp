@@ -1,0 +1,261 @@
+#include "apps/tillora/pos_main_form.h"
+#include "pos/texts.h"
+#include "pos/windows/payment_dialog.h"
+#include "pos/windows/print_settings_dialog.h"
+#include "pos/windows/return_windows.h"
+#include "pos/windows/supervisor_dialog.h"
+#include "shell/passwords.h"
+#include "ui/data_grid.h"
+#include "ui/list_page.h"
+#include "report/engine/output.h"
+#include "tests/pos/fixture.h"
+#include "tests/report/pdf_text.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace pos_tests;
+using ui::Button;
+
+namespace {
+
+// A pseudo-terminal pair standing in for the pole display's serial port.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    QString slaveName;
+    Pty()
+    {
+        char name[128] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) {
+            slaveName = QString::fromLatin1(name);
+            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~Pty()
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+    }
+    QByteArray readAll() const
+    {
+        QByteArray out;
+        char buf[256];
+        ssize_t n;
+        while ((n = ::read(master, buf, sizeof buf)) > 0)
+            out.append(buf, int(n));
+        return out;
+    }
+};
+
+struct PayWindow : TillFixture {
+    ui::ScriptedMessages messages;
+    Pty display;
+    QString drawer;
+    QString pdf;
+    std::function<void(pos::TF_Posxs_Fk&)> pay;
+    std::unique_ptr<TF_PosMainForm> w;
+
+    PayWindow()
+    {
+        dm.execSql(QStringLiteral("update jxc_xtcs set cs_fzdw=1, cs_kc=0, cs_posdj=0, cs_cs004=1, cs_posfkws=2"));
+        dm.execSql(QStringLiteral("update jxc_poscs set pos_qxjk=2, pos_kxjk=3, pos_jkzl=3, pos_dkqx=1"));
+        dm.execSql(QStringLiteral("update jxc_posprint set pp_zjdy=1, pp_bzxx=0, pp_fs='1'"));
+        drawer = t.folder() + QStringLiteral("lp0");
+        pdf = t.folder() + QStringLiteral("receipt.pdf");
+        QFile(drawer).open(QIODevice::WriteOnly);
+        {
+            QSettings ini(t.folder() + QStringLiteral("corvane.ini"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("till/display3"), display.slaveName);
+            ini.setValue(QStringLiteral("till/parallelPort"), drawer);
+        }
+        QDir().mkpath(t.folder() + QStringLiteral("report"));
+        for (const char* name : {"posxp.fr3", "posxp58.fr3"})
+            QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QString::fromLatin1(name),
+                        t.folder() + QStringLiteral("report/") + QString::fromLatin1(name));
+        w = std::make_unique<TF_PosMainForm>(dm, state);
+        w->endProgram = [] {};
+        w->receiptOutput = [this](bool, int) { return std::make_unique<report::PdfOutput>(pdf); };
+        w->runModal = [this](QDialog& d) {
+            if (auto* fk = qobject_cast<pos::TF_Posxs_Fk*>(&d)) {
+                fk->show();
+                if (pay)
+                    pay(*fk);
+                fk->hide();
+            }
+            return d.result();
+        };
+        w->startUp();
+    }
+    void scan(const QString& key)
+    {
+        QTest::keyClicks(w->tbh, key);
+        QTest::keyClick(w->tbh, Qt::Key_Return);
+    }
+};
+
+}  // namespace
+
+TEST(TillPaymentWindow, EqualsPaysInCashPrintsTheReceiptAndDrivesTheDevices)
+{
+    PayWindow t;
+    ASSERT_FALSE(t.display.slaveName.isEmpty());
+    termios line{};
+    ASSERT_EQ(tcgetattr(t.display.slave, &line), 0);
+    EXPECT_EQ(cfgetospeed(&line), speed_t(B9600));
+    EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(line.c_cflag & PARENB, tcflag_t(0));
+    EXPECT_EQ(line.c_cflag & CSTOPB, tcflag_t(0));
+    EXPECT_EQ(t.display.readAll(), QByteArray("\x0c\x1b\x73\x32\x1b\x51\x41" "0.00\r"));
+
+    t.scan(kSyringeBarcode);
+    t.scan(kSyringeBarcode);
+    EXPECT_EQ(t.display.readAll(), QByteArray("\x0c\x1b\x73\x32\x1b\x51\x41" "12\r"
+                                              "\x0c\x1b\x73\x32\x1b\x51\x41" "24\r"));
+    bool paid = false;
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        EXPECT_EQ(d.yfje->text(), QStringLiteral("24"));
+        EXPECT_EQ(d.tenders[0]->text(), QStringLiteral("24"));
+        EXPECT_FALSE(d.tenders[1]->isEnabled());
+        EXPECT_TRUE(d.chkXp->isChecked());
+        QTest::keyClick(d.tenders[0], Qt::Key_F8);
+        EXPECT_TRUE(d.chkLh->isChecked());
+        d.tenders[0]->selectAll();
+        QTest::keyClicks(d.tenders[0], QStringLiteral("20"));
+        EXPECT_EQ(d.zlje->text(), QStringLiteral("-4.00"));
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+        EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kTenderShort));
+        d.tenders[0]->selectAll();
+        QTest::keyClicks(d.tenders[0], QStringLiteral("50"));
+        EXPECT_EQ(d.zlje->text(), QStringLiteral("26.00"));
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+        paid = d.result() == QDialog::Accepted;
+    };
+    QTest::keyClicks(t.w->tbh, QStringLiteral("="));
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(t.row(QStringLiteral("select pos_yfje,pos_xj,pos_zlje,pos_zffs from jxc_posxsd where gl_djh=?"), {kFirstSale}),
+              QStringLiteral("24|50|26|5"));
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc='99'"), {kFirstSale}),
+              QStringLiteral("2"));
+    // The next sale, and the display back at 0.00 rather than the change.
+    EXPECT_EQ(t.w->gldjh->text(), QStringLiteral("XS22082810002"));
+    EXPECT_TRUE(t.display.readAll().endsWith(QByteArray("\x1b\x51\x41" "0.00\r")));
+    QFile kicked(t.drawer);
+    ASSERT_TRUE(kicked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kicked.readAll(), QByteArray("\x1b\x70\x00\x80\x80", 5));
+    const QString receipt = testing_support::pdfPages(t.pdf).join(u'\n');
+    EXPECT_TRUE(receipt.contains(QStringLiteral("现金结账"))) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(QStringLiteral("注射器"))) << receipt.toStdString();
+    EXPECT_TRUE(receipt.contains(QStringLiteral("欢迎惠顾")));
+}
+
+TEST(TillPaymentWindow, ABelowCostLineIsAskedAboutAndACancelledPaymentWritesNothing)
+{
+    PayWindow t;
+    t.scan(kSyringeBarcode);
+    t.dm.execSql(QStringLiteral("update jxc_lsxssp set ls_dzl=0.4"));
+    bool opened = false;
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        opened = true;
+        d.reject();
+    };
+    t.messages.answers = {Button::No};
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    EXPECT_EQ(t.messages.lastText(), pos::belowCostText(kSyringe, QStringLiteral("注射器")));
+    EXPECT_FALSE(opened);
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("0"));
+    EXPECT_EQ(t.w->gldjh->text(), kFirstSale);
+}
+
+TEST(TillPaymentWindow, PrintSettingsKeepWhatTheyDoNotShow)
+{
+    TillFixture f;
+    ui::ScriptedMessages messages;
+    f.dm.execSql(QStringLiteral("update jxc_posprint set pp_xfjf=1, pp_khs='3', pp_kd=NULL"));
+    pos::TF_PosPrinSet d(f.dm, f.state, QStringLiteral("posxs"));
+    d.show();
+    EXPECT_EQ(d.comKd->currentText(), QStringLiteral("58mm"));
+    EXPECT_TRUE(d.pp_zjdy->isEnabled());
+    d.comKd->setCurrentIndex(1);
+    d.pp_bt1->setText(QStringLiteral("  新店  "));
+    d.btnSaveClick();
+    EXPECT_EQ(messages.lastText(), QString::fromUtf16(pos::kSaved));
+    EXPECT_EQ(f.row(QStringLiteral("select pp_kd,pp_bt1,pp_xfjf,pp_khs,pp_bzxx from jxc_posprint")),
+              QStringLiteral("1|新店|True|3|True"));
+    pos::TF_PosPrinSet office(f.dm, f.state, {});
+    office.show();
+    EXPECT_FALSE(office.pp_zjdy->isEnabled());
+}
+
+TEST(TillPaymentWindow, AReturnThroughTheFinderWithAQuantityAndItsReceipt)
+{
+    PayWindow t;
+    t.dm.execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_pos) values ('100002','王柜长','100003',?,1)"),
+                 {shell::hashPassword(QStringLiteral("8888"))});
+    t.scan(kSyringeBarcode);
+    t.scan(kSyringeBarcode);
+    t.pay = [](pos::TF_Posxs_Fk& d) { QTest::keyClick(d.tenders[0], Qt::Key_F5); };
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    ASSERT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("1"));
+    QFile::remove(t.pdf);
+
+    bool returned = false;
+    t.w->runModal = [&](QDialog& d) {
+        if (auto* login = qobject_cast<pos::TF_Posxs_Login*>(&d)) {
+            EXPECT_EQ(login->windowTitle(), QString::fromUtf16(pos::kReturnAuthorisation));
+            login->show();
+            login->comAdmin->setCurrentText(QStringLiteral("王柜长"));
+            login->tpwd->setText(QStringLiteral("8888"));
+            login->btnOKClick();
+        } else if (auto* finder = qobject_cast<pos::TF_Posxs_ThImport*>(&d)) {
+            finder->show();
+            EXPECT_EQ(finder->cxGrid->dataset()->recordCount(), 1);
+            QTest::keyClick(finder->tkey, Qt::Key_F5);
+        } else if (auto* refund = qobject_cast<pos::TF_Posxs_Thje*>(&d)) {
+            refund->show();
+            EXPECT_EQ(refund->posyfje->text(), QStringLiteral("12"));
+            EXPECT_FALSE(refund->tenders[1]->isEnabled());
+            QTest::keyClick(refund->tenders[0], Qt::Key_F4);
+            QTest::keyClick(refund->tenders[0], Qt::Key_F5);
+        } else if (auto* ret = qobject_cast<pos::TF_Posxs_Th*>(&d)) {
+            ret->show();
+            QTest::keyClick(ret->txsdh, Qt::Key_F8);
+            EXPECT_EQ(ret->cxGrid->dataset()->recordCount(), 2);
+            QTest::keyClick(ret->txsdh, Qt::Key_F3);   // Yes: one line less
+            QTest::keyClick(ret->txsdh, Qt::Key_F4);
+            ret->txsl->setText(QStringLiteral("2"));
+            QTest::keyClick(ret->txsl, Qt::Key_F7);
+            EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kReturnQuantityTooHigh));
+            ret->txsl->setText(QStringLiteral("1"));
+            QTest::keyClick(ret->txsl, Qt::Key_F7);
+            QTest::keyClick(ret->txsdh, Qt::Key_F5);
+            returned = ret->cxGrid->dataset()->recordCount() == 0;
+            ret->hide();
+        }
+        return d.result();
+    };
+    t.messages.answers = {Button::Yes};
+    t.w->returnClick();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(t.row(QStringLiteral("select th_yfje,th_status from jxc_xsthd where gl_djh='XT22082810001'")), QStringLiteral("-12|1"));
+    EXPECT_EQ(t.row(QStringLiteral("select pos_sfje,pos_xj from jxc_posxsd where gl_djh='XT22082810001'")), QStringLiteral("-12|-12"));
+    const QString receipt = testing_support::pdfPages(t.pdf).join(u'\n');
+    EXPECT_TRUE(receipt.contains(QStringLiteral("-12"))) << receipt.toStdString();
+}
