@@ -250,7 +250,15 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             {QStringLiteral("yskglmxb.fr3"), QStringLiteral("yskglmxb")}, {QStringLiteral("yfkmxb.fr3"), QStringLiteral("yfkmxb")},
             {QStringLiteral("yfkglhzb.fr3"), QStringLiteral("yfkglhzb")}, {QStringLiteral("yfkglmxb.fr3"), QStringLiteral("yfkglmxb")},
             {QStringLiteral("khdzd.fr3"), QStringLiteral("khdzd")},    {QStringLiteral("ghsdzd.fr3"), QStringLiteral("ghsdzd")}};
-        const QString dataset = kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
+        // The statistics' lists read datasets of their own names too.
+        static const QStringList kStatistics{
+            QStringLiteral("spxstjmxb"), QStringLiteral("spxstjhzb"), QStringLiteral("spxstjflb"), QStringLiteral("spxstjghs"),
+            QStringLiteral("spxstjkh"),  QStringLiteral("spxstjsplb"), QStringLiteral("ywyxsdjb"), QStringLiteral("ywyxshzb"),
+            QStringLiteral("ywyxsmxb"),  QStringLiteral("ywyxstc"),    QStringLiteral("ywylrtc"),  QStringLiteral("jxcmxb"),
+            QStringLiteral("jxchzb")};
+        const QString stem = name.left(name.size() - 4);
+        const QString dataset =
+            kStatistics.contains(stem) ? stem : kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
         const report::Band* data = t.band(report::BandKind::MasterData);
         if (dataset.isEmpty()) {
             EXPECT_EQ(data, nullptr) << name.toStdString();
