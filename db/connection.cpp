@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "db/errors.h"
+#include "db/round_even.h"
 #include "db/server_session.h"
 
 #include <QFileInfo>
@@ -35,6 +36,15 @@ void sqlRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_double(ctx, roundTo(sqlite3_value_double(argv[0]), decimals));
 }
 
+void sqlRoundEven(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, roundHalfEven(sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1])));
+}
+
 void sqlIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     switch (sqlite3_value_type(argv[0])) {
@@ -67,6 +77,7 @@ void registerFunctions(sqlite3* db)
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "round", 1, flags, nullptr, sqlRound, nullptr, nullptr);
     sqlite3_create_function(db, "round", 2, flags, nullptr, sqlRound, nullptr, nullptr);
+    sqlite3_create_function(db, "roundeven", 2, flags, nullptr, sqlRoundEven, nullptr, nullptr);
     sqlite3_create_function(db, "isnumeric", 1, flags, nullptr, sqlIsNumeric, nullptr, nullptr);
     sqlite3_create_function(db, "len", 1, flags, nullptr, sqlLen, nullptr, nullptr);
 }

@@ -23,6 +23,10 @@ constexpr const char* kServerFunctions[] = {
                 end / power(10::double precision, n) $$)",
     R"(create or replace function round(v double precision) returns double precision
        language sql immutable as $$ select round(v, 0) $$)",
+    // Ties to even, as the statistics' percentages round: the built-in round of a double does.
+    R"(create or replace function roundeven(v double precision, n integer) returns double precision
+       language sql immutable as $$
+         select pg_catalog.round(v * power(10::double precision, n)) / power(10::double precision, n) $$)",
     // A condition of its own (where isnumeric(g_sn) and ...); selected, it reads as 1 or 0.
     R"(create or replace function isnumeric(v text) returns boolean language sql immutable as $$
          select coalesce(v ~ '^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$', false) $$)",

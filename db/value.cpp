@@ -1,4 +1,5 @@
 #include "db/value.h"
+#include "db/round_even.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,12 @@ double roundTo(double v, int decimals)
     static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     const double scale = decimals >= 0 && decimals <= 8 ? kScales[decimals] : std::pow(10.0, decimals);
     return std::round((v + 0.000000001) * scale) / scale;
+}
+
+double roundHalfEven(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(v * scale) / scale;
 }
 
 bool isNumericText(const QString& text)

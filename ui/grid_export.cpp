@@ -3,6 +3,7 @@
 #include "db/dataset.h"
 #include "ui/data_grid.h"
 #include "ui/messages.h"
+#include "ui/save_type.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -103,13 +104,27 @@ bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFil
 
 bool exportGrid(const QTableView& view, const DatasetModel& model, QWidget* parent, const QString& windowsFilter)
 {
-    QString path = saveFileName(QStringLiteral("导出"), dialogFilter(windowsFilter), {}, parent);
+    const QString filter = dialogFilter(windowsFilter);
+    const ChosenFile file = saveFileAndType(QStringLiteral("导出"), filter, {}, parent);
+    QString path = file.path;
+    const QString& chosen = file.type;
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty()) {
-        const QStringList parts = windowsFilter.split(u'|');
-        const QString first = parts.size() > 1 ? parts[1].section(u';', 0, 0) : QStringLiteral("*.xlsx");
-        path += first.mid(1);   // "*.xlsx" -> ".xlsx"
+    // The type the user left chosen decides the format, whatever extension was typed; a
+    // dialog that reports none leaves it to the typed extension, the filter's first type
+    // when there is none.
+    const QStringList parts = windowsFilter.split(u'|');
+    const auto extensionOf = [&](qsizetype type) {
+        const qsizetype at = 2 * type + 1;
+        return at < parts.size() ? parts[at].section(u';', 0, 0).mid(1) : QStringLiteral(".xlsx");   // "*.xls" -> ".xls"
+    };
+    const qsizetype type = chosen.isEmpty() ? -1 : filter.split(QStringLiteral(";;")).indexOf(chosen);
+    const QFileInfo info(path);
+    if (type >= 0) {
+        const QString stem = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+        path = stem + extensionOf(type);
+    } else if (info.suffix().isEmpty()) {
+        path += extensionOf(0);
     }
     common::writeSheetFile(path, GridSheet(view, model));
     return true;

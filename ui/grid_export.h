@@ -38,8 +38,10 @@ private:
     QList<bool> dates_;   // per shown column
 };
 
-// Asks for a file (no name proposed) and writes the grid there: an .xls name writes .xls,
-// a name without extension gets the first type of the filter. False when the user cancelled.
+// Asks for a file (no name proposed) and writes the grid there in the type left chosen in the
+// dialog, the name's extension replaced by the type's ("a.xlsx" under "*.xls" is "a.xls");
+// when the dialog reports no type, an .xls name writes .xls and a name without extension gets
+// the first type of the filter. False when the user cancelled.
 bool exportGrid(const DataGrid& grid, QWidget* parent, const QString& windowsFilter = QString::fromUtf16(kXlsxOrXlsFilter));
 bool exportGrid(const QTableView& view, const DatasetModel& model, QWidget* parent,
                 const QString& windowsFilter = QString::fromUtf16(kXlsxOrXlsFilter));

@@ -1,4 +1,5 @@
 #include "ui/messages.h"
+#include "ui/save_type.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -108,6 +109,20 @@ QString openFileName(const QString& caption, const QString& filter, const QStrin
 QString saveFileName(const QString& caption, const QString& filter, const QString& directory, QWidget* parent)
 {
     return handler().choose(parent, {FileDialogKind::Save, caption, directory, filter});
+}
+
+ChosenFile saveFileAndType(const QString& caption, const QString& filter, const QString& directory, QWidget* parent)
+{
+    MessageHandler& h = handler();
+    if (&h == &defaultHandler()) {
+        QString type;
+        const QString path = QFileDialog::getSaveFileName(parent, caption, directory, filter, &type);
+        return {path, type};
+    }
+    const FileRequest request{FileDialogKind::Save, caption, directory, filter};
+    const QString path = h.choose(parent, request);
+    auto* types = dynamic_cast<FileTypeAnswers*>(&h);
+    return {path, types && !path.isEmpty() ? types->typeFor(request) : QString()};
 }
 
 QString existingDirectory(const QString& caption, const QString& directory, QWidget* parent)

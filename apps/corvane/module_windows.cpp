@@ -25,6 +25,10 @@
 #include "sales/windows/sale_window.h"
 #include "sales/windows/return_window.h"
 #include "shell/login.h"
+#include "statistics/windows/goods_sales_window.h"
+#include "statistics/windows/salesman_window.h"
+#include "statistics/windows/document_query_window.h"
+#include "statistics/windows/stock_flow_window.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/stock_query_window.h"
@@ -318,20 +322,20 @@ const WindowClass kClasses[] = {
     {u"TF_Rkrbyb", u"入库日报月报", K, {}},
     {u"TF_Ckrbyb", u"出库日报月报", K, {}},
     {u"TF_Spcgtj", u"商品采购统计", K, {}},
-    {u"TF_Spxstj", u"商品销售统计", K, {}},
+    {u"TF_Spxstj", u"商品销售统计", K, withState<statistics::TF_Spxstj>()},
     {u"TF_Ywycgtj", u"业务员采购统计", K, {}},
-    {u"TF_Ywyxstj", u"业务员销售统计", K, {}},
+    {u"TF_Ywyxstj", u"业务员销售统计", K, withState<statistics::TF_Ywyxstj>()},
     {u"TF_Spxsph", u"商品销售排行", K, {}},
     {u"TF_Yyfx", u"营业分析", K, {}},
-    {u"TF_Jxctj", u"进销存统计", K, {}},
-    {u"TF_Djcx", u"单据查询", K, {}},
+    {u"TF_Jxctj", u"进销存统计", K, withState<statistics::TF_Jxctj>()},
+    {u"TF_Djcx", u"单据查询", K, withState<statistics::TF_Djcx>()},
     {u"TF_Posxs_Lsz", u"POS销售流水账", K, {}},
     {u"TF_Posxs_Tj", u"POS 商品销售统计", K, {}},
     {u"TF_Posxs_Ph", u"POS 销售排行", K, {}},
     {u"TF_Posxs_Hy", u"会员消费统计", K, {}},
     {u"TF_Posxs_Sytj", u"收银员收银统计", K, {}},
     {u"TF_Posxs_Crk", u"POS 出入款管理", K, {}},
-    {u"TF_Posxs_Tc", u"POS销售提成", K, {}},
+    {u"TF_Posxs_Tc", u"POS销售提成", K, withState<statistics::TF_Posxs_Tc>()},
     // shell and administration
     {u"TF_Login", u"操作员登录", K, makeOperatorChange},   // kept for later changes of operator
     {u"TF_Xtsd", u"", U, withState<TF_Xtsd>()},          // the lock screen has no frame

@@ -62,7 +62,7 @@ constexpr TableDef kTables[] = {
      "k_qcje numeric(28,8), k_yhje numeric(28,8), k_ljje numeric(28,8), k_flag int, k_type varchar(4), "
      "k_djlx varchar(4), k_djtxt nvarchar(16), gl_djh2 nvarchar(16), k_note nvarchar(200), u_sn varchar(8), "
      "a_name nvarchar(32), k_ghskh varchar(8)",
-     {}, nullptr, "k_ghskh, k_type, k_rq, id; gl_djh"},
+     {}, nullptr, "k_ghskh, k_type, k_rq, id; gl_djh; k_type, k_rq"},
     {"jxc_ysyfk_dj",
      "gl_djh varchar(16), k_rq varchar(32), k_fkfs varchar(32), k_yfje numeric(28,8), k_sfje numeric(28,8), "
      "k_qcje numeric(28,8), k_yhje numeric(28,8), k_ljje numeric(28,8), k_mlje numeric(28,8), k_flag int, "

@@ -252,7 +252,15 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             {QStringLiteral("khdzd.fr3"), QStringLiteral("khdzd")},    {QStringLiteral("ghsdzd.fr3"), QStringLiteral("ghsdzd")},
             {QStringLiteral("fpxsmxb.fr3"), QStringLiteral("fpxsmxb")}, {QStringLiteral("fpxshzb.fr3"), QStringLiteral("fpxshzb")},
             {QStringLiteral("fpcgmxb.fr3"), QStringLiteral("fpcgmxb")}, {QStringLiteral("fpcghzb.fr3"), QStringLiteral("fpcghzb")}};
-        const QString dataset = kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
+        // The statistics' lists read datasets of their own names too.
+        static const QStringList kStatistics{
+            QStringLiteral("spxstjmxb"), QStringLiteral("spxstjhzb"), QStringLiteral("spxstjflb"), QStringLiteral("spxstjghs"),
+            QStringLiteral("spxstjkh"),  QStringLiteral("spxstjsplb"), QStringLiteral("ywyxsdjb"), QStringLiteral("ywyxshzb"),
+            QStringLiteral("ywyxsmxb"),  QStringLiteral("ywyxstc"),    QStringLiteral("ywylrtc"),  QStringLiteral("jxcmxb"),
+            QStringLiteral("jxchzb")};
+        const QString stem = name.left(name.size() - 4);
+        const QString dataset =
+            kStatistics.contains(stem) ? stem : kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
         const report::Band* data = t.band(report::BandKind::MasterData);
         if (dataset.isEmpty()) {
             EXPECT_EQ(data, nullptr) << name.toStdString();

@@ -1,0 +1,120 @@
+#pragma once
+// A statistic as data: the columns its grid shows (with the rights that show them and the
+// footer sums), the shared dataset its rows go into, and the template that prints them. The
+// windows build their grids from it; the daily mail exports the same columns without one.
+//
+// The statements are composed from fixed pieces by `SqlBuilder`: only texts of this code
+// become SQL, every value is bound.
+
+#include "db/value.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+
+namespace statistics {
+
+// What a column holds decides its format and whether the footer sums it.
+enum class ColumnKind {
+    Text,
+    Quantity,   // quantity format, summed
+    Balance,    // quantity format, not summed (a stock before or after a row)
+    Amount,     // amount format, summed
+    Price,      // amount format, not summed
+    Percent,    // the plain number (margins, shares)
+};
+
+// Which rights show a column (the rest are always shown).
+enum class Shown {
+    Always,
+    Cost,         // canSeeCostPrice
+    Sale,         // canSeeSalePrice
+    CostAndSale,  // profits and margins
+    SaleTax,      // taxEnabled and canSeeSalePrice
+    CostTax,      // taxEnabled and canSeeCostPrice (the purchase side)
+};
+
+struct Column {
+    QString field;
+    QString caption;
+    ColumnKind kind = ColumnKind::Text;
+    Shown shown = Shown::Always;
+    bool hidden = false;   // carried, never shown
+};
+
+struct Statistic {
+    QString dataset;       // the data module's dataset ("Q_Sptj1")
+    QList<Column> columns;
+    QString countField;    // the footer's count stands under this column
+    QString countLabel;    // "合计：", "品种合计：", "记录数：" ...
+    QString templateName;  // "spxstjmxb.fr3"; empty when the page prints nothing
+    QString printDataset;  // the name the template knows the rows by
+};
+
+// The rights and settings that columns follow.
+struct ColumnRights {
+    bool cost = false;
+    bool sale = false;
+    bool tax = false;
+};
+ColumnRights columnRights(const common::RunState& state);
+bool isShown(const Column& column, const ColumnRights& rights);
+// "打印" of the sales statistics needs both price rights.
+inline bool maySalesPrint(const ColumnRights& r) { return r.cost && r.sale; }
+
+struct Query {
+    QString sql;
+    db::Params params;
+};
+
+// Conditions joined by "and", each with its values in the order the text names them.
+class SqlBuilder {
+public:
+    // Appends `text` (a fixed piece of this code) with its values.
+    SqlBuilder& add(const QString& text, const db::Params& values = {});
+    // " and <condition>" when the condition is given.
+    SqlBuilder& where(const QString& condition, const db::Params& values = {});
+    // The field starts with the text, literally (a class and its sub-classes); nothing when empty.
+    SqlBuilder& startsWith(const QString& field, const QString& prefix);
+    // One of the fields contains the key, literally; nothing when the key is empty.
+    SqlBuilder& anyContains(const QStringList& fields, const QString& key);
+    SqlBuilder& equals(const QString& field, const QString& value);   // nothing when the value is empty
+    Query query() const { return {sql_, params_}; }
+
+private:
+    QString sql_;
+    db::Params params_;
+};
+
+// "case when round(d, 8) = 0 then 0 else roundeven(n * 100 / d, 2) end": a percentage as the
+// statistics show it, 0 on a zero divisor (compared after rounding, so a fully returned sale
+// with a rounding rest is 0 too).
+QString percentSql(const QString& numerator, const QString& divisor);
+// The same in code, for figures computed outside a statement.
+double percentOf(double numerator, double divisor);
+
+// The date range as the sales side compares it: from "yyyy-MM-dd" through to "yyyy-MM-dd
+// 23:59:59", on the ledger's date text.
+void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to);
+
+// Opens the statistic's statement into its dataset. When it fails the dataset shows its
+// previous rows again and the error goes on to the caller.
+void runStatistic(db::TF_DataModule& dm, const Statistic& statistic, const Query& query);
+
+// The print kind of a document number ("spxs" for XS, "xsth" for XT, "cgjh" for CJ, "cgth"
+// for CT) among the prefixes a window views; empty when it views no such document.
+QString documentPrintKind(const QString& number, const QStringList& prefixes);
+
+// A combo's "all" item ("所有仓库", "所有单据", "所有员工", "所有地区", "所有类型") means no filter.
+QString unlessAll(const QString& text);
+
+}  // namespace statistics

@@ -1,0 +1,577 @@
+#include "statistics/windows/statistics_view.h"
+
+#include "common/number_format.h"
+#include "common/printing/document_print.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "db/search.h"
+#include "report/windows/printer_output.h"
+#include "ui/data_grid.h"
+#include "ui/dataset_tree.h"
+#include "ui/combo_fill.h"
+#include "ui/grid_export.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+#include "ui/printing/document_print_window.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+namespace statistics {
+
+namespace {
+
+QColor pointColour(int i)
+{
+    // Well apart on the colour wheel, so neighbouring slices and bars differ.
+    return QColor::fromHsv((i * 67) % 360, 170, 220);
+}
+
+bool summed(ColumnKind kind)
+{
+    return kind == ColumnKind::Quantity || kind == ColumnKind::Amount;
+}
+
+}  // namespace
+
+StatisticsContext::StatisticsContext(db::TF_DataModule& d, common::RunState& s) : dm(d), state(s)
+{
+    printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
+    runDialog = [](QDialog& dialog) { return dialog.exec(); };
+}
+
+void StatisticsContext::run(QWidget* parent, const std::function<void()>& work) const
+{
+    if (activating || !work)
+        return;
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ui::showError(e, parent);
+    }
+}
+
+void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
+{
+    const common::RunState& s = ctx.state;
+    const QString amountFormat = common::amountEditFormat(s.amountDecimals, s.currencySymbol);
+    const QString qtyFormat = common::qtyColumnFormat(s.quantityDecimals);
+    QList<ui::GridColumn> columns;
+    for (const Column& c : statistic.columns) {
+        ui::GridColumn g{c.field, c.caption};
+        switch (c.kind) {
+        case ColumnKind::Text: break;
+        case ColumnKind::Quantity:
+        case ColumnKind::Balance:
+            g.format = qtyFormat;
+            g.decimals = s.quantityDecimals;
+            break;
+        case ColumnKind::Amount:
+        case ColumnKind::Price:
+            g.format = amountFormat;
+            g.decimals = s.amountDecimals;
+            break;
+        case ColumnKind::Percent: g.decimals = 2; break;
+        }
+        g.hidden = c.hidden;
+        columns << g;
+    }
+    grid.setDataset(ctx.dm.query(statistic.dataset), columns);
+    const ColumnRights rights = columnRights(s);
+    for (const Column& c : statistic.columns)
+        grid.setColumnVisible(c.field, isShown(c, rights));
+}
+
+void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
+{
+    grid.clearFooter();
+    const db::Dataset* rows = grid.dataset();
+    if (!rows || !rows->active())
+        return;
+    grid.setFooterText(statistic.countField, statistic.countLabel + QString::number(rows->recordCount()));
+    const QString amountFormat = common::amountSummaryFormat(ctx.state.totalDecimals);
+    const QString qtyFormat = common::qtySummaryFormat(ctx.state.quantityDecimals);
+    for (const Column& c : statistic.columns) {
+        if (!summed(c.kind) || !rows->hasField(c.field))
+            continue;
+        const double total = db::roundTo(rows->sum(c.field), 8);
+        const QString format = c.kind == ColumnKind::Amount ? amountFormat : qtyFormat;
+        grid.setFooterText(c.field, format.isEmpty() ? db::Value(total).toText() : common::formatNumber(total, format));
+    }
+}
+
+void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
+{
+    const QString bound = state.operatorWarehouseBinding && state.curRoleCode != u"100001" ? state.curOperatorCode
+                                                                                           : QString();
+    if (bound.isEmpty())
+        ui::fillWarehouseCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                               QStringLiteral("id"), QString(), QStringLiteral("所有仓库"));
+    else
+        ui::fillWarehouseCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                               QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), QString(),
+                               {QStringLiteral("%") + bound + u'%'});
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+// ---- charts ------------------------------------------------------------------------------
+
+StatChart::StatChart(QWidget* parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+}
+
+void StatChart::drawBars(const db::Dataset& rows, const QString& labelField, const QString& valueField,
+                         const QString& title, const QString& axisTitle)
+{
+    auto* c = new QChart;
+    c->setTitle(title);
+    c->legend()->hide();
+    auto* series = new QBarSeries;
+    QStringList labels;
+    const int label = rows.fieldIndex(labelField);
+    const int value = rows.fieldIndex(valueField);
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        // One set per point, each with one value, so every bar has its own colour.
+        auto* set = new QBarSet(rows.text(r, label));
+        QList<qreal> values(rows.recordCount(), 0);
+        values[r] = rows.value(r, value).toDouble();
+        set->append(values);
+        set->setColor(pointColour(r));
+        series->append(set);
+        labels << rows.text(r, label);
+    }
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setBarWidth(0.9);
+    c->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    c->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setTitleText(axisTitle);
+    c->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    setChart(c);
+}
+
+void StatChart::drawPie(const db::Dataset& rows, const QString& labelField, const QString& valueField,
+                        const QString& title, bool withLabels, bool legend)
+{
+    auto* c = new QChart;
+    c->setTitle(title);
+    c->legend()->setVisible(legend);
+    auto* series = new QPieSeries;
+    const int label = rows.fieldIndex(labelField);
+    const int value = rows.fieldIndex(valueField);
+    for (int r = 0; r < rows.recordCount(); ++r)
+        series->append(rows.text(r, label), rows.value(r, value).toDouble())->setColor(pointColour(r));
+    for (QPieSlice* slice : series->slices()) {
+        const QString percent = QString::number(slice->percentage() * 100, 'f', 2) + u'%';
+        slice->setLabel(withLabels ? slice->label() + u' ' + percent : percent);
+        slice->setLabelVisible(true);
+    }
+    c->addSeries(series);
+    setChart(c);
+}
+
+void StatChart::drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField,
+                         const QString& title)
+{
+    auto* c = new QChart;
+    c->setTitle(title);
+    c->legend()->hide();
+    auto* series = new QLineSeries;
+    QPen pen = series->pen();
+    pen.setWidth(2);
+    series->setPen(pen);
+    series->setPointsVisible(true);
+    series->setPointLabelsVisible(true);
+    series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    const int label = rows.fieldIndex(labelField);
+    const int value = rows.fieldIndex(valueField);
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        series->append(r, rows.value(r, value).toDouble());
+        x->append(rows.text(r, label), r);
+    }
+    c->addSeries(series);
+    c->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    c->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    setChart(c);
+}
+
+// ---- class edit and panel ----------------------------------------------------------------
+
+ClassEdit::ClassEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setReadOnly(true);
+    reset();
+}
+
+void ClassEdit::choose(const QString& name, const QString& code)
+{
+    setText(name);
+    code_ = code;
+    Q_EMIT chosen();
+}
+
+void ClassEdit::reset()
+{
+    setText(QStringLiteral("所有类别"));
+    code_.clear();
+}
+
+void ClassEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    Q_EMIT clicked();
+}
+
+ClassPanel::ClassPanel(db::TF_DataModule& dm, QWidget* window)
+    : QFrame(window), dm_(dm), tree_(new ui::DatasetTree(this))
+{
+    setObjectName(QStringLiteral("classPanel"));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tree_);
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    ok->setObjectName(QStringLiteral("btnClassOk"));
+    quit->setObjectName(QStringLiteral("btnClassExit"));
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(quit);
+    layout->addLayout(row);
+    resize(260, 320);
+    hide();
+    connect(ok, &QPushButton::clicked, this, &ClassPanel::confirm);
+    connect(quit, &QPushButton::clicked, this, &QWidget::hide);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { confirm(); });
+}
+
+void ClassPanel::reopen()
+{
+    db::Dataset& classes = dm_.query(u"Q_GClass5");
+    dm_.openQuery(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
+    if (!tree_->dataset())
+        tree_->bind(classes, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
+    tree_->reload();
+    if (tree_->topLevelItemCount() > 0)
+        tree_->selectKey(tree_->keyOf(tree_->topLevelItem(0)));
+}
+
+void ClassPanel::showFor(ClassEdit* edit)
+{
+    edit_ = edit;
+    const QPoint at = edit->mapTo(parentWidget(), QPoint(0, edit->height()));
+    move(at);
+    show();
+    raise();
+    tree_->setFocus();
+}
+
+void ClassPanel::confirm()
+{
+    db::Dataset* classes = tree_->dataset();
+    if (!edit_ || !classes || classes->isEmpty()) {
+        hide();
+        return;
+    }
+    const QString name = classes->fieldByName(u"gc_name").asString();
+    const QString code = classes->fieldByName(u"gc_sn").asString();
+    hide();
+    edit_->choose(name, code);
+}
+
+// ---- party picker ------------------------------------------------------------------------
+
+PartyPicker::PartyPicker(db::Dataset& list, QList<Column> columns, const QString& allCaption, QString codeField,
+                         QString nameField, QStringList searchFields, QWidget* parent)
+    : QFrame(parent), list_(list), grid_(new ui::DataGrid(this)), all_(new QCheckBox(allCaption, this)),
+      code_(std::move(codeField)), name_(std::move(nameField)), search_(std::move(searchFields))
+{
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    const bool withAll = !allCaption.isEmpty();
+    all_->setVisible(withAll);
+    auto* ok = new QPushButton(withAll ? QStringLiteral("确定(F5)") : QStringLiteral("确定"), this);
+    auto* quit = new QPushButton(withAll ? QStringLiteral("退出(Esc)") : QStringLiteral("退出"), this);
+    ok->setObjectName(QStringLiteral("btnPickOk"));
+    quit->setObjectName(QStringLiteral("btnPickExit"));
+    row->addWidget(all_);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(quit);
+    layout->addLayout(row);
+    layout->addWidget(grid_);
+    QList<ui::GridColumn> cols;
+    for (const Column& c : columns)
+        cols << ui::GridColumn{c.field, c.caption};
+    grid_->setDataset(list_, cols);
+    resize(560, 300);
+    hide();
+    connect(ok, &QPushButton::clicked, this, &PartyPicker::picked);
+    connect(quit, &QPushButton::clicked, this, &QWidget::hide);
+    connect(grid_, &ui::DataGrid::rowDoubleClicked, this, [this](int) { Q_EMIT picked(); });
+    connect(all_, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            Q_EMIT allChosen();
+    });
+}
+
+void PartyPicker::filterBy(const QString& text)
+{
+    const QString key = db::searchKey(text);
+    if (key.isEmpty()) {
+        list_.setFilter({});
+        return;
+    }
+    std::vector<int> fields;
+    for (const QString& f : search_)
+        if (list_.hasField(f))
+            fields.push_back(list_.fieldIndex(f));
+    list_.setFilter([key, fields](const db::RowRef& row) {
+        for (int f : fields)
+            if (db::containsKey(row.value(f).toText(), key))
+                return true;
+        return false;
+    });
+}
+
+QString PartyPicker::currentCode() const
+{
+    return list_.isEmpty() ? QString() : list_.current(list_.fieldIndex(code_)).toText();
+}
+
+QString PartyPicker::currentName() const
+{
+    return list_.isEmpty() ? QString() : list_.current(list_.fieldIndex(name_)).toText();
+}
+
+// ---- the tab -----------------------------------------------------------------------------
+
+StatisticsTab::StatisticsTab(StatisticsContext& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), buttons_(new QHBoxLayout), filters_(new QHBoxLayout), body_(new QVBoxLayout(this))
+{
+    body_->addLayout(buttons_);
+    body_->addLayout(filters_);
+    buttons_->addStretch();
+    filters_->addStretch();
+}
+
+QPushButton* StatisticsTab::addButton(const char* objectName, const QString& caption, std::function<void()> slot)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    buttons_->insertWidget(buttons_->count() - 1, b);
+    connect(b, &QPushButton::clicked, this, [slot = std::move(slot)] {
+        if (slot)
+            slot();
+    });
+    return b;
+}
+
+ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toName)
+{
+    dates_ = new ui::DateRangeBar(this);
+    dates_->fromEdit()->setObjectName(QLatin1String(fromName));
+    dates_->toEdit()->setObjectName(QLatin1String(toName));
+    const QList<QAction*> actions = dates_->menu()->actions();
+    if (actions.size() == 8) {
+        dates_->menu()->insertSeparator(actions[3]);
+        dates_->menu()->insertSeparator(actions[5]);
+    }
+    filters_->insertWidget(filters_->count() - 1, new QLabel(QStringLiteral("查询日期："), this));
+    filters_->insertWidget(filters_->count() - 1, dates_);
+    connect(dates_, &ui::DateRangeBar::rangeChosen, this, &StatisticsTab::runSearch);
+    dates_->setToday(ctx_.dm.clock().today());
+    return dates_;
+}
+
+ClassEdit* StatisticsTab::addClassEdit(const char* objectName, ClassPanel& panel)
+{
+    auto* edit = new ClassEdit(this);
+    edit->setObjectName(QLatin1String(objectName));
+    filters_->insertWidget(filters_->count() - 1, new QLabel(QStringLiteral("商品类别："), this));
+    filters_->insertWidget(filters_->count() - 1, edit);
+    connect(edit, &ClassEdit::clicked, this, [&panel, edit] { panel.showFor(edit); });
+    connect(edit, &ClassEdit::chosen, this, &StatisticsTab::runSearch);
+    return edit;
+}
+
+QComboBox* StatisticsTab::addWarehouseCombo(const char* objectName)
+{
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(QLatin1String(objectName));
+    filters_->insertWidget(filters_->count() - 1, new QLabel(QStringLiteral("仓库："), this));
+    filters_->insertWidget(filters_->count() - 1, combo);
+    connect(combo, &QComboBox::currentIndexChanged, this, [this](int) { runSearch(); });
+    return combo;
+}
+
+ui::SearchEdit* StatisticsTab::addKeyEdit(const QString& label, const char* objectName)
+{
+    auto* edit = new ui::SearchEdit(this);
+    edit->setObjectName(QLatin1String(objectName));
+    edit->setPlaceholderText(QStringLiteral("回车键开始查询"));
+    auto* caption = new QLabel(label, this);
+    caption->setObjectName(QLatin1String(objectName) + QStringLiteral("Label"));
+    filters_->insertWidget(filters_->count() - 1, caption);
+    filters_->insertWidget(filters_->count() - 1, edit);
+    connect(edit, &QLineEdit::returnPressed, this, &StatisticsTab::runSearch);
+    return edit;
+}
+
+QPushButton* StatisticsTab::addSearchButton(const char* objectName)
+{
+    auto* b = new QPushButton(QStringLiteral("查询(F2)"), this);
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    filters_->insertWidget(filters_->count() - 1, b);
+    connect(b, &QPushButton::clicked, this, &StatisticsTab::runSearch);
+    return b;
+}
+
+QTabWidget* StatisticsTab::pages()
+{
+    if (!pages_) {
+        pages_ = new QTabWidget(this);
+        body_->addWidget(pages_, 1);
+        connect(pages_, &QTabWidget::currentChanged, this, [this](int) { runSearch(); });
+    }
+    return pages_;
+}
+
+ui::DataGrid* StatisticsTab::makeGrid(const Statistic& statistic, QWidget* parent)
+{
+    auto* grid = new ui::DataGrid(parent);
+    bindStatistic(*grid, ctx_, statistic);
+    grids_.emplace_back(&statistic, grid);
+    return grid;
+}
+
+ui::DataGrid* StatisticsTab::addGridPage(const QString& caption, const Statistic& statistic)
+{
+    QTabWidget* p = pages();
+    ui::DataGrid* grid = makeGrid(statistic, p);
+    const QSignalBlocker quiet(p);
+    p->addTab(grid, caption);
+    return grid;
+}
+
+StatChart* StatisticsTab::addChartPage(const QString& caption, QWidget* controls)
+{
+    QTabWidget* p = pages();
+    auto* page = new QWidget(p);
+    auto* layout = new QVBoxLayout(page);
+    if (controls)
+        layout->addWidget(controls);
+    auto* chart = new StatChart(page);
+    layout->addWidget(chart, 1);
+    const QSignalBlocker quiet(p);
+    p->addTab(page, caption);
+    return chart;
+}
+
+QVBoxLayout* StatisticsTab::addPage(const QString& caption)
+{
+    QTabWidget* p = pages();
+    auto* page = new QWidget(p);
+    auto* layout = new QVBoxLayout(page);
+    const QSignalBlocker quiet(p);
+    p->addTab(page, caption);
+    return layout;
+}
+
+void StatisticsTab::runSearch()
+{
+    ctx_.run(this, search);
+}
+
+void StatisticsTab::show(const Statistic& statistic, const Query& query)
+{
+    try {
+        runStatistic(ctx_.dm, statistic, query);
+    } catch (...) {
+        if (ui::DataGrid* grid = gridOf(statistic))
+            updateFooter(*grid, ctx_, statistic);
+        throw;
+    }
+    if (ui::DataGrid* grid = gridOf(statistic))
+        updateFooter(*grid, ctx_, statistic);
+}
+
+ui::DataGrid* StatisticsTab::gridOf(const Statistic& statistic) const
+{
+    for (const auto& [s, grid] : grids_)
+        if (s == &statistic)
+            return grid;
+    return nullptr;
+}
+
+void StatisticsTab::applyRights()
+{
+    const ColumnRights rights = columnRights(ctx_.state);
+    for (const auto& [s, grid] : grids_)
+        for (const Column& c : s->columns)
+            grid->setColumnVisible(c.field, isShown(c, rights));
+}
+
+void StatisticsTab::print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables)
+{
+    db::Dataset& rows = ctx_.dm.query(statistic.dataset);
+    if (statistic.templateName.isEmpty() || !rows.active() || rows.isEmpty())
+        return;
+    const auto output = ctx_.printOutput(this);
+    const common::PrintResult result =
+        common::printTemplateFile(ctx_.dm, statistic.templateName, statistic.printDataset, rows, variables, *output);
+    if (!result.ok() && !result.message.isEmpty())
+        ui::notice(result.message, this);
+}
+
+void StatisticsTab::exportGrid(ui::DataGrid* grid, const QString& filter)
+{
+    if (grid)
+        ui::exportGrid(*grid, this, filter);
+}
+
+void StatisticsTab::viewDocument(const QString& number, const QStringList& prefixes)
+{
+    const QString kind = documentPrintKind(number, prefixes);
+    if (kind.isEmpty())
+        return;
+    const auto output = ctx_.printOutput(this);
+    printing::printStoredDocument(ctx_.dm, ctx_.state, number, kind, *output, this);
+}
+
+}  // namespace statistics

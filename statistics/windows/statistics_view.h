@@ -1,0 +1,207 @@
+#pragma once
+// The statistics window pattern: a tab of a statistics window is a row of buttons, a filter
+// bar (dates with their quick ranges, goods class, warehouse, key, search) and one or more
+// inner pages, each a grid over a statistic's descriptor or a chart. A window builds its tabs
+// from descriptors and says, through hooks, what a search runs; the tab does the rest: column
+// formats and rights, footers, printing the page's template, export, viewing a document, and
+// the `activating` rule that keeps filling the controls from running searches.
+
+#include "statistics/statistic.h"
+
+#include <QChartView>
+#include <QFrame>
+#include <QLineEdit>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+namespace report {
+class ReportOutput;
+}
+namespace ui {
+class DataGrid;
+class DatasetTree;
+class DateRangeBar;
+class SearchEdit;
+}
+
+namespace statistics {
+
+// What every tab of a statistics window shares: the database, the operator, the window's
+// `activating` flag, and how it previews and shows dialogs (tests print to files and run
+// dialogs without a loop).
+struct StatisticsContext {
+    db::TF_DataModule& dm;
+    common::RunState& state;
+    bool activating = false;
+    std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
+    std::function<int(QDialog&)> runDialog;
+
+    StatisticsContext(db::TF_DataModule& d, common::RunState& s);
+    // Runs a search unless the window is activating; a failed statement is shown and the
+    // grids keep their rows.
+    void run(QWidget* parent, const std::function<void()>& work) const;
+    int exec(QDialog& dialog) const { return runDialog(dialog); }
+};
+
+// Binds a grid to its statistic: captions, formats of amounts and quantities from the
+// settings, columns shown by the operator's rights.
+void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
+// The footer: the count with its label and the sums of quantities and amounts.
+void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
+
+// The warehouses an operator may pick: "所有仓库" and every warehouse, or only his own.
+void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
+
+// A chart page: every draw frees the series and makes one from a dataset's rows, a colour
+// per point.
+class StatChart : public QChartView {
+    Q_OBJECT
+public:
+    explicit StatChart(QWidget* parent = nullptr);
+    // Bars with the values as labels, legend hidden.
+    void drawBars(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title,
+                  const QString& axisTitle);
+    // A pie; its slices labelled "label percentage" or only with the percentage.
+    void drawPie(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title,
+                 bool withLabels, bool legend);
+    // A line of pen width 2 with the values marked at the points, legend hidden.
+    void drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title);
+};
+
+// The class edit: shows the chosen class, "所有类别" at start; a click asks for the class panel.
+class ClassEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ClassEdit(QWidget* parent = nullptr);
+    QString classCode() const { return code_; }
+    void choose(const QString& name, const QString& code);
+    void reset();
+
+Q_SIGNALS:
+    void clicked();
+    void chosen();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString code_;
+};
+
+// The class tree over Q_GClass5, one per window, shown under the edit that asked for it.
+class ClassPanel : public QFrame {
+    Q_OBJECT
+public:
+    ClassPanel(db::TF_DataModule& dm, QWidget* window);
+    void reopen();                         // reads the classes again, the root current
+    void showFor(ClassEdit* edit);
+    void confirm();                        // "确定" or a double-click
+    ui::DatasetTree* tree() const { return tree_; }
+
+private:
+    db::TF_DataModule& dm_;
+    ui::DatasetTree* tree_;
+    ClassEdit* edit_ = nullptr;
+};
+
+// The party picker panel of a tab: a grid over the supplier or customer list, filtered in
+// memory as the party edit is typed in, with "查询全部..." and "确定(F5)"/"退出(Esc)".
+class PartyPicker : public QFrame {
+    Q_OBJECT
+public:
+    // `allCaption` "查询全部供货商" (none: no box, buttons "确定" and "退出"); the list's code
+    // and name fields and the fields a typed text is looked for in.
+    PartyPicker(db::Dataset& list, QList<Column> columns, const QString& allCaption, QString codeField,
+                QString nameField, QStringList searchFields, QWidget* parent);
+    void filterBy(const QString& text);   // one of the search fields contains it; "" shows all
+    QString currentCode() const;
+    QString currentName() const;
+    QCheckBox* allBox() const { return all_; }
+    ui::DataGrid* grid() const { return grid_; }
+
+Q_SIGNALS:
+    void picked();        // "确定(F5)" or a double-click
+    void allChosen();     // the "all" box was ticked
+
+private:
+    db::Dataset& list_;
+    ui::DataGrid* grid_;
+    QCheckBox* all_;
+    QString code_, name_;
+    QStringList search_;
+};
+
+// One tab of a statistics window.
+class StatisticsTab : public QWidget {
+    Q_OBJECT
+public:
+    StatisticsTab(StatisticsContext& ctx, QWidget* parent = nullptr);
+
+    QPushButton* addButton(const char* objectName, const QString& caption, std::function<void()> slot);
+    QHBoxLayout* buttonRow() const { return buttons_; }
+    QHBoxLayout* filterRow() const { return filters_; }
+    QVBoxLayout* body() const { return body_; }
+
+    // The filter bar's parts, in the order they are added.
+    ui::DateRangeBar* addDates(const char* fromName, const char* toName);
+    ClassEdit* addClassEdit(const char* objectName, ClassPanel& panel);
+    QComboBox* addWarehouseCombo(const char* objectName);
+    // The key edit; its label is named after it ("tNameLabel").
+    ui::SearchEdit* addKeyEdit(const QString& label, const char* objectName);
+    QPushButton* addSearchButton(const char* objectName);
+    ui::DateRangeBar* dates() const { return dates_; }
+
+    // Inner pages: a grid over a statistic, or a chart.
+    QTabWidget* pages();
+    ui::DataGrid* addGridPage(const QString& caption, const Statistic& statistic);
+    StatChart* addChartPage(const QString& caption, QWidget* controls = nullptr);
+    // A page the window fills itself (a grid with the lines of its current row below).
+    QVBoxLayout* addPage(const QString& caption);
+    // A grid placed by the window itself (lower panels).
+    ui::DataGrid* makeGrid(const Statistic& statistic, QWidget* parent);
+
+    // What a search of the tab runs (through the context's rule).
+    std::function<void()> search;
+    void runSearch();
+    // Runs a statistic into its grid and sums its footer.
+    void show(const Statistic& statistic, const Query& query);
+
+    // Prints a statistic's rows with its template and the variables ("date1", "date2" ...);
+    // nothing on an empty grid or a statistic without template.
+    void print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables);
+    // The grid as .xlsx or .xls, as the chosen file type says.
+    void exportGrid(ui::DataGrid* grid, const QString& filter);
+    // Previews the document of that number when its prefix is among those the tab views.
+    void viewDocument(const QString& number, const QStringList& prefixes);
+
+    // The grid of a statistic shown on this tab (nullptr when none).
+    ui::DataGrid* gridOf(const Statistic& statistic) const;
+    void applyRights();
+    StatisticsContext& context() const { return ctx_; }
+
+private:
+    StatisticsContext& ctx_;
+    QHBoxLayout* buttons_;
+    QHBoxLayout* filters_;
+    QVBoxLayout* body_;
+    QTabWidget* pages_ = nullptr;
+    ui::DateRangeBar* dates_ = nullptr;
+    std::vector<std::pair<const Statistic*, ui::DataGrid*>> grids_;
+};
+
+}  // namespace statistics
