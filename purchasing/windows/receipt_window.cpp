@@ -9,7 +9,9 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/receipt.h"
+#include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/receipt_line_dialog.h"
+#include "ui/camera_source.h"
 #include "purchasing/windows/receipt_picker_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/documents/trade_panel.h"
@@ -204,6 +206,12 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 {
     // Saved receipts print on save and from the pending page without preview or printer dialog.
     printing::setSavedDocumentPrints(*this, dm_, state_, pendingReceiptsList());
+    // "单据拍照": the photos under the number shown, saved or not; they follow it when the save
+    // renumbers the receipt.
+    dialogs.photos = [this](const QString& number) {
+        TF_Cgjh_Pic photos(dm_, state_, number, ui::systemCamera(), this);
+        photos.exec();
+    };
     // The entry page prints the receipt as it stands on screen, saved or not.
     dialogs.print = [this](const QString& number, ui::PrintMode mode) {
         const auto variables =
