@@ -51,6 +51,8 @@ struct DocHeader {
     QString operatorName;
     int lineCount = 0;
     TradeHeader trade;         // zeros for kinds without a trade panel
+    // The document a whole return was made of ("" for none): saving the return marks it.
+    QString sourceNo;
 };
 
 // A saved document: its number and, where the operator chose one of several headers under
@@ -179,6 +181,9 @@ public:
     // The pending documents of the search with their party, warehouse and handler names and
     // the amount still owed wfje, in the search's order.
     virtual Query pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const;
+    // The header's discount column that the amount still owed leaves out; "" for kinds
+    // without one.
+    virtual QString discountColumn(const DocKind& kind) const;
     // A condition on the header `a` that keeps documents off the pending page (the till's
     // sales); "" for none.
     virtual QString pendingFilter() const { return {}; }
