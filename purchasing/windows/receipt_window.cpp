@@ -1,6 +1,7 @@
 #include "purchasing/windows/receipt_window.h"
 
 #include "ui/printing/document_print_window.h"
+#include "common/printing/document_list.h"
 
 #include "common/combo_sql.h"
 #include "common/lookups.h"
@@ -8,7 +9,9 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/receipt.h"
+#include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/receipt_line_dialog.h"
+#include "ui/camera_source.h"
 #include "purchasing/windows/receipt_picker_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/documents/trade_panel.h"
@@ -182,17 +185,32 @@ ui::EntryLayout receiptLayout()
     return l;
 }
 
+common::DocumentList pendingReceiptsList()
+{
+    return {QStringLiteral("采购审核单据清单"),
+            {
+                {QStringLiteral("单据号"), QStringLiteral("j_sn"), 26},
+                {QStringLiteral("开单日期"), QStringLiteral("j_jhrq"), 20},
+                {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
+                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
+                {QStringLiteral("应付金额"), QStringLiteral("j_yfje"), 18, true},
+                {QStringLiteral("实付金额"), QStringLiteral("j_sfje"), 18, true},
+                {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
+                {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
+                {QStringLiteral("原始单号"), QStringLiteral("j_sn2"), 22},
+            }};
+}
+
 TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     : ui::DocumentWindow(dm, state, receiptKind(), receiptRules(), receiptLayout(), parent)
 {
-    // A receipt printed on save goes to the default printer, without preview or printer dialog.
-    dialogs.printSaved = [this](const QString& number) {
-        report::PrinterOutput printer;
-        printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), printer, this);
-    };
-    dialogs.view = [this](const QString& number) {
-        report::PreviewOutput preview(this);
-        printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), preview, this);
+    // Saved receipts print on save and from the pending page without preview or printer dialog.
+    printing::setSavedDocumentPrints(*this, dm_, state_, pendingReceiptsList());
+    // "单据拍照": the photos under the number shown, saved or not; they follow it when the save
+    // renumbers the receipt.
+    dialogs.photos = [this](const QString& number) {
+        TF_Cgjh_Pic photos(dm_, state_, number, ui::systemCamera(), this);
+        photos.exec();
     };
     // The entry page prints the receipt as it stands on screen, saved or not.
     dialogs.print = [this](const QString& number, ui::PrintMode mode) {

@@ -9,6 +9,7 @@
 // contract, photos, order and Excel imports, the entry page's print) are set in its `dialogs`
 // by whoever has them; a missing one keeps its button hidden.
 
+#include "common/printing/document_list.h"
 #include "ui/documents/approval_dialog.h"
 #include "ui/documents/document_window.h"
 
@@ -24,6 +25,9 @@ public:
 
 // "单据审核确认" of the pending receipts.
 using TF_Cgjh_Check = ui::ApprovalDialog;
+
+// "打印" of the pending page: the pending receipts as "采购审核单据清单".
+common::DocumentList pendingReceiptsList();
 
 // The receipt's windows as data: the entry page with its trade panel, the pending page, the
 // approval dialog and its own line dialog and picker.

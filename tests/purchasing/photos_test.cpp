@@ -79,7 +79,7 @@ TEST(ReceiptPhotos, StoreReplaceAndDeleteBySlot)
 
 // Photos taken under the number shown go with the receipt when the save gives it the next
 // number, because another operator saved one under it meanwhile; a photo already under the
-// new number is left as it is.
+// new number is left as it is. Deleting the pending receipt deletes its photos.
 TEST(ReceiptPhotos, FollowTheReceiptThatTheSaveRenumbers)
 {
     TestDatabase db(TestDatabase::Tables::All);
@@ -110,4 +110,10 @@ TEST(ReceiptPhotos, FollowTheReceiptThatTheSaveRenumbers)
     EXPECT_TRUE(QFile::exists(*photoPath(home, next, 1)));
     EXPECT_TRUE(QFile::exists(*photoPath(home, shown, 3))) << "not over the photo already there";
     EXPECT_GT(QImage(*photoPath(home, next, 3)).pixelColor(5, 5).blue(), 200);
+
+    // "删除单据" of the pending receipt takes its photos with it.
+    ASSERT_TRUE(receiptRules().deletePending(dm, s, receiptKind(), next));
+    EXPECT_FALSE(QFile::exists(*photoPath(home, next, 1)));
+    EXPECT_FALSE(QFile::exists(*photoPath(home, next, 3)));
+    EXPECT_TRUE(QFile::exists(*photoPath(home, shown, 3))) << "another receipt's photo stays";
 }

@@ -1,3 +1,4 @@
+#include "common/printing/document_list.h"
 #include "common/documents/save_pipeline.h"
 #include "purchasing/receipt.h"
 #include "purchasing/receipt_approval.h"
@@ -6,11 +7,14 @@
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/purchasing/typing.h"
+#include "tests/report/pdf_text.h"
 #include "ui/documents/inputs.h"
 #include "ui/messages.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -318,4 +322,40 @@ TEST(ReceiptApprovalWindow, PendingPageAddsLinesAndApprovesThroughTheDialog)
     EXPECT_EQ(page.list().recordCount(), 0);
     EXPECT_EQ(b.dm.getSqlValue(QStringLiteral("select count(*) from jxc_jhd where j_status=1")), QStringLiteral("3"));
     EXPECT_FALSE(page.btnAddGoods->isEnabled());
+}
+
+// "连续打印" prints the three listed receipts one after another in list order, each with its own
+// header; "打印" shows the list as "采购审核单据清单" with its sums.
+TEST(ReceiptApprovalWindow, PendingReceiptsPrintOneByOneAndAsAList)
+{
+    Books b;
+    const QStringList numbers{kNumber, QStringLiteral("CJ22082810002"), QStringLiteral("CJ22082810003")};
+    for (int i = 0; i < numbers.size(); ++i)
+        b.pending(numbers[i], 100 + i, 50, 1);
+    const QString to = b.dm.programFolder() + QStringLiteral("report/");
+    QDir().mkpath(to);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/cgjh.fr3"), to + QStringLiteral("cgjh.fr3")));
+    ui::ScriptedMessages messages;
+    TF_Cgjh w(b.dm, b.state);
+    ASSERT_TRUE(w.dialogs.printEach && w.dialogs.printList) << "the pending page offers both";
+    w.pages()->setCurrentWidget(w.pendingPage());
+    ui::PendingPage& page = *w.pendingPage();
+    ASSERT_EQ(page.list().recordCount(), 3);
+
+    testing_support::PdfPerReport each(b.t.folder());
+    ASSERT_TRUE(common::printDocuments(b.dm, b.state, numbers, QStringLiteral("cgjh"), each).ok());
+    ASSERT_EQ(each.files.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString text = testing_support::pdfPages(each.files[i]).join(u'\n');
+        EXPECT_TRUE(text.contains(numbers[i])) << i;
+        EXPECT_TRUE(text.contains(QStringLiteral("%1.00").arg(100 + i))) << i;
+    }
+
+    const QString list = b.t.folder() + QStringLiteral("list.pdf");
+    report::PdfOutput out(list);
+    ASSERT_TRUE(common::printDocumentList(b.dm, pendingReceiptsList(), page.list(), out).ok());
+    const QString text = testing_support::pdfPages(list).join(u'\n');
+    for (const QString& expected : QStringList{QStringLiteral("采购审核单据清单"), QStringLiteral("普通供货商"), numbers[2],
+                                               QStringLiteral("303.00"), QStringLiteral("150.00")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }

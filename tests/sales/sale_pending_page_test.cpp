@@ -24,6 +24,7 @@
 using namespace sales;
 using namespace sales_tests;
 using purchasing_tests::typeInto;
+using testing_support::PdfPerReport;
 using testing_support::TestDatabase;
 using ui::Button;
 
@@ -64,20 +65,6 @@ struct PendingFixture {
         window.pages()->setCurrentWidget(window.pendingPage());
     }
     ui::PendingPage& page() { return *window.pendingPage(); }
-};
-
-// Keeps every report delivered to it as a PDF of its own.
-struct PdfPerReport : report::ReportOutput {
-    explicit PdfPerReport(QString folder) : folder_(std::move(folder)) {}
-    bool deliver(const report::Report& r, QString* error) override
-    {
-        files << folder_ + QStringLiteral("doc%1.pdf").arg(files.size());
-        return r.exportPdf(files.back(), error);
-    }
-    QStringList files;
-
-private:
-    QString folder_;
 };
 
 QString pdfText(const QString& file)
