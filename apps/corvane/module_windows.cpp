@@ -13,6 +13,7 @@
 #include "masterdata/windows/supplier_list_window.h"
 #include "masterdata/windows/warehouse_window.h"
 #include "members/windows/card_settings_window.h"
+#include "members/windows/gift_records_window.h"
 #include "members/windows/member_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
@@ -265,7 +266,7 @@ const WindowClass kClasses[] = {
     {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
     {u"TF_Sptj", u"商品调价", K, {}},
     {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
-    {u"TF_Zpgl", u"赠品管理", U, {}},
+    {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
     {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending
     // reports and statistics
     {u"TF_Rkrbyb", u"入库日报月报", K, {}},
