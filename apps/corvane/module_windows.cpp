@@ -16,6 +16,7 @@
 #include "masterdata/windows/supplier_list_window.h"
 #include "masterdata/windows/warehouse_window.h"
 #include "members/windows/card_settings_window.h"
+#include "members/windows/gift_items_window.h"
 #include "members/windows/gift_records_window.h"
 #include "members/windows/member_window.h"
 #include "posting/gift_instalments.h"
@@ -348,7 +349,7 @@ const WindowClass kClasses[] = {
     {u"TF_Tmdy", u"条码打印", U, {}},
     {u"TF_Fdsz", u"分店名设置", U, {}},
     {u"TF_FdExport", u"数据导出", U, {}},
-    {u"TF_Zpgl2", u"赠品管理", U, {}},
+    {u"TF_Zpgl2", u"赠品管理", U, withState<members::TF_Zpgl2>()},
 };
 
 }  // namespace
