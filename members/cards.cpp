@@ -15,7 +15,6 @@
 #include "masterdata/pictures.h"
 #include "shell/passwords.h"
 
-#include <cmath>
 
 namespace members {
 
@@ -149,8 +148,7 @@ NewCardResult saveNewCard(db::TF_DataModule& dm, const common::RunState& state, 
                 return result;
             }
             result.docNo = r.docNo;
-            if (state.pointsRule == 0 && state.amountPerPoint > 0)
-                earned = int(std::floor(value / state.amountPerPoint + 1e-9));
+            earned = topUpPoints(state, value);
             if (earned > 0) {
                 const QString memberClass = common::getMemberClassForPoints(dm, result.memberCode, earned);
                 dm.execSql(QStringLiteral("update jxc_hyxx set hy_jf=hy_jf+?,hy_zjf=hy_zjf+?,"

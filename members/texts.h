@@ -76,4 +76,27 @@ inline constexpr char16_t kDefaultTopUpTemplate[] =
 inline constexpr char16_t kDefaultSaleTemplate[] =
     u"尊敬的{hyname} 您好：您的会员卡{hybh}，消费{xfje}元，本次消费积分{bcjf}，当前总积分{zjf}，您的储值卡当前余额为{czkje}。感谢您的支持，祝您生活愉快！";
 
+inline constexpr char16_t kMemberNotFound[] = u"该会员信息不存在，请重新输入！";
+inline constexpr char16_t kChooseMemberFirst[] = u"请先选择会员！";
+inline constexpr char16_t kGiftShort[] = u"该赠品数量不足，不能兑换！";
+inline constexpr char16_t kWalkInZeroOnly[] = u"普通顾客只能兑换积分为0的商品！";
+inline constexpr char16_t kWalkInZeroOnlyOnConfirm[] = u"您只能兑换积分为0的商品！";
+inline constexpr char16_t kChooseMember[] = u"请选择会员！";
+inline constexpr char16_t kPointsShort[] = u"积分不足，不能兑换！";
+inline constexpr char16_t kExchangedInPeriod[] = u"当前会员在规则时间段内已经兑换过赠品，不能重复兑换！";
+inline constexpr char16_t kExchangeDone[] = u"赠品兑换成功！";
+inline constexpr char16_t kQuantityPositive[] = u"数量必须大于0！";
+inline constexpr char16_t kConfirmDeleteGiftLine[] = u"您确定要删除赠品信息吗！";
+inline constexpr char16_t kConfirmUndoExchange[] = u"您确定要删除该兑换商品信息吗！";
+inline constexpr char16_t kConfirmWithdrawGift[] = u"您确定要撤销该赠品信息吗！";
+
+inline constexpr char16_t kGiftCodeRequired[] = u"赠品编号必须填写！";
+inline constexpr char16_t kGiftNameRequired[] = u"赠品名称必须填写！";
+inline constexpr char16_t kGiftStockNegative[] = u"赠品数量不能为负数！";
+inline constexpr char16_t kGiftPointsNegative[] = u"兑换积分不能为负数！";
+inline constexpr char16_t kGiftCodeTaken[] = u"赠品编号已经存在，请重新输入！";
+inline constexpr char16_t kGiftItemHasBusiness[] = u"该赠品已经发生过业务，不能删除！";
+inline constexpr char16_t kConfirmDeleteGiftItem[] = u"您确定要删除该赠品信息吗？";
+inline constexpr char16_t kReceiptNegative[] = u"进货数量不能为负数！";
+
 }  // namespace members::texts

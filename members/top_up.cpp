@@ -67,6 +67,13 @@ std::optional<Gift> giftRuleFor(db::TF_DataModule& dm, double amount)
 
 }  // namespace
 
+int topUpPoints(const common::RunState& state, double amount)
+{
+    if (state.pointsRule != 0 || state.amountPerPoint <= 0)
+        return 0;
+    return int(std::floor(amount / state.amountPerPoint + 1e-9));
+}
+
 double changeFor(const Tenders& t, double due) { return money(t.card + t.cash + t.alipay + t.wechat - due); }
 
 TopUpResult postMemberTopUp(db::TF_DataModule& dm, const common::RunState& state, const TopUp& in)
@@ -132,8 +139,7 @@ TopUpResult postMemberTopUp(db::TF_DataModule& dm, const common::RunState& state
     if (in.mode == TopUpMode::Opening) {
         dm.execSql(QStringLiteral("update jxc_hyxx set hy_zhje=? where hy_sn=?"), {credit, in.memberCode});
     } else {
-        if (state.pointsRule == 0 && state.amountPerPoint > 0)
-            result.points = int(std::floor(amount / state.amountPerPoint + 1e-9));
+        result.points = topUpPoints(state, amount);
         const QString memberClass =
             state.pointsRule == 0 ? common::getMemberClassForPoints(dm, in.memberCode, result.points) : QString();
         dm.execSql(QStringLiteral("update jxc_hyxx set hy_zhje=coalesce(hy_zhje,0)+?,hy_jf=coalesce(hy_jf,0)+?,"

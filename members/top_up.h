@@ -48,6 +48,9 @@ struct TopUpResult {
     bool ok() const { return refusal.isEmpty(); }
 };
 
+// Points a top-up of the amount earns: only with points at top-up and an amount per point.
+int topUpPoints(const common::RunState& state, double amount);
+
 // Books the movement, the cash row with the account's running balances, and the card's new
 // balance, points and class. Refuses an amount of 0 and a correction beyond the balance.
 // Runs inside the caller's transaction when there is one.

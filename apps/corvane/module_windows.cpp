@@ -18,6 +18,8 @@
 #include "masterdata/windows/supplier_list_window.h"
 #include "masterdata/windows/warehouse_window.h"
 #include "members/windows/card_settings_window.h"
+#include "members/windows/gift_items_window.h"
+#include "members/windows/gift_records_window.h"
 #include "members/windows/member_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
@@ -316,7 +318,7 @@ const WindowClass kClasses[] = {
     {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
     {u"TF_Sptj", u"商品调价", K, {}},
     {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
-    {u"TF_Zpgl", u"赠品管理", U, {}},
+    {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
     {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending
     // reports and statistics
     {u"TF_Rkrbyb", u"入库日报月报", K, {}},
@@ -369,7 +371,7 @@ const WindowClass kClasses[] = {
     {u"TF_Tmdy", u"条码打印", U, {}},
     {u"TF_Fdsz", u"分店名设置", U, {}},
     {u"TF_FdExport", u"数据导出", U, {}},
-    {u"TF_Zpgl2", u"赠品管理", U, {}},
+    {u"TF_Zpgl2", u"赠品管理", U, withState<members::TF_Zpgl2>()},
 };
 
 }  // namespace

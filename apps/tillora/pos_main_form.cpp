@@ -6,6 +6,9 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/installation.h"
+#include "members/texts.h"
+#include "members/windows/card_dialogs.h"
+#include "members/windows/gift_exchange_window.h"
 #include "pos/open_sale.h"
 #include "pos/texts.h"
 #include "pos/till_start.h"
@@ -351,8 +354,8 @@ void TF_PosMainForm::buildMenu()
         {"修改密码(&P)", [this] { passwordClick(); }},
         {"补打小票(&Q)", {}},
         {"挂账查询(&R)", [this] { posJG(); }},
-        {"兑换赠品(&S)", {}},
-        {"增加会员(&T)", {}},
+        {"兑换赠品(&S)", [this] { giftExchangeClick(); }},
+        {"增加会员(&T)", [this] { newMemberClick(); }},
         {"会员充值(&U)", {}},
         {"入款(&V)", {}},
         {"出款(&W)", {}},
@@ -366,6 +369,20 @@ void TF_PosMainForm::buildMenu()
         if (handler)
             connect(action, &QAction::triggered, this, handler);
     }
+}
+
+void TF_PosMainForm::giftExchangeClick()
+{
+    members::TF_Dhzp d(*dm_, *state_, QString(), this);
+    modal(d);
+}
+
+void TF_PosMainForm::newMemberClick()
+{
+    members::TF_Hygl_Add d(*dm_, *state_, QString(), this);
+    modal(d);
+    if (d.saved())
+        ui::notice(QString::fromUtf16(members::texts::kMemberAdded), this);
 }
 
 int TF_PosMainForm::modal(QDialog& dialog)

@@ -156,6 +156,8 @@ private:
     QString currentStore() const;
     void dzlKeyUp();
     void spdjKeyUp();
+    void giftExchangeClick();   // "兑换赠品(&S)"
+    void newMemberClick();      // "增加会员(&T)"
     int modal(QDialog& dialog);
 
     db::TF_DataModule* dm_ = nullptr;

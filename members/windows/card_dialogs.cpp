@@ -360,11 +360,8 @@ void TF_Hygl_Add::btnSaveClick()
     }
     memberCode_ = r.memberCode;
     saved_ = true;
-    if (copies >= 0 && !r.docNo.isEmpty()) {
-        const auto output = receiptOutput(copies);
-        if (const common::PrintResult p = printTopUpReceipt(dm_, r.docNo, *output); !p.ok())
-            ui::notice(p.message, this);
-    }
+    if (copies >= 0 && !r.docNo.isEmpty())
+        printReceipt(dm_, receiptOutput, r.docNo, copies, this);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include "members/member_print.h"
 #include "members/windows/card_dialogs.h"
+#include "members/windows/gift_exchange_window.h"
 #include "members/windows/sms_windows.h"
 #include "members/windows/top_up_windows.h"
 #include "members/members.h"
@@ -127,7 +128,8 @@ void TF_Hygl::buildMembers()
     laterButton(p, "btnQuery", u"高级查询");
     connect(p->addButton(QStringLiteral("btnExport"), QStringLiteral("导出会员")), &QPushButton::clicked, this,
             [this] { members->exportToExcel(kExportFilter); });
-    laterButton(p, "btnGift", u"兑换赠品");
+    connect(p->addButton(QStringLiteral("btnGift"), QStringLiteral("兑换赠品")), &QPushButton::clicked, this,
+            &TF_Hygl::btnGiftClick);
     smsButton = p->addButton(QStringLiteral("btnSms"), QStringLiteral("发送短信"));
     connect(smsButton, &QPushButton::clicked, this, &TF_Hygl::btnSmsClick);
 
@@ -387,6 +389,15 @@ void TF_Hygl::btnTopUpClick()
     runDialog(d);
     if (d.saved())
         hyxx_.requery();   // keeps the member's row current
+}
+
+void TF_Hygl::btnGiftClick()
+{
+    if (hyxx_.isEmpty())
+        return;
+    TF_Dhzp d(dm_, state_, hyxx_.fieldByName(u"hy_bh").asString(), this);
+    runDialog(d);
+    btnSearch2Click();
 }
 
 void TF_Hygl::btnSmsClick()

@@ -70,6 +70,7 @@ public:
     void btnTopUpClick();
     void batchTopUp();
     void btnSmsClick();
+    void btnGiftClick();
     void flipStatus();
     void printPage(int page);
     void btnViewClick();   // the receipt of the current movement

@@ -72,6 +72,13 @@ std::unique_ptr<report::ReportOutput> receiptPrinter(int copies)
     return std::make_unique<report::PrinterOutput>(QString(), std::max(1, copies));
 }
 
+void printReceipt(db::TF_DataModule& dm, const ReceiptOutput& output, const QString& docNo, int copies, QWidget* parent)
+{
+    const auto out = output(copies);
+    if (const common::PrintResult p = printTopUpReceipt(dm, docNo, *out); !p.ok())
+        ui::notice(p.message, parent);
+}
+
 std::unique_ptr<SmsGateway> installationGateway(db::TF_DataModule& dm)
 {
     return std::make_unique<CurlSmsGateway>(SmsGatewaySettings::load(dm.programFolder()));
@@ -238,11 +245,8 @@ void TF_Hyxf::btnSaveClick()
     }
     saved_ = true;
     sendTopUpSms(dm_, state_, *gateway, memberTopUpValues(dm_, memberCode_, db::roundTo(t.amount, 8), r.points));
-    if (chkXp->isChecked()) {
-        const auto output = receiptOutput(1);
-        if (const common::PrintResult p = printTopUpReceipt(dm_, r.docNo, *output); !p.ok())
-            ui::notice(p.message, this);
-    }
+    if (chkXp->isChecked())
+        printReceipt(dm_, receiptOutput, r.docNo, 1, this);
     accept();
 }
 

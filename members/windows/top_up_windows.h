@@ -42,6 +42,9 @@ using ReceiptOutput = std::function<std::unique_ptr<report::ReportOutput>(int co
 // The receipt on the default printer, without a dialog (0 copies print one).
 std::unique_ptr<report::ReportOutput> receiptPrinter(int copies);
 
+// Prints the receipt of a movement in that many copies; a notice when it could not.
+void printReceipt(db::TF_DataModule& dm, const ReceiptOutput& output, const QString& docNo, int copies, QWidget* parent);
+
 // The gateway of this installation, from corvane.ini.
 std::unique_ptr<SmsGateway> installationGateway(db::TF_DataModule& dm);
 

@@ -1,0 +1,86 @@
+#include "members/windows/gift_exchange_window.h"
+#include "members/windows/member_window.h"
+#include "tests/members/member_fixture.h"
+
+#include "common/run_state.h"
+#include "ui/data_grid.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+
+using members_test::MemberFixture;
+
+namespace {
+
+struct Fixture : MemberFixture {
+    Fixture()
+    {
+        state.curOperatorName = QStringLiteral("admin");
+        dm().execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name) values ('C1','礼品仓')"));
+        for (const auto& [code, points] : {std::pair{"Z1", 50.0}, std::pair{"Z0", 0.0}}) {
+            addGoods(QString::fromLatin1(code), QStringLiteral("赠品"), {{"g_iszp", 1}, {"g_sy", 1}, {"g_zpjf", points}, {"g_kc", 9.0}});
+            dm().execSql(QStringLiteral("insert into jxc_kcsp (ck_sn,g_sn,kc_sl,kc_zsl,kc_cbj) values ('C1',?,9,9,1)"),
+                         {QString::fromLatin1(code)});
+        }
+        addMember(QStringLiteral("100002"), QStringLiteral("K2"), QStringLiteral("甲"), {{"hy_jf", 100.0}, {"hy_mobile", QStringLiteral("139")}});
+    }
+    void pick(members::TF_Dhzp& w, const char* code)
+    {
+        if (w.comCk->isEnabled())
+            w.comCk->setCurrentIndex(w.comCk->findText(QStringLiteral("礼品仓")));
+        w.showPicker();
+        ASSERT_TRUE(w.pickerGrid->dataset()->locate(u"g_sn", QString::fromLatin1(code)));
+        w.pickGift();
+    }
+};
+
+}  // namespace
+
+TEST(GiftExchangeWindow, AMemberFromTheMemberWindowAndAWalkInCustomer)
+{
+    Fixture f;
+    ui::ScriptedMessages messages;
+    members::TF_Hygl members(f.dm(), f.state);
+    members.runDialog = [&](QDialog& d) {
+        auto& w = dynamic_cast<members::TF_Dhzp&>(d);
+        EXPECT_EQ(w.hy_name->text(), QStringLiteral("甲")) << "the member comes with the window";
+        f.pick(w, "Z1");
+        f.pick(w, "Z1");
+        EXPECT_EQ(w.lines->dataset()->fieldByName(u"dh_sl").asString(), QStringLiteral("2"));
+        EXPECT_FALSE(w.comCk->isEnabled()) << "the warehouse is fixed by the first line";
+        QTest::keyClick(&w, Qt::Key_F5);
+        EXPECT_EQ(messages.lastText(), QStringLiteral("赠品兑换成功！"));
+        EXPECT_TRUE(w.comCk->isEnabled());
+        return int(QDialog::Accepted);
+    };
+    members.btnGiftClick();
+    EXPECT_EQ(f.value(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn='100002'")), QStringLiteral("0"));
+    EXPECT_EQ(members.members->grid()->dataset()->fieldByName(u"hy_jf").asString(), QStringLiteral("0")) << "the list is read again";
+
+    members::TF_Dhzp w(f.dm(), f.state);
+    w.thybh->setText(QStringLiteral("nobody"));
+    w.loadMember();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("该会员信息不存在，请重新输入！"));
+    f.pick(w, "Z0");
+    EXPECT_EQ(messages.lastText(), QStringLiteral("请先选择会员！"));
+    QTest::keyClick(&w, Qt::Key_F7);
+    EXPECT_TRUE(w.chkGk->isChecked());
+    EXPECT_FALSE(w.thybh->isEnabled());
+    f.pick(w, "Z1");
+    EXPECT_EQ(messages.lastText(), QStringLiteral("普通顾客只能兑换积分为0的商品！"));
+    f.pick(w, "Z0");
+    messages.answers = {ui::Button::Yes};
+    w.deleteLine();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("您确定要删除赠品信息吗！"));
+    EXPECT_TRUE(w.comCk->isEnabled()) << "unlocked with the last line gone";
+    f.pick(w, "Z0");
+    w.btnOKClick();
+    EXPECT_EQ(f.value(QStringLiteral("select hy_sn from jxc_dhd order by id desc limit 1")), QStringLiteral("100001"));
+    EXPECT_EQ(f.value(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='Z0'")), QStringLiteral("8"));
+}
