@@ -36,6 +36,8 @@ constexpr LineCopy kLineCopies[] = {
     {"t_zp", "t_zp", false},       {"g_tmbz", "g_tmbz", false},
 };
 
+}  // namespace
+
 void copyTillLines(db::TF_DataModule& dm, const QString& number, const QString& cashier, bool merge)
 {
     QStringList target{QStringLiteral("gl_djh")};
@@ -57,6 +59,8 @@ void copyTillLines(db::TF_DataModule& dm, const QString& number, const QString& 
                {number, number, cashier});
     dm.execSql(QStringLiteral("update jxc_posxssp set t_zp='' where gl_djh=? and t_zp is null"), {number});
 }
+
+namespace {
 
 double sumOf(db::TF_DataModule& dm, const QString& sql, const db::Params& params)
 {

@@ -39,6 +39,10 @@ struct SalePayment {
     bool balanceConfirmed = false;   // the insufficient-balance question was answered Yes
 };
 
+// Copies the open lines of the number and cashier into the till's lines, grouped per goods
+// and unit when `merge`; a missing gift mark becomes the empty text.
+void copyTillLines(db::TF_DataModule& dm, const QString& number, const QString& cashier, bool merge);
+
 // Writes and posts the sale; answers the number it was written under (another till may have
 // taken the proposed one meanwhile). An error rolls everything back and is thrown: the open
 // lines stay as they were.

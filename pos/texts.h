@@ -60,6 +60,30 @@ QString roundingLimitText(const QString& limit);
 // "至少有一种商品： 10000001,注射器 销售价格低于其成本价格，是否继续销售？"
 QString belowCostText(const QString& code, const QString& name);
 
+// ---- members and held sales -----------------------------------------------------------------
+inline constexpr char16_t kMemberCaption[] = u"选择会员";
+inline constexpr char16_t kMemberHint[] = u"若会员编号为空，则删除已选会员";
+inline constexpr char16_t kMemberNotFound[] = u"会员不存在或密码错误，请重新输入！";
+inline constexpr char16_t kMemberExpired[] = u"该会员已到期，不能使用！";
+inline constexpr char16_t kHeld[] = u"挂单成功！";
+inline constexpr char16_t kResumeWhileSelling[] = u"系统处于销售状态，不能解挂??";
+inline constexpr char16_t kResumeCaption[] = u"解挂";
+inline constexpr char16_t kDeleteHeldQuestion[] = u"您确定要删除单据信息吗！";
+
+// ---- returns -------------------------------------------------------------------------------
+inline constexpr char16_t kReturnAuthorisation[] = u"退货-柜长授权";
+inline constexpr char16_t kReturnCaption[] = u"退货";
+inline constexpr char16_t kFinderCaption[] = u"POS销售信息";
+inline constexpr char16_t kRefundCaption[] = u"退货金额";
+inline constexpr char16_t kSaleNotFound[] = u"该销售单不存在！";
+inline constexpr char16_t kGiftReleased[] = u"该销售单使用了消费赠送金额，不能退货！";
+// A sale whose every line approved returns have taken back.
+inline constexpr char16_t kNothingLeftToReturn[] = u"该销售单的商品已全部退货！";
+inline constexpr char16_t kDeleteReturnLineQuestion[] = u"您确定要删除该商品信息吗！";
+inline constexpr char16_t kReturnQuantityNotPositive[] = u"数量必须大于0！";
+inline constexpr char16_t kReturnQuantityTooHigh[] = u"退货数量不能大于销售数量！";
+inline constexpr char16_t kReturnCloseQuestion[] = u"列表中有退货商品，是否退货？";
+
 // ---- receipt print settings ------------------------------------------------------------------
 inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";
 inline constexpr char16_t kSaved[] = u"保存成功！";

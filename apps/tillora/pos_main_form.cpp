@@ -10,9 +10,13 @@
 #include "pos/texts.h"
 #include "pos/till_start.h"
 #include "pos/sale_payment.h"
+#include "pos/members_at_till.h"
+#include "pos/windows/held_sales_window.h"
 #include "pos/windows/key_dialog.h"
+#include "pos/windows/member_dialog.h"
 #include "pos/windows/payment_dialog.h"
 #include "pos/windows/print_settings_dialog.h"
+#include "pos/windows/return_windows.h"
 #include "pos/windows/serial_line.h"
 #include "pos/windows/supervisor_dialog.h"
 #include "posting/gift_instalments.h"
@@ -346,13 +350,13 @@ void TF_PosMainForm::buildMenu()
         {"打印设置(&O)", [this] { printSettingsClick(); }},
         {"修改密码(&P)", [this] { passwordClick(); }},
         {"补打小票(&Q)", {}},
-        {"挂账查询(&R)", {}},
+        {"挂账查询(&R)", [this] { posJG(); }},
         {"兑换赠品(&S)", {}},
         {"增加会员(&T)", {}},
         {"会员充值(&U)", {}},
         {"入款(&V)", {}},
         {"出款(&W)", {}},
-        {"顾客退货(&X)", {}},
+        {"顾客退货(&X)", [this] { returnClick(); }},
         {"换班(&Y)", {}},
         {"退出(&Z)", [this] { close(); }},
     };
@@ -782,6 +786,90 @@ void TF_PosMainForm::passwordClick()
     modal(change);
 }
 
+void TF_PosMainForm::showMember()
+{
+    const pos::TillMember& m = session_.member;
+    hy_bh->setText(m.cardNo);
+    hy_name->setText(m.name);
+    hl_name->setText(m.className);
+    hl_zk->setText(m.present() ? db::realText(m.discount) : QString());
+    hy_jf->setText(m.points);
+    hy_zhje->setText(session_.entryFormKey);
+    const bool member = !session_.entryFormKey.isEmpty();
+    RzPanel_Bottom->setVisible(true);
+    RzPanel_Member->setVisible(member);
+    RzPanel_Bottom2->setVisible(!member);
+    btnHelp1->setVisible(!member);
+    btnHelp2->setVisible(false);
+}
+
+void TF_PosMainForm::posHy()
+{
+    pos::TF_Posxs_SeleHy select(*dm_, *state_, session_, this);
+    modal(select);
+    showMember();
+    shell::catchErrors([this] { openGridViewData(session_.saleNo); });
+    updateBottomHjje();
+}
+
+void TF_PosMainForm::posGD()
+{
+    bool held = false;
+    shell::catchErrors([this, &held] {
+        const QString staff = comUser->currentIndex() < 0 ? QString() : ui::getComboCode(comUser, comUser->currentIndex());
+        pos::holdSale(*dm_, *state_, session_, currentStore(), staff, hjje->text());
+        openGridViewData(session_.saleNo);
+        held = true;
+    });
+    if (!held)
+        return;
+    ui::notice(QString::fromUtf16(pos::kHeld), this);
+    setInitValue({});
+}
+
+void TF_PosMainForm::posJG()
+{
+    if (hasLines()) {
+        ui::notice(QString::fromUtf16(pos::kResumeWhileSelling), this);
+        return;
+    }
+    session_.entryFormKey.clear();
+    pos::TF_Posxs_Jg resume(*dm_, *state_, session_, this);
+    if (modal(resume) == QDialog::Accepted) {
+        // The new screen of the resumed number keeps the member the held sale brought back.
+        const QString balance = session_.entryFormKey;
+        setInitValue(session_.saleNo);
+        session_.entryFormKey = balance;
+    }
+    showMember();
+    shell::catchErrors([this] { openGridViewData(session_.saleNo); });
+    updateBottomHjje();
+}
+
+bool TF_PosMainForm::authorise(const QString& caption)
+{
+    if (!supervisor_)
+        supervisor_ = std::make_unique<pos::TF_Posxs_Login>(*dm_, *state_, session_, this);
+    return pos::authoriseBySupervisor(*supervisor_, session_, caption, runModal);
+}
+
+void TF_PosMainForm::returnClick()
+{
+    if (!authorise(QString::fromUtf16(pos::kReturnAuthorisation)))
+        return;
+    pos::TF_Posxs_Th ret(*dm_, *state_, this);
+    ret.runModal = runModal;
+    ret.printReceipt = [this](const QString& number) {
+        shell::catchErrors([&] {
+            const common::PrintResult printed = pos::printPosReceipt(*dm_, number, 1, receiptOutput);
+            if (!printed.ok())
+                ui::notice(printed.message, this);
+        });
+    };
+    // The return keeps its refund to itself: the open sale, its member and balance stay.
+    modal(ret);
+}
+
 void TF_PosMainForm::printSettingsClick()
 {
     state_->args.callerKey = QStringLiteral("posxs");
@@ -899,9 +987,16 @@ void TF_PosMainForm::runFunction(TillFunction f)
         }
         break;
     case TillFunction::Hold:
+        tbh->clear();
+        if (lines)
+            posGD();
+        break;
     case TillFunction::Resume:
+        tbh->clear();
+        posJG();
+        break;
     case TillFunction::SelectMember:
-        // Their windows come with the member and held-sale work.
+        posHy();
         tbh->clear();
         break;
     case TillFunction::OpenDrawer:
@@ -919,10 +1014,7 @@ void TF_PosMainForm::runFunction(TillFunction f)
     case TillFunction::ChangeDiscount:
         if (lines) {
             if (!state_->posAllowPriceEdit) {
-                if (!supervisor_)
-                    supervisor_ = std::make_unique<pos::TF_Posxs_Login>(*dm_, *state_, session_, this);
-                if (!pos::authoriseBySupervisor(*supervisor_, session_, QString::fromUtf16(pos::kPriceChangeAuthorisation),
-                                                runModal))
+                if (!authorise(QString::fromUtf16(pos::kPriceChangeAuthorisation)))
                     break;
             }
             tbh->clear();

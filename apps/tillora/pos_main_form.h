@@ -126,6 +126,11 @@ public:
     void fontSettingsClick();
     void passwordClick();
     void printSettingsClick();
+    void posHy();
+    void posGD();
+    void posJG();
+    void returnClick();
+    bool authorise(const QString& caption);
     // The pay key: the checks before paying, the drawer, the payment dialog, then the
     // message, the receipt and the next sale.
     void payOpenSale();
@@ -143,6 +148,7 @@ private:
     bool FormClose();
     void fillLegend();
     void clearMemberLabels();
+    void showMember();
     void showBottomLegend();
     void runFunction(pos::TillFunction f);
     bool hasLines() const;

@@ -2,6 +2,11 @@
 #include "pos/texts.h"
 #include "pos/windows/payment_dialog.h"
 #include "pos/windows/print_settings_dialog.h"
+#include "pos/windows/return_windows.h"
+#include "pos/windows/supervisor_dialog.h"
+#include "shell/passwords.h"
+#include "ui/data_grid.h"
+#include "ui/list_page.h"
 #include "report/engine/output.h"
 #include "tests/pos/fixture.h"
 #include "tests/report/pdf_text.h"
@@ -197,4 +202,60 @@ TEST(TillPaymentWindow, PrintSettingsKeepWhatTheyDoNotShow)
     pos::TF_PosPrinSet office(f.dm, f.state, {});
     office.show();
     EXPECT_FALSE(office.pp_zjdy->isEnabled());
+}
+
+TEST(TillPaymentWindow, AReturnThroughTheFinderWithAQuantityAndItsReceipt)
+{
+    PayWindow t;
+    t.dm.execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_pos) values ('100002','王柜长','100003',?,1)"),
+                 {shell::hashPassword(QStringLiteral("8888"))});
+    t.scan(kSyringeBarcode);
+    t.scan(kSyringeBarcode);
+    t.pay = [](pos::TF_Posxs_Fk& d) { QTest::keyClick(d.tenders[0], Qt::Key_F5); };
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    ASSERT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("1"));
+    QFile::remove(t.pdf);
+
+    bool returned = false;
+    t.w->runModal = [&](QDialog& d) {
+        if (auto* login = qobject_cast<pos::TF_Posxs_Login*>(&d)) {
+            EXPECT_EQ(login->windowTitle(), QString::fromUtf16(pos::kReturnAuthorisation));
+            login->show();
+            login->comAdmin->setCurrentText(QStringLiteral("王柜长"));
+            login->tpwd->setText(QStringLiteral("8888"));
+            login->btnOKClick();
+        } else if (auto* finder = qobject_cast<pos::TF_Posxs_ThImport*>(&d)) {
+            finder->show();
+            EXPECT_EQ(finder->cxGrid->dataset()->recordCount(), 1);
+            QTest::keyClick(finder->tkey, Qt::Key_F5);
+        } else if (auto* refund = qobject_cast<pos::TF_Posxs_Thje*>(&d)) {
+            refund->show();
+            EXPECT_EQ(refund->posyfje->text(), QStringLiteral("12"));
+            EXPECT_FALSE(refund->tenders[1]->isEnabled());
+            QTest::keyClick(refund->tenders[0], Qt::Key_F4);
+            QTest::keyClick(refund->tenders[0], Qt::Key_F5);
+        } else if (auto* ret = qobject_cast<pos::TF_Posxs_Th*>(&d)) {
+            ret->show();
+            QTest::keyClick(ret->txsdh, Qt::Key_F8);
+            EXPECT_EQ(ret->cxGrid->dataset()->recordCount(), 2);
+            QTest::keyClick(ret->txsdh, Qt::Key_F3);   // Yes: one line less
+            QTest::keyClick(ret->txsdh, Qt::Key_F4);
+            ret->txsl->setText(QStringLiteral("2"));
+            QTest::keyClick(ret->txsl, Qt::Key_F7);
+            EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kReturnQuantityTooHigh));
+            ret->txsl->setText(QStringLiteral("1"));
+            QTest::keyClick(ret->txsl, Qt::Key_F7);
+            QTest::keyClick(ret->txsdh, Qt::Key_F5);
+            returned = ret->cxGrid->dataset()->recordCount() == 0;
+            ret->hide();
+        }
+        return d.result();
+    };
+    t.messages.answers = {Button::Yes};
+    t.w->returnClick();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(t.row(QStringLiteral("select th_yfje,th_status from jxc_xsthd where gl_djh='XT22082810001'")), QStringLiteral("-12|1"));
+    EXPECT_EQ(t.row(QStringLiteral("select pos_sfje,pos_xj from jxc_posxsd where gl_djh='XT22082810001'")), QStringLiteral("-12|-12"));
+    const QString receipt = testing_support::pdfPages(t.pdf).join(u'\n');
+    EXPECT_TRUE(receipt.contains(QStringLiteral("-12"))) << receipt.toStdString();
 }

@@ -1,6 +1,9 @@
 #include "apps/tillora/pos_main_form.h"
 #include "pos/texts.h"
+#include "pos/windows/held_sales_window.h"
 #include "pos/windows/key_dialog.h"
+#include "pos/windows/member_dialog.h"
+#include "ui/list_page.h"
 #include "pos/windows/supervisor_dialog.h"
 #include "shell/passwords.h"
 #include "tests/pos/fixture.h"
@@ -28,6 +31,7 @@ struct TillWindow : TillFixture {
     bool ended = false;
     QStringList supervisorPasswords;   // typed into the supervisor dialog, one per try
     QStringList captions;
+    std::function<void(QDialog&)> drive;   // any other dialog the window opens
 
     TillWindow()
     {
@@ -41,8 +45,14 @@ struct TillWindow : TillFixture {
         w.runModal = [this](QDialog& d) {
             captions << d.windowTitle();
             auto* login = qobject_cast<pos::TF_Posxs_Login*>(&d);
-            if (!login)
-                return int(QDialog::Rejected);
+            if (!login) {
+                if (!drive)
+                    return int(QDialog::Rejected);
+                d.show();
+                drive(d);
+                d.hide();
+                return d.result();
+            }
             login->show();
             for (const QString& typed : supervisorPasswords) {
                 login->tpwd->setText(typed);
@@ -233,4 +243,58 @@ TEST(TillWindow, TheKeyDialogStoresAKeyWhenItIsReleased)
     EXPECT_EQ(hold->text(), QStringLiteral("F3"));
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(pos::getFunctionKeyLabel(f.dm, QStringLiteral("修改折扣")), QStringLiteral("F8"));
+}
+
+TEST(TillWindow, AMemberHeldAndResumedComesBackWithTheSale)
+{
+    TillWindow t;
+    t.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_mobile,hy_mm,hy_status,hl_sn,hy_zhje,hy_jf) "
+                                "values ('000001','0001','张三','13900000001',?,1,'100002',100,7)"),
+                 {shell::hashPassword(QStringLiteral("1"))});
+    t.dm.execSql(QStringLiteral("update jxc_hyfl set hl_zk=0.9 where hl_sn='100002'"));
+    t.scan(kSyringeBarcode);
+    // A wrong password keeps the dialog open; the right one puts the member on and reprices.
+    t.drive = [&](QDialog& d) {
+        auto& select = dynamic_cast<pos::TF_Posxs_SeleHy&>(d);
+        QTest::keyClicks(select.tbh, QStringLiteral("13900000001"));
+        select.tpwd->setText(QStringLiteral("2"));
+        QTest::keyClick(select.tpwd, Qt::Key_F5);
+        EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kMemberNotFound));
+        select.tpwd->setText(QStringLiteral("1"));
+        QTest::keyClick(select.tpwd, Qt::Key_F5);
+    };
+    t.key(Qt::Key_F2);
+    EXPECT_EQ(t.w.hy_name->text(), QStringLiteral("张三"));
+    EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("100"));
+    EXPECT_TRUE(t.w.RzPanel_Member->isVisible());
+    EXPECT_EQ(t.lines("ls_dzl,ls_zje"), QStringLiteral("0.9|10.8"));
+    EXPECT_EQ(t.w.hjje->text(), QStringLiteral("10.8"));
+
+    // F8 holds it: a new, higher number without member.
+    t.key(Qt::Key_F8);
+    EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kHeld));
+    EXPECT_EQ(t.w.gldjh->text(), QStringLiteral("XS22082810002"));
+    EXPECT_TRUE(t.w.hy_name->text().isEmpty());
+    EXPECT_FALSE(t.w.RzPanel_Member->isVisible());
+
+    // F9 with lines on the sale is refused; without, the held sale comes back with its member.
+    t.scan(kSyringeBarcode);
+    t.drive = [](QDialog&) { ADD_FAILURE() << "no window while selling"; };
+    t.key(Qt::Key_F9);
+    EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kResumeWhileSelling));
+    t.messages.answers = {Button::Yes};
+    t.key(Qt::Key_PageDown);
+    t.drive = [&](QDialog& d) {
+        auto& resume = dynamic_cast<pos::TF_Posxs_Jg&>(d);
+        EXPECT_EQ(resume.cxGrid->dataset()->recordCount(), 1);
+        EXPECT_EQ(resume.lDetail->text(), QStringLiteral("单据 XS22082810001 的详细信息"));
+        QTest::keyClick(resume.tkey, Qt::Key_F5);
+    };
+    t.key(Qt::Key_F9);
+    EXPECT_EQ(t.w.gldjh->text(), kFirstSale);
+    EXPECT_EQ(t.w.hy_name->text(), QStringLiteral("张三"));
+    EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("100"));
+    EXPECT_EQ(t.lines("a_name,ls_zje"), QStringLiteral("admin|10.8"));
+    EXPECT_EQ(t.w.hjje->text(), QStringLiteral("10.8"));
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("0"));
 }
