@@ -1,17 +1,15 @@
 // Figures of the product list on 100,000 products: opening the window, the search per
 // keystroke (grid filter and footer total), the search as a query, and the footer total alone.
 
+#include "bench/bench_database.h"
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "db/data_module.h"
-#include "db/schema/all_tables.h"
 #include "masterdata/goods.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "ui/list_page.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,10 +19,6 @@ constexpr int kGoods = 100000;
 struct Fixture {
     Fixture()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        dm = std::make_unique<db::TF_DataModule>(dir.path() + u'/');
-        dm->ADOConn.open(dm->dataFolder() + QStringLiteral("jxc.mdb"), db::OpenMode::ReadWriteCreate);
-        db::schema::createAllTables(*dm);
         state.curOperatorName = QStringLiteral("admin");
         state.curOperatorCode = QStringLiteral("100001");
         state.curRoleCode = QStringLiteral("100001");
@@ -58,8 +52,8 @@ struct Fixture {
         tx.commit();
         window = std::make_unique<masterdata::TF_Spxxgl>(*dm, state);
     }
-    QTemporaryDir dir;
-    std::unique_ptr<db::TF_DataModule> dm;
+    bench::BenchDatabase database;
+    db::TF_DataModule* dm = &database.dm();
     common::RunState state;
     std::unique_ptr<masterdata::TF_Spxxgl> window;
 };

@@ -4,15 +4,13 @@
 // same rows is the reference for what the engine itself costs. The approval of a sale of 20
 // lines is the everyday case at the counter and in the sales window.
 
+#include "bench/bench_database.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "db/schema/all_tables.h"
 #include "posting/documents.h"
 #include "posting/moving_average.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -36,14 +34,6 @@ QString dateOfRow(int row)
 struct Fixture {
     Fixture()
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        {
-            db::Connection create;
-            create.open(dir.path() + QStringLiteral("/data/jxc.mdb"), db::OpenMode::ReadWriteCreate);
-        }
-        dm = std::make_unique<db::TF_DataModule>(dir.path());
-        dm->DataModuleCreate();
-        db::schema::createAllTables(*dm);
         fill();
         // The back-dated purchase: dated on the day of the hot product's row kRowsBefore.
         dm->execSql(QStringLiteral(R"(
@@ -103,10 +93,8 @@ struct Fixture {
         tx.commit();
     }
 
-    // Beside the caller rather than in the system temp folder, which may live in memory: the
-    // durable commit is part of the figure.
-    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/posting_bench_XXXXXX")};
-    std::unique_ptr<db::TF_DataModule> dm;
+    bench::BenchDatabase database;
+    db::TF_DataModule* dm = &database.dm();
     QString backDate;
     std::int64_t backRow = 0;
     int backQuantity = 50;   // grows with every run, across repetitions too

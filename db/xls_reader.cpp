@@ -524,7 +524,13 @@ std::size_t readSheet(const QByteArray& stream, const Globals& g, const Globals:
     Records records(stream, entry.offset);
     expectBof(records, 0x0010);
     int depth = 1;   // a chart inside the sheet is a substream of its own
-    std::optional<std::pair<quint16, quint16>> formulaText;   // the cell whose STRING record follows
+    // The cell whose STRING record follows. A flag beside plain fields rather than an optional,
+    // which the optimiser of a release build takes for read before it is set.
+    struct {
+        quint16 row = 0;
+        quint16 col = 0;
+        bool pending = false;
+    } formulaText;
     while (records.next()) {
         Body& b = records.body();
         const quint16 type = records.type();
@@ -586,13 +592,13 @@ std::size_t readSheet(const QByteArray& stream, const Globals& g, const Globals:
             quint8 result[8];
             for (quint8& byte : result)
                 byte = b.u8();
-            formulaText.reset();
+            formulaText.pending = false;
             if (result[6] != 0xFF || result[7] != 0xFF) {
                 double v;
                 std::memcpy(&v, result, sizeof v);
                 cells.set(row, col, g.number(v, xf));
             } else if (result[0] == 0) {
-                formulaText = std::pair{row, col};
+                formulaText = {row, col, true};
             } else if (result[0] == 1) {
                 cells.set(row, col, result[2] ? QStringLiteral("True") : QStringLiteral("False"));
             } else if (result[0] == 2) {
@@ -603,9 +609,9 @@ std::size_t readSheet(const QByteArray& stream, const Globals& g, const Globals:
             break;
         }
         case kString:
-            if (formulaText) {
-                cells.set(formulaText->first, formulaText->second, b.text());
-                formulaText.reset();
+            if (formulaText.pending) {
+                cells.set(formulaText.row, formulaText.col, b.text());
+                formulaText.pending = false;
             }
             break;
         default: break;

@@ -1,5 +1,6 @@
 #include "db/connection.h"
 #include "db/errors.h"
+#include "db/row_updates.h"
 #include "db/server_session.h"
 #include "tests/support/test_db.h"
 
@@ -202,4 +203,26 @@ TEST(OpenFailures, AreTheirOwnType)
     EXPECT_FALSE(t.dm().ADOConn.connected());
     EXPECT_NO_THROW(t.dm().connectDatabase(QStringLiteral("jxc.mdb")));
     EXPECT_THROW(t.dm().execSql(QStringLiteral("select * from nothing_here")), db::DbError);
+}
+
+// More rows than one batch holds, and a last batch that is not full: every queued row gets its
+// own figures, a row not queued keeps its own.
+TEST(RowUpdates, FullBatchesAndTheRestEachGetTheirRows)
+{
+    TestDatabase t;
+    auto& dm = t.dm();
+    dm.execSql(testing_support::createTableSql("t", "a numeric(28,8), b numeric(28,8)"));
+    constexpr int kRows = 2 * db::RowUpdates::kBatch + 17;
+    {
+        db::Transaction tx(dm.ADOConn);
+        for (int i = 0; i < kRows + 1; ++i)
+            dm.execSql(QStringLiteral("insert into t (a, b) values (-1, -1)"));
+        db::RowUpdates updates(dm.ADOConn, QStringLiteral("t"), {QStringLiteral("a"), QStringLiteral("b")});
+        for (int id = 1; id <= kRows; ++id)
+            updates.add(id, {id * 0.5, double(-id)});
+        updates.flush();
+        tx.commit();
+    }
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from t where a=id*0.5 and b=-id")), QString::number(kRows));
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select a from t where id=?"), {kRows + 1}), QStringLiteral("-1"));
 }

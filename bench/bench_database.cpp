@@ -1,0 +1,86 @@
+#include "bench/bench_database.h"
+
+#include "db/errors.h"
+#include "db/schema/all_tables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+db::ServerAddress serverAt(const QString& name)
+{
+    db::ServerAddress a;
+    a.host = qEnvironmentVariable("CORVANE_BENCH_PGHOST", QStringLiteral("127.0.0.1"));
+    a.port = qEnvironmentVariableIntValue("CORVANE_BENCH_PGPORT");
+    if (a.port == 0)
+        a.port = 5432;
+    a.user = qEnvironmentVariable("CORVANE_BENCH_PGUSER", QStringLiteral("corvane_test"));
+    a.password = qEnvironmentVariable("CORVANE_BENCH_PGPASSWORD");
+    a.name = name;
+    return a;
+}
+
+bool serverWanted()
+{
+    const QString engine = qEnvironmentVariable("CORVANE_BENCH_DB").trimmed().toLower();
+    if (engine.isEmpty() || engine == u"sqlite")
+        return false;
+    if (engine == u"postgresql")
+        return true;
+    throw std::runtime_error("CORVANE_BENCH_DB names no engine: " + engine.toStdString());
+}
+
+void onMaintenance(const QString& sql)
+{
+    db::Connection m;
+    m.openServer(serverAt(QStringLiteral("postgres")));
+    m.exec(sql);
+}
+
+}  // namespace
+
+BenchDatabase::BenchDatabase() : dir_(QDir::currentPath() + QStringLiteral("/bench_XXXXXX"))
+{
+    QDir(dir_.path()).mkpath(QStringLiteral("data"));
+    if (serverWanted()) {
+        serverName_ = QStringLiteral("corvane_bench_%1").arg(QCoreApplication::applicationPid());
+        onMaintenance(QStringLiteral("drop database if exists %1").arg(serverName_));
+        onMaintenance(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                          .arg(serverName_));
+        const db::ServerAddress a = serverAt(serverName_);
+        QSettings ini(folder() + QStringLiteral("corvane.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("database/engine"), QStringLiteral("postgresql"));
+        ini.setValue(QStringLiteral("database/host"), a.host);
+        ini.setValue(QStringLiteral("database/port"), a.port);
+        ini.setValue(QStringLiteral("database/name"), a.name);
+        ini.setValue(QStringLiteral("database/user"), a.user);
+        ini.setValue(QStringLiteral("database/password"), a.password);
+        ini.sync();
+    } else {
+        db::Connection create;
+        create.open(folder() + QStringLiteral("data/jxc.mdb"), db::OpenMode::ReadWriteCreate);
+    }
+    dm_ = std::make_unique<db::TF_DataModule>(folder());
+    dm_->DataModuleCreate();
+    db::schema::createAllTables(*dm_);
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    dm_.reset();
+    if (serverName_.isEmpty())
+        return;
+    try {
+        onMaintenance(QStringLiteral("drop database if exists %1 with (force)").arg(serverName_));
+    } catch (const db::DbError&) {
+        // Left behind: the throwaway cluster takes it along.
+    }
+}
+
+}  // namespace bench
