@@ -8,6 +8,42 @@
 
 namespace common {
 
+namespace {
+
+const QDate kSerialZero(1899, 12, 30);
+// The most characters a cell holds, in both formats.
+constexpr int kMaxCellText = 32767;
+constexpr char16_t kDateFormat[] = u"yyyy-mm-dd";
+constexpr char16_t kDateTimeFormat[] = u"yyyy-mm-dd hh:mm:ss";
+
+}  // namespace
+
+SheetCell SheetCell::ofDate(const QDate& d)
+{
+    return {Kind::Date, {}, double(kSerialZero.daysTo(d)), false};
+}
+
+SheetCell SheetCell::ofDateTime(const QDateTime& t)
+{
+    return {Kind::DateTime, {}, double(kSerialZero.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0, false};
+}
+
+SheetCell SheetCell::ofDateText(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    if (text.size() == 10) {
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            return ofDate(d);
+    } else if (text.size() == 19) {
+        const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (t.isValid())
+            return ofDateTime(t);
+    }
+    return ofText(text);
+}
+
 // ---- .xlsx -----------------------------------------------------------------------------
 
 namespace {
@@ -58,6 +94,10 @@ void writeXlsx(const QString& path, const SheetSource& source, const QString& sh
     }
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, utf8(QString::fromUtf16(kDateFormat)).constData());
+    lxw_format* dateTime = workbook_add_format(book);
+    format_set_num_format(dateTime, utf8(QString::fromUtf16(kDateTimeFormat)).constData());
 
     for (int c = 0; c < columns.size(); ++c)
         check(worksheet_write_string(sheet, 0, lxw_col_t(c), utf8(columns[c].caption).constData(), bold), "caption");
@@ -73,13 +113,19 @@ void writeXlsx(const QString& path, const SheetSource& source, const QString& sh
             case SheetCell::Kind::Empty: break;
             case SheetCell::Kind::Text:
                 if (!cell.text.isEmpty())
-                    check(worksheet_write_string(sheet, row, col, utf8(cell.text).constData(), nullptr), "text");
+                    check(worksheet_write_string(sheet, row, col, utf8(cell.text.left(kMaxCellText)).constData(), nullptr),
+                          "text");
                 break;
             case SheetCell::Kind::Number:
                 check(worksheet_write_number(sheet, row, col, cell.number, formats[size_t(c)]), "number");
                 break;
             case SheetCell::Kind::Boolean:
                 check(worksheet_write_boolean(sheet, row, col, cell.flag, nullptr), "boolean");
+                break;
+            case SheetCell::Kind::Date:
+            case SheetCell::Kind::DateTime:
+                check(worksheet_write_number(sheet, row, col, cell.number,
+                                             cell.kind == SheetCell::Kind::Date ? date : dateTime), "date");
                 break;
             }
         }
@@ -91,8 +137,9 @@ void writeXlsx(const QString& path, const SheetSource& source, const QString& sh
 // ---- .xls ------------------------------------------------------------------------------
 //
 // A BIFF8 workbook stream ("Workbook") inside a compound file of 512-byte sectors. Only what
-// every reader needs is written: the globals with fonts, formats, cell styles and the sheet
-// list, then each sheet's cells as LABEL, NUMBER and BOOLERR records.
+// every reader needs is written: the globals with fonts, formats, cell styles, the sheet list
+// and the shared string table, then each sheet's column widths and its cells as LABELSST,
+// NUMBER and BOOLERR records.
 
 namespace {
 
@@ -119,10 +166,15 @@ public:
     void zeros(qsizetype n) { data_.append(QByteArray(n, '\0')); }
     qsizetype size() const { return data_.size(); }
     QByteArray& data() { return data_; }
+    void put16(qsizetype at, quint16 v)
+    {
+        data_[at] = char(quint8(v));
+        data_[at + 1] = char(quint8(v >> 8));
+    }
     void put32(qsizetype at, quint32 v)
     {
-        for (int i = 0; i < 4; ++i)
-            data_[at + i] = char(quint8(v >> (8 * i)));
+        put16(at, quint16(v));
+        put16(at + 2, quint16(v >> 16));
     }
 
 private:
@@ -138,12 +190,7 @@ public:
         lengthAt_ = out_.size();
         out_.u16(0);
     }
-    ~Record()
-    {
-        const auto len = quint16(out_.size() - lengthAt_ - 2);
-        out_.data()[lengthAt_] = char(quint8(len));
-        out_.data()[lengthAt_ + 1] = char(quint8(len >> 8));
-    }
+    ~Record() { out_.put16(lengthAt_, quint16(out_.size() - lengthAt_ - 2)); }
     Record(const Record&) = delete;
     Record& operator=(const Record&) = delete;
 
@@ -154,9 +201,13 @@ private:
 
 constexpr quint16 kBof = 0x0809, kEof = 0x000A, kCodepage = 0x0042, kWindow1 = 0x003D, kFont = 0x0031,
                   kFormat = 0x041E, kXf = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085, kDimensions = 0x0200,
-                  kWindow2 = 0x023E, kLabel = 0x0204, kNumber = 0x0203, kBoolErr = 0x0205;
+                  kWindow2 = 0x023E, kLabelSst = 0x00FD, kNumber = 0x0203, kBoolErr = 0x0205, kSst = 0x00FC,
+                  kContinue = 0x003C, kExtSst = 0x00FF, kColInfo = 0x007D;
 constexpr int kSheetRows = 65536;
-constexpr int kMaxLabel = 255;
+constexpr qsizetype kMaxRecordData = 8224;
+// Cell styles: fifteen style XFs and the default cell XF come first.
+constexpr quint16 kDefaultXf = 15, kCaptionXf = 16;
+constexpr quint16 kBoldFont = 5;   // font 4 does not exist in this format
 
 void bof(Bytes& out, quint16 kind)
 {
@@ -174,30 +225,129 @@ void eof(Bytes& out)
     Record r(out, kEof);
 }
 
-// The cell style records: fifteen style XFs and the default cell XF, then one cell XF for
-// each number format in use.
-void xf(Bytes& out, quint16 format, bool style)
+void font(Bytes& out, bool bold)
+{
+    Record r(out, kFont);
+    // Readers take bold from the weight or from the option flags' lowest bit: both are set.
+    out.u16(220); out.u16(bold ? 0x0001 : 0); out.u16(0x7FFF); out.u16(bold ? 700 : 400); out.u16(0);
+    out.u8(0); out.u8(0); out.u8(0x86); out.u8(0);   // GB2312 charset
+    const QString name = QStringLiteral("宋体");
+    out.u8(quint8(name.size()));
+    out.utf16(name);
+}
+
+void xf(Bytes& out, quint16 fontIndex, quint16 format, bool style)
 {
     Record r(out, kXf);
-    out.u16(0);                          // font
+    out.u16(fontIndex);
     out.u16(format);
     out.u16(style ? 0xFFF5 : 0x0001);    // locked; a style, or a cell of style 0
     out.u8(0x20);                        // general, bottom aligned
     out.u8(0);
     out.u8(0);
-    out.u8(style ? 0x00 : (format ? 0x04 : 0x00));
+    // A cell XF says which of its attributes differ from its style: the format, the font.
+    out.u8(style ? 0x00 : quint8((format ? 0x04 : 0x00) | (fontIndex ? 0x08 : 0x00)));
     out.u32(0);
     out.u32(0);
     out.u16(0x20C0);                     // automatic pattern colours
 }
 
+// The texts of all cells, each once, in the shared string table.
+struct Strings {
+    QHash<QString, quint32> index;
+    QStringList unique;
+    quint32 total = 0;
+
+    quint32 add(const QString& text)
+    {
+        ++total;
+        const QString t = text.left(kMaxCellText);
+        auto it = index.constFind(t);
+        if (it != index.constEnd())
+            return *it;
+        unique << t;
+        return *index.insert(t, quint32(unique.size() - 1));
+    }
+};
+
+// The shared string table: SST, continued in CONTINUE records where it outgrows one record,
+// then EXTSST, which tells a reader where every eighth or so string starts.
+class SstWriter {
+public:
+    explicit SstWriter(Bytes& out) : out_(out) {}
+
+    void write(const Strings& strings)
+    {
+        begin(kSst);
+        out_.u32(strings.total);
+        out_.u32(quint32(strings.unique.size()));
+        const qsizetype n = strings.unique.size();
+        const qsizetype perBucket = std::max<qsizetype>(8, (n + 127) / 128);
+        std::vector<std::pair<quint32, quint16>> buckets;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString& s = strings.unique[i];
+            // The count and the option byte stay together with the first character.
+            room(s.isEmpty() ? 3 : 5);
+            if (i % perBucket == 0)
+                buckets.emplace_back(quint32(out_.size()), quint16(out_.size() - start_));
+            out_.u16(quint16(s.size()));
+            out_.u8(1);
+            for (QChar ch : s) {
+                if (!fits(2)) {
+                    // A string split over records goes on behind a fresh option byte.
+                    begin(kContinue);
+                    out_.u8(1);
+                }
+                out_.u16(ch.unicode());
+            }
+        }
+        end();
+        Record r(out_, kExtSst);
+        out_.u16(quint16(perBucket));
+        for (const auto& [streamPos, inRecord] : buckets) {
+            out_.u32(streamPos);
+            out_.u16(inRecord);
+            out_.u16(0);
+        }
+    }
+
+private:
+    bool fits(qsizetype n) const { return out_.size() - start_ - 4 + n <= kMaxRecordData; }
+    void room(qsizetype n)
+    {
+        if (!fits(n))
+            begin(kContinue);
+    }
+    void begin(quint16 type)
+    {
+        end();
+        start_ = out_.size();
+        out_.u16(type);
+        out_.u16(0);
+        open_ = true;
+    }
+    void end()
+    {
+        if (open_)
+            out_.put16(start_ + 2, quint16(out_.size() - start_ - 4));
+        open_ = false;
+    }
+
+    Bytes& out_;
+    qsizetype start_ = 0;
+    bool open_ = false;
+};
+
 struct Globals {
-    QHash<QString, quint16> formatIds;   // number format -> FORMAT index
-    std::vector<quint16> columnXf;       // per column, the XF of its numbers
+    std::vector<quint16> columnXf;   // per column, the XF of its numbers
+    quint16 dateXf = 0;
+    quint16 dateTimeXf = 0;
+    quint16 booleanXf = 0;
+    std::vector<quint32> captionSst;
 };
 
 Globals writeGlobals(Bytes& out, const QList<SheetColumn>& columns, const QStringList& sheetNames,
-                     std::vector<qsizetype>& boundSheetOffsets)
+                     const Strings& strings, std::vector<qsizetype>& boundSheetOffsets)
 {
     Globals g;
     bof(out, 0x0005);
@@ -207,37 +357,40 @@ Globals writeGlobals(Bytes& out, const QList<SheetColumn>& columns, const QStrin
         out.u16(0); out.u16(0); out.u16(0x4000); out.u16(0x2000);
         out.u16(0x0038); out.u16(0); out.u16(0); out.u16(1); out.u16(0x0258);
     }
-    // Font 4 does not exist in this format: five records give fonts 0 to 3 and 5.
-    for (int i = 0; i < 5; ++i) {
-        Record r(out, kFont);
-        out.u16(220); out.u16(0); out.u16(0x7FFF); out.u16(400); out.u16(0);
-        out.u8(0); out.u8(0); out.u8(0x86); out.u8(0);   // GB2312 charset
-        const QString name = QStringLiteral("宋体");
-        out.u8(quint8(name.size()));
-        out.utf16(name);
-    }
-    quint16 next = 164;
-    for (const SheetColumn& c : columns) {
-        if (c.numberFormat.isEmpty() || g.formatIds.contains(c.numberFormat))
-            continue;
-        g.formatIds.insert(c.numberFormat, next);
+    // Five records give fonts 0 to 3 and 5; font 5 is the captions' bold one.
+    for (int i = 0; i < 5; ++i)
+        font(out, i == 4);
+
+    // The number formats in use, the date formats and the yes/no one, each once.
+    QStringList formats;
+    for (const SheetColumn& c : columns)
+        if (!c.numberFormat.isEmpty() && !formats.contains(c.numberFormat))
+            formats << c.numberFormat;
+    const QString booleanFormat = QStringLiteral("\"TRUE\";\"TRUE\";\"FALSE\"");
+    for (const QString& f : {QString::fromUtf16(kDateFormat), QString::fromUtf16(kDateTimeFormat), booleanFormat})
+        if (!formats.contains(f))
+            formats << f;
+    constexpr quint16 firstFormat = 164;
+    for (qsizetype i = 0; i < formats.size(); ++i) {
         Record r(out, kFormat);
-        out.u16(next);
-        out.u16(quint16(c.numberFormat.size()));
-        out.utf16(c.numberFormat);
-        ++next;
+        out.u16(quint16(firstFormat + i));
+        out.u16(quint16(formats[i].size()));
+        out.utf16(formats[i]);
     }
     for (int i = 0; i < 15; ++i)
-        xf(out, 0, true);
-    xf(out, 0, false);
-    QHash<quint16, quint16> xfOfFormat;
-    quint16 nextXf = 16;
-    for (auto it = g.formatIds.cbegin(); it != g.formatIds.cend(); ++it) {
-        xf(out, it.value(), false);
-        xfOfFormat.insert(it.value(), nextXf++);
-    }
+        xf(out, 0, 0, true);
+    xf(out, 0, 0, false);            // kDefaultXf
+    xf(out, kBoldFont, 0, false);    // kCaptionXf
+    const quint16 firstFormatXf = kCaptionXf + 1;
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        xf(out, 0, quint16(firstFormat + i), false);
+    const auto xfOf = [&](const QString& format) { return quint16(firstFormatXf + formats.indexOf(format)); };
     for (const SheetColumn& c : columns)
-        g.columnXf.push_back(c.numberFormat.isEmpty() ? 15 : xfOfFormat.value(g.formatIds.value(c.numberFormat)));
+        g.columnXf.push_back(c.numberFormat.isEmpty() ? kDefaultXf : xfOf(c.numberFormat));
+    g.dateXf = xfOf(QString::fromUtf16(kDateFormat));
+    g.dateTimeXf = xfOf(QString::fromUtf16(kDateTimeFormat));
+    g.booleanXf = xfOf(booleanFormat);
+
     { Record r(out, kStyle); out.u16(0x8000); out.u8(0); out.u8(0xFF); }
     for (const QString& name : sheetNames) {
         Record r(out, kBoundSheet);
@@ -248,33 +401,43 @@ Globals writeGlobals(Bytes& out, const QList<SheetColumn>& columns, const QStrin
         out.u8(quint8(name.size()));
         out.utf16(name);
     }
+    SstWriter(out).write(strings);
     eof(out);
     return g;
 }
 
-void label(Bytes& out, int row, int col, quint16 xfIndex, const QString& text)
+void labelSst(Bytes& out, int row, int col, quint16 xfIndex, quint32 sst)
 {
-    const QString t = text.left(kMaxLabel);
-    Record r(out, kLabel);
+    Record r(out, kLabelSst);
     out.u16(quint16(row)); out.u16(quint16(col)); out.u16(xfIndex);
-    out.u16(quint16(t.size()));
-    out.utf16(t);
+    out.u32(sst);
 }
 
+void number(Bytes& out, int row, int col, quint16 xfIndex, double value)
+{
+    Record r(out, kNumber);
+    out.u16(quint16(row)); out.u16(quint16(col)); out.u16(xfIndex);
+    out.f64(value);
+}
+
+// The cells of the sheets, read once to fill the string table and once to write them; the
+// strings' indexes are kept in reading order so the second pass needs no lookup.
 void writeSheet(Bytes& out, const SheetSource& source, const QList<SheetColumn>& columns, const Globals& g,
-                int firstRow, int rowCount)
+                const std::vector<quint32>& textSst, size_t& nextText, int firstRow, int rowCount)
 {
     bof(out, 0x0010);
+    for (int c = 0; c < columns.size(); ++c) {
+        Record r(out, kColInfo);
+        out.u16(quint16(c)); out.u16(quint16(c));
+        out.u16(quint16(std::clamp(columns[c].width, 1.0, 255.0) * 256));
+        out.u16(kDefaultXf); out.u16(0); out.u16(0);
+    }
     {
         Record r(out, kDimensions);
         out.u32(0); out.u32(quint32(rowCount + 1)); out.u16(0); out.u16(quint16(columns.size())); out.u16(0);
     }
-    {
-        Record r(out, kWindow2);
-        out.u16(0x06B6); out.u16(0); out.u16(0); out.u32(0x40); out.u16(0); out.u16(0); out.u32(0);
-    }
     for (int c = 0; c < columns.size(); ++c)
-        label(out, 0, c, 15, columns[c].caption);
+        labelSst(out, 0, c, kCaptionXf, g.captionSst[size_t(c)]);
     for (int i = 0; i < rowCount; ++i) {
         const int row = i + 1;
         for (int c = 0; c < columns.size(); ++c) {
@@ -283,22 +446,23 @@ void writeSheet(Bytes& out, const SheetSource& source, const QList<SheetColumn>&
             case SheetCell::Kind::Empty: break;
             case SheetCell::Kind::Text:
                 if (!cell.text.isEmpty())
-                    label(out, row, c, 15, cell.text);
+                    labelSst(out, row, c, kDefaultXf, textSst[nextText++]);
                 break;
-            case SheetCell::Kind::Number: {
-                Record r(out, kNumber);
-                out.u16(quint16(row)); out.u16(quint16(c)); out.u16(g.columnXf[size_t(c)]);
-                out.f64(cell.number);
-                break;
-            }
+            case SheetCell::Kind::Number: number(out, row, c, g.columnXf[size_t(c)], cell.number); break;
+            case SheetCell::Kind::Date: number(out, row, c, g.dateXf, cell.number); break;
+            case SheetCell::Kind::DateTime: number(out, row, c, g.dateTimeXf, cell.number); break;
             case SheetCell::Kind::Boolean: {
                 Record r(out, kBoolErr);
-                out.u16(quint16(row)); out.u16(quint16(c)); out.u16(15);
+                out.u16(quint16(row)); out.u16(quint16(c)); out.u16(g.booleanXf);
                 out.u8(cell.flag ? 1 : 0); out.u8(0);
                 break;
             }
             }
         }
+    }
+    {
+        Record r(out, kWindow2);
+        out.u16(0x06B6); out.u16(0); out.u16(0); out.u32(0x40); out.u16(0); out.u16(0); out.u32(0);
     }
     eof(out);
 }
@@ -415,13 +579,27 @@ void writeXls(const QString& path, const SheetSource& source, const QString& she
     for (int s = 0; s < sheets; ++s)
         names << (s == 0 ? base : base + QStringLiteral("_%1").arg(s + 1));
 
+    // Each sheet repeats the captions, so they are in the table once per sheet.
+    Strings strings;
+    std::vector<quint32> captionSst;
+    for (const SheetColumn& c : columns)
+        captionSst.push_back(strings.add(c.caption));
+    strings.total += quint32(columns.size() * (sheets - 1));
+    std::vector<quint32> textSst;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            if (const SheetCell cell = source.cell(r, c); cell.kind == SheetCell::Kind::Text && !cell.text.isEmpty())
+                textSst.push_back(strings.add(cell.text));
+
     Bytes out;
     std::vector<qsizetype> offsets;
-    const Globals g = writeGlobals(out, columns, names, offsets);
+    Globals g = writeGlobals(out, columns, names, strings, offsets);
+    g.captionSst = std::move(captionSst);
+    size_t nextText = 0;
     for (int s = 0; s < sheets; ++s) {
         out.put32(offsets[size_t(s)], quint32(out.size()));
         const int first = s * perSheet;
-        writeSheet(out, source, columns, g, first, std::min(perSheet, rows - first));
+        writeSheet(out, source, columns, g, textSst, nextText, first, std::min(perSheet, rows - first));
     }
     writeFile(path, compoundFile(std::move(out.data())));
 }

@@ -3,6 +3,7 @@
 // workbook of our own. Lists and statistics export their grids through this, and the daily
 // mail attaches such files, so nothing here needs widgets.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -10,7 +11,9 @@
 namespace common {
 
 struct SheetCell {
-    enum class Kind { Empty, Text, Number, Boolean };
+    // A date or date-time cell holds the spreadsheet's serial number (days since 1899-12-30)
+    // and shows as "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss".
+    enum class Kind { Empty, Text, Number, Boolean, Date, DateTime };
     Kind kind = Kind::Empty;
     QString text;
     double number = 0;
@@ -19,12 +22,17 @@ struct SheetCell {
     static SheetCell ofText(QString t) { return {Kind::Text, std::move(t), 0, false}; }
     static SheetCell ofNumber(double v) { return {Kind::Number, {}, v, false}; }
     static SheetCell ofBoolean(bool b) { return {Kind::Boolean, {}, 0, b}; }
+    static SheetCell ofDate(const QDate& d);
+    static SheetCell ofDateTime(const QDateTime& t);
+    // "yyyy-MM-dd" as a date cell, "yyyy-MM-dd HH:mm:ss" as a date-time cell; other texts stay
+    // text cells and an empty one an empty cell.
+    static SheetCell ofDateText(const QString& text);
 };
 
 struct SheetColumn {
     QString caption = {};
     QString numberFormat = {};   // the spreadsheet's format of its numbers ("0.00"), "" for General
-    int width = 12;         // in characters
+    double width = 12;      // in characters of the sheet's default font
 };
 
 // The rows of a sheet, read one cell at a time so that large lists are never copied.
@@ -41,11 +49,12 @@ public:
     explicit SheetError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The captions in the first row, the rows below. An existing file is replaced.
+// The captions in bold in the first row, the rows below, each column as wide as it says. An
+// existing file is replaced.
 void writeXlsx(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
 // The same as an .xls workbook. A sheet of that format holds 65,536 rows, so longer lists go
 // on in further sheets ("Sheet1", "Sheet1_2", ...), each with the captions again; texts are
-// cut to the 255 characters a cell of that format can hold.
+// cut to the 32,767 characters a cell of that format can hold.
 void writeXls(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
 
 // ".xls" (any case) writes .xls, every other name .xlsx.

@@ -38,9 +38,46 @@ constexpr const char* kServerFunctions[] = {
     R"(create or replace function instr(a text, b text) returns integer language sql immutable as $$
          select strpos(a, b) $$)",
     R"(create or replace aggregate total(double precision) (sfunc = float8pl, stype = double precision, initcond = '0'))",
+    // A value joined to a text reads as on the file: a real "100.0", "0.3" (15 significant
+    // digits), a comparison 1 or 0. Whole numbers of the other number types keep their own
+    // digits: without their own operators the server would take them as reals.
+    R"(create or replace function corvane_realtext(x double precision) returns text language sql immutable as $$
+         select case when x is null then null
+                     when x = trunc(x) and abs(x) < 1e15 then trunc(x)::numeric::text || '.0'
+                     when abs(x) >= 1e15 or abs(x) < 1e-4 or x <> x then x::text
+                     else rtrim(round(x::numeric, 14 - floor(log(abs(x)))::integer)::text, '0') end $$)",
+    R"(create or replace function corvane_cat(a double precision, b text) returns text language sql immutable as $$
+         select corvane_realtext(a) || b $$)",
+    R"(create or replace function corvane_cat(a text, b double precision) returns text language sql immutable as $$
+         select a || corvane_realtext(b) $$)",
+    R"(create or replace function corvane_cat(a boolean, b text) returns text language sql immutable as $$
+         select case when a then '1' when not a then '0' end || b $$)",
+    R"(create or replace function corvane_cat(a text, b boolean) returns text language sql immutable as $$
+         select a || case when b then '1' when not b then '0' end $$)",
+    R"(do $$ declare t text; begin
+         foreach t in array array['smallint', 'integer', 'bigint', 'numeric'] loop
+           execute format('create or replace function corvane_cat(a %s, b text) returns text language sql immutable
+                           as $f$ select a::text || b $f$', t);
+           execute format('create or replace function corvane_cat(a text, b %s) returns text language sql immutable
+                           as $f$ select a || b::text $f$', t);
+         end loop;
+         foreach t in array array['smallint', 'integer', 'bigint', 'numeric', 'double precision', 'boolean'] loop
+           begin
+             execute format('create operator || (leftarg = %s, rightarg = text, function = corvane_cat)', t);
+           exception when duplicate_function then null; when duplicate_object then null; end;
+           begin
+             execute format('create operator || (leftarg = text, rightarg = %s, function = corvane_cat)', t);
+           exception when duplicate_function then null; when duplicate_object then null; end;
+         end loop;
+       end $$)",
+    R"(create or replace function corvane_valuetext(v anyelement) returns text language sql immutable as $$
+         select case when pg_typeof(v) = 'double precision'::regtype then corvane_realtext(v::text::double precision)
+                     when pg_typeof(v) = 'boolean'::regtype then case when v::text = 'true' then '1' else '0' end
+                     else v::text end $$)",
     R"(create or replace function group_concat_step(acc text, v anyelement, sep text) returns text
        language sql immutable as $$
-         select case when v is null then acc when acc is null then v::text else acc || sep || v::text end $$)",
+         select case when v is null then acc when acc is null then corvane_valuetext(v)
+                     else acc || sep || corvane_valuetext(v) end $$)",
     R"(create or replace function group_concat_step(acc text, v anyelement) returns text
        language sql immutable as $$ select group_concat_step(acc, v, ',') $$)",
     R"(create or replace aggregate group_concat(anyelement) (sfunc = group_concat_step, stype = text))",
@@ -58,13 +95,21 @@ constexpr const char* kServerFunctions[] = {
 
 }  // namespace
 
+QStringList serverFunctionStatements()
+{
+    QStringList statements;
+    for (const char* sql : kServerFunctions)
+        statements << QString::fromUtf8(sql);
+    return statements;
+}
+
 void createServerFunctions(Connection& conn)
 {
     if (conn.engine() != Engine::Server)
         return;
     Transaction tx(conn);
-    for (const char* sql : kServerFunctions)
-        conn.exec(QString::fromUtf8(sql));
+    for (const QString& sql : serverFunctionStatements())
+        conn.exec(sql);
     tx.commit();
 }
 

@@ -90,6 +90,8 @@ QStringList createStatements(const TableDef& def, Engine engine = Engine::SQLite
 // len, ifnull, iif, instr, total, group_concat and the rest. Safe to run again; nothing to do
 // on the file.
 void createServerFunctions(Connection& conn);
+// The statements createServerFunctions runs, in order.
+QStringList serverFunctionStatements();
 
 // Drops, creates and seeds the table inside one transaction (joining the caller's), on the
 // working database of the data module or on another connection.

@@ -288,13 +288,27 @@ std::vector<std::pair<QString, QString>> cashVoucherVariables(db::TF_DataModule&
     return cashVoucherVariables(state, v);
 }
 
-common::PrintResult printCashVoucher(db::TF_DataModule& dm, const std::vector<std::pair<QString, QString>>& variables,
-                                     report::ReportOutput& output)
+common::PrintResult printVoucherTemplate(db::TF_DataModule& dm, const QString& file,
+                                         const std::vector<std::pair<QString, QString>>& variables,
+                                         report::ReportOutput& output)
 {
     db::Dataset& none = dm.query(u"Q_GoodsPrin");
     none.close();
-    return common::printTemplateFile(dm, QStringLiteral("xjyhd.fr3"), QString::fromUtf16(common::kLineDataset), none,
-                                     variables, output);
+    return common::printTemplateFile(dm, file, QString::fromUtf16(common::kLineDataset), none, variables, output);
+}
+
+common::PrintResult printListTemplate(db::TF_DataModule& dm, const QString& file, const db::Dataset& rows,
+                                      const QDate& from, const QDate& to, report::ReportOutput& output)
+{
+    return common::printTemplateFile(dm, file, QString::fromUtf16(common::kLineDataset), rows,
+                                     {{QStringLiteral("date1"), db::dateText(from)}, {QStringLiteral("date2"), db::dateText(to)}},
+                                     output);
+}
+
+common::PrintResult printCashVoucher(db::TF_DataModule& dm, const std::vector<std::pair<QString, QString>>& variables,
+                                     report::ReportOutput& output)
+{
+    return printVoucherTemplate(dm, QStringLiteral("xjyhd.fr3"), variables, output);
 }
 
 common::PrintResult printCashList(db::TF_DataModule& dm, CashList list, const db::Dataset& rows, const QDate& from,
@@ -303,9 +317,7 @@ common::PrintResult printCashList(db::TF_DataModule& dm, CashList list, const db
     const QString name = list == CashList::Pending  ? QStringLiteral("xjyhdsh.fr3")
                          : list == CashList::Detail ? QStringLiteral("xjyhmxb.fr3")
                                                     : QStringLiteral("xjyhhzb.fr3");
-    return common::printTemplateFile(dm, name, QString::fromUtf16(common::kLineDataset), rows,
-                                     {{QStringLiteral("date1"), db::dateText(from)}, {QStringLiteral("date2"), db::dateText(to)}},
-                                     output);
+    return printListTemplate(dm, name, rows, from, to, output);
 }
 
 }  // namespace finance

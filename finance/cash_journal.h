@@ -91,4 +91,11 @@ enum class CashList { Pending, Detail, Summary };
 common::PrintResult printCashList(db::TF_DataModule& dm, CashList list, const db::Dataset& rows, const QDate& from,
                                   const QDate& to, report::ReportOutput& output);
 
+// The finance vouchers print variables only; their lists print the rows shown with the range.
+common::PrintResult printVoucherTemplate(db::TF_DataModule& dm, const QString& file,
+                                         const std::vector<std::pair<QString, QString>>& variables,
+                                         report::ReportOutput& output);
+common::PrintResult printListTemplate(db::TF_DataModule& dm, const QString& file, const db::Dataset& rows,
+                                      const QDate& from, const QDate& to, report::ReportOutput& output);
+
 }  // namespace finance

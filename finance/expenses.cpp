@@ -263,6 +263,21 @@ std::vector<std::pair<QString, QString>> expenseVoucherVariables(db::TF_DataModu
     return cashVoucherVariables(state, v);
 }
 
+common::PrintResult printExpenseVoucher(db::TF_DataModule& dm, const std::vector<std::pair<QString, QString>>& variables,
+                                        report::ReportOutput& output)
+{
+    return printVoucherTemplate(dm, QStringLiteral("fyd.fr3"), variables, output);
+}
+
+common::PrintResult printExpenseList(db::TF_DataModule& dm, ExpenseList list, const db::Dataset& rows, const QDate& from,
+                                     const QDate& to, report::ReportOutput& output)
+{
+    const QString name = list == ExpenseList::Pending  ? QStringLiteral("fyjsrdsh.fr3")
+                         : list == ExpenseList::Detail ? QStringLiteral("fyjsrmxb.fr3")
+                                                       : QStringLiteral("fyjsrhzb.fr3");
+    return printListTemplate(dm, name, rows, from, to, output);
+}
+
 QString addExpenseType(db::TF_DataModule& dm, const QString& name, const QString& note, bool income)
 {
     const QString stored = common::safeText(common::trimBlanks(name));
@@ -297,14 +312,21 @@ QString modifyExpenseType(db::TF_DataModule& dm, std::int64_t id, const QString&
     return {};
 }
 
-QString deleteExpenseType(db::TF_DataModule& dm, std::int64_t id)
+QString expenseTypeDeleteRefusal(db::TF_DataModule& dm, std::int64_t id)
 {
-    db::Transaction tx(dm.ADOConn);
     const QString name = typeName(dm, id);
     if (kBuiltinTypes.contains(name))
         return t(texts::kBuiltinTypeNoDelete);
     if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_yyfy where fy_lx=? limit 1"), {name}).isEmpty())
         return t(texts::kTypeInUse);
+    return {};
+}
+
+QString deleteExpenseType(db::TF_DataModule& dm, std::int64_t id)
+{
+    db::Transaction tx(dm.ADOConn);
+    if (QString refusal = expenseTypeDeleteRefusal(dm, id); !refusal.isEmpty())
+        return refusal;
     dm.execSql(QStringLiteral("delete from jxc_fylx where id=?"), {static_cast<long long>(id)});
     tx.commit();
     return {};

@@ -70,9 +70,19 @@ common::documents::Query expenseSummaryQuery(const ExpenseSearch& search);
 std::vector<std::pair<QString, QString>> expenseVoucherVariables(db::TF_DataModule& dm, const common::RunState& state,
                                                                  std::int64_t rowId);
 
+// The voucher "fyd.fr3" and, over the rows shown, "fyjsrdsh.fr3" (pending), "fyjsrmxb.fr3"
+// (approved detail) and "fyjsrhzb.fr3" (summary).
+common::PrintResult printExpenseVoucher(db::TF_DataModule& dm, const std::vector<std::pair<QString, QString>>& variables,
+                                        report::ReportOutput& output);
+enum class ExpenseList { Pending, Detail, Summary };
+common::PrintResult printExpenseList(db::TF_DataModule& dm, ExpenseList list, const db::Dataset& rows, const QDate& from,
+                                     const QDate& to, report::ReportOutput& output);
+
 // Types. An empty name changes nothing and answers "".
 QString addExpenseType(db::TF_DataModule& dm, const QString& name, const QString& note, bool income);
 QString modifyExpenseType(db::TF_DataModule& dm, std::int64_t id, const QString& name, const QString& note);
+// Why the type cannot be deleted ("" when it can); asked before the question.
+QString expenseTypeDeleteRefusal(db::TF_DataModule& dm, std::int64_t id);
 QString deleteExpenseType(db::TF_DataModule& dm, std::int64_t id);
 
 }  // namespace finance

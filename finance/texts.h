@@ -20,6 +20,9 @@ inline constexpr char16_t kVoucherGone[] = u"该单据已不存在！";
 
 inline constexpr char16_t kApproveAllQuestion[] =
     u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n如需审核某个单据，请按右键！";
+// The same question of the expense and invoice lists, its hint in brackets.
+inline constexpr char16_t kApproveAllListQuestion[] =
+    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
 
 }  // namespace finance::texts
 

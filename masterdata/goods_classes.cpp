@@ -73,8 +73,8 @@ QString deleteClassRefusal(db::TF_DataModule& dm, qint64 key)
 void deleteClassTree(db::TF_DataModule& dm, qint64 key)
 {
     // The tree's own rows: the class and, through the parent keys, all below it.
-    dm.execSql(QStringLiteral("with recursive sub(k) as (select ? union select c.gc_key from jxc_goodsclass c, sub "
-                              "where c.gc_pid=sub.k) delete from jxc_goodsclass where gc_key in (select k from sub)"),
+    dm.execSql(QStringLiteral("with recursive sub(k) as (select gc_key from jxc_goodsclass where gc_key=? union "
+                              "select c.gc_key from jxc_goodsclass c, sub where c.gc_pid=sub.k) delete from jxc_goodsclass where gc_key in (select k from sub)"),
                {static_cast<long long>(key)});
 }
 

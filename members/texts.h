@@ -40,4 +40,40 @@ inline constexpr char16_t kGiftAmountExists[] = u"充值金额已经存在，请
 inline constexpr char16_t kGiftAmountRepeated[] = u"充值金额不能重复，请重新输入！";
 inline constexpr char16_t kConfirmDeleteGift[] = u"您确定要删除该充值赠送信息吗！";
 
+inline constexpr char16_t kTopUpZero[] = u"储值金额不能为零！";
+inline constexpr char16_t kTopUpNotPositive[] = u"储值金额不能为零或负数！";
+inline constexpr char16_t kCorrectionBeyondBalance[] = u"冲减金额不能超过卡内余额！";
+inline constexpr char16_t kPaymentShort[] = u"付款金额不足，不能保存！";
+inline constexpr char16_t kTopUpKind[] = u"储值卡续费";
+inline constexpr char16_t kOpeningTopUp[] = u"会员开户时充值";
+inline constexpr char16_t kBatchDonePrefix[] = u"共有";
+inline constexpr char16_t kBatchDoneSuffix[] = u"个会员卡续费成功！";
+inline constexpr char16_t kTopUpDone[] = u"会员充值成功！";
+
+inline constexpr char16_t kCardNoRequired[] = u"会员编号必须填写！";
+inline constexpr char16_t kPasswordsDiffer[] = u"两次密码输入不一致！";
+inline constexpr char16_t kNameRequired[] = u"会员名称必须填写！";
+inline constexpr char16_t kStoredValueNegative[] = u"储值金额不能为负数！";
+inline constexpr char16_t kCardNoTaken[] = u"会员卡号不能重复！";
+inline constexpr char16_t kCardNoTakenOnChange[] = u"会员编号不能重复！";
+inline constexpr char16_t kNoClassForPoints[] = u"会员卡级别设置有误，会员卡升级没有成功！";
+inline constexpr char16_t kMemberAdded[] = u"会员添加成功！";
+
+inline constexpr char16_t kSmsUserRequired[] = u"用户名必须填写！";
+inline constexpr char16_t kSmsPasswordRequired[] = u"密码必须填写！";
+
+inline constexpr char16_t kBatchNoMembers[] = u"单据中会员信息，不能保存！";
+inline constexpr char16_t kSmsTextRequired[] = u"请输入短信内容！";
+inline constexpr char16_t kSmsNotDefinedOnSend[] = u"您还没有定义短信参数，\r\n\r\n请在“已发短信”界面定义短信参数！";
+inline constexpr char16_t kSmsNotDefinedOnOpen[] = u"您还没有定义短信参数，\r\n\r\n要在发送短信之前定义短信参数！";
+inline constexpr char16_t kPickMembers[] = u"请选择会员！";
+inline constexpr char16_t kConfirmRemoveBatchRow[] = u"您确定要删除当前选中的会员吗！";
+inline constexpr char16_t kConfirmDeleteSent[] = u"您确定要删除选中的信息吗！";
+inline constexpr char16_t kConfirmDeleteAllSms[] = u"您的操作将删除全部短信信息！确认吗？";
+inline constexpr char16_t kSmsResent[] = u"短信发送成功！";
+inline constexpr char16_t kDefaultTopUpTemplate[] =
+    u"尊敬的{hyname} 您好：您已成功充值{czje}，您的储值卡当前余额为{czkje}。感谢您的支持，祝您生活愉快！";
+inline constexpr char16_t kDefaultSaleTemplate[] =
+    u"尊敬的{hyname} 您好：您的会员卡{hybh}，消费{xfje}元，本次消费积分{bcjf}，当前总积分{zjf}，您的储值卡当前余额为{czkje}。感谢您的支持，祝您生活愉快！";
+
 }  // namespace members::texts

@@ -1,6 +1,7 @@
 #include "posting/balances.h"
 
 #include "db/data_module.h"
+#include "db/row_updates.h"
 #include "posting/decimals.h"
 
 namespace posting {
@@ -13,32 +14,33 @@ using detail::stored;
 // date; a row moves the balance by plus1 + plus2 - minus.
 struct BalanceLedger {
     const char* start;    // the running value of the last counted row before the date
-    const char* walk;     // id, plus1, plus2, minus of every counted row from the date, in order
-    const char* write;    // running value, id
+    const char* walk;     // id, plus1, plus2, minus, running value of every counted row from the date, in order
+    const char* table;    // where the running value is written
+    const char* column;
 };
 
 constexpr BalanceLedger kPartyLedger{
     R"(select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? and k_rq<?
        order by k_rq desc, id desc limit 1)",
-    R"(select id, k_qcje, k_yfje, k_sfje from jxc_ysyfk where k_ghskh=? and k_type=? and k_rq>=?
+    R"(select id, k_qcje, k_yfje, k_sfje, k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? and k_rq>=?
        order by k_rq, id)",
-    "update jxc_ysyfk set k_ljje=? where id=?",
+    "jxc_ysyfk", "k_ljje",
 };
 
 constexpr BalanceLedger kInvoiceLedger{
     R"(select fp_ljje from jxc_fpdjb where fp_ghskh=? and fp_type=? and fp_check<>0 and fp_rq<?
        order by fp_rq desc, id desc limit 1)",
-    R"(select id, fp_qcje, fp_yfje, fp_kpje from jxc_fpdjb where fp_ghskh=? and fp_type=? and fp_check<>0
+    R"(select id, fp_qcje, fp_yfje, fp_kpje, fp_ljje from jxc_fpdjb where fp_ghskh=? and fp_type=? and fp_check<>0
        and fp_rq>=? order by fp_rq, id)",
-    "update jxc_fpdjb set fp_ljje=? where id=?",
+    "jxc_fpdjb", "fp_ljje",
 };
 
 constexpr BalanceLedger kCashLedger{
     R"(select xj_ljje from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq<?
        order by xj_rq desc, id desc limit 1)",
-    R"(select id, xj_je, 0, 0 from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq>=?
+    R"(select id, xj_je, 0, 0, xj_ljje from jxc_xjyh where xj_kmmc=? and xj_chk='1' and xj_rq>=?
        order by xj_rq, id)",
-    "update jxc_xjyh set xj_ljje=? where id=?",
+    "jxc_xjyh", "xj_ljje",
 };
 
 // Re-runs the balance from the date on; returns the balance after the last row (the
@@ -53,26 +55,17 @@ double rerun(db::Connection& conn, const BalanceLedger& ledger, db::Params key, 
         if (start.step())
             balance = stored(start.value(0).toDouble());
     }
-    struct Move {
-        std::int64_t id;
-        double delta[3];
-    };
-    std::vector<Move> moves;
-    {
-        db::Statement walk(conn, QString::fromUtf8(ledger.walk));
-        walk.bind(key);
-        while (walk.step())
-            moves.push_back({walk.value(0).toInteger(),
-                             {walk.value(1).toDouble(), walk.value(2).toDouble(), walk.value(3).toDouble()}});
+    // Only rows whose balance changes are written (an empty one always is), in batches.
+    db::RowUpdates writes(conn, QString::fromUtf8(ledger.table), {QString::fromUtf8(ledger.column)});
+    db::Statement walk(conn, QString::fromUtf8(ledger.walk));
+    walk.bind(key);
+    while (walk.step()) {
+        balance = stored(balance + walk.value(1).toDouble() + walk.value(2).toDouble() - walk.value(3).toDouble());
+        const db::Value held = walk.value(4);
+        if (held.isNull() || held.isText() || held.toDouble() != balance)
+            writes.add(walk.value(0).toInteger(), {balance});
     }
-    db::Statement write(conn, QString::fromUtf8(ledger.write));
-    for (const Move& m : moves) {
-        balance = stored(balance + m.delta[0] + m.delta[1] - m.delta[2]);
-        write.bind(1, balance);
-        write.bind(2, db::Value(static_cast<long long>(m.id)));
-        write.step();
-        write.reset();
-    }
+    writes.flush();
     return balance;
 }
 

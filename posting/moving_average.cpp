@@ -3,6 +3,7 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "db/row_updates.h"
 #include "posting/decimals.h"
 
 #include <cmath>
@@ -143,6 +144,19 @@ void applyRow(Running& r, const WalkRow& row, int qtyDecimals, int amountDecimal
     r.value = r.quantity == 0 ? 0.0 : db::roundTo(r.average * r.quantity, valueDecimals);
 }
 
+// Whether the row holds the figures already (from column `first` of the walk on); an empty
+// figure is never taken for a zero.
+bool holds(const db::Statement& walk, int first, std::initializer_list<double> figures)
+{
+    int i = first;
+    for (double f : figures) {
+        const db::Value v = walk.value(i++);
+        if (v.isNull() || v.isText() || v.toDouble() != f)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId, LedgerRow row)
@@ -170,30 +184,32 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
     const int amountDecimals = detail::amountDecimals(state);
     const int valueDecimals = detail::stockValueDecimals(state);
 
-    // One pass: each row is rewritten as soon as it is read. The walk's index holds none of
-    // the columns written, so the rewrite never moves a row within the walk.
+    // One pass: each row's figures are worked out as it is read, and only rows whose figures
+    // change are written, a batch at a time, so a server pays one round trip per batch instead
+    // of one per row. The walk's index holds none of the columns written, so the writes never
+    // move a row within the walk.
     db::Statement walk(conn, QStringLiteral(R"(
-        select id, gl_flag, gl_sl, gl_je, gl_dj from jxc_goodslist
+        select id, gl_flag, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist
         where g_sn=? and ck_sn=? and gl_kdrq>=? and id<>?
         order by gl_kdrq, id)"));
     // Ids start at 1, so 0 excludes nothing.
     walk.bind({product, warehouse, date, row == LedgerRow::Exclude ? rowId : std::int64_t{0}});
-    db::Statement write(conn, QStringLiteral(
-        "update jxc_goodslist set gl_sqsl=?, gl_sqje=?, gl_pjjj=?, gl_kc=?, gl_kczje=? where id=?"));
+    db::RowUpdates writes(conn, QStringLiteral("jxc_goodslist"),
+                          {QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"),
+                           QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
     while (walk.step()) {
         const double quantity = walk.value(2).toDouble();
         const WalkRow w{flagClasses(walk.value(1), quantity), quantity, walk.value(3).toDouble(),
                         walk.value(4).toDouble()};
-        write.bind(1, stored(r.quantity));
-        write.bind(2, stored(r.value));
+        const double before = stored(r.quantity);
+        const double beforeValue = stored(r.value);
         applyRow(r, w, qtyDecimals, amountDecimals, valueDecimals);
-        write.bind(3, stored(r.average));
-        write.bind(4, stored(r.quantity));
-        write.bind(5, stored(r.value));
-        write.bind(6, walk.value(0));
-        write.step();
-        write.reset();
+        const std::initializer_list<double> figures{before, beforeValue, stored(r.average), stored(r.quantity),
+                                                    stored(r.value)};
+        if (!holds(walk, 5, figures))
+            writes.add(walk.value(0).toInteger(), figures);
     }
+    writes.flush();
 
     if (!state.fixedCostPrice && (flagClasses(flag, 0) & CostWriter)) {
         conn.exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),

@@ -7,6 +7,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "posting/settlement.h"
+#include "purchasing/photos.h"
 #include "purchasing/receipt_approval.h"
 
 namespace purchasing {
@@ -333,6 +334,43 @@ QString supplierQuotesSql()
         "select a.gb_bjrq,a.gb_bj,b.g_jj,b.g_sj,c.u_name,a.gb_note from jxc_ghsbj a "
         "left join jxc_goods b on a.g_sn=b.g_sn left join jxc_user c on a.u_sn=c.u_sn "
         "where a.g_sn=? and a.ghs_sn=? order by a.id limit 10");
+}
+
+bool ReceiptRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                                 const QString& number) const
+{
+    if (!DocumentRules::deletePending(dm, state, kind, number))
+        return false;
+    if (state.purchasePhotoEnabled)
+        deletePhotos(dm.programFolder(), number);
+    return true;
+}
+
+void ReceiptRules::afterRenumber(db::TF_DataModule& dm, const common::RunState& state, const QString& from,
+                                 const QString& to) const
+{
+    if (state.purchasePhotoEnabled)
+        movePhotos(dm.programFolder(), from, to);
+}
+
+std::vector<std::pair<QString, QString>> receiptEntryPrintVariables(db::TF_DataModule& dm, const common::RunState& state,
+                                                                    const DocHeader& header,
+                                                                    const common::EntryNames& names)
+{
+    auto variables = common::tradeEntryPrintVariables(state, header, names);
+    db::Dataset supplier(QStringLiteral("supplier"), dm.ADOConn);
+    supplier.setSql(QStringLiteral("select * from jxc_ghsxx where ghs_sn=? order by id limit 1"), {header.party});
+    supplier.open();
+    const auto column = [&supplier](const char16_t* name) { return supplier.fieldByName(name).asString(); };
+    variables.insert(variables.end(), {
+        {QStringLiteral("ghsName"), names.party.trimmed()},
+        {QStringLiteral("ghsLxr"), column(u"ghs_lxr")},
+        {QStringLiteral("ghsTele"), column(u"ghs_tele")},
+        {QStringLiteral("ghsAddress"), column(u"ghs_address")},
+        {QStringLiteral("xkzh"), column(u"ghs_xkzh")},
+        {QStringLiteral("zczh"), column(u"ghs_zczh")},
+    });
+    return variables;
 }
 
 }  // namespace purchasing

@@ -6,6 +6,7 @@
 
 #include "common/documents/document_rules.h"
 #include "common/documents/line_calc.h"
+#include "common/printing/print_variables.h"
 
 #include <cstdint>
 
@@ -35,6 +36,12 @@ public:
     ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
     void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                      const DocHeader& header) const override;
+    // Photos taken under the entered number follow the receipt to its saved one.
+    void afterRenumber(db::TF_DataModule& dm, const common::RunState& state, const QString& from,
+                       const QString& to) const override;
+    // A deleted pending receipt takes its photos with it, once the deletion is committed.
+    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                       const QString& number) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
     bool movedQtyFollowsQty(const common::RunState& state) const override;
     bool printsOnSave(const common::RunState& state) const override;
@@ -66,6 +73,15 @@ ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& sta
 // The product of a barcode: the product's own, then (with auxiliary units on) a unit's, then
 // an extra barcode's; "" when none.
 QString goodsOfBarcode(db::TF_DataModule& dm, const common::RunState& state, const QString& barcode);
+
+// ---- printing from the entry page ----------------------------------------------------------
+
+// The variables of a receipt printed from the entry page, saved or not: those of every trading
+// document with the supplier's name as shown and its contact, licence and registration from
+// its record.
+std::vector<std::pair<QString, QString>> receiptEntryPrintVariables(db::TF_DataModule& dm, const common::RunState& state,
+                                                                    const DocHeader& header,
+                                                                    const common::EntryNames& names);
 
 // ---- prices and history of the line dialog -------------------------------------------------
 

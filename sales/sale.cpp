@@ -465,7 +465,6 @@ std::vector<std::pair<QString, QString>> saleEntryPrintVariables(db::TF_DataModu
                                                                  const DocHeader& h, const EntryNames& names)
 {
     const TradeHeader& t = h.trade;
-    const auto capitals = [](double v) { return common::getCapitalAmount(common::formatNumber(v, QStringLiteral("#.00"))); };
     db::Dataset c(QStringLiteral("customer"), dm.ADOConn);
     c.setSql(QStringLiteral("select * from jxc_khxx where kh_sn=? order by id limit 1"), {h.party});
     c.open();
@@ -473,39 +472,20 @@ std::vector<std::pair<QString, QString>> saleEntryPrintVariables(db::TF_DataModu
     const double balance = posting::getPartyLatestBalance(dm, s, h.party, posting::kCustomerKind);
     const double beforeTax =
         dm.getSqlValue(QStringLiteral("select total(ls_je) from jxc_lsxssp where gl_djh=?"), {h.number}).toDouble();
-    return {
-        {QStringLiteral("comName"), s.companyName},
-        {QStringLiteral("comTele"), s.companyPhone},
-        {QStringLiteral("comLxr"), s.companyContact},
-        {QStringLiteral("comAddress"), s.companyAddress},
-        {QStringLiteral("khName"), names.customer},
+    auto variables = common::tradeEntryPrintVariables(s, h, names);
+    variables.insert(variables.end(), {
+        {QStringLiteral("khName"), names.party},
         {QStringLiteral("khLxr"), customer(u"kh_lxr")},
         {QStringLiteral("khTele"), customer(u"kh_tele")},
         {QStringLiteral("khAddress"), customer(u"kh_address")},
         {QStringLiteral("khNote"), customer(u"kh_note")},
         {QStringLiteral("xkzh"), customer(u"kh_xkzh")},
         {QStringLiteral("zczh"), customer(u"kh_zczh")},
-        {QStringLiteral("ckName"), names.warehouse},
         {QStringLiteral("khqk"), db::realText(balance)},
-        {QStringLiteral("jhDate"), h.date},
-        {QStringLiteral("Note"), h.note},
-        {QStringLiteral("aName"), h.operatorName},
-        {QStringLiteral("gldjh2"), t.originalNo.trimmed()},
-        {QStringLiteral("uName"), names.handler},
-        {QStringLiteral("Kmmc"), t.accountName},
-        {QStringLiteral("yunfei"), db::realText(t.freight)},
-        {QStringLiteral("baozfei"), db::realText(t.packing)},
-        {QStringLiteral("fpno"), t.invoiceNo.trimmed()},
-        {QStringLiteral("checker"), QString()},
-        {QStringLiteral("chkrq"), QString()},
-        {QStringLiteral("xxyh"), QString()},
-        {QStringLiteral("xxyf"), db::realText(t.due)},
-        {QStringLiteral("xxsf"), db::realText(t.paid)},
         {QStringLiteral("ljqkje"), db::realText(balance + t.due - t.paid)},
-        {QStringLiteral("yf"), capitals(t.due)},
-        {QStringLiteral("sf"), capitals(t.paid)},
-        {QStringLiteral("yf2"), capitals(beforeTax)},
-    };
+        {QStringLiteral("yf2"), common::getCapitalAmount(common::formatNumber(beforeTax, QStringLiteral("#.00")))},
+    });
+    return variables;
 }
 
 }  // namespace sales

@@ -5,6 +5,7 @@
 // the discount floor) and the history, quotes and batches its line dialog shows.
 
 #include "common/documents/document_rules.h"
+#include "common/printing/print_variables.h"
 
 #include <cstdint>
 #include <utility>
@@ -98,11 +99,7 @@ namespace sales {
 // ---- printing the sale on screen -----------------------------------------------------------
 
 // What the entry page shows besides the header values: the names of its choices.
-struct EntryNames {
-    QString customer;
-    QString warehouse;
-    QString handler;
-};
+using EntryNames = common::EntryNames;
 
 // The header variables of a sale printed from the entry page before it is saved: the values on
 // screen, the customer's record, no approver, and the balance with this sale (balance + due −

@@ -33,6 +33,11 @@ QString noStockRowText(const QString& goodsName, bool negativeAllowed);
 QString lowPrepaymentText(const QString& prepayment);
 
 // ---- returns -------------------------------------------------------------------------------
+inline constexpr char16_t kReturnBatchUnknownQuestion[] = u"批号不存在或批号与有效期不匹配，确认退货吗？";
+inline constexpr char16_t kNoWarehouseForReturn[] = u"请添加仓库信息！";
+inline constexpr char16_t kSaveReturnFirst[] = u"请先保存本次的退货单据！";
+inline constexpr char16_t kQueryAlreadyOpen[] =
+    u"“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！";
 inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单退货，不能重复退货！";
 
 }  // namespace sales

@@ -76,6 +76,11 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::TextAlignmentRole && col && col->numeric())
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole) {
+        if (col && col->nonZeroColor.isValid() && db::roundTo(ds_.value(index.row(), field).toDouble(), 8) != 0)
+            return col->nonZeroColor;
+        return {};
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (col && !col->format.isEmpty() && role == Qt::DisplayRole) {

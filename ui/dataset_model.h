@@ -3,6 +3,7 @@
 // go through the dataset's edit and post, as they did with data-aware grids.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct GridColumn {
     int decimals = -1;
     bool check = false;     // a yes/no column, shown as a check box
     bool hidden = false;    // in the model, not shown until made visible
+    // A numeric cell whose value is not 0 is drawn in this colour (none when invalid): open
+    // balances in red, later settlements in blue.
+    QColor nonZeroColor = {};
 
     bool numeric() const { return decimals >= 0; }
 };

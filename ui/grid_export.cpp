@@ -27,9 +27,33 @@ GridSheet::GridSheet(const DataGrid& grid) : GridSheet(*grid.view(), *grid.model
 {
 }
 
+namespace {
+
+bool isDateText(const QString& t)
+{
+    return common::SheetCell::ofDateText(t).kind != common::SheetCell::Kind::Text;
+}
+
+}  // namespace
+
 GridSheet::GridSheet(const QTableView& view, const DatasetModel& model)
     : view_(view), model_(model), shown_(shownColumns(view))
 {
+    // A text column holds dates when each of its values is a date or a date-time ("yyyy-MM-dd",
+    // "yyyy-MM-dd HH:mm:ss", as every date is stored) or empty, and one at least is not empty.
+    const int rows = rowCount();
+    for (int c : shown_) {
+        const GridColumn col = model_.column(c);
+        const int field = model_.fieldOf(c);
+        bool dates = !col.check && !col.numeric() && field >= 0;
+        bool any = false;
+        for (int r = 0; dates && r < rows; ++r) {
+            const QString t = model_.dataset().value(r, field).toText();
+            any = any || !t.isEmpty();
+            dates = isDateText(t);
+        }
+        dates_ << (dates && any);
+    }
 }
 
 QList<common::SheetColumn> GridSheet::columns() const
@@ -42,7 +66,8 @@ QList<common::SheetColumn> GridSheet::columns() const
         if (col.numeric())
             s.numberFormat = col.decimals == 0 ? QStringLiteral("0")
                                                : QStringLiteral("0.") + QString(col.decimals, u'0');
-        s.width = std::clamp(view_.horizontalHeader()->sectionSize(c) / 7, 6, 60);
+        // A character of the sheet's default font is about seven pixels wide.
+        s.width = std::clamp(view_.horizontalHeader()->sectionSize(c) / 7.0, 2.0, 120.0);
         out << s;
     }
     return out;
@@ -59,8 +84,10 @@ common::SheetCell GridSheet::cell(int row, int column) const
     const DatasetModel& model = model_;
     const GridColumn col = model.column(c);
     const db::Value& v = model.dataset().value(row, model.fieldOf(c));
+    if (dates_[column])
+        return common::SheetCell::ofDateText(v.toText());
     if (col.check)
-        return common::SheetCell::ofBoolean(v.toBool());
+        return v.isNull() ? common::SheetCell{} : common::SheetCell::ofBoolean(v.toBool());
     if (col.numeric()) {
         if (v.isNull())
             return {};

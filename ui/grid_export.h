@@ -1,6 +1,7 @@
 #pragma once
 // Exporting a grid as a spreadsheet: the rows of its dataset as the grid shows them, in the
-// shown columns and their order, numbers as numbers and check boxes as yes/no values.
+// shown columns, their order and their widths, numbers as numbers, dates as dates, check boxes
+// as yes/no values and nothing where the value is NULL.
 
 #include "common/sheet_writer.h"
 
@@ -34,6 +35,7 @@ private:
     const QTableView& view_;
     const DatasetModel& model_;
     QList<int> shown_;
+    QList<bool> dates_;   // per shown column
 };
 
 // Asks for a file (no name proposed) and writes the grid there: an .xls name writes .xls,

@@ -3,6 +3,9 @@
 #include "ui/printing/document_print_window.h"
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
+#include "finance/windows/dealings_window.h"
+#include "finance/windows/expenses_window.h"
+#include "finance/windows/ledger_window.h"
 #include "finance/windows/voucher_list_window.h"
 #include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
@@ -18,12 +21,14 @@
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "sales/windows/sale_window.h"
+#include "sales/windows/return_window.h"
 #include "shell/login.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/opening_window.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
+#include "shell/windows/grid_hint_window.h"
 #include "shell/windows/help_window.h"
 #include "shell/windows/lock_window.h"
 #include "shell/windows/login_window.h"
@@ -88,12 +93,18 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
     return w;
 }
 
-// The member window opens the card settings by name.
+// The member window opens the card settings by name and the layout hint before its grids
+// are rearranged.
 std::unique_ptr<QDialog> memberWindow(const WindowContext& c)
 {
     auto w = std::make_unique<members::TF_Hygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
+    common::RunState* state = &c.state;
     w->openCardSettings = [windows](QWidget*) { windows->open(u"TF_Hyksz"); };
+    w->showLayoutHint = [state](QWidget* parent) {
+        shell::TF_GridMsg hint(*state, parent);
+        hint.exec();
+    };
     return w;
 }
 
@@ -172,6 +183,17 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
     return w;
 }
 
+// The customer return; its customer panel changes customers, its handler comes from the staff picker.
+std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
+    w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifyCustomerFromPanel(dm, state, window);
+    };
+    return w;
+}
+
 // The salesman window opens the staff list and the statistics by their class and previews the
 // documents it lists.
 std::unique_ptr<QDialog> salesmen(const WindowContext& c)
@@ -191,6 +213,20 @@ template <finance::VoucherType type>
 std::unique_ptr<QDialog> voucherList(const WindowContext& c)
 {
     return finance::makeVoucherWindow(c.dm, c.state, type, c.parent);
+}
+
+// The receivables and payables management are one window over the side's descriptor.
+template <bool customer>
+std::unique_ptr<QDialog> ledger(const WindowContext& c)
+{
+    return finance::makeLedgerWindow(c.dm, c.state, customer, c.parent);
+}
+
+// The customer and supplier dealings are one window over the side's descriptor.
+template <bool customer>
+std::unique_ptr<QDialog> dealings(const WindowContext& c)
+{
+    return finance::makeDealingsWindow(c.dm, c.state, customer, c.parent);
 }
 
 constexpr Lifetime K = Lifetime::Kept;
@@ -214,7 +250,7 @@ const WindowClass kClasses[] = {
     {u"TF_Jthcx", u"进退货查询", K, {}},
     // sales
     {u"TF_Spxs", u"商品销售", K, sale},
-    {u"TF_Xsth", u"顾客退货", K, {}},
+    {u"TF_Xsth", u"顾客退货", K, customerReturn},
     {u"TF_Spdd", u"销售订单", K, {}},
     {u"TF_Xsdjcx", u"销售退货查询", K, {}},
     {u"TF_Khjhgl", u"客户借货管理", K, {}},
@@ -239,16 +275,16 @@ const WindowClass kClasses[] = {
     // finance
     {u"TF_Yskdj", u"应收款登记", K, voucherList<finance::VoucherType::Receivable>},
     {u"TF_Ysksk", u"收款登记", K, voucherList<finance::VoucherType::Collection>},
-    {u"TF_Yskgl", u"应收款管理", K, {}},
+    {u"TF_Yskgl", u"应收款管理", K, ledger<true>},
     {u"TF_Yfkdj", u"应付款登记", K, voucherList<finance::VoucherType::Payable>},
     {u"TF_Yfkfk", u"付款登记", K, voucherList<finance::VoucherType::Payment>},
-    {u"TF_Yfkgl", u"应付款管理", K, {}},
-    {u"TF_WlzwKh", u"往来账务(客户)", K, {}},
-    {u"TF_WlzwGhs", u"往来账务(供货商)", K, {}},
+    {u"TF_Yfkgl", u"应付款管理", K, ledger<false>},
+    {u"TF_WlzwKh", u"往来账务(客户)", K, dealings<true>},
+    {u"TF_WlzwGhs", u"往来账务(供货商)", K, dealings<false>},
     {u"TF_Khzhgl", u"客户管理", K, {}},
     {u"TF_GhsZhgl", u"供货商管理", K, {}},
     {u"TF_Xjyh", u"现金银行", K, withState<finance::TF_Xjyh>()},
-    {u"TF_Fyjsr", u"费用及收入", K, {}},
+    {u"TF_Fyjsr", u"费用及收入", K, withState<finance::TF_Fyjsr>()},
     {u"TF_Gdzc", u"固定资产台帐", K, {}},
     {u"TF_Fpcg", u"进货发票管理", K, {}},
     {u"TF_Fpxs", u"销售发票管理", K, {}},

@@ -44,15 +44,22 @@ ApprovalOutcome DocumentRules::approveWith(db::TF_DataModule& dm, RunState& stat
     return out;
 }
 
+QString DocumentRules::discountColumn(const DocKind& kind) const
+{
+    return headerColumn(kind.stored(), "yhje");
+}
+
 Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const
 {
     const DocStorage& s = kind.stored();
     const PartyTable p = partyTable(s.partyKind);
     const bool party = *p.table != 0;
+    const QString discount = discountColumn(kind);
     QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, "
-                                 "ifnull(a.%2,0)-ifnull(a.%3,0)-ifnull(a.%4,0) as wfje from %5 a ")
+                                 "ifnull(a.%2,0)-ifnull(a.%3,0)%4 as wfje from %5 a ")
                       .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), name(s.due), name(s.paid),
-                           headerColumn(s, "yhje"), name(s.headerTable));
+                           discount.isEmpty() ? QString() : QStringLiteral("-ifnull(a.%1,0)").arg(discount),
+                           name(s.headerTable));
     if (party)
         sql += QStringLiteral("left join %1 b on b.id=(select min(id) from %1 where %2=a.%3) ")
                    .arg(name(p.table), name(p.code), name(s.party));

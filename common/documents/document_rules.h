@@ -51,6 +51,8 @@ struct DocHeader {
     QString operatorName;
     int lineCount = 0;
     TradeHeader trade;         // zeros for kinds without a trade panel
+    // The document a whole return was made of ("" for none): saving the return marks it.
+    QString sourceNo;
 };
 
 // A saved document: its number and, where the operator chose one of several headers under
@@ -118,6 +120,9 @@ public:
     virtual bool confirmSave(db::TF_DataModule&, const RunState&, const DocHeader&, Questions&) const { return true; }
     // After the header, inside the save's transaction.
     virtual void afterHeader(db::TF_DataModule&, const RunState&, const QString& /*number*/, const DocHeader&) const {}
+    // After the save committed under another number than the one the lines were entered under
+    // (another operator took it meanwhile): what lives outside the database follows the number.
+    virtual void afterRenumber(db::TF_DataModule&, const RunState&, const QString& /*from*/, const QString& /*to*/) const {}
     // A refusal of the save that needs the database (a later document, later business), asked
     // after the fields are checked and before the save question; "" to go on.
     virtual QString refuseSave(db::TF_DataModule&, const RunState&, const DocHeader&) const { return {}; }
@@ -176,6 +181,9 @@ public:
     // The pending documents of the search with their party, warehouse and handler names and
     // the amount still owed wfje, in the search's order.
     virtual Query pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const;
+    // The header's discount column that the amount still owed leaves out; "" for kinds
+    // without one.
+    virtual QString discountColumn(const DocKind& kind) const;
     // A condition on the header `a` that keeps documents off the pending page (the till's
     // sales); "" for none.
     virtual QString pendingFilter() const { return {}; }

@@ -24,7 +24,10 @@ QString GoodsQuery::statement(const QString& field, bool descending) const
 {
     if (field.isEmpty())
         return select + QStringLiteral(" order by ") + defaultOrder;
-    return select + QStringLiteral(" order by ") + orderOf(field) + (descending ? QStringLiteral(" desc") : QString());
+    // Empty figures (goods without a stock row) sort as the file sorts them, below every value,
+    // on the server too.
+    return select + QStringLiteral(" order by ") + orderOf(field)
+           + (descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"));
 }
 
 void GoodsQuery::load(GoodsList& list, db::Connection& conn, const QString& field, bool descending) const

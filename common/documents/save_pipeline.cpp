@@ -54,6 +54,8 @@ SaveOutcome saveDocument(db::TF_DataModule& dm, RunState& state, const DocKind& 
             writeLog(dm, state, pendingLogText(kind, out.number, header.lineCount));
         tx.commit();
     }
+    if (out.number != header.number)
+        rules.afterRenumber(dm, state, header.number, out.number);
     if (!state.approveOnSave)
         return out;
     if (!rules.approves()) {

@@ -1,6 +1,7 @@
 #include "common/printing/print_variables.h"
 
 #include "common/capital_amount.h"
+#include "common/documents/document_rules.h"
 #include "common/documents/storage.h"
 #include "common/number_format.h"
 #include "common/run_state.h"
@@ -271,6 +272,36 @@ void setPrintVariables(db::TF_DataModule& dm, const RunState& state, report::Rep
         setStockCount(dm, state, report, docNo);
     else if (kind == u"khjh")
         setLending(dm, state, report, docNo);
+}
+
+std::vector<std::pair<QString, QString>> tradeEntryPrintVariables(const RunState& s, const documents::DocHeader& h,
+                                                                  const EntryNames& names)
+{
+    const documents::TradeHeader& t = h.trade;
+    const auto capitals = [](double v) { return getCapitalAmount(formatNumber(v, QStringLiteral("#.00"))); };
+    return {
+        {QStringLiteral("comName"), s.companyName},
+        {QStringLiteral("comTele"), s.companyPhone},
+        {QStringLiteral("comLxr"), s.companyContact},
+        {QStringLiteral("comAddress"), s.companyAddress},
+        {QStringLiteral("ckName"), names.warehouse},
+        {QStringLiteral("jhDate"), h.date},
+        {QStringLiteral("Note"), h.note},
+        {QStringLiteral("aName"), h.operatorName},
+        {QStringLiteral("gldjh2"), t.originalNo.trimmed()},
+        {QStringLiteral("uName"), names.handler},
+        {QStringLiteral("Kmmc"), t.accountName},
+        {QStringLiteral("yunfei"), db::realText(t.freight)},
+        {QStringLiteral("baozfei"), db::realText(t.packing)},
+        {QStringLiteral("fpno"), t.invoiceNo.trimmed()},
+        {QStringLiteral("checker"), QString()},
+        {QStringLiteral("chkrq"), QString()},
+        {QStringLiteral("xxyh"), QString()},
+        {QStringLiteral("xxyf"), db::realText(t.due)},
+        {QStringLiteral("xxsf"), db::realText(t.paid)},
+        {QStringLiteral("yf"), capitals(t.due)},
+        {QStringLiteral("sf"), capitals(t.paid)},
+    };
 }
 
 }  // namespace common

@@ -3,6 +3,8 @@
 // with its warehouse, staff and party, amounts in capitals and the customer's balance.
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace db {
 class TF_DataModule;
@@ -14,6 +16,9 @@ class Report;
 namespace common {
 
 struct RunState;
+namespace documents {
+struct DocHeader;
+}
 
 // Sets the variables of the document of that kind ("cgjh", "cgth", "cgd", "spxs", "xsth",
 // "spdd", "kcdb", "spcf", "spkb", "spbs", "spby", "kcpd", "khjh") on the report whose template
@@ -27,5 +32,18 @@ void setPrintVariables(db::TF_DataModule& dm, const RunState& state, report::Rep
 // "0" when the party has no row. `kind` is "kh" or "ghs".
 QString partyLatestBalance(db::TF_DataModule& dm, const RunState& state, const QString& partyCode,
                            const QString& kind);
+
+// What an entry page shows for its choices, by name.
+struct EntryNames {
+    QString party;
+    QString warehouse;
+    QString handler;
+};
+
+// The header variables a trading document prints from its entry page, saved or not: the
+// company, the values on screen, no approver, approval date or discount, and the due and paid
+// amounts shown, in Chinese capitals too. The kind adds its party's variables.
+std::vector<std::pair<QString, QString>> tradeEntryPrintVariables(const RunState& state, const documents::DocHeader& header,
+                                                                  const EntryNames& names);
 
 }  // namespace common

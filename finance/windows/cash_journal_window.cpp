@@ -6,6 +6,7 @@
 #include "finance/texts.h"
 #include "finance/windows/accounts_window.h"
 #include "finance/windows/cash_movement_dialog.h"
+#include "finance/windows/list_parts.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
@@ -30,50 +31,13 @@ namespace finance {
 
 namespace {
 
-const QString kMoney = QStringLiteral("0.00;-0.00");
-
-ui::GridColumn col(const char* field, const char16_t* caption, bool money = false, bool hidden = false)
-{
-    ui::GridColumn c{QLatin1String(field), QString::fromUtf16(caption)};
-    if (money) {
-        c.format = kMoney;
-        c.decimals = 2;
-    }
-    c.hidden = hidden;
-    return c;
-}
-
-QString t(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+using namespace list_parts;
 
 void fillAccounts(QComboBox* combo, db::TF_DataModule& dm)
 {
     ui::fillCodeCombo(combo, dm, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
                       QStringLiteral("id"), t(texts::kAllAccounts));
     combo->setCurrentIndex(0);
-}
-
-void footer(ui::DataGrid* g, db::Dataset& rows, const QStringList& sums, QStringView countField)
-{
-    g->setFooterText(countField, QStringLiteral("记录数：") + QString::number(rows.recordCount()));
-    for (const QString& f : sums) {
-        double total = 0;
-        const int c = rows.fieldIndex(f);
-        for (int r = 0; c >= 0 && r < rows.recordCount(); ++r)
-            total += rows.value(r, c).toDouble();
-        g->setFooterText(f, QString::number(db::roundTo(total, 2), 'f', 2));
-    }
-}
-
-template <class Slot>
-QPushButton* button(ui::ListPage* p, const char* name, const char16_t* caption, Slot slot)
-{
-    QPushButton* b = p->addButton(QLatin1String(name), QString::fromUtf16(caption));
-    b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, p, slot);
-    return b;
 }
 
 // Dates with their menu, the account and the key of a page.

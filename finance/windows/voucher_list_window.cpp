@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "finance/texts.h"
 #include "finance/voucher_print.h"
+#include "finance/windows/party_spec.h"
 #include "finance/windows/voucher_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/data_grid.h"
@@ -67,37 +68,6 @@ QList<ui::GridColumn> columnsOf(const VoucherKind& k)
     return cols;
 }
 
-ui::PartyPanelSpec partySpec(const VoucherKind& k)
-{
-    ui::PartyPanelSpec spec;
-    if (k.customerSide()) {
-        spec.searchLabel = QStringLiteral("查找客户：");
-        spec.datasetName = QStringLiteral("Q_Khxx");
-        spec.columns = {{QStringLiteral("kh_sn"), QStringLiteral("编号")},
-                        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-                        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
-                        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
-                        {QStringLiteral("kh_address"), QStringLiteral("联系地址")}};
-        spec.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm")};
-        spec.codeField = QStringLiteral("kh_sn");
-        spec.nameField = QStringLiteral("kh_name");
-        spec.open = common::openCustomerList;
-    } else {
-        spec.searchLabel = QStringLiteral("查找供货商：");
-        spec.datasetName = QStringLiteral("Q_Ghsxx");
-        spec.columns = {{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-                        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-                        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-                        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-                        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}};
-        spec.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")};
-        spec.codeField = QStringLiteral("ghs_sn");
-        spec.nameField = QStringLiteral("ghs_name");
-        spec.open = common::openSupplierList;
-    }
-    return spec;
-}
-
 QString windowClass(VoucherType t)
 {
     switch (t) {
@@ -121,7 +91,7 @@ VoucherListWindow::VoucherListWindow(db::TF_DataModule& dm, common::RunState& st
       page_(new ui::ListPage(this)),
       tKhName1_(new QLineEdit(this)),
       btnParty_(new QPushButton(QStringLiteral("..."), this)),
-      partyPanel_(new ui::PartyPanel(dm, state, partySpec(kind), this)),
+      partyPanel_(new ui::PartyPanel(dm, state, partyPanelSpec(kind.customerSide()), this)),
       btnCheck_(nullptr),
       menu_(new QMenu(this)),
       actModi_(nullptr),

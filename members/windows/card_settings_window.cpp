@@ -5,7 +5,9 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "masterdata/windows/class_tree.h"
 #include "ui/data_grid.h"
+#include "ui/dialog_parts.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -15,6 +17,7 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -352,7 +355,9 @@ TF_Hyksz::TF_Hyksz(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
       dm_(dm),
       state_(state),
       hyyh_(dm.query(u"Q_Hyyh")),
-      hyfl_(dm.query(u"Q_Hyfl"))
+      hyfl_(dm.query(u"Q_Hyfl")),
+      goods1_(dm.query(u"Q_Goods1")),
+      tssp_(dm.query(u"Q_Tssp"))
 {
     setWindowTitle(QStringLiteral("会员卡设置"));
     dm.openQuery(hyfl_, QStringLiteral("select * from jxc_hyfl order by id"));
@@ -396,6 +401,11 @@ TF_Hyksz::TF_Hyksz(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     v->addLayout(top, 1);
     v->addWidget(buildRules());
     pages->addTab(page, QStringLiteral("会员卡设置"));
+    pages->addTab(buildSpecialPage(), QStringLiteral("特殊商品积分设置"));
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            loadSpecialGoods();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
@@ -589,6 +599,222 @@ void TF_Hyksz::deleteClass()
         return;
     deleteMemberClass(dm_, code);
     hyfl_.requery();
+}
+
+// ---- Special-points goods ------------------------------------------------------------------
+
+namespace {
+
+const QList<ui::GridColumn>& goodsColumns()
+{
+    static const QList<ui::GridColumn> columns{
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},      {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},       {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("color_name"), QStringLiteral("注册证号")},
+    };
+    return columns;
+}
+
+}  // namespace
+
+TF_Hyksz_Add::TF_Hyksz_Add(db::TF_DataModule& dm, db::Dataset& goods, bool modify, bool classChosen, QWidget* parent)
+    : QDialog(parent),
+      tjf(new QSpinBox(this)),
+      chkClass(new QCheckBox(QStringLiteral("将此项特殊商品作用于该类别中所有商品"), this)),
+      dm_(dm),
+      goodsCode_(goods.fieldByName(u"g_sn").asString()),
+      modify_(modify)
+{
+    setWindowTitle(QStringLiteral("特殊商品积分"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    const std::pair<const char16_t*, const char16_t*> shown[] = {
+        {u"商品编号：", u"g_sn"}, {u"商品名称：", u"g_name"}, {u"规格型号：", u"gg_name"}, {u"单位：", u"dw_name"},
+        {u"生产厂商：", u"g_sccs"}, {u"注册证号：", u"color_name"}, {u"当前库存：", u"g_kc"}, {u"备注：", u"g_bz"},
+    };
+    for (const auto& [caption, field] : shown)
+        form->addRow(msg(caption), new QLabel(goods.fieldByName(QStringView(field)).asString(), this));
+    layout->addLayout(form);
+    // Negative points are typed to be refused with their message, not silently held at 0.
+    tjf->setRange(-99999999, 99999999);
+    tjf->setValue(modify ? int(goods.fieldByName(u"g_tsjf").asFloat()) : 0);
+    auto* points = new QHBoxLayout;
+    points->addWidget(new QLabel(QStringLiteral("该商品消费一件积"), this));
+    points->addWidget(tjf);
+    points->addWidget(new QLabel(QStringLiteral("分"), this));
+    points->addStretch();
+    layout->addLayout(points);
+    chkClass->setEnabled(modify || classChosen);
+    layout->addWidget(chkClass);
+    connect(chkClass, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            ui::notice(msg(modify_ ? texts::kWholeClassWarningModify : texts::kWholeClassWarning), this);
+    });
+    addDialogButtons(this, layout, QStringLiteral("确定(F5)"), [this] { btnOKClick(); });
+}
+
+void TF_Hyksz_Add::btnOKClick()
+{
+    if (const QString refusal = setSpecialPoints(dm_, goodsCode_, tjf->value(), chkClass->isChecked()); !refusal.isEmpty()) {
+        ui::notice(refusal, this);
+        return;
+    }
+    accept();
+}
+
+QWidget* TF_Hyksz::buildSpecialPage()
+{
+    auto* page = new QGroupBox(QStringLiteral("特殊商品积分(特殊商品是按件数积分)"), pages);
+    tname = new QLineEdit(page);
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setReadOnly(true);
+    tKey = new QLineEdit(page);
+    tKey->setObjectName(QStringLiteral("tKey"));
+    goods = new ui::DataGrid(page);
+    special = new ui::DataGrid(page);
+    goods->setDataset(goods1_, goodsColumns());
+    QList<ui::GridColumn> specialColumns = goodsColumns();
+    specialColumns.append({QStringLiteral("g_tsjf"), QStringLiteral("每件积分"), false, QStringLiteral("0"), 0});
+    special->setDataset(tssp_, specialColumns);
+
+    // The class tree drops down under tname while it is being chosen.
+    classPanel = new QFrame(this, Qt::Popup);
+    classPanel->setFrameShape(QFrame::StyledPanel);
+    classTree = new masterdata::GoodsClassTree(dm_, dm_.query(u"Q_GoodsClass"), masterdata::GoodsClassTree::Variant::Pick,
+                                               classPanel);
+    auto* panelLayout = new QVBoxLayout(classPanel);
+    panelLayout->addWidget(classTree);
+    auto* ok = new QPushButton(QStringLiteral("确定"), classPanel);
+    auto* quit = new QPushButton(QStringLiteral("退出"), classPanel);
+    panelLayout->addLayout(ui::dialogButtonRow({ok, quit}));
+    classPanel->resize(260, 320);
+    connect(ok, &QPushButton::clicked, this, &TF_Hyksz::chooseClass);
+    connect(quit, &QPushButton::clicked, classPanel, &QWidget::hide);
+    connect(classTree, &masterdata::GoodsClassTree::classActivated, this, &TF_Hyksz::chooseClass);
+    tname->installEventFilter(this);
+
+    auto* all = new QGroupBox(QStringLiteral("所有商品"), page);
+    auto* allLayout = new QVBoxLayout(all);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("商品类别："), all));
+    filters->addWidget(tname);
+    filters->addWidget(new QLabel(QStringLiteral("编号或名称："), all));
+    filters->addWidget(tKey);
+    auto* add = new QPushButton(QStringLiteral("添加"), all);
+    add->setObjectName(QStringLiteral("btnAdd"));
+    add->setAutoDefault(false);
+    filters->addWidget(add);
+    allLayout->addLayout(filters);
+    allLayout->addWidget(goods, 1);
+
+    auto* list = new QGroupBox(QStringLiteral("特殊商品列表"), page);
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->addWidget(special, 1);
+    auto* modify = new QPushButton(QStringLiteral("修改"), list);
+    auto* remove = new QPushButton(QStringLiteral("删除"), list);
+    modify->setObjectName(QStringLiteral("btnModi"));
+    remove->setObjectName(QStringLiteral("btnDele"));
+    listLayout->addLayout(ui::dialogButtonRow({modify, remove}));
+
+    auto* h = new QHBoxLayout(page);
+    h->addWidget(all, 3);
+    h->addWidget(list, 2);
+
+    connect(add, &QPushButton::clicked, this, &TF_Hyksz::addSpecial);
+    connect(modify, &QPushButton::clicked, this, &TF_Hyksz::modifySpecial);
+    connect(remove, &QPushButton::clicked, this, &TF_Hyksz::deleteSpecial);
+    connect(goods, &ui::DataGrid::rowDoubleClicked, this, [this](int) { addSpecial(); });
+    connect(special, &ui::DataGrid::rowDoubleClicked, this, [this](int) { modifySpecial(); });
+    connect(tKey, &QLineEdit::textChanged, this, &TF_Hyksz::filterGoods);
+    return page;
+}
+
+bool TF_Hyksz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tname && event->type() == QEvent::MouseButtonPress) {
+        if (!dm_.query(u"Q_GoodsClass").active())
+            classTree->open();
+        classPanel->move(tname->mapToGlobal(QPoint(0, tname->height())));
+        classPanel->show();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Hyksz::loadSpecialGoods()
+{
+    dm_.openQuery(goods1_, specialGoodsSql(false));
+    dm_.openQuery(tssp_, specialGoodsSql(true));
+    if (!dm_.query(u"Q_GoodsClass").active())
+        classTree->open();
+    filterGoods();
+}
+
+void TF_Hyksz::chooseClass()
+{
+    const bool chosen = classTree->currentKey() >= 0 && !classTree->rootIsCurrent();
+    classCode_ = chosen ? classTree->currentCode() : QString();
+    tname->setText(chosen ? classTree->currentName() : QString());
+    classPanel->hide();
+    filterGoods();
+}
+
+void TF_Hyksz::filterGoods()
+{
+    const QString code = classCode_;
+    const QString key = tKey->text().trimmed();
+    if (code.isEmpty() && key.isEmpty())
+        goods1_.setFilter({});
+    else
+        goods1_.setFilter([code, key](const db::RowRef& row) {
+            if (!code.isEmpty() && !row.text(u"gc_sn").contains(code))
+                return false;
+            return key.isEmpty() || row.text(u"g_sn").contains(key, Qt::CaseInsensitive) ||
+                   row.text(u"g_name").contains(key, Qt::CaseInsensitive);
+        });
+    showCounts();
+}
+
+void TF_Hyksz::showCounts()
+{
+    goods->setFooterText(u"g_sn", QStringLiteral("记录数：") + QString::number(goods1_.recordCount()));
+    special->setFooterText(u"g_sn", QStringLiteral("记录数：") + QString::number(tssp_.recordCount()));
+}
+
+void TF_Hyksz::addSpecial()
+{
+    if (goods1_.isEmpty())
+        return;
+    TF_Hyksz_Add d(dm_, goods1_, false, !classCode_.isEmpty(), this);
+    if (runDialog(d) != QDialog::Accepted)
+        return;
+    goods1_.requery();
+    tssp_.requery();
+    showCounts();
+}
+
+void TF_Hyksz::modifySpecial()
+{
+    if (tssp_.isEmpty())
+        return;
+    TF_Hyksz_Add d(dm_, tssp_, true, true, this);
+    if (runDialog(d) != QDialog::Accepted)
+        return;
+    goods1_.requery();
+    tssp_.requery();
+    showCounts();
+}
+
+void TF_Hyksz::deleteSpecial()
+{
+    if (tssp_.isEmpty())
+        return;
+    if (!ui::confirm(msg(texts::kConfirmDeleteSpecial), this))
+        return;
+    clearSpecialPoints(dm_, tssp_.fieldByName(u"g_sn").asString());
+    goods1_.requery();
+    tssp_.requery();
+    showCounts();
 }
 
 }  // namespace members

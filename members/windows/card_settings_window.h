@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QFrame;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,9 @@ struct RunState;
 }
 namespace ui {
 class DataGrid;
+}
+namespace masterdata {
+class GoodsClassTree;
 }
 
 namespace members {
@@ -104,6 +108,24 @@ private:
     db::Dataset& rules_;
 };
 
+// TF_Hyksz_Add and TF_Hyksz_Modi in one: the points per item of one product, or with
+// chkClass of every product of its class.
+class TF_Hyksz_Add : public QDialog {
+    Q_OBJECT
+public:
+    // `goods` is the current row of the list the dialog works on; `modify` presets its points
+    // and always lets the whole class be chosen, the add dialog only when a class is chosen.
+    TF_Hyksz_Add(db::TF_DataModule& dm, db::Dataset& goods, bool modify, bool classChosen, QWidget* parent = nullptr);
+    QSpinBox* tjf;
+    QCheckBox* chkClass;
+    void btnOKClick();
+
+private:
+    db::TF_DataModule& dm_;
+    QString goodsCode_;
+    bool modify_;
+};
+
 class TF_Hyksz : public QDialog {
     Q_OBJECT
 public:
@@ -130,6 +152,19 @@ public:
     QComboBox* comZpdh;
     DialogRunner runDialog;
 
+    // The special-points goods page.
+    masterdata::GoodsClassTree* classTree = nullptr;
+    QFrame* classPanel = nullptr;   // drops down under tname
+    QLineEdit* tname = nullptr;
+    QLineEdit* tKey = nullptr;      // "编号或名称："
+    ui::DataGrid* goods = nullptr;
+    ui::DataGrid* special = nullptr;
+    void loadSpecialGoods();
+    void chooseClass();             // "确定" of the class panel: the tree's class, none for the root
+    void addSpecial();
+    void modifySpecial();
+    void deleteSpecial();
+
     void loadRules();
     void btnSave1Click();
     void addMethod();
@@ -139,14 +174,23 @@ public:
     void modifyClass();
     void deleteClass();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildRules();
+    QWidget* buildSpecialPage();
+    void filterGoods();
+    void showCounts();
+    QString classCode_;             // the class chosen in tname, "" for all
     void runMethodDialog(std::optional<qint64> id);
     QString currentText(ui::DataGrid* grid, const char* field) const;
     db::TF_DataModule& dm_;
     common::RunState& state_;
     db::Dataset& hyyh_;
     db::Dataset& hyfl_;
+    db::Dataset& goods1_;
+    db::Dataset& tssp_;
 };
 
 }  // namespace members

@@ -1,5 +1,9 @@
 #include "members/windows/member_window.h"
 
+#include "members/member_print.h"
+#include "members/windows/card_dialogs.h"
+#include "members/windows/sms_windows.h"
+#include "members/windows/top_up_windows.h"
 #include "members/members.h"
 #include "members/texts.h"
 
@@ -7,9 +11,11 @@
 #include "db/data_module.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
+#include "ui/grid_layout.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
+#include "report/windows/printer_output.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,6 +32,8 @@ namespace members {
 namespace {
 
 const QString kAmount = QStringLiteral("0.00;-0.00");
+// The kept layouts of the member grid and of pages 2 and 3.
+constexpr const char16_t* kLayoutNames[] = {u"hygl", u"hyglxs", u"hyglxf"};
 const QString kExportFilter = QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
 
 ui::GridColumn text(const char* field, const char16_t* caption)
@@ -61,6 +69,8 @@ TF_Hygl::TF_Hygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
       tts(new QSpinBox(birthdays)),
       popup(new QMenu(this)),
       statusItem(nullptr),
+      layoutItem(nullptr),
+      listPopup(new QMenu(this)),
       dm_(dm),
       state_(state),
       hyxx_(dm.query(u"Q_Hyxx")),
@@ -68,7 +78,9 @@ TF_Hygl::TF_Hygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
       hyxf_(dm.query(u"Q_Hyxf")),
       hysr_(dm.query(u"Q_Hysr"))
 {
+    runDialog = [](QDialog& d) { return d.exec(); };
     setWindowTitle(QStringLiteral("会员管理"));
+    printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
     buildMembers();
     buildPurchases();
     buildMovements();
@@ -96,24 +108,28 @@ void TF_Hygl::buildMembers()
     p->searchRow()->addWidget(comStatus);
     connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch2Click);
 
-    // Printing comes with the report templates of the member lists.
-    laterButton(p, "btnPrint", u"打印");
+    connect(p->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印")), &QPushButton::clicked, this,
+            [this] { printPage(0); });
     connect(p->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员")), &QPushButton::clicked, this,
             &TF_Hygl::btn_DeleClick);
     connect(p->addButton(QStringLiteral("btnExit"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
     laterButton(p, "btnImport", u"导入会员");
-    laterButton(p, "btnAdd", u"增加会员");
-    laterButton(p, "btnModi", u"修改会员");
+    connect(p->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加会员")), &QPushButton::clicked, this,
+            &TF_Hygl::btnAddClick);
+    connect(p->addButton(QStringLiteral("btnModi"), QStringLiteral("修改会员")), &QPushButton::clicked, this,
+            &TF_Hygl::btnModiClick);
     connect(p->addButton(QStringLiteral("btnSettings"), QStringLiteral("会员设置")), &QPushButton::clicked, this, [this] {
         if (openCardSettings)
             openCardSettings(this);
     });
-    laterButton(p, "btnTopUp", u"储值续费");
+    connect(p->addButton(QStringLiteral("btnTopUp"), QStringLiteral("储值续费")), &QPushButton::clicked, this,
+            &TF_Hygl::btnTopUpClick);
     laterButton(p, "btnQuery", u"高级查询");
     connect(p->addButton(QStringLiteral("btnExport"), QStringLiteral("导出会员")), &QPushButton::clicked, this,
             [this] { members->exportToExcel(kExportFilter); });
     laterButton(p, "btnGift", u"兑换赠品");
-    laterButton(p, "btnSms", u"发送短信");
+    smsButton = p->addButton(QStringLiteral("btnSms"), QStringLiteral("发送短信"));
+    connect(smsButton, &QPushButton::clicked, this, &TF_Hygl::btnSmsClick);
 
     p->grid()->setDataset(hyxx_, {
         text("hy_bh", u"会员编号"), text("hy_name", u"会员姓名"), text("status", u"会员状态"), text("hy_sex", u"性别"),
@@ -126,17 +142,23 @@ void TF_Hygl::buildMembers()
         text("hy_note", u"备注"),
     });
     p->grid()->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(p->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
     for (const char16_t* caption : {u"会员换卡(&S)", u"会员转账(&T)"})
         popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
     statusItem = popup->addAction(QString(), this, &TF_Hygl::flipStatus);
-    for (const char16_t* caption : {u"修改会员密码(&V)", u"会员续费(&W)", u"调整会员积分(&X)", u"调整累计消费(&R)"})
+    popup->addAction(QStringLiteral("修改会员密码(&V)"))->setEnabled(false);
+    QMenu* topUps = popup->addMenu(QStringLiteral("会员续费(&W)"));
+    topUps->addAction(QStringLiteral("储值续费(&Y)"), this, &TF_Hygl::btnTopUpClick);
+    topUps->addAction(QStringLiteral("批量续费(&Z)"), this, &TF_Hygl::batchTopUp);
+    for (const char16_t* caption : {u"调整会员积分(&X)", u"调整累计消费(&R)"})
         popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
     popup->addSeparator();
-    popup->addAction(QStringLiteral("修改会员信息(&Y)"))->setEnabled(false);
+    popup->addAction(QStringLiteral("修改会员信息(&Y)"), this, &TF_Hygl::btnModiClick);
     popup->addAction(QStringLiteral("删除会员信息(&Z)"), this, &TF_Hygl::btn_DeleClick);
-    for (const char16_t* caption : {u"导出会员手机号(&E)", u"查看照片(&D)", u"定义列表布局(&B)"})
+    for (const char16_t* caption : {u"导出会员手机号(&E)", u"查看照片(&D)"})
         popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    layoutItem = popup->addAction(QString(), this, [this] { layoutItemClick(0); });
     connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
         if (hyxx_.isEmpty())
             return;
@@ -155,7 +177,8 @@ void TF_Hygl::buildPurchases()
     p->searchButton()->setText(QStringLiteral("查询(F3)"));
     connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch3Click);
     connect(p->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Hygl::btnSearch3Click);
-    p->addButton(QStringLiteral("btnPrint2"), QStringLiteral("打印"))->setEnabled(false);
+    connect(p->addButton(QStringLiteral("btnPrint2"), QStringLiteral("打印")), &QPushButton::clicked, this,
+            [this] { printPage(1); });
     connect(p->addButton(QStringLiteral("btnExit2"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
     connect(p->addButton(QStringLiteral("btnExport2"), QStringLiteral("导出")), &QPushButton::clicked, this,
             [this] { purchases->exportToExcel(kExportFilter); });
@@ -165,6 +188,7 @@ void TF_Hygl::buildPurchases()
         amount("pos_yhk", u"信用卡"), amount("pos_djq", u"医保卡"), amount("pos_wxje", u"微信金额"),
         amount("pos_zfbje", u"支付宝"), amount("pos_zlje", u"找零金额"), amount("pos_mlje", u"抹零金额"),
     });
+    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) { showListPopup(1, at); });
     cxPage->addTab(p, QStringLiteral("会员消费情况"));
 }
 
@@ -177,17 +201,20 @@ void TF_Hygl::buildMovements()
     p->searchButton()->setText(QStringLiteral("查询(F3)"));
     connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch4Click);
     connect(p->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Hygl::btnSearch4Click);
-    p->addButton(QStringLiteral("btnPrint3"), QStringLiteral("打印"))->setEnabled(false);
+    connect(p->addButton(QStringLiteral("btnPrint3"), QStringLiteral("打印")), &QPushButton::clicked, this,
+            [this] { printPage(2); });
     connect(p->addButton(QStringLiteral("btnExit3"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
     connect(p->addButton(QStringLiteral("btnExport3"), QStringLiteral("导出")), &QPushButton::clicked, this,
             [this] { movements->exportToExcel(kExportFilter); });
-    p->addButton(QStringLiteral("btnView"), QStringLiteral("查看单据"))->setEnabled(false);
+    connect(p->addButton(QStringLiteral("btnView"), QStringLiteral("查看单据")), &QPushButton::clicked, this,
+            &TF_Hygl::btnViewClick);
     p->grid()->setDataset(hyxf_, {
         text("xf_rq", u"交费日期"), text("hy_bh", u"会员卡号"), text("hy_name", u"会员姓名"), amount("xf_je", u"续费金额"),
         amount("sjje", u"实际存入"), amount("xf_xj", u"现金"), amount("xf_xyk", u"银行卡"), amount("xf_wxje", u"微信"),
         amount("xf_zfbje", u"支付宝"), amount("xf_zlje", u"找零金额"), text("xf_zt", u"续费类别"),
         text("gl_djh", u"续费单号"), text("xf_note", u"备注"),
     });
+    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) { showListPopup(2, at); });
     cxPage->addTab(p, QStringLiteral("会员续费情况"));
 }
 
@@ -202,7 +229,8 @@ void TF_Hygl::buildBirthdays()
     p->searchRow()->insertWidget(2, new QLabel(QStringLiteral("天过生日的会员"), p));
     p->searchButton()->setText(QStringLiteral("查询(F3)"));
     connect(p->searchButton(), &QPushButton::clicked, this, &TF_Hygl::btnSearch5Click);
-    p->addButton(QStringLiteral("btnPrint4"), QStringLiteral("打印"))->setEnabled(false);
+    connect(p->addButton(QStringLiteral("btnPrint4"), QStringLiteral("打印")), &QPushButton::clicked, this,
+            [this] { printPage(3); });
     connect(p->addButton(QStringLiteral("btnExit4"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
     connect(p->addButton(QStringLiteral("btnExport4"), QStringLiteral("导出")), &QPushButton::clicked, this,
             [this] { birthdays->exportToExcel(kExportFilter); });
@@ -224,6 +252,9 @@ void TF_Hygl::FormActivate()
     movements->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
     for (ui::ListPage* p : {members, purchases, movements})
         p->searchEdit()->clear();
+    smsButton->setEnabled(state_.smsEnabled);
+    for (int page = 0; page < 3; ++page)
+        ui::loadGridLayout(state_, dm_.programFolder(), QString::fromUtf16(kLayoutNames[page]), *pageGrid(page));
     ui::fillCodeCombo(comHyfl, dm_, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"),
                       QStringLiteral("id"), QStringLiteral("所有等级"));
     comHyfl->setCurrentIndex(0);
@@ -300,9 +331,86 @@ void TF_Hygl::btn_DeleClick()
     btnSearch2Click();
 }
 
+ui::DataGrid* TF_Hygl::pageGrid(int page) const
+{
+    const ui::ListPage* pages[] = {members, purchases, movements, birthdays};
+    return pages[page]->grid();
+}
+
+void TF_Hygl::showListPopup(int page, const QPoint& at)
+{
+    listPopup->clear();
+    listPopup->addAction(ui::gridLayoutItemCaption(state_), this, [this, page] { layoutItemClick(page); });
+    listPopup->popup(at);
+}
+
+void TF_Hygl::layoutItemClick(int page)
+{
+    ui::gridLayoutItem(state_, dm_.programFolder(), QString::fromUtf16(kLayoutNames[page]), *pageGrid(page),
+                       showLayoutHint, this);
+}
+
+void TF_Hygl::btnAddClick()
+{
+    TF_Hygl_Add d(dm_, state_, QString(), this);
+    runDialog(d);
+    if (d.saved())
+        btnSearch2Click();
+}
+
+void TF_Hygl::btnModiClick()
+{
+    const QString code = currentMemberCode();
+    if (code.isEmpty())
+        return;
+    if (isBuiltInMember(code)) {
+        ui::notice(QString::fromUtf16(texts::kBuiltInMemberNoChange), this);
+        return;
+    }
+    TF_Hygl_Add d(dm_, state_, code, this);
+    runDialog(d);
+    if (d.saved())
+        hyxx_.requery();
+}
+
+void TF_Hygl::btnTopUpClick()
+{
+    const QString code = currentMemberCode();
+    if (code.isEmpty())
+        return;
+    if (isBuiltInMember(code)) {
+        ui::notice(QString::fromUtf16(texts::kBuiltInMemberNoTopUp), this);
+        return;
+    }
+    TF_Hyxf d(dm_, state_, code, this);
+    d.runDialog = runDialog;
+    runDialog(d);
+    if (d.saved())
+        hyxx_.requery();   // keeps the member's row current
+}
+
+void TF_Hygl::btnSmsClick()
+{
+    if (hyxx_.isEmpty() || !state_.smsEnabled)
+        return;
+    TF_Sms d(dm_, state_, this);
+    d.runDialog = runDialog;
+    runDialog(d);
+}
+
+void TF_Hygl::batchTopUp()
+{
+    if (hyxx_.isEmpty())
+        return;
+    TF_Hyxf_pl d(dm_, state_, this);
+    runDialog(d);
+    btnSearch2Click();
+}
+
 void TF_Hygl::updateStatusItem()
 {
     const bool usable = !hyxx_.isEmpty() && hyxx_.fieldByName(u"hy_status").asBoolean();
+    layoutItem->setText(ui::gridLayoutItemCaption(state_));
     statusItem->setText(usable ? QStringLiteral("设置会员状态为“不可用”(&U)") : QStringLiteral("设置会员状态为“可用”(&U)"));
 }
 
@@ -312,6 +420,33 @@ void TF_Hygl::flipStatus()
         return;
     flipMemberStatus(dm_, hyxx_.fieldByName(u"id").asInteger());
     hyxx_.requery();
+}
+
+void TF_Hygl::printPage(int page)
+{
+    static constexpr MemberList kLists[] = {MemberList::Members, MemberList::Purchases, MemberList::Movements,
+                                            MemberList::Birthdays};
+    ui::ListPage* pages[] = {members, purchases, movements, birthdays};
+    const db::Dataset& rows = *pages[page]->grid()->dataset();
+    // The member list prints its rows only; the other lists print even when empty.
+    if (page == 0 && rows.isEmpty())
+        return;
+    const ui::DateRangeBar* range = pages[page]->dateRange();
+    const auto output = printOutput(this);
+    const common::PrintResult r =
+        printMemberList(dm_, kLists[page], rows, range->from(), range->to(), tts->value(), *output);
+    if (!r.ok())
+        ui::notice(r.message, this);
+}
+
+void TF_Hygl::btnViewClick()
+{
+    if (hyxf_.isEmpty())
+        return;
+    const auto output = printOutput(this);
+    const common::PrintResult r = printTopUpReceipt(dm_, hyxf_.fieldByName(u"gl_djh").asString(), *output);
+    if (!r.ok())
+        ui::notice(r.message, this);
 }
 
 bool TF_Hygl::FormKeyDown(QKeyEvent& key)

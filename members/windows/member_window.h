@@ -4,11 +4,13 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QMenu;
 class QAction;
 class QComboBox;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
@@ -20,7 +22,11 @@ namespace common {
 struct RunState;
 }
 namespace ui {
+class DataGrid;
 class ListPage;
+}
+namespace report {
+class ReportOutput;
 }
 
 namespace members {
@@ -40,9 +46,18 @@ public:
     QSpinBox* tts;
     QMenu* popup;
     QAction* statusItem;
+    QAction* layoutItem;
+    QPushButton* smsButton = nullptr;
+    QMenu* listPopup;   // pages 2 and 3: the layout item alone
 
     // Opens the card settings; the window that owns them sets it.
     std::function<void(QWidget*)> openCardSettings;
+    // Shows the hint that puts the grids into layout mode.
+    std::function<void(QWidget*)> showLayoutHint;
+    // Shows a member dialog modally; tests drive the dialog instead.
+    std::function<int(QDialog&)> runDialog;
+    // Where prints go: the preview; tests write PDF files instead.
+    std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
 
     void FormActivate();
     void btnSearch2Click();   // the member list
@@ -50,7 +65,16 @@ public:
     void btnSearch4Click();   // movements
     void btnSearch5Click();   // birthdays
     void btn_DeleClick();
+    void btnAddClick();
+    void btnModiClick();
+    void btnTopUpClick();
+    void batchTopUp();
+    void btnSmsClick();
     void flipStatus();
+    void printPage(int page);
+    void btnViewClick();   // the receipt of the current movement
+    void layoutItemClick(int page);
+    void updateStatusItem();   // the popup's captions, before it opens
 
 private:
     void buildMembers();
@@ -58,7 +82,8 @@ private:
     void buildMovements();
     void buildBirthdays();
     void pageChange();
-    void updateStatusItem();
+    ui::DataGrid* pageGrid(int page) const;
+    void showListPopup(int page, const QPoint& at);
     bool FormKeyDown(QKeyEvent& key);
     QString currentMemberCode() const;
     void showCount(ui::ListPage* page, const QString& field);

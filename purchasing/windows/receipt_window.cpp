@@ -11,6 +11,7 @@
 #include "purchasing/windows/receipt_line_dialog.h"
 #include "purchasing/windows/receipt_picker_dialog.h"
 #include "report/windows/printer_output.h"
+#include "ui/documents/trade_panel.h"
 
 namespace purchasing {
 
@@ -188,6 +189,21 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     dialogs.printSaved = [this](const QString& number) {
         report::PrinterOutput printer;
         printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), printer, this);
+    };
+    dialogs.view = [this](const QString& number) {
+        report::PreviewOutput preview(this);
+        printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), preview, this);
+    };
+    // The entry page prints the receipt as it stands on screen, saved or not.
+    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
+        const auto variables =
+            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
+        std::unique_ptr<report::ReportOutput> out;
+        if (mode == ui::PrintMode::Preview)
+            out = std::make_unique<report::PreviewOutput>(this);
+        else
+            out = std::make_unique<report::PrinterOutput>();
+        printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), *out, this, variables);
     };
 }
 

@@ -1,10 +1,12 @@
 #include "report/engine/render.h"
 
 #include "report/engine/barcode.h"
+#include "report/engine/fonts.h"
 #include "report/engine/report.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace report {
@@ -94,7 +96,7 @@ Qt::Alignment alignment(const ReportObject& o)
 
 QFont objectFont(const ReportObject& o)
 {
-    QFont f(o.fontFamily);
+    QFont f(paintFamily(o.fontFamily));
     f.setPointSizeF(o.fontSize > 0 ? o.fontSize : 9);
     f.setBold(o.bold);
     f.setItalic(o.italic);
@@ -106,6 +108,18 @@ QFont objectFont(const ReportObject& o)
 }
 
 }  // namespace
+
+QFont fittedFont(QFont font, const QString& text, const QRectF& box, int flags, QPaintDevice* device)
+{
+    // Below this the text could not be read anyway; the clip keeps it inside the box.
+    constexpr double kSmallest = 3;
+    for (;;) {
+        const QRectF need = QFontMetricsF(font, device).boundingRect(box, flags, text);
+        if ((need.width() <= box.width() && need.height() <= box.height()) || font.pointSizeF() <= kSmallest)
+            return font;
+        font.setPointSizeF(std::max(kSmallest, font.pointSizeF() * 0.92));
+    }
+}
 
 PageRenderer::PageRenderer(const Report& report, const Layout& layout, QPainter& painter, double dotsPerMm)
     : report_(report), layout_(layout), painter_(painter), dpm_(dotsPerMm)
@@ -188,13 +202,14 @@ void PageRenderer::paintObject(const ReportObject& o, const QRectF& mm, int page
         painter_.fillRect(r, o.fill);
     const QString text = expandText(o.text, scope, o.format, report_.numberFormatter());
     if (!text.isEmpty()) {
-        painter_.setFont(objectFont(o));
-        painter_.setPen(o.color);
-        const double pad = 0.5 * dpm_;
+        // Half a millimetre on each side, clear of the frame's pen.
+        const double pad = 0.5 * dpm_ + (o.frame.any() ? pen / 2 : 0);
         const QRectF inner = r.adjusted(pad, 0, -pad, 0);
         int flags = int(alignment(o));
         if (o.wordWrap)
             flags |= Qt::TextWordWrap;
+        painter_.setFont(fittedFont(objectFont(o), text, inner, flags, painter_.device()));
+        painter_.setPen(o.color);
         painter_.save();
         painter_.setClipRect(r, Qt::IntersectClip);
         painter_.drawText(inner, flags, text);

@@ -4,15 +4,21 @@
 
 #include "report/engine/layout.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 
+class QPaintDevice;
 class QPainter;
 
 namespace report {
 
 class Report;
 struct ReportObject;
+
+// The object's font, made smaller as far as needed for `text` to fit `box` (device units)
+// when drawn with `flags`: a text wider than its cell shrinks, a wrapped one too tall for it too.
+QFont fittedFont(QFont font, const QString& text, const QRectF& box, int flags, QPaintDevice* device);
 
 class PageRenderer {
 public:

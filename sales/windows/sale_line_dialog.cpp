@@ -76,6 +76,23 @@ bool scratch(LineTarget t)
 
 }  // namespace
 
+QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches)
+{
+    auto* tab = new QWidget(&tabs);
+    auto* grid = new QTableView(tab);
+    grid->setObjectName(QStringLiteral("gridTkcpc"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setModel(new ui::LineGridModel(batches, batchColumns(), grid));
+    auto* box = new QVBoxLayout(tab);
+    box->addWidget(new QLabel(QStringLiteral("通过点击列表可以选择不同的批次"), tab));
+    box->addWidget(grid);
+    tabs.insertTab(0, tab, QStringLiteral("商品批次信息"));
+    return grid;
+}
+
 ui::LineDialogLayout saleLineLayout()
 {
     ui::LineDialogLayout l;
@@ -128,18 +145,8 @@ TF_Spxs_Sele::TF_Spxs_Sele(db::TF_DataModule& dm, common::RunState& state, const
     setFieldShown(dateYxq, false);
     chkYxq->hide();
 
-    tabBatches = new QWidget(tabs);
-    gridBatches = new QTableView(tabBatches);
-    gridBatches->setObjectName(QStringLiteral("gridTkcpc"));
-    gridBatches->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridBatches->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridBatches->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridBatches->horizontalHeader()->setStretchLastSection(true);
-    gridBatches->setModel(new ui::LineGridModel(batches_, batchColumns(), this));
-    auto* box = new QVBoxLayout(tabBatches);
-    box->addWidget(new QLabel(QStringLiteral("通过点击列表可以选择不同的批次"), tabBatches));
-    box->addWidget(gridBatches);
-    tabs->insertTab(0, tabBatches, QStringLiteral("商品批次信息"));
+    gridBatches = addBatchTab(*tabs, batches_);
+    tabBatches = gridBatches->parentWidget();
     connect(gridBatches, &QTableView::clicked, this, [this](const QModelIndex& i) {
         takeBatch(i.row());
         showDerived();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class QTabWidget;
 class QTableView;
 
 namespace sales {
@@ -63,6 +64,9 @@ private:
     double presetPurchase_ = 0;   // g_jj
     double baseRetail_ = 0;       // g_lsj of the goods
 };
+
+// The tab "商品批次信息" of the sales line dialogs, first of the tabs, over the batch rows.
+QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches);
 
 // The captions, tabs and history columns of the sale's line dialog.
 ui::LineDialogLayout saleLineLayout();

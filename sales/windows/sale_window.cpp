@@ -24,30 +24,6 @@ using ui::ColumnShow;
 
 namespace {
 
-ui::PartyPanelSpec customerPanel()
-{
-    ui::PartyPanelSpec p;
-    p.searchLabel = QStringLiteral("查找客户(F2)：");
-    p.datasetName = QStringLiteral("Q_Khxx");
-    p.columns = {
-        {QStringLiteral("kh_sn"), QStringLiteral("编号")},
-        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
-        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
-        {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
-        {QStringLiteral("ktname"), QStringLiteral("客户类型")},
-        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
-    };
-    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),  QStringLiteral("kh_sn"),
-                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
-    p.codeField = QStringLiteral("kh_sn");
-    p.nameField = QStringLiteral("kh_name");
-    p.open = common::openCustomerList;
-    p.defaultCode = common::getDefaultCustomerCode;
-    p.defaultName = common::getDefaultCustomerName;
-    return p;
-}
-
 ui::LineGridColumn money(const char* field, const char* caption, bool summed = true)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
@@ -118,6 +94,30 @@ ui::PendingLayout pendingLayout()
 }
 
 }  // namespace
+
+ui::PartyPanelSpec customerPanel()
+{
+    ui::PartyPanelSpec p;
+    p.searchLabel = QStringLiteral("查找客户(F2)：");
+    p.datasetName = QStringLiteral("Q_Khxx");
+    p.columns = {
+        {QStringLiteral("kh_sn"), QStringLiteral("编号")},
+        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
+        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
+        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
+        {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
+        {QStringLiteral("ktname"), QStringLiteral("客户类型")},
+        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
+    };
+    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),  QStringLiteral("kh_sn"),
+                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
+    p.codeField = QStringLiteral("kh_sn");
+    p.nameField = QStringLiteral("kh_name");
+    p.open = common::openCustomerList;
+    p.defaultCode = common::getDefaultCustomerCode;
+    p.defaultName = common::getDefaultCustomerName;
+    return p;
+}
 
 common::DocumentList pendingSalesList()
 {

@@ -335,6 +335,7 @@ TEST_F(MainFormTest, ActivationArmsTheBackupAndMailTimers)
 
 TEST_F(MainFormTest, TheBackupTimerBacksUpAndSaysSoOnlyWhenItFails)
 {
+    SKIP_ON_SERVER("a backup file made by copying the database file");
     QTemporaryDir folder;
     shell::writeBackupSettings(t.dm(), {true, 1, 0, folder.path(), false});
     form.TimerBackUpTimer();
@@ -428,6 +429,7 @@ TEST_F(MainFormTest, StartUpShowsTheTipAndADueWeeklyReminderOnceThenMarksIt)
 
 TEST_F(MainFormTest, ExitAsksWritesTheLogAndBacksUpWhenAsked)
 {
+    SKIP_ON_SERVER("a backup file made by copying the database file");
     QTemporaryDir folder;
     shell::writeBackupSettings(t.dm(), {false, 1, 0, folder.path(), true});
     form.FormActivate();

@@ -83,13 +83,13 @@ TEST_F(ModuleWindowsTest, APlaceholderShowsTheCaptionItWasOpenedWith)
 {
     windows.open(u"TF_Kccx", {QStringLiteral("库存商品变动查询"), std::nullopt});
     windows.open(u"TF_Kccx", {QStringLiteral("当前库存查询"), std::nullopt});
-    windows.open(u"TF_Xsth");
+    windows.open(u"TF_Khjhgl");
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], QStringLiteral("库存商品变动查询"));
     EXPECT_EQ(texts[1], QStringLiteral("当前库存查询"));   // the same kept window, captioned anew
-    EXPECT_EQ(texts[2], QStringLiteral("顾客退货"));
+    EXPECT_EQ(texts[2], QStringLiteral("客户借货管理"));
     EXPECT_EQ(shown[0], shown[1]);
-    EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Xsth"));
+    EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Khjhgl"));
 }
 
 }  // namespace

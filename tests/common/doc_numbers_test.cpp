@@ -112,7 +112,7 @@ TEST(DocNumbers, WhoseNumberItIs)
     tx.commit();
     EXPECT_EQ(saved, QStringLiteral("XS22082810003"));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select group_concat(line) from (select a_name || ':' || gl_djh as line from jxc_lsxssp "
-                                              "where a_name in ('A','B') order by id)")),
+                                              "where a_name in ('A','B') order by id) s")),
               QStringLiteral("A:XS22082810003,B:XS22082810001")) << "only the operator's own lines move";
     EXPECT_THROW(common::claimDocNo(dm, kSalesKind, n, QStringLiteral("2022-08-28"), QStringLiteral("A")), db::DbError)
         << "a number is settled only inside the save's transaction";

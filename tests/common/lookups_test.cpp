@@ -202,6 +202,7 @@ TEST(Lookups, PriceRightsAndMemberClasses)
 
 TEST(Lookups, APriceThatIsNoNumber)
 {
+    SKIP_ON_SERVER("a number column that holds a text");
     TestDatabase t(TestDatabase::Tables::All);
     auto& dm = t.dm();
     dm.execSql(QStringLiteral("insert into jxc_khbj (g_sn,kh_sn,kb_bj) values ('G1','K3','abc')"));

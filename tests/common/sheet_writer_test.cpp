@@ -1,4 +1,5 @@
 #include "common/sheet_writer.h"
+#include "tests/support/sheet_cells.h"
 #include "tests/support/xlsx_check.h"
 
 #include <QTemporaryDir>
@@ -102,4 +103,41 @@ TEST(SheetWriter, XlsReadsBackWithCellsAndSheets)
     EXPECT_EQ(xlsText(h, 0, 0), QStringLiteral("商品编号")) << "each sheet has the captions";
     EXPECT_EQ(xlsText(h, rows - 1, 0), QString::number(20000001 + 99999));
     freexl_close(h);
+}
+
+namespace {
+
+// Texts of many lengths: past one record of the .xls string table, and past what a cell holds.
+class LongTexts : public common::SheetSource {
+public:
+    static QString text(int row)
+    {
+        static const QList<int> lengths{380, 4200, 8300, 255, 256, 32767, 40000, 1, 9000};
+        QString s;
+        while (s.size() < lengths[row])
+            s += QStringLiteral("长文本 text %1 ").arg(row);
+        return s.left(lengths[row]);
+    }
+    QList<common::SheetColumn> columns() const override { return {{QStringLiteral("备注")}}; }
+    int rowCount() const override { return 9; }
+    common::SheetCell cell(int row, int) const override { return common::SheetCell::ofText(text(row)); }
+};
+
+}  // namespace
+
+TEST(SheetWriter, LongTextsComeBackWholeUpToWhatACellHolds)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"long.xlsx", "long.xls"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        common::writeSheetFile(path, LongTexts());
+        const auto cells = testing_support::readSheetCells(path);
+        if (!cells.missing.isEmpty())
+            GTEST_SKIP() << cells.missing.toStdString() << " is not installed";
+        ASSERT_TRUE(cells.error.isEmpty()) << cells.error.toStdString();
+        ASSERT_EQ(cells.rows.size(), 10);
+        for (int r = 0; r < 9; ++r)
+            EXPECT_EQ(cells.rows[r + 1].value(0), QStringLiteral("text:") + LongTexts::text(r).left(32767)) << "row " << r;
+    }
 }

@@ -298,7 +298,7 @@ TEST(Upgrade, OldestLayoutBecomesTheCurrentOne)
     expectValues(dm, {
         {"select ck_sn || '/' || ck_name from jxc_ghsxx where ghs_sn='100001'", "-1/所有仓库"},
         {"select a_pos || '/' || a_jy from jxc_admin where a_sn='100001'", "1/0"},
-        {"select cs_cs013 || cs_cs014 || cs_hbfh from jxc_xtcs", "10￥"},
+        {"select cs_cs013 || '' || cs_cs014 || cs_hbfh from jxc_xtcs", "10￥"},
         {"select count(*) from jxc_kdgs", "23"},
     });
 }

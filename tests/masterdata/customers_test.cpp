@@ -185,7 +185,7 @@ TEST(Departments, RenameScopeAndRefusals)
                                   "('B','100003','销售部'),('C','100002','别名')"));
     const qint64 id = f.value(QStringLiteral("select id from jxc_dept where de_sn='100002'")).toLongLong();
     ASSERT_EQ(md::saveDepartment(f.dm(), id, QStringLiteral("市场部")), QString());
-    EXPECT_EQ(f.value(QStringLiteral("select group_concat(gl_djh||ghs_name) from jxc_goodslist")),
+    EXPECT_EQ(f.value(QStringLiteral("select group_concat(gl_djh||ghs_name) from (select * from jxc_goodslist order by id) s")),
               QStringLiteral("A市场部,B销售部,C别名"));
 
     EXPECT_EQ(md::departmentDeleteRefusal(f.dm(), QStringLiteral("100001")), t(texts::kDepartmentBuiltIn));

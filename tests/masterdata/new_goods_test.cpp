@@ -118,7 +118,7 @@ TEST(NewGoods, TakesOverScratchUnitsAndBarcodesThatDoNotClash)
     masterdata::insertNewGoods(f.dm(), f.state, g);
 
     EXPECT_EQ(f.value(QStringLiteral("select group_concat(dw_name||':'||g_sptm, ' ') from (select * from jxc_goodsdw "
-                                     "where g_sn='20000001' order by id)")),
+                                     "where g_sn='20000001' order by id) s")),
               QStringLiteral("箱:NEW-BOX 包:NEW-PACK"));
     EXPECT_EQ(f.value(QStringLiteral("select group_concat(g_sptm) from jxc_goodstm where g_sn='20000001'")),
               QStringLiteral("NEW-1"));

@@ -1,9 +1,11 @@
 #include "members/windows/card_settings_window.h"
 #include "tests/members/member_fixture.h"
 
+#include "masterdata/windows/class_tree.h"
 #include "ui/data_grid.h"
 #include "ui/messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -78,4 +80,70 @@ TEST(CardSettingsWindow, TopUpGiftMethodOnlyOnce)
     EXPECT_EQ(f.count(QStringLiteral("jxc_hyyh")), 2);
     EXPECT_EQ(giftLists, 2) << "both times the gift list opens next";
     EXPECT_EQ(w.methods->dataset()->recordCount(), 2);
+}
+
+TEST(CardSettingsWindow, SpecialPointsGoodsByProductAndByClass)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    const qint64 root = f.addClass(QStringLiteral("所有类别"), QString(), 0);
+    f.addClass(QStringLiteral("器械"), QStringLiteral("1000"), root);
+    f.addClass(QStringLiteral("耗材"), QStringLiteral("2000"), root);
+    f.addGoods(QStringLiteral("G1"), QStringLiteral("血压计"));
+    f.addGoods(QStringLiteral("G2"), QStringLiteral("体温计"));
+    f.addGoods(QStringLiteral("G3"), QStringLiteral("停用的"), {{"g_jy", 1}});
+    f.addGoods(QStringLiteral("G4"), QStringLiteral("棉签"), {{"gc_sn", QStringLiteral("2000")}});
+    members::TF_Hyksz w(f.dm(), f.state);
+    w.pages->setCurrentIndex(1);
+    EXPECT_EQ(w.goods->dataset()->recordCount(), 3) << "disabled goods are not listed";
+    EXPECT_EQ(w.goods->footerText(u"g_sn"), QStringLiteral("记录数：3"));
+
+    w.tKey->setText(QStringLiteral("温"));
+    EXPECT_EQ(w.goods->dataset()->recordCount(), 1) << "the key filters the list in memory";
+    w.tKey->clear();
+    ASSERT_TRUE(w.classTree->selectClassCode(QStringLiteral("2000")));
+    w.chooseClass();
+    EXPECT_EQ(w.tname->text(), QStringLiteral("耗材"));
+    EXPECT_EQ(w.goods->dataset()->recordCount(), 1);
+
+    // A negative number is refused and the dialog stays; then G4 alone gets 3 points.
+    int round = 0;
+    w.runDialog = [&](QDialog& d) {
+        auto& a = dynamic_cast<members::TF_Hyksz_Add&>(d);
+        EXPECT_EQ(a.windowTitle(), QStringLiteral("特殊商品积分"));
+        if (round++ == 0) {
+            EXPECT_TRUE(a.chkClass->isEnabled()) << "a class is chosen";
+            a.tjf->setValue(-1);
+            QTest::keyClick(&a, Qt::Key_F5);
+            EXPECT_EQ(messages.lastText(), QStringLiteral("积分不能为负数！"));
+            a.tjf->setValue(3);
+            QTest::keyClick(&a, Qt::Key_F5);
+        } else {
+            EXPECT_EQ(a.tjf->value(), 3) << "the modify dialog shows the points";
+            a.chkClass->setChecked(true);
+            EXPECT_EQ(messages.lastText(), QStringLiteral("此设置将作用于该类别的所有商品，请慎重选择?"));
+            a.tjf->setValue(0);
+            a.btnOKClick();
+        }
+        return a.result();
+    };
+    w.addSpecial();
+    EXPECT_EQ(w.special->dataset()->recordCount(), 1);
+    EXPECT_EQ(w.goods->dataset()->recordCount(), 0) << "the class filter stays after the lists are read again";
+
+    // Over the whole class of G1: the disabled G3 is marked too, G4's class is not touched.
+    f.dm().execSql(QStringLiteral("update jxc_goods set g_tssp=1,g_tsjf=3 where g_sn='G1'"));
+    w.loadSpecialGoods();
+    w.special->dataset()->locate(u"g_sn", QStringLiteral("G1"));
+    w.modifySpecial();
+    EXPECT_EQ(f.listed(QStringLiteral("select g_sn||':'||cast(g_tsjf as integer) as p from jxc_goods where g_tssp<>0 order by g_sn"), {},
+                       QStringLiteral("p")),
+              QStringLiteral("G1:0|G2:0|G3:0|G4:3"));
+
+    messages.answers = {ui::Button::Yes};
+    w.special->dataset()->locate(u"g_sn", QStringLiteral("G4"));
+    w.deleteSpecial();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("您确定要删除该特殊商品信息吗！"));
+    EXPECT_EQ(f.value(QStringLiteral("select g_tssp||'/'||cast(g_tsjf as integer) from jxc_goods where g_sn='G4'")), QStringLiteral("0/0"));
+    EXPECT_EQ(w.special->footerText(u"g_sn"), QStringLiteral("记录数：2"));
 }

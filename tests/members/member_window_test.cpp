@@ -1,12 +1,18 @@
 #include "members/windows/member_window.h"
 #include "tests/members/member_fixture.h"
+#include "tests/report/pdf_text.h"
 #include "tests/support/xlsx_check.h"
+
+#include "report/engine/output.h"
 
 #include "ui/data_grid.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
@@ -48,7 +54,7 @@ TEST(MemberWindowTest, PagesQueriesAndKeys)
     EXPECT_EQ(f.shown(w.members, "hy_sn"), QStringLiteral("100004|100003|100002")) << "the opening query, newest first";
     EXPECT_EQ(w.members->grid()->footerText(u"hy_bh"), QStringLiteral("记录数：3"));
     EXPECT_EQ(w.comHyfl->itemText(0), QStringLiteral("所有等级"));
-    EXPECT_FALSE(w.members->findChild<QPushButton*>(QStringLiteral("btnAdd"))->isEnabled());
+    EXPECT_FALSE(w.members->findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());
 
     w.members->searchEdit()->setText(QStringLiteral("138"));
     f.key(w, Qt::Key_F2);
@@ -106,4 +112,76 @@ TEST(MemberWindowTest, DeleteStatusAndExport)
     ASSERT_EQ(content.rows.size(), 2);
     EXPECT_EQ(content.rows[0].mid(0, 3), (QStringList{QStringLiteral("会员编号"), QStringLiteral("会员姓名"), QStringLiteral("会员状态")}));
     EXPECT_EQ(content.rows[1].mid(0, 3), (QStringList{QStringLiteral("B2"), QStringLiteral("乙"), QStringLiteral("不可用")}));
+}
+
+TEST(MemberWindowTest, PrintsListsAndTheReceiptOfAMovement)
+{
+    MemberWindow f;
+    ui::ScriptedMessages messages;
+    members::TF_Hygl w(f.dm(), f.state);
+    const QString pdf = f.t.folder() + QStringLiteral("out.pdf");
+    w.printOutput = [pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); };
+
+    // Without its template nothing prints and the window says which file is missing.
+    w.printPage(0);
+    EXPECT_TRUE(messages.lastText().endsWith(QStringLiteral("report/hyxx.fr3"))) << messages.lastText().toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    QDir().mkpath(f.t.folder() + QStringLiteral("report"));
+    for (const char* name : {"hyxx.fr3", "hyxfb.fr3", "hyxf.fr3", "hysr.fr3"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name),
+                                f.t.folder() + QStringLiteral("report/") + QLatin1String(name)));
+    auto page = [&pdf] {
+        const QStringList pages = testing_support::pdfPages(pdf);
+        QFile::remove(pdf);
+        return pages.isEmpty() ? QString() : pages.front();
+    };
+
+    QTest::mouseClick(w.members->findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+    const QString list = page();
+    EXPECT_TRUE(list.contains(QStringLiteral("会员信息表")));
+    EXPECT_TRUE(list.contains(QStringLiteral("A138")) && list.contains(QStringLiteral("C3")));
+
+    w.cxPage->setCurrentIndex(2);
+    w.movements->dateRange()->setRange(QDate(2022, 8, 1), QDate(2022, 8, 31));
+    w.btnSearch4Click();
+    QTest::mouseClick(w.movements->findChild<QPushButton*>(QStringLiteral("btnPrint3")), Qt::LeftButton);
+    const QString movements = page();
+    EXPECT_TRUE(movements.contains(QStringLiteral("2022-08-01至2022-08-31"))) << movements.toStdString();
+    EXPECT_TRUE(movements.contains(QStringLiteral("110.00")));
+
+    QTest::mouseClick(w.movements->findChild<QPushButton*>(QStringLiteral("btnView")), Qt::LeftButton);
+    const QString receipt = page();
+    EXPECT_TRUE(receipt.contains(QStringLiteral("XF1")) && receipt.contains(QStringLiteral("A138"))) << receipt.toStdString();
+    EXPECT_FALSE(f.dm().query(u"Q_GoodsPrin").active());
+
+    w.cxPage->setCurrentIndex(3);
+    QTest::mouseClick(w.birthdays->findChild<QPushButton*>(QStringLiteral("btnPrint4")), Qt::LeftButton);
+    EXPECT_TRUE(page().contains(QStringLiteral("还有10要过生日的会员名单")));
+}
+
+TEST(MemberWindowTest, KeepsTheLayoutOfItsGrids)
+{
+    MemberWindow f;
+    ui::ScriptedMessages messages;
+    int hints = 0;
+    {
+        members::TF_Hygl w(f.dm(), f.state);
+        w.showLayoutHint = [&](QWidget*) {
+            ++hints;
+            f.state.gridLayoutEditing = QStringLiteral("1");   // the hint confirmed
+        };
+        w.layoutItemClick(0);
+        EXPECT_EQ(hints, 1);
+        w.updateStatusItem();
+        EXPECT_EQ(w.layoutItem->text(), QStringLiteral("保存当前列表布局(&B)"));
+        w.members->grid()->view()->horizontalHeader()->moveSection(0, 2);
+        w.layoutItemClick(0);
+        EXPECT_EQ(messages.lastText(), QStringLiteral("布局调整成功！"));
+        EXPECT_EQ(f.state.gridLayoutEditing, QString());
+        EXPECT_TRUE(QFile::exists(f.t.folder() + QStringLiteral("Layout/hygl.ini")));
+    }
+    members::TF_Hygl again(f.dm(), f.state);
+    EXPECT_EQ(again.members->grid()->view()->horizontalHeader()->visualIndex(0), 2) << "restored on opening";
+    EXPECT_EQ(again.purchases->grid()->view()->horizontalHeader()->visualIndex(0), 0) << "each grid has its own file";
 }

@@ -158,8 +158,8 @@ TEST(MemberStatus, FlipsAndLeavesTheBuiltInCard)
     members::flipMemberStatus(m.dm(), id);
     EXPECT_EQ(m.value(u"select hy_status from jxc_hyxx where id=?"_qs, {static_cast<long long>(id)}), u"True"_qs);
     const qint64 builtIn = m.value(u"select id from jxc_hyxx where hy_sn='100001'"_qs).toLongLong();
-    const QString before = m.value(u"select coalesce(hy_status,'-') from jxc_hyxx where id=?"_qs, {static_cast<long long>(builtIn)});
+    const QString before = m.value(u"select coalesce(cast(hy_status as text),'-') from jxc_hyxx where id=?"_qs, {static_cast<long long>(builtIn)});
     members::flipMemberStatus(m.dm(), builtIn);
-    EXPECT_EQ(m.value(u"select coalesce(hy_status,'-') from jxc_hyxx where id=?"_qs, {static_cast<long long>(builtIn)}), before);
+    EXPECT_EQ(m.value(u"select coalesce(cast(hy_status as text),'-') from jxc_hyxx where id=?"_qs, {static_cast<long long>(builtIn)}), before);
     EXPECT_TRUE(members::isBuiltInMember(u"100001"_qs));
 }

@@ -99,7 +99,7 @@ TEST(InvoiceBalances, OnlyApprovedRowsCountAndAreRewritten)
     };
     auto balances = [&] {
         return t.dm().getSqlValue(QStringLiteral("select group_concat(fp_ljje, ' ') from "
-                                                 "(select fp_ljje from jxc_fpdjb order by id)"));
+                                                 "(select fp_ljje from jxc_fpdjb order by id) s"));
     };
     add("2022-08-01", 100, 0, true);
     add("2022-08-03", 50, 0, false);
@@ -123,7 +123,7 @@ TEST(CashBalances, PendingRowsAreSkipped)
     };
     auto balances = [&] {
         return t.dm().getSqlValue(QStringLiteral("select group_concat(xj_ljje, ' ') from "
-                                                 "(select xj_ljje from jxc_xjyh where xj_kmmc=? order by id)"),
+                                                 "(select xj_ljje from jxc_xjyh where xj_kmmc=? order by id) s"),
                                   {account});
     };
     add("2022-08-01", 100, "1");

@@ -19,7 +19,7 @@ QString batchRows(db::TF_DataModule& dm)
     return dm.getSqlValue(QStringLiteral(R"(
         select group_concat(row, ' | ') from (
             select g_sn || ' ' || t_ph || ' ' || t_yxq || ' ' || t_sl || ' ' || t_jhrq as row
-            from jxc_tkc order by id))"));
+            from jxc_tkc order by id) s)"));
 }
 
 }  // namespace

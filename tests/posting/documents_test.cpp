@@ -355,15 +355,15 @@ TEST(DocumentPosting, UnitFactorOfZeroOrNoneCountsAsOne)
         const char* name;
         Kind kind;
         const char* setFactor;   // applied to the written line
-        const char* expected;    // gl_sl gl_dj gl_sysl gl_cbj gl_lsj gl_taxdj
+        const char* expected;    // gl_sl gl_dj gl_sysl gl_cbj (-1: none) gl_lsj gl_taxdj
     };
     const Case cases[] = {
         {"box of 12 sold", Kind::Sale, nullptr, "12 2 1 1 2 2"},
         {"factor 0", Kind::Sale, "update jxc_lsxssp set g_zhxs=0", "12 24 1 12 24 24"},
         {"factor none", Kind::Sale, "update jxc_lsxssp set g_zhxs=null", "12 24 1 12 24 24"},
         {"return, factor none", Kind::CustomerReturn, "update jxc_xsthsp set g_zhxs=null", "-12 24 1 12 24 24"},
-        {"box of 12 bought", Kind::Receipt, nullptr, "12 2 1 - 0 2"},
-        {"bought, no base quantity", Kind::Receipt, "update jxc_jhsp set jh_zsl=null", "0 24 1 - 0 0"},
+        {"box of 12 bought", Kind::Receipt, nullptr, "12 2 1 -1 0 2"},
+        {"bought, no base quantity", Kind::Receipt, "update jxc_jhsp set jh_zsl=null", "0 24 1 -1 0 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,7 +376,7 @@ TEST(DocumentPosting, UnitFactorOfZeroOrNoneCountsAsOne)
         if (c.setFactor)
             b.dm().execSql(QString::fromUtf8(c.setFactor));
         ASSERT_TRUE(b.approve(c.kind, number));
-        EXPECT_EQ(b.rows(QStringLiteral("select gl_sl, gl_dj, gl_sysl, ifnull(gl_cbj, '-'), gl_lsj, gl_taxdj "
+        EXPECT_EQ(b.rows(QStringLiteral("select gl_sl, gl_dj, gl_sysl, coalesce(gl_cbj, -1), gl_lsj, gl_taxdj "
                                         "from jxc_goodslist")),
                   QStringList{c.expected});
     }

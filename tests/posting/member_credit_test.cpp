@@ -228,7 +228,7 @@ TEST(MemberCredit, PurchaseReleasesEveryDueGiftInstalmentOncePerPeriod)
     EXPECT_EQ(s.value(QStringLiteral("select pos_zftype from jxc_posxsd where gl_djh=?"), {kSaleNo}),
               QStringLiteral("1"));
     EXPECT_EQ(s.value(QStringLiteral("select group_concat(hs_zsje, ' ') from (select hs_zsje from jxc_hyxf "
-                                     "where hs_zsfs>0 order by id)")),
+                                     "where hs_zsfs>0 order by id) s")),
               QStringLiteral("270.0 80.0 8.0 50.0"));
 
     // A second sale the same day releases nothing more, and keeps the first one's instalments

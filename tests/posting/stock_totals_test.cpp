@@ -21,7 +21,7 @@ QString totals(db::TF_DataModule& dm)
 {
     return dm.getSqlValue(QStringLiteral(R"(
         select group_concat(row, ' | ') from (
-            select js_rq || ' ' || ck_sn || ' ' || js_sl || ' ' || js_zje as row from jxc_kcjs order by id))"));
+            select js_rq || ' ' || ck_sn || ' ' || js_sl || ' ' || js_zje as row from jxc_kcjs order by id) s)"));
 }
 
 }  // namespace

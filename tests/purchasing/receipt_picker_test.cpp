@@ -158,11 +158,11 @@ TEST(ReceiptPicker, GoodsListsFollowTheBoxesAndOrderByPurchases)
     // A column header orders by that column, qualified as the variant needs it.
     b.state.operatorWarehouseBinding = true;
     const GoodsQuery bound = v.goodsQuery(b.state, b.entry(), {PickerTab::AllGoods, {}, {true, false}});
-    EXPECT_TRUE(bound.statement(QStringLiteral("kc_sl"), true).endsWith(u" order by b.kc_sl desc"));
+    EXPECT_TRUE(bound.statement(QStringLiteral("kc_sl"), true).endsWith(u" order by b.kc_sl desc nulls last"));
     EXPECT_EQ(b.listed(bound, QStringLiteral("kc_sl"), true).first(), QStringLiteral("20000001:5"));
     EXPECT_EQ(b.listed(bound, QStringLiteral("g_name")).first(), QStringLiteral("20000002:")) << "棉签 sorts first";
     const GoodsQuery all = v.goodsQuery(b.state, b.entry(), {PickerTab::AllGoods, {}, {false, false}});
-    EXPECT_TRUE(all.statement(QStringLiteral("kc_sl")).endsWith(u" order by g_kc"));
+    EXPECT_TRUE(all.statement(QStringLiteral("kc_sl")).endsWith(u" order by g_kc nulls first"));
     EXPECT_TRUE(all.statement().endsWith(u" order by g_cgpl desc"));
 
     // The warehouse box is ticked and fixed for operators bound to warehouses.

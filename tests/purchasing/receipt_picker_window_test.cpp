@@ -276,7 +276,7 @@ TEST(ReceiptPickerWindow, AHeaderClickReadsTheListAgainInThatOrder)
             auto* model = static_cast<ui::GoodsListModel*>(p.cxGrid1->model());
             header->setSortIndicator(model->columnOf(QStringLiteral("kc_sl")), Qt::DescendingOrder);
             EXPECT_EQ(p.allGoods().text(0, u"g_sn"), kMask);
-            EXPECT_TRUE(p.allGoods().sql().endsWith(u"order by g_kc desc"));
+            EXPECT_TRUE(p.allGoods().sql().endsWith(u"order by g_kc desc nulls last"));
             // No column sorted any more: the same statement once more.
             header->setSortIndicator(-1, Qt::AscendingOrder);
             EXPECT_EQ(p.allGoods().text(0, u"g_sn"), kMask);

@@ -238,13 +238,18 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
         report::Template back;
         ASSERT_TRUE(report::templateFromXml(report::templateToXml(t), back));
         EXPECT_EQ(back, t) << name.toStdString();
-        // The vouchers of the party ledgers and their lists read datasets of their own names;
-        // the cash voucher prints variables only.
+        // The vouchers of the party ledgers, their lists, the ledger views and the statements read
+        // datasets of their own names;
+        // the cash and expense vouchers print variables only.
         static const QHash<QString, QString> kOwnDatasets{
             {QStringLiteral("ysyfysk.fr3"), QStringLiteral("ysyfkd")}, {QStringLiteral("ysyfyfk.fr3"), QStringLiteral("ysyfkd")},
             {QStringLiteral("ysyfskd.fr3"), QStringLiteral("ysyfkd")}, {QStringLiteral("ysyffkd.fr3"), QStringLiteral("ysyfkd")},
             {QStringLiteral("ysksk.fr3"), QStringLiteral("ysksk")},    {QStringLiteral("yfkfk.fr3"), QStringLiteral("yfkfk")},
-            {QStringLiteral("xjyhd.fr3"), QString()}};
+            {QStringLiteral("xjyhd.fr3"), QString()}, {QStringLiteral("fyd.fr3"), QString()},
+            {QStringLiteral("yskmxb.fr3"), QStringLiteral("yskmxb")},  {QStringLiteral("yskglhzb.fr3"), QStringLiteral("yskglhzb")},
+            {QStringLiteral("yskglmxb.fr3"), QStringLiteral("yskglmxb")}, {QStringLiteral("yfkmxb.fr3"), QStringLiteral("yfkmxb")},
+            {QStringLiteral("yfkglhzb.fr3"), QStringLiteral("yfkglhzb")}, {QStringLiteral("yfkglmxb.fr3"), QStringLiteral("yfkglmxb")},
+            {QStringLiteral("khdzd.fr3"), QStringLiteral("khdzd")},    {QStringLiteral("ghsdzd.fr3"), QStringLiteral("ghsdzd")}};
         const QString dataset = kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
         const report::Band* data = t.band(report::BandKind::MasterData);
         if (dataset.isEmpty()) {

@@ -40,9 +40,11 @@ protected:
     shell::WindowContext context() { return {t.dm(), state, windows, &main, nullptr}; }
     QString backupRow()
     {
+        // Integer columns joined as texts: both engines write cast integers the same way.
         return t.dm().getSqlValue(QStringLiteral(
-            "select coalesce(back_auto,'null') || ',' || coalesce(back_sj,'null') || ',' || coalesce(back_days,'null')"
-            " || ',' || coalesce(back_path,'null') || ',' || coalesce(back_exit,'null') from jxc_backup"));
+            "select coalesce(cast(back_auto as text),'null') || ',' || coalesce(cast(back_sj as text),'null') || ','"
+            " || coalesce(cast(back_days as text),'null') || ',' || coalesce(back_path,'null') || ','"
+            " || coalesce(cast(back_exit as text),'null') from jxc_backup"));
     }
     QStringList files() const { return QDir(folder.path()).entryList(QDir::Files); }
 
@@ -78,6 +80,7 @@ TEST_F(BackupWindowTest, OpeningShowsTheStoredSettings)
 
 TEST_F(BackupWindowTest, BackupPageSavesTheSettingsArmsTheTimerAndBacksUp)
 {
+    SKIP_ON_SERVER("a backup file made by copying the database file");
     shell::TF_Backup w(context());
     w.FormActivate();
     QTest::keyClick(&w, Qt::Key_F5);
@@ -119,6 +122,7 @@ TEST_F(BackupWindowTest, AMissingFolderFailsAfterTheSettingsAreSaved)
 
 TEST_F(BackupWindowTest, ALongFolderIsUsedOnceButNotStored)
 {
+    SKIP_ON_SERVER("a backup file made by copying the database file");
     QString deep = folder.path();
     while (deep.size() <= shell::kStoredBackupPathMax)
         deep += QStringLiteral("/level");
@@ -135,6 +139,7 @@ TEST_F(BackupWindowTest, ALongFolderIsUsedOnceButNotStored)
 
 TEST_F(BackupWindowTest, RestorePageRestoresOnlyAGoodFile)
 {
+    SKIP_ON_SERVER("a backup file made by copying the database file");
     const QString copy = folder.path() + QStringLiteral("/copy.DAT");
     ASSERT_TRUE(shell::copyDatabase(t.dm().ADOConn, copy).ok);
     t.dm().execSql(QStringLiteral("update jxc_company set c_jc='after the backup'"));
@@ -163,6 +168,7 @@ TEST_F(BackupWindowTest, RestorePageRestoresOnlyAGoodFile)
 
 TEST_F(BackupWindowTest, TheWizardsBackupStoresAutomaticBackupOff)
 {
+    SKIP_ON_SERVER("a backup file made by copying the database file");
     shell::writeBackupSettings(t.dm(), {true, 6, 7, QStringLiteral("/before"), false});
     state.autoBackupEnabled = true;
     shell::TF_Backup2 w(context());

@@ -257,8 +257,8 @@ namespace {
 TEST_F(LoginTest, AFileFromBeforeTheDisabledFlagOffersEveryOperator)
 {
     dm().execSql(QStringLiteral("drop table jxc_admin"));
-    dm().execSql(QStringLiteral("create table jxc_admin (id integer primary key autoincrement, a_sn varchar(8), "
-                                "a_name nvarchar(32), r_sn varchar(8), a_pwd varchar(32))"));
+    dm().execSql(testing_support::createTableSql(
+        "jxc_admin", "a_sn varchar(8), a_name nvarchar(32), r_sn varchar(8), a_pwd varchar(32)"));
     dm().execSql(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn, a_pwd) values "
                                 "('100001', 'admin', '100001', ''), ('100002', 'old', '100001', 'plain')"));
     auto login = dialog(shell::LoginMode::Start);

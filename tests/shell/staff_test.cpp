@@ -130,7 +130,7 @@ TEST_F(StaffTest, ARenameReachesTheLedgersAndExactlyTheOldEntryOfEachCustomersSa
     for (const Case& c : cases)
         EXPECT_EQ(salesmenOf(c.customer), c.after) << c.customer;
     for (const char* table : {"jxc_goodslist", "jxc_xjyh", "jxc_zcmx"})
-        EXPECT_EQ(sql(QStringLiteral("select group_concat(u_name, '|') from (select u_name from %1 where u_name<>'' order by id)")
+        EXPECT_EQ(sql(QStringLiteral("select group_concat(u_name, '|') from (select u_name from %1 where u_name<>'' order by id) s")
                           .arg(QLatin1String(table))),
                   QStringLiteral("张三三|张三丰"))
             << table;

@@ -90,7 +90,7 @@ TEST(OpeningStock, ABatchChangedToAnothersFieldsMergesWithIt)
     ASSERT_EQ(addOpeningBatch(f.dm, f.state, entry("G1", 1, 2, "C")), QString());
     const qint64 b = f.value("select id from jxc_tkc where t_ph='B'").toLongLong();
     changeOpeningBatch(f.dm, f.state, b, entry("G1", 6, 3, "A"));
-    EXPECT_EQ(f.value("select group_concat(t_ph||':'||cast(t_sl as integer), ' ') from (select * from jxc_tkc order by id)"),
+    EXPECT_EQ(f.value("select group_concat(t_ph||':'||cast(t_sl as integer), ' ') from (select * from jxc_tkc order by id) s"),
               QStringLiteral("A:16 C:1"));
     EXPECT_EQ(f.value("select kc_sl from jxc_kcsp where g_sn='G1'").toDouble(), 17);
     EXPECT_EQ(f.value("select gl_sl from jxc_goodslist").toDouble(), 17);
@@ -150,7 +150,7 @@ TEST(OpeningStock, BulkOpeningOpensTheClassOnceAsAWalkWouldCostIt)
     EXPECT_EQ(bulkOpen(f.dm, f.state, run), 2) << "a disabled product of the class is opened too";
     EXPECT_EQ(bulkOpen(f.dm, f.state, run), 0);
     EXPECT_EQ(f.value("select group_concat(g_sn, ' ') from (select * from jxc_kcsp where g_sn<>'00000000' "
-                      "and kc_sl=3 and kc_zsl=3 order by g_sn)"),
+                      "and kc_sl=3 and kc_zsl=3 order by g_sn) s"),
               QStringLiteral("G1 G2"));
     EXPECT_EQ(f.value("select kc_cbj from jxc_kcsp where g_sn='G2'").toDouble(), 0.5);
     EXPECT_EQ(f.value("select g_kc from jxc_goods where g_sn='G1'").toDouble(), 3);

@@ -118,7 +118,7 @@ TEST(StockCount, ApprovalPostsTheDifferencesOnce)
     EXPECT_EQ(f.value("select pd_status||'|'||pd_checker||'|'||pd_chkrq from jxc_kcpd"),
               QStringLiteral("1|admin|2024-03-15"));
     EXPECT_EQ(f.value("select group_concat(t_ph||':'||gl_sl||':'||gl_zje||':'||ghs_name, ' ') from "
-                      "(select * from jxc_goodslist where gl_flag='pd' order by id)"),
+                      "(select * from jxc_goodslist where gl_flag='pd' order by id) s"),
               QStringLiteral("A:2.0:5.0:库存盘点 B:-5.0:-12.5:库存盘点"));
     EXPECT_EQ(f.value("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn=?", {kMain}).toDouble(), 12);
     EXPECT_EQ(f.value("select kc_zsl from jxc_kcsp where g_sn='G1' and ck_sn=?", {kMain}).toDouble(), 12);
@@ -219,7 +219,7 @@ TEST(StockCount, PickingBatches)
     EXPECT_EQ(quickAddBatch(f.dm, op, kMain, {QStringLiteral("G2"), QStringLiteral("C"), QStringLiteral("2026-01"), {}, {}}),
               QString());
     EXPECT_EQ(transferPickedBatches(f.dm, f.state, doc).lines, 1);
-    EXPECT_EQ(f.value("select group_concat(g_sn||t_ph, ' ') from (select * from jxc_kcpdsp order by id)"),
+    EXPECT_EQ(f.value("select group_concat(g_sn||t_ph, ' ') from (select * from jxc_kcpdsp order by id) s"),
               QStringLiteral("G1A G1B G2C"));
 
     // The list offers batches holding something, of active goods.

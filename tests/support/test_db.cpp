@@ -58,12 +58,13 @@ private:
     db::Connection conn_;
 };
 
-// Templates follow the layout: a changed table definition makes a new one.
+// Templates follow the layout: a changed table definition or server function makes a new one.
 QString templateName(TestDatabase::Tables tables)
 {
-    if (tables == TestDatabase::Tables::None)
-        return QStringLiteral("corvane_tpl_empty");
     QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(db::serverFunctionStatements().join(u';').toUtf8());
+    if (tables == TestDatabase::Tables::None)
+        return QStringLiteral("corvane_tpl_empty_") + QString::fromLatin1(hash.result().toHex().left(12));
     for (const db::TableDef* def : db::schema::allTableDefs()) {
         hash.addData(db::createStatements(*def, db::Engine::Server).join(u';').toUtf8());
         for (const db::SeedRow& row : def->rows) {
@@ -96,8 +97,8 @@ void makeTemplate(Maintenance& m, TestDatabase::Tables tables, const QString& na
                 dm.ADOConn.exec(QStringLiteral(R"(
                     create or replace function quote(v anyelement) returns text language sql immutable as $$
                       select case when v is null then 'NULL'
-                                  when pg_typeof(v) in ('integer'::regtype, 'bigint'::regtype, 'double precision'::regtype,
-                                                        'boolbit'::regtype) then v::text
+                                  when pg_typeof(v) = 'double precision'::regtype then corvane_realtext(v::text::float8)
+                                  when pg_typeof(v) in ('integer'::regtype, 'bigint'::regtype, 'boolbit'::regtype) then v::text
                                   else quote_literal(v::text) end $$)"));
                 if (tables == TestDatabase::Tables::All)
                     db::schema::createAllTables(dm);

@@ -2,7 +2,7 @@
 // Reads an .xlsx workbook back the way another program would: with openpyxl of Debian's
 // python3 (its own interpreter, called by its full path). Every cell comes back as text, one
 // list per row of the first sheet; numbers as Python prints them, booleans "True"/"False",
-// empty cells "".
+// dates "yyyy-mm-dd" (with the time when it is not midnight), empty cells "".
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,10 +21,16 @@ struct XlsxContent {
 inline XlsxContent readXlsx(const QString& path)
 {
     static const char script[] = R"(
-import json, sys, openpyxl
+import datetime, json, sys, openpyxl
+def text(v):
+    if v is None:
+        return ""
+    if isinstance(v, datetime.datetime):
+        return v.strftime("%Y-%m-%d" if v.time() == datetime.time() else "%Y-%m-%d %H:%M:%S")
+    return str(v)
 wb = openpyxl.load_workbook(sys.argv[1], read_only=True)
 ws = wb.worksheets[0]
-rows = [["" if v is None else str(v) for v in row] for row in ws.iter_rows(values_only=True)]
+rows = [[text(v) for v in row] for row in ws.iter_rows(values_only=True)]
 print(json.dumps({"sheet": ws.title, "rows": rows}, ensure_ascii=False))
 )";
     QProcess p;

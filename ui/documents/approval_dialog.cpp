@@ -87,7 +87,8 @@ void ApprovalDialog::build()
     paid->addWidget(lYuan);
     g->addWidget(lSfjeCaption, row, 0, Qt::AlignRight);
     g->addLayout(paid, row, 1);
-    g->addWidget(new QLabel(QStringLiteral("结算方式："), groupInfo), row, 2, Qt::AlignRight);
+    lJsfsCaption = new QLabel(QStringLiteral("结算方式："), groupInfo);
+    g->addWidget(lJsfsCaption, row, 2, Qt::AlignRight);
     g->addWidget(comJsfs, row, 3);
     ++row;
     g->addWidget(lYhzh, row, 0, Qt::AlignRight);
@@ -143,9 +144,10 @@ void ApprovalDialog::FormActivate()
         lCzy->setText(field(QStringLiteral("a_name")));
         lSn2->setText(field(layout_.originalNoField));
         const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
-        lYfje->setText(common::formatNumber(pending_.fieldByName(name(s.due)).asFloat(), amount));
+        const double sign = layout_.negated ? -1 : 1;
+        lYfje->setText(common::formatNumber(sign * pending_.fieldByName(name(s.due)).asFloat(), amount));
         tsfje->setDisplayFormat(amount);
-        tsfje->setValue(pending_.fieldByName(name(s.paid)).asFloat());
+        tsfje->setValue(sign * pending_.fieldByName(name(s.paid)).asFloat());
         fillSettleModeCombo(comJsfs, kind_.settleSide);
         const int mode = int(pending_.fieldByName(headerColumn(s, "jsfs")).asInteger());
         comJsfs->setCurrentIndex(mode >= 0 && mode < comJsfs->count() ? mode : -1);
@@ -157,6 +159,8 @@ void ApprovalDialog::FormActivate()
     } catch (const std::exception& e) {
         showError(e, this);
     }
+    comJsfs->setVisible(layout_.settlement);
+    lJsfsCaption->setVisible(layout_.settlement);
     lYhzh->setVisible(state_.cashBankEnabled);
     comYhzh->setVisible(state_.cashBankEnabled);
     for (QWidget* w : std::initializer_list<QWidget*>{lYfjeCaption, lYfje, lSfjeCaption, tsfje, lYuan})

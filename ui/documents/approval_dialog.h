@@ -48,6 +48,7 @@ public:
     NumberEdit* tsfje;
     QLabel* lYuan;
     QComboBox* comJsfs;
+    QLabel* lJsfsCaption;
     QLabel* lYhzh;
     QComboBox* comYhzh;
     QLineEdit* tnote;

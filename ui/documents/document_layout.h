@@ -44,6 +44,8 @@ struct TradeLayout {
     StateFlag directMoveShown = nullptr;    // goodsReceiptEnabled
     StateFlag orderImportShown = nullptr;   // purchaseOrderEnabled
     StateFlag photosShown = nullptr;        // purchasePhotoEnabled
+    bool freight = true;                    // freight and packing fee (with courierPrintEnabled)
+    bool originalNo = true;                 // "原始单号：" (with useOriginalDocNo)
 };
 
 // The page of the pending documents.
@@ -74,6 +76,9 @@ struct ApprovalLayout {
     QString paidLabel;        // "实付金额："
     QString accountLabel;     // "付款账户："
     QString originalNoField;  // "j_sn2"
+    bool settlement = true;   // "结算方式：": the approver may change the settlement
+    // The header stores due and paid negated (returns to a customer): shown and typed positive.
+    bool negated = false;
 };
 
 // The line dialog's captions, the fields it has and its two history tabs.
@@ -112,6 +117,8 @@ struct DocumentDialogs {
     std::function<void()> importOrders;
     std::function<void(common::documents::DocTarget target)> gifts;   // gift lines for that document
     std::function<void()> importExcel;
+    // The entry page's extra command (EntryTexts::extraButton); the lines are read back afterwards.
+    std::function<void()> extraCommand;
     std::function<void()> exportExcel;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
@@ -155,6 +162,8 @@ struct EntryTexts {
     QString exportItem;       // "导出采购进货单到Excel(&X)"
     QString addLineItem = QStringLiteral("新增商品(&V)");   // the grid menu's item of the goods picker
     QString giftsButton;      // "添加赠品"; "" for kinds without gift lines
+    // The kind's one extra command of the entry page, also run by F7 ("整单退货(F7)"); "" for none.
+    QString extraButton;
     // Refused before a picker opens when the window lists no warehouse; "" opens it anyway.
     QString noWarehouseText;
 };

@@ -205,6 +205,7 @@ QWidget* DocumentWindow::buildButtonRow()
     btnDel_ = makeButton(QStringLiteral("删除"), QStringLiteral("btnDel"), buttonGroup_);
     btnPrint_ = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrint"), buttonGroup_);
     btnGifts_ = makeButton(layout_.texts.giftsButton, QStringLiteral("btnGifts"), buttonGroup_);
+    btnExtra_ = makeButton(layout_.texts.extraButton, QStringLiteral("btnExtra"), buttonGroup_);
 
     auto* ioMenu = new QMenu(btnImportExport_);
     QAction* importItem = ioMenu->addAction(layout_.texts.importItem);
@@ -235,7 +236,8 @@ QWidget* DocumentWindow::buildButtonRow()
     auto* row = new QHBoxLayout(buttonGroup_);
     row->setContentsMargins(0, 0, 0, 0);
     for (QWidget* b :
-         std::initializer_list<QWidget*>{btnAdd_, btnNewGoods_, btnImportExport_, btnModi_, btnDel_, btnPrint_, btnGifts_})
+         std::initializer_list<QWidget*>{btnAdd_, btnExtra_, btnNewGoods_, btnImportExport_, btnModi_, btnDel_, btnPrint_,
+                                         btnGifts_})
         row->addWidget(b);
     if (trade_)
         for (QWidget* b : trade_->buttons()) {
@@ -311,6 +313,7 @@ void DocumentWindow::connectControls()
         openGridViewData(number_);
         linesChanged();
     });
+    connect(btnExtra_, &QPushButton::clicked, this, &DocumentWindow::extraCommandClick);
     connect(btnModi_, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
     connect(actModiLine_, &QAction::triggered, this, &DocumentWindow::btnModiClick);
     connect(btnDel_, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
@@ -419,6 +422,7 @@ void DocumentWindow::initTab()
         return;
     }
     state_.args.entryFormKey = layout_.entryFormKey;
+    sourceNo_.clear();
     if (trade_)
         trade_->reset();
     cxTab_->setCurrentWidget(cxTab1_);
@@ -450,6 +454,7 @@ void DocumentWindow::applyRightsAndSettings()
                              && has(kind_.newGoodsRight));
     btnImportExport_->setVisible(dialogs.importExcel || dialogs.exportExcel);
     btnGifts_->setVisible(!layout_.texts.giftsButton.isEmpty() && dialogs.gifts);
+    btnExtra_->setVisible(!layout_.texts.extraButton.isEmpty() && dialogs.extraCommand);
     const bool partyEdit = has(kind_.partyEditRight);
     partyPanel_->btnAdd->setVisible(partyEdit && dialogs.addParty);
     partyPanel_->btnModi->setVisible(partyEdit && dialogs.modifyParty);
@@ -632,6 +637,19 @@ void DocumentWindow::openPicker(DocTarget target)
         trade_->firstField()->setFocus();
 }
 
+void DocumentWindow::extraCommandClick()
+{
+    if (!entryAllowed_ || !dialogs.extraCommand || layout_.texts.extraButton.isEmpty())
+        return;
+    try {
+        dialogs.extraCommand();
+        openGridViewData(number_);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    linesChanged();
+}
+
 void DocumentWindow::newGoodsClick()
 {
     if (!btnNewGoods_->isVisible() || !dialogs.newGoods)
@@ -801,6 +819,7 @@ DocHeader DocumentWindow::header() const
     h.note = tnote_->text();
     h.operatorName = state_.curOperatorName;
     h.lineCount = lineCount();
+    h.sourceNo = sourceNo_;
     if (trade_)
         h.trade = trade_->value();
     else if (comUser_ && comUser_->currentIndex() >= 0)
@@ -907,6 +926,7 @@ bool DocumentWindow::closeQuery()
 
 void DocumentWindow::FormClose()
 {
+    sourceNo_.clear();
     lines_.close();
     if (kind_.party() != PartyKind::None)
         partyPanel_->dataset().close();
@@ -968,6 +988,9 @@ bool DocumentWindow::FormKeyDown(int key)
         return true;
     case Qt::Key_F9:
         newGoodsClick();
+        return true;
+    case Qt::Key_F7:
+        extraCommandClick();
         return true;
     case Qt::Key_F5:
         btnOKClick();

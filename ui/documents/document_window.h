@@ -108,6 +108,8 @@ public:
     void ghsFilter(const QString& key);
     // F2 on the entry page: the goods picker.
     void show_Add_Form();
+    // The kind's extra command of the entry page (F7).
+    void extraCommandClick();
     // The goods picker for the document being entered or the selected pending one.
     void openPicker(common::documents::DocTarget target);
     // The keys of the window; true when the key was the window's.
@@ -129,6 +131,10 @@ public:
 
     void setNumber(const QString& number);
     void reloadEntryLines(const QString& number);
+    // The sale a whole return copied: saving the return marks it. Cleared by a new document
+    // and when the window closes.
+    void setSourceNo(const QString& number) { sourceNo_ = number; }
+    QString sourceNo() const { return sourceNo_; }
     // While the pending page prints every listed document, showing the window changes nothing.
     void setContinuousPrint(bool on) { continuousPrint_ = on; }
 
@@ -188,6 +194,7 @@ private:
     QPushButton* btnDel_;
     QPushButton* btnPrint_;
     QPushButton* btnGifts_;
+    QPushButton* btnExtra_;
     QMenu* printMenu_;
     LineGrid* grid_;
     BarcodePanel* barcodePanel_;
@@ -208,6 +215,7 @@ private:
 
     QString number_;
     QString partyCode_;
+    QString sourceNo_;
     bool entryAllowed_ = false;
     bool keep_ = false;              // the next set-up or new document only clears it
     bool continuousPrint_ = false;   // set while the pending page prints every listed document

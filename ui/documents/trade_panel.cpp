@@ -261,7 +261,7 @@ void TradePanel::refillHandlers(const QString& picked)
 void TradePanel::reset()
 {
     tsn2_->clear();
-    tsn2_->parentWidget()->setVisible(state_.useOriginalDocNo);
+    tsn2_->parentWidget()->setVisible(layout_.originalNo && state_.useOriginalDocNo);
     btnImportOrder_->setVisible(flag(layout_.orderImportShown, state_) && dialogs_.importOrders);
     contract_.clear();
     lHtMsg_->clear();
@@ -284,7 +284,7 @@ void TradePanel::apply(bool canSee)
     tyfje_->parentWidget()->setVisible(canSee);
     tsfje_->parentWidget()->setVisible(canSee);
     comJsfs_->parentWidget()->setVisible(!kind_.settleSide.isEmpty());
-    const bool freight = state_.courierPrintEnabled;
+    const bool freight = layout_.freight && state_.courierPrintEnabled;
     tyf_->parentWidget()->setVisible(freight);
     tbzf_->parentWidget()->setVisible(freight);
     chkYf_->setVisible(freight);

@@ -22,14 +22,15 @@ bool shown(const common::PrintResult& result, QWidget* parent)
 }  // namespace
 
 bool printStoredDocument(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& kind,
-                         report::ReportOutput& output, QWidget* parent)
+                         report::ReportOutput& output, QWidget* parent,
+                         const std::vector<std::pair<QString, QString>>& overrides)
 {
     const bool ask = (kind == u"spxs" && state.askSalesPrintStyle) || (kind == u"cgjh" && state.askPurchasePrintStyle);
     if (ask) {
         TF_PrinSele dialog(state, kind, parent);
         dialog.exec();
     }
-    return shown(common::printDocument(dm, state, docNo, kind, output), parent);
+    return shown(common::printDocument(dm, state, docNo, kind, output, overrides), parent);
 }
 
 void setSavedDocumentPrints(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state,

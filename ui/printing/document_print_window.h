@@ -3,6 +3,8 @@
 // print, and a notice when it could not print.
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -24,9 +26,11 @@ namespace printing {
 
 // Prints a stored document of a kind ("spxs", "cgjh", ...) to the output (the preview, a
 // printer or a file). A sale or a purchase receipt first opens TF_PrinSele when its setting
-// asks for it. False, after a notice, when nothing was printed.
+// asks for it. False, after a notice, when nothing was printed. `overrides` replace header
+// variables: a document printed from its entry page takes them from the window.
 bool printStoredDocument(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& kind,
-                         report::ReportOutput& output, QWidget* parent = nullptr);
+                         report::ReportOutput& output, QWidget* parent = nullptr,
+                         const std::vector<std::pair<QString, QString>>& overrides = {});
 
 // The prints of a document window's saved documents, alike for every kind: straight to the
 // default printer after a save, the preview of "查看单据", and the pending page's "连续打印"

@@ -1,0 +1,412 @@
+#include "finance/party_ledger.h"
+
+#include "common/combo_sql.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "db/search.h"
+#include "posting/balances.h"
+
+namespace finance {
+
+using common::documents::Query;
+
+namespace {
+
+LedgerSide makeReceivable()
+{
+    LedgerSide s;
+    s.kind = QStringLiteral("kh");
+    s.partyTable = QStringLiteral("jxc_khxx");
+    s.partyCode = QStringLiteral("kh_sn");
+    s.partyName = QStringLiteral("kh_name");
+    s.partyForbid = QStringLiteral("kh_forbid");
+    s.contactColumns = QStringLiteral(", p.kh_tele, p.kh_address");
+    s.owe = QStringLiteral("YS");
+    s.pay = QStringLiteral("SK");
+    s.goodsOut = QStringLiteral("xs");
+    s.goodsBack = QStringLiteral("xt");
+    s.openingText = QStringLiteral("期初应收");
+    s.previousText = QStringLiteral("上期应收");
+    s.oweText = QStringLiteral("应收款");
+    s.payText = QStringLiteral("收款");
+    s.closingText = QStringLiteral("期末应收");
+    s.goodsOutText = QStringLiteral("商品销售");
+    s.goodsBackText = QStringLiteral("顾客退货");
+    s.allParties = QStringLiteral("所有客户");
+    s.settleInListOnly = QStringLiteral("收款只能在“单据表”进行！");
+    s.settleWrongKind = QStringLiteral("只能对销售单或退货单进行收款！");
+    s.settleNotOwed = QStringLiteral("该单据不欠款，不需要收款！");
+    s.recomputeQuestion = QStringLiteral("重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
+    s.docOutPrefix = QStringLiteral("XS");
+    s.docBackPrefix = QStringLiteral("XT");
+    s.listTemplate = QStringLiteral("yskmxb.fr3");
+    s.summaryTemplate = QStringLiteral("yskglhzb.fr3");
+    s.detailTemplate = QStringLiteral("yskglmxb.fr3");
+    s.listDataset = QStringLiteral("yskmxb");
+    s.summaryDataset = QStringLiteral("yskglhzb");
+    s.detailDataset = QStringLiteral("yskglmxb");
+    return s;
+}
+
+LedgerSide makePayable()
+{
+    LedgerSide s;
+    s.kind = QStringLiteral("ghs");
+    s.partyTable = QStringLiteral("jxc_ghsxx");
+    s.partyCode = QStringLiteral("ghs_sn");
+    s.partyName = QStringLiteral("ghs_name");
+    s.partyForbid = QStringLiteral("ghs_forbid");
+    s.owe = QStringLiteral("YF");
+    s.pay = QStringLiteral("FK");
+    s.goodsOut = QStringLiteral("cj");
+    s.goodsBack = QStringLiteral("ct");
+    s.openingText = QStringLiteral("期初应付");
+    s.previousText = QStringLiteral("上期应付");
+    s.oweText = QStringLiteral("应付款");
+    s.payText = QStringLiteral("付款");
+    s.closingText = QStringLiteral("期末应付");
+    s.goodsOutText = QStringLiteral("采购进货");
+    s.goodsBackText = QStringLiteral("采购退货");
+    s.allParties = QStringLiteral("所有供货商");
+    s.settleInListOnly = QStringLiteral("付款只能在“单据表”进行！");
+    s.settleWrongKind = QStringLiteral("只能对采购单或采购退货单进行付款！");
+    s.settleNotOwed = QStringLiteral("该单据不欠款，不需要付款！");
+    s.recomputeQuestion = QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
+    s.docOutPrefix = QStringLiteral("CJ");
+    s.docBackPrefix = QStringLiteral("CT");
+    s.listTemplate = QStringLiteral("yfkmxb.fr3");
+    s.summaryTemplate = QStringLiteral("yfkglhzb.fr3");
+    s.detailTemplate = QStringLiteral("yfkglmxb.fr3");
+    s.listDataset = QStringLiteral("yfkmxb");
+    s.summaryDataset = QStringLiteral("yfkglhzb");
+    s.detailDataset = QStringLiteral("yfkglmxb");
+    return s;
+}
+
+// The last ledger row of every party of the kind with k_rq `op` the bound: k_ghskh, id,
+// k_ljje, gl_djh, k_note. Binds the kind and the bound.
+QString lastRows(const QString& op, const LedgerSide& side, const QString& bound, db::Params& params)
+{
+    params.push_back(side.kind);
+    params.push_back(bound);
+    return QStringLiteral("(select k_ghskh, id, k_ljje, gl_djh, k_note from (select k_ghskh, id, k_ljje, gl_djh, k_note, "
+                          "row_number() over (partition by k_ghskh order by k_rq desc, id desc) as rn "
+                          "from jxc_ysyfk where k_type=? and k_rq")
+           + op + QStringLiteral("?) lr where rn=1)");
+}
+
+// The parties the operator may see, on the party table aliased p.
+QString partySet(const LedgerSide& side, const common::RunState& state, db::Params& params, bool withForbidden = false)
+{
+    QString sql = withForbidden ? QStringLiteral("1=1") : QStringLiteral("p.") + side.partyForbid + QStringLiteral("=0");
+    if (common::partyRestricted(state)) {
+        sql += QStringLiteral(" and ") + common::boundToOperatorWarehousesSql(u"p.");
+        params.push_back(state.curOperatorCode);
+    }
+    return sql;
+}
+
+QString partyJoin(const LedgerSide& side, const QString& on)
+{
+    return QStringLiteral(" join ") + side.partyTable + QStringLiteral(" p on p.") + side.partyCode + QStringLiteral("=")
+           + on;
+}
+
+void push(db::Params& params, std::initializer_list<QString> values)
+{
+    for (const QString& v : values)
+        params.push_back(v);
+}
+
+bool allStaff(const LedgerSearch& s)
+{
+    return s.staff.isEmpty() || s.staff == u"-1";
+}
+
+QString fromText(const LedgerSearch& s)
+{
+    return db::dateText(s.from);
+}
+
+QString toLimit(const LedgerSearch& s)
+{
+    return db::dateText(s.to) + QStringLiteral(" 23:59:59");
+}
+
+QString keyOf(const LedgerSearch& s)
+{
+    return db::searchKey(common::safeText(common::trimBlanks(s.key)));
+}
+
+// The conditions of the period's ledger rows on alias a: dates, party set, staff, party, key.
+QString periodRows(const LedgerSide& side, const common::RunState& state, const LedgerSearch& s, db::Params& params)
+{
+    QString sql = QStringLiteral(" where a.k_type=? and a.k_rq>=? and a.k_rq<=? and ");
+    params.push_back(side.kind);
+    params.push_back(fromText(s));
+    params.push_back(toLimit(s));
+    sql += partySet(side, state, params);
+    if (!allStaff(s)) {
+        sql += QStringLiteral(" and a.u_sn=?");
+        params.push_back(s.staff);
+    }
+    if (s.party) {
+        sql += QStringLiteral(" and a.k_ghskh=?");
+        params.push_back(*s.party);
+    }
+    if (const QString key = keyOf(s); !key.isEmpty())
+        sql += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("a.gl_djh"), QStringLiteral("a.k_note")}, key, params);
+    return sql;
+}
+
+QString partyColumns(const LedgerSide& side)
+{
+    return QStringLiteral("p.") + side.partyName + side.contactColumns;
+}
+
+}  // namespace
+
+const LedgerSide& receivableSide()
+{
+    static const LedgerSide side = makeReceivable();
+    return side;
+}
+
+const LedgerSide& payableSide()
+{
+    static const LedgerSide side = makePayable();
+    return side;
+}
+
+Query ledgerDocumentQuery(const LedgerSide& side, const common::RunState& state, const LedgerSearch& s)
+{
+    db::Params params;
+    QString sql;
+    if (allStaff(s)) {
+        params.push_back(side.openingText);
+        params.push_back(side.openingText);
+        params.push_back(side.openingText);
+        params.push_back(fromText(s));
+        sql = QStringLiteral("select o.id as id, o.k_ghskh as k_ghskh, '' as a_name, '' as u_sn, '' as u_name, "
+                             "? as k_fkfs, 0 as k_sfje, 0 as k_yhje, o.k_ljje as k_qcje, o.k_ljje as k_ljje, 0 as k_yfje, "
+                             "'' as k_type, ? as k_djlx, ? as k_djtxt, '' as k_note, 0 as k_flag, ? as k_rq, '' as gl_djh, ")
+              + partyColumns(side) + QStringLiteral(", 1 as dsort from ");
+        sql += lastRows(QStringLiteral("<"), side, fromText(s), params);
+        sql += QStringLiteral(" o") + partyJoin(side, QStringLiteral("o.k_ghskh")) + QStringLiteral(" where ");
+        sql += partySet(side, state, params);
+        if (s.party) {
+            sql += QStringLiteral(" and o.k_ghskh=?");
+            params.push_back(*s.party);
+        }
+        if (s.hideZero)
+            sql += QStringLiteral(" and o.k_ljje<>0");
+        sql += QStringLiteral(" union ");
+    }
+    sql += QStringLiteral("select a.id as id, a.k_ghskh as k_ghskh, a.a_name, a.u_sn, u.u_name, a.k_fkfs, a.k_sfje, a.k_yhje, a.k_qcje, "
+                          "a.k_ljje, a.k_yfje, a.k_type, a.k_djlx, a.k_djtxt, a.k_note, a.k_flag, a.k_rq, a.gl_djh, ")
+           + partyColumns(side) + QStringLiteral(", 2 as dsort from jxc_ysyfk a join jxc_user u on u.u_sn=a.u_sn")
+           + partyJoin(side, QStringLiteral("a.k_ghskh")) + periodRows(side, state, s, params);
+    if (s.hideZero)
+        sql += QStringLiteral(" and a.k_ghskh in (select c.k_ghskh from ")
+               + lastRows(QStringLiteral("<="), side, toLimit(s), params) + QStringLiteral(" c where c.k_ljje<>0)");
+    sql += QStringLiteral(" order by k_ghskh, k_rq, dsort, id");
+    return {sql, params};
+}
+
+Query ledgerSummaryQuery(const LedgerSide& side, const common::RunState& state, const LedgerSearch& s)
+{
+    db::Params params;
+    const QString opening = lastRows(QStringLiteral("<"), side, fromText(s), params);
+    const QString wfje = QStringLiteral("coalesce(max(o.k_ljje),0)+sum(a.k_yfje)-sum(a.k_sfje)");
+    QString sql = QStringLiteral("select ") + partyColumns(side)
+                  + QStringLiteral(", a.k_ghskh as k_ghskh, sum(a.k_yfje) as yfje, sum(a.k_sfje) as sfje, "
+                                   "coalesce(max(o.k_ljje),0) as qcje, ")
+                  + wfje + QStringLiteral(" as wfje from jxc_ysyfk a join jxc_user u on u.u_sn=a.u_sn")
+                  + partyJoin(side, QStringLiteral("a.k_ghskh")) + QStringLiteral(" left join ") + opening
+                  + QStringLiteral(" o on o.k_ghskh=a.k_ghskh") + periodRows(side, state, s, params)
+                  + QStringLiteral(" group by a.k_ghskh, ") + partyColumns(side);
+    if (s.hideZero)
+        sql += QStringLiteral(" having ") + wfje + QStringLiteral("<>0");
+    if (allStaff(s) && s.allParties) {
+        sql += QStringLiteral(" union select ") + partyColumns(side)
+               + QStringLiteral(", o.k_ghskh as k_ghskh, 0 as yfje, 0 as sfje, o.k_ljje as qcje, o.k_ljje as wfje from ");
+        sql += lastRows(QStringLiteral("<"), side, fromText(s), params);
+        sql += QStringLiteral(" o") + partyJoin(side, QStringLiteral("o.k_ghskh")) + QStringLiteral(" where ");
+        sql += partySet(side, state, params, true);
+        sql += QStringLiteral(" and o.k_ghskh not in (select k_ghskh from jxc_ysyfk where k_type=? and k_rq>=? and "
+                                "k_rq<=?)");
+        params.push_back(side.kind);
+        params.push_back(fromText(s));
+        params.push_back(toLimit(s));
+        if (s.party) {
+            sql += QStringLiteral(" and o.k_ghskh=?");
+            params.push_back(*s.party);
+        }
+        if (s.hideZero)
+            sql += QStringLiteral(" and o.k_ljje<>0");
+    }
+    sql += QStringLiteral(" order by k_ghskh");
+    return {sql, params};
+}
+
+Query ledgerDetailQuery(const LedgerSide& side, const common::RunState& state, const LedgerSearch& s)
+{
+    db::Params params;
+    // The parties with goods lines or vouchers in the period.
+    QString sql = QStringLiteral("with moved as (select ghs_sn as k_ghskh from jxc_goodslist where gl_flag in (?, ?) and "
+                                 "gl_kdrq>=? and gl_kdrq<=?");
+    push(params, {side.goodsOut, side.goodsBack, fromText(s), toLimit(s)});
+    if (s.party) {
+        sql += QStringLiteral(" and ghs_sn=?");
+        params.push_back(*s.party);
+    }
+    sql += QStringLiteral(" union select k_ghskh from jxc_ysyfk where k_type=? and k_djlx in (?, ?) and k_rq>=? and "
+                          "k_rq<=?");
+    push(params, {side.kind, side.owe, side.pay, fromText(s), toLimit(s)});
+    if (s.party) {
+        sql += QStringLiteral(" and k_ghskh=?");
+        params.push_back(*s.party);
+    }
+    sql += QStringLiteral(") ");
+
+    const QString party = partyColumns(side);
+    const QString noGoods = QStringLiteral("'' as g_sn, '' as g_name, '' as dw_name, '' as gg_name, '' as color_name, "
+                                           "'' as gl_bz, 0 as gl_sl, 0 as gl_taxdj, 0 as gl_dzl, 0 as gl_tax, 0 as gl_dj, "
+                                           "0 as gl_taxje, 0 as gl_je");
+    // Balance rows: the previous before the period, the closing at its end.
+    const auto balance = [&](const QString& op, const QString& bound, const QString& text, const QString& date, int sort,
+                             bool keyed) {
+        params.push_back(text);
+        params.push_back(date);
+        QString part = QStringLiteral("select 0 as id, b.k_ghskh as k_ghskh, ") + noGoods
+                       + QStringLiteral(", b.k_ljje as gl_zje, ? as djlx, ? as k_rq, '' as gl_djh, '' as a_name, "
+                                        "'' as u_name, ")
+                       + party + QStringLiteral(", ") + QString::number(sort) + QStringLiteral(" as dsort from ");
+        part += lastRows(op, side, bound, params);
+        part += QStringLiteral(" b") + partyJoin(side, QStringLiteral("b.k_ghskh"))
+                + QStringLiteral(" where b.k_ghskh in (select k_ghskh from moved) and ");
+        part += partySet(side, state, params);
+        if (s.party) {
+            part += QStringLiteral(" and b.k_ghskh=?");
+            params.push_back(*s.party);
+        }
+        if (const QString key = keyOf(s); keyed && !key.isEmpty())
+            part += QStringLiteral(" and ")
+                    + db::anyFieldContains({QStringLiteral("b.gl_djh"), QStringLiteral("b.k_note")}, key, params);
+        return part;
+    };
+    sql += balance(QStringLiteral("<"), fromText(s), side.previousText, fromText(s), 1, false);
+
+    // The vouchers of the period.
+    for (const bool owe : {true, false}) {
+        params.push_back(owe ? side.oweText : side.payText);
+        sql += QStringLiteral(" union all select a.id, a.k_ghskh, ") + noGoods
+               + (owe ? QStringLiteral(", a.k_yfje") : QStringLiteral(", -a.k_sfje"))
+               + QStringLiteral(" as gl_zje, ? as djlx, a.k_rq, a.gl_djh, a.a_name, u.u_name, ") + party
+               + QStringLiteral(", 2 as dsort from jxc_ysyfk a join jxc_user u on u.u_sn=a.u_sn")
+               + partyJoin(side, QStringLiteral("a.k_ghskh")) + periodRows(side, state, s, params)
+               + QStringLiteral(" and a.k_djlx=?");
+        params.push_back(owe ? side.owe : side.pay);
+    }
+
+    // The goods lines of sales and returns (receipts and purchase returns).
+    for (const bool out : {true, false}) {
+        params.push_back(out ? side.goodsOutText : side.goodsBackText);
+        sql += QStringLiteral(" union all select g.id, g.ghs_sn as k_ghskh, g.g_sn, g.g_name, g.dw_name, g.gg_name, "
+                              "g.color_name, g.gl_bz, g.gl_sl, g.gl_taxdj, g.gl_dzl, g.gl_tax, g.gl_dj, g.gl_taxje, g.gl_je, "
+                              "g.gl_zje, ? as djlx, g.gl_kdrq as k_rq, g.gl_djh, g.a_name, g.u_name, ")
+               + party + QStringLiteral(", 2 as dsort from jxc_goodslist g") + partyJoin(side, QStringLiteral("g.ghs_sn"))
+               + QStringLiteral(" where g.gl_flag=? and g.gl_kdrq>=? and g.gl_kdrq<=? and ");
+        push(params, {(out ? side.goodsOut : side.goodsBack), fromText(s), toLimit(s)});
+        sql += partySet(side, state, params);
+        if (!allStaff(s)) {
+            sql += QStringLiteral(" and g.u_name=?");
+            params.push_back(s.staffName);
+        }
+        if (s.party) {
+            sql += QStringLiteral(" and g.ghs_sn=?");
+            params.push_back(*s.party);
+        }
+        if (const QString key = keyOf(s); !key.isEmpty())
+            sql += QStringLiteral(" and ")
+                   + db::anyFieldContains({QStringLiteral("g.gl_djh"), QStringLiteral("g.gl_bz")}, key, params);
+    }
+
+    sql += QStringLiteral(" union all ")
+           + balance(QStringLiteral("<="), toLimit(s), side.closingText, db::dateText(s.to), 3, true);
+    sql += QStringLiteral(" order by k_ghskh, k_rq, dsort, id");
+    return {sql, params};
+}
+
+QString ledgerSettleRefusal(db::TF_DataModule& dm, const LedgerSide& side, bool documentView, const QString& number,
+                            double paid, double due)
+{
+    if (!documentView)
+        return side.settleInListOnly;
+    const bool out = number.startsWith(side.docOutPrefix);
+    const bool back = number.startsWith(side.docBackPrefix);
+    if (!out && !back)
+        return side.settleWrongKind;
+    const bool customer = side.kind == u"kh";
+    if (out ? db::roundTo(paid - due, 8) >= 0 : db::roundTo(paid - due, 8) <= 0)
+        return side.settleNotOwed;
+    QString sql;
+    if (customer)
+        sql = out ? QStringLiteral("select ls_yfje-ls_sfje-ls_yhje-ls_hkje from jxc_lsxsd where gl_djh=?")
+                  : QStringLiteral("select th_yfje-th_sfje-th_hkje from jxc_xsthd where gl_djh=?");
+    else
+        sql = out ? QStringLiteral("select j_yfje-j_sfje-j_yhje-j_hkje from jxc_jhd where j_sn=?")
+                  : QStringLiteral("select th_yfje-th_sfje-th_hkje from jxc_thd where gl_djh=?");
+    // A document that is gone owes nothing.
+    const double open = dm.getSqlValue(sql, {number}).toDouble();
+    if (db::roundTo(open, 8) <= 0)
+        return side.settleNotOwed;
+    return {};
+}
+
+std::optional<QString> partyFilterCode(db::TF_DataModule& dm, const LedgerSide& side, const QString& pickedCode,
+                                       const QString& pickedName, const QString& typed)
+{
+    const QString name = common::trimBlanks(typed);
+    if (name.isEmpty())
+        return std::nullopt;
+    if (!pickedCode.isEmpty() && name == common::trimBlanks(pickedName))
+        return pickedCode;
+    return dm.getSqlValue(QStringLiteral("select ") + side.partyCode + QStringLiteral(" from ") + side.partyTable
+                              + QStringLiteral(" where ") + side.partyName + QStringLiteral("=? order by id"),
+                          {common::safeText(name)});
+}
+
+void recomputeLedger(db::TF_DataModule& dm, const LedgerSide& side, const QString& party, const QString& fromDate)
+{
+    db::Transaction tx(dm.ADOConn);
+    QStringList parties;
+    if (!party.isEmpty()) {
+        parties << party;
+    } else {
+        db::Statement q(dm.ADOConn, QStringLiteral("select ") + side.partyCode + QStringLiteral(" from ") + side.partyTable
+                                        + QStringLiteral(" order by id"));
+        while (q.step())
+            parties << q.value(0).toText();
+    }
+    for (const QString& p : parties)
+        posting::recalcPartyBalances(dm, p, side.kind, fromDate);
+    tx.commit();
+}
+
+double statementBalance(db::TF_DataModule& dm, const QString& kind, const QString& party, const QDate& to)
+{
+    db::Params params{kind, db::dateText(to)};
+    QString sql = QStringLiteral("select coalesce(sum(k_ljje),0) from (select k_ljje, row_number() over (partition by "
+                                 "k_ghskh order by k_rq desc, id desc) as rn from jxc_ysyfk where k_type=? and k_rq<=?");
+    if (!party.isEmpty()) {
+        sql += QStringLiteral(" and k_ghskh=?");
+        params.push_back(party);
+    }
+    sql += QStringLiteral(") z where rn=1");
+    return dm.getSqlValue(sql, params).toDouble();
+}
+
+}  // namespace finance

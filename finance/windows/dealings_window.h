@@ -1,0 +1,92 @@
+#pragma once
+// "往来账务(客户)" (TF_WlzwKh) and "往来账务(供货商)" (TF_WlzwGhs): every approved document of a
+// customer or supplier with its open and settled amounts, the lines of the current one, the
+// fee summary, the in-grid filters, settling one document and the statement. One window over
+// the side's descriptor.
+
+#include "finance/dealings.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace report {
+class ReportOutput;
+}
+namespace ui {
+class DataGrid;
+class ListPage;
+class PartyPanel;
+}
+
+namespace finance {
+
+class DealingsWindow : public QDialog {
+    Q_OBJECT
+public:
+    DealingsWindow(db::TF_DataModule& dm, common::RunState& state, const DealingsSide& side, QWidget* parent = nullptr);
+
+    std::function<int(QDialog&)> runDialog;
+    std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
+    // Settles one document (TF_Yskgl_Sk / TF_Yfkgl_Fk): the amount settled, "" when nothing was.
+    std::function<QString(const QString& number)> settleDocument;
+
+    QTabWidget* pages;
+    ui::ListPage* page;
+    ui::DataGrid* feeGrid;
+    ui::DataGrid* linesGrid;
+    QLabel* lineLabel;
+    ui::PartyPanel* partyPanel;
+    QLineEdit* partyEdit;
+    QRadioButton* rbDocuments;
+    QRadioButton* rbFees;
+    QComboBox* comOrder;
+    QPushButton* btnSettle;
+    QMenu* filterMenu;
+
+    db::Dataset& documents() const { return documents_; }
+    db::Dataset& fees() const { return fees_; }
+    db::Dataset& lines() const { return lines_; }
+    bool feeMode() const;
+
+    void FormActivate();
+    void search();
+    void applyFilter(DealingsFilter filter);
+    void loadLines();
+    void viewDocument();
+    void settle();
+    void exportGrid();
+    void print();
+    bool FormKeyDown(QKeyEvent& key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildButtons();
+    void buildFilters();
+    void partyTaken(const QString& code, const QString& name);
+    std::optional<QString> partyFilter() const;
+    QString& partySlot() const;
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    const DealingsSide& side_;
+    db::Dataset& documents_;
+    db::Dataset& fees_;
+    db::Dataset& lines_;
+    QString pickedName_;
+};
+
+std::unique_ptr<QDialog> makeDealingsWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,
+                                            QWidget* parent);
+
+}  // namespace finance

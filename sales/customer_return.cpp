@@ -1,0 +1,192 @@
+#include "sales/customer_return.h"
+
+#include "common/text.h"
+#include "common/approval_hooks.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "db/errors.h"
+#include "posting/balances.h"
+#include "posting/documents.h"
+#include "sales/sale.h"
+#include "sales/texts.h"
+
+namespace sales {
+
+using namespace common::documents;
+
+namespace {
+
+DocKind makeReturnKind()
+{
+    DocKind k;
+    k.storage = &kXT;
+    k.caption = QStringLiteral("顾客退货");
+    k.pendingCaption = QStringLiteral("待审核退货单");
+    k.entryLinesSql = QStringLiteral(
+        "select a.*,b.g_name,b.g_jm,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_bzq,b.g_yjlx,"
+        "a.th_dj*a.th_dzl as sj from jxc_xsthsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods "
+        "where g_sn=a.g_sn) where a.gl_djh=? and a.a_name=? order by a.id");
+    k.documentLinesSql = QStringLiteral(
+        "select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_yjlx from jxc_xsthsp a "
+        "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) where a.gl_djh=? order by a.id");
+    k.numberDay = NumberDay::Today;
+    k.keepsDateSetting = false;
+    k.claimsNumberAtSave = true;
+    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
+    k.staffFlag = QStringLiteral("u_xs");
+    k.handlersAreCustomerSalesmen = true;
+    k.priceScope = PriceScope::Sale;
+    k.entryRight = {QStringLiteral("xsgl"), 2};
+    k.partyEditRight = {QStringLiteral("qtcz"), 3};
+    k.saveQuestionApprove = QStringLiteral(
+        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
+    k.saveQuestionPending = QStringLiteral(
+        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
+        "退货单”面板中，进行修改及审核操作！");
+    k.pendingLogText = QStringLiteral("增加未审核销售退货单");
+    k.deletedLogText = QStringLiteral("删除顾客退货单：");
+    return k;
+}
+
+db::Value negated(double v)
+{
+    return db::Value(db::roundTo(-v, 8));
+}
+
+bool hasLines(db::TF_DataModule& dm, const QString& number)
+{
+    return !dm.getSqlValue(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? limit 1"), {number}).isEmpty();
+}
+
+}  // namespace
+
+const DocKind& customerReturnKind()
+{
+    static const DocKind kind = makeReturnKind();
+    return kind;
+}
+
+ColumnValues CustomerReturnRules::headerValues(const common::RunState&, const DocHeader& d) const
+{
+    const TradeHeader& h = d.trade;
+    return {
+        {QStringLiteral("kh_sn"), d.party},
+        {QStringLiteral("ck_sn"), d.warehouse},
+        {QStringLiteral("th_xsrq"), d.date.left(10)},
+        {QStringLiteral("th_yfje"), negated(h.due)},
+        {QStringLiteral("th_sfje"), negated(h.paid)},
+        {QStringLiteral("u_sn"), h.handler},
+        {QStringLiteral("th_note"), d.note.trimmed()},
+        {QStringLiteral("a_name"), d.operatorName},
+        {QStringLiteral("th_status"), 0},
+        {QStringLiteral("th_checker"), QString()},
+        {QStringLiteral("th_chkrq"), QString()},
+        {QStringLiteral("th_fpno"), h.invoiceNo.trimmed()},
+        {QStringLiteral("th_fpje"), negated(h.invoiceAmount)},
+        // The unpaid rest always goes to the customer's account.
+        {QStringLiteral("th_jsfs"), 1},
+        {QStringLiteral("th_hkje"), 0},
+        {QStringLiteral("th_kmmc"), h.accountName},
+        {QStringLiteral("th_qk"), 0},
+    };
+}
+
+void CustomerReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
+                                      const DocHeader& header) const
+{
+    if (header.sourceNo.isEmpty())
+        return;
+    dm.execSql(QStringLiteral("update jxc_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=? and coalesce(ls_th,0)=0"),
+               {number, header.sourceNo});
+    if (dm.ADOConn.changes() == 0)
+        throw db::DbError(QString::fromUtf16(kReturnedBefore));
+}
+
+bool CustomerReturnRules::paidFollowsDue(const common::RunState& s) const
+{
+    return s.salePaidDefault == 0;
+}
+
+QString CustomerReturnRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
+{
+    if (!hasLines(dm, doc.number))
+        return {};
+    try {
+        posting::approveCustomerReturn(dm, state, doc.number, {}, doc.headerId);
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+ApprovalOutcome CustomerReturnRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
+                                                 const ApprovalValues& values) const
+{
+    if (!hasLines(dm, doc.number))
+        return {};
+    const QString allowed = common::canCheckDj(doc.number, doc.date);
+    if (allowed != u"ok")
+        return {ApprovalOutcome::Result::Refused, allowed};
+    const double paid = state.roundTotals ? db::roundTo(values.paid, state.totalDecimals) : values.paid;
+    const QString note = common::leftChars(common::safeTextKeepSigns(values.note.trimmed()), 200);
+    bool approved = false;
+    try {
+        approved = posting::approveCustomerReturn(
+            dm, state, doc.number,
+            [&](const QString& n) {
+                dm.execSql(QStringLiteral("update jxc_xsthd set th_sfje=?,th_note=?,th_kmmc=? where gl_djh=? and th_status=1"),
+                           {negated(paid), note, values.account, n});
+            },
+            doc.headerId);
+    } catch (const db::DbError& e) {
+        return {ApprovalOutcome::Result::Refused, e.message()};
+    }
+    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
+}
+
+bool CustomerReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                                        const QString& number) const
+{
+    db::Transaction tx(dm.ADOConn);
+    if (!DocumentRules::deletePending(dm, state, kind, number))
+        return false;
+    // The sale it returned whole may be returned again.
+    dm.execSql(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {number});
+    tx.commit();
+    return true;
+}
+
+void CustomerReturnRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& s, const DocKind&,
+                                                 const QString& number) const
+{
+    double total = -dm.getSqlValue(QStringLiteral("select total(th_zje) from jxc_xsthsp where gl_djh=?"), {number}).toDouble();
+    if (s.roundTotals)
+        total = db::roundTo(total, s.totalDecimals);
+    const db::Value stored(db::roundTo(total, 8));
+    // Returns are always settled to the customer's account: with paid amounts that do not
+    // follow the due amount, only the due amount changes.
+    if (paidFollowsDue(s))
+        dm.execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=? where gl_djh=?"), {stored, stored, number});
+    else
+        dm.execSql(QStringLiteral("update jxc_xsthd set th_yfje=? where gl_djh=?"), {stored, number});
+}
+
+const CustomerReturnRules& customerReturnRules()
+{
+    static const CustomerReturnRules rules;
+    return rules;
+}
+
+std::vector<std::pair<QString, QString>> returnEntryPrintVariables(db::TF_DataModule& dm, const common::RunState& s,
+                                                                   const DocHeader& h, const QString& customer,
+                                                                   const QString& warehouse, const QString& handler)
+{
+    auto vars = saleEntryPrintVariables(dm, s, h, {customer, warehouse, handler});
+    const double balance = posting::getPartyLatestBalance(dm, s, h.party, posting::kCustomerKind);
+    for (auto& [variable, value] : vars)
+        if (variable == u"ljqkje")
+            value = db::realText(balance - h.trade.due + h.trade.paid);
+    return vars;
+}
+
+}  // namespace sales

@@ -1,0 +1,51 @@
+#pragma once
+// Customer returns (XT): goods a customer brings back into one warehouse, stored as
+// common::documents::kXT. The header keeps due, paid and invoice amounts negated and is always
+// settled to the customer's account; approval posts the return (goods back into stock, the
+// receivable lowered, the refund paid out) and checks no stock, since the goods come back.
+// A return made of a whole sale marks that sale as returned when it is saved and frees it
+// again when the pending return is deleted.
+
+#include "common/documents/document_rules.h"
+
+#include <utility>
+#include <vector>
+
+namespace sales {
+
+using common::documents::ColumnValues;
+using common::documents::DocHeader;
+using common::documents::DocKind;
+
+const DocKind& customerReturnKind();
+
+class CustomerReturnRules : public common::documents::DocumentRules {
+public:
+    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
+    // A whole return marks its sale, once: a sale another return marked meanwhile refuses the save.
+    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                     const DocHeader& header) const override;
+    bool paidFollowsDue(const common::RunState& state) const override;
+    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
+    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
+                                                   const common::documents::DocRef& doc,
+                                                   const common::documents::ApprovalValues& values) const override;
+    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                       const QString& number) const override;
+    QString discountColumn(const DocKind&) const override { return {}; }
+    // Due and paid are the negated total of every line, the pseudo goods' too.
+    void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                                const QString& number) const override;
+};
+
+const CustomerReturnRules& customerReturnRules();
+
+// The header variables of a return printed from the entry page before it is saved: those of a
+// sale on screen, with the balance after the refund (balance − due + paid).
+std::vector<std::pair<QString, QString>> returnEntryPrintVariables(db::TF_DataModule& dm, const common::RunState& state,
+                                                                   const DocHeader& header, const QString& customer,
+                                                                   const QString& warehouse, const QString& handler);
+
+}  // namespace sales

@@ -1,0 +1,120 @@
+#include "sales/return_picker.h"
+
+#include "common/lookups.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "posting/batch_stock.h"
+#include "posting/moving_average.h"
+
+namespace sales {
+
+using namespace common::documents;
+
+namespace {
+
+constexpr char16_t kListColumns[] = u"a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_jj,a.g_sj,%1 as kc_sl,a.g_sccs,"
+                                    u"a.color_name,a.g_jm,a.g_sptm,a.g_tym";
+
+db::Value amount(double v)
+{
+    return db::Value(db::roundTo(v, 8));
+}
+
+}  // namespace
+
+GoodsQuery ReturnPickerVariant::goodsQuery(const common::RunState& s, const DocContext& doc, const PickerFilter& f) const
+{
+    GoodsQuery q;
+    auto bind = [&q](const QString& v) {
+        q.params.emplace_back(v);
+        return QStringLiteral("?") + QString::number(q.params.size());
+    };
+    q.qualifier = QStringLiteral("a.");
+    QString from = QStringLiteral("jxc_goods a");
+    QString where;
+    if (s.returnOnlySoldGoods) {
+        // What the customer bought from this warehouse and the warehouse keeps a stock row of.
+        const QString w = bind(doc.warehouseCode);
+        q.stockColumn = QStringLiteral("b.kc_sl");
+        from = QStringLiteral("jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=%1").arg(w);
+        where = QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_lsxssp c join jxc_lsxsd d on d.gl_djh=c.gl_djh "
+                               "where d.ls_status=1 and d.ck_sn=%1 and d.kh_sn=%2)")
+                    .arg(w, bind(doc.partyCode));
+    } else {
+        q.stockColumn = QStringLiteral("a.g_kc");
+    }
+    if (f.tab == PickerTab::ClassGoods)
+        where += QStringLiteral(" and a.gc_sn=%1").arg(bind(f.classCode));
+    q.select = QStringLiteral("select %1 from %2 where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'")
+                   .arg(QString::fromUtf16(kListColumns).arg(q.stockColumn), from)
+               + where;
+    q.defaultOrder = QStringLiteral("a.g_xspl desc");
+    return q;
+}
+
+bool ReturnPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
+                                   const PickedGoods& goods, PickerQuestions&) const
+{
+    const QString& warehouse = c.doc.warehouseCode;
+    const posting::Batch batch = posting::earliestBatchInStock(dm, goods.code, warehouse).value_or(posting::Batch{});
+    const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
+    const double cost = posting::getCostPriceAt(dm, s, goods.code, warehouse, c.doc.date.left(10));
+    const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
+    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
+    g.setSql(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goods.code});
+    g.open();
+    // Goods without a batch in stock keep their own unit and barcode; only the batch is empty.
+    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
+    appendScratchRow(dm, {
+                             {QStringLiteral("g_sn"), goods.code},
+                             {QStringLiteral("ts_dj"), amount(price)},
+                             {QStringLiteral("ts_sl"), 1},
+                             {QStringLiteral("ts_zje"), amount(total(price))},
+                             {QStringLiteral("ts_dzl"), 1},
+                             {QStringLiteral("a_name"), c.doc.operatorName},
+                             {QStringLiteral("t_ph"), batch.ph},
+                             {QStringLiteral("t_mjph"), batch.mjph},
+                             {QStringLiteral("t_yxq"), batch.yxq},
+                             {QStringLiteral("t_scrq"), batch.scrq},
+                             {QStringLiteral("ts_je"), amount(total(price))},
+                             {QStringLiteral("ts_tax"), 0},
+                             {QStringLiteral("ts_taxdj"), amount(price)},
+                             {QStringLiteral("ts_taxje"), 0},
+                             {QStringLiteral("ts_zsl"), 1},
+                             {QStringLiteral("dw_name"), goodsText(u"dw_name")},
+                             {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
+                             {QStringLiteral("ts_cbj"), amount(cost)},
+                             {QStringLiteral("ts_zcb"), amount(total(cost))},
+                             {QStringLiteral("ts_zhdj"), 1},
+                         });
+    return true;
+}
+
+TransferTarget ReturnPickerVariant::transfer(const common::RunState&) const
+{
+    TransferTarget t;
+    t.kind = &kXT;
+    t.dropsEmptyGoods = true;
+    t.renumbersEntry = true;
+    auto same = [](const char* column) { return LineMapping{QString::fromLatin1(column), QString::fromLatin1(column)}; };
+    auto from = [](const char* line, const char* scratch) {
+        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
+    };
+    t.columns = {
+        from("gl_djh", "?1"),    from("th_dj", "ts_dj"),     from("th_sl", "ts_sl"),       from("th_zje", "ts_zje"),
+        from("th_zhje", "ts_zje"), from("th_dzl", "ts_dzl"), same("g_sn"),                 same("a_name"),
+        same("t_yxq"),           same("t_ph"),               same("t_scrq"),               from("th_je", "ts_je"),
+        from("th_tax", "ts_tax"), from("th_taxdj", "ts_taxdj"), from("th_taxje", "ts_taxje"), from("th_zsl", "ts_zsl"),
+        same("dw_name"),         same("g_sptm"),             from("th_lsj", "ts_lsj"),     same("t_mjph"),
+        from("th_cbj", "ts_cbj"), from("th_zcb", "ts_zcb"),  from("g_zhxs", "ts_zhdj"),    from("th_bz", "ts_note"),
+    };
+    return t;
+}
+
+const ReturnPickerVariant& returnPickerVariant()
+{
+    static const ReturnPickerVariant variant;
+    return variant;
+}
+
+}  // namespace sales

@@ -1,0 +1,222 @@
+#include "sales/windows/return_window.h"
+
+#include "common/printing/document_list.h"
+#include "common/printing/document_print.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "report/windows/printer_output.h"
+#include "sales/customer_return.h"
+#include "sales/texts.h"
+#include "sales/windows/return_line_dialog.h"
+#include "sales/windows/return_picker_dialog.h"
+#include "sales/windows/sale_window.h"
+#include "ui/documents/trade_panel.h"
+#include "ui/messages.h"
+#include "ui/printing/document_print_window.h"
+
+namespace sales {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+
+namespace {
+
+ui::LineGridColumn money(const char* field, const char* caption, bool summed = false)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
+            std::nullopt, summed};
+}
+
+ui::PendingLayout returnPendingLayout()
+{
+    ui::PendingLayout l;
+    l.objectName = QStringLiteral("cxTab2");
+    l.entryFormKey = QStringLiteral("xsthsh");
+    l.listColumns = {
+        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+        {QStringLiteral("th_xsrq"), QStringLiteral("开单日期")},
+        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
+        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+        money("th_yfje", "应付金额", true),
+        money("th_sfje", "实付金额", true),
+        money("wfje", "欠款金额", true),
+        // The column of the settlement shows the account paid from.
+        {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
+        {QStringLiteral("u_name"), QStringLiteral("经办人")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("th_note"), QStringLiteral("备注")},
+    };
+    l.lineColumns = {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("th_cbj"), QStringLiteral("成本价"), ColumnFormat::Amount, ColumnShow::Cost},
+        {QStringLiteral("th_lsj"), QStringLiteral("零售价"), ColumnFormat::Amount, ColumnShow::Retail},
+        money("th_dj", "单价"),
+        {QStringLiteral("th_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
+        {QStringLiteral("th_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("th_zcb"), QStringLiteral("总成本"), ColumnFormat::Amount, ColumnShow::Cost, std::nullopt, true},
+        {QStringLiteral("th_je"), QStringLiteral("金额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
+        {QStringLiteral("th_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax},
+        {QStringLiteral("th_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("th_taxje"), QStringLiteral("税额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
+        money("th_zje", "总金额", true),
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("th_bz"), QStringLiteral("备注")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+    };
+    l.partyLabel = QStringLiteral("客户名称：");
+    l.allPartiesText = QStringLiteral("全部客户");
+    l.currentPartyText = QStringLiteral("当前客户");
+    l.approveAllQuestion = QStringLiteral(
+        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    l.approveRight = {QStringLiteral("xsgl"), 8};
+    l.addLinesRight = {QStringLiteral("xsgl"), 2};
+    l.deleteRight = {QStringLiteral("xsgl"), 2};
+    return l;
+}
+
+}  // namespace
+
+common::DocumentList pendingReturnsList()
+{
+    return {QStringLiteral("销售退货待审核单据清单"),
+            {
+                {QStringLiteral("单据号"), QStringLiteral("gl_djh"), 28},
+                {QStringLiteral("开单日期"), QStringLiteral("th_xsrq"), 22},
+                {QStringLiteral("客户名称"), QStringLiteral("kh_name"), 34},
+                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 20},
+                {QStringLiteral("应收金额"), QStringLiteral("th_yfje"), 20, true},
+                {QStringLiteral("实收金额"), QStringLiteral("th_sfje"), 20, true},
+                {QStringLiteral("经办人"), QStringLiteral("u_name"), 16},
+                {QStringLiteral("操作员"), QStringLiteral("a_name"), 16},
+            }};
+}
+
+ui::EntryLayout returnLayout()
+{
+    ui::EntryLayout l;
+    l.objectName = QStringLiteral("TF_Xsth");
+    l.entryFormKey = QStringLiteral("xsth");
+    l.texts.partyLabel = QStringLiteral("客户名称：");
+    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    l.texts.warehouseLabel = QStringLiteral("退货仓库：");
+    l.texts.numberLabel = QStringLiteral("单号");
+    l.texts.dateLabel = QStringLiteral("退货日期：");
+    l.texts.addButton = QStringLiteral("添加商品(F2)");
+    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
+    l.texts.extraButton = QStringLiteral("整单退货(F7)");
+    l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
+    l.columns = {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("gg_name"), QStringLiteral("商品规格")},
+        {QStringLiteral("th_lsj"), QStringLiteral("零售价"), ColumnFormat::Amount, ColumnShow::Retail},
+        money("th_dj", "单价"),
+        {QStringLiteral("th_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
+        {QStringLiteral("th_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("th_je"), QStringLiteral("金额"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("th_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax},
+        {QStringLiteral("th_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("th_taxje"), QStringLiteral("税额"), ColumnFormat::Amount, ColumnShow::Tax},
+        money("th_zje", "总金额", true),
+        {QStringLiteral("color_name"), QStringLiteral("注册证号")},
+        {QStringLiteral("g_yjlx"), QStringLiteral("器械类型")},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+        {QStringLiteral("th_bz"), QStringLiteral("备注")},
+    };
+    l.barcodeBox = false;
+    l.party = customerPanel();
+    l.linesDataset = QStringLiteral("Q_Xsth");
+    l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
+
+    ui::TradeLayout& t = l.trade.emplace();
+    t.dueLabel = QStringLiteral("应付金额：");
+    t.paidLabel = QStringLiteral("实付金额：");
+    t.accountLabel = QStringLiteral("同时选择付款账户：");
+    t.freight = false;
+    t.originalNo = false;
+
+    l.pending = returnPendingLayout();
+    ui::ApprovalLayout& a = l.approval.emplace();
+    a.objectName = QStringLiteral("TF_Xsth_Check");
+    a.partyLabel = QStringLiteral("客户名称：");
+    a.dueLabel = QStringLiteral("应收金额：");
+    a.paidLabel = QStringLiteral("实收金额：");
+    a.accountLabel = QStringLiteral("付款账户：");
+    a.settlement = false;
+    a.negated = true;
+
+    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                              LineTarget target, const QString& goods, std::int64_t lineId) {
+        TF_Xsth_Sele dialog(dm, state, host, target, goods, lineId, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          DocTarget target, const ui::DocumentDialogs&) {
+        TF_Xsth_Add picker(dm, state, host, target, parent);
+        picker.exec();
+        return picker.outcome();
+    };
+    return l;
+}
+
+TF_Xsth::TF_Xsth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::DocumentWindow(dm, state, customerReturnKind(), customerReturnRules(), returnLayout(), parent)
+{
+    printing::setSavedDocumentPrints(*this, dm_, state_, pendingReturnsList());
+    const QString kind = name(kXT.printKey);
+    // The entry page prints the return as it stands on screen, saved or not.
+    dialogs.print = [this, kind](const QString& number, ui::PrintMode mode) {
+        const DocHeader h = header();
+        const auto variables =
+            returnEntryPrintVariables(dm_, state_, h, partyName(), warehouseName(), tradePanel()->handlerName());
+        std::unique_ptr<report::ReportOutput> out;
+        if (mode == ui::PrintMode::Preview)
+            out = std::make_unique<report::PreviewOutput>(this);
+        else
+            out = std::make_unique<report::PrinterOutput>();
+        const common::PrintResult result = common::printDocument(dm_, state_, number, kind, *out, variables);
+        if (!result.ok())
+            ui::notice(result.message, this);
+    };
+}
+
+void TF_Xsth::wholeReturnClick()
+{
+    if (warehouseCode().isEmpty()) {
+        ui::notice(QString::fromUtf16(kNoWarehouseForReturn), this);
+        return;
+    }
+    if (lineCount() > 0) {
+        ui::notice(QString::fromUtf16(kSaveReturnFirst), this);
+        return;
+    }
+    if (partyName().trimmed().isEmpty()) {
+        ui::notice(QString::fromUtf16(kCustomerMissing), this);
+        return;
+    }
+    if (pickWholeSale)
+        pickWholeSale();
+}
+
+bool returnWindowAllowed(db::TF_DataModule& dm, const common::RunState& state)
+{
+    for (int position : {2, 8, 12})
+        if (common::hasRight(dm, state, u"xsgl", position))
+            return true;
+    return false;
+}
+
+}  // namespace sales

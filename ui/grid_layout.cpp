@@ -1,0 +1,72 @@
+#include "ui/grid_layout.h"
+
+#include "common/run_state.h"
+#include "ui/data_grid.h"
+#include "ui/messages.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QSettings>
+
+namespace ui {
+
+namespace {
+
+QString layoutFile(const QString& programFolder, const QString& name)
+{
+    return programFolder + QStringLiteral("Layout/") + name + QStringLiteral(".ini");
+}
+
+bool inLayoutMode(const common::RunState& state) { return state.gridLayoutEditing == u"1"; }
+
+}  // namespace
+
+bool loadGridLayout(common::RunState& state, const QString& programFolder, const QString& name, DataGrid& grid)
+{
+    state.gridLayoutEditing.clear();
+    const QString file = layoutFile(programFolder, name);
+    if (!QFileInfo::exists(file))
+        return false;
+    const QSettings ini(file, QSettings::IniFormat);
+    // A layout of another set of columns is not applied: restoring it would mix them up.
+    if (ini.value(QStringLiteral("grid/columns")).toInt() != grid.view()->horizontalHeader()->count())
+        return false;
+    return grid.view()->horizontalHeader()->restoreState(ini.value(QStringLiteral("grid/header")).toByteArray());
+}
+
+void saveGridLayout(common::RunState& state, const QString& programFolder, const QString& name, DataGrid& grid,
+                    QWidget* parent)
+{
+    QDir().mkpath(programFolder + QStringLiteral("Layout"));
+    {
+        QSettings ini(layoutFile(programFolder, name), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("grid/columns"), grid.view()->horizontalHeader()->count());
+        ini.setValue(QStringLiteral("grid/header"), grid.view()->horizontalHeader()->saveState());
+    }
+    notice(QStringLiteral("布局调整成功！"), parent);
+    state.gridLayoutEditing.clear();
+}
+
+QString gridLayoutItemCaption(const common::RunState& state)
+{
+    return inLayoutMode(state) ? QStringLiteral("保存当前列表布局(&B)") : QStringLiteral("定义列表布局(&B)");
+}
+
+void gridLayoutItem(common::RunState& state, const QString& programFolder, const QString& name, DataGrid& grid,
+                    const std::function<void(QWidget*)>& showHint, QWidget* parent)
+{
+    if (inLayoutMode(state)) {
+        saveGridLayout(state, programFolder, name, grid, parent);
+        return;
+    }
+    if (showHint)
+        showHint(parent);
+    if (!inLayoutMode(state))
+        return;
+    QHeaderView* header = grid.view()->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+}
+
+}  // namespace ui
