@@ -25,4 +25,14 @@ QString belowCostText(const QString& code, const QString& name)
            + QStringLiteral(" 销售价格低于其成本价格，是否继续销售？");
 }
 
+QString cashierDetailCaption(const QString& cashier)
+{
+    return QStringLiteral("打印") + cashierDetailTitle(cashier);
+}
+
+QString cashierDetailTitle(const QString& cashier)
+{
+    return QStringLiteral("当前收银员“") + cashier + QStringLiteral("”明细");
+}
+
 }  // namespace pos

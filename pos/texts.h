@@ -84,6 +84,23 @@ inline constexpr char16_t kReturnQuantityNotPositive[] = u"数量必须大于0�
 inline constexpr char16_t kReturnQuantityTooHigh[] = u"退货数量不能大于销售数量！";
 inline constexpr char16_t kReturnCloseQuestion[] = u"列表中有退货商品，是否退货？";
 
+// ---- cash in and out, shift handover -------------------------------------------------------
+inline constexpr char16_t kCashInAuthorisation[] = u"入款-柜长授权";
+inline constexpr char16_t kCashOutAuthorisation[] = u"出款-柜长授权";
+inline constexpr char16_t kCashInCaption[] = u"入款";
+inline constexpr char16_t kCashOutCaption[] = u"出款";
+// A cash entry of nothing or less is no cash moved.
+inline constexpr char16_t kCashAmountNotPositive[] = u"金额必须大于0，请重新输入！";
+inline constexpr char16_t kHandoverCaption[] = u"交班小票";
+inline constexpr char16_t kHandoverQuestion[] = u"您确认要换班吗？";
+inline constexpr char16_t kAllOperators[] = u"所有操作员";
+
+inline constexpr char16_t kReprintCaption[] = u"补打当天小票";
+inline constexpr char16_t kDetailNote[] = u"说明：查询的商品总金额不包括抹零金额";
+// "打印当前收银员“admin”明细", and the list's title "当前收银员“admin”明细".
+QString cashierDetailCaption(const QString& cashier);
+QString cashierDetailTitle(const QString& cashier);
+
 // ---- receipt print settings ------------------------------------------------------------------
 inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";
 inline constexpr char16_t kSaved[] = u"保存成功！";

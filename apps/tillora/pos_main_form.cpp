@@ -15,12 +15,15 @@
 #include "pos/sale_payment.h"
 #include "pos/members_at_till.h"
 #include "pos/windows/held_sales_window.h"
+#include "pos/windows/cash_dialogs.h"
+#include "pos/windows/handover_window.h"
 #include "pos/windows/key_dialog.h"
 #include "pos/windows/member_dialog.h"
 #include "pos/windows/payment_dialog.h"
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/return_windows.h"
 #include "pos/windows/serial_line.h"
+#include "pos/windows/till_lists.h"
 #include "pos/windows/supervisor_dialog.h"
 #include "posting/gift_instalments.h"
 #include "posting/uncheck.h"
@@ -348,19 +351,26 @@ void TF_PosMainForm::buildMenu()
     // The windows of the items without a handler come with later work; they stay disabled.
     const std::pair<const char*, std::function<void()>> items[] = {
         {"商品列表字体设置(&L)", [this] { fontSettingsClick(); }},
-        {"打印当前收银员明细(&M)", {}},
+        {"打印当前收银员明细(&M)", [this] {
+             pos::TF_Posxs_Syymx detail(*dm_, *state_, this);
+             modal(detail);
+         }},
         {"快捷键设置(&N)", [this] { keySettingsClick(); }},
         {"打印设置(&O)", [this] { printSettingsClick(); }},
         {"修改密码(&P)", [this] { passwordClick(); }},
-        {"补打小票(&Q)", {}},
+        {"补打小票(&Q)", [this] {
+             pos::TF_Posxs_Dyxp reprint(*dm_, *state_, this);
+             reprint.receiptOutput = receiptOutput;
+             modal(reprint);
+         }},
         {"挂账查询(&R)", [this] { posJG(); }},
         {"兑换赠品(&S)", [this] { giftExchangeClick(); }},
         {"增加会员(&T)", [this] { newMemberClick(); }},
         {"会员充值(&U)", {}},
-        {"入款(&V)", {}},
-        {"出款(&W)", {}},
+        {"入款(&V)", [this] { cashEntryClick(true); }},
+        {"出款(&W)", [this] { cashEntryClick(false); }},
         {"顾客退货(&X)", [this] { returnClick(); }},
-        {"换班(&Y)", {}},
+        {"换班(&Y)", [this] { btnHuanbanClick(); }},
         {"退出(&Z)", [this] { close(); }},
     };
     for (const auto& [text, handler] : items) {
@@ -885,6 +895,34 @@ void TF_PosMainForm::returnClick()
     };
     // The return keeps its refund to itself: the open sale, its member and balance stay.
     modal(ret);
+}
+
+void TF_PosMainForm::cashEntryClick(bool in)
+{
+    if (!authorise(QString::fromUtf16(in ? pos::kCashInAuthorisation : pos::kCashOutAuthorisation)))
+        return;
+    if (in) {
+        pos::TF_Posxs_Rk entry(*dm_, *state_, this);
+        modal(entry);
+    } else {
+        pos::TF_Posxs_Ck entry(*dm_, *state_, this);
+        modal(entry);
+    }
+}
+
+void TF_PosMainForm::btnHuanbanClick()
+{
+    if (hasLines()) {
+        ui::notice(QString::fromUtf16(pos::kHandoverWhileSelling), this);
+        return;
+    }
+    pos::TF_Posxs_Hb handover(*dm_, *state_, session_.shiftStartTime, this);
+    handover.receiptOutput = receiptOutput;
+    modal(handover);
+    if (!handover.handedOver())
+        return;
+    session_.shiftStartTime = dm_->clock().nowText();
+    close();
 }
 
 void TF_PosMainForm::printSettingsClick()

@@ -130,6 +130,8 @@ public:
     void posGD();
     void posJG();
     void returnClick();
+    void cashEntryClick(bool in);
+    void btnHuanbanClick();
     bool authorise(const QString& caption);
     // The pay key: the checks before paying, the drawer, the payment dialog, then the
     // message, the receipt and the next sale.

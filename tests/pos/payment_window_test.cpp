@@ -1,5 +1,7 @@
 #include "apps/tillora/pos_main_form.h"
 #include "pos/texts.h"
+#include "pos/windows/cash_dialogs.h"
+#include "pos/windows/handover_window.h"
 #include "pos/windows/payment_dialog.h"
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/return_windows.h"
@@ -14,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -85,7 +88,7 @@ struct PayWindow : TillFixture {
             ini.setValue(QStringLiteral("till/parallelPort"), drawer);
         }
         QDir().mkpath(t.folder() + QStringLiteral("report"));
-        for (const char* name : {"posxp.fr3", "posxp58.fr3"})
+        for (const char* name : {"posxp.fr3", "posxp58.fr3", "jbxp.fr3", "jbxp58.fr3"})
             QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QString::fromLatin1(name),
                         t.folder() + QStringLiteral("report/") + QString::fromLatin1(name));
         w = std::make_unique<TF_PosMainForm>(dm, state);
@@ -258,4 +261,50 @@ TEST(TillPaymentWindow, AReturnThroughTheFinderWithAQuantityAndItsReceipt)
     EXPECT_EQ(t.row(QStringLiteral("select pos_sfje,pos_xj from jxc_posxsd where gl_djh='XT22082810001'")), QStringLiteral("-12|-12"));
     const QString receipt = testing_support::pdfPages(t.pdf).join(u'\n');
     EXPECT_TRUE(receipt.contains(QStringLiteral("-12"))) << receipt.toStdString();
+}
+
+TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)
+{
+    PayWindow t;
+    t.dm.execSql(QStringLiteral("insert into jxc_admin (a_sn,a_name,r_sn,a_pwd,a_pos) values ('100002','王柜长','100003',?,1)"),
+                 {shell::hashPassword(QStringLiteral("8888"))});
+    bool ended = false;
+    t.w->endProgram = [&] { ended = true; };
+    t.w->show();
+    t.w->runModal = [&](QDialog& d) {
+        if (auto* login = qobject_cast<pos::TF_Posxs_Login*>(&d)) {
+            EXPECT_EQ(login->windowTitle(), QString::fromUtf16(pos::kCashInAuthorisation));
+            login->show();
+            login->comAdmin->setCurrentText(QStringLiteral("王柜长"));
+            login->tpwd->setText(QStringLiteral("8888"));
+            login->btnOKClick();
+        } else if (auto* in = qobject_cast<pos::TF_Posxs_Rk*>(&d)) {
+            in->show();
+            EXPECT_EQ(in->gldjh->text(), QStringLiteral("RK22082810001"));
+            QTest::keyClick(in->tje, Qt::Key_Return);
+            EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kCashAmountNotPositive));
+            in->tje->setText(QStringLiteral("50"));
+            QTest::keyClick(in->tje, Qt::Key_Return);
+        } else if (auto* hb = qobject_cast<pos::TF_Posxs_Hb*>(&d)) {
+            hb->show();
+            EXPECT_EQ(hb->figures.value(QStringLiteral("rkje"))->text(), QStringLiteral("50"));
+            EXPECT_EQ(hb->yjje->text(), QStringLiteral("50"));
+            hb->tsdate->setDateTime(QDateTime(QDate(2022, 8, 28), QTime(10, 30, 1)));
+            QTest::keyClick(hb->tsjje, Qt::Key_F3);
+            EXPECT_EQ(hb->yjje->text(), QStringLiteral("0"));
+            hb->tsdate->setDateTime(QDateTime(QDate(2022, 8, 28), QTime(0, 0, 0)));
+            QTest::keyClick(hb->tsjje, Qt::Key_F3);
+            QTest::keyClick(hb->tsjje, Qt::Key_F4);
+            QTest::keyClick(hb->tsjje, Qt::Key_F5);
+        }
+        return d.result();
+    };
+    t.w->cashEntryClick(true);
+    EXPECT_EQ(t.row(QStringLiteral("select gl_djh,crk_flag,crk_je,a_name from jxc_crk")), QStringLiteral("RK22082810001|r|50|admin"));
+    t.messages.answers = {Button::Yes, Button::Yes};
+    t.w->btnHuanbanClick();
+    EXPECT_EQ(t.row(QStringLiteral("select jb_rkje,jb_yjje,jb_sjje,a_name from jxc_poshb")), QStringLiteral("50|50|50|admin"));
+    EXPECT_TRUE(ended);
+    const QString slip = testing_support::pdfPages(t.pdf).join(u'\n');
+    EXPECT_TRUE(slip.contains(QStringLiteral("交班小票"))) << slip.toStdString();
 }
