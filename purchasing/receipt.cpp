@@ -301,7 +301,7 @@ ReceiptGoods loadReceiptGoods(db::TF_DataModule& dm, const QString& goods)
     if (ds.isEmpty())
         return g;
     g.name = ds.fieldByName(u"g_name").asString();
-    g.spec = ds.fieldByName(u"gg_name").asString();
+    g.model = ds.fieldByName(u"gg_name").asString();
     g.unit = ds.fieldByName(u"dw_name").asString();
     g.registration = ds.fieldByName(u"color_name").asString();
     g.maker = ds.fieldByName(u"g_sccs").asString();

@@ -95,7 +95,7 @@ double purchasePrice(db::TF_DataModule& dm, const common::RunState& state, const
 struct ReceiptGoods {
     QString code;
     QString name;
-    QString spec;           // gg_name
+    QString model;           // gg_name
     QString unit;           // dw_name
     QString registration;   // color_name
     QString maker;          // g_sccs

@@ -75,16 +75,14 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return {};
     }
     if (role == Qt::ForegroundRole) {
+        // A column's own colour for a non-zero amount goes before the row's colour.
+        if (col && col->nonZeroColor.isValid() && db::roundTo(ds_.value(index.row(), field).toDouble(), 8) != 0)
+            return col->nonZeroColor;
         const QColor colour = rowColour ? rowColour(index.row()) : QColor();
         return colour.isValid() ? QVariant(colour) : QVariant();
     }
     if (role == Qt::TextAlignmentRole && col && col->numeric())
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::ForegroundRole) {
-        if (col && col->nonZeroColor.isValid() && db::roundTo(ds_.value(index.row(), field).toDouble(), 8) != 0)
-            return col->nonZeroColor;
-        return {};
-    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (col && !col->format.isEmpty() && role == Qt::DisplayRole) {

@@ -5,7 +5,7 @@
 #include "db/data_module.h"
 #include "finance/cash_journal.h"
 #include "finance/windows/list_parts.h"
-#include "finance/windows/party_spec.h"
+#include "finance/windows/party_shape.h"
 #include "finance/windows/voucher_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"

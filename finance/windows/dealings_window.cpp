@@ -4,7 +4,7 @@
 #include "db/data_module.h"
 #include "finance/party_ledger.h"
 #include "finance/windows/list_parts.h"
-#include "finance/windows/party_spec.h"
+#include "finance/windows/party_shape.h"
 #include "finance/windows/settle_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/data_grid.h"
@@ -86,7 +86,7 @@ DealingsWindow::DealingsWindow(db::TF_DataModule& dm, common::RunState& state, c
       feeGrid(new ui::DataGrid(this)),
       linesGrid(new ui::DataGrid(this)),
       lineLabel(new QLabel(this)),
-      partyPanel(new ui::PartyPanel(dm, state, partyPanelSpec(side.customer), this)),
+      partyPanel(new ui::PartyPanel(dm, state, partyPanelShape(side.customer), this)),
       partyEdit(new QLineEdit(this)),
       rbDocuments(new QRadioButton(QStringLiteral("单据表"), this)),
       rbFees(new QRadioButton(QStringLiteral("费用汇总表"), this)),

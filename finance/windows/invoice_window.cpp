@@ -7,7 +7,7 @@
 #include "finance/party_ledger.h"
 #include "finance/texts.h"
 #include "finance/windows/list_parts.h"
-#include "finance/windows/party_spec.h"
+#include "finance/windows/party_shape.h"
 #include "finance/windows/voucher_dialog.h"
 #include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
@@ -199,7 +199,7 @@ InvoiceWindow::InvoiceWindow(db::TF_DataModule& dm, common::RunState& state, con
       rbDetail2(new QRadioButton(QStringLiteral("明细表"), this)),
       rbSummary2(new QRadioButton(QStringLiteral("汇总表"), this)),
       btnCheckAll(nullptr),
-      partyPanel(new ui::PartyPanel(dm, state, partyPanelSpec(side.customer), this)),
+      partyPanel(new ui::PartyPanel(dm, state, partyPanelShape(side.customer), this)),
       dm_(dm),
       state_(state),
       side_(side),

@@ -6,7 +6,7 @@
 #include "db/data_module.h"
 #include "finance/texts.h"
 #include "finance/windows/list_parts.h"
-#include "finance/windows/party_spec.h"
+#include "finance/windows/party_shape.h"
 #include "finance/windows/settle_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
@@ -96,7 +96,7 @@ LedgerWindow::LedgerWindow(db::TF_DataModule& dm, common::RunState& state, const
       page(new ui::ListPage(this)),
       summaryGrid(new ui::DataGrid(this)),
       detailGrid(new ui::DataGrid(this)),
-      partyPanel(new ui::PartyPanel(dm, state, partyPanelSpec(customerSide(side)), this)),
+      partyPanel(new ui::PartyPanel(dm, state, partyPanelShape(customerSide(side)), this)),
       partyEdit(new QLineEdit(this)),
       comUser(new QComboBox(this)),
       chkAll(new QCheckBox(side.allParties, this)),

@@ -7,7 +7,7 @@
 #include "db/data_module.h"
 #include "finance/texts.h"
 #include "finance/voucher_print.h"
-#include "finance/windows/party_spec.h"
+#include "finance/windows/party_shape.h"
 #include "finance/windows/voucher_dialog.h"
 #include "report/windows/printer_output.h"
 #include "ui/data_grid.h"
@@ -91,7 +91,7 @@ VoucherListWindow::VoucherListWindow(db::TF_DataModule& dm, common::RunState& st
       page_(new ui::ListPage(this)),
       tKhName1_(new QLineEdit(this)),
       btnParty_(new QPushButton(QStringLiteral("..."), this)),
-      partyPanel_(new ui::PartyPanel(dm, state, partyPanelSpec(kind.customerSide()), this)),
+      partyPanel_(new ui::PartyPanel(dm, state, partyPanelShape(kind.customerSide()), this)),
       btnCheck_(nullptr),
       menu_(new QMenu(this)),
       actModi_(nullptr),

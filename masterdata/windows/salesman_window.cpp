@@ -36,20 +36,20 @@ void openStaff(db::TF_DataModule& dm, const common::RunState& state, const QStri
     dm.openQuery(dm.query(u"Q_User"), s.sql, s.params);
 }
 
-ui::PartyPanelSpec staffPickerSpec()
+ui::PartyPanelShape staffPickerShape()
 {
-    ui::PartyPanelSpec spec;
-    spec.searchLabel = QStringLiteral("输入业务员姓名：");
-    spec.datasetName = QStringLiteral("Q_User");
-    spec.columns = {{QStringLiteral("u_sn"), QStringLiteral("编号")},
+    ui::PartyPanelShape shape;
+    shape.searchLabel = QStringLiteral("输入业务员姓名：");
+    shape.datasetName = QStringLiteral("Q_User");
+    shape.columns = {{QStringLiteral("u_sn"), QStringLiteral("编号")},
                     {QStringLiteral("u_name"), QStringLiteral("员工姓名")},
                     {QStringLiteral("u_jm"), QStringLiteral("简码")},
                     {QStringLiteral("u_duty"), QStringLiteral("员工职务")}};
-    spec.filterFields = {QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_sn")};
-    spec.codeField = QStringLiteral("u_sn");
-    spec.nameField = QStringLiteral("u_name");
-    spec.open = &openStaff;
-    return spec;
+    shape.filterFields = {QStringLiteral("u_name"), QStringLiteral("u_jm"), QStringLiteral("u_sn")};
+    shape.codeField = QStringLiteral("u_sn");
+    shape.nameField = QStringLiteral("u_name");
+    shape.open = &openStaff;
+    return shape;
 }
 
 // The print kind of a document number, "" for a kind the window does not show.
@@ -173,7 +173,7 @@ TF_Ywygl::TF_Ywygl(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
         info->addWidget(l);
     info->addStretch();
 
-    picker = new ui::PartyPanel(dm, state, staffPickerSpec(), this);
+    picker = new ui::PartyPanel(dm, state, staffPickerShape(), this);
     picker->btnAdd->hide();
     picker->btnModi->hide();
     picker->setMinimumHeight(220);

@@ -95,7 +95,7 @@ void TF_Cgjh_Sele::FormActivate()
     const ReceiptGoods g = loadReceiptGoods(dm_, goods_);
     lGsn->setText(g.code);
     lGname->setText(g.name);
-    lGgxh->setText(g.spec);
+    lGgxh->setText(g.model);
     lDw->setText(g.unit);
     lZczh->setText(g.registration);
     lSccs->setText(g.maker);

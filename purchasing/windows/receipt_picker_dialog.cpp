@@ -14,13 +14,13 @@ using ui::LineGridColumn;
 
 namespace {
 
-QList<LineGridColumn> goodsColumns(const QString& specCaption)
+QList<LineGridColumn> goodsColumns(const QString& modelCaption)
 {
     return {
         {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
         {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("gg_name"), specCaption},
+        {QStringLiteral("gg_name"), modelCaption},
         {QStringLiteral("g_jj"), QStringLiteral("参考进价"), ColumnFormat::Amount, ColumnShow::Price},
         {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
         {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},

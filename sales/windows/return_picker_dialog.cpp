@@ -14,13 +14,13 @@ using ui::LineGridColumn;
 
 namespace {
 
-QList<LineGridColumn> goodsColumns(const QString& specCaption)
+QList<LineGridColumn> goodsColumns(const QString& modelCaption)
 {
     return {
         {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
         {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("gg_name"), specCaption},
+        {QStringLiteral("gg_name"), modelCaption},
         {QStringLiteral("color_name"), QStringLiteral("注册证号")},
         {QStringLiteral("g_jj"), QStringLiteral("参考进价"), ColumnFormat::Amount, ColumnShow::SalePrice},
         {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},

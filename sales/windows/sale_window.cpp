@@ -95,9 +95,9 @@ ui::PendingLayout pendingLayout()
 
 }  // namespace
 
-ui::PartyPanelSpec customerPanel()
+ui::PartyPanelShape customerPanel()
 {
-    ui::PartyPanelSpec p;
+    ui::PartyPanelShape p;
     p.searchLabel = QStringLiteral("查找客户(F2)：");
     p.datasetName = QStringLiteral("Q_Khxx");
     p.columns = {

@@ -28,7 +28,7 @@ public:
 ui::EntryLayout saleLayout();
 
 // The customer panel of the sales windows.
-ui::PartyPanelSpec customerPanel();
+ui::PartyPanelShape customerPanel();
 
 // "打印" of the pending page: the pending sales as "销售审核单据清单".
 common::DocumentList pendingSalesList();

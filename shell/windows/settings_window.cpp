@@ -38,7 +38,7 @@ namespace {
 enum class Row { Xtcs, Pos };
 
 // A check box and its flag column. `exactlyOne`: ticked only when the column reads "1".
-struct CheckSpec {
+struct CheckShape {
     const char* name;
     const char16_t* caption;
     const char* column;
@@ -47,7 +47,7 @@ struct CheckSpec {
 };
 
 // A combo box whose item index is its integer column.
-struct ComboSpec {
+struct ComboShape {
     const char* name;
     const char16_t* label;
     const char* column;
@@ -57,7 +57,7 @@ struct ComboSpec {
 };
 
 // A number edit; `decimals` 0 shows whole numbers.
-struct NumberSpec {
+struct NumberShape {
     const char* name;
     const char16_t* label;
     const char* column;
@@ -67,7 +67,7 @@ struct NumberSpec {
 };
 
 // The boxes of the system parameters tab, in the order they are laid out.
-const CheckSpec kParameterChecks[] = {
+const CheckShape kParameterChecks[] = {
     {"chkXjyh", u"启用现金银行功能", "cs_xjyh"},
     {"chkXgdj", u"销售时允许修改销售单价", "cs_xgdj"},
     {"chkKc", u"库存为零时允许采购退货、销售", "cs_kc"},
@@ -116,7 +116,7 @@ const CheckSpec kParameterChecks[] = {
     {"chkJxchzje", u"进销存汇总表显示差额", "cs_cs023"},
 };
 
-const ComboSpec kParameterCombos[] = {
+const ComboShape kParameterCombos[] = {
     {"comCgdj", u"采购进货、采购退货的单价显示为：", "cs_cgdj", {u"平均进价", u"最近进价", u"预设进价"}},
     {"comXsdj", u"销售时默认销售价格显示为：", "cs_xsdj", {u"预设售价", u"该客户上次售价"}},
     {"comXsjgts", u"应收应付与实收实付之间的差额用", "cs_xsjgts", {u"平摊法", u"优惠商品"}, Row::Xtcs, u"平衡"},
@@ -130,7 +130,7 @@ const ComboSpec kParameterCombos[] = {
     {"comFontSize", u"界面字体大小：", "cs_cs031", {u"8号(最佳)", u"9号", u"10号", u"11号(不推荐)", u"12号(不推荐)"}},
 };
 
-const NumberSpec kParameterNumbers[] = {
+const NumberShape kParameterNumbers[] = {
     {"tzdzk", u"最低销售折扣：", "cs_zdzk", 4, Row::Xtcs, u"1为不打折,0.8为打8折"},
     {"tTax", u"默认税率：", "cs_tax", 4, Row::Xtcs, u"%"},
     {"tCbjs", u"系统数量小数位数：", "cs_cbjs"},
@@ -138,41 +138,41 @@ const NumberSpec kParameterNumbers[] = {
 };
 
 // A box and the number it switches: "合计金额保留" N "位小数，单价位数不变".
-struct SwitchedNumberSpec {
-    CheckSpec check;
-    NumberSpec number;
+struct SwitchedNumberShape {
+    CheckShape check;
+    NumberShape number;
 };
-const SwitchedNumberSpec kSwitchedNumbers[] = {
+const SwitchedNumberShape kSwitchedNumbers[] = {
     {{"chkZjews", u"合计金额保留", "cs_zjews"}, {"tzjews", u"位小数，单价位数不变", "cs_jews"}},
     {{"chkXsdhs", u"销售单使用固定", "cs_cs015"}, {"txsdhs", u"行打印", "cs_cs005"}},
     {{"chkCgdhs", u"采购单使用固定", "cs_cs019"}, {"tcgdhs", u"行打印", "cs_cs006"}},
 };
 
-const CheckSpec kPosChecks[] = {
+const CheckShape kPosChecks[] = {
     {"chkPoshooktoday", u"POS前端仅保存当天挂单信息", "cs_poshooktoday"},
     {"chkPosdj", u"POS前端允许修改单价和折扣", "cs_posdj"},
     {"chkTjcyjf", u"特价商品参与积分", "cs_tjcyjf"},
     {"chkPossk", u"POS前端同一条码的商品合并打印", "cs_possk"},
 };
-const NumberSpec kPosPayDecimals{"tPosfkws", u"POS端结账小数位数：", "cs_posfkws"};
+const NumberShape kPosPayDecimals{"tPosfkws", u"POS端结账小数位数：", "cs_posfkws"};
 
-const ComboSpec kScaleType{"comTmlx", u"条码类型：", "pos_tmlx",
+const ComboShape kScaleType{"comTmlx", u"条码类型：", "pos_tmlx",
                            {u"无", u"数量(13位)", u"金额(13位)", u"数量+金额(18位)", u"数量+单价(18位)",
                             u"金额+数量(18位)", u"单价+数量(18位)"},
                            Row::Pos};
-const NumberSpec kScaleNumbers[] = {
+const NumberShape kScaleNumbers[] = {
     {"tjews", u"金额小数位数：", "pos_jews", 0, Row::Pos},
     {"tdjws", u"单价小数位数：", "pos_djws", 0, Row::Pos},
     {"tzlws", u"重量小数位数：", "pos_zlws", 0, Row::Pos},
 };
-const ComboSpec kDrawerCombos[] = {
+const ComboShape kDrawerCombos[] = {
     {"comQxjk", u"钱箱接口：", "pos_qxjk", {u"无", u"接小票机USB", u"接小票机LPT "}, Row::Pos},
     {"comQxzl", u"钱箱指令：", "pos_jkzl", {u"无", u"2,77", u"27,112,0,128,128", u"7,28"}, Row::Pos},
     {"comKxjk", u"客显接口：", "pos_kxjk",
      {u"无", u"COM1", u"COM2", u"COM3", u"COM4", u"COM5", u"COM6", u"COM7", u"COM8"}, Row::Pos},
     {"comKxsl", u"客显速率：", "cs_cs004", {u"2400", u"9600"}, Row::Xtcs, u"双行数字选择：9600"},
 };
-const CheckSpec kDrawerOpens{"chkDkqx", u"结帐时自动打开钱箱", "pos_dkqx", Row::Pos};
+const CheckShape kDrawerOpens{"chkDkqx", u"结帐时自动打开钱箱", "pos_dkqx", Row::Pos};
 
 QString str(const char16_t* s)
 {
@@ -215,7 +215,7 @@ struct Bound {
 };
 
 template <class C>
-QCheckBox* makeCheck(const CheckSpec& s, QWidget* parent, C& c, QHash<QString, QCheckBox*>& byName)
+QCheckBox* makeCheck(const CheckShape& s, QWidget* parent, C& c, QHash<QString, QCheckBox*>& byName)
 {
     auto* box = new QCheckBox(str(s.caption), parent);
     box->setObjectName(QLatin1String(s.name));
@@ -225,7 +225,7 @@ QCheckBox* makeCheck(const CheckSpec& s, QWidget* parent, C& c, QHash<QString, Q
 }
 
 template <class C>
-QComboBox* makeCombo(const ComboSpec& s, QWidget* parent, C& c, QHash<QString, QComboBox*>& byName)
+QComboBox* makeCombo(const ComboShape& s, QWidget* parent, C& c, QHash<QString, QComboBox*>& byName)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(s.name));
@@ -237,7 +237,7 @@ QComboBox* makeCombo(const ComboSpec& s, QWidget* parent, C& c, QHash<QString, Q
 }
 
 template <class C>
-ui::NumberEdit* makeNumber(const NumberSpec& s, QWidget* parent, C& c,
+ui::NumberEdit* makeNumber(const NumberShape& s, QWidget* parent, C& c,
                            QHash<QString, ui::NumberEdit*>& byName)
 {
     auto* e = new ui::NumberEdit(parent);
@@ -356,11 +356,11 @@ QWidget* TF_Xtcs::buildParametersTab()
     Controls& c = *c_;
     auto* inner = new QWidget;
     auto* left = new QVBoxLayout;
-    for (const ComboSpec& s : kParameterCombos)
+    for (const ComboShape& s : kParameterCombos)
         left->addWidget(labelled(s.label, makeCombo(s, inner, c, combos_), s.after, inner));
-    for (const NumberSpec& s : kParameterNumbers)
+    for (const NumberShape& s : kParameterNumbers)
         left->addWidget(labelled(s.label, makeNumber(s, inner, c, numbers_), s.after, inner));
-    for (const SwitchedNumberSpec& s : kSwitchedNumbers) {
+    for (const SwitchedNumberShape& s : kSwitchedNumbers) {
         auto* row = new QHBoxLayout;
         row->addWidget(makeCheck(s.check, inner, c, checks_));
         row->addWidget(makeNumber(s.number, inner, c, numbers_));
@@ -377,7 +377,7 @@ QWidget* TF_Xtcs::buildParametersTab()
     auto* grid = new QGridLayout;
     int i = 0;
     constexpr int kColumns = 2;
-    for (const CheckSpec& s : kParameterChecks) {
+    for (const CheckShape& s : kParameterChecks) {
         grid->addWidget(makeCheck(s, inner, c, checks_), i / kColumns, i % kColumns);
         ++i;
     }
@@ -395,7 +395,7 @@ QWidget* TF_Xtcs::buildPosTab()
     Controls& c = *c_;
     auto* inner = new QWidget;
     auto* loose = new QVBoxLayout;
-    for (const CheckSpec& s : kPosChecks)
+    for (const CheckShape& s : kPosChecks)
         loose->addWidget(makeCheck(s, inner, c, checks_));
     loose->addWidget(labelled(kPosPayDecimals.label, makeNumber(kPosPayDecimals, inner, c, numbers_), nullptr, inner));
 
@@ -409,12 +409,12 @@ QWidget* TF_Xtcs::buildPosTab()
         texts_.insert(prefix->objectName(), prefix);
         scaleRows->addWidget(labelled(label, prefix, nullptr, scale));
     }
-    for (const NumberSpec& s : kScaleNumbers)
+    for (const NumberShape& s : kScaleNumbers)
         scaleRows->addWidget(labelled(s.label, makeNumber(s, scale, c, numbers_), nullptr, scale));
 
     auto* drawer = new QGroupBox(QStringLiteral("钱箱参数"), inner);
     auto* drawerRows = new QVBoxLayout(drawer);
-    for (const ComboSpec& s : kDrawerCombos)
+    for (const ComboShape& s : kDrawerCombos)
         drawerRows->addWidget(labelled(s.label, makeCombo(s, drawer, c, combos_), s.after, drawer));
     drawerRows->addWidget(makeCheck(kDrawerOpens, drawer, c, checks_));
 

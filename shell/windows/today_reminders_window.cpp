@@ -50,23 +50,23 @@ QSpinBox* daysBox(QWidget* parent)
     return box;
 }
 
-ui::PartyPanelSpec customerPickerSpec()
+ui::PartyPanelShape customerPickerShape()
 {
-    ui::PartyPanelSpec spec;
-    spec.searchLabel = QStringLiteral("查找客户：");
-    spec.datasetName = QStringLiteral("Q_Khxx");
-    spec.columns = {
+    ui::PartyPanelShape shape;
+    shape.searchLabel = QStringLiteral("查找客户：");
+    shape.datasetName = QStringLiteral("Q_Khxx");
+    shape.columns = {
         {QStringLiteral("kh_sn"), QStringLiteral("编号")},
         {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
         {QStringLiteral("kh_jm"), QStringLiteral("简码")},
         {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
         {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
     };
-    spec.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn")};
-    spec.codeField = QStringLiteral("kh_sn");
-    spec.nameField = QStringLiteral("kh_name");
-    spec.open = common::openCustomerList;
-    return spec;
+    shape.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn")};
+    shape.codeField = QStringLiteral("kh_sn");
+    shape.nameField = QStringLiteral("kh_name");
+    shape.open = common::openCustomerList;
+    return shape;
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ ReminderTab TF_Sjtx::currentTab() const
 // ---- building --------------------------------------------------------------------------
 
 // What a tab is made of besides the controls of its own.
-struct TF_Sjtx::TabSpec {
+struct TF_Sjtx::TabShape {
     struct Action {
         const char* name;        // the button's object name; "" for a menu item only
         const char16_t* caption;
@@ -134,17 +134,17 @@ struct TF_Sjtx::TabSpec {
     void (TF_Sjtx::*search)();
 };
 
-QWidget* TF_Sjtx::buildTab(const TabSpec& spec)
+QWidget* TF_Sjtx::buildTab(const TabShape& shape)
 {
     auto* widget = new QWidget(pages);
-    Tab& entry = tab(spec.tab);
+    Tab& entry = tab(shape.tab);
     entry.page = new ui::ListPage(widget);
-    entry.rows = &dm_.query(spec.dataset);
+    entry.rows = &dm_.query(shape.dataset);
     auto* layout = new QVBoxLayout(widget);
     layout->addWidget(entry.page, 1);
-    if (spec.counter) {
+    if (shape.counter) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QString::fromUtf16(spec.counter), widget));
+        row->addWidget(new QLabel(QString::fromUtf16(shape.counter), widget));
         entry.counter = new QLabel(widget);
         row->addWidget(entry.counter);
         row->addStretch();
@@ -154,10 +154,10 @@ QWidget* TF_Sjtx::buildTab(const TabSpec& spec)
     p->searchButton()->setText(QStringLiteral("查询(F2)"));
     p->searchButton()->setAutoDefault(false);
     p->searchLabel()->setText(QStringLiteral("查询内容："));
-    connect(p->searchButton(), &QPushButton::clicked, this, spec.search);
+    connect(p->searchButton(), &QPushButton::clicked, this, shape.search);
 
     QMenu* popup = nullptr;
-    for (const TabSpec::Action& a : spec.actions) {
+    for (const TabShape::Action& a : shape.actions) {
         if (*a.name)
             connect(p->addButton(QLatin1String(a.name), QString::fromUtf16(a.caption)), &QPushButton::clicked, this,
                     a.handler);
@@ -171,13 +171,13 @@ QWidget* TF_Sjtx::buildTab(const TabSpec& spec)
         entry.popup = popup;
         connect(p->grid(), &ui::DataGrid::contextMenuRequested, popup, [popup](const QPoint& at) { popup->popup(at); });
     }
-    connect(p->addButton(QLatin1String(spec.exitButton), QStringLiteral("退出")), &QPushButton::clicked, this,
+    connect(p->addButton(QLatin1String(shape.exitButton), QStringLiteral("退出")), &QPushButton::clicked, this,
             &QDialog::reject);
 
-    p->grid()->setDataset(*entry.rows, spec.columns);
-    if (spec.footer)
-        p->grid()->setFooterText(spec.footerField, QString::fromUtf16(spec.footer));
-    pages->addTab(widget, QString::fromUtf16(spec.caption));
+    p->grid()->setDataset(*entry.rows, shape.columns);
+    if (shape.footer)
+        p->grid()->setFooterText(shape.footerField, QString::fromUtf16(shape.footer));
+    pages->addTab(widget, QString::fromUtf16(shape.caption));
     return widget;
 }
 
@@ -232,7 +232,7 @@ void TF_Sjtx::buildReceivables(QWidget* w)
     p->searchRow()->insertWidget(2, btnKh);
     p->searchRow()->insertWidget(3, chkAllKh);
 
-    customerPicker = new ui::PartyPanel(dm_, state_, customerPickerSpec(), w);
+    customerPicker = new ui::PartyPanel(dm_, state_, customerPickerShape(), w);
     customerPicker->btnAdd->hide();
     customerPicker->btnModi->hide();
     customerPicker->comSx->hide();
@@ -271,7 +271,7 @@ void TF_Sjtx::buildTabs()
         c.decimals = 2;
         return c;
     };
-    const TabSpec events{
+    const TabShape events{
         ReminderTab::Events, u"商品事件提醒", u"Q_Sjtx3", u"商品提醒：",
         {text("tx_sj", u"提醒时间"), text("tx_note", u"提醒内容"), text("txdx", u"提醒对象"), text("g_sn", u"商品编号"),
          text("g_name", u"商品名称"), text("dw_name", u"单位"), text("gg_name", u"规格型号"),
@@ -283,7 +283,7 @@ void TF_Sjtx::buildTabs()
          {"btnExport", u"导出", &TF_Sjtx::btnExportClick, u"导出到Excel(&E)"},
          {"btnPrin", u"打印", &TF_Sjtx::printEvents, u"打印(&Z)"}},
         "btnExit", &TF_Sjtx::searchEvents};
-    const TabSpec stock{
+    const TabShape stock{
         ReminderTab::StockAlarm, u"商品库存量报警", u"Q_Sjtx2", u"库存提醒：",
         {text("g_sn", u"商品编号"), text("g_name", u"商品名称"), text("dw_name", u"单位"), text("gg_name", u"规格型号"),
          text("color_name", u"注册证号"), number("kc", u"当前库存"), number("g_zdkc", u"最低库存")},
@@ -291,7 +291,7 @@ void TF_Sjtx::buildTabs()
         {{"btnExport2", u"导出", &TF_Sjtx::btnExportClick, u"导出到Excel(&E)"},
          {"btnPrin2", u"打印", &TF_Sjtx::printStockAlarm, u"打印(&Z)"}},
         "btnExit2", &TF_Sjtx::searchStockAlarm};
-    const TabSpec expiry{
+    const TabShape expiry{
         ReminderTab::Expiry, u"商品过期提醒", u"Q_Spbzq", u"过期提醒：",
         {text("g_sn", u"商品编号"), text("g_name", u"商品名称"), text("dw_name", u"单位"), text("gg_name", u"商品规格"),
          text("g_sccs", u"生产厂商"), text("ck_name", u"所在仓库"), number("t_sl", u"库存量"),
@@ -301,7 +301,7 @@ void TF_Sjtx::buildTabs()
          {"btnExport3", u"导出", &TF_Sjtx::btnExportClick},
          {"btnAuto", u"自动提醒", &TF_Sjtx::btnAutoClick}},
         "btnExit3", &TF_Sjtx::searchExpiry};
-    const TabSpec receivables{
+    const TabShape receivables{
         ReminderTab::Receivables, u"我方收款提醒", u"Q_Sjtx1", u"欠款提醒：",
         {text("kh_name", u"客户名称"), text("gl_djh", u"单据号"), text("k_rq", u"开单日期"), number("k_ljje", u"欠款金额"),
          number("k_yhje", u"优惠金额"), number("k_yfje", u"应收金额"), text("k_fkfs", u"收款方式"),
@@ -309,7 +309,7 @@ void TF_Sjtx::buildTabs()
         u"kh_name", nullptr,
         {{"btnExport4", u"导出", &TF_Sjtx::btnExportClick}},
         "btnExit4", &TF_Sjtx::searchReceivables};
-    const TabSpec licences{
+    const TabShape licences{
         ReminderTab::Licences, u"供货商证件过期提醒", u"Q_Zmhz", nullptr,
         {text("ghs_sn", u"供货商编号"), text("ghs_name", u"供货商名称"), text("ghs_lxr", u"联系人"),
          text("ghs_tele", u"联系电话"), text("ghs_address", u"联系地址"), text("ghs_yyzzh", u"营业执照"),

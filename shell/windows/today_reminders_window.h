@@ -92,10 +92,10 @@ private:
         QLabel* counter = nullptr;
         QMenu* popup = nullptr;
     };
-    struct TabSpec;
+    struct TabShape;
     Tab& tab(ReminderTab t) { return tabs_[size_t(t)]; }
     void buildTabs();
-    QWidget* buildTab(const TabSpec& spec);
+    QWidget* buildTab(const TabShape& shape);
     void buildEvents();
     void buildStockAlarm(QWidget* tab);
     void buildExpiry(QWidget* tab);

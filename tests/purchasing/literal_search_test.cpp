@@ -67,8 +67,8 @@ struct Books {
             {QStringLiteral("30000009"), kLong, QStringLiteral("C"), QStringLiteral("")},
         }};
         int serial = 10001;
-        for (const auto& [code, name, shortCode, spec] : rows) {
-            dm.execSql(QString::fromUtf8(goods), {code, name, shortCode, spec, QString()});
+        for (const auto& [code, name, shortCode, model] : rows) {
+            dm.execSql(QString::fromUtf8(goods), {code, name, shortCode, model, QString()});
             // A pending receipt whose remark is the product's name.
             dm.execSql(QStringLiteral("insert into jxc_jhd (j_sn,ghs_sn,ck_sn,j_jhrq,j_status,j_note) "
                                       "values (?,'100001','100001','2022-08-28',0,?)"),

@@ -183,7 +183,7 @@ struct EntryLayout {
     // staff of the kind's staff flag, the first chosen. "" for none.
     QString handlerLabel;
     bool barcodeBox = true;             // the floating barcode box; kinds entered by batch have none
-    PartyPanelSpec party;
+    PartyPanelShape party;
     QString linesDataset;               // "Q_Jhsp"
     QStringList closedDatasets;         // closed with the window besides the lines and parties
     std::optional<TradeLayout> trade;

@@ -29,7 +29,7 @@ QList<GridColumn> gridColumns(const QList<PartyColumn>& columns)
 
 }  // namespace
 
-PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, PartyPanelSpec spec, QWidget* parent)
+PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, PartyPanelShape shape, QWidget* parent)
     : QFrame(parent),
       tkey(new QLineEdit(this)),
       comSx(new QComboBox(this)),
@@ -41,9 +41,9 @@ PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, Par
       btnExit(new QPushButton(QStringLiteral("退出(Esc)"), this)),
       dm_(dm),
       state_(state),
-      spec_(std::move(spec)),
-      ds_(dm.query(spec_.datasetName)),
-      model_(new DatasetModel(ds_, gridColumns(spec_.columns), this))
+      shape_(std::move(shape)),
+      ds_(dm.query(shape_.datasetName)),
+      model_(new DatasetModel(ds_, gridColumns(shape_.columns), this))
 {
     setObjectName(QStringLiteral("RzPanelGhs"));
     setFrameShape(QFrame::StyledPanel);
@@ -64,7 +64,7 @@ PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, Par
     }
 
     auto* top = new QHBoxLayout;
-    searchLabel_ = new QLabel(spec_.searchLabel, this);
+    searchLabel_ = new QLabel(shape_.searchLabel, this);
     top->addWidget(searchLabel_);
     top->addWidget(tkey, 1);
     top->addWidget(comSx);
@@ -99,9 +99,9 @@ PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, Par
 
 void PartyPanel::reload()
 {
-    if (!spec_.open)
+    if (!shape_.open)
         return;
-    spec_.open(dm_, state_, comSx->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    shape_.open(dm_, state_, comSx->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     filter(tkey->text());
 }
 
@@ -114,7 +114,7 @@ void PartyPanel::filter(const QString& key)
     if (k.isEmpty()) {
         ds_.setFilter({});
     } else {
-        const QStringList fields = spec_.filterFields;
+        const QStringList fields = shape_.filterFields;
         ds_.setFilter([k, fields](const db::RowRef& row) {
             for (const QString& f : fields)
                 if (db::containsKey(row.text(f), k))
@@ -142,8 +142,8 @@ void PartyPanel::take()
 {
     if (!ds_.active() || ds_.isEmpty() || ds_.recNo() < 0)
         return;
-    const QString code = ds_.fieldByName(spec_.codeField).asString();
-    const QString name = ds_.fieldByName(spec_.nameField).asString();
+    const QString code = ds_.fieldByName(shape_.codeField).asString();
+    const QString name = ds_.fieldByName(shape_.nameField).asString();
     hide();
     Q_EMIT taken(code, name);
 }

@@ -30,7 +30,7 @@ struct PartyColumn {
     QString caption;
 };
 
-struct PartyPanelSpec {
+struct PartyPanelShape {
     QString searchLabel;            // "查找供货商(F2)："
     QString datasetName;            // "Q_Ghsxx"
     QList<PartyColumn> columns;
@@ -46,9 +46,9 @@ struct PartyPanelSpec {
 class PartyPanel : public QFrame {
     Q_OBJECT
 public:
-    PartyPanel(db::TF_DataModule& dm, const common::RunState& state, PartyPanelSpec spec, QWidget* parent = nullptr);
+    PartyPanel(db::TF_DataModule& dm, const common::RunState& state, PartyPanelShape shape, QWidget* parent = nullptr);
 
-    const PartyPanelSpec& spec() const { return spec_; }
+    const PartyPanelShape& shape() const { return shape_; }
     db::Dataset& dataset() const { return ds_; }
 
     QLineEdit* tkey;
@@ -88,7 +88,7 @@ private:
 
     db::TF_DataModule& dm_;
     const common::RunState& state_;
-    PartyPanelSpec spec_;
+    PartyPanelShape shape_;
     db::Dataset& ds_;
     DatasetModel* model_;
 };

@@ -11,7 +11,7 @@
 namespace finance {
 
 // The customers' panel, or with `customer` false the suppliers'.
-ui::PartyPanelSpec partyPanelSpec(bool customer);
+ui::PartyPanelShape partyPanelShape(bool customer);
 
 // The keys of the finance list windows: while the party panel shows, Esc hides it and F5 takes
 // its row (other keys pass); otherwise F2 searches and Esc closes the window. True when used.
