@@ -70,7 +70,7 @@ GoodsQuery SalePickerVariant::goodsQuery(const common::RunState& s, const DocCon
                + QStringLiteral("select %1 from %2 where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'")
                      .arg(QString::fromUtf16(kListColumns).arg(q.stockColumn), from)
                + where;
-    q.defaultOrder = QStringLiteral("a.g_xspl desc");
+    q.defaultOrder = QStringLiteral("a.g_xspl desc, a.id desc");
     return q;
 }
 

@@ -198,8 +198,8 @@ void writeSyncRow(db::TF_DataModule& dm, const common::RunState& state, const Re
                                    gl_sl, gl_zje, gl_lr, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_sysl,
                                    gl_fdmc, gl_dqkc, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje, gl_checker, gl_chkrq,
                                    gl_note, gl_dzl, gl_tax, gl_taxdj, gl_taxje, gl_je, gl_lsj)
-        select 'qc', '', ?1, g_sn, g_name, g_jm, dw_name, gg_name, color_name, ?2, ?3, round(?2*?3,8), 0, '', ?4, ?5, ?6,
-               '', '同步', ?3, '', 0, ?7, ?8, ?2, ?9, round(?2*?9,8), '', ?1, '库存同步', 1, 0, ?2, 0, round(?2*?3,8), 0
+        select 'qc', '', ?1, g_sn, g_name, g_jm, dw_name, gg_name, color_name, ?2, ?3, round(cast(?2 as double precision)*?3,8), 0, '', ?4, ?5, ?6,
+               '', '同步', ?3, '', 0, ?7, ?8, ?2, ?9, round(cast(?2 as double precision)*?9,8), '', ?1, '库存同步', 1, 0, ?2, 0, round(cast(?2 as double precision)*?3,8), 0
         from jxc_goods where id=(select min(id) from jxc_goods where g_sn=?10))"),
                {today, c, d, state.curOperatorName, row.warehouse, row.warehouseName, row.ledgerStock, row.ledgerValue,
                 stored(balance), row.product});

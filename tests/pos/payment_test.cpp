@@ -157,7 +157,15 @@ TEST(TillPayment, AFailureLeavesNothingAndTheOpenLinesStay)
 {
     Paying s;
     s.ring(kSyringeBarcode);
-    s.dm.execSql(QStringLiteral("create trigger refuse before insert on jxc_goodslist begin select raise(abort, 'full'); end"));
+    // The ledger refuses the sale's rows, as a full disk would.
+    if (testing_support::onServer()) {
+        s.dm.execSql(QStringLiteral("create function refuse() returns trigger language plpgsql as "
+                                    "$$ begin raise exception 'full'; end $$"));
+        s.dm.execSql(QStringLiteral("create trigger refuse before insert on jxc_goodslist "
+                                    "for each row execute function refuse()"));
+    } else {
+        s.dm.execSql(QStringLiteral("create trigger refuse before insert on jxc_goodslist begin select raise(abort, 'full'); end"));
+    }
     EXPECT_ANY_THROW(paySale(s.dm, s.state, s.session, s.cash(12, 12)));
     for (const char* table : {"jxc_posxsd", "jxc_posxssp", "jxc_lsxsd", "jxc_goodslist"})
         EXPECT_EQ(s.value(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))), QStringLiteral("0")) << table;

@@ -211,6 +211,6 @@ TEST(CustomerReturn, ThePickerOffersOnlyWhatTheCustomerBoughtHereWhenSetAndQuick
     EXPECT_EQ(r.value("select t_ph||'|'||ts_dj from jxc_tempspxf2 order by id desc limit 1"), QStringLiteral("B1|10.0"));
     const TransferOutcome out = transferScratch(r.dm, r.s, returnPickerVariant().transfer(r.s), doc);
     EXPECT_EQ(out.lines, 2);
-    EXPECT_EQ(r.value("select group_concat(g_sn) from (select g_sn from jxc_xsthsp where gl_djh=? order by id)", {kReturn}),
+    EXPECT_EQ(r.value("select group_concat(g_sn) from (select g_sn from jxc_xsthsp where gl_djh=? order by id) l", {kReturn}),
               kMask + u',' + kSyringe);
 }

@@ -199,7 +199,7 @@ TEST(SalePicker, AStagedRowInABoxOfTwelveKeepsItsBaseQuantityAndAllRowsGoOverInO
     EXPECT_EQ(out.number, kFirst);
     EXPECT_EQ(out.lines, 2);
     EXPECT_EQ(p.value("select group_concat(g_sn||':'||ls_sl||':'||ls_zsl||':'||g_zhxs||':'||ls_cksl||':'||dw_name, ',') "
-                      "from (select * from jxc_lsxssp where gl_djh=? order by id)",
+                      "from (select * from jxc_lsxssp where gl_djh=? order by id) l",
                       {kFirst}),
               QStringLiteral("10000001:2.0:24.0:12.0:2.0:盒,20000001:1.0:1.0:1.0:1.0:个"));
     EXPECT_EQ(p.value("select count(*) from jxc_tempspxf2"), QStringLiteral("0"));

@@ -70,7 +70,7 @@ TEST(StatisticStatement, PercentagesRoundTiesToEvenAndAreZeroOnAZeroDivisor)
     } cases[] = {{1, 3, 33.33}, {0.125, 100, 0.12}, {0.375, 100, 0.38}, {5, 0, 0}, {1, 1e-10, 0}, {-1, 3, -33.33}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(percentOf(c.n, c.d), c.expected) << c.n << "/" << c.d;
-        const QString sql = QStringLiteral("select ") + percentSql(QStringLiteral("?"), QStringLiteral("?"));
+        const QString sql = QStringLiteral("select ") + percentSql(QStringLiteral("cast(? as double precision)"), QStringLiteral("cast(? as double precision)"));
         // The divisor appears twice in the text: once in the zero test, once in the division.
         const QString got = db.dm().getSqlValue(sql, {c.d, c.n, c.d});
         EXPECT_DOUBLE_EQ(got.toDouble(), c.expected) << c.n << "/" << c.d;
