@@ -16,20 +16,20 @@ namespace {
 constexpr auto U = Lifetime::PerUse;
 
 const HubEntry kEntries[] = {
-    {u"备份/恢复数据", u"TF_Backup", 13, u"备份/恢复数据库", false, U},
-    {u"软件数据清理", u"TF_Sjql", 0, nullptr, true, U},
-    {u"修改密码", u"TF_PwdModi", 0, nullptr, false, U},
-    {u"报表设计", u"TF_Bbsj", 18, u"报表设计", false, U},
-    {u"查看日志", u"TF_ViewLog", 14, u"查看日志", false, U},
-    {u"期初建账", u"TF_Qcjz", 16, u"期初建账", false, U},
-    {u"帐套管理", u"TF_Ztgl", 20, u"帐套管理", false, U},
-    {u"条码打印", u"TF_Tmdy", 17, u"条码打印", false, U},
-    {u"分店名设置(&Y)", u"TF_Fdsz", 0, nullptr, true, U},
-    {u"本店数据导出(&Z)", u"TF_FdExport", 0, nullptr, true, U},
-    {u"更换皮肤", u"TF_Skin", 0, nullptr, false, Lifetime::Kept},
-    {u"赠品管理", u"TF_Zpgl2", 0, nullptr, false, U},
-    {u"数据结算", u"TF_Nzjs", 0, nullptr, true, U},
-    {u"角色管理", u"TF_Role", 0, nullptr, true, U},
+    {u"备份/恢复数据", u"TF_Backup", u"qtcz", 13, u"备份/恢复数据库", false, U},
+    {u"软件数据清理", u"TF_Sjql", u"qtcz", 0, nullptr, true, U},
+    {u"修改密码", u"TF_PwdModi", u"qtcz", 0, nullptr, false, U},
+    {u"报表设计", u"TF_Bbsj", u"qtcz", 18, u"报表设计", false, U},
+    {u"查看日志", u"TF_ViewLog", u"qtcz", 14, u"查看日志", false, U},
+    {u"期初建账", u"TF_Qcjz", u"qtcz", 16, u"期初建账", false, U},
+    {u"帐套管理", u"TF_Ztgl", u"qtcz", 20, u"帐套管理", false, U},
+    {u"条码打印", u"TF_Tmdy", u"qtcz", 17, u"条码打印", false, U},
+    {u"分店名设置(&Y)", u"TF_Fdsz", u"qtcz", 0, nullptr, true, U},
+    {u"本店数据导出(&Z)", u"TF_FdExport", u"qtcz", 0, nullptr, true, U},
+    {u"更换皮肤", u"TF_Skin", u"qtcz", 0, nullptr, false, Lifetime::Kept},
+    {u"赠品管理", u"TF_Zpgl2", u"rcgl", 12, u"赠品管理", false, U},
+    {u"数据结算", u"TF_Nzjs", u"qtcz", 0, nullptr, true, U},
+    {u"角色管理", u"TF_Role", u"qtcz", 0, nullptr, true, U},
 };
 
 bool isBranchItem(const HubEntry& e)
@@ -88,7 +88,7 @@ bool TF_Xtwh::openEntry(const HubEntry& e)
         ui::notice(QStringLiteral("只有系统管理员才能使用此功能！"), this);
         return false;
     }
-    if (e.right > 0 && !common::hasRight(context_.dm, context_.state, u"qtcz", e.right)) {
+    if (e.right > 0 && !common::hasRight(context_.dm, context_.state, QStringView(e.group), e.right)) {
         // Unlike the main window's refusal, no line about warehouses follows.
         ui::notice(QStringLiteral("您没有权限进行") + QString::fromUtf16(e.operation) + QStringLiteral("！"), this);
         return false;

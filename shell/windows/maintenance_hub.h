@@ -15,7 +15,8 @@ namespace shell {
 struct HubEntry {
     const char16_t* text;        // the button's text
     const char16_t* window;      // the window class it opens
-    int right;                   // position in the "qtcz" group; 0 for none
+    const char16_t* group;       // the right group ("qtcz", "rcgl")
+    int right;                   // position in that group; 0 for none
     const char16_t* operation;   // the refused operation's text ("备份/恢复数据库")
     bool adminOnly;              // only role "100001"
     Lifetime lifetime;

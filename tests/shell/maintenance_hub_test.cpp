@@ -25,14 +25,16 @@ protected:
         t.dm().execSql(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn) values ('100002', 'clerk', '100002')"));
     }
 
-    // A role whose "qtcz" rights hold only the given positions.
-    void grant(std::initializer_list<int> positions)
+    // A role whose rights of one group ("qtcz" unless named) hold only the given positions.
+    void grant(std::initializer_list<int> positions, const char* group = "qtcz")
     {
         QString rights(60, u'0');
         for (int p : positions)
             rights[p - 1] = u'1';
         t.dm().execSql(QStringLiteral("delete from jxc_role where r_sn='100002'"));
-        t.dm().execSql(QStringLiteral("insert into jxc_role (r_sn, r_name, qtcz) values ('100002', '库管', ?)"), {rights});
+        t.dm().execSql(QStringLiteral("insert into jxc_role (r_sn, r_name, %1) values ('100002', '库管', ?)")
+                           .arg(QString::fromLatin1(group)),
+                       {rights});
     }
 
     TestDatabase t;
@@ -59,7 +61,7 @@ TEST_F(MaintenanceHubTest, EachButtonChecksItsRightOrRole)
         {"条码打印", "您没有权限进行条码打印！"},
         {"修改密码", nullptr},
         {"更换皮肤", nullptr},
-        {"赠品管理", nullptr},
+        {"赠品管理", "您没有权限进行赠品管理！"},
         {"角色管理", "只有系统管理员才能使用此功能！"},
         {"数据结算", "只有系统管理员才能使用此功能！"},
     };
@@ -83,4 +85,9 @@ TEST_F(MaintenanceHubTest, EachButtonChecksItsRightOrRole)
     grant({13});
     hub.button(u"备份/恢复数据")->click();
     EXPECT_EQ(opened.back(), QStringLiteral("shell::TF_Backup"));
+
+    // The gift items ask for the gift right of the daily-management group.
+    grant({12}, "rcgl");
+    hub.button(u"赠品管理")->click();
+    EXPECT_EQ(opened.back(), QStringLiteral("members::TF_Zpgl2"));
 }
