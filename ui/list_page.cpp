@@ -98,6 +98,13 @@ void DateRangeBar::setRange(const QDate& from, const QDate& to)
     to_->setDate(to);
 }
 
+void DateRangeBar::openOn(const QDate& today)
+{
+    today_ = today;
+    const auto [first, last] = quickDateRange(QuickRange::ThisMonth, today);
+    setRange(first, last);
+}
+
 void DateRangeBar::choose(QuickRange range, const QDate& today)
 {
     const auto [from, to] = quickDateRange(range, today);

@@ -52,6 +52,9 @@ public:
     // Sets the range of the choice as of `today` and reports it.
     void choose(QuickRange range, const QDate& today);
     void setToday(const QDate& today) { today_ = today; }
+    // As a window opens: today is known and the range runs from the first of its month to
+    // today, without reporting a choice.
+    void openOn(const QDate& today);
     QDateEdit* fromEdit() const { return from_; }
     QDateEdit* toEdit() const { return to_; }
     QMenu* menu() const { return menu_; }

@@ -241,8 +241,7 @@ void TF_Gdzc::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     const QDate today = dm_.clock().today();
-    page->dateRange()->setToday(today);
-    page->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    page->dateRange()->openOn(today);
     page->searchEdit()->clear();
     comType->setCurrentIndex(0);
     search();

@@ -234,8 +234,7 @@ void DealingsWindow::FormActivate()
     rbDocuments->setChecked(true);
     page->searchEdit()->clear();
     const QDate today = dm_.clock().today();
-    page->dateRange()->setToday(today);
-    page->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    page->dateRange()->openOn(today);
     if (!state_.args.handoffValue.isEmpty()) {
         partyEdit->setText(state_.args.handoffValue);
         // The card hands over the party it shows: that party is the one picked.

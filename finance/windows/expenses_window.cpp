@@ -196,8 +196,7 @@ void TF_Fyjsr::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     const QDate today = dm_.clock().today();
     for (ui::ListPage* p : {entryPage, statsPage}) {
-        p->dateRange()->setToday(today);
-        p->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+        p->dateRange()->openOn(today);
         p->searchEdit()->clear();
     }
     fillFilters(comFylx, comDept, dm_);

@@ -374,8 +374,7 @@ void InvoiceWindow::FormActivate()
     partyPanel->hide();
     const QDate today = dm_.clock().today();
     for (ui::ListPage* p : {page1, page2}) {
-        p->dateRange()->setToday(today);
-        p->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+        p->dateRange()->openOn(today);
         p->searchEdit()->clear();
     }
     party1->clear();

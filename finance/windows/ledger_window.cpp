@@ -260,8 +260,7 @@ void LedgerWindow::FormActivate()
     ui::fillStaffCombo(comUser, dm_, state_, {}, QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(0);
     const QDate today = dm_.clock().today();
-    page->dateRange()->setToday(today);
-    page->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    page->dateRange()->openOn(today);
     partyEdit->clear();
     page->searchEdit()->clear();
     partyPanel->reload();

@@ -201,8 +201,7 @@ void VoucherListWindow::FormActivate()
     setParty({});
     partyPanel_->hide();
     const QDate today = dm_.clock().today();
-    page_->dateRange()->setToday(today);
-    page_->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    page_->dateRange()->openOn(today);
     tKhName1_->clear();
     // The collection list keeps its number/remark filter between openings.
     if (kind_.type != VoucherType::Collection)

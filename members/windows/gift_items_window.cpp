@@ -167,8 +167,7 @@ TF_Zpgl2::TF_Zpgl2(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
         }
     });
     const QDate today = dm.clock().today();
-    movements->dateRange()->setToday(today);
-    movements->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    movements->dateRange()->openOn(today);
     searchItems();
 }
 

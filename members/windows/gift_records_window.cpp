@@ -186,8 +186,7 @@ TF_Zpgl::TF_Zpgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         return false;
     });
     const QDate today = dm.clock().today();
-    records->dateRange()->setToday(today);
-    records->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    records->dateRange()->openOn(today);
     btnSearchClick();
 }
 

@@ -248,10 +248,9 @@ void TF_Hygl::FormActivate()
 {
     const QDate today = dm_.clock().today();
     cxPage->setCurrentIndex(0);
-    for (ui::ListPage* p : {purchases, movements})
-        p->dateRange()->setToday(today);
+    purchases->dateRange()->setToday(today);
     purchases->dateRange()->setRange(today, today);
-    movements->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    movements->dateRange()->openOn(today);
     for (ui::ListPage* p : {members, purchases, movements})
         p->searchEdit()->clear();
     smsButton->setEnabled(state_.smsEnabled);

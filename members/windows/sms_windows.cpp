@@ -248,8 +248,7 @@ void TF_Sms::FormActivate()
         const QSignalBlocker quiet(dateCg);
         dateCg->setDate(today);
     }
-    sent->dateRange()->setToday(today);
-    sent->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    sent->dateRange()->openOn(today);
     jsn->setText(newSmsNumber(dm_));
     openStatement(dm_, members_, smsPickerStatement());
     openBatch();

@@ -215,8 +215,7 @@ void TF_Posxs_Hb::showEvent(QShowEvent* event)
     pages->setCurrentIndex(0);
     tedate->setDateTime(dm_.clock().now());
     const QDate today = dm_.clock().today();
-    dates->setToday(today);
-    dates->setRange(QDate(today.year(), today.month(), 1), today);
+    dates->openOn(today);
     comAdmin->clear();
     shell::catchErrors([this] {
         if (state_.curRoleCode == u"100001") {

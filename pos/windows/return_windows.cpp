@@ -203,8 +203,7 @@ void TF_Posxs_ThImport::showEvent(QShowEvent* event)
     activated_ = true;
     shell::applyFormFontSize(this, state_.formFontSize);
     const QDate today = dm_.clock().today();
-    dates->setToday(today);
-    dates->setRange(QDate(today.year(), today.month(), 1), today);
+    dates->openOn(today);
     btnSearchClick();
 }
 

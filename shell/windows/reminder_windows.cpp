@@ -290,8 +290,7 @@ void TF_Sjtxgl2::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     const QDate today = dm_.clock().today();
     page_->searchEdit()->clear();
-    page_->dateRange()->setToday(today);
-    page_->dateRange()->setRange(QDate(today.year(), today.month(), 1), today);
+    page_->dateRange()->openOn(today);
     btnSearchClick();
 }
 

@@ -71,8 +71,7 @@ void TF_Djcx::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
     const QDate today = ctx.dm.clock().today();
-    tab->dates()->setToday(today);
-    tab->dates()->setRange(QDate(today.year(), today.month(), 1), today);
+    tab->dates()->openOn(today);
     tkey->clear();
     tab->runSearch();
 }

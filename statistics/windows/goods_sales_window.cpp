@@ -46,8 +46,7 @@ QString currentText(db::TF_DataModule& dm, const QString& dataset, QStringView f
 
 void resetDates(StatisticsTab* tab, const QDate& today)
 {
-    tab->dates()->setToday(today);
-    tab->dates()->setRange(QDate(today.year(), today.month(), 1), today);
+    tab->dates()->openOn(today);
 }
 
 const QStringList kSalesDocuments = {QStringLiteral("XS"), QStringLiteral("XT")};
@@ -772,8 +771,7 @@ void TF_Spxstj_Fx::showDays()
     dayPanel_->show();
     monthPanel_->hide();
     const QDate today = ctx_.dm.clock().today();
-    days->setToday(today);
-    days->setRange(QDate(today.year(), today.month(), 1), today);
+    days->openOn(today);
     rbDay->setChecked(true);
     ctx_.run(this, [this] { dayQuery(); });
 }

@@ -54,8 +54,7 @@ QComboBox* labelledCombo(StatisticsTab* tab, const QString& label, const char* n
 
 void thisMonth(StatisticsTab* tab, const QDate& today)
 {
-    tab->dates()->setToday(today);
-    tab->dates()->setRange(QDate(today.year(), today.month(), 1), today);
+    tab->dates()->openOn(today);
 }
 
 std::vector<std::pair<QString, QString>> periodVariables(StatisticsTab* tab)

@@ -254,8 +254,7 @@ void TF_Jxctj::FormActivate()
         setWindowTitle(t(u"进销存统计"));
     }
     const QDate today = ctx.dm.clock().today();
-    tab->dates()->setToday(today);
-    tab->dates()->setRange(QDate(today.year(), today.month(), 1), today);
+    tab->dates()->openOn(today);
     try {
         fillStatWarehouseCombo(comCk, ctx.dm, ctx.state);
         if (comCk->count() > 0 && comCk->itemText(0) != u"所有仓库")

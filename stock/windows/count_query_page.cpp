@@ -168,8 +168,7 @@ void CountQueryPage::applyRights()
 void CountQueryPage::initRange()
 {
     const QDate today = dm_.clock().today();
-    dates->setToday(today);
-    dates->setRange(QDate(today.year(), today.month(), 1), today);
+    dates->openOn(today);
 }
 
 void CountQueryPage::enter()
