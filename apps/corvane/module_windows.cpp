@@ -8,6 +8,7 @@
 #include "finance/windows/expenses_window.h"
 #include "finance/windows/invoice_window.h"
 #include "finance/windows/ledger_window.h"
+#include "finance/windows/statements_window.h"
 #include "finance/windows/voucher_list_window.h"
 #include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
@@ -321,7 +322,7 @@ const WindowClass kClasses[] = {
     {u"TF_Gdzc", u"固定资产台帐", K, withState<finance::TF_Gdzc>()},
     {u"TF_Fpcg", u"进货发票管理", K, invoices<false>},
     {u"TF_Fpxs", u"销售发票管理", K, invoices<true>},
-    {u"TF_Cwbb", u"财务报表管理", K, {}},
+    {u"TF_Cwbb", u"财务报表管理", K, withState<finance::TF_Cwbb>()},
     // members and loyalty
     {u"TF_Hygl", u"会员管理", K, memberWindow},
     {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
