@@ -366,7 +366,7 @@ DealingsFiguresPage::DealingsFiguresPage(db::TF_DataModule& dm, common::RunState
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    showView(View::Summary);
+    arrangeView(View::Summary);
 }
 
 DealingsFiguresPage::View DealingsFiguresPage::view() const
@@ -390,6 +390,12 @@ void DealingsFiguresPage::enter(const QString& defaultCode, const QString& defau
 
 void DealingsFiguresPage::showView(View v)
 {
+    arrangeView(v);
+    search();
+}
+
+void DealingsFiguresPage::arrangeView(View v)
+{
     rbFlow->setChecked(v == View::Flow);
     rbSummary->setChecked(v == View::Summary);
     rbChart->setChecked(v == View::Chart);
@@ -398,7 +404,6 @@ void DealingsFiguresPage::showView(View v)
     linesGrid->setVisible(v == View::Summary && shape_.productLines);
     flowGrid->setVisible(v == View::Flow);
     chart->setVisible(v == View::Chart);
-    search();
 }
 
 PageSearch DealingsFiguresPage::searchOf() const

@@ -104,6 +104,8 @@ public:
     // As the page is entered: the dates from the first of the month, the summary shown.
     void enter(const QString& defaultCode, const QString& defaultName, bool keepParty);
     void showView(View v);
+    // Shows the grids of a view without searching: the page is searched when it is entered.
+    void arrangeView(View v);
     void search();
     void loadLines();
     void drawChart();

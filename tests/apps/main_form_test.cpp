@@ -149,7 +149,7 @@ TEST_F(MainFormTest, RightsDecideWhichButtonsOpen)
             ASSERT_EQ(opened.size(), 1u);
             EXPECT_EQ(opened[0].windowClass, QString::fromUtf16(c.opens));
             EXPECT_EQ(opened[0].caption, QString::fromUtf16(c.caption));
-            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_TRUE(messages.shown.empty()) << (messages.shown.empty() ? std::string() : messages.shown[0].text.toStdString());
         } else {
             EXPECT_TRUE(opened.empty());
             ASSERT_EQ(messages.shown.size(), 1u);
