@@ -2,10 +2,10 @@
 
 #include "db/errors.h"
 #include "db/schema/all_tables.h"
+#include "db/server_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 
 #include <stdexcept>
 
@@ -15,15 +15,7 @@ namespace {
 
 db::ServerAddress serverAt(const QString& name)
 {
-    db::ServerAddress a;
-    a.host = qEnvironmentVariable("CORVANE_BENCH_PGHOST", QStringLiteral("127.0.0.1"));
-    a.port = qEnvironmentVariableIntValue("CORVANE_BENCH_PGPORT");
-    if (a.port == 0)
-        a.port = 5432;
-    a.user = qEnvironmentVariable("CORVANE_BENCH_PGUSER", QStringLiteral("corvane_test"));
-    a.password = qEnvironmentVariable("CORVANE_BENCH_PGPASSWORD");
-    a.name = name;
-    return a;
+    return db::serverAddressFromEnvironment("CORVANE_BENCH_", name);
 }
 
 bool serverWanted()
@@ -53,15 +45,7 @@ BenchDatabase::BenchDatabase() : dir_(QDir::currentPath() + QStringLiteral("/ben
         onMaintenance(QStringLiteral("drop database if exists %1").arg(serverName_));
         onMaintenance(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
                           .arg(serverName_));
-        const db::ServerAddress a = serverAt(serverName_);
-        QSettings ini(folder() + QStringLiteral("corvane.ini"), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("database/engine"), QStringLiteral("postgresql"));
-        ini.setValue(QStringLiteral("database/host"), a.host);
-        ini.setValue(QStringLiteral("database/port"), a.port);
-        ini.setValue(QStringLiteral("database/name"), a.name);
-        ini.setValue(QStringLiteral("database/user"), a.user);
-        ini.setValue(QStringLiteral("database/password"), a.password);
-        ini.sync();
+        db::writeServerSettings(folder(), serverAt(serverName_));
     } else {
         db::Connection create;
         create.open(folder() + QStringLiteral("data/jxc.mdb"), db::OpenMode::ReadWriteCreate);

@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "db/data_module.h"
+#include "db/row_updates.h"
 #include "masterdata/goods.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "ui/list_page.h"
@@ -31,24 +32,24 @@ struct Fixture {
             dm->execSql(QStringLiteral("insert into jxc_goodsclass (gc_name,gc_sn,gc_jm,gc_key,gc_pid,gc_cid) values (?,?,'',?,2,?)"),
                         {QStringLiteral("类别%1").arg(c), QStringLiteral("1000%1").arg(100 + c), 3 + c, 3 + c});
         const char16_t* names[] = {u"一次性使用无菌注射器", u"医用纱布块", u"医用外科口罩", u"输液器", u"棉签", u"导尿管"};
-        db::Statement st(dm->ADOConn, QStringLiteral(
-            "insert into jxc_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,dw_name,dw_name2,g_zhxs,gg_name,color_name,g_zczhyxq,"
-            "gg_jm,color_jm,g_yjlx,g_tym,g_bzq,g_zdkc,g_kc,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_sptm,"
-            "g_sccs,g_bz,g_jy,g_iszp,g_tjsp,g_gdcbj,g_tc,g_dzll,g_scjj,g_cbj,g_pjjj,ghs_sn) values "
-            "(?,?,?,?,?,'盒','盒',1,?,?,'2026-08-28','苏食药监械生产许20010020号','常温','二类',?,24,10,?,?,?,?,?,?,?,?,?,?,"
-            "'江苏医疗器械有限公司','',0,0,0,0,0,1,?,?,?,'100001')"));
+        // Many rows per statement: on the server a row per statement pays a round trip each.
+        db::RowInserts st(dm->ADOConn, QStringLiteral("jxc_goods"),
+            QStringLiteral("g_sn,g_name,g_jm,gc_sn,gc_cid,dw_name,dw_name2,g_zhxs,gg_name,color_name,g_zczhyxq,"
+                           "gg_jm,color_jm,g_yjlx,g_tym,g_bzq,g_zdkc,g_kc,g_jj,g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5,g_lsj,g_sptm,"
+                           "g_sccs,g_bz,g_jy,g_iszp,g_tjsp,g_gdcbj,g_tc,g_dzll,g_scjj,g_cbj,g_pjjj,ghs_sn").split(u','),
+            QStringLiteral("(?,?,?,?,?,'盒','盒',1,?,?,'2026-08-28','苏食药监械生产许20010020号','常温','二类',?,24,10,?,?,?,?,?,?,?,?,?,?,"
+                           "'江苏医疗器械有限公司','',0,0,0,0,0,1,?,?,?,'100001')"));
         for (int i = 0; i < kGoods; ++i) {
             const int c = i % 10;
             const QString name = QString::fromUtf16(names[i % 6]) + QString::number(i);
             const double price = 1 + (i % 500) * 0.37;
-            st.bind({QString::number(30000000 + i), name, QStringLiteral("YCX%1").arg(i), QStringLiteral("1000%1").arg(100 + c),
+            st.add({QString::number(30000000 + i), name, QStringLiteral("YCX%1").arg(i), QStringLiteral("1000%1").arg(100 + c),
                      3 + c, QStringLiteral("%1ml").arg(i % 50), QStringLiteral("苏械注准2019%1").arg(i, 7, 10, QChar(u'0')),
                      QString::fromUtf16(names[i % 6]), double(i % 97), price, price * 1.3, price * 1.25, price * 1.2,
                      price * 1.15, price * 1.1, price * 1.05, price * 1.5, QStringLiteral("69%1").arg(i, 11, 10, QChar(u'0')),
                      price, price, price});
-            st.step();
-            st.reset();
         }
+        st.flush();
         tx.commit();
         window = std::make_unique<masterdata::TF_Spxxgl>(*dm, state);
     }

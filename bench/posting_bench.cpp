@@ -7,6 +7,7 @@
 #include "bench/bench_database.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "db/row_updates.h"
 #include "posting/documents.h"
 #include "posting/moving_average.h"
 
@@ -63,12 +64,13 @@ struct Fixture {
             stock.step();
             stock.reset();
         }
-        db::Statement row(dm->ADOConn, QStringLiteral(R"(
-            insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gl_dj, gl_sl, gl_je,
-                gl_zje, gl_checker, gl_chkrq, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_note,
-                t_ph, t_yxq, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje)
-            values (?, ?, ?, ?, ?, 'YYSP', '个', ?, ?, ?, ?, 'admin', ?, '默认员工', 'admin', ?, '主仓库',
-                    '100001', '默认供货商', '', 'P2019', '2025-12-31', 0, 0, 0, 0, 0))"));
+        // Many rows per statement: on the server a row per statement pays a round trip each.
+        db::RowInserts row(dm->ADOConn, QStringLiteral("jxc_goodslist"),
+            QStringLiteral("gl_flag gl_djh gl_kdrq g_sn g_name g_jm dw_name gl_dj gl_sl gl_je gl_zje gl_checker gl_chkrq "
+                           "u_name a_name ck_sn ck_name ghs_sn ghs_name gl_note t_ph t_yxq gl_sqsl gl_sqje gl_pjjj "
+                           "gl_kc gl_kczje").split(u' '),
+            QStringLiteral("(?, ?, ?, ?, ?, 'YYSP', '个', ?, ?, ?, ?, 'admin', ?, '默认员工', 'admin', ?, '主仓库', "
+                           "'100001', '默认供货商', '', 'P2019', '2025-12-31', 0, 0, 0, 0, 0)"));
         int hot = 0;
         for (int i = 0; i < kLedgerRows; ++i) {
             int product;
@@ -84,12 +86,11 @@ struct Fixture {
             const double price = purchase ? 4.0 + (i % 17) * 0.25 : 9.5;
             const double quantity = purchase ? 12 : 4;
             const QString date = dateOfRow(i);
-            row.bind({purchase ? "cj" : "xs", (purchase ? QStringLiteral("CJ") : QStringLiteral("XS")) + QString::number(i),
-                      date, productCode(product), QStringLiteral("医用商品%1").arg(product), price, quantity,
-                      price * quantity, price * quantity, date, kWarehouse});
-            row.step();
-            row.reset();
+            row.add({purchase ? "cj" : "xs", (purchase ? QStringLiteral("CJ") : QStringLiteral("XS")) + QString::number(i),
+                     date, productCode(product), QStringLiteral("医用商品%1").arg(product), price, quantity,
+                     price * quantity, price * quantity, date, kWarehouse});
         }
+        row.flush();
         tx.commit();
     }
 

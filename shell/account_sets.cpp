@@ -126,6 +126,8 @@ QString createAccountSet(db::TF_DataModule& dm, const AccountSetInput& input)
 {
     if (input.name.trimmed().isEmpty())
         return QString::fromUtf16(kSetNameRequired);
+    if (dm.ADOConn.engine() == db::Engine::Server)
+        return QString::fromUtf16(kSetsNotOnServer);
     const QString code = common::getNextZtCode(dm, QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
     const QString fileName = QStringLiteral("jxc_") + code + QStringLiteral(".mdb");
     if (const QString problem = makeSetFile(dm, fileName); !problem.isEmpty())
@@ -202,7 +204,7 @@ QString backupAccountSet(db::TF_DataModule& dm, const AccountSet& set, const QSt
     const QString target = withTrailingSeparator(folder.trimmed()) + backupFileName(fileNamePart(set.name), dm.clock().now());
     CopyResult copy;
     if (working) {
-        copy = copyDatabase(dm.ADOConn, target);
+        copy = backupWorkingDatabase(dm, target);
     } else {
         const QString source = dm.dataFolder() + set.fileName;
         if (const QString problem = checkDatabaseFile(source); !problem.isEmpty())

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/errors.h"
+#include "shell/server_backup.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,8 +109,9 @@ QString checkDatabaseFile(const QString& path)
     return {};
 }
 
-// Backup and restore copy the database file; a database on the server has none.
-constexpr char16_t kNotOnServer[] = u"数据库在服务器上：本程序暂不能备份或恢复服务器上的数据库，请由服务器的管理员备份。";
+// A connection to the server has no file to copy; the working database there is backed up
+// through the server's own dump (backupWorkingDatabase).
+constexpr char16_t kNotOnServer[] = u"数据库在服务器上：请备份服务器上的工作数据库。";
 
 CopyResult copyDatabase(db::Connection& source, const QString& target)
 {
@@ -138,7 +140,13 @@ CopyResult copyDatabase(db::Connection& source, const QString& target)
                                                                 : QStringLiteral("文件夹不存在！");
         return result;
     }
-    if (const QString problem = checkDatabaseFile(partial); !problem.isEmpty()) {
+    return placeCheckedCopy(partial, target, checkDatabaseFile(partial));
+}
+
+CopyResult placeCheckedCopy(const QString& partial, const QString& target, const QString& problem)
+{
+    CopyResult result;
+    if (!problem.isEmpty()) {
         QFile::remove(partial);
         result.error = problem;
         return result;
@@ -183,12 +191,19 @@ void writeBackupSettings(db::TF_DataModule& dm, const BackupSettings& s)
     tx.commit();
 }
 
+CopyResult backupWorkingDatabase(db::TF_DataModule& dm, const QString& target)
+{
+    if (dm.ADOConn.engine() == db::Engine::Server)
+        return dumpServerDatabase(dm.installation().serverAddress(), target);
+    return copyDatabase(dm.ADOConn, target);
+}
+
 BackupRun backupToFolder(db::TF_DataModule& dm, const QString& folder, const QString& accountSetName, bool prune)
 {
     BackupRun run;
     const QString dir = withTrailingSeparator(folder);
     run.file = dir + backupFileName(accountSetName, dm.clock().now());
-    const CopyResult copy = copyDatabase(dm.ADOConn, run.file);
+    const CopyResult copy = backupWorkingDatabase(dm, run.file);
     if (!copy.ok) {
         run.outcome = BackupOutcome::Failed;
         run.error = copy.error;
@@ -232,8 +247,16 @@ int deleteBackupFiles(db::TF_DataModule& dm, const QString& folder)
 
 QString restoreDatabase(db::TF_DataModule& dm, const QString& file)
 {
-    if (dm.ADOConn.engine() == db::Engine::Server)
-        return QString::fromUtf16(kNotOnServer);
+    if (dm.ADOConn.engine() == db::Engine::Server) {
+        if (dm.ADOConn.transactionDepth() > 0)
+            return QStringLiteral("数据库正在处理其他操作，请稍后再试。");
+        const db::ServerAddress server = dm.installation().serverAddress();
+        const QString problem = restoreServerDatabase(server, file);
+        // The restored tables are new to the session: it starts afresh.
+        dm.ADOConn.close();
+        dm.ADOConn.openServer(server);
+        return problem;
+    }
     if (const QString problem = checkDatabaseFile(file); !problem.isEmpty())
         return problem;
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(dm.ADOConn.path()).canonicalFilePath())

@@ -40,6 +40,14 @@ struct CopyResult {
 // copy has been checked.
 CopyResult copyDatabase(db::Connection& source, const QString& target);
 
+// Gives a copy written at `partial` the name `target` once its check found no `problem`,
+// replacing a file of that name; a copy with a problem is removed and the problem answered.
+CopyResult placeCheckedCopy(const QString& partial, const QString& target, const QString& problem);
+
+// The working database copied to `target`: the file through copyDatabase, a database on the
+// server through the server's dump (read back before it takes the name).
+CopyResult backupWorkingDatabase(db::TF_DataModule& dm, const QString& target);
+
 // The one row of jxc_backup.
 struct BackupSettings {
     bool autoBackup = false;
@@ -80,7 +88,8 @@ BackupRun backupDatabase(db::TF_DataModule& dm, const QString& accountSetName);
 // Keep days 0 (or none stored) keep everything. Answers how many files went.
 int deleteBackupFiles(db::TF_DataModule& dm, const QString& folder);
 
-// Restores `file` into the working database through the online backup, after checking it.
+// Restores `file` into the working database through the online backup, after checking it (on
+// the server: a checked dump restored in one transaction).
 // Answers "" on success, otherwise why nothing was replaced. The caller then brings the file
 // up to date and reloads the settings.
 QString restoreDatabase(db::TF_DataModule& dm, const QString& file);

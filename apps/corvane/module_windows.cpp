@@ -39,6 +39,7 @@
 #include "stock/windows/count_window.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/stock_query_window.h"
+#include "shell/windows/admin_windows.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
@@ -382,10 +383,10 @@ const WindowClass kClasses[] = {
     {u"TF_Sjql", u"软件数据清理(系统初始化)", U, {}},
     {u"TF_Guide", u"使用向导", U, {}},
     {u"TF_Bbsj", u"报表设计", U, {}},
-    {u"TF_ViewLog", u"查看日志", U, {}},
-    {u"TF_Nzjs", u"数据结算", U, {}},
+    {u"TF_ViewLog", u"查看日志", U, make<TF_ViewLog>()},
+    {u"TF_Nzjs", u"数据结算", U, make<TF_Nzjs>()},
     {u"TF_Qcjz", u"库存商品期初建帐", U, openingStock},
-    {u"TF_Ztgl", u"帐套管理", U, {}},
+    {u"TF_Ztgl", u"帐套管理", U, make<TF_Ztgl>()},
     {u"TF_Tmdy", u"条码打印", U, {}},
     {u"TF_Fdsz", u"分店名设置", U, {}},
     {u"TF_FdExport", u"数据导出", U, {}},

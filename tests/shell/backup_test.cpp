@@ -216,17 +216,3 @@ TEST(Backup, PruningTakesOnlyOldStampedFilesAfterASuccessfulBackup)
         EXPECT_EQ(QFile::exists(dir + QString::fromUtf8(f.name)), f.kept) << f.name;
     EXPECT_TRUE(QFile::exists(run.file));
 }
-
-// On the server there is no file to copy: backup and restore say so and touch nothing.
-TEST(Backup, OnTheServerBackupAndRestoreSaySo)
-{
-    if (!testing_support::onServer())
-        GTEST_SKIP() << "about the database on the server";
-    TestDatabase t(TestDatabase::Tables::All);
-    QTemporaryDir folder;
-    const shell::BackupRun run = shell::backupToFolder(t.dm(), folder.path(), QStringLiteral("corvane"), true);
-    EXPECT_EQ(run.outcome, shell::BackupOutcome::Failed);
-    EXPECT_TRUE(run.error.contains(QStringLiteral("服务器"))) << run.error.toStdString();
-    EXPECT_TRUE(QDir(folder.path()).isEmpty());
-    EXPECT_TRUE(shell::restoreDatabase(t.dm(), folder.path() + QStringLiteral("/any.DAT")).contains(QStringLiteral("服务器")));
-}

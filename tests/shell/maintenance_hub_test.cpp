@@ -1,5 +1,6 @@
 #include "apps/corvane/module_windows.h"
 #include "common/run_state.h"
+#include "db/schema/schema.h"
 #include "shell/windows/maintenance_hub.h"
 #include "tests/support/test_db.h"
 #include "ui/messages.h"
@@ -23,6 +24,9 @@ protected:
         state.curOperatorName = QStringLiteral("clerk");
         state.curRoleCode = QStringLiteral("100002");
         t.dm().execSql(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn) values ('100002', 'clerk', '100002')"));
+        // The account-set list an installation ships with, which "帐套管理" lists.
+        db::schema::createAccountSetList(t.dm().dataFolder() + QStringLiteral("codeinfo.dll"), t.dm().clock().today(),
+                                         t.dm().installation());
     }
 
     // A role whose rights of one group ("qtcz" unless named) hold only the given positions.
