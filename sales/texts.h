@@ -40,4 +40,38 @@ inline constexpr char16_t kQueryAlreadyOpen[] =
     u"“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！";
 inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单退货，不能重复退货！";
 
+// ---- the sales and returns query -----------------------------------------------------------
+inline constexpr char16_t kCancelInDocumentsOnly[] = u"取消审核操作只能在“单据表”进行。";
+inline constexpr char16_t kCancelAllInDocumentsOnly[] = u"取消审核只能在单据表进行！";
+inline constexpr char16_t kCancelAllQuestion[] =
+    u"您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），\r\n\r\n"
+    u"如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！";
+inline constexpr char16_t kWholeReturnNotInChart[] = u"整单退货不能在统计图界面完成！";
+inline constexpr char16_t kCollectInDocumentsOnly[] = u"收款只能在“单据表”进行！";
+inline constexpr char16_t kNothingToCollect[] = u"该单据不需要收款！";
+inline constexpr char16_t kContinuousInDocumentsOnly[] = u"连续打印只能在“单据表”进行。";
+inline constexpr char16_t kContinuousQuestion[] = u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
+
+// ---- sales orders --------------------------------------------------------------------------
+inline constexpr char16_t kOrderSaveApproveQuestion[] =
+    u"单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售订单查询”功能中取消审核！";
+inline constexpr char16_t kOrderSavePendingQuestion[] =
+    u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售订单，可以在“待审核\r\n\r\n"
+    u"销售订单”面板中，进行修改及审核操作！";
+inline constexpr char16_t kOrderCancelQuestion[] = u"您的操作将取消审核当前的单据，确认吗？";
+
+// Only a sale ("XS") can be returned whole.
+inline QString notReturnableText(const QString& number)
+{
+    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！");
+}
+
+// The end of "全部取消": how many were listed and how many were cancelled.
+inline QString cancelAllSummaryText(int listed, int cancelled)
+{
+    return QStringLiteral("取消审核完成，共 ") + QString::number(listed) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("取消审核 ") + QString::number(cancelled) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("如果有未取消审核的单据，") + QStringLiteral("\r\n\r\n") + QStringLiteral("请单独取消审核！");
+}
+
 }  // namespace sales

@@ -141,6 +141,14 @@ QPushButton* ListPage::addButton(const QString& objectName, const QString& capti
     return b;
 }
 
+void ListPage::setBody(QWidget* body)
+{
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    grid_->hide();
+    layout->replaceWidget(grid_, body);
+    layout->setStretchFactor(body, 1);
+}
+
 bool ListPage::exportToExcel(const QString& windowsFilter)
 {
     return exportGrid(*grid_, this, windowsFilter);

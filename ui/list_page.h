@@ -87,6 +87,9 @@ public:
     DateRangeBar* dateRange() const { return dates_; }
     DataGrid* grid() const { return grid_; }
 
+    // A page of several views puts its own body where the one grid was; the grid is hidden.
+    void setBody(QWidget* body);
+
     // The export of the list: asks for the file and writes it; false when cancelled.
     bool exportToExcel(const QString& windowsFilter);
 

@@ -31,6 +31,9 @@
 #include "report/windows/printer_output.h"
 #include "sales/windows/sale_window.h"
 #include "sales/windows/return_window.h"
+#include "sales/windows/sales_query_window.h"
+#include "sales/texts.h"
+#include "ui/messages.h"
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
 #include "statistics/windows/salesman_window.h"
@@ -222,6 +225,27 @@ std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         masterdata::modifyCustomerFromPanel(dm, state, window);
     };
+    // "整单退货(F7)" picks the sale in a query of its own; the main window's query may be the
+    // one this return was opened from.
+    ModuleWindows* windows = &c.windows;
+    w->setWholeSalePicker([&dm = c.dm, &state = c.state, windows, window = w.get()] {
+        const QDialog* shown = windows->instance(u"TF_Xsdjcx");
+        if (shown && shown->isVisible()) {
+            ui::notice(QString::fromUtf16(sales::kQueryAlreadyOpen), window);
+            return;
+        }
+        sales::TF_Xsdjcx query(dm, state, window, window);
+        query.exec();
+    });
+    return w;
+}
+
+// The sales and returns query returns a whole sale through the return window.
+std::unique_ptr<QDialog> salesQuery(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Xsdjcx>(c.dm, c.state, nullptr, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openReturnWindow = [windows] { return dynamic_cast<sales::TF_Xsth*>(&windows->ensure(u"TF_Xsth")); };
     return w;
 }
 
@@ -290,7 +314,7 @@ const WindowClass kClasses[] = {
     {u"TF_Spxs", u"商品销售", K, sale},
     {u"TF_Xsth", u"顾客退货", K, customerReturn},
     {u"TF_Spdd", u"销售订单", K, {}},
-    {u"TF_Xsdjcx", u"销售退货查询", K, {}},
+    {u"TF_Xsdjcx", u"销售退货查询", K, salesQuery},
     {u"TF_Khjhgl", u"客户借货管理", K, {}},
     {u"TF_Bjgl", u"报价管理", K, {}},
     {u"TF_Htgl", u"合同管理", K, {}},

@@ -1,5 +1,6 @@
 #include "common/printing/document_list.h"
 
+#include "db/dataset.h"
 #include "report/engine/list_layout.h"
 
 namespace common {
@@ -16,7 +17,10 @@ report::Template documentListLayout(const DocumentList& list)
     report::ListLayout l;
     l.name = list.title;
     l.title = list.title;
-    l.header = {{QStringLiteral("打印时间：[DATE] [TIME]")}};
+    if (list.heading.isEmpty())
+        l.header = {{QStringLiteral("打印时间：[DATE] [TIME]")}};
+    else
+        l.header = {{list.heading, QStringLiteral("打印时间：[DATE] [TIME]")}};
     l.dataset = kRows;
     l.closing.push_back({0, 1, QStringLiteral("合计")});
     for (const DocumentListColumn& c : list.columns) {
@@ -25,13 +29,18 @@ report::Template documentListLayout(const DocumentList& list)
         if (c.summed)
             l.closing.push_back({column, 1, report::sumExpression(kRows, c.field), kMoney});
     }
+    if (list.counted && l.columns.size() > 1)
+        l.closing.push_back({int(l.columns.size()) - 1, 1, QStringLiteral("记录数：[rowCount]")});
     return report::listTemplate(l);
 }
 
 PrintResult printDocumentList(db::TF_DataModule& dm, const DocumentList& list, const db::Dataset& rows,
-                              report::ReportOutput& output)
+                              report::ReportOutput& output, const PrintVariables& variables)
 {
-    return printList(dm, documentListLayout(list), kRows, rows, {}, output);
+    PrintVariables all = variables;
+    if (list.counted)
+        all.emplace_back(QStringLiteral("rowCount"), QString::number(rows.recordCount()));
+    return printList(dm, documentListLayout(list), kRows, rows, all, output);
 }
 
 }  // namespace common

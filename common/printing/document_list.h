@@ -25,12 +25,17 @@ struct DocumentListColumn {
 struct DocumentList {
     QString title;          // "销售审核单据清单"
     std::vector<DocumentListColumn> columns;
+    // The left part of the line under the title ("查询日期：[date1]至[date2]"), "" for none; the
+    // print time stands on its right.
+    QString heading = {};
+    // The closing row also counts the rows ("记录数：" and the count).
+    bool counted = false;
 };
 
 report::Template documentListLayout(const DocumentList& list);
 
 // The rows in the list's layout.
 PrintResult printDocumentList(db::TF_DataModule& dm, const DocumentList& list, const db::Dataset& rows,
-                              report::ReportOutput& output);
+                              report::ReportOutput& output, const PrintVariables& variables = {});
 
 }  // namespace common

@@ -4,12 +4,11 @@
 #include "common/printing/document_print.h"
 #include "common/rights.h"
 #include "common/run_state.h"
-#include "report/windows/printer_output.h"
 #include "sales/customer_return.h"
 #include "sales/texts.h"
 #include "sales/windows/return_line_dialog.h"
 #include "sales/windows/return_picker_dialog.h"
-#include "sales/windows/sale_window.h"
+#include "sales/windows/sales_family.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
@@ -31,8 +30,7 @@ ui::LineGridColumn money(const char* field, const char* caption, bool summed = f
 ui::PendingLayout returnPendingLayout()
 {
     ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("xsthsh");
+    setCustomerPending(l, QStringLiteral("xsthsh"));
     l.listColumns = {
         {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
         {QStringLiteral("th_xsrq"), QStringLiteral("开单日期")},
@@ -70,11 +68,6 @@ ui::PendingLayout returnPendingLayout()
         {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
         {QStringLiteral("a_name"), QStringLiteral("操作员")},
     };
-    l.partyLabel = QStringLiteral("客户名称：");
-    l.allPartiesText = QStringLiteral("全部客户");
-    l.currentPartyText = QStringLiteral("当前客户");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveRight = {QStringLiteral("xsgl"), 8};
     l.addLinesRight = {QStringLiteral("xsgl"), 2};
     l.deleteRight = {QStringLiteral("xsgl"), 2};
@@ -103,15 +96,12 @@ ui::EntryLayout returnLayout()
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Xsth");
     l.entryFormKey = QStringLiteral("xsth");
-    l.texts.partyLabel = QStringLiteral("客户名称：");
-    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    setCustomerEntry(l);
     l.texts.warehouseLabel = QStringLiteral("退货仓库：");
-    l.texts.numberLabel = QStringLiteral("单号");
     l.texts.dateLabel = QStringLiteral("退货日期：");
     l.texts.addButton = QStringLiteral("添加商品(F2)");
     l.texts.addLineItem = QStringLiteral("增加商品(&W)");
     l.texts.extraButton = QStringLiteral("整单退货(F7)");
-    l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
     l.columns = {
         {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
@@ -136,9 +126,7 @@ ui::EntryLayout returnLayout()
         {QStringLiteral("th_bz"), QStringLiteral("备注")},
     };
     l.barcodeBox = false;
-    l.party = customerPanel();
     l.linesDataset = QStringLiteral("Q_Xsth");
-    l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
 
     ui::TradeLayout& t = l.trade.emplace();
     t.dueLabel = QStringLiteral("应付金额：");
@@ -157,18 +145,7 @@ ui::EntryLayout returnLayout()
     a.settlement = false;
     a.negated = true;
 
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Xsth_Sele dialog(dm, state, host, target, goods, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) {
-        TF_Xsth_Add picker(dm, state, host, target, parent);
-        picker.exec();
-        return picker.outcome();
-    };
+    setOwnDialogs<TF_Xsth_Sele, TF_Xsth_Add>(l.dialogs);
     return l;
 }
 
@@ -176,21 +153,10 @@ TF_Xsth::TF_Xsth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     : ui::DocumentWindow(dm, state, customerReturnKind(), customerReturnRules(), returnLayout(), parent)
 {
     printing::setSavedDocumentPrints(*this, dm_, state_, pendingReturnsList());
-    const QString kind = name(kXT.printKey);
     // The entry page prints the return as it stands on screen, saved or not.
-    dialogs.print = [this, kind](const QString& number, ui::PrintMode mode) {
-        const DocHeader h = header();
-        const auto variables =
-            returnEntryPrintVariables(dm_, state_, h, partyName(), warehouseName(), tradePanel()->handlerName());
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        const common::PrintResult result = common::printDocument(dm_, state_, number, kind, *out, variables);
-        if (!result.ok())
-            ui::notice(result.message, this);
-    };
+    setEntryPrint(*this, dm_, state_, name(kXT.printKey), [this] {
+        return returnEntryPrintVariables(dm_, state_, header(), partyName(), warehouseName(), tradePanel()->handlerName());
+    });
 }
 
 void TF_Xsth::wholeReturnClick()
@@ -207,8 +173,17 @@ void TF_Xsth::wholeReturnClick()
         ui::notice(QString::fromUtf16(kCustomerMissing), this);
         return;
     }
-    if (pickWholeSale)
-        pickWholeSale();
+    if (pickWholeSale_)
+        pickWholeSale_();
+}
+
+void TF_Xsth::setWholeSalePicker(std::function<void()> pick)
+{
+    pickWholeSale_ = std::move(pick);
+    if (pickWholeSale_)
+        dialogs.extraCommand = [this] { wholeReturnClick(); };
+    else
+        dialogs.extraCommand = nullptr;
 }
 
 bool returnWindowAllowed(db::TF_DataModule& dm, const common::RunState& state)

@@ -28,7 +28,10 @@ public:
     // lines under this window's number and sets the source number.
     void wholeReturnClick();
     // The sales query opened to pick the sale; the command stays hidden until it is set.
-    std::function<void()> pickWholeSale;
+    void setWholeSalePicker(std::function<void()> pick);
+
+private:
+    std::function<void()> pickWholeSale_;
 };
 
 ui::EntryLayout returnLayout();

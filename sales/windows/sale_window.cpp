@@ -7,12 +7,11 @@
 #include "sales/sale.h"
 #include "sales/windows/sale_line_dialog.h"
 #include "sales/windows/sale_picker_dialog.h"
+#include "sales/windows/sales_family.h"
 
 #include "common/printing/document_list.h"
 #include "common/printing/document_print.h"
 #include "ui/printing/document_print_window.h"
-#include "ui/printing/print_style_dialog.h"
-#include "report/windows/printer_output.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 
@@ -33,8 +32,7 @@ ui::LineGridColumn money(const char* field, const char* caption, bool summed = t
 ui::PendingLayout pendingLayout()
 {
     ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("spxssh");
+    setCustomerPending(l, QStringLiteral("spxssh"));
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
                      QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
                      QStringLiteral("帐务，且不允许修改。")};
@@ -82,11 +80,6 @@ ui::PendingLayout pendingLayout()
         {QStringLiteral("a_name"), QStringLiteral("操作员")},
         {QStringLiteral("ls_bz"), QStringLiteral("备注")},
     };
-    l.partyLabel = QStringLiteral("客户名称：");
-    l.allPartiesText = QStringLiteral("全部客户");
-    l.currentPartyText = QStringLiteral("当前客户");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveRight = {QStringLiteral("xsgl"), 7};
     l.addLinesRight = {QStringLiteral("xsgl"), 18};
     l.deleteRight = {QStringLiteral("xsgl"), 19};
@@ -94,30 +87,6 @@ ui::PendingLayout pendingLayout()
 }
 
 }  // namespace
-
-ui::PartyPanelShape customerPanel()
-{
-    ui::PartyPanelShape p;
-    p.searchLabel = QStringLiteral("查找客户(F2)：");
-    p.datasetName = QStringLiteral("Q_Khxx");
-    p.columns = {
-        {QStringLiteral("kh_sn"), QStringLiteral("编号")},
-        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
-        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
-        {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
-        {QStringLiteral("ktname"), QStringLiteral("客户类型")},
-        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
-    };
-    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"),  QStringLiteral("kh_sn"),
-                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
-    p.codeField = QStringLiteral("kh_sn");
-    p.nameField = QStringLiteral("kh_name");
-    p.open = common::openCustomerList;
-    p.defaultCode = common::getDefaultCustomerCode;
-    p.defaultName = common::getDefaultCustomerName;
-    return p;
-}
 
 common::DocumentList pendingSalesList()
 {
@@ -140,10 +109,8 @@ ui::EntryLayout saleLayout()
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Spxs");
     l.entryFormKey = QStringLiteral("spxs");
-    l.texts.partyLabel = QStringLiteral("客户名称：");
-    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    setCustomerEntry(l);
     l.texts.warehouseLabel = QStringLiteral("出货仓库：");
-    l.texts.numberLabel = QStringLiteral("单号");
     l.texts.dateLabel = QStringLiteral("出货日期：");
     l.texts.addButton = QStringLiteral("商品添加(F2)");
     l.texts.importItem = QStringLiteral("从Excel导入商品销售单(&E)");
@@ -151,7 +118,6 @@ ui::EntryLayout saleLayout()
     l.texts.addLineItem = QStringLiteral("增加商品(&V)");
     l.texts.giftsButton = QStringLiteral("添加赠品");
     l.texts.collectButton = QStringLiteral("微信收款(F6)");
-    l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
     l.columns = {
         {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
@@ -176,9 +142,7 @@ ui::EntryLayout saleLayout()
         {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
         {QStringLiteral("ls_bz"), QStringLiteral("备注")},
     };
-    l.party = customerPanel();
     l.linesDataset = QStringLiteral("Q_Lsxssp");
-    l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
 
     ui::TradeLayout& t = l.trade.emplace();
     t.dueLabel = QStringLiteral("应收金额：");
@@ -193,18 +157,7 @@ ui::EntryLayout saleLayout()
                                     QStringLiteral("应收金额："), QStringLiteral("实收金额："),
                                     QStringLiteral("收款账户："), QStringLiteral("gl_djh2")};
 
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Spxs_Sele dialog(dm, state, host, target, goods, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) {
-        TF_Spxs_Add picker(dm, state, host, target, parent);
-        picker.exec();
-        return picker.outcome();
-    };
+    setOwnDialogs<TF_Spxs_Sele, TF_Spxs_Add>(l.dialogs);
     return l;
 }
 
@@ -215,23 +168,9 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     // Saved sales print on save and from the pending page without preview or printer dialog.
     printing::setSavedDocumentPrints(*this, dm_, state_, pendingSalesList());
     // The entry page prints the sale as it stands on screen, saved or not.
-    dialogs.print = [this, kind](const QString& number, ui::PrintMode mode) {
-        if (state_.askSalesPrintStyle) {
-            printing::TF_PrinSele style(state_, QStringLiteral("spxs"), this);
-            style.exec();
-        }
-        const DocHeader h = header();
-        const auto variables =
-            saleEntryPrintVariables(dm_, state_, h, {partyName(), warehouseName(), tradePanel()->handlerName()});
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        const common::PrintResult result = common::printDocument(dm_, state_, number, kind, *out, variables);
-        if (!result.ok())
-            ui::notice(result.message, this);
-    };
+    setEntryPrint(*this, dm_, state_, kind, [this] {
+        return saleEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
+    }, [this] { return state_.askSalesPrintStyle; });
 }
 
 std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

@@ -27,9 +27,6 @@ public:
 // own line dialog.
 ui::EntryLayout saleLayout();
 
-// The customer panel of the sales windows.
-ui::PartyPanelShape customerPanel();
-
 // "打印" of the pending page: the pending sales as "销售审核单据清单".
 common::DocumentList pendingSalesList();
 

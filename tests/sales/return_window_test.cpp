@@ -163,7 +163,7 @@ TEST(ReturnWindow, AWholeReturnIsRefusedUntilWarehouseCustomerAndAnEmptyReturnAr
     TF_Xsth w(f.dm, f.state);
     w.show();
     int picked = 0;
-    w.pickWholeSale = [&picked] { ++picked; };
+    w.setWholeSalePicker([&picked] { ++picked; });
     auto* warehouses = child<QComboBox>(w, "comCk");
     auto* customer = child<QLineEdit>(w, "tghs");
 

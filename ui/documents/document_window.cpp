@@ -435,6 +435,9 @@ void DocumentWindow::initTab()
     }
     state_.args.entryFormKey = layout_.entryFormKey;
     sourceNo_.clear();
+    partyFixed_ = false;
+    tghs_->setEnabled(true);
+    btnSeleGhs_->setVisible(kind_.party() != PartyKind::None);
     if (trade_)
         trade_->reset();
     cxTab_->setCurrentWidget(cxTab1_);
@@ -511,7 +514,7 @@ void DocumentWindow::showLineButtons(bool hasLines)
     if (trade_)
         trade_->showLineButtons(hasLines);
     // Some kinds keep the warehouse of their lines: it cannot change while there are any.
-    comCk_->setEnabled(!(hasLines && rules_.warehouseFixedByLines()));
+    comCk_->setEnabled(!partyFixed_ && !(hasLines && rules_.warehouseFixedByLines()));
 }
 
 // ---- lines -------------------------------------------------------------------------------
@@ -671,8 +674,12 @@ void DocumentWindow::extraCommandClick()
 {
     if (!entryAllowed_ || !dialogs.extraCommand || layout_.texts.extraButton.isEmpty())
         return;
+    const int takenOver = takenOver_;
     try {
         dialogs.extraCommand();
+        // A document taken over brought its own header and totals along.
+        if (takenOver != takenOver_)
+            return;
         openGridViewData(number_);
     } catch (const std::exception& e) {
         showError(e, this);
@@ -1115,6 +1122,33 @@ void DocumentWindow::setNumber(const QString& number)
 {
     number_ = number;
     jsn_->setText(number);
+}
+
+void DocumentWindow::prepareNewDocument()
+{
+    FormActivate();
+    keep_ = true;
+}
+
+void DocumentWindow::takeOver(const TakenOver& doc)
+{
+    setParty(doc.partyCode, doc.partyName);
+    const int w = comCk_->findText(doc.warehouseName);
+    if (w >= 0)
+        comCk_->setCurrentIndex(w);
+    tnote_->setText(doc.note);
+    sourceNo_ = doc.sourceNo;
+    setDateQuietly(dm_.clock().now());
+    partyFixed_ = true;
+    ++takenOver_;
+    partyPanel_->hide();
+    tghs_->setEnabled(false);
+    btnSeleGhs_->hide();
+    openGridViewData(number_);
+    linesChanged();
+    // After the lines, which set the due amount from their total.
+    if (trade_)
+        trade_->takeOver(doc.trade);
 }
 
 void DocumentWindow::reloadEntryLines(const QString& number)

@@ -139,6 +139,20 @@ public:
     // and when the window closes.
     void setSourceNo(const QString& number) { sourceNo_ = number; }
     QString sourceNo() const { return sourceNo_; }
+    // A document made of another one elsewhere (a whole return of a sale): its lines are under
+    // the window's number already; the header takes these values, and party and warehouse stay
+    // fixed until the next new document. Saving marks `sourceNo`.
+    struct TakenOver {
+        QString partyCode;
+        QString partyName;
+        QString warehouseName;
+        QString note;
+        QString sourceNo;
+        common::documents::TradeHeader trade;
+    };
+    void takeOver(const TakenOver& doc);
+    // The set-up of a new document now, as showing the window does it; the next showing keeps it.
+    void prepareNewDocument();
     // While the pending page prints every listed document, showing the window changes nothing.
     void setContinuousPrint(bool on) { continuousPrint_ = on; }
 
@@ -224,6 +238,8 @@ private:
     QString sourceNo_;
     bool entryAllowed_ = false;
     bool keep_ = false;              // the next set-up or new document only clears it
+    bool partyFixed_ = false;        // a taken-over document keeps its party and warehouse
+    int takenOver_ = 0;              // documents taken over so far
     bool continuousPrint_ = false;   // set while the pending page prints every listed document
     bool saving_ = false;
     bool settingDate_ = false;

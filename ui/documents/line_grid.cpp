@@ -57,6 +57,11 @@ QVariant LineGridModel::data(const QModelIndex& index, int role) const
     const LineGridColumn& c = columns_[index.column()];
     if (role == Qt::TextAlignmentRole && c.format != ColumnFormat::Text)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole && cellColour) {
+        const QColor colour = cellColour(index.row(), c);
+        if (colour.isValid())
+            return colour;
+    }
     const QVariant raw = DatasetModel::data(index, role);
     if (role != Qt::DisplayRole || c.format == ColumnFormat::Text)
         return raw;

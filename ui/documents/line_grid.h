@@ -56,6 +56,9 @@ public:
     {
         editableField_ = std::move(editable);
     }
+    // The text colour of a cell (an invalid colour keeps the default), such as a kind marked
+    // in red or an open amount.
+    std::function<QColor(int row, const LineGridColumn& column)> cellColour;
     // Called for an edited cell with its row, field and the typed text.
     std::function<void(int row, common::documents::CellField field, const QString& text)> onCellEdited;
 

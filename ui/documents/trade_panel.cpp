@@ -311,6 +311,21 @@ void TradePanel::setDue(double due)
         tsfje_->setValue(due);
 }
 
+void TradePanel::takeOver(const TradeHeader& v)
+{
+    tyfje_->setValue(v.due);
+    tsfje_->setValue(v.paid);
+    tfpno_->setText(v.invoiceNo);
+    tfpje_->setValue(v.invoiceAmount);
+    int handler = -1;
+    for (int i = 0; i < comUser_->count(); ++i)
+        if (getComboCode(comUser_, i) == v.handler)
+            handler = i;
+    comUser_->setCurrentIndex(handler);
+    if (comYhzh_->count() > 0)
+        comYhzh_->setCurrentIndex(0);
+}
+
 void TradePanel::roundPaid()
 {
     const double paid = tsfje_->value();

@@ -52,6 +52,9 @@ public:
     void setFormats(const QString& amountFormat);
     // The lines changed: the due amount follows, and the paid one where the rules say so.
     void setDue(double due);
+    // A document taken over from another (a whole return of a sale): its money, invoice and
+    // handler (by code, left unselected when not listed); the account stays the first one.
+    void takeOver(const common::documents::TradeHeader& values);
     // The paid amount as written at save (rounded when totals are).
     void roundPaid();
     // An amount collected elsewhere becomes the paid amount.

@@ -1,0 +1,59 @@
+#pragma once
+// Sales orders (XD): what a customer ordered, stored as common::documents::kXD. An order moves
+// no stock and no money; approving it only marks it and starts the delivery tracking of its
+// lines, which the sales that take the lines over raise when they are posted.
+
+#include "common/documents/document_rules.h"
+
+#include <QDate>
+
+namespace sales {
+
+using common::documents::ColumnValues;
+using common::documents::DocHeader;
+using common::documents::DocKind;
+using common::documents::Query;
+
+const DocKind& salesOrderKind();
+
+class SalesOrderRules : public common::documents::DocumentRules {
+public:
+    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
+    bool paidFollowsDue(const common::RunState& state) const override;
+    bool printsOnSave(const common::RunState& state) const override;
+    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
+    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
+                                                   const common::documents::DocRef& doc,
+                                                   const common::documents::ApprovalValues& values) const override;
+    QString discountColumn(const DocKind&) const override { return {}; }
+};
+
+const SalesOrderRules& salesOrderRules();
+
+// Approves the order of that number in one transaction: its first header row is marked with a
+// conditional update and other pending rows of the number go. At its first approval every line
+// starts with nothing delivered (`id2` its own id); approved again after a cancellation, a line
+// keeps what the approved sales that took it over delivered. False when it was approved
+// already (only stray pending copies of the number go then) or is not there.
+bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+
+// "取消审核" of the order query: pending again, its lines keep their delivered quantities.
+// False when it was not approved.
+bool cancelSalesOrderApproval(db::TF_DataModule& dm, const QString& number);
+
+// The order query: approved orders of a date range (by order date) as documents, or their
+// lines with delivered `ls_cksl` and outstanding `dsl` quantities.
+struct SalesOrderSearch {
+    QDate from;
+    QDate to;
+    QString warehouse;   // "" or "-1" for all
+    QString key;
+    bool lines = false;
+};
+Query salesOrderQuery(const common::RunState& state, const SalesOrderSearch& search);
+// The lines of one approved order with their net price `dj` and outstanding quantity.
+Query salesOrderLinesQuery(const QString& number);
+
+}  // namespace sales

@@ -1,0 +1,145 @@
+#pragma once
+// "销售退货查询": the approved sales and customer returns of a period as documents (with their
+// ledger rows below), as a goods summary (with the rows of the current goods below), as
+// details with profit and margin, and as a daily chart. From here approvals are cancelled one
+// by one or all at once, a whole sale is returned through the return window, documents are
+// viewed and printed, lists printed and grids exported.
+//
+// The main window keeps one instance for the run. The return window's "整单退货(F7)" opens an
+// instance of its own on that return window: the whole return then fills it and the query
+// closes itself. The statements are sales/sales_query.h.
+
+#include "sales/sales_query.h"
+
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QMenu;
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace statistics {
+class StatChart;
+}
+namespace ui {
+class LineGrid;
+class ListPage;
+}
+
+namespace sales {
+
+class TF_Xsth;
+
+class TF_Xsdjcx : public QDialog {
+    Q_OBJECT
+public:
+    enum class View { Documents, Summary, Details, Chart };
+
+    // `returnWindow` set: opened from that return window to pick the sale it returns whole.
+    TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* returnWindow = nullptr,
+              QWidget* parent = nullptr);
+
+    // The return window a whole return from the main window's instance fills and shows; a
+    // missing one keeps "整单退货" hidden.
+    std::function<TF_Xsth*()> openReturnWindow;
+
+    void FormActivate();
+    void btnSearch2Click();
+    void showView(View view);
+    View view() const { return view_; }
+    void setKindFilter(QueryKind kind);
+    void btnChaKanClick();
+    void btnUnChkClick();
+    void btnUnChkAllClick();
+    void btnWholeReturnClick();
+    void btnContinuousPrintClick();
+    void btnPrintClick();
+    void btnExportClick();
+    void btnCollectClick();
+    void drawChart();
+    // The chart of one goods of the chart's goods list (its current row).
+    void takeChartGoods();
+
+    SalesQuerySearch search() const;
+    void done(int result) override;
+
+    ui::ListPage* page;
+    QRadioButton* rDesc;
+    QRadioButton* rAsc;
+    QRadioButton* rKdrq;
+    QRadioButton* rChkrq;
+    QPushButton* btnUnChk;
+    QPushButton* btnUnChkAll;
+    QPushButton* btnWholeReturn;
+    QPushButton* btnPrint;
+    QPushButton* btnExport;
+    QPushButton* btnContinuous;
+    QPushButton* btnCollect;   // "销售收款": hidden until the collection dialog is given
+    QMenu* kindMenu;
+    ui::LineGrid* cxGrid2;   // documents
+    ui::LineGrid* cxGrid3;   // ledger rows of the current document
+    ui::LineGrid* cxGrid4;   // goods summary
+    ui::LineGrid* cxGrid1;   // ledger rows of the current goods
+    ui::LineGrid* cxGrid5;   // details
+    ui::LineGrid* cxGrid6;   // the chart's goods list
+    QLabel* lDocument;
+    QLabel* lGoods;
+    QComboBox* comContent;
+    QRadioButton* rLine;
+    QRadioButton* rBar;
+    QLineEdit* tGoods;
+    statistics::StatChart* chart;
+
+    db::Dataset& documents() const { return documents_; }
+    db::Dataset& summary() const { return summary_; }
+    db::Dataset& details() const { return details_; }
+    db::Dataset& chartRows() const { return chartRows_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildGrids();
+    void applyRights();
+    void setLsxsspList();
+    void setGoodsList();
+    // The number of the current row of the shown grid; "" without one (and in the chart).
+    QString currentNumber() const;
+    void viewDocument(const QString& number, bool preview);
+    void open(db::Dataset& ds, const Query& query);
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    TF_Xsth* returnWindow_;
+    db::Dataset& documents_;
+    db::Dataset& documentRows_;
+    db::Dataset& summary_;
+    db::Dataset& goodsRows_;
+    db::Dataset& details_;
+    db::Dataset& chartRows_;
+    db::Dataset& chartGoods_;
+    QStackedWidget* views_;
+    QWidget* chartGoodsPanel_;
+    View view_ = View::Documents;
+    QueryKind kind_ = QueryKind::All;   // kept while the program runs
+    bool cancelRight_ = false;
+    bool continuousPrinting_ = false;
+};
+
+bool salesQueryAllowed(db::TF_DataModule& dm, const common::RunState& state);
+
+}  // namespace sales
