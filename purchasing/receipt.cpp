@@ -45,6 +45,8 @@ DocKind makeReceiptKind()
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
         "购单”面板中，进行修改及审核操作！");
     k.pendingLogText = QStringLiteral("增加未审核进货单");
+    k.deletedLogText = QStringLiteral("删除采购进货单：");
+    k.lastLineDeletedLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");
     return k;
 }
 

@@ -95,18 +95,18 @@ GoodsQuery ReceiptPickerVariant::goodsQuery(const common::RunState& s, const Doc
     return q;
 }
 
-bool ReceiptPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
-                                    const PickedGoods& goods, PickerQuestions&) const
+void appendPurchaseScratchRow(db::TF_DataModule& dm, const common::RunState& s, const QString& goods,
+                              const ScratchBatch& batch, const QString& operatorName)
 {
     db::Dataset ds(QStringLiteral("goods"), dm.ADOConn);
     ds.setSql(QStringLiteral("select %1 as price,dw_name,g_sptm from jxc_goods where g_sn=?").arg(purchasePriceColumn(s)),
-              {goods.code});
+              {goods});
     ds.open();
     const double price = db::roundTo(ds.isEmpty() ? 0 : ds.fieldByName(u"price").asFloat(), s.amountDecimals);
     const double total = s.roundTotals ? db::roundTo(price, s.totalDecimals) : price;
     auto amount = [](double v) { return db::Value(db::roundTo(v, 8)); };
     appendScratchRow(dm, {
-                             {QStringLiteral("g_sn"), goods.code},
+                             {QStringLiteral("g_sn"), goods},
                              {QStringLiteral("ts_dj"), amount(price)},
                              {QStringLiteral("ts_sl"), 1},
                              {QStringLiteral("ts_zsl"), 1},
@@ -118,13 +118,20 @@ bool ReceiptPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunStat
                              {QStringLiteral("ts_zje"), amount(total)},
                              {QStringLiteral("dw_name"), ds.isEmpty() ? QString() : ds.fieldByName(u"dw_name").asString()},
                              {QStringLiteral("g_sptm"), ds.isEmpty() ? QString() : ds.fieldByName(u"g_sptm").asString()},
-                             {QStringLiteral("t_ph"), QString()},
-                             {QStringLiteral("t_mjph"), QString()},
-                             {QStringLiteral("t_yxq"), QStringLiteral("0000-00")},
-                             {QStringLiteral("t_scrq"), c.entryDate},
+                             {QStringLiteral("t_ph"), batch.ph},
+                             {QStringLiteral("t_mjph"), batch.mjph},
+                             {QStringLiteral("t_yxq"), batch.yxq},
+                             {QStringLiteral("t_scrq"), batch.scrq},
                              {QStringLiteral("ts_note"), QString()},
-                             {QStringLiteral("a_name"), c.doc.operatorName},
+                             {QStringLiteral("a_name"), operatorName},
                          });
+}
+
+bool ReceiptPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
+                                    const PickedGoods& goods, PickerQuestions&) const
+{
+    appendPurchaseScratchRow(dm, s, goods.code, {QString(), QStringLiteral("0000-00"), c.entryDate, QString()},
+                             c.doc.operatorName);
     return true;
 }
 

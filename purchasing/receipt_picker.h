@@ -24,4 +24,12 @@ public:
 
 const ReceiptPickerVariant& receiptPickerVariant();
 
+// The scratch row of a purchase quick add: one unit of the goods at its default purchase
+// price, in its own unit, of that batch.
+struct ScratchBatch {
+    QString ph, yxq, scrq, mjph;
+};
+void appendPurchaseScratchRow(db::TF_DataModule& dm, const common::RunState& state, const QString& goods,
+                              const ScratchBatch& batch, const QString& operatorName);
+
 }  // namespace purchasing

@@ -27,7 +27,10 @@
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/till_reports_window.h"
 #include "posting/gift_instalments.h"
+#include "purchasing/windows/photo_dialog.h"
+#include "purchasing/windows/purchase_query_window.h"
 #include "purchasing/windows/receipt_window.h"
+#include "purchasing/windows/return_window.h"
 #include "report/windows/printer_output.h"
 #include "sales/windows/sale_window.h"
 #include "sales/windows/return_window.h"
@@ -173,6 +176,52 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
     return w;
 }
 
+// The purchase return, with the staff and remark pickers and the supplier panel's modify dialog.
+std::unique_ptr<QDialog> purchaseReturn(const WindowContext& c)
+{
+    auto w = std::make_unique<purchasing::TF_Cgth>(c.dm, c.state, c.parent);
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
+    // The whole return: a browser of its own over this window, which takes the receipt and closes.
+    w->pickWholeReceipt = [&dm = c.dm, &state = c.state, window = w.get()] {
+        purchasing::TF_Jthcx browser(dm, state, window);
+        browser.returnWhole = [window, &browser](const QString& receipt) {
+            window->takeWholeReceipt(receipt);
+            browser.accept();
+        };
+        browser.exec();
+    };
+    w->browserOpen = [windows = &c.windows] {
+        const QDialog* browser = windows->instance(u"TF_Jthcx");
+        return browser && browser->isVisible();
+    };
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// The purchase browser; its whole return fills the return window and shows it.
+std::unique_ptr<QDialog> purchaseBrowser(const WindowContext& c)
+{
+    auto w = std::make_unique<purchasing::TF_Jthcx>(c.dm, c.state, c.parent);
+    w->returnWhole = [windows = &c.windows](const QString& receipt) {
+        auto& window = static_cast<purchasing::TF_Cgth&>(windows->ensure(u"TF_Cgth"));
+        window.FormActivate();
+        window.takeWholeReceipt(receipt);
+        window.keepOnNextShow();
+        window.exec();
+    };
+    return w;
+}
+
+// The supplier list takes and shows the suppliers' photos with purchasing's photo dialogs.
+std::unique_ptr<QDialog> supplierList(const WindowContext& c)
+{
+    auto w = std::make_unique<masterdata::TF_Ghsgl>(c.dm, c.state, c.parent);
+    w->photos = purchasing::supplierPhotoDialogs(c.dm, c.state);
+    return w;
+}
+
 // The settings window sends its test mail through the mail sender, made for the mail and freed
 // again as the mail timer does.
 std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
@@ -299,17 +348,17 @@ constexpr Lifetime U = Lifetime::PerUse;
 const WindowClass kClasses[] = {
     // master data
     {u"TF_Spxxgl", u"商品信息管理", K, goodsList},
-    {u"TF_Ghsgl", u"供货商信息", K, withState<masterdata::TF_Ghsgl>()},
+    {u"TF_Ghsgl", u"供货商信息", K, supplierList},
     {u"TF_Khgl", u"客户信息", K, withState<masterdata::TF_Khgl>()},
     {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
     {u"TF_Ywygl", u"业务员管理", K, salesmen},
     {u"TF_Kdddy", u"快递单打印", K, {}},
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
-    {u"TF_Cgth", u"采购退货", K, {}},
+    {u"TF_Cgth", u"采购退货", K, purchaseReturn},
     {u"TF_Cgd", u"采购订单", K, {}},
     {u"TF_Cgrk", u"验收入库", K, {}},
-    {u"TF_Jthcx", u"进退货查询", K, {}},
+    {u"TF_Jthcx", u"进退货查询", K, purchaseBrowser},
     // sales
     {u"TF_Spxs", u"商品销售", K, sale},
     {u"TF_Xsth", u"顾客退货", K, customerReturn},

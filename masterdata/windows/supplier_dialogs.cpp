@@ -140,6 +140,11 @@ SupplierDialog::SupplierDialog(db::TF_DataModule& dm, common::RunState& state, s
     ghs_lwje->setButtonSymbols(QAbstractSpinBox::NoButtons);
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
+    chkPic = new QCheckBox(QStringLiteral("保存后设置图片"), this);
+    chkPic->setObjectName(QStringLiteral("chkPic"));
+    btnPic = new QPushButton(QStringLiteral("设置图片"), this);
+    btnPic->setObjectName(QStringLiteral("btnPic"));
+    btnPic->setAutoDefault(false);
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
@@ -222,8 +227,11 @@ SupplierDialog::SupplierDialog(db::TF_DataModule& dm, common::RunState& state, s
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(ui::dialogButtonRow({btnOK, btnCancel}));
+    auto* foot = ui::dialogButtonRow({btnPic, btnOK, btnCancel});
+    foot->insertWidget(0, chkPic);
+    layout->addLayout(foot);
 
+    connect(btnPic, &QPushButton::clicked, this, &SupplierDialog::btnPicClick);
     connect(btnOK, &QPushButton::clicked, this, &SupplierDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnType, &QPushButton::clicked, this, &SupplierDialog::btnTypeClick);
@@ -277,6 +285,9 @@ void SupplierDialog::FormActivate()
     zone->open();
     zone->cxPanelZone->hide();
     comCk->setEnabled(true);
+    chkPic->setChecked(false);
+    chkPic->setVisible(!id_ && takePhotos);
+    btnPic->setVisible(id_ && takePhotos);
     if (!id_) {
         const QDate today = dm_.clock().today();
         for (QLineEdit* e : std::as_const(edits_))
@@ -331,6 +342,12 @@ void SupplierDialog::btnTypeClick()
     types.exec();
     if (types.chosen())
         guarded(this, [&] { fillTypes(*types.chosen()); });
+}
+
+void SupplierDialog::btnPicClick()
+{
+    if (id_ && takePhotos && !code_.isEmpty())
+        takePhotos(this, code_);
 }
 
 void SupplierDialog::btnOKClick()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,14 @@ namespace masterdata {
 
 class RegionField;
 
+// The photo dialogs of a supplier (purchasing's), given the supplier's code; unset ones keep
+// their buttons hidden.
+using SupplierPhotoDialog = std::function<void(QWidget* parent, const QString& supplierCode)>;
+struct SupplierPhotos {
+    SupplierPhotoDialog take;   // "采集照片"
+    SupplierPhotoDialog view;   // "图片查看"
+};
+
 enum class SupplierFieldKind { Text, Date };
 struct SupplierField {
     const char* column;
@@ -48,6 +57,8 @@ public:
     QComboBox* comCk;
     QCheckBox* chkCq = nullptr;     // "长期", the full dialog only
     QCheckBox* chkJy;               // stored, never shown
+    QCheckBox* chkPic;              // "保存后设置图片", adding only
+    QPushButton* btnPic;            // "设置图片", modifying only
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
@@ -58,6 +69,9 @@ public:
     void FormActivate();
     void btnOKClick();
     void btnTypeClick();
+    void btnPicClick();
+    // The photo dialog of "设置图片", and of the list after a save with "保存后设置图片".
+    SupplierPhotoDialog takePhotos;
     // The code of the supplier saved; "" until a save.
     const QString& savedCode() const { return savedCode_; }
     bool adding() const { return !id_; }

@@ -1,5 +1,9 @@
 #include "masterdata/windows/supplier_list_window.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "masterdata/parties.h"
@@ -18,6 +22,8 @@
 #include "ui/list_page.h"
 #include "ui/messages.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -141,18 +147,39 @@ TF_Ghsgl::TF_Ghsgl(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
                       parent)
 {
     addListButton("btn_Copy", QStringLiteral("复制客户"), [this] { btnCopyClick(); });
+    auto* pictures = new QAction(QStringLiteral("查看图片(&P)"), popup());
+    pictures->setObjectName(QStringLiteral("btnRPic"));
+    connect(pictures, &QAction::triggered, this, &TF_Ghsgl::btnRPicClick);
+    popup()->insertAction(action(QStringLiteral("btnRJm")), pictures);
+    connect(popup(), &QMenu::aboutToShow, this, [this, pictures] {
+        pictures->setVisible(bool(photos.view));
+        pictures->setEnabled(list().active() && !list().isEmpty());
+    });
 }
 
 bool TF_Ghsgl::runAddDialog()
 {
     TF_Ghsgl_Add dialog(dm_, state_, {}, this);
-    return runDialog(dialog) == QDialog::Accepted;
+    dialog.takePhotos = photos.take;
+    if (runDialog(dialog) != QDialog::Accepted)
+        return false;
+    if (photos.take && dialog.chkPic->isChecked() && !dialog.savedCode().isEmpty())
+        photos.take(this, dialog.savedCode());
+    return true;
 }
 
 bool TF_Ghsgl::runModifyDialog(qint64 id)
 {
     TF_Ghsgl_Add dialog(dm_, state_, id, this);
+    dialog.takePhotos = photos.take;
     return runDialog(dialog) == QDialog::Accepted;
+}
+
+void TF_Ghsgl::btnRPicClick()
+{
+    if (!photos.view || !list().active() || list().isEmpty())
+        return;
+    photos.view(this, list().fieldByName(u"ghs_sn").asString());
 }
 
 std::optional<std::vector<std::pair<QString, QString>>> TF_Ghsgl::runSearchDialog()

@@ -3,6 +3,7 @@
 // and the copy of a customer "复制客户资料到供货商信息".
 
 #include "masterdata/windows/party_list_window.h"
+#include "masterdata/windows/supplier_dialogs.h"
 
 namespace ui {
 class DataGrid;
@@ -41,6 +42,10 @@ class TF_Ghsgl : public PartyListWindow {
 public:
     TF_Ghsgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
     void btnCopyClick();
+    // "查看图片(&P)": the current supplier's photos.
+    void btnRPicClick();
+    // The photo dialogs; "查看图片(&P)" and the supplier dialog's photo boxes show once set.
+    SupplierPhotos photos;
 
 protected:
     bool runAddDialog() override;

@@ -9,6 +9,7 @@
 #include "ui/form_font.h"
 #include "ui/messages.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -30,6 +31,28 @@ void showImage(QLabel* label, const QImage& image)
     label->setPixmap(QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+// Runs `open` on a double click of the watched widget.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QWidget* watched, std::function<void()> open) : QObject(watched), open_(std::move(open))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            open_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> open_;
+};
+
 QLabel* pictureBox(QWidget* parent, const QString& name, QSize size)
 {
     auto* l = new QLabel(parent);
@@ -40,7 +63,94 @@ QLabel* pictureBox(QWidget* parent, const QString& name, QSize size)
     return l;
 }
 
+const QString kSlotCaptions[] = {QStringLiteral("第一张"), QStringLiteral("第二张"), QStringLiteral("第三张")};
+
+// The three slots in a row under their captions, each opening its photo on a double click.
+std::array<QLabel*, kPhotoSlots> addSlots(QWidget* parent, QGridLayout* grid, db::TF_DataModule& dm,
+                                          const QString& key)
+{
+    std::array<QLabel*, kPhotoSlots> boxes{};
+    for (int i = 0; i < kPhotoSlots; ++i) {
+        boxes[size_t(i)] = pictureBox(parent, QStringLiteral("Image%1").arg(i + 1), {200, 150});
+        grid->addWidget(new QLabel(kSlotCaptions[i], parent), 0, i, Qt::AlignHCenter);
+        grid->addWidget(boxes[size_t(i)], 1, i);
+        new DoubleClickFilter(boxes[size_t(i)], [&dm, key, i, parent] { showPhotoSlot(dm, key, i + 1, parent); });
+    }
+    return boxes;
+}
+
+void showStoredSlots(const std::array<QLabel*, kPhotoSlots>& boxes, const QString& programFolder, const QString& key)
+{
+    for (int i = 0; i < kPhotoSlots; ++i) {
+        const auto path = photoPath(programFolder, key, i + 1);
+        showImage(boxes[size_t(i)], path && QFileInfo::exists(*path) ? QImage(*path) : QImage());
+    }
+}
+
+QLabel* doubleClickHint(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("双击图片可以查看原图"), parent);
+    l->setStyleSheet(QStringLiteral("color: #1f4e99"));
+    return l;
+}
+
 }  // namespace
+
+void showPhotoSlot(db::TF_DataModule& dm, const QString& picKey, int slot, QWidget* parent)
+{
+    const auto path = photoPath(dm.programFolder(), picKey, slot);
+    TF_Cgjh_Pic2 view(dm.programFolder(), path ? QFileInfo(*path).fileName() : QString(), parent);
+    view.exec();
+}
+
+masterdata::SupplierPhotos supplierPhotoDialogs(db::TF_DataModule& dm, common::RunState& state)
+{
+    masterdata::SupplierPhotos p;
+    p.take = [&dm, &state](QWidget* parent, const QString& code) {
+        TF_Cgjh_Pic photos(dm, state, supplierPhotoKey(code), ui::systemCamera(), parent);
+        photos.exec();
+    };
+    p.view = [&dm, &state](QWidget* parent, const QString& code) {
+        TF_Cgjh_PicView photos(dm, state, supplierPhotoKey(code), parent);
+        photos.exec();
+    };
+    return p;
+}
+
+TF_Cgjh_Pic2::TF_Cgjh_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent)
+    : masterdata::TF_Spxxgl_Pic2(programFolder, fileName, parent)
+{
+    setObjectName(QStringLiteral("F_Cgjh_Pic2"));
+    resize(800, 600);
+}
+
+TF_Cgjh_PicView::TF_Cgjh_PicView(db::TF_DataModule& dm, common::RunState& state, QString picKey, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), key_(std::move(picKey))
+{
+    setObjectName(QStringLiteral("F_Cgjh_PicView"));
+    setWindowTitle(QStringLiteral("图片查看"));
+    auto* grid = new QGridLayout;
+    slotImages = addSlots(this, grid, dm_, key_);
+    QPushButton* exit = ui::namedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* foot = ui::dialogButtonRow({exit});
+    foot->insertWidget(0, doubleClickHint(this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(foot);
+}
+
+void TF_Cgjh_PicView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TF_Cgjh_PicView::FormActivate()
+{
+    ui::applyFormFont(this, state_.formFontSize);
+    showStoredSlots(slotImages, dm_.programFolder(), key_);
+}
 
 TF_Cgjh_Pic::TF_Cgjh_Pic(db::TF_DataModule& dm, common::RunState& state, QString picKey,
                          std::unique_ptr<ui::CameraSource> camera, QWidget* parent)
@@ -65,12 +175,9 @@ TF_Cgjh_Pic::TF_Cgjh_Pic(db::TF_DataModule& dm, common::RunState& state, QString
     top->addWidget(preview, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("照片预览"), this), 1, 1, Qt::AlignHCenter);
     auto* bottom = new QGridLayout;
-    const QString captions[] = {QStringLiteral("第一张"), QStringLiteral("第二张"), QStringLiteral("第三张")};
     const QString saves[] = {QStringLiteral("保存到第一张"), QStringLiteral("保存到第二张"), QStringLiteral("保存到第三张")};
+    slotImages = addSlots(this, bottom, dm_, key_);
     for (int i = 0; i < kPhotoSlots; ++i) {
-        slotImages[size_t(i)] = pictureBox(this, QStringLiteral("Image%1").arg(i + 1), {200, 150});
-        bottom->addWidget(new QLabel(captions[i], this), 0, i, Qt::AlignHCenter);
-        bottom->addWidget(slotImages[size_t(i)], 1, i);
         auto* save = new QPushButton(saves[i], this);
         save->setObjectName(QStringLiteral("btnSave%1").arg(i + 1));
         auto* del = new QPushButton(QStringLiteral("删除"), this);
@@ -85,6 +192,7 @@ TF_Cgjh_Pic::TF_Cgjh_Pic(db::TF_DataModule& dm, common::RunState& state, QString
     layout->addWidget(tpath);
     layout->addLayout(ui::dialogButtonRow({btnGet, browse, exit}));
     layout->addLayout(bottom);
+    layout->addWidget(doubleClickHint(this));
     camera_->onFrame = [camera_view](const QImage& frame) { showImage(camera_view, frame); };
 }
 
@@ -113,10 +221,7 @@ void TF_Cgjh_Pic::FormActivate()
 
 void TF_Cgjh_Pic::showSlots()
 {
-    for (int i = 0; i < kPhotoSlots; ++i) {
-        const auto path = photoPath(dm_.programFolder(), key_, i + 1);
-        showImage(slotImages[size_t(i)], path && QFileInfo::exists(*path) ? QImage(*path) : QImage());
-    }
+    showStoredSlots(slotImages, dm_.programFolder(), key_);
 }
 
 void TF_Cgjh_Pic::btnGetClick()

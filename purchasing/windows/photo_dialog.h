@@ -1,6 +1,10 @@
 #pragma once
-// "采集照片": up to three photos of a purchase receipt or a supplier, taken with the camera or
-// chosen from a picture file, stored by slot (purchasing/photos.h) and deleted there.
+// The photos of a purchase receipt or a supplier (purchasing/photos.h): "采集照片" takes them
+// with the camera or from a picture file and stores and deletes them by slot; "图片查看"
+// shows the three, and one of them at full size on a double click.
+
+#include "masterdata/windows/picture_viewer.h"
+#include "masterdata/windows/supplier_dialogs.h"
 
 #include <QDialog>
 #include <QImage>
@@ -55,5 +59,37 @@ private:
     QImage waiting_;
     bool isWaiting_ = false;
 };
+
+// "图片查看": one photo (picKey + "_" + slot + ".jpg") at full size, or "图片不存在！".
+class TF_Cgjh_Pic2 : public masterdata::TF_Spxxgl_Pic2 {
+    Q_OBJECT
+public:
+    TF_Cgjh_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent = nullptr);
+};
+
+// "图片查看": the three stored photos of a key, each opened at full size on a double click.
+class TF_Cgjh_PicView : public QDialog {
+    Q_OBJECT
+public:
+    TF_Cgjh_PicView(db::TF_DataModule& dm, common::RunState& state, QString picKey, QWidget* parent = nullptr);
+
+    void FormActivate();
+    std::array<QLabel*, 3> slotImages{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    QString key_;
+};
+
+// Opens the photo of a slot at full size (TF_Cgjh_Pic2).
+void showPhotoSlot(db::TF_DataModule& dm, const QString& picKey, int slot, QWidget* parent);
+
+// The supplier windows' photo dialogs over "ghs" + the supplier's code, taking with the
+// system's camera.
+masterdata::SupplierPhotos supplierPhotoDialogs(db::TF_DataModule& dm, common::RunState& state);
 
 }  // namespace purchasing

@@ -57,6 +57,19 @@ QList<LineGridColumn> quoteColumns()
 
 }  // namespace
 
+ReceiptGoods showPurchaseGoods(ui::LineDialog& d, db::TF_DataModule& dm, const QString& goods)
+{
+    const ReceiptGoods g = loadReceiptGoods(dm, goods);
+    d.lGsn->setText(g.code);
+    d.lGname->setText(g.name);
+    d.lGgxh->setText(g.model);
+    d.lDw->setText(g.unit);
+    d.lZczh->setText(g.registration);
+    d.lSccs->setText(g.maker);
+    d.lGbz->setText(g.remark);
+    return g;
+}
+
 ui::LineDialogLayout receiptLineLayout()
 {
     ui::LineDialogLayout l;
@@ -92,14 +105,7 @@ void TF_Cgjh_Sele::FormActivate()
     if (comDw->count() > 0)
         comDw->setCurrentIndex(0);
 
-    const ReceiptGoods g = loadReceiptGoods(dm_, goods_);
-    lGsn->setText(g.code);
-    lGname->setText(g.name);
-    lGgxh->setText(g.model);
-    lDw->setText(g.unit);
-    lZczh->setText(g.registration);
-    lSccs->setText(g.maker);
-    lGbz->setText(g.remark);
+    const ReceiptGoods g = showPurchaseGoods(*this, dm_, goods_);
     lKc->setText(common::getStockQty(dm_, doc_.warehouseCode, goods_));
     lScjj->setText(QStringLiteral("上次进价：") + state_.currencySymbol + (g.lastPrice.isEmpty() ? QStringLiteral("0") : g.lastPrice)
                    + QStringLiteral("元"));

@@ -4,6 +4,7 @@
 // writes it where its caller says and returns what it wrote.
 
 #include "common/documents/document_host.h"
+#include "purchasing/receipt.h"
 #include "ui/documents/line_dialog.h"
 
 #include <cstdint>
@@ -44,5 +45,8 @@ private:
 
 // The captions, tabs and history columns of the receipt's line dialog.
 ui::LineDialogLayout receiptLineLayout();
+
+// The product's panel of the purchase line dialogs; the goods as read.
+ReceiptGoods showPurchaseGoods(ui::LineDialog& dialog, db::TF_DataModule& dm, const QString& goods);
 
 }  // namespace purchasing

@@ -9,6 +9,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/receipt.h"
+#include "purchasing/windows/header_dialog.h"
 #include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/receipt_line_dialog.h"
 #include "ui/camera_source.h"
@@ -85,6 +86,7 @@ ui::PendingLayout receiptPendingLayout()
         "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveRight = {QStringLiteral("cggl"), 6};
     l.addLinesRight = {QStringLiteral("cggl"), 16};
+    l.deleteRight = {QStringLiteral("cggl"), 17};
     return l;
 }
 
@@ -206,6 +208,7 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 {
     // Saved receipts print on save and from the pending page without preview or printer dialog.
     printing::setSavedDocumentPrints(*this, dm_, state_, pendingReceiptsList());
+    dialogs.changeHeader = [this](const DocRef&) { return changePurchaseHeader(*this, dm_, state_); };
     // "单据拍照": the photos under the number shown, saved or not; they follow it when the save
     // renumbers the receipt.
     dialogs.photos = [this](const QString& number) {

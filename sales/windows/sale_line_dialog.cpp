@@ -56,19 +56,6 @@ QList<LineGridColumn> quoteColumns()
     };
 }
 
-QList<LineGridColumn> batchColumns()
-{
-    return {
-        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("t_sl"), QStringLiteral("库存数量"), ColumnFormat::Qty},
-        {QStringLiteral("t_ph"), QStringLiteral("产品批号")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-    };
-}
-
 bool scratch(LineTarget t)
 {
     return t == LineTarget::ScratchNew || t == LineTarget::ScratchRow;
@@ -107,23 +94,6 @@ SaleGoods showSaleGoods(ui::LineDialog& d, db::TF_DataModule& dm, const common::
     d.form.discount = 1;
     d.form.qty = 1;
     return out;
-}
-
-QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches)
-{
-    auto* tab = new QWidget(&tabs);
-    auto* grid = new QTableView(tab);
-    grid->setObjectName(QStringLiteral("gridTkcpc"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setModel(new ui::LineGridModel(batches, batchColumns(), grid));
-    auto* box = new QVBoxLayout(tab);
-    box->addWidget(new QLabel(QStringLiteral("通过点击列表可以选择不同的批次"), tab));
-    box->addWidget(grid);
-    tabs.insertTab(0, tab, QStringLiteral("商品批次信息"));
-    return grid;
 }
 
 ui::LineDialogLayout saleLineLayout()

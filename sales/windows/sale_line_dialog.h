@@ -75,8 +75,7 @@ struct SaleGoods {
 SaleGoods showSaleGoods(ui::LineDialog& dialog, db::TF_DataModule& dm, const common::RunState& state,
                         const QString& goods, const QString& customer);
 
-// The tab "商品批次信息" of the sales line dialogs, first of the tabs, over the batch rows.
-QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches);
+using ui::addBatchTab;
 
 // The captions, tabs and history columns of the sale's line dialog.
 ui::LineDialogLayout saleLineLayout();

@@ -15,7 +15,9 @@
 #include "ui/list_page.h"
 #include "ui/messages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -278,4 +280,44 @@ TEST(SalesmanWindows, ShowsTheFirstSalesmansApprovedDocumentsAndTotals)
     EXPECT_FALSE(w.picker->isVisible());
     EXPECT_TRUE(w.isVisible());
     w.close();
+}
+
+// With the photo dialogs set, a supplier added with "保存后设置图片" is photographed under its new
+// code, "设置图片" of the modify dialog and "查看图片(&P)" of the list open them for the current one.
+TEST(SupplierWindows, PhotoButtonsOpenThePhotoDialogsForTheSupplier)
+{
+    Fixture f;
+    md::TF_Ghsgl list(f.dm, f.state);
+    QStringList calls;
+    list.photos.take = [&](QWidget*, const QString& code) { calls << QStringLiteral("take ") + code; };
+    list.photos.view = [&](QWidget*, const QString& code) { calls << QStringLiteral("view ") + code; };
+    list.runDialog = [&](QDialog& d) {
+        d.show();
+        auto* add = qobject_cast<md::TF_Ghsgl_Add*>(&d);
+        if (add && add->adding()) {
+            EXPECT_TRUE(add->chkPic->isVisible());
+            EXPECT_FALSE(add->btnPic->isVisible());
+            typeInto(add->ghs_name, QStringLiteral("康华医疗器械"));
+            add->chkPic->setChecked(true);
+            QTest::keyClick(add->ghs_name, Qt::Key_F5);
+        } else if (add) {
+            EXPECT_FALSE(add->chkPic->isVisible());
+            add->btnPic->click();
+            add->reject();
+        }
+        return d.result();
+    };
+    list.show();
+    list.btn_AddClick();
+    ASSERT_TRUE(list.list().locate(u"ghs_name", QStringLiteral("康华医疗器械")));
+    const QString code = list.list().fieldByName(u"ghs_sn").asString();
+    list.btn_ModiClick();
+    list.preparePopup();
+    list.popup()->aboutToShow();
+    QAction* pictures = list.action(QStringLiteral("btnRPic"));
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->isVisible());
+    pictures->trigger();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("take ") + code, QStringLiteral("take ") + code,
+                                  QStringLiteral("view ") + code}));
 }

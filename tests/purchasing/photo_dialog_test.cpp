@@ -84,3 +84,33 @@ TEST(PhotoDialog, TakesChoosesStoresAndDeletesBySlot)
     EXPECT_FALSE(without.btnGet->isEnabled());
     EXPECT_FALSE(without.slotImages[2]->pixmap().isNull()) << "the stored photos show on opening";
 }
+
+// "图片查看" shows a supplier's stored photos in their slots; the single view of an empty slot
+// says "图片不存在！", of a stored one shows it.
+TEST(PhotoDialog, ViewersShowTheStoredPhotos)
+{
+    TestDatabase db(TestDatabase::Tables::All);
+    auto& dm = db.dm();
+    common::RunState s = adminState(dm);
+    const QString key = supplierPhotoKey(QStringLiteral("100005"));
+    QImage licence(40, 30, QImage::Format_RGB32);
+    licence.fill(Qt::blue);
+    ASSERT_TRUE(storePhotoImage(dm.programFolder(), key, 3, licence));
+    EXPECT_TRUE(QFile::exists(dm.programFolder() + QStringLiteral("picture/ghs100005_3.jpg")));
+    ui::ScriptedMessages messages;
+
+    TF_Cgjh_PicView view(dm, s, key);
+    view.show();
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("图片查看"));
+    EXPECT_TRUE(view.slotImages[0]->pixmap().isNull());
+    EXPECT_FALSE(view.slotImages[2]->pixmap().isNull());
+
+    TF_Cgjh_Pic2 missing(dm.programFolder(), QStringLiteral("ghs100005_1.jpg"));
+    missing.show();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("图片不存在！"));
+    messages.shown.clear();
+    TF_Cgjh_Pic2 stored(dm.programFolder(), QStringLiteral("ghs100005_3.jpg"));
+    stored.show();
+    EXPECT_TRUE(stored.hasPicture());
+    EXPECT_TRUE(messages.shown.empty());
+}

@@ -37,12 +37,12 @@ TF_ModiDate::TF_ModiDate(db::TF_DataModule& dm, common::RunState& state, const Q
     tnote->setTabChangesFocus(true);
     tnote->setFixedHeight(72);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("单号："), gldjh);
-    form->addRow(QStringLiteral("开单日期："), dateCg);
-    form->addRow(QStringLiteral("单据备注："), tnote);
+    fields_ = new QFormLayout;
+    fields_->addRow(QStringLiteral("单号："), gldjh);
+    fields_->addRow(QStringLiteral("开单日期："), dateCg);
+    fields_->addRow(QStringLiteral("单据备注："), tnote);
     auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
+    v->addLayout(fields_);
     v->addLayout(saveExitRow(this, [this] { btnSaveClick(); }));
     btnSave = findChild<QPushButton*>(QStringLiteral("btnSave"));
     btnExit = findChild<QPushButton*>(QStringLiteral("btnExit"));

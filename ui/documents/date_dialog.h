@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,17 +30,23 @@ public:
     QPushButton* btnExit;    // "退出(Esc)"
 
     void dateCgChange();
-    void btnSaveClick();
+    virtual void btnSaveClick();
     // What the operator saved; nullopt when he left the dialog.
     std::optional<common::documents::DateChange> result() const;
 
-private:
+protected:
     QString pickedDate() const;
+    const QString& initialNumber() const { return proposal_.initialNumber(); }
+    // The rows of number, date and remark; a dialog that changes more of the header inserts
+    // its own rows before the remark's.
+    QFormLayout* fields_;
+    bool saved_ = false;
+
+private:
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
     common::documents::DateChangeProposal proposal_;
-    bool saved_ = false;
     bool restoring_ = false;
 };
 

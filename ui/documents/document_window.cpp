@@ -1159,4 +1159,16 @@ void DocumentWindow::reloadEntryLines(const QString& number)
     showLineButtons(lineCount() > 0);
 }
 
+void DocumentWindow::applyHeader(const DocHeader& h, const QString& partyName)
+{
+    setParty(h.party, partyName);
+    comCk_->setCurrentIndex(-1);
+    for (int i = 0; i < comCk_->count(); ++i)
+        if (getComboCode(comCk_, i) == h.warehouse)
+            comCk_->setCurrentIndex(i);
+    tnote_->setText(h.note);
+    if (trade_)
+        trade_->setValue(h.trade);
+}
+
 }  // namespace ui

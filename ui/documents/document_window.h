@@ -155,6 +155,11 @@ public:
     void prepareNewDocument();
     // While the pending page prints every listed document, showing the window changes nothing.
     void setContinuousPrint(bool on) { continuousPrint_ = on; }
+    // A document another window prepared (a whole return): the next showing keeps it as it is.
+    void keepOnNextShow() { keep_ = true; }
+    // The header of a document taken over from another (a whole return): party, warehouse,
+    // remark and the trade values. A warehouse or handler not listed is left unchosen.
+    void applyHeader(const common::documents::DocHeader& header, const QString& partyName);
 
     void reject() override;
 

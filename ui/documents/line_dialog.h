@@ -133,4 +133,8 @@ private:
     bool activated_ = false;
 };
 
+// The tab "商品批次信息" of the line dialogs that take a batch of the warehouse, first of the
+// tabs, over the batch rows (jxc_tkc with g_name); `receivedDate` adds "进货日期".
+QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches, bool receivedDate = false);
+
 }  // namespace ui

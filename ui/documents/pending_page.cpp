@@ -196,6 +196,7 @@ void PendingPage::build()
     actDelDoc = listMenu->addAction(QStringLiteral("删除单据(&Y)"));
     actDelDoc->setVisible(layout_.deleteRight.isSet());
     actChangeDate = listMenu->addAction(QStringLiteral("更改日期(&Z)"));
+    actPhoto = listMenu->addAction(QStringLiteral("单据拍照(&P)"));
     actExport = listMenu->addAction(QStringLiteral("导出Excel表(&E)"));
     linesMenu = new QMenu(this);
     actAddGoods = linesMenu->addAction(QStringLiteral("增加商品(&X)"));
@@ -226,6 +227,7 @@ void PendingPage::build()
     connect(btnChangeHeader, &QPushButton::clicked, this, &PendingPage::changeHeaderClick);
     connect(actChangeDate, &QAction::triggered, this, &PendingPage::changeHeaderClick);
     connect(btnContract, &QPushButton::clicked, this, &PendingPage::contractClick);
+    connect(actPhoto, &QAction::triggered, this, &PendingPage::photoClick);
     connect(btnExport, &QPushButton::clicked, this, &PendingPage::exportClick);
     connect(actExport, &QAction::triggered, this, &PendingPage::exportClick);
     connect(btnPrintList, &QPushButton::clicked, this, &PendingPage::printListClick);
@@ -292,6 +294,9 @@ void PendingPage::applyRights()
     actChangeDate->setEnabled(btnChangeHeader->isEnabled());
     btnContract->setVisible(d.viewContract && state_.contractEnabled && *window_.kind().stored().contract);
     btnContract->setEnabled(rows);
+    const StateFlag photos = window_.layout().trade ? window_.layout().trade->photosShown : nullptr;
+    actPhoto->setVisible(d.photos && photos && photos(state_));
+    actPhoto->setEnabled(rows);
     btnExport->setEnabled(rows);
     actExport->setEnabled(rows);
     btnPrintList->setVisible(bool(d.printList));
@@ -652,6 +657,17 @@ void PendingPage::contractClick()
         return;
     try {
         window_.dialogs.viewContract(contract);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+}
+
+void PendingPage::photoClick()
+{
+    if (!actPhoto->isVisible() || !hasRows())
+        return;
+    try {
+        window_.dialogs.photos(currentNumber());
     } catch (const std::exception& e) {
         showError(e, this);
     }

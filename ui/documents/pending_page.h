@@ -69,6 +69,7 @@ public:
     QAction* actDelDoc;           // "删除单据(&Y)"
     QAction* actView;             // "查看单据(&X)"
     QAction* actChangeDate;       // "更改日期(&Z)"
+    QAction* actPhoto;            // "单据拍照(&P)"
     QAction* actExport;           // "导出Excel表(&E)"
 
     // ---- operations -----------------------------------------------------------------------
@@ -96,6 +97,8 @@ public:
     void changeHeaderClick();
     // "查看合同": the selected document's contract.
     void contractClick();
+    // "单据拍照(&P)": the photos of the selected document.
+    void photoClick();
     // "导出": the list as shown, to a spreadsheet file.
     void exportClick();
     // "打印": the list in the kind's list layout.

@@ -210,6 +210,20 @@ TradeHeader TradePanel::value() const
     return h;
 }
 
+void TradePanel::setValue(const TradeHeader& h)
+{
+    comUser_->setCurrentIndex(-1);
+    for (int i = 0; i < comUser_->count(); ++i)
+        if (getComboCode(comUser_, i) == h.handler)
+            comUser_->setCurrentIndex(i);
+    tyfje_->setValue(h.due);
+    tsfje_->setValue(h.paid);
+    tfpno_->setText(h.invoiceNo);
+    tfpje_->setValue(h.invoiceAmount);
+    if (comYhzh_->count() > 0)
+        comYhzh_->setCurrentIndex(0);
+}
+
 QString TradePanel::handlerName() const
 {
     return comUser_->currentText();

@@ -37,6 +37,9 @@ public:
     QFrame* accountPanel() const { return accountPanel_; }
 
     common::documents::TradeHeader value() const;
+    // A document's values taken over (a whole return): handler (unchosen when not listed),
+    // due and paid amounts, invoice; the account goes back to the first.
+    void setValue(const common::documents::TradeHeader& header);
     bool hasHandler() const;
     QString handlerName() const;
     // The combos filled from the settings and lists; the document's values back to a new one.

@@ -1,0 +1,231 @@
+#include "purchasing/purchase_query.h"
+
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "db/search.h"
+#include "posting/uncheck.h"
+#include "purchasing/texts.h"
+
+#include <QScopeGuard>
+
+namespace purchasing {
+
+namespace {
+
+QString day(const QDate& d)
+{
+    return d.toString(u"yyyy-MM-dd");
+}
+
+bool boundToWarehouses(const common::RunState& s)
+{
+    return s.operatorWarehouseBinding && s.curRoleCode != QStringView(common::kAdminRole);
+}
+
+// The operator's warehouses, by whole entries of ck_asn.
+QString warehouseBinding(const common::RunState& s, const QString& column, db::Params& params)
+{
+    if (!boundToWarehouses(s))
+        return {};
+    params.emplace_back(s.curOperatorCode);
+    return QStringLiteral(" and %1 in (select ck_sn from jxc_ckxx where %2)").arg(column, common::warehouseHasOperatorSql());
+}
+
+QString ifnull(const QString& column)
+{
+    return QStringLiteral("ifnull(%1,'')").arg(column);
+}
+
+// The ledger rows the views read: of receipts and returns, or of one kind; under "欠款单据查询"
+// those of documents still owed.
+QString ledgerKind(const BrowseFilter& f, const QString& alias)
+{
+    switch (f.kind) {
+    case BrowseFilter::Kind::Receipts: return QStringLiteral(" and %1.gl_flag='cj'").arg(alias);
+    case BrowseFilter::Kind::Returns: return QStringLiteral(" and %1.gl_flag='ct'").arg(alias);
+    case BrowseFilter::Kind::Owed:
+        return QStringLiteral(
+                   " and (%1.gl_djh in (select j_sn from jxc_jhd where j_status=1 and "
+                   "coalesce(j_yfje,0)-coalesce(j_sfje,0)-coalesce(j_yhje,0)-coalesce(j_hkje,0)>0) or %1.gl_djh in "
+                   "(select gl_djh from jxc_thd where th_status=1 and coalesce(th_yfje,0)-coalesce(th_sfje,0)-coalesce(th_hkje,0)>0))"
+                   " and %1.gl_flag in ('cj','ct')")
+            .arg(alias);
+    case BrowseFilter::Kind::All: break;
+    }
+    return QStringLiteral(" and %1.gl_flag in ('cj','ct')").arg(alias);
+}
+
+// The period, the key and the advanced filters over ledger rows `a` with their goods `g`.
+QString ledgerConditions(const common::RunState& s, const BrowseFilter& f, db::Params& params)
+{
+    const QString date = f.byApprovalDate ? QStringLiteral("a.gl_chkrq") : QStringLiteral("a.gl_kdrq");
+    QString sql = ledgerKind(f, QStringLiteral("a"));
+    sql += warehouseBinding(s, QStringLiteral("a.ck_sn"), params);
+    sql += QStringLiteral(" and substr(%1,1,10)>=? and substr(%1,1,10)<=?").arg(date);
+    params.emplace_back(day(f.from));
+    params.emplace_back(day(f.to));
+    sql += QStringLiteral(" and ")
+           + db::anyFieldContains({ifnull(QStringLiteral("a.gl_djh")), ifnull(QStringLiteral("a.ghs_name")),
+                                   ifnull(QStringLiteral("a.ghs_sn")), ifnull(QStringLiteral("a.gl_note"))},
+                                  f.key, params);
+    if (!f.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and a.ck_sn=?");
+        params.emplace_back(f.warehouse);
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and a.a_name=?");
+        params.emplace_back(f.operatorName);
+    }
+    if (!f.classCode.isEmpty())
+        sql += QStringLiteral(" and ") + db::fieldStartsWith(QStringLiteral("g.gc_sn"), f.classCode, params);
+    return sql;
+}
+
+QString ledgerOrder(const BrowseFilter& f)
+{
+    const QString date = f.byApprovalDate ? QStringLiteral("a.gl_chkrq") : QStringLiteral("a.gl_kdrq");
+    const QString desc = f.descending ? QStringLiteral(" desc") : QString();
+    return QStringLiteral(" order by %1%2, a.gl_flag, a.gl_djh%2, a.id%2").arg(date, desc);
+}
+
+constexpr char16_t kLedgerRows[] =
+    u"select a.*, c.gc_name from jxc_goodslist a "
+    u"left join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+    u"left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=g.gc_sn) "
+    u"where ifnull(a.gl_djh,'')<>''";
+
+}  // namespace
+
+BrowseQuery browseDocuments(const common::RunState& s, const BrowseFilter& f)
+{
+    db::Params params;
+    const auto names = [](const char* header) {
+        return QStringLiteral(
+                   "left join jxc_ghsxx b on b.id=(select min(id) from jxc_ghsxx where ghs_sn=a.ghs_sn) "
+                   "left join jxc_user c on c.id=(select min(id) from jxc_user where u_sn=a.u_sn) "
+                   "left join jxc_ckxx d on d.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn) ")
+               + QString::fromLatin1(header);
+    };
+    const QString receipts = QStringLiteral(
+        "select a.j_sn as djh, a.ghs_sn, a.ck_sn, a.j_jhrq as rq, a.j_yfje as yfje, a.j_sfje as sfje, "
+        "coalesce(a.j_yfje,0)-coalesce(a.j_sfje,0)-coalesce(a.j_yhje,0)-coalesce(a.j_hkje,0) as wfje, "
+        "coalesce(a.j_yhje,0) as yhje, '采购进货' as gtype, a.u_sn, a.j_note as dnote, a.a_name, a.j_sn2, "
+        "coalesce(a.j_th,0) as j_th, b.ghs_name, b.ghs_jm, c.u_name, d.ck_name, '1' as dsort, a.ht_sn, "
+        "a.j_checker as checker, a.j_chkrq as chkrq, coalesce(a.j_hkje,0) as hkje, a.j_yf, a.j_bzf, a.j_yffs "
+        "from jxc_jhd a ") + names("where a.j_status=1");
+    const QString returns = QStringLiteral(
+        "select a.gl_djh as djh, a.ghs_sn, a.ck_sn, a.th_thrq as rq, a.th_yfje as yfje, a.th_sfje as sfje, "
+        "coalesce(a.th_yfje,0)-coalesce(a.th_sfje,0)-coalesce(a.th_hkje,0) as wfje, 0 as yhje, '采购退货' as gtype, "
+        "a.u_sn, a.th_note as dnote, a.a_name, '' as j_sn2, 0 as j_th, b.ghs_name, b.ghs_jm, c.u_name, d.ck_name, "
+        "'2' as dsort, '' as ht_sn, a.th_checker as checker, a.th_chkrq as chkrq, coalesce(a.th_hkje,0) as hkje, "
+        "0 as j_yf, 0 as j_bzf, '' as j_yffs from jxc_thd a ") + names("where a.th_status=1");
+    QString inner;
+    if (f.kind != BrowseFilter::Kind::Returns)
+        inner = receipts + warehouseBinding(s, QStringLiteral("a.ck_sn"), params);
+    if (f.kind != BrowseFilter::Kind::Receipts) {
+        if (!inner.isEmpty())
+            inner += QStringLiteral(" union all ");
+        inner += returns + warehouseBinding(s, QStringLiteral("a.ck_sn"), params);
+    }
+    const QString date = f.byApprovalDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
+    QString sql = QStringLiteral("select * from (%1) t where substr(%2,1,10)>=? and substr(%2,1,10)<=?").arg(inner, date);
+    params.emplace_back(day(f.from));
+    params.emplace_back(day(f.to));
+    sql += QStringLiteral(" and ")
+           + db::anyFieldContains({ifnull(QStringLiteral("ghs_sn")), ifnull(QStringLiteral("ghs_name")),
+                                   ifnull(QStringLiteral("ghs_jm")), ifnull(QStringLiteral("djh")),
+                                   ifnull(QStringLiteral("j_sn2")), ifnull(QStringLiteral("dnote"))},
+                                  f.key, params);
+    if (f.kind == BrowseFilter::Kind::Owed)
+        sql += QStringLiteral(" and round(wfje,8)>0");
+    if (!f.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and ck_sn=?");
+        params.emplace_back(f.warehouse);
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and a_name=?");
+        params.emplace_back(f.operatorName);
+    }
+    sql += f.descending ? QStringLiteral(" order by %1 desc, dsort, djh desc").arg(date)
+                        : QStringLiteral(" order by %1, dsort, djh").arg(date);
+    return {sql, params};
+}
+
+BrowseQuery documentLedgerRows(const QString& number)
+{
+    return {QStringLiteral("select * from jxc_goodslist where gl_djh=? order by id"), {number}};
+}
+
+BrowseQuery browseSummary(const common::RunState& s, const BrowseFilter& f)
+{
+    db::Params params;
+    const QString conditions = ledgerConditions(s, f, params);
+    // The sums keep the ledger's signs: returns count against receipts.
+    const QString sql = QStringLiteral(
+        "select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
+        "round(total(a.gl_sl),8) as sl, round(total(a.gl_zje),8) as zje, round(total(a.gl_je),8) as je, "
+        "round(total(a.gl_taxje),8) as taxje, max(c.gc_name) as gc_name, min(g.id) as gid "
+        "from jxc_goodslist a join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+        "left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=g.gc_sn) "
+        "where ifnull(a.gl_djh,'')<>''%1 "
+        "group by g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz order by min(g.id)")
+                            .arg(conditions);
+    return {sql, params};
+}
+
+BrowseQuery goodsLedgerRows(const common::RunState& s, const BrowseFilter& f, const QString& goods)
+{
+    db::Params params;
+    QString sql = QString::fromUtf16(kLedgerRows) + ledgerConditions(s, f, params) + QStringLiteral(" and a.g_sn=?");
+    params.emplace_back(goods);
+    return {sql + ledgerOrder(f), params};
+}
+
+BrowseQuery browseDetail(const common::RunState& s, const BrowseFilter& f)
+{
+    db::Params params;
+    const QString sql = QString::fromUtf16(kLedgerRows) + ledgerConditions(s, f, params) + ledgerOrder(f);
+    return {sql, params};
+}
+
+QString wholeReturnRefusal(db::TF_DataModule& dm, const QString& number)
+{
+    if (!number.startsWith(u"CJ"))
+        return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！");
+    if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_jhd where j_sn=? and coalesce(j_th,0)=1 limit 1"), {number})
+             .isEmpty())
+        return QString::fromUtf16(kReturnedBefore);
+    return {};
+}
+
+bool needsPayment(const QString& number, double due, double paid, double discount, double paidByDocument)
+{
+    if (number.startsWith(u"CT"))
+        return db::roundTo(paidByDocument + paid - due, 8) > 0;
+    return db::roundTo(paid + discount + paidByDocument - due, 8) < 0;
+}
+
+QString CancelAllResult::summary() const
+{
+    return QStringLiteral("取消审核完成，共 ") + QString::number(total) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("取消审核 ") + QString::number(cancelled) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
+           + QStringLiteral("如果有未取消审核的单据，") + QStringLiteral("\r\n\r\n") + QStringLiteral("请单独取消审核！");
+}
+
+CancelAllResult cancelAllApprovals(db::TF_DataModule& dm, common::RunState& state, posting::OperatorPrompts& prompts,
+                                   const QStringList& numbers)
+{
+    CancelAllResult out;
+    out.total = int(numbers.size());
+    // The routines ask nothing of their own while the walk runs.
+    state.args.extraArg = QStringLiteral("kcpd");
+    const auto cleared = qScopeGuard([&state] { state.args.extraArg.clear(); });
+    for (const QString& number : numbers)
+        if (posting::unCheckDocument(dm, state, prompts, number) == posting::UnpostResult::Ok)
+            ++out.cancelled;
+    return out;
+}
+
+}  // namespace purchasing

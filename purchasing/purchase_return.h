@@ -1,0 +1,61 @@
+#pragma once
+// Returns to a supplier (CT): goods sent back out of one warehouse, stored as
+// common::documents::kCT. The header keeps due, paid and invoice amounts negated and is always
+// settled to the supplier's account; saving and approving check that the warehouse holds the
+// goods and their batches; approval posts the return (goods out of stock, the payable lowered,
+// the refund received). A return made of a whole receipt marks that receipt when it is saved
+// and frees it again when the pending return, or its last line, is deleted.
+
+#include "common/documents/document_rules.h"
+
+#include <utility>
+#include <vector>
+
+namespace purchasing {
+
+using common::documents::ColumnValues;
+using common::documents::DocHeader;
+using common::documents::DocKind;
+
+const DocKind& purchaseReturnKind();
+
+class PurchaseReturnRules : public common::documents::DocumentRules {
+public:
+    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
+    // Every goods must have a stock row in the warehouse and every batch the stock the lines
+    // take; both asked about with negative stock allowed, refused without.
+    bool confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& header,
+                     common::documents::Questions& ask) const override;
+    // A whole return marks its receipt, once: a receipt another return marked meanwhile
+    // refuses the save.
+    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                     const DocHeader& header) const override;
+    bool paidFollowsDue(const common::RunState& state) const override;
+    // The batches come from the warehouse: it stays while there are lines.
+    bool warehouseFixedByLines() const override { return true; }
+    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
+    bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
+                           const common::documents::ApprovalValues* values,
+                           common::documents::Questions& ask) const override;
+    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
+                                                   const common::documents::DocRef& doc,
+                                                   const common::documents::ApprovalValues& values) const override;
+    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                       const QString& number) const override;
+    bool deletePendingLine(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                           std::int64_t lineId) const override;
+    QString discountColumn(const DocKind&) const override { return {}; }
+    // Due and paid are the negated total of every line, the pseudo goods' too.
+    void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                                const QString& number) const override;
+};
+
+const PurchaseReturnRules& purchaseReturnRules();
+
+// The whole return of an approved receipt: its lines copied under the return's number for the
+// operator (quantities, prices and batches as received), in one transaction.
+void copyReceiptLines(db::TF_DataModule& dm, const QString& receipt, const QString& number, const QString& operatorName);
+
+}  // namespace purchasing

@@ -1,0 +1,21 @@
+#pragma once
+// The texts the purchasing windows and their logic show, each in one place.
+
+#include <QString>
+
+namespace purchasing {
+
+// ---- returns to a supplier -----------------------------------------------------------------
+inline constexpr char16_t kSupplierMissing[] = u"请选择供货商！";
+inline constexpr char16_t kReturnQtyRefusal[] = u"数量不能为0或负数！";
+inline constexpr char16_t kReturnStockBelowRefused[] = u"库存数量小于退货数量，不能退货！";
+inline constexpr char16_t kReturnStockBelowQuestion[] = u"库存数量小于退货数量，退货后将产生负库存，继续退货吗?";
+inline constexpr char16_t kReturnBatchUnknownQuestion[] = u"批号不存在或批号与有效期不匹配，确认退货吗？";
+inline constexpr char16_t kSaveReturnFirst[] = u"请先保存本次的退货单据！";
+inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单退货，不能重复退货！";
+
+// Goods of a return line that have no stock row in the warehouse, asked about (negative
+// stock allowed) or refused.
+QString returnNoStockRowText(const QString& goodsName, bool negativeAllowed);
+
+}  // namespace purchasing

@@ -1,0 +1,222 @@
+#include "purchasing/windows/return_window.h"
+
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "purchasing/purchase_return.h"
+#include "purchasing/receipt.h"
+#include "purchasing/windows/header_dialog.h"
+#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/receipt_window.h"
+#include "purchasing/windows/return_line_dialog.h"
+#include "report/windows/printer_output.h"
+#include "purchasing/texts.h"
+#include "db/data_module.h"
+#include "ui/documents/trade_panel.h"
+#include "ui/messages.h"
+#include "ui/printing/document_print_window.h"
+
+namespace purchasing {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+
+namespace {
+
+ui::LineGridColumn money(const char* field, const char* caption, bool summed = false)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
+            std::nullopt, summed};
+}
+
+ui::PendingLayout returnPendingLayout()
+{
+    ui::PendingLayout l = receiptLayout().pending.value();
+    l.entryFormKey = QStringLiteral("cgthsh");
+    l.explanation.clear();
+    l.listColumns = {
+        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+        {QStringLiteral("th_thrq"), QStringLiteral("开单日期")},
+        {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
+        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+        money("th_yfje", "应收金额", true),
+        money("th_sfje", "实收金额", true),
+        money("wfje", "欠款金额", true),
+        {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
+        {QStringLiteral("th_fpno"), QStringLiteral("发票号")},
+        {QStringLiteral("u_name"), QStringLiteral("经办人")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("th_note"), QStringLiteral("备注")},
+    };
+    for (ui::LineGridColumn& c : l.lineColumns) {
+        if (c.field == u"j_sn")
+            c.field = QStringLiteral("gl_djh");
+        else if (c.field.startsWith(u"jh_"))
+            c.field.replace(0, 3, QStringLiteral("th_"));
+    }
+    l.partyLabel = QStringLiteral("供货商名称：");
+    l.approveRight = {QStringLiteral("cggl"), 7};
+    // Returns are entered, changed and deleted with the one entering right.
+    l.addLinesRight = {QStringLiteral("cggl"), 2};
+    l.deleteRight = {QStringLiteral("cggl"), 2};
+    return l;
+}
+
+}  // namespace
+
+common::DocumentList pendingPurchaseReturnsList()
+{
+    return {QStringLiteral("采购退货待审核单据清单"),
+            {
+                {QStringLiteral("单据号"), QStringLiteral("gl_djh"), 26},
+                {QStringLiteral("开单日期"), QStringLiteral("th_thrq"), 20},
+                {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
+                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
+                {QStringLiteral("应收金额"), QStringLiteral("th_yfje"), 18, true},
+                {QStringLiteral("实收金额"), QStringLiteral("th_sfje"), 18, true},
+                {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
+                {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
+            }};
+}
+
+ui::EntryLayout purchaseReturnLayout()
+{
+    ui::EntryLayout l = receiptLayout();
+    l.objectName = QStringLiteral("TF_Cgth");
+    l.entryFormKey = QStringLiteral("cgth");
+    l.texts.warehouseLabel = QStringLiteral("退货仓库：");
+    l.texts.dateLabel = QStringLiteral("退货日期：");
+    l.texts.addButton = QStringLiteral("添加商品(F2)");
+    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
+    l.texts.newGoodsButton.clear();
+    l.texts.importItem.clear();
+    l.texts.exportItem.clear();
+    l.texts.extraButton = QStringLiteral("整单退货");
+    for (ui::LineGridColumn& c : l.columns) {
+        c.editable.reset();
+        if (c.field.startsWith(u"jh_"))
+            c.field.replace(0, 3, QStringLiteral("th_"));
+    }
+    l.barcodeBox = false;
+    l.linesDataset = QStringLiteral("Q_Thsp");
+
+    ui::TradeLayout& t = *l.trade;
+    t.dueLabel = QStringLiteral("应收金额：");
+    t.paidLabel = QStringLiteral("实收金额：");
+    t.accountLabel = QStringLiteral("同时选择收款账户：");
+    t.directMoveShown = nullptr;
+    t.orderImportShown = nullptr;
+    t.photosShown = nullptr;
+    t.freight = false;
+    t.originalNo = false;
+
+    l.pending = returnPendingLayout();
+    ui::ApprovalLayout& a = *l.approval;
+    a.objectName = QStringLiteral("TF_Cgth_Check");
+    a.dueLabel = QStringLiteral("应收金额：");
+    a.paidLabel = QStringLiteral("实收金额：");
+    a.accountLabel = QStringLiteral("收款账户：");
+    a.originalNoField.clear();
+    a.settlement = false;
+    a.negated = true;
+
+    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                              LineTarget target, const QString& goods, std::int64_t lineId) {
+        TF_Cgth_Sele dialog(dm, state, host, target, goods, lineId, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          DocTarget target, const ui::DocumentDialogs&) {
+        TF_Cgth_Add picker(dm, state, host, target, parent);
+        picker.exec();
+        return picker.outcome();
+    };
+    return l;
+}
+
+TF_Cgth::TF_Cgth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::DocumentWindow(dm, state, purchaseReturnKind(), purchaseReturnRules(), purchaseReturnLayout(), parent)
+{
+    printing::setSavedDocumentPrints(*this, dm_, state_, pendingPurchaseReturnsList());
+    dialogs.changeHeader = [this](const DocRef&) { return changePurchaseHeader(*this, dm_, state_); };
+    dialogs.extraCommand = [this] { wholeReturnClick(); };
+    // The save prints nothing, and the window has no continuous print.
+    dialogs.printSaved = nullptr;
+    dialogs.printEach = nullptr;
+    // The entry page prints the return as it stands on screen, saved or not.
+    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
+        const auto variables =
+            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
+        std::unique_ptr<report::ReportOutput> out;
+        if (mode == ui::PrintMode::Preview)
+            out = std::make_unique<report::PreviewOutput>(this);
+        else
+            out = std::make_unique<report::PrinterOutput>();
+        printing::printStoredDocument(dm_, state_, number, name(kCT.printKey), *out, this, variables);
+    };
+}
+
+void TF_Cgth::wholeReturnClick()
+{
+    if (lineCount() > 0) {
+        ui::notice(QString::fromUtf16(kSaveReturnFirst), this);
+        return;
+    }
+    if (partyName().trimmed().isEmpty()) {
+        ui::notice(QString::fromUtf16(kSupplierMissing), this);
+        return;
+    }
+    if (warehouseCode().isEmpty()) {
+        ui::notice(QString::fromUtf16(kNoWarehouseRefusal), this);
+        return;
+    }
+    if (!tradePanel()->hasHandler()) {
+        ui::notice(QString::fromUtf16(kNoHandlerRefusal), this);
+        return;
+    }
+    if (browserOpen && browserOpen()) {
+        ui::notice(QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"), this);
+        return;
+    }
+    if (pickWholeReceipt)
+        pickWholeReceipt();
+}
+
+void TF_Cgth::takeWholeReceipt(const QString& receipt)
+{
+    db::Dataset r(QStringLiteral("receipt"), dm_.ADOConn);
+    r.setSql(QStringLiteral("select a.*, b.ghs_name from jxc_jhd a left join jxc_ghsxx b on b.id=(select min(id) from "
+                            "jxc_ghsxx where ghs_sn=a.ghs_sn) where a.j_sn=? and a.j_status=1 order by a.id limit 1"),
+             {receipt});
+    r.open();
+    if (r.isEmpty())
+        return;
+    copyReceiptLines(dm_, receipt, number(), state_.curOperatorName);
+    reloadEntryLines(number());
+    DocHeader h;
+    h.party = r.fieldByName(u"ghs_sn").asString();
+    h.warehouse = r.fieldByName(u"ck_sn").asString();
+    h.note = r.fieldByName(u"j_note").asString();
+    h.trade.handler = r.fieldByName(u"u_sn").asString();
+    h.trade.due = r.fieldByName(u"j_yfje").asFloat();
+    h.trade.paid = r.fieldByName(u"j_sfje").asFloat();
+    h.trade.invoiceNo = r.fieldByName(u"j_fpno").asString();
+    h.trade.invoiceAmount = r.fieldByName(u"j_fpje").asFloat();
+    const QString supplier = r.fieldByName(u"ghs_name").asString();
+    applyHeader(h, supplier);
+    setSourceNo(receipt);
+    // The amounts stay the receipt's until a line changes: the entry page's recount after its
+    // extra command would put the lines' sum in their place.
+    QMetaObject::invokeMethod(this, [this, h, supplier] { applyHeader(h, supplier); }, Qt::QueuedConnection);
+}
+
+bool purchaseReturnAllowed(db::TF_DataModule& dm, const common::RunState& state)
+{
+    for (int position : {2, 7, 11})
+        if (common::hasRight(dm, state, u"cggl", position))
+            return true;
+    return false;
+}
+
+}  // namespace purchasing
