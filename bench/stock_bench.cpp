@@ -1,12 +1,16 @@
-// Figures of opening stock and counts on large data: the bulk opening of 100,000 products in one
-// warehouse, and the approval of a count of 2,000 lines (1,000 products in two batches each)
-// over a ledger of 1,000,000 rows.
+// Figures of opening stock, counts and the stock query on large data: the bulk opening of
+// 100,000 products in one warehouse, the approval of a count of 2,000 lines (1,000 products in
+// two batches each) over a ledger of 1,000,000 rows, and over 100,000 products with 1,000,000
+// ledger rows the stock list, the stock at a date, the reconciliation list and a full
+// recompute that finds nothing to change.
 
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/schema/all_tables.h"
 #include "stock/opening_stock.h"
 #include "stock/stock_count.h"
+#include "stock/stock_query.h"
+#include "stock/stock_repair.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,6 +114,100 @@ void BM_ApproveCount2000Lines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2 * kCounted);
 }
 BENCHMARK(BM_ApproveCount2000Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// 100,000 products in one warehouse, ten ledger rows each over ten years, with the running
+// figures the recompute writes (it runs once before the figures are taken).
+struct LedgerDatabase : Database {
+    LedgerDatabase()
+    {
+        dm->execSql(QStringLiteral(R"(
+            insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, gl_pjjj, gl_kc, gl_kczje)
+            with recursive n(i) as (select 0 union all select i+1 from n where i<?)
+            select case when i/?%2=0 then 'cj' else 'xs' end, 'CJ'||i, date('2016-01-01', '+'||(i/300)||' days'),
+                   10000000+i%?, ?, case when i/?%2=0 then 12 else 4 end, case when i/?%2=0 then 48 else 38 end,
+                   4, 4, 0, 0
+            from n)"),
+                    {kLedgerRows - 1, kGoods, kGoods, kWarehouse, kGoods, kGoods});
+        dm->execSql(QStringLiteral(R"(
+            insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_xssl, kc_cbj)
+            select g_sn, ?, 40, 40, 0, 4 from jxc_goods)"),
+                    {kWarehouse});
+        dm->execSql(QStringLiteral(R"(
+            insert into jxc_tkc (g_sn, ck_sn, t_ph, t_yxq, t_scrq, t_mjph, t_sl, t_dj)
+            select g_sn, ?, 'A', '2026-12', '', '', 40, 4 from jxc_goods)"),
+                    {kWarehouse});
+        stock::recomputeStock(*dm, s, QStringLiteral("2000-01-01"), QString());
+    }
+    common::RunState s = settings();
+};
+
+LedgerDatabase& ledgerDatabase()
+{
+    static LedgerDatabase d;
+    return d;
+}
+
+// Runs the statement and reads every row as a list would.
+int readAll(db::TF_DataModule& dm, const common::documents::Query& query)
+{
+    db::Statement st(dm.ADOConn, query.first);
+    st.bind(query.second);
+    int rows = 0;
+    while (st.step()) {
+        benchmark::DoNotOptimize(st.value(0));
+        ++rows;
+    }
+    return rows;
+}
+
+void BM_StockList100000Products(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    stock::StockListFilter filter;
+    filter.warehouse = kWarehouse;
+    for (auto _ : state)
+        if (readAll(*d.dm, stock::stockListQuery(d.s, filter)) != kGoods)
+            state.SkipWithError("not every product was listed");
+}
+BENCHMARK(BM_StockList100000Products)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_StockListAllWarehouses(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    for (auto _ : state)
+        if (readAll(*d.dm, stock::stockListQuery(d.s, {})) != kGoods)
+            state.SkipWithError("not every product was listed");
+}
+BENCHMARK(BM_StockListAllWarehouses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_StockAtDate(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    stock::StockAtDateFilter filter;
+    filter.warehouse = kWarehouse;
+    filter.date = QStringLiteral("2020-06-30");
+    for (auto _ : state)
+        if (readAll(*d.dm, stock::stockAtDateQuery(filter)) == 0)
+            state.SkipWithError("no product was listed");
+}
+BENCHMARK(BM_StockAtDate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ReconciliationList(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    for (auto _ : state)
+        if (!stock::reconciliationRows(*d.dm, d.s, {}).empty())
+            state.SkipWithError("a consistent database listed a pair");
+}
+BENCHMARK(BM_ReconciliationList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_FullRecomputeWithNothingToChange(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    for (auto _ : state)
+        stock::recomputeStock(*d.dm, d.s, QStringLiteral("2000-01-01"), QString());
+}
+BENCHMARK(BM_FullRecomputeWithNothingToChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

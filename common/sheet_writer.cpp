@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 #include <xlsxwriter.h>
 
@@ -92,15 +93,29 @@ void writeXlsx(const QString& path, const SheetSource& source, const QString& sh
         }
         check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columns[c].width, nullptr), "column");
     }
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
+    // One format per caption style in use.
+    std::vector<std::pair<SheetStyle, lxw_format*>> captionFormats;
+    const auto captionFormat = [&](const SheetStyle& style) {
+        for (const auto& [known, format] : captionFormats)
+            if (known == style)
+                return format;
+        lxw_format* f = workbook_add_format(book);
+        if (style.bold)
+            format_set_bold(f);
+        if (style.colour)
+            format_set_font_color(f, lxw_color_t(*style.colour));
+        captionFormats.emplace_back(style, f);
+        return f;
+    };
     lxw_format* date = workbook_add_format(book);
     format_set_num_format(date, utf8(QString::fromUtf16(kDateFormat)).constData());
     lxw_format* dateTime = workbook_add_format(book);
     format_set_num_format(dateTime, utf8(QString::fromUtf16(kDateTimeFormat)).constData());
 
     for (int c = 0; c < columns.size(); ++c)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(c), utf8(columns[c].caption).constData(), bold), "caption");
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), utf8(columns[c].caption).constData(),
+                                     captionFormat(columns[c].captionStyle)),
+              "caption");
     const int rows = source.rowCount();
     if (rows + 1 > int(LXW_ROW_MAX))
         throw SheetError(QStringLiteral("记录太多，不能导出到一个工作表！"));
@@ -202,7 +217,7 @@ private:
 constexpr quint16 kBof = 0x0809, kEof = 0x000A, kCodepage = 0x0042, kWindow1 = 0x003D, kFont = 0x0031,
                   kFormat = 0x041E, kXf = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085, kDimensions = 0x0200,
                   kWindow2 = 0x023E, kLabelSst = 0x00FD, kNumber = 0x0203, kBoolErr = 0x0205, kSst = 0x00FC,
-                  kContinue = 0x003C, kExtSst = 0x00FF, kColInfo = 0x007D;
+                  kContinue = 0x003C, kExtSst = 0x00FF, kColInfo = 0x007D, kPalette = 0x0092;
 constexpr int kSheetRows = 65536;
 constexpr qsizetype kMaxRecordData = 8224;
 // Cell styles: fifteen style XFs and the default cell XF come first.
@@ -225,11 +240,18 @@ void eof(Bytes& out)
     Record r(out, kEof);
 }
 
-void font(Bytes& out, bool bold)
+constexpr quint16 kAutomaticColour = 0x7FFF;
+// The palette's first eight colours (indexes 8 to 15) as every reader has them; colours of
+// styles come after them.
+constexpr quint32 kBasicColours[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF};
+constexpr quint16 kFirstPaletteIndex = 8;
+constexpr int kPaletteSize = 56;
+
+void font(Bytes& out, bool bold, quint16 colour = kAutomaticColour)
 {
     Record r(out, kFont);
     // Readers take bold from the weight or from the option flags' lowest bit: both are set.
-    out.u16(220); out.u16(bold ? 0x0001 : 0); out.u16(0x7FFF); out.u16(bold ? 700 : 400); out.u16(0);
+    out.u16(220); out.u16(bold ? 0x0001 : 0); out.u16(colour); out.u16(bold ? 700 : 400); out.u16(0);
     out.u8(0); out.u8(0); out.u8(0x86); out.u8(0);   // GB2312 charset
     const QString name = QStringLiteral("宋体");
     out.u8(quint8(name.size()));
@@ -344,7 +366,36 @@ struct Globals {
     quint16 dateTimeXf = 0;
     quint16 booleanXf = 0;
     std::vector<quint32> captionSst;
+    std::vector<quint16> captionXf;   // per column, the XF of its caption
 };
+
+// The colours of the caption styles that are not among the basic ones, each once.
+std::vector<quint32> extraColours(const QList<SheetColumn>& columns)
+{
+    std::vector<quint32> out;
+    for (const SheetColumn& c : columns) {
+        if (!c.captionStyle.colour)
+            continue;
+        const quint32 rgb = *c.captionStyle.colour & 0xFFFFFF;
+        if (std::find(std::begin(kBasicColours), std::end(kBasicColours), rgb) == std::end(kBasicColours)
+            && std::find(out.begin(), out.end(), rgb) == out.end())
+            out.push_back(rgb);
+    }
+    out.resize(std::min<size_t>(out.size(), kPaletteSize - std::size(kBasicColours)));
+    return out;
+}
+
+quint16 paletteIndex(const std::optional<quint32>& colour, const std::vector<quint32>& extra)
+{
+    if (!colour)
+        return kAutomaticColour;
+    const quint32 rgb = *colour & 0xFFFFFF;
+    if (const auto* b = std::find(std::begin(kBasicColours), std::end(kBasicColours), rgb); b != std::end(kBasicColours))
+        return quint16(kFirstPaletteIndex + (b - std::begin(kBasicColours)));
+    if (const auto e = std::find(extra.begin(), extra.end(), rgb); e != extra.end())
+        return quint16(kFirstPaletteIndex + std::size(kBasicColours) + (e - extra.begin()));
+    return kAutomaticColour;   // beyond what a palette holds
+}
 
 Globals writeGlobals(Bytes& out, const QList<SheetColumn>& columns, const QStringList& sheetNames,
                      const Strings& strings, std::vector<qsizetype>& boundSheetOffsets)
@@ -357,9 +408,17 @@ Globals writeGlobals(Bytes& out, const QList<SheetColumn>& columns, const QStrin
         out.u16(0); out.u16(0); out.u16(0x4000); out.u16(0x2000);
         out.u16(0x0038); out.u16(0); out.u16(0); out.u16(1); out.u16(0x0258);
     }
-    // Five records give fonts 0 to 3 and 5; font 5 is the captions' bold one.
+    // Five records give fonts 0 to 3 and 5; font 5 is the captions' bold one. Further caption
+    // styles follow as fonts 6, 7, ...
     for (int i = 0; i < 5; ++i)
         font(out, i == 4);
+    const std::vector<quint32> extra = extraColours(columns);
+    std::vector<SheetStyle> styles;   // beyond the plain bold caption
+    for (const SheetColumn& c : columns)
+        if (c.captionStyle != SheetStyle{true} && std::find(styles.begin(), styles.end(), c.captionStyle) == styles.end())
+            styles.push_back(c.captionStyle);
+    for (const SheetStyle& st : styles)
+        font(out, st.bold, paletteIndex(st.colour, extra));
 
     // The number formats in use, the date formats and the yes/no one, each once.
     QStringList formats;
@@ -390,8 +449,26 @@ Globals writeGlobals(Bytes& out, const QList<SheetColumn>& columns, const QStrin
     g.dateXf = xfOf(QString::fromUtf16(kDateFormat));
     g.dateTimeXf = xfOf(QString::fromUtf16(kDateTimeFormat));
     g.booleanXf = xfOf(booleanFormat);
+    const quint16 firstStyleXf = quint16(firstFormatXf + formats.size());
+    for (size_t i = 0; i < styles.size(); ++i)
+        xf(out, quint16(kBoldFont + 1 + i), 0, false);
+    for (const SheetColumn& c : columns) {
+        const auto at = std::find(styles.begin(), styles.end(), c.captionStyle);
+        g.captionXf.push_back(at == styles.end() ? kCaptionXf : quint16(firstStyleXf + (at - styles.begin())));
+    }
 
     { Record r(out, kStyle); out.u16(0x8000); out.u8(0); out.u8(0xFF); }
+    if (!styles.empty()) {
+        Record r(out, kPalette);
+        out.u16(kPaletteSize);
+        for (int i = 0; i < kPaletteSize; ++i) {
+            const size_t basic = std::size(kBasicColours);
+            const quint32 rgb = size_t(i) < basic                 ? kBasicColours[i]
+                                : size_t(i) < basic + extra.size() ? extra[size_t(i) - basic]
+                                                                   : 0xFFFFFF;
+            out.u8(quint8(rgb >> 16)); out.u8(quint8(rgb >> 8)); out.u8(quint8(rgb)); out.u8(0);
+        }
+    }
     for (const QString& name : sheetNames) {
         Record r(out, kBoundSheet);
         boundSheetOffsets.push_back(out.size());
@@ -437,7 +514,7 @@ void writeSheet(Bytes& out, const SheetSource& source, const QList<SheetColumn>&
         out.u32(0); out.u32(quint32(rowCount + 1)); out.u16(0); out.u16(quint16(columns.size())); out.u16(0);
     }
     for (int c = 0; c < columns.size(); ++c)
-        labelSst(out, 0, c, kCaptionXf, g.captionSst[size_t(c)]);
+        labelSst(out, 0, c, g.captionXf[size_t(c)], g.captionSst[size_t(c)]);
     for (int i = 0; i < rowCount; ++i) {
         const int row = i + 1;
         for (int c = 0; c < columns.size(); ++c) {

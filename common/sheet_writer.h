@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace common {
@@ -29,10 +30,19 @@ struct SheetCell {
     static SheetCell ofDateText(const QString& text);
 };
 
+// How a cell's text looks beyond the sheet's default font.
+struct SheetStyle {
+    bool bold = false;
+    std::optional<quint32> colour = {};   // 0xRRGGBB; the automatic colour when empty
+
+    bool operator==(const SheetStyle&) const = default;
+};
+
 struct SheetColumn {
     QString caption = {};
     QString numberFormat = {};   // the spreadsheet's format of its numbers ("0.00"), "" for General
     double width = 12;      // in characters of the sheet's default font
+    SheetStyle captionStyle = {true};
 };
 
 // The rows of a sheet, read one cell at a time so that large lists are never copied.
@@ -49,7 +59,7 @@ public:
     explicit SheetError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The captions in bold in the first row, the rows below, each column as wide as it says. An
+// The captions in the first row in their style (bold unless a column says otherwise), the rows below, each column as wide as it says. An
 // existing file is replaced.
 void writeXlsx(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
 // The same as an .xls workbook. A sheet of that format holds 65,536 rows, so longer lists go

@@ -57,4 +57,8 @@ inline constexpr char16_t kSettleBackupDone[] = u"备份成功！备份文件保
 inline constexpr char16_t kSettleDone[] = u"结算完成！";
 inline constexpr char16_t kSettleBackupMark[] = u"(数据结算)";
 
+// The set-up wizard's questions.
+inline constexpr char16_t kGuideClearQuestion[] = u"您确定要进行数据清理操做吗？";
+inline constexpr char16_t kGuideSkipClearQuestion[] = u"您确定不清除任何数据，准备进行下一步吗？";
+
 }  // namespace shell

@@ -631,8 +631,12 @@ class CountTemplateSheet : public common::SheetSource {
 public:
     QList<common::SheetColumn> columns() const override
     {
-        return {{QStringLiteral("盘点数量"), QStringLiteral("0.00"), 12}, {QStringLiteral("商品编号"), {}, 16},
-                {QStringLiteral("商品名称"), {}, 24}, {QStringLiteral("规格型号"), {}, 16}};
+        // The columns the import needs have red captions (the import window's hint says so).
+        const common::SheetStyle required{true, 0xFF0000};
+        return {{QStringLiteral("盘点数量"), QStringLiteral("0.00"), 12, required},
+                {QStringLiteral("商品编号"), {}, 16, required},
+                {QStringLiteral("商品名称"), {}, 24},
+                {QStringLiteral("规格型号"), {}, 16}};
     }
     int rowCount() const override { return 0; }
     common::SheetCell cell(int, int) const override { return {}; }

@@ -146,4 +146,19 @@ Query stockAtDateQuery(const StockAtDateFilter& f)
     return {sql, params};
 }
 
+Query productBatchesQuery(const QString& product, const QString& warehouse)
+{
+    QString sql = QStringLiteral(R"(
+        select a.*, b.g_name from jxc_tkc a
+        left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
+        where a.g_sn=?)");
+    db::Params params{product};
+    if (!warehouse.isEmpty() && warehouse != u"-1") {
+        sql += QStringLiteral(" and a.ck_sn=?");
+        params.emplace_back(warehouse);
+    }
+    sql += QStringLiteral(" order by a.id desc");
+    return {sql, params};
+}
+
 }  // namespace stock

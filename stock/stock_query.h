@@ -40,6 +40,10 @@ struct BatchListFilter {
 };
 common::documents::Query batchListQuery(const common::RunState& state, const BatchListFilter& filter);
 
+// The batches of one product for the batch stock dialog, newest first; `warehouse` "" or
+// "-1" every warehouse.
+common::documents::Query productBatchesQuery(const QString& product, const QString& warehouse);
+
 struct StockAtDateFilter {
     QString warehouse;
     QString date;        // "yyyy-MM-dd": the stock at the end of that day

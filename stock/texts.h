@@ -40,4 +40,11 @@ inline constexpr char16_t kSyncDone[] = u"同步完成！";
 inline constexpr char16_t kNegativeAverage[] = u"商品均价不能为负数！";
 inline constexpr char16_t kDeleteZeroBatches[] = u"您的操作将删除库存数量等于零的信息，\r\n\r\n并且不可恢复。是否继续？";
 
+// Losses and overflows.
+inline constexpr char16_t kLossCaption[] = u"商品报损";
+inline constexpr char16_t kOverflowCaption[] = u"商品报溢";
+inline constexpr char16_t kLossNoGoods[] = u"请选择商品！";
+inline constexpr char16_t kLossBadQuantity[] = u"数量不能为0或负数，重新输入！";
+inline constexpr char16_t kNoWarehouseToAdd[] = u"请添加仓库信息！";
+
 }  // namespace stock::texts

@@ -43,6 +43,7 @@
 #include "statistics/windows/document_query_window.h"
 #include "statistics/windows/stock_flow_window.h"
 #include "stock/windows/count_window.h"
+#include "stock/windows/loss_window.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/stock_query_window.h"
 #include "shell/windows/admin_windows.h"
@@ -50,6 +51,7 @@
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
 #include "shell/windows/grid_hint_window.h"
+#include "shell/windows/guide_window.h"
 #include "shell/windows/help_window.h"
 #include "shell/windows/lock_window.h"
 #include "shell/windows/login_window.h"
@@ -114,18 +116,23 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
     return w;
 }
 
+// The hint shown before a grid's layout is changed by hand.
+std::function<void(QWidget*)> gridLayoutHint(common::RunState& state)
+{
+    return [s = &state](QWidget* parent) {
+        shell::TF_GridMsg hint(*s, parent);
+        hint.exec();
+    };
+}
+
 // The member window opens the card settings by name and the layout hint before its grids
 // are rearranged.
 std::unique_ptr<QDialog> memberWindow(const WindowContext& c)
 {
     auto w = std::make_unique<members::TF_Hygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    common::RunState* state = &c.state;
     w->openCardSettings = [windows](QWidget*) { windows->open(u"TF_Hyksz"); };
-    w->showLayoutHint = [state](QWidget* parent) {
-        shell::TF_GridMsg hint(*state, parent);
-        hint.exec();
-    };
+    w->showLayoutHint = gridLayoutHint(c.state);
     return w;
 }
 
@@ -151,10 +158,31 @@ std::unique_ptr<QDialog> openingStock(const WindowContext& c)
     return w;
 }
 
+// The stock query opens the purchase-sale-stock statistics of one product per use and shows
+// the layout hint before its grid is rearranged.
+std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Kccx>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openStockDetail = [windows](const QString& caption) {
+        windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse});
+    };
+    w->showLayoutHint = gridLayoutHint(c.state);
+    return w;
+}
+
 // The stock count with its staff and remark pickers.
 std::unique_ptr<QDialog> stockCount(const WindowContext& c)
 {
     auto w = std::make_unique<stock::TF_Kcpd>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// Losses and overflows with their staff and remark pickers.
+std::unique_ptr<QDialog> lossesAndOverflows(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Bsby>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     return w;
 }
@@ -372,10 +400,10 @@ const WindowClass kClasses[] = {
     // stock
     {u"TF_Kcdb", u"库存调拨", K, {}},
     {u"TF_Kcpd", u"库存盘点", K, stockCount},
-    {u"TF_Bsby", u"商品报损/报溢", K, {}},
+    {u"TF_Bsby", u"商品报损/报溢", K, lossesAndOverflows},
     {u"TF_Cfkb", u"商品拆分捆绑", K, {}},
     {u"TF_Spck", u"复核出库", K, {}},
-    {u"TF_Kccx", u"当前库存查询", K, withState<stock::TF_Kccx>()},
+    {u"TF_Kccx", u"当前库存查询", K, stockQuery},
     {u"TF_Kcbj", u"库存报警查询", U, {}},
     {u"TF_Bzqcx", u"药品过期查询", K, {}},
     {u"TF_Kccb", u"库存成本统计", K, {}},
@@ -454,7 +482,7 @@ const WindowClass kClasses[] = {
     {u"TF_Role", u"角色管理", U, withState<TF_Role>()},
     // the maintenance hub's windows, each per use
     {u"TF_Sjql", u"软件数据清理(系统初始化)", U, {}},
-    {u"TF_Guide", u"使用向导", U, {}},
+    {u"TF_Guide", u"使用向导", U, make<TF_Guide>()},
     {u"TF_Bbsj", u"报表设计", U, {}},
     {u"TF_ViewLog", u"查看日志", U, make<TF_ViewLog>()},
     {u"TF_Nzjs", u"数据结算", U, make<TF_Nzjs>()},

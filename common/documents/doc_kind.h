@@ -50,6 +50,7 @@ struct DocKind {
     bool claimsNumberAtSave = true;    // the number is settled again when the header is written
 
     QString partyMissingText;          // "请选择供货商！"
+    QString noLinesText;               // the refusal of a save without lines; "" the common one
     QString staffFlag;                 // "u_cg": the staff offered as handlers
     // With salesmen bound to customers, the handler list the staff picker refills holds the
     // customer's salesmen instead (the sales kinds).

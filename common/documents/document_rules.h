@@ -181,6 +181,9 @@ public:
     // The pending documents of the search with their party, warehouse and handler names and
     // the amount still owed wfje, in the search's order.
     virtual Query pendingQuery(const RunState& state, const DocKind& kind, const PendingSearch& search) const;
+    // The kind of a listed pending document: the shown one, unless the list holds several
+    // kinds (losses and overflows), when its number says which.
+    virtual const DocKind& pendingKind(const DocKind& shown, const QString& /*number*/) const { return shown; }
     // The header's discount column that the amount still owed leaves out; "" for kinds
     // without one.
     virtual QString discountColumn(const DocKind& kind) const;

@@ -86,7 +86,7 @@ QString saveQuestion(const DocKind& kind, const RunState& state)
 QString saveRefusal(const DocKind& kind, const SaveChecks& c)
 {
     if (c.lineCount <= 0)
-        return QString::fromUtf16(kNoLinesRefusal);
+        return kind.noLinesText.isEmpty() ? QString::fromUtf16(kNoLinesRefusal) : kind.noLinesText;
     if (kind.party() != PartyKind::None && c.partyText.trimmed().isEmpty())
         return kind.partyMissingText;
     if (!c.hasHandler)

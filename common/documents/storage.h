@@ -162,6 +162,16 @@ inline constexpr DocStorage kPD{
 inline constexpr DocStorage kDH{
     .prefix = "DH", .ledgerFlag = "dh", .headerTable = "jxc_dhd", .lineTable = "jxc_dhzp", .number = "gl_djh",
     .columnPrefix = "dh_", .date = "dh_dhrq", .line = {.price = "dh_zpjf", .qty = "dh_sl", .total = "dh_jf", .barcode = ""}};
+// Losses and overflows: goods written off or found in excess, valued at the warehouse cost
+// captured when each line was picked.
+inline constexpr DocStorage kBS{
+    .prefix = "BS", .ledgerFlag = "bs", .printKey = "spbs", .headerTable = "jxc_bsd", .lineTable = "jxc_bssp",
+    .number = "gl_djh", .columnPrefix = "bs_", .date = "bs_bsrq", .status = "bs_status", .checker = "bs_checker",
+    .checkDate = "bs_chkrq", .line = {.price = "bs_dj", .qty = "bs_sl", .total = "bs_zje", .remark = "bs_note"}};
+inline constexpr DocStorage kBY{
+    .prefix = "BY", .ledgerFlag = "by", .printKey = "spby", .headerTable = "jxc_byd", .lineTable = "jxc_bysp",
+    .number = "gl_djh", .columnPrefix = "by_", .date = "by_byrq", .status = "by_status", .checker = "by_checker",
+    .checkDate = "by_chkrq", .line = {.price = "by_dj", .qty = "by_sl", .total = "by_zje", .remark = "by_note"}};
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{

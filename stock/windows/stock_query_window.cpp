@@ -6,7 +6,12 @@
 #include "db/data_module.h"
 #include "stock/stock_query.h"
 #include "stock/texts.h"
+#include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/stock_repair_windows.h"
+#include "common/printing/document_print.h"
+#include "report/engine/list_layout.h"
+#include "report/windows/printer_output.h"
+#include "ui/grid_layout.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
@@ -88,6 +93,7 @@ TF_Kccx::TF_Kccx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 {
     setObjectName(QStringLiteral("TF_Kccx"));
     setWindowTitle(QStringLiteral("当前库存查询"));
+    printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
     build();
     resize(1300, 700);
 }
@@ -132,7 +138,10 @@ void TF_Kccx::build()
     stockPage->searchRow()->addWidget(chkZero);
     stockPage->searchRow()->addWidget(chkDisabled);
     QPushButton* all = stockPage->addButton(QStringLiteral("btn_All"), QStringLiteral("全部"));
+    btnPrin = stockPage->addButton(QStringLiteral("btn_Prin"), QStringLiteral("打印"));
+    QPushButton* find = stockPage->addButton(QStringLiteral("btn_Cz"), QStringLiteral("查找"));
     QPushButton* exportStock = stockPage->addButton(QStringLiteral("btn_Export"), QStringLiteral("导出"));
+    btnCkmx = stockPage->addButton(QStringLiteral("btn_Ckmx"), QStringLiteral("查看明细"));
     QPushButton* toBatches = stockPage->addButton(QStringLiteral("btn_Kcpc"), QStringLiteral("库存批次"));
     btnKchd = stockPage->addButton(QStringLiteral("btnKchd"), QStringLiteral("库存核对"));
     btnXgjj = stockPage->addButton(QStringLiteral("btn_Xgjj"), QStringLiteral("修改均价"));
@@ -168,6 +177,7 @@ void TF_Kccx::build()
     comCk2 = warehouseCombo(batchPage);
     tClass2 = classField(batchPage);
     QPushButton* dele0 = batchPage->addButton(QStringLiteral("btnDele0"), QStringLiteral("删除库存为0 的数据"));
+    QPushButton* printBatches = batchPage->addButton(QStringLiteral("btnPrin1"), QStringLiteral("打印"));
     QPushButton* exportBatches = batchPage->addButton(QStringLiteral("btnExport1"), QStringLiteral("导出"));
     btnDphd = batchPage->addButton(QStringLiteral("btnDphd"), QStringLiteral("单品核对"));
     QPushButton* exit2 = batchPage->addButton(QStringLiteral("btnExit1"), QStringLiteral("退出"));
@@ -205,6 +215,11 @@ void TF_Kccx::build()
     connect(batchPage->searchButton(), &QPushButton::clicked, this, &TF_Kccx::btnSearch1Click);
     connect(datePage->searchButton(), &QPushButton::clicked, this, &TF_Kccx::btnSearch3Click);
     connect(all, &QPushButton::clicked, this, &TF_Kccx::btn_AllClick);
+    connect(btnPrin, &QPushButton::clicked, this, &TF_Kccx::btn_PrinClick);
+    connect(find, &QPushButton::clicked, this, &TF_Kccx::btn_CzClick);
+    connect(btnCkmx, &QPushButton::clicked, this, &TF_Kccx::btn_CkmxClick);
+    connect(stockPage->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btn_CkmxClick(); });
+    connect(printBatches, &QPushButton::clicked, this, &TF_Kccx::btnPrin1Click);
     connect(toBatches, &QPushButton::clicked, this, &TF_Kccx::btn_KcpcClick);
     connect(btnKchd, &QPushButton::clicked, this, &TF_Kccx::btnKchdClick);
     connect(btnXgjj, &QPushButton::clicked, this, &TF_Kccx::btn_XgjjClick);
@@ -246,6 +261,7 @@ void TF_Kccx::build()
 
     auto* menu = new QMenu(this);
     connect(menu->addAction(QStringLiteral("修改成本均价(&W)")), &QAction::triggered, this, &TF_Kccx::btn_XgjjClick);
+    connect(menu->addAction(QStringLiteral("查看该商品变动情况(&X)")), &QAction::triggered, this, &TF_Kccx::btn_CkmxClick);
     connect(menu->addAction(QStringLiteral("复制商品名称(&Y)")), &QAction::triggered, this, [this] {
         if (stock_.active() && stock_.recNo() >= 0)
             QApplication::clipboard()->setText(stock_.fieldByName(u"g_name").asString());
@@ -256,7 +272,14 @@ void TF_Kccx::build()
     });
     connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this,
             [this] { exportList(stockPage, QString::fromUtf16(ui::kXlsxOrXlsFilter)); });
-    connect(stockPage->grid(), &ui::DataGrid::contextMenuRequested, this, [menu](const QPoint& at) { menu->popup(at); });
+    layoutItem = menu->addAction(ui::gridLayoutItemCaption(state_));
+    connect(layoutItem, &QAction::triggered, this, [this] {
+        ui::gridLayoutItem(state_, dm_.programFolder(), QStringLiteral("kccx"), *stockPage->grid(), showLayoutHint, this);
+    });
+    connect(stockPage->grid(), &ui::DataGrid::contextMenuRequested, this, [this, menu](const QPoint& at) {
+        layoutItem->setText(ui::gridLayoutItemCaption(state_));
+        menu->popup(at);
+    });
 }
 
 void TF_Kccx::showEvent(QShowEvent* event)
@@ -273,24 +296,9 @@ void TF_Kccx::FormActivate()
     try {
         state_.args.handoffValue.clear();
         cxPage->setCurrentWidget(stockPage);
-        const bool bound = state_.operatorWarehouseBinding && state_.curRoleCode != QStringView(common::kAdminRole);
-        const QString table = QStringLiteral("jxc_ckxx");
-        if (!bound) {
-            for (QComboBox* c : {comCk1, comCk2})
-                ui::fillCodeCombo(c, dm_, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                                  QStringLiteral("所有仓库"));
-            ui::fillCodeCombo(comCk3, dm_, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                              {});
-        } else {
-            const QString where = QStringLiteral("where ") + common::warehouseHasOperatorSql();
-            ui::fillWarehouseCombo(comCk1, dm_, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                                   QStringLiteral("id"), where, QStringLiteral("所有仓库"), {state_.curOperatorCode});
-            for (QComboBox* c : {comCk2, comCk3})
-                ui::fillCodeComboWhere(c, dm_, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                                       QStringLiteral("id"), where, {}, {state_.curOperatorCode});
-        }
-        for (QComboBox* c : {comCk1, comCk2, comCk3})
-            c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+        fillStockWarehouses(comCk1, dm_, state_, true, true);
+        fillStockWarehouses(comCk2, dm_, state_, true, false);
+        fillStockWarehouses(comCk3, dm_, state_, false, false);
         for (QLineEdit* c : {tClass1, tClass2, tClass3})
             c->setText(QString::fromUtf16(kAllClasses));
         stockPage->searchEdit()->clear();
@@ -299,6 +307,9 @@ void TF_Kccx::FormActivate()
         btnKchd->setEnabled(common::hasRight(dm_, state_, u"kcgl", 17));
         btnDphd->setEnabled(btnKchd->isEnabled());
         btnXgjj->setEnabled(common::hasRight(dm_, state_, u"kcgl", 18));
+        btnCkmx->setEnabled(common::hasRight(dm_, state_, u"tjgl", 13));
+        btnPrin->setVisible(state_.canSeeCostPrice && state_.canSeeSalePrice);
+        ui::loadGridLayout(state_, dm_.programFolder(), QStringLiteral("kccx"), *stockPage->grid());
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
@@ -340,7 +351,7 @@ void TF_Kccx::pickClass(QLineEdit* field)
         btnSearch3Click();
 }
 
-void TF_Kccx::btnCx1Click()
+StockListFilter TF_Kccx::currentFilter() const
 {
     StockListFilter f;
     f.warehouse = chosen(comCk1);
@@ -348,6 +359,16 @@ void TF_Kccx::btnCx1Click()
     f.key = stockPage->searchEdit()->text();
     f.hideZero = chkZero->isChecked();
     f.showDisabled = chkDisabled->isChecked();
+    return f;
+}
+
+void TF_Kccx::btnCx1Click()
+{
+    runStockQuery(currentFilter());
+}
+
+void TF_Kccx::runStockQuery(const StockListFilter& f)
+{
     try {
         const auto [sql, params] = stockListQuery(state_, f);
         dm_.openQuery(stock_, sql, params);
@@ -463,6 +484,85 @@ void TF_Kccx::btnDphdClick()
     TF_Kccx_Dphd dphd(dm_, state_, batches_, this);
     dphd.exec();
     btnSearch1Click();
+}
+
+void TF_Kccx::btn_CzClick()
+{
+    state_.args.handoffValue.clear();
+    TF_Kccx_Cx find(dm_, state_, this);
+    if (find.exec() != QDialog::Accepted || state_.args.handoffValue != u"1")
+        return;
+    StockListFilter f = currentFilter();
+    find.applyTo(f);
+    filling_ = true;
+    for (int i = 0; i < comCk1->count(); ++i)
+        if (ui::getComboCode(comCk1, i) == find.warehouse())
+            comCk1->setCurrentIndex(i);
+    filling_ = false;
+    runStockQuery(f);
+}
+
+void TF_Kccx::btn_CkmxClick()
+{
+    if (!btnCkmx->isEnabled() || !openStockDetail || !stock_.active() || stock_.isEmpty() || stock_.recNo() < 0)
+        return;
+    state_.args.picKey = stock_.fieldByName(u"g_sn").asString();
+    try {
+        openStockDetail(QStringLiteral("商品库存明细表(") + stock_.fieldByName(u"g_name").asString() + u')');
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+    state_.args.picKey.clear();
+    if (!classes_.active())
+        dm_.openQuery(classes_, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
+}
+
+void TF_Kccx::btn_PrinClick()
+{
+    if (!btnPrin->isVisible() || !stock_.active() || stock_.isEmpty())
+        return;
+    const auto output = printOutput(this);
+    const common::PrintResult r =
+        common::printTemplateFile(dm_, QStringLiteral("kccx.fr3"), QString::fromUtf16(common::kLineDataset), stock_,
+                                  {{QStringLiteral("ckName"), comCk1->currentText()}}, *output);
+    if (!r.ok())
+        ui::notice(r.message, this);
+}
+
+void TF_Kccx::btnPrin1Click()
+{
+    if (!batches_.active() || batches_.isEmpty())
+        return;
+    const QString ds = QStringLiteral("Q_Tkc");
+    report::ListLayout list;
+    list.name = QStringLiteral("库存商品明细表");
+    list.title = list.name;
+    list.header = {{QStringLiteral("仓库名称：[ckName]    商品类别：[gcname]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
+    list.dataset = ds;
+    const QString qty = state_.quantityDecimals <= 0
+                            ? QStringLiteral("number:0")
+                            : QStringLiteral("number:0.") + QString(state_.quantityDecimals, u'0');
+    // An A4 page in portrait holds 190 mm.
+    list.columns = {{QStringLiteral("序号"), {}, 8},
+                    {QStringLiteral("商品编号"), QStringLiteral("g_sn"), 16},
+                    {QStringLiteral("商品名称"), QStringLiteral("g_name"), 26},
+                    {QStringLiteral("商品类别"), QStringLiteral("gc_name"), 14},
+                    {QStringLiteral("商品规格"), QStringLiteral("gg_name"), 16},
+                    {QStringLiteral("单位"), QStringLiteral("dw_name"), 8},
+                    {QStringLiteral("生产批号"), QStringLiteral("t_ph"), 16},
+                    {QStringLiteral("生产日期"), QStringLiteral("t_scrq"), 16},
+                    {QStringLiteral("有效期"), QStringLiteral("t_yxq"), 14},
+                    {QStringLiteral("生产厂商"), QStringLiteral("g_sccs"), 20},
+                    {QStringLiteral("所在仓库"), QStringLiteral("ck_name"), 16},
+                    {QStringLiteral("库存数量"), QStringLiteral("t_sl"), 20, qty}};
+    const QString classText = tClass2->text().isEmpty() ? QString::fromUtf16(kAllClasses) : tClass2->text();
+    const auto output = printOutput(this);
+    const common::PrintResult r =
+        common::printList(dm_, report::listTemplate(list), ds, batches_,
+                          {{QStringLiteral("gcname"), classText}, {QStringLiteral("ckName"), comCk2->currentText()}},
+                          *output);
+    if (!r.ok())
+        ui::notice(r.message, this);
 }
 
 void TF_Kccx::exportList(ui::ListPage* page, const QString& filter)

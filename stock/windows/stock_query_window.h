@@ -3,7 +3,11 @@
 // all of them, its batches, and the stock of a warehouse at the end of a day; from it the
 // reconciliation and the two hand corrections.
 
+#include "stock/stock_query.h"
+
 #include <QDialog>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -11,6 +15,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QAction;
 
 namespace common {
 struct RunState;
@@ -18,6 +23,9 @@ struct RunState;
 namespace db {
 class Dataset;
 class TF_DataModule;
+}
+namespace report {
+class ReportOutput;
 }
 namespace ui {
 class DatasetTree;
@@ -48,6 +56,17 @@ public:
     QPushButton* btnKchd;      // "库存核对"
     QPushButton* btnXgjj;      // "修改均价"
     QPushButton* btnDphd;      // "单品核对"
+    QPushButton* btnCkmx;      // "查看明细"
+    QPushButton* btnPrin;      // "打印" of the stock page
+    QAction* layoutItem;       // "定义列表布局(&B)"
+
+    // Opens the purchase-sale-stock statistics with that caption for the product in
+    // state.args.picKey; the window made for it is freed afterwards.
+    std::function<void(const QString& caption)> openStockDetail;
+    // The hint before the grid's layout is changed by hand.
+    std::function<void(QWidget*)> showLayoutHint;
+    // Where prints go; the preview unless a test says otherwise.
+    std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
 
     void FormActivate();
     void btnCx1Click();
@@ -59,6 +78,10 @@ public:
     void btn_XgjjClick();
     void btnDele0Click();
     void btnDphdClick();
+    void btn_CzClick();
+    void btn_CkmxClick();
+    void btn_PrinClick();
+    void btnPrin1Click();
 
     db::Dataset& stockList() const { return stock_; }
     db::Dataset& batchList() const { return batches_; }
@@ -70,6 +93,8 @@ protected:
 
 private:
     void build();
+    StockListFilter currentFilter() const;
+    void runStockQuery(const StockListFilter& filter);
     void pickClass(QLineEdit* field);
     QString classCode(const QLineEdit* field) const;
     void exportList(ui::ListPage* page, const QString& filter);

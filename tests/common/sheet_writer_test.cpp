@@ -141,3 +141,41 @@ TEST(SheetWriter, LongTextsComeBackWholeUpToWhatACellHolds)
             EXPECT_EQ(cells.rows[r + 1].value(0), QStringLiteral("text:") + LongTexts::text(r).left(32767)) << "row " << r;
     }
 }
+
+namespace {
+
+// Captions in the default bold, in red, in a colour beyond the basic ones and plain.
+class StyledCaptions : public common::SheetSource {
+public:
+    QList<common::SheetColumn> columns() const override
+    {
+        return {{QStringLiteral("商品名称")},
+                {QStringLiteral("盘点数量"), {}, 12, {true, 0xFF0000}},
+                {QStringLiteral("商品编号"), {}, 12, {true, 0x336699}},
+                {QStringLiteral("备注"), {}, 12, {false, {}}},
+                {QStringLiteral("数量"), {}, 12, {true, 0xFF0000}}};
+    }
+    int rowCount() const override { return 1; }
+    common::SheetCell cell(int, int column) const override { return common::SheetCell::ofNumber(column); }
+};
+
+}  // namespace
+
+TEST(SheetWriter, CaptionsKeepTheirStyleInBothFormats)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"styled.xlsx", "styled.xls"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        common::writeSheetFile(path, StyledCaptions());
+        const auto cells = testing_support::readSheetCells(path);
+        if (!cells.missing.isEmpty())
+            GTEST_SKIP() << cells.missing.toStdString() << " is not installed";
+        ASSERT_TRUE(cells.error.isEmpty()) << cells.error.toStdString();
+        EXPECT_EQ(cells.boldCaptions, (QList<bool>{true, true, true, false, true}));
+        EXPECT_EQ(cells.captionColours,
+                  (QStringList{QString(), QStringLiteral("FF0000"), QStringLiteral("336699"), QString(),
+                               QStringLiteral("FF0000")}));
+        EXPECT_EQ(cells.rows.value(1).value(4), QStringLiteral("number:4.0")) << "the cells keep their own format";
+    }
+}

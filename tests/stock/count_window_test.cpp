@@ -8,6 +8,7 @@
 #include "stock/windows/count_query_page.h"
 #include "stock/windows/count_window.h"
 #include "tests/stock/fixture.h"
+#include "tests/support/sheet_cells.h"
 #include "ui/documents/date_dialog.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/pending_page.h"
@@ -230,6 +231,12 @@ TEST(CountWindow, ImportWizardShowsTheCheckedRowsBeforeImporting)
     // The shipped template reads as a workbook without rows.
     const QString blank = dir.filePath(QStringLiteral("库存盘点模板.xlsx"));
     writeCountTemplate(blank);
+    const auto captions = testing_support::readSheetCells(blank);
+    ASSERT_TRUE(captions.error.isEmpty()) << captions.error.toStdString();
+    if (captions.missing.isEmpty()) {
+        EXPECT_EQ(captions.captionColours, (QStringList{QStringLiteral("FF0000"), QStringLiteral("FF0000"), QString(), QString()}))
+            << "the columns the import needs are red";
+    }
     const QString filled = dir.filePath(QStringLiteral("盘点.xlsx"));
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),

@@ -3,7 +3,7 @@
 // openpyxl and xlrd of Debian's python3 (its own interpreter, called by its full path). Each
 // cell comes back as its type and value: "text:…", "number:12.5", "bool:True",
 // "date:2022-08-28", "datetime:2022-08-28 13:45:10" or "empty"; with the columns' widths in
-// characters and whether each caption is bold.
+// characters, whether each caption is bold and its colour ("FF0000", "" when automatic).
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,6 +19,7 @@ struct SheetCells {
     QList<QStringList> rows;
     QList<double> widths;
     QList<bool> boldCaptions;
+    QStringList captionColours;
 };
 
 inline SheetCells readSheetCells(const QString& path)
@@ -42,7 +43,7 @@ def when(d, fmt):
         return "datetime:" + d.strftime("%Y-%m-%d %H:%M:%S")
     return "date:" + d.strftime("%Y-%m-%d")
 
-rows, widths, bold = [], [], []
+rows, widths, bold, colours = [], [], [], []
 if xls:
     book = xlrd.open_workbook(path, formatting_info=True)
     sh = book.sheet_by_index(0)
@@ -68,7 +69,10 @@ if xls:
     for c in range(sh.ncols):
         info = sh.colinfo_map.get(c)
         widths.append(info.width / 256 if info else 0)
-        bold.append(bool(book.font_list[book.xf_list[sh.cell_xf_index(0, c)].font_index].bold))
+        font = book.font_list[book.xf_list[sh.cell_xf_index(0, c)].font_index]
+        bold.append(bool(font.bold))
+        rgb = book.colour_map.get(font.colour_index) if font.colour_index != 0x7FFF else None
+        colours.append("%02X%02X%02X" % tuple(rgb) if rgb else "")
 else:
     ws = openpyxl.load_workbook(path).worksheets[0]
     for r in range(1, ws.max_row + 1):
@@ -89,8 +93,11 @@ else:
         rows.append(row)
     for c in range(1, ws.max_column + 1):
         widths.append(ws.column_dimensions[get_column_letter(c)].width or 0)
-        bold.append(bool(ws.cell(1, c).font.b))
-print(json.dumps({"rows": rows, "widths": widths, "bold": bold}, ensure_ascii=False))
+        font = ws.cell(1, c).font
+        bold.append(bool(font.b))
+        rgb = font.color.rgb if font.color is not None and font.color.type == "rgb" else None
+        colours.append(rgb[-6:].upper() if isinstance(rgb, str) else "")
+print(json.dumps({"rows": rows, "widths": widths, "bold": bold, "colours": colours}, ensure_ascii=False))
 )";
     SheetCells out;
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3"))) {
@@ -115,6 +122,8 @@ print(json.dumps({"rows": rows, "widths": widths, "bold": bold}, ensure_ascii=Fa
         out.widths << w.toDouble();
     for (const QJsonValue& b : doc[QStringLiteral("bold")].toArray())
         out.boldCaptions << b.toBool();
+    for (const QJsonValue& c : doc[QStringLiteral("colours")].toArray())
+        out.captionColours << c.toString();
     return out;
 }
 

@@ -197,6 +197,15 @@ struct EntryLayout {
     std::optional<PendingLayout> pending;
     std::optional<ApprovalLayout> approval;
     KindDialogs dialogs;
+    // Kinds that share one window (losses and overflows): the type combo before the warehouse
+    // switches the entry page between them, each with its caption and date label; the first is
+    // the kind the window was made with. Empty for a window of one kind.
+    struct KindChoice {
+        QString text;                                   // "商品报损"
+        const common::documents::DocKind* kind = nullptr;
+        QString dateLabel;                              // "报损日期："
+    };
+    std::vector<KindChoice> kindChoices;
 };
 
 }  // namespace ui

@@ -66,7 +66,8 @@ DocumentWindow::DocumentWindow(db::TF_DataModule& dm, common::RunState& state, c
     : QDialog(parent),
       dm_(dm),
       state_(state),
-      kind_(kind),
+      shownKind_(kind),
+      kind_(shownKind_),
       rules_(rules),
       layout_(std::move(layout)),
       lines_(dm.query(layout_.linesDataset))
@@ -175,6 +176,15 @@ QWidget* DocumentWindow::buildHeaderRow()
 
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
+    if (!layout_.kindChoices.empty()) {
+        comDjlx_ = new QComboBox(w);
+        comDjlx_->setObjectName(QStringLiteral("comDjlx"));
+        for (const EntryLayout::KindChoice& c : layout_.kindChoices)
+            comDjlx_->addItem(c.text);
+        row->addWidget(caption(QStringLiteral("单据类型："), w));
+        row->addWidget(comDjlx_);
+        row->addSpacing(12);
+    }
     const bool party = kind_.party() != PartyKind::None;
     if (party) {
         row->addWidget(caption(layout_.texts.partyLabel, w));
@@ -191,7 +201,8 @@ QWidget* DocumentWindow::buildHeaderRow()
     row->addWidget(caption(layout_.texts.numberLabel, w));
     row->addWidget(jsn_);
     row->addSpacing(12);
-    row->addWidget(caption(layout_.texts.dateLabel, w));
+    dateLabel_ = caption(layout_.texts.dateLabel, w);
+    row->addWidget(dateLabel_);
     row->addWidget(dateCg_);
     return w;
 }
@@ -326,6 +337,8 @@ void DocumentWindow::connectControls()
     });
     connect(btnExtra_, &QPushButton::clicked, this, &DocumentWindow::extraCommandClick);
     connect(btnCollect_, &QPushButton::clicked, this, &DocumentWindow::collectClick);
+    if (comDjlx_)
+        connect(comDjlx_, &QComboBox::currentIndexChanged, this, &DocumentWindow::switchKind);
     connect(btnModi_, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
     connect(actModiLine_, &QAction::triggered, this, &DocumentWindow::btnModiClick);
     connect(btnDel_, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
@@ -453,6 +466,13 @@ void DocumentWindow::initTab()
     const QString defaultWarehouse = common::getDefaultWarehouseName(dm_);
     const int w = comCk_->findText(defaultWarehouse);
     comCk_->setCurrentIndex(w >= 0 ? w : (comCk_->count() > 0 ? 0 : -1));
+    if (comDjlx_) {
+        const QSignalBlocker quiet(comDjlx_);
+        comDjlx_->setCurrentIndex(0);
+        shownKind_ = *layout_.kindChoices.front().kind;
+        dateLabel_->setText(layout_.kindChoices.front().dateLabel);
+        cxTab_->setTabText(cxTab_->indexOf(cxTab1_), kind_.caption);
+    }
 
     setNumber(provisionalNumber(dm_, kind_, documentDate()));
     // Lines this operator left unsaved under the same number come back.
@@ -515,6 +535,27 @@ void DocumentWindow::showLineButtons(bool hasLines)
         trade_->showLineButtons(hasLines);
     // Some kinds keep the warehouse of their lines: it cannot change while there are any.
     comCk_->setEnabled(!partyFixed_ && !(hasLines && rules_.warehouseFixedByLines()));
+    // Nor does the type change under lines entered for it.
+    if (comDjlx_)
+        comDjlx_->setEnabled(!hasLines);
+}
+
+void DocumentWindow::switchKind(int choice)
+{
+    if (choice < 0 || size_t(choice) >= layout_.kindChoices.size())
+        return;
+    const EntryLayout::KindChoice& c = layout_.kindChoices[size_t(choice)];
+    shownKind_ = *c.kind;
+    dateLabel_->setText(c.dateLabel);
+    cxTab_->setTabText(cxTab_->indexOf(cxTab1_), kind_.caption);
+    try {
+        setDateQuietly(dm_.clock().now());
+        setNumber(provisionalNumber(dm_, kind_, documentDate()));
+        openGridViewData(number_);
+        linesChanged();
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
 }
 
 // ---- lines -------------------------------------------------------------------------------

@@ -88,6 +88,7 @@ public:
     PendingPage* pendingPage() const { return pending_; }
     TradePanel* tradePanel() const { return trade_; }
     LineGrid* grid() const { return grid_; }
+    QComboBox* kindCombo() const { return comDjlx_; }
     BarcodePanel* barcodePanel() const { return barcodePanel_; }
     PartyPanel* partyPanel() const { return partyPanel_; }
 
@@ -182,6 +183,8 @@ private:
     void placeFloatingPanels();
     void focusMoved(QWidget* now);
     void setDateQuietly(const QDateTime& date);
+    // Shows the kind of the type combo's choice with a new number of its own.
+    void switchKind(int choice);
     void setParty(const QString& code, const QString& name);
     void addParty();
     void modifyParty();
@@ -197,6 +200,8 @@ private:
     void updateBarcodeMenuText(bool shown);
     bool previewKey(QKeyEvent& key);
 
+    // The kind shown: the one the window was made with, or the one its type combo chose.
+    common::documents::DocKind shownKind_;
     const common::documents::DocKind& kind_;
     const common::documents::DocumentRules& rules_;
     EntryLayout layout_;
@@ -207,6 +212,8 @@ private:
     QLineEdit* tghs_;
     QPushButton* btnSeleGhs_;
     QComboBox* comCk_;
+    QComboBox* comDjlx_ = nullptr;   // the type of windows of several kinds
+    QLabel* dateLabel_ = nullptr;
     QLabel* jsn_;
     QDateTimeEdit* dateCg_;
     QWidget* buttonGroup_;

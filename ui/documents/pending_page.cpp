@@ -367,7 +367,7 @@ void PendingPage::setShspList()
         if (list_.active() && !list_.isEmpty() && list_.recNo() >= 0) {
             const PartyTable party = partyTable(window_.kind().party());
             lParty->setText(layout_.partyLabel + (*party.name ? list_.fieldByName(name(party.name)).asString() : QString()));
-            dm_.openQuery(lines_, window_.kind().documentLinesSql, {currentNumber()});
+            dm_.openQuery(lines_, documentKind().documentLinesSql, {currentNumber()});
         } else {
             lines_.close();
             lParty->clear();
@@ -376,6 +376,11 @@ void PendingPage::setShspList()
         showError(e, this);
     }
     applyRights();
+}
+
+const DocKind& PendingPage::documentKind() const
+{
+    return window_.rules().pendingKind(window_.kind(), currentNumber());
 }
 
 QString PendingPage::currentNumber() const
@@ -391,7 +396,7 @@ DocRef PendingPage::currentDocument() const
     if (!list_.active() || list_.recNo() < 0)
         return d;
     d.number = currentNumber();
-    d.date = list_.fieldByName(name(window_.kind().stored().date)).asString();
+    d.date = list_.fieldByName(name(documentKind().stored().date)).asString();
     d.headerId = list_.fieldByName(u"id").asInteger();
     return d;
 }
@@ -402,7 +407,7 @@ DocContext PendingPage::pendingContext() const
     c.target = DocTarget::Pending;
     if (!list_.active() || list_.recNo() < 0)
         return c;
-    const DocStorage& s = window_.kind().stored();
+    const DocStorage& s = documentKind().stored();
     c.number = currentNumber();
     c.date = list_.fieldByName(name(s.date)).asString();
     c.warehouseCode = list_.fieldByName(u"ck_sn").asString();
@@ -417,7 +422,7 @@ void PendingPage::linesChanged()
     if (doc.number.isEmpty())
         return;
     try {
-        window_.rules().recomputePendingTotals(dm_, state_, window_.kind(), doc.number);
+        window_.rules().recomputePendingTotals(dm_, state_, documentKind(), doc.number);
         reopenList(doc.headerId);
     } catch (const std::exception& e) {
         showError(e, this);
@@ -450,7 +455,7 @@ void PendingPage::checkOneClick()
         return;
     }
     try {
-        ApprovalDialog dialog(dm_, state_, window_.kind(), window_.rules(), *window_.layout().approval, list_, this);
+        ApprovalDialog dialog(dm_, state_, documentKind(), window_.rules(), *window_.layout().approval, list_, this);
         dialog.exec();
     } catch (const std::exception& e) {
         showError(e, this);
@@ -530,7 +535,7 @@ void PendingPage::delGoodsClick()
         return;
     const DocRef doc = currentDocument();
     try {
-        const bool documentGone = window_.rules().deletePendingLine(dm_, state_, window_.kind(),
+        const bool documentGone = window_.rules().deletePendingLine(dm_, state_, documentKind(),
                                                     lines_.fieldByName(u"id").asInteger());
         reopenList(documentGone ? 0 : doc.headerId);
     } catch (const std::exception& e) {
@@ -545,7 +550,7 @@ void PendingPage::delDocClick()
     if (!confirm(QString::fromUtf16(kDeleteDocumentQuestion), this))
         return;
     try {
-        window_.rules().deletePending(dm_, state_, window_.kind(), currentNumber());
+        window_.rules().deletePending(dm_, state_, documentKind(), currentNumber());
         reopenList(0);
     } catch (const std::exception& e) {
         showError(e, this);
@@ -567,7 +572,7 @@ void PendingPage::dateClick()
 {
     if (!btnDate->isEnabled() || !list_.active() || list_.isEmpty())
         return;
-    const DocStorage& kind = window_.kind().stored();
+    const DocStorage& kind = documentKind().stored();
     const DocRef doc = currentDocument();
     const QString noteField = headerColumn(kind, "note");
     const QString note = list_.hasField(noteField) ? list_.fieldByName(noteField).asString() : QString();
@@ -589,9 +594,9 @@ void PendingPage::setChange(const QString& value, CellField field, std::int64_t 
 {
     const DocRef doc = currentDocument();
     try {
-        if (editLineCell(dm_, state_, window_.kind(), window_.rules(), lineId, field, value))
+        if (editLineCell(dm_, state_, documentKind(), window_.rules(), lineId, field, value))
             notice(window_.rules().belowMinDiscountText(state_), this);
-        window_.rules().recomputePendingTotals(dm_, state_, window_.kind(), doc.number);
+        window_.rules().recomputePendingTotals(dm_, state_, documentKind(), doc.number);
         reopenList(doc.headerId);
     } catch (const std::exception& e) {
         showError(e, this);

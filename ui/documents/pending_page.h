@@ -117,6 +117,8 @@ public:
     db::Dataset& list() const { return list_; }
     db::Dataset& lines() const { return lines_; }
     QString currentNumber() const;
+    // The kind of the selected document (a list may hold several).
+    const common::documents::DocKind& documentKind() const;
     // The selected document, with the header the operator chose.
     common::documents::DocRef currentDocument() const;
     common::documents::DocContext pendingContext() const;

@@ -1,0 +1,133 @@
+#pragma once
+// Losses (BS, "商品报损") and overflows (BY, "商品报溢"): goods written off or found in
+// excess in one warehouse, each line valued at the warehouse cost captured when it was picked,
+// stored as common::documents::kBS / kBY. Two kinds of the one document pattern that share
+// their rules; the approval posts stock, product stock, batch stock, the month's totals and
+// the ledger and books the value as one expense or income row.
+
+#include "common/documents/document_rules.h"
+#include "common/documents/goods_picker.h"
+#include "posting/batch_stock.h"
+
+#include <cstdint>
+
+namespace stock {
+
+using common::documents::DocKind;
+using common::documents::DocStorage;
+
+const DocKind& lossKind();
+const DocKind& overflowKind();
+
+// The rules of both kinds: one window and one pending list hold losses and overflows, so each
+// document's number says which it is.
+class LossRules : public common::documents::DocumentRules {
+public:
+    common::documents::ColumnValues headerValues(const common::RunState& state,
+                                                 const common::documents::DocHeader& header) const override;
+    bool warehouseFixedByLines() const override { return true; }
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
+    // Pending losses and overflows in one list, by number.
+    common::documents::Query pendingQuery(const common::RunState& state, const DocKind& kind,
+                                          const common::documents::PendingSearch& search) const override;
+    const DocKind& pendingKind(const DocKind& shown, const QString& number) const override;
+};
+const LossRules& lossRules();
+
+// The kind of a number by its prefix: "BY" an overflow, else a loss.
+const DocKind& lossOrOverflowKind(const QString& number);
+
+// Approves and posts the document: status 0 to 1 only where it is still 0 (false when it was
+// no longer pending, and nothing is posted), then in the same transaction one ledger row per
+// line (a loss takes the quantity and value out, an overflow puts them in), stock and book
+// stock alike, product stock, the month's totals, the batch (created with the signed quantity
+// when missing), the moving average, the log and one expense or income row for the value.
+// No stock is checked: a loss may take stock below zero.
+bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind, const QString& number);
+
+// A line's amount: price × quantity rounded to the totals' decimals.
+double lossLineAmount(const common::RunState& state, double price, double quantity);
+
+struct LossLine {
+    QString product;
+    double quantity = 0;
+    posting::Batch batch;
+    QString note;
+};
+// Writes a line of the operator under the number at the warehouse cost of the product
+// (kc_cbj, 0 without a stock row) with the batch numbers in their stored form; answers its id,
+// or 0 without writing for a quantity of 0 or less (the line dialog says kLossBadQuantity).
+std::int64_t addLossLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind,
+                         const QString& number, const QString& operatorName, const QString& warehouse,
+                         const LossLine& line);
+// Changes a line's quantity (its amount follows at the captured price), batch and note;
+// false when the quantity is 0 or less.
+bool changeLossLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind, std::int64_t id,
+                    const LossLine& line);
+
+// ---- the picker ------------------------------------------------------------------------------
+
+// The goods with a stock row in the document's warehouse (its stock shown, whatever its sign);
+// picked rows wait in jxc_tempspxf at the warehouse cost of the moment they were picked and go
+// to the document's line table, losses' or overflows'. A goods may be picked twice.
+class LossPickerVariant : public common::documents::PickerVariant {
+public:
+    explicit LossPickerVariant(bool overflow) : overflow_(overflow) {}
+    common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
+                                             const common::documents::PickerFilter& filter) const override;
+    common::documents::GoodsList::Columns listColumns() const override;
+    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
+    {
+        return false;
+    }
+    // Quantity 1 of the goods' first batch in stock by expiry text, or without batch numbers
+    // and dated today when none holds stock.
+    bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
+                  const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
+    common::documents::TransferTarget transfer(const common::RunState& state) const override;
+    const DocStorage& scratch() const override { return common::documents::kBatchScratch; }
+    QString scratchListSql() const override;
+
+private:
+    bool overflow_;
+};
+// The variant of the document: by the number's prefix.
+const LossPickerVariant& lossPickerVariant(const QString& number);
+
+// A picked row of the operator in the scratch rows at the warehouse cost; 0 without writing
+// for a quantity of 0 or less.
+std::int64_t addLossScratchRow(db::TF_DataModule& dm, const common::RunState& state, const QString& warehouse,
+                               const QString& operatorName, const LossLine& line);
+bool changeLossScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const LossLine& line);
+
+// The goods' batches in stock in the warehouse, newest first.
+common::documents::Query lossBatchesQuery(const QString& product, const QString& warehouse);
+
+// ---- the query page ----------------------------------------------------------------------------
+
+enum class LossView {
+    Documents,   // "单据表": one row per approved document
+    Summary,     // "汇总表": one row per goods with its summed quantity
+    Details,     // "明细表": every line
+};
+
+struct LossSearch {
+    bool overflow = false;
+    LossView view = LossView::Documents;
+    QString from;            // "yyyy-MM-dd"
+    QString to;              // the end day; " 23:59:59" is added
+    QString key;             // the number, or the header note (documents) / line note (summary, details)
+    QString warehouse;       // "" every warehouse
+    QString staff;           // "" every handler
+    bool countLossesOnly = false;   // losses noted exactly "盘点库存报损" only; else they are left out of the summary
+};
+// Approved documents of the kind in the view's rows, restricted to the operator's warehouses
+// where he is bound to some.
+common::documents::Query lossQuery(const common::RunState& state, const LossSearch& search);
+// The lines of the goods under the summary's filters (without the count-note rule), newest
+// document first.
+common::documents::Query lossGoodsLinesQuery(const common::RunState& state, const LossSearch& search,
+                                             const QString& product);
+
+}  // namespace stock

@@ -1,0 +1,99 @@
+#pragma once
+// The stock query's small dialogs: the find dialog "查找" (TF_Kccx_Cx), whose warehouse,
+// supplier and stock condition filter the stock list, and the batch stock of one product
+// "商品批次信息" (TF_Kccx_Pc), which the stock alarm opens too.
+
+#include "stock/stock_query.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace common {
+struct RunState;
+}
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace ui {
+class DataGrid;
+class NumberEdit;
+}
+namespace statistics {
+class PartyPicker;
+}
+
+namespace stock {
+
+// The warehouses of jxc_ckxx by id with "所有仓库" (code "-1") first where asked; an operator
+// bound to warehouses sees only his. The first item is selected.
+void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
+                         bool allWhenBound);
+
+class TF_Kccx_Cx : public QDialog {
+    Q_OBJECT
+public:
+    TF_Kccx_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    ~TF_Kccx_Cx() override;
+
+    QComboBox* comCk;           // "仓库名称："
+    QLineEdit* tGhs;            // "供货商："
+    QPushButton* btnGhs;
+    statistics::PartyPicker* picker;
+    QComboBox* comOp;           // "", "=", ">=", ...
+    ui::NumberEdit* tNum;
+    QPushButton* btnOk;         // "确定(F5)"
+    QPushButton* btnExit;       // "退出(Esc)"
+
+    void FormActivate();
+    void btnOkClick();
+    void btnOk2Click();         // the supplier list's choice
+    void tGhsKeyUp();
+
+    // The chosen warehouse's code ("-1" for all) and the filters on the stock list.
+    QString warehouse() const;
+    void applyTo(StockListFilter& filter) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+};
+
+class TF_Kccx_Pc : public QDialog {
+    Q_OBJECT
+public:
+    // `warehouse` the code of the caller's warehouse ("-1" every one) and `warehouseName` the
+    // text its combo shows.
+    TF_Kccx_Pc(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& warehouse,
+               const QString& warehouseName, QWidget* parent = nullptr);
+    ~TF_Kccx_Pc() override;
+
+    QLabel* lSn;
+    QLabel* lName;
+    QLabel* lUnit;
+    QLabel* lSpec;
+    QLabel* lWarehouse;
+    ui::DataGrid* grid;
+
+    void FormActivate();
+    db::Dataset& batches() const { return batches_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    QString product_;
+    QString warehouse_;
+    db::Dataset& batches_;
+};
+
+}  // namespace stock
