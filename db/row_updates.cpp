@@ -1,5 +1,8 @@
 #include "db/row_updates.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace db {
 
 RowUpdates::RowUpdates(Connection& conn, QString table, QStringList columns)
@@ -60,6 +63,53 @@ void RowUpdates::write(Statement& st)
     st.reset();
     ids_.clear();
     figures_.clear();
+}
+
+RowInserts::RowInserts(Connection& conn, const QString& table, const QStringList& columns, QString row)
+    : conn_(conn), row_(std::move(row)), width_(int(row_.count(u'?')))
+{
+    QStringList names;
+    for (const QString& c : columns)
+        names << identifier(c);
+    head_ = QStringLiteral("insert into %1 (%2) values ").arg(identifier(table), names.join(u", "));
+    // Both engines take some 32,000 values in one statement; a batch stays well below that.
+    constexpr int kValuesPerStatement = 8000;
+    batch_ = std::clamp(kValuesPerStatement / std::max(width_, 1), 1, 500);
+    values_.reserve(size_t(batch_) * size_t(width_));
+}
+
+void RowInserts::add(const Params& values)
+{
+    if (int(values.size()) != width_)
+        throw std::invalid_argument("RowInserts: the row takes another number of values");
+    values_.insert(values_.end(), values.begin(), values.end());
+    if (++queued_ == batch_) {
+        if (!full_)
+            full_.emplace(conn_, statement(batch_));
+        write(*full_);
+    }
+}
+
+void RowInserts::flush()
+{
+    if (queued_ == 0)
+        return;
+    Statement rest(conn_, statement(queued_));
+    write(rest);
+}
+
+QString RowInserts::statement(int rows) const
+{
+    return head_ + QStringList(rows, row_).join(u", ");
+}
+
+void RowInserts::write(Statement& st)
+{
+    st.bind(values_);
+    st.step();
+    st.reset();
+    values_.clear();
+    queued_ = 0;
 }
 
 }  // namespace db

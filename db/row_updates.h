@@ -34,4 +34,33 @@ private:
     std::optional<Statement> full_;
 };
 
+// Inserts many rows into one table, a batch of rows per statement, for the same reason: a fill
+// of a million rows one insert at a time pays a million round trips on the server. The
+// statement is insert into <table> (<columns>) values <row>, <row>, ...; `row` is the
+// parenthesised values of one row, a ? for each value add() is given and literals for the
+// rest. Table, columns and row come from the caller's code, never from input.
+class RowInserts {
+public:
+    RowInserts(Connection& conn, const QString& table, const QStringList& columns, QString row);
+
+    // Queues one row's values (as many as `row` has ?); written when a batch is full.
+    void add(const Params& values);
+    // Writes what is queued.
+    void flush();
+    int rowsPerStatement() const { return batch_; }
+
+private:
+    QString statement(int rows) const;
+    void write(Statement& st);
+
+    Connection& conn_;
+    QString head_;
+    QString row_;
+    int width_ = 0;
+    int batch_ = 1;
+    int queued_ = 0;
+    Params values_;
+    std::optional<Statement> full_;
+};
+
 }  // namespace db

@@ -86,15 +86,36 @@ LedgerSide makePayable()
 }
 
 // The last ledger row of every party of the kind with k_rq `op` the bound: k_ghskh, id,
-// k_ljje, gl_djh, k_note. Binds the kind and the bound.
+// k_ljje, gl_djh, k_note. Per party the latest date first, then the greatest id on it, both
+// read from the index on (party, kind, date, id). Binds the kind and the bound, then the kind
+// twice.
 QString lastRows(const QString& op, const LedgerSide& side, const QString& bound, db::Params& params)
 {
     params.push_back(side.kind);
     params.push_back(bound);
-    return QStringLiteral("(select k_ghskh, id, k_ljje, gl_djh, k_note from (select k_ghskh, id, k_ljje, gl_djh, k_note, "
-                          "row_number() over (partition by k_ghskh order by k_rq desc, id desc) as rn "
-                          "from jxc_ysyfk where k_type=? and k_rq")
-           + op + QStringLiteral("?) lr where rn=1)");
+    params.push_back(side.kind);
+    params.push_back(side.kind);
+    return QStringLiteral("(select l.k_ghskh, l.id, l.k_ljje, l.gl_djh, l.k_note from jxc_ysyfk l join (select k_ghskh, "
+                          "max(k_rq) as mrq from jxc_ysyfk where k_type=? and k_rq")
+           + op
+           + QStringLiteral("? group by k_ghskh) m on m.k_ghskh=l.k_ghskh and l.k_rq=m.mrq where l.k_type=? and "
+                            "l.id=(select max(x.id) from jxc_ysyfk x where x.k_ghskh=l.k_ghskh and x.k_type=? and "
+                            "x.k_rq=m.mrq))");
+}
+
+// The same for the staff member's view of the opening: per party the latest date before the
+// bound with a row of that member, and on that date the row of greatest id, whoever handled it.
+// Binds the kind, the bound, the member and the kind again.
+QString staffLastRows(const LedgerSide& side, const QString& bound, const QString& staff, db::Params& params)
+{
+    params.push_back(side.kind);
+    params.push_back(bound);
+    params.push_back(staff);
+    params.push_back(side.kind);
+    return QStringLiteral("(select k_ghskh, id, k_ljje, gl_djh, k_note from (select d.k_ghskh, d.id, d.k_ljje, d.gl_djh, "
+                          "d.k_note, row_number() over (partition by d.k_ghskh order by d.id desc) as rn from jxc_ysyfk d "
+                          "join (select k_ghskh, max(k_rq) as k_rq from jxc_ysyfk where k_type=? and k_rq<? and u_sn=? "
+                          "group by k_ghskh) m on m.k_ghskh=d.k_ghskh and m.k_rq=d.k_rq where d.k_type=?) lr where rn=1)");
 }
 
 // The parties the operator may see, on the party table aliased p.
@@ -218,7 +239,8 @@ Query ledgerDocumentQuery(const LedgerSide& side, const common::RunState& state,
 Query ledgerSummaryQuery(const LedgerSide& side, const common::RunState& state, const LedgerSearch& s)
 {
     db::Params params;
-    const QString opening = lastRows(QStringLiteral("<"), side, fromText(s), params);
+    const QString opening = allStaff(s) ? lastRows(QStringLiteral("<"), side, fromText(s), params)
+                                        : staffLastRows(side, fromText(s), s.staff, params);
     const QString wfje = QStringLiteral("coalesce(max(o.k_ljje),0)+sum(a.k_yfje)-sum(a.k_sfje)");
     QString sql = QStringLiteral("select ") + partyColumns(side)
                   + QStringLiteral(", a.k_ghskh as k_ghskh, sum(a.k_yfje) as yfje, sum(a.k_sfje) as sfje, "
@@ -389,12 +411,17 @@ QStringList allPartyCodes(db::TF_DataModule& dm, const QString& table, const QSt
     return codes;
 }
 
-void recomputeLedger(db::TF_DataModule& dm, const LedgerSide& side, const QString& party, const QString& fromDate)
+void recomputeLedger(db::TF_DataModule& dm, const LedgerSide& side, const QString& party, const QString& fromDate,
+                     const LedgerProgress& progress)
 {
     db::Transaction tx(dm.ADOConn);
     const QStringList parties = party.isEmpty() ? allPartyCodes(dm, side.partyTable, side.partyCode) : QStringList{party};
-    for (const QString& p : parties)
-        posting::recalcPartyBalances(dm, p, side.kind, fromDate);
+    const int total = int(parties.size());
+    for (int i = 0; i < total; ++i) {
+        posting::recalcPartyBalances(dm, parties[i], side.kind, fromDate);
+        if (progress)
+            progress(i + 1, total);
+    }
     tx.commit();
 }
 

@@ -10,6 +10,7 @@
 #include "common/documents/document_rules.h"
 
 #include <QDate>
+#include <functional>
 #include <optional>
 
 namespace common {
@@ -73,8 +74,10 @@ std::optional<QString> partyFilterCode(db::TF_DataModule& dm, const LedgerSide& 
 QStringList allPartyCodes(db::TF_DataModule& dm, const QString& table, const QString& codeColumn);
 
 // Recomputes the running balances of one party (or, with "", of every party, forbidden ones
-// included) from the date; all or nothing.
-void recomputeLedger(db::TF_DataModule& dm, const LedgerSide& side, const QString& party, const QString& fromDate);
+// included) from the date; all or nothing. `progress` hears how many parties are done of how many.
+using LedgerProgress = std::function<void(int done, int total)>;
+void recomputeLedger(db::TF_DataModule& dm, const LedgerSide& side, const QString& party, const QString& fromDate,
+                     const LedgerProgress& progress = {});
 
 // The party's newest running balance up to the end date ("" party: the sum over all parties);
 // 0 before the first row.

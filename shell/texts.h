@@ -24,4 +24,36 @@ inline constexpr char16_t kAllWarehouses[] = u"所有仓库";
 inline constexpr char16_t kAllCustomers[] = u"全部客户";
 inline constexpr char16_t kCountSuffix[] = u" 条";
 
+// The operator log view.
+inline constexpr char16_t kNoRightPrefix[] = u"您没有权限进行";
+inline constexpr char16_t kClearLogRight[] = u"清除日志！";
+inline constexpr char16_t kClearLogQuestion[] = u"将清除所有日志，并不能恢复，确认清除吗？";
+
+// Account sets.
+inline constexpr char16_t kSetNameRequired[] = u"帐套名称必须填写！";
+inline constexpr char16_t kDefaultSetUndeletable[] = u"默认帐套不能删除！";
+inline constexpr char16_t kBuiltInSetUndeletable[] = u"系统内置帐套不能删除！";
+inline constexpr char16_t kDeleteSetQuestion[] =
+    u"删除帐套后，该帐套所包含的数据也将一起被删除，\r\n\r\n确定要删除所选的帐套信息吗？";
+inline constexpr char16_t kRestoreSetInUse[] =
+    u"该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\r\n\r\n打开“备份恢复数据”窗口进行恢复操作！";
+inline constexpr char16_t kBackupPathRequired[] = u"备份路径必须填写！";
+inline constexpr char16_t kRestorePathRequired[] = u"恢复路径必须填写！";
+inline constexpr char16_t kBackupDone[] = u"备份完成！";
+inline constexpr char16_t kRestoreDone[] = u"恢复完成！";
+inline constexpr char16_t kBackupFailed[] = u"备份失败，";
+inline constexpr char16_t kRestoreFailed[] = u"恢复失败，";
+inline constexpr char16_t kSetFileUnsafe[] = u"帐套的数据库文件名无效，不能操作该文件！";
+inline constexpr char16_t kCreateSetFailed[] = u"帐套未能建立，";
+inline constexpr char16_t kBuiltInSetCode[] = u"100001";
+
+// Data settlement.
+inline constexpr char16_t kCarriedMark[] = u"数据结算结转";
+inline constexpr char16_t kSettledAgainSuffix[] = u"日期已经结算过了，还要重新结算吗？";
+inline constexpr char16_t kSettleQuestionHead[] = u"数据结算前将备份数据库。\r\n\r\n结算日期【";
+inline constexpr char16_t kSettleQuestionTail[] = u"】及之前的所有数据将被删除。\r\n\r\n您确定要进行数据结算吗！";
+inline constexpr char16_t kSettleBackupDone[] = u"备份成功！备份文件保存在：";
+inline constexpr char16_t kSettleDone[] = u"结算完成！";
+inline constexpr char16_t kSettleBackupMark[] = u"(数据结算)";
+
 }  // namespace shell

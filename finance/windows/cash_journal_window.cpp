@@ -40,18 +40,30 @@ void fillAccounts(QComboBox* combo, db::TF_DataModule& dm)
     combo->setCurrentIndex(0);
 }
 
-// Dates with their menu, the account and the key of a page.
-void setUpFilters(ui::ListPage* p, QComboBox* account, const char* from, const char* to, const char* key)
+const TwoPageShape kShape{"TF_Xjyh",
+                          u"现金银行",
+                          u"现金银行",
+                          u"现金银行统计",
+                          u"Q_Xjyh2",
+                          u"Q_Dhxssp",
+                          u"Q_Xjyh1",
+                          14,
+                          ui::kXlsFilter,
+                          "xj_rq",
+                          {QStringLiteral("xj_je")},
+                          "xj_rq",
+                          {QStringLiteral("xj_je")},
+                          "xj_kmmc",
+                          {QStringLiteral("sfje"), QStringLiteral("ljje")}};
+
+// The account and the key of a page.
+void addAccountAndKey(ui::ListPage* p, QComboBox* account, const char* key)
 {
-    p->dateRange()->show();
-    p->dateRange()->fromEdit()->setObjectName(QLatin1String(from));
-    p->dateRange()->toEdit()->setObjectName(QLatin1String(to));
     p->searchRow()->insertWidget(0, new QLabel(QStringLiteral("账户名称："), p));
     p->searchRow()->insertWidget(1, account);
     p->searchLabel()->setText(QStringLiteral("查询内容："));
     p->searchEdit()->setObjectName(QLatin1String(key));
     p->searchEdit()->setPlaceholderText(QStringLiteral("单据号、单据类型、往来单位、备注信息进行查询"));
-    p->searchButton()->setText(QStringLiteral("查询(F2)"));
 }
 
 CashSearch searchOf(ui::ListPage* page, QComboBox* account)
@@ -62,28 +74,13 @@ CashSearch searchOf(ui::ListPage* page, QComboBox* account)
 }  // namespace
 
 TF_Xjyh::TF_Xjyh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent),
-      pages(new QTabWidget(this)),
-      entryPage(new ui::ListPage(this)),
-      statsPage(new ui::ListPage(this)),
-      summaryGrid(new ui::DataGrid(this)),
+    : TwoPageListWindow(dm, state, kShape, parent),
       comYhzh(new QComboBox(this)),
       comYhzh2(new QComboBox(this)),
-      rbDetail(new QRadioButton(QStringLiteral("明细表"), this)),
-      rbSummary(new QRadioButton(QStringLiteral("汇总表"), this)),
       btnCheck(nullptr),
       btnUnCheck(nullptr),
-      btnAccounts(nullptr),
-      dm_(dm),
-      state_(state),
-      pending_(dm.query(u"Q_Xjyh2")),
-      detail_(dm.query(u"Q_Dhxssp")),
-      summary_(dm.query(u"Q_Xjyh1"))
+      btnAccounts(nullptr)
 {
-    setObjectName(QStringLiteral("TF_Xjyh"));
-    setWindowTitle(QStringLiteral("现金银行"));
-    runDialog = [](QDialog& d) { return d.exec(); };
-    printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
     // The account set-up lives for one call.
     openAccounts = [this](QWidget* p) {
         TF_Yhzh accounts(dm_, state_, p);
@@ -92,13 +89,7 @@ TF_Xjyh::TF_Xjyh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     };
     buildEntry();
     buildStats();
-    pages->addTab(entryPage, QStringLiteral("现金银行"));
-    pages->addTab(statsPage, QStringLiteral("现金银行统计"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    resize(1100, 640);
-    connect(pages, &QTabWidget::currentChanged, this, [this](int page) { page == 0 ? searchPending() : searchStats(); });
-    new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+    setApproval(btnCheck, btnUnCheck, [this] { btnCheckClick(); }, [this] { btnUnCheckClick(); });
 }
 
 void TF_Xjyh::buildEntry()
@@ -113,10 +104,7 @@ void TF_Xjyh::buildEntry()
     btnCheck = add("btnCheck", u"审核", [this] { btnCheckClick(); });
     add("btnView", u"查看单据", [this] { btnViewClick(); });
     add("btnPrint", u"打印", [this] { printPending(); });
-    add("btnExport", u"导出", [this] {
-        if (!pending_.isEmpty())
-            entryPage->exportToExcel(QString::fromUtf16(ui::kXlsxOrXlsFilter));
-    });
+    add("btnExport", u"导出", [this] { exportPending(); });
     btnAccounts = add("btnQcjz", u"期初建账", [this] {
         if (openAccounts)
             openAccounts(this);
@@ -124,23 +112,14 @@ void TF_Xjyh::buildEntry()
     });
     add("btnExit", u"退出", [this] { reject(); });
 
-    setUpFilters(p, comYhzh, "tdate11", "tdate12", "tKey1");
-    connect(p->searchButton(), &QPushButton::clicked, this, &TF_Xjyh::searchPending);
-    connect(p->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Xjyh::searchPending);
+    setUpPage(p, "tdate11", "tdate12");
+    addAccountAndKey(p, comYhzh, "tKey1");
     p->grid()->setDataset(pending_, {col("xj_rq", u"日期"), col("gl_djh", u"单据号"), col("xj_dlx", u"单据类型"),
                                      col("xj_je", u"发生金额", true), col("xj_kmmc", u"账户名称"),
                                      col("ghs_name", u"往来单位"), col("u_name", u"经办人"), col("a_name", u"操作员"),
                                      col("xj_note", u"备注"), col("id", u"id", false, true),
                                      col("xj_ljje", u"期末余额", true, true), col("ck_name", u"ck_name", false, true)});
     connect(p->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
-    auto* menu = new QMenu(this);
-    menu->addAction(QStringLiteral("审核(&Z)"), this, &TF_Xjyh::btnCheckClick);
-    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this, menu](const QPoint& at) {
-        if (!pending_.isEmpty()) {
-            menu->actions().front()->setEnabled(btnCheck->isEnabled());
-            menu->popup(at);
-        }
-    });
 }
 
 void TF_Xjyh::buildStats()
@@ -150,24 +129,13 @@ void TF_Xjyh::buildStats()
     btnUnCheck = add("btnUnCheck", u"取消审核", [this] { btnUnCheckClick(); });
     add("btnRecalc", u"重新计算", [this] { btnRecalcClick(); });
     add("btnPrint2", u"打印", [this] { printStats(); });
-    add("btnExport2", u"导出", [this] {
-        const bool summed = rbSummary->isChecked();
-        if ((summed ? summary_ : detail_).isEmpty())
-            return;
-        if (summed)
-            ui::exportGrid(*summaryGrid, this, QString::fromUtf16(ui::kXlsFilter));
-        else
-            statsPage->exportToExcel(QString::fromUtf16(ui::kXlsFilter));
-    });
+    add("btnExport2", u"导出", [this] { exportStats(); });
     add("btnExit2", u"退出", [this] { reject(); });
 
-    setUpFilters(p, comYhzh2, "tdate21", "tdate22", "tKey2");
+    setUpPage(p, "tdate21", "tdate22");
+    addAccountAndKey(p, comYhzh2, "tKey2");
     p->searchRow()->addWidget(rbDetail);
     p->searchRow()->addWidget(rbSummary);
-    connect(p->searchButton(), &QPushButton::clicked, this, &TF_Xjyh::searchStats);
-    connect(p->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Xjyh::searchStats);
-    connect(rbDetail, &QRadioButton::clicked, this, [this] { showSummary(false); });
-    connect(rbSummary, &QRadioButton::clicked, this, [this] { showSummary(true); });
     p->grid()->setDataset(detail_, {col("xj_rq", u"日期"), col("gl_djh", u"单据号"), col("xj_dlx", u"单据类型"),
                                     col("xj_je", u"发生金额", true), col("xj_ljje", u"累计余额", true),
                                     col("xj_kmmc", u"账户名称"), col("ghs_name", u"往来单位"), col("u_name", u"经办人"),
@@ -176,87 +144,37 @@ void TF_Xjyh::buildStats()
                                     col("xj_chk", u"xj_chk", false, true)});
     summaryGrid->setDataset(summary_, {col("xj_kmmc", u"账户名称"), col("sfje", u"发生金额", true),
                                        col("ljje", u"累计余额", true)});
-    if (auto* layout = qobject_cast<QVBoxLayout*>(p->layout()))
-        layout->addWidget(summaryGrid, 1);
-    summaryGrid->hide();
-    auto* menu = new QMenu(this);
-    menu->addAction(QStringLiteral("取消审核(&Z)"), this, &TF_Xjyh::btnUnCheckClick);
-    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this, menu](const QPoint& at) {
-        if (!detail_.isEmpty()) {
-            menu->actions().front()->setEnabled(btnUnCheck->isEnabled());
-            menu->popup(at);
-        }
-    });
 }
 
-void TF_Xjyh::showEvent(QShowEvent* event)
+void TF_Xjyh::fillFilters()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
-}
-
-void TF_Xjyh::FormActivate()
-{
-    ui::applyFormFont(this, state_.formFontSize);
-    const QDate today = dm_.clock().today();
-    for (ui::ListPage* p : {entryPage, statsPage}) {
-        p->dateRange()->openOn(today);
-        p->searchEdit()->clear();
-    }
     fillAccounts(comYhzh, dm_);
     fillAccounts(comYhzh2, dm_);
+}
+
+void TF_Xjyh::activated()
+{
     btnAccounts->setVisible(bool(openAccounts));
-    {
-        const QSignalBlocker quiet(pages);
-        pages->setCurrentIndex(1);
-    }
-    rbDetail->setChecked(true);
-    showSummary(false);
-    applyRights();
 }
 
-void TF_Xjyh::applyRights()
+common::documents::Query TF_Xjyh::pendingQuery() const
 {
-    const bool may = common::hasRight(dm_, state_, u"rcgl", 14);
-    btnCheck->setEnabled(may);
-    btnUnCheck->setEnabled(may);
+    return pendingCashQuery(searchOf(entryPage, comYhzh));
 }
 
-void TF_Xjyh::showSummary(bool on)
-{
-    statsPage->grid()->setVisible(!on);
-    summaryGrid->setVisible(on);
-    searchStats();
-}
-
-void TF_Xjyh::searchPending()
-{
-    try {
-        const auto [sql, params] = pendingCashQuery(searchOf(entryPage, comYhzh));
-        dm_.openQuery(pending_, sql, params);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-    footer(entryPage->grid(), pending_, {QStringLiteral("xj_je")}, u"xj_rq");
-}
-
-void TF_Xjyh::searchStats()
+common::documents::Query TF_Xjyh::statsQuery(bool summed) const
 {
     const CashSearch s = searchOf(statsPage, comYhzh2);
-    try {
-        if (rbSummary->isChecked()) {
-            const auto [sql, params] = cashSummaryQuery(s);
-            dm_.openQuery(summary_, sql, params);
-            footer(summaryGrid, summary_, {QStringLiteral("sfje"), QStringLiteral("ljje")}, u"xj_kmmc");
-        } else {
-            const auto [sql, params] = approvedCashQuery(s);
-            dm_.openQuery(detail_, sql, params);
-            footer(statsPage->grid(), detail_, {QStringLiteral("xj_je")}, u"xj_rq");
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    return summed ? cashSummaryQuery(s) : approvedCashQuery(s);
+}
+
+common::PrintResult TF_Xjyh::printRows(ListPrint list, db::Dataset& rows, const QDate& from, const QDate& to,
+                                       report::ReportOutput& output)
+{
+    const CashList kind = list == ListPrint::Pending  ? CashList::Pending
+                          : list == ListPrint::Detail ? CashList::Detail
+                                                      : CashList::Summary;
+    return printCashList(dm_, kind, rows, from, to, output);
 }
 
 void TF_Xjyh::addMovement(CashKind kind)
@@ -361,12 +279,6 @@ void TF_Xjyh::btnRecalcClick()
     searchStats();
 }
 
-void TF_Xjyh::report(const common::PrintResult& result)
-{
-    if (!result.ok())
-        ui::notice(result.message, this);
-}
-
 void TF_Xjyh::setPrinPara(std::int64_t rowId)
 {
     const auto output = printOutput(this);
@@ -379,39 +291,6 @@ void TF_Xjyh::btnViewClick()
     std::int64_t id = 0;
     if (currentPending(number, id))
         setPrinPara(id);
-}
-
-void TF_Xjyh::printPending()
-{
-    if (pending_.isEmpty())
-        return;
-    const auto output = printOutput(this);
-    report(printCashList(dm_, CashList::Pending, pending_, entryPage->dateRange()->from(),
-                         entryPage->dateRange()->to(), *output));
-}
-
-void TF_Xjyh::printStats()
-{
-    const bool summed = rbSummary->isChecked();
-    db::Dataset& rows = summed ? summary_ : detail_;
-    if (rows.isEmpty())
-        return;
-    const auto output = printOutput(this);
-    report(printCashList(dm_, summed ? CashList::Summary : CashList::Detail, rows, statsPage->dateRange()->from(),
-                         statsPage->dateRange()->to(), *output));
-}
-
-bool TF_Xjyh::FormKeyDown(QKeyEvent& key)
-{
-    if (key.key() == Qt::Key_F2) {
-        pages->currentIndex() == 0 ? searchPending() : searchStats();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace finance

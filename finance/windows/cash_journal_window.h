@@ -4,55 +4,26 @@
 // per account (cancelled, recomputed, printed).
 
 #include "finance/cash_journal.h"
-
-#include <QDialog>
-#include <functional>
-#include <memory>
+#include "finance/windows/two_page_window.h"
 
 class QComboBox;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-
-namespace report {
-class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
-}
 
 namespace finance {
 
-class TF_Xjyh : public QDialog {
+class TF_Xjyh : public TwoPageListWindow {
     Q_OBJECT
 public:
     TF_Xjyh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    std::function<int(QDialog&)> runDialog;
-    std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
     // Opens the account set-up (TF_Yhzh); the button stays hidden without it.
     std::function<void(QWidget*)> openAccounts;
 
-    QTabWidget* pages;
-    ui::ListPage* entryPage;
-    ui::ListPage* statsPage;
-    ui::DataGrid* summaryGrid;
     QComboBox* comYhzh;
     QComboBox* comYhzh2;
-    QRadioButton* rbDetail;
-    QRadioButton* rbSummary;
     QPushButton* btnCheck;
     QPushButton* btnUnCheck;
     QPushButton* btnAccounts;
 
-    db::Dataset& pending() const { return pending_; }
-    db::Dataset& detail() const { return detail_; }
-    db::Dataset& summary() const { return summary_; }
-
-    void FormActivate();
-    void searchPending();
-    void searchStats();
     void addMovement(CashKind kind);
     void btnModiClick();
     void btnDelClick();
@@ -60,28 +31,21 @@ public:
     void btnUnCheckClick();
     void btnRecalcClick();
     void btnViewClick();
-    void printPending();
-    void printStats();
     void checkDj(const QString& number);
     void setPrinPara(std::int64_t rowId);
-    bool FormKeyDown(QKeyEvent& key);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void fillFilters() override;
+    void activated() override;
+    common::documents::Query pendingQuery() const override;
+    common::documents::Query statsQuery(bool summed) const override;
+    common::PrintResult printRows(ListPrint list, db::Dataset& rows, const QDate& from, const QDate& to,
+                                  report::ReportOutput& output) override;
 
 private:
     void buildEntry();
     void buildStats();
     bool currentPending(QString& number, std::int64_t& id) const;
-    void applyRights();
-    void showSummary(bool on);
-    void report(const common::PrintResult& result);
-
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& pending_;
-    db::Dataset& detail_;
-    db::Dataset& summary_;
 };
 
 }  // namespace finance

@@ -4,54 +4,24 @@
 // summed per type and department (cancelled, printed).
 
 #include "finance/expenses.h"
-
-#include <QDialog>
-#include <functional>
-#include <memory>
+#include "finance/windows/two_page_window.h"
 
 class QComboBox;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-
-namespace report {
-class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
-}
 
 namespace finance {
 
-class TF_Fyjsr : public QDialog {
+class TF_Fyjsr : public TwoPageListWindow {
     Q_OBJECT
 public:
     TF_Fyjsr(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    std::function<int(QDialog&)> runDialog;
-    std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
-
-    QTabWidget* pages;
-    ui::ListPage* entryPage;
-    ui::ListPage* statsPage;
-    ui::DataGrid* summaryGrid;
     QComboBox* comFylx;
     QComboBox* comDept;
     QComboBox* comFylx2;
     QComboBox* comDept2;
-    QRadioButton* rbDetail;
-    QRadioButton* rbSummary;
     QPushButton* btnCheckAll;
     QPushButton* btnUnCheck;
 
-    db::Dataset& pending() const { return pending_; }
-    db::Dataset& detail() const { return detail_; }
-    db::Dataset& summary() const { return summary_; }
-
-    void FormActivate();
-    void searchPending();
-    void searchStats();
     void addRow(ExpenseKind kind);
     void btnModiClick();
     void btnDelClick();
@@ -59,29 +29,21 @@ public:
     void btnCheckAllClick();
     void btnUnCheckClick();
     void btnViewClick();
-    void printPending();
-    void printStats();
     void checkDj(const QString& number);
     void setPrinPara(std::int64_t rowId);
-    bool FormKeyDown(QKeyEvent& key);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void fillFilters() override;
+    common::documents::Query pendingQuery() const override;
+    common::documents::Query statsQuery(bool summed) const override;
+    common::PrintResult printRows(ListPrint list, db::Dataset& rows, const QDate& from, const QDate& to,
+                                  report::ReportOutput& output) override;
 
 private:
     void buildEntry();
     void buildStats();
     void runEntryDialog(ExpenseKind kind, std::int64_t rowId);
     ExpenseSearch searchOf(ui::ListPage* page, QComboBox* type, QComboBox* department) const;
-    void applyRights();
-    void showSummary(bool on);
-    void report(const common::PrintResult& result);
-
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& pending_;
-    db::Dataset& detail_;
-    db::Dataset& summary_;
 };
 
 }  // namespace finance

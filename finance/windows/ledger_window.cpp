@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -467,6 +468,7 @@ LedgerRecomputeDialog::LedgerRecomputeDialog(db::TF_DataModule& dm, const Ledger
     : QDialog(parent),
       btnOK(new QPushButton(QStringLiteral("确定(F5)"), this)),
       btnCancel(new QPushButton(QStringLiteral("退出(Esc)"), this)),
+      progressBar(new QProgressBar(this)),
       dm_(dm),
       side_(side),
       party_(partyCode),
@@ -490,6 +492,10 @@ LedgerRecomputeDialog::LedgerRecomputeDialog(db::TF_DataModule& dm, const Ledger
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(group);
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
+    progressBar->hide();
+    layout->addWidget(progressBar);
     layout->addLayout(ui::dialogButtonRow({btnOK, btnCancel}));
     connect(btnOK, &QPushButton::clicked, this, &LedgerRecomputeDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -501,9 +507,17 @@ void LedgerRecomputeDialog::btnOKClick()
         reject();
         return;
     }
+    btnOK->setEnabled(false);
+    progressBar->show();
     try {
-        recomputeLedger(dm_, side_, party_, from_);
+        // Painted at once: the recompute holds the thread until it is done.
+        recomputeLedger(dm_, side_, party_, from_, [this](int done, int total) {
+            progressBar->setRange(0, total);
+            progressBar->setValue(done);
+            progressBar->repaint();
+        });
     } catch (const std::exception& e) {
+        btnOK->setEnabled(true);
         ui::showError(e, this);
         reject();
         return;

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -98,6 +99,7 @@ public:
                           const QString& partyCode, const QString& fromDate, QWidget* parent = nullptr);
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QProgressBar* progressBar;   // shown while the recompute runs
     void btnOKClick();
     bool recomputed() const { return done_; }
 

@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
@@ -197,6 +199,21 @@ void StatChart::drawPie(const db::Dataset& rows, const QString& labelField, cons
     }
     c->addSeries(series);
     setChart(c);
+}
+
+void StatChart::drawValuePie(const db::Dataset& rows, const QString& labelField, const QString& valueField,
+                             const QString& title)
+{
+    drawPie(rows, labelField, valueField, title, false, true);
+    auto* series = static_cast<QPieSeries*>(chart()->series().constFirst());
+    const QList<QLegendMarker*> markers = chart()->legend()->markers(series);
+    const int label = rows.fieldIndex(labelField);
+    for (int r = 0; r < int(series->slices().size()); ++r) {
+        QPieSlice* slice = series->slices().at(r);
+        slice->setLabel(QString::number(slice->value(), 'f', 2));
+        if (r < markers.size())
+            markers.at(r)->setLabel(rows.text(r, label));
+    }
 }
 
 void StatChart::drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField,

@@ -79,6 +79,9 @@ public:
     // A pie; its slices labelled "label percentage" or only with the percentage.
     void drawPie(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title,
                  bool withLabels, bool legend);
+    // A pie with the legend naming the slices and each slice marked with its value.
+    void drawValuePie(const db::Dataset& rows, const QString& labelField, const QString& valueField,
+                      const QString& title);
     // A line of pen width 2 with the values marked at the points, legend hidden.
     void drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title);
 };

@@ -226,3 +226,24 @@ TEST(RowUpdates, FullBatchesAndTheRestEachGetTheirRows)
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from t where a=id*0.5 and b=-id")), QString::number(kRows));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select a from t where id=?"), {kRows + 1}), QStringLiteral("-1"));
 }
+
+// Full batches and a last one that is not: every row lands once with its own values beside the
+// row's literals, in the order given; a row with too few values is refused before it is queued.
+TEST(RowInserts, FullBatchesAndTheRestLandInOrder)
+{
+    TestDatabase t;
+    auto& dm = t.dm();
+    dm.execSql(testing_support::createTableSql("t", "k varchar(20), a numeric(28,8), tag varchar(10)"));
+    db::Transaction tx(dm.ADOConn);
+    db::RowInserts inserts(dm.ADOConn, QStringLiteral("t"), {QStringLiteral("k"), QStringLiteral("a"), QStringLiteral("tag")},
+                           QStringLiteral("(?, ?, 'fill')"));
+    const int rows = 2 * inserts.rowsPerStatement() + 17;
+    for (int i = 0; i < rows; ++i)
+        inserts.add({QStringLiteral("K%1").arg(i), i * 0.25});
+    EXPECT_THROW(inserts.add({QStringLiteral("short")}), std::invalid_argument);
+    inserts.flush();
+    tx.commit();
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from t where tag='fill' and k='K' || cast(id - 1 as varchar(20)) and a=(id - 1) * 0.25")),
+              QString::number(rows));
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from t")), QString::number(rows));
+}

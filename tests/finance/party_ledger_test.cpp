@@ -107,6 +107,15 @@ TEST(PartyLedger, SummaryOpeningPeriodAndClosing)
               (QStringList{"100001 100 50 30 120", "K00002 40 0 0 40"}));
     s.staff = kStaff;   // a staff member: only his rows, no parties without rows
     EXPECT_EQ(d.list(finance::ledgerSummaryQuery(kh, d.state, s), fields), QStringList{"100001 100 0 30 70"});
+
+    // The member's opening is taken on the latest earlier date he has a row, from the row of
+    // greatest id on that date, whoever handled it.
+    const QString member = QStringLiteral("200002");
+    s.staff = member;
+    EXPECT_EQ(d.list(finance::ledgerSummaryQuery(kh, d.state, s), fields), QStringList{"100001 0 50 0 50"});
+    d.row(kParty, "YS24011010001", "2024-01-10", "YS", 5, 0, member);
+    d.row(kParty, "SK24011010001", "2024-01-10", "SK", 0, 2, kStaff);
+    EXPECT_EQ(d.list(finance::ledgerSummaryQuery(kh, d.state, s), fields), QStringList{"100001 3 50 0 53"});
 }
 
 TEST(PartyLedger, DetailBetweenPreviousAndClosingRows)
@@ -159,7 +168,10 @@ TEST(PartyLedger, RecomputeOnePartyFromTheStartAndStatementBalance)
               (QStringList{"999", "1049", "1019", "1029"}))
         << "rows before the start keep their balance";
     EXPECT_EQ(d.value(QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=?"), {kOther}), u"999");
-    finance::recomputeLedger(d.dm(), kh, {}, QStringLiteral("2000-01-01"));
+    QStringList heard;
+    finance::recomputeLedger(d.dm(), kh, {}, QStringLiteral("2000-01-01"),
+                             [&](int done, int total) { heard << QStringLiteral("%1/%2").arg(done).arg(total); });
+    EXPECT_EQ(heard, (QStringList{"1/2", "2/2"})) << "every party, forbidden ones included, reported as done";
     EXPECT_EQ(d.value(QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=?"), {kOther}), u"40");
 
     // Two rows on the latest date: the greater id wins.

@@ -3,13 +3,13 @@
 #include "db/errors.h"
 #include "db/schema/all_tables.h"
 #include "db/schema/schema.h"
+#include "db/server_settings.h"
 #include "db/table.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QRandomGenerator>
-#include <QSettings>
 
 #include <stdexcept>
 
@@ -19,27 +19,7 @@ namespace {
 
 db::ServerAddress serverAt(const QString& name)
 {
-    db::ServerAddress a;
-    a.host = qEnvironmentVariable("CORVANE_TEST_PGHOST", QStringLiteral("127.0.0.1"));
-    a.port = qEnvironmentVariableIntValue("CORVANE_TEST_PGPORT");
-    if (a.port == 0)
-        a.port = 5432;
-    a.user = qEnvironmentVariable("CORVANE_TEST_PGUSER", QStringLiteral("corvane_test"));
-    a.password = qEnvironmentVariable("CORVANE_TEST_PGPASSWORD");
-    a.name = name;
-    return a;
-}
-
-void writeIni(const QString& folder, const db::ServerAddress& a)
-{
-    QSettings ini(folder + QStringLiteral("corvane.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("database/engine"), QStringLiteral("postgresql"));
-    ini.setValue(QStringLiteral("database/host"), a.host);
-    ini.setValue(QStringLiteral("database/port"), a.port);
-    ini.setValue(QStringLiteral("database/name"), a.name);
-    ini.setValue(QStringLiteral("database/user"), a.user);
-    ini.setValue(QStringLiteral("database/password"), a.password);
-    ini.sync();
+    return db::serverAddressFromEnvironment("CORVANE_TEST_", name);
 }
 
 // The maintenance database of the cluster, where databases are made and dropped.
@@ -88,7 +68,7 @@ void makeTemplate(Maintenance& m, TestDatabase::Tables tables, const QString& na
                        .arg(building));
             {
                 QTemporaryDir dir;
-                writeIni(dir.path() + u'/', serverAt(building));
+                db::writeServerSettings(dir.path() + u'/', serverAt(building));
                 db::TF_DataModule dm(dir.path() + u'/');
                 dm.setClock(std::make_unique<db::FixedClock>(kNow));
                 dm.DataModuleCreate();
@@ -145,7 +125,7 @@ TestDatabase::TestDatabase(Tables tables)
         serverName_ = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid())
                           .arg(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 0, 16);
         m.exec(QStringLiteral("create database %1 template %2").arg(serverName_, source));
-        writeIni(folder(), serverAt(serverName_));
+        db::writeServerSettings(folder(), serverAt(serverName_));
     } else {
         db::Connection create;
         create.open(databasePath(), db::OpenMode::ReadWriteCreate);
