@@ -21,7 +21,7 @@ const QString kGift = QStringLiteral("'%(赠品)'");
 class Pieces {
 public:
     explicit Pieces(const CommissionRequest& r) : r_(r) {}
-    void period(SqlBuilder& b, const QString& field) const { addSalesDates(b, field, r_.from, r_.to); }
+    void period(SqlBuilder& b, const QString& field) const { addSalesPeriod(b, field, r_.from, r_.to); }
     void warehouse(SqlBuilder& b) const
     {
         if (!r_.boundOperator.isEmpty())
@@ -45,6 +45,11 @@ public:
     const CommissionRequest& r_;
 };
 
+bool wantsKind(const CommissionRequest& r, int kind)
+{
+    return r.kindIndex == 0 || r.kindIndex == kind;
+}
+
 void exec(db::TF_DataModule& dm, const SqlBuilder& b)
 {
     const Query q = b.query();
@@ -52,22 +57,22 @@ void exec(db::TF_DataModule& dm, const SqlBuilder& b)
 }
 
 // Kind 101 from the party ledger of approved sales or returns (`header` given) or of hand
-// entries and collections.
+// entries and collections. The party ledger comes first, read in one pass over the period.
 void salesAmountFromLedger(db::TF_DataModule& dm, const Pieces& p, const char* header, const char* status,
                            const char* warehouse)
 {
     SqlBuilder b;
     b.add(kInsert + QStringLiteral("select u.u_sn, max(u.u_name), ?, '101', sum(y.k_yfje), sum(y.k_sfje), 0, 0, 0, "
                                    "sum(y.k_sfje)*max(u.u_tc)*0.01, 0, max(u.u_tc), ? from jxc_ysyfk y "
-                                   "join jxc_user u on y.u_sn=u.u_sn"),
+                                   "cross join jxc_user u"),
           {t(u"业务员按销售额提成"), p.r_.operatorName});
     if (header) {
         b.add(QStringLiteral(" join ") + QLatin1String(header) + QStringLiteral(" h on y.gl_djh=h.gl_djh") +
               p.warehouseJoin(QStringLiteral("h.") + QLatin1String(warehouse)));
-        b.add(QStringLiteral(" where y.k_type='kh' and h.") + QLatin1String(status) + QStringLiteral("=1"));
+        b.add(QStringLiteral(" where y.u_sn=u.u_sn and y.k_type='kh' and h.") + QLatin1String(status) + QStringLiteral("=1"));
         p.warehouse(b);
     } else {
-        b.add(QStringLiteral(" where y.k_type='kh' and (y.k_djlx='YS' or y.k_djlx='SK')"));
+        b.add(QStringLiteral(" where y.u_sn=u.u_sn and y.k_type='kh' and (y.k_djlx='YS' or y.k_djlx='SK')"));
     }
     b.where(QStringLiteral("u.u_tcfs=0 and u.u_tc>0"));
     p.period(b, QStringLiteral("y.k_rq"));
@@ -77,7 +82,7 @@ void salesAmountFromLedger(db::TF_DataModule& dm, const Pieces& p, const char* h
 }
 
 // Kind 101 for goods with a commission class of their own: taken out of sales, added back
-// for returns (document lines).
+// for returns (document lines, read in one pass, each finding its header).
 void ownClassLines(db::TF_DataModule& dm, const Pieces& p, bool sales)
 {
     const QString amount = sales ? QStringLiteral("-sum(l.ls_zje)") : QStringLiteral("sum(l.th_zje)");
@@ -85,11 +90,11 @@ void ownClassLines(db::TF_DataModule& dm, const Pieces& p, bool sales)
     b.add(kInsert + QStringLiteral("select u.u_sn, max(u.u_name), ?, '101', %1, %1, 0, 0, 0, %1*max(u.u_tc)*0.01, 0, "
                                    "max(u.u_tc), ? from ")
                         .arg(amount) +
-              (sales ? QStringLiteral("jxc_lsxssp l join jxc_lsxsd h on l.gl_djh=h.gl_djh")
-                     : QStringLiteral("jxc_xsthsp l join jxc_xsthd h on l.gl_djh=h.gl_djh")) +
+              (sales ? QStringLiteral("jxc_lsxssp l cross join jxc_lsxsd h") : QStringLiteral("jxc_xsthsp l cross join jxc_xsthd h")) +
               QStringLiteral(" join jxc_goods g on l.g_sn=g.g_sn join jxc_user u on h.u_sn=u.u_sn") +
               p.warehouseJoin(QStringLiteral("h.ck_sn")) +
-              (sales ? QStringLiteral(" where h.ls_status=1") : QStringLiteral(" where h.th_status=1")) +
+              (sales ? QStringLiteral(" where l.gl_djh=h.gl_djh and h.ls_status=1")
+                     : QStringLiteral(" where l.gl_djh=h.gl_djh and h.th_status=1")) +
               QStringLiteral(" and g.g_tclb<>0 and u.u_tcfs=0 and u.u_tc>0"),
           {t(u"业务员按销售额提成"), p.r_.operatorName});
     if (sales)
@@ -103,11 +108,15 @@ void ownClassLines(db::TF_DataModule& dm, const Pieces& p, bool sales)
 
 // The stock-ledger rows a salesman sold (joined by name) of goods whose commission class
 // meets the condition.
+// The period covers most of the ledger, so the ledger comes first and is read in one pass (the
+// cross joins keep that order on the file engine), each row finding its salesman and goods.
 void ledgerRows(SqlBuilder& b, const Pieces& p, const QString& goodsClass)
 {
-    b.add(QStringLiteral(" from jxc_goodslist a join jxc_user u on a.u_name=u.u_name join jxc_goods g on a.g_sn=g.g_sn") +
+    b.add(QStringLiteral(" from jxc_goodslist a cross join jxc_user u cross join jxc_goods g") +
           p.warehouseJoin(QStringLiteral("a.ck_sn")) +
-          QStringLiteral(" where (a.gl_flag='xs' or a.gl_flag='xt') and g.g_tclb") + goodsClass);
+          QStringLiteral(" where a.u_name=u.u_name and a.g_sn=g.g_sn and (a.gl_flag='xs' or a.gl_flag='xt')"));
+    if (!goodsClass.isEmpty())
+        b.add(QStringLiteral(" and g.g_tclb") + goodsClass);
     p.period(b, QStringLiteral("a.gl_kdrq"));
     p.warehouse(b);
     p.salesman(b, QStringLiteral("u.u_sn"));
@@ -122,13 +131,20 @@ QString profitOf(bool till)
 
 // The rows that count for a salesman on profit: above his minimum unit margin, or all of
 // them without one. The till counts discount and gift rows through their own profit instead.
+QString profitCondition(const CommissionRequest& r)
+{
+    QString c = QStringLiteral("g.g_tclb=0 and u.u_tcfs=1 and u.u_tc>0 and (u.u_zdlr=0 or a.gl_dj-a.gl_cbj>u.u_zdlr)");
+    if (r.excludeGifts)
+        c += QStringLiteral(" and a.g_name not like ") + kGift;
+    if (r.till)
+        c += QStringLiteral(" and a.g_sn<>'00000000' and a.g_name not like ") + kGift;
+    return c;
+}
+
 void profitRows(SqlBuilder& b, const Pieces& p)
 {
-    ledgerRows(b, p, QStringLiteral("=0"));
-    b.where(QStringLiteral("u.u_tcfs=1 and u.u_tc>0 and (u.u_zdlr=0 or a.gl_dj-a.gl_cbj>u.u_zdlr)"));
-    p.gifts(b);
-    if (p.r_.till)
-        b.where(QStringLiteral("a.g_sn<>'00000000' and a.g_name not like ") + kGift);
+    ledgerRows(b, p, QString());
+    b.where(profitCondition(p.r_));
 }
 
 void salesAmountCommission(db::TF_DataModule& dm, const Pieces& p)
@@ -149,26 +165,9 @@ void salesAmountCommission(db::TF_DataModule& dm, const Pieces& p)
                {t(u"业务员按销售额提成欠款"), name, name});
 }
 
+// Kind 2001 from the 201 rows the ledger pass left.
 void profitCommission(db::TF_DataModule& dm, const Pieces& p)
 {
-    SqlBuilder b;
-    b.add(kInsert + QStringLiteral("select u.u_sn, max(u.u_name), ?, '201', 0, 0, sum(a.gl_lr), sum(") + profitOf(p.r_.till) +
-              QStringLiteral("), 0, 0, max(u.u_zdlr), max(u.u_tc), ?"),
-          {t(u"业务员按利润提成"), p.r_.operatorName});
-    profitRows(b, p);
-    b.add(QStringLiteral(" group by u.u_sn"));
-    exec(dm, b);
-    if (p.r_.till) {
-        SqlBuilder extra;
-        extra.add(kInsert + QStringLiteral("select u.u_sn, max(u.u_name), ?, '201', 0, 0, sum(a.gl_lr), sum(a.gl_lr), 0, 0, "
-                                           "max(u.u_zdlr), max(u.u_tc), ?"),
-                  {t(u"业务员按利润提成"), p.r_.operatorName});
-        ledgerRows(extra, p, QStringLiteral("=0"));
-        extra.where(QStringLiteral("a.gl_flag='xs' and u.u_tcfs=1 and u.u_tc>0 and (a.g_sn='00000000' or a.g_name like ") +
-                    kGift + u')');
-        extra.add(QStringLiteral(" group by u.u_sn"));
-        exec(dm, extra);
-    }
     const QString name = p.r_.operatorName;
     dm.execSql(kInsert + QStringLiteral("select h.g_sn, max(h.hz_txt1), ?, '2001', 0, 0, sum(h.hz_rksl), sum(h.hz_rkzje), 0, "
                                         "sum(h.hz_rkzje)*max(h.hz_glkczje)*0.01, max(u.u_zdlr), max(h.hz_glkczje), ? "
@@ -183,36 +182,108 @@ struct GoodsKind {
     const char16_t* text;
     const char* code;
     const char* goodsClass;
-    const char* summary;   // hz_kc, hz_kczje, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje
     const char* detail;    // gl_zje, gl_lr, gl_cbj, gl_zcb, u_tc, u_zdlr, tcje of a detail row
     bool gifts;            // the gift exclusion applies
 };
 const GoodsKind kGoodsKinds[] = {
-    {3, u"商品按件提成", "3001", "=1", "0, 0, 0, 0, sum(a.gl_sl), sum(a.gl_sl*g.g_tc)",
+    {3, u"商品按件提成", "3001", "=1",
      "a.gl_zje, 0 as gl_lr, a.gl_cbj, a.gl_zcb, g.g_tc as u_tc, 0 as u_zdlr, a.gl_sl*g.g_tc as tcje", true},
-    {4, u"商品按金额提成", "4001", "=2", "sum(a.gl_zje), sum(a.gl_zje), 0, 0, 0, sum(a.gl_zje*g.g_tc)*0.01",
+    {4, u"商品按金额提成", "4001", "=2",
      "a.gl_zje, a.gl_lr, a.gl_cbj, a.gl_zcb, g.g_tc as u_tc, 0 as u_zdlr, a.gl_zje*g.g_tc*0.01 as tcje", false},
-    {5, u"商品按利润提成", "5001", "=3", "0, 0, sum(a.gl_lr), sum(a.gl_lr), 0, sum(a.gl_lr*g.g_tc)*0.01",
+    {5, u"商品按利润提成", "5001", "=3",
      "a.gl_zje, a.gl_lr, a.gl_cbj, a.gl_zcb, g.g_tc as u_tc, 0 as u_zdlr, a.gl_lr*g.g_tc*0.01 as tcje", true},
 };
 
-void goodsCommission(db::TF_DataModule& dm, const Pieces& p, const GoodsKind& k)
+// A summary row the ledger pass writes per salesman: which rows count, and the figures of
+// hz_kc, hz_kczje, hz_rksl, hz_rkzje, hz_cksl, hz_ckzje (sums of the row expressions, "" for
+// 0; a percentage is taken of the sum), hz_glkc and hz_glkczje.
+struct LedgerRowKind {
+    QString text;
+    QString code;
+    QString condition;
+    QStringList sums;          // six row expressions
+    QList<bool> percentOfSum;  // per sum: times 0.01 after summing
+    QString glkc, glkczje;
+};
+
+QList<LedgerRowKind> ledgerRowKinds(const CommissionRequest& r)
 {
+    QList<LedgerRowKind> kinds;
+    const QString none;
+    const QList<bool> plain(6, false);
+    if (wantsKind(r, 2)) {
+        kinds.append({t(u"业务员按利润提成"), QStringLiteral("201"), profitCondition(r),
+                      {none, none, QStringLiteral("a.gl_lr"), profitOf(r.till), none, none}, plain,
+                      QStringLiteral("max(u.u_zdlr)"), QStringLiteral("max(u.u_tc)")});
+        // The till counts discount and gift rows through their own profit, in a row of their own.
+        if (r.till)
+            kinds.append({t(u"业务员按利润提成"), QStringLiteral("201"),
+                          QStringLiteral("g.g_tclb=0 and a.gl_flag='xs' and u.u_tcfs=1 and u.u_tc>0 and "
+                                         "(a.g_sn='00000000' or a.g_name like ") + kGift + u')',
+                          {none, none, QStringLiteral("a.gl_lr"), QStringLiteral("a.gl_lr"), none, none}, plain,
+                          QStringLiteral("max(u.u_zdlr)"), QStringLiteral("max(u.u_tc)")});
+    }
+    const auto goods = [&](int index, const char* goodsClass, bool gifts, QStringList sums, QList<bool> percent) {
+        if (!wantsKind(r, index))
+            return;
+        for (const GoodsKind& k : kGoodsKinds)
+            if (k.index == index) {
+                QString condition = QStringLiteral("g.g_tclb") + QLatin1String(goodsClass);
+                if (gifts && r.excludeGifts)
+                    condition += QStringLiteral(" and a.g_name not like ") + kGift;
+                kinds.append({QString::fromUtf16(k.text), QLatin1String(k.code), condition, std::move(sums),
+                              std::move(percent), QStringLiteral("0"), QStringLiteral("0")});
+            }
+    };
+    goods(3, "=1", true, {none, none, none, none, QStringLiteral("a.gl_sl"), QStringLiteral("a.gl_sl*g.g_tc")}, plain);
+    goods(4, "=2", false,
+          {QStringLiteral("a.gl_zje"), QStringLiteral("a.gl_zje"), none, none, none, QStringLiteral("a.gl_zje*g.g_tc")},
+          {false, false, false, false, false, true});
+    goods(5, "=3", true,
+          {none, none, QStringLiteral("a.gl_lr"), QStringLiteral("a.gl_lr"), none, QStringLiteral("a.gl_lr*g.g_tc")},
+          {false, false, false, false, false, true});
+    return kinds;
+}
+
+// Kinds 201, 3001, 4001 and 5001 in one pass over the ledger: each kind is a condition on the
+// same rows, summed apart, and gets a row for a salesman only when any of his rows meets it.
+void ledgerCommission(db::TF_DataModule& dm, const Pieces& p)
+{
+    const QList<LedgerRowKind> kinds = ledgerRowKinds(p.r_);
+    if (kinds.isEmpty())
+        return;
     SqlBuilder b;
-    b.add(kInsert + QStringLiteral("select u.u_sn, max(u.u_name), ?, '") + QLatin1String(k.code) + QStringLiteral("', ") +
-              QLatin1String(k.summary) + QStringLiteral(", 0, 0, ?"),
-          {QString::fromUtf16(k.text), p.r_.operatorName});
-    ledgerRows(b, p, QLatin1String(k.goodsClass));
-    if (k.gifts)
-        p.gifts(b);
-    b.add(QStringLiteral(" group by u.u_sn"));
+    QString columns = QStringLiteral("u.u_sn, max(u.u_name) as uname, max(u.u_zdlr) as zdlr, max(u.u_tc) as tc");
+    for (int k = 0; k < kinds.size(); ++k) {
+        const QString when = QStringLiteral("case when ") + kinds[k].condition + QStringLiteral(" then ");
+        columns += QStringLiteral(", count(") + when + QStringLiteral("1 end) as n%1").arg(k);
+        for (int i = 0; i < 6; ++i)
+            if (!kinds[k].sums[i].isEmpty())
+                columns += QStringLiteral(", sum(") + when + kinds[k].sums[i] + QStringLiteral(" end) as s%1_%2").arg(k).arg(i);
+    }
+    b.add(QStringLiteral("with s as (select ") + columns);
+    ledgerRows(b, p, QString());
+    b.add(QStringLiteral(" group by u.u_sn) ") + kInsert);
+    for (int k = 0; k < kinds.size(); ++k) {
+        const LedgerRowKind& kind = kinds[k];
+        QStringList figures;
+        for (int i = 0; i < 6; ++i) {
+            const QString sum = QStringLiteral("s%1_%2").arg(k).arg(i);
+            figures << (kind.sums[i].isEmpty() ? QStringLiteral("0") : kind.percentOfSum[i] ? sum + QStringLiteral("*0.01") : sum);
+        }
+        const auto outer = [](QString expr) {
+            return expr.replace(QStringLiteral("max(u.u_zdlr)"), QStringLiteral("zdlr"))
+                .replace(QStringLiteral("max(u.u_tc)"), QStringLiteral("tc"));
+        };
+        b.add((k ? QStringLiteral(" union all ") : QString()) + QStringLiteral("select u_sn, uname, ?, '") + kind.code +
+                  QStringLiteral("', ") + figures.join(QStringLiteral(", ")) + QStringLiteral(", ") + outer(kind.glkc) +
+                  QStringLiteral(", ") + outer(kind.glkczje) + QStringLiteral(", ? from s where n%1>0").arg(k),
+              {kind.text, p.r_.operatorName});
+    }
     exec(dm, b);
 }
 
-bool wants(const CommissionRequest& r, int kind)
-{
-    return r.kindIndex == 0 || r.kindIndex == kind;
-}
+
 
 Column col(const char* field, const char16_t* caption, ColumnKind kind = ColumnKind::Text, Shown shown = Shown::Always,
            bool hidden = false)
@@ -233,13 +304,11 @@ void buildCommissionSummary(db::TF_DataModule& dm, const CommissionRequest& r)
     const Pieces p(r);
     db::Transaction tx(dm.ADOConn);
     dm.execSql(QStringLiteral("delete from jxc_jxchz where a_name=?"), {r.operatorName});
-    if (wants(r, 1))
+    if (wantsKind(r, 1))
         salesAmountCommission(dm, p);
-    if (wants(r, 2))
+    ledgerCommission(dm, p);
+    if (wantsKind(r, 2))
         profitCommission(dm, p);
-    for (const GoodsKind& k : kGoodsKinds)
-        if (wants(r, k.index))
-            goodsCommission(dm, p, k);
     dm.execSql(QStringLiteral("delete from jxc_jxchz where a_name=? and (hz_flag='101' or hz_flag='201')"), {r.operatorName});
     dm.execSql(QStringLiteral("delete from jxc_jxchz where a_name=? and hz_flag='1002' and round(hz_ckzje, 8)=0"),
                {r.operatorName});
@@ -267,7 +336,7 @@ void listCommissionDetail(db::TF_DataModule& dm, const CommissionRequest& r)
                   QStringLiteral("' as dsort, ") + columns,
               more);
     };
-    if (wants(r, 1)) {
+    if (wantsKind(r, 1)) {
         for (const auto& [header, status] : {std::pair{"jxc_lsxsd", "ls_status"}, std::pair{"jxc_xsthd", "th_status"}}) {
             begin(u"业务员按销售额提成", "1001",
                   partyColumns + QStringLiteral("y.k_sfje as gl_zje, 0 as gl_lr, 0 as gl_cbj, 0 as gl_zcb, u.u_tc, u.u_zdlr, "
@@ -303,7 +372,7 @@ void listCommissionDetail(db::TF_DataModule& dm, const CommissionRequest& r)
         p.salesman(b, QStringLiteral("y.u_sn"));
         b.add(QStringLiteral(" group by u.u_sn, u.u_name, u.u_tc, u.u_zdlr"));
     }
-    if (wants(r, 2)) {
+    if (wantsKind(r, 2)) {
         begin(u"业务员按利润提成", "2001",
               lineColumns + QStringLiteral("a.gl_zje, ") + profitOf(r.till) +
                   QStringLiteral(" as gl_lr, a.gl_cbj, a.gl_zcb, u.u_tc, u.u_zdlr, ") + profitOf(r.till) +
@@ -311,7 +380,7 @@ void listCommissionDetail(db::TF_DataModule& dm, const CommissionRequest& r)
         profitRows(b, p);
     }
     for (const GoodsKind& k : kGoodsKinds) {
-        if (!wants(r, k.index))
+        if (!wantsKind(r, k.index))
             continue;
         begin(k.text, k.code, lineColumns + QLatin1String(k.detail));
         ledgerRows(b, p, QLatin1String(k.goodsClass));

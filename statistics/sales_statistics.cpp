@@ -81,12 +81,19 @@ const QString kLedgerLine = QStringLiteral(
 
 const QString kSalesFlags = QStringLiteral("(a.gl_flag='xs' or a.gl_flag='xt')");
 
+// The ledger with its goods. Every statistic here reads most of the ledger, so the ledger
+// comes first and is read in one pass (the cross join keeps that order on the file engine),
+// each row finding its goods by number: the other way round, each goods would look up its
+// ledger rows one by one. The join condition goes into the where clause as `kLedgerGoods`.
+const QString kLedgerWithGoods = QStringLiteral(" from jxc_goodslist a cross join jxc_goods b");
+const QString kLedgerGoods = QStringLiteral("a.g_sn=b.g_sn");
+
 // Class, dates and the warehouse restriction of the supplier and customer tabs (which join
 // jxc_ckxx as k).
 void partyTabConditions(SqlBuilder& b, const SalesFilter& f)
 {
     b.startsWith(QStringLiteral("b.gc_sn"), f.classCode);
-    addSalesDates(b, QStringLiteral("a.gl_kdrq"), f.from, f.to);
+    addSalesPeriod(b, QStringLiteral("a.gl_kdrq"), f.from, f.to);
     if (!f.boundOperator.isEmpty())
         b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
 }
@@ -95,9 +102,9 @@ void partyTabConditions(SqlBuilder& b, const SalesFilter& f)
 // the filter dialog's warehouse, handler and kind.
 void goodsTabConditions(SqlBuilder& b, const SalesFilter& f)
 {
-    b.add(QStringLiteral(" where ") + kSalesFlags);
+    b.add(QStringLiteral(" where ") + kLedgerGoods + QStringLiteral(" and ") + kSalesFlags);
     b.startsWith(QStringLiteral("b.gc_sn"), f.classCode);
-    addSalesDates(b, QStringLiteral("a.gl_kdrq"), f.from, f.to);
+    addSalesPeriod(b, QStringLiteral("a.gl_kdrq"), f.from, f.to);
     b.anyContains({QStringLiteral("a.g_sn"), QStringLiteral("a.g_jm"), QStringLiteral("a.g_name"), QStringLiteral("a.gg_name")},
                   f.key);
     b.equals(QStringLiteral("a.ck_name"), f.warehouseName);
@@ -113,16 +120,15 @@ void goodsTabConditions(SqlBuilder& b, const SalesFilter& f)
 // The customer tab's conditions after its joins (b goods, c customer, k warehouse).
 void customerTabConditions(SqlBuilder& b, const SalesFilter& f)
 {
-    b.add(QStringLiteral(" where ") + kSalesFlags);
+    b.add(QStringLiteral(" where ") + kLedgerGoods + QStringLiteral(" and ") + kSalesFlags);
     partyTabConditions(b, f);
     b.equals(QStringLiteral("a.ghs_sn"), f.customerNo);
     b.equals(QStringLiteral("c.z_name"), f.zoneName);
     b.equals(QStringLiteral("c.kt_sn"), f.partyType);
 }
 
-const QString kCustomerJoins = QStringLiteral(
-    " from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join jxc_khxx c on a.ghs_sn=c.kh_sn "
-    "join jxc_ckxx k on a.ck_sn=k.ck_sn");
+const QString kCustomerJoins =
+    kLedgerWithGoods + QStringLiteral(" join jxc_khxx c on a.ghs_sn=c.kh_sn join jxc_ckxx k on a.ck_sn=k.ck_sn");
 
 }  // namespace
 
@@ -173,20 +179,19 @@ Query goodsQuery(GoodsPage page, const SalesFilter& f)
     switch (page) {
     case GoodsPage::Detail:
         b.add(QStringLiteral("select ") + kLedgerLine + percentSql(QStringLiteral("a.gl_lr"), QStringLiteral("a.gl_je")) +
-              QStringLiteral(" as lrl, b.g_sccs from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn"));
+              QStringLiteral(" as lrl, b.g_sccs") + kLedgerWithGoods);
         goodsTabConditions(b, f);
         b.add(QStringLiteral(" order by a.gl_kdrq desc, a.id desc"));
         break;
     case GoodsPage::PerGoods:
         b.add(QStringLiteral("select a.g_sn, max(a.g_name) as gname, max(a.ghs_name) as ghsname, ") +
-              groupSums("sl", "zje", "lr") + QStringLiteral(" from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn"));
+              groupSums("sl", "zje", "lr") + kLedgerWithGoods);
         goodsTabConditions(b, f);
         b.add(QStringLiteral(" group by a.g_sn order by a.g_sn"));
         break;
     case GoodsPage::PerClass:
         b.add(QStringLiteral("select b.gc_sn, max(c.gc_name) as gcname, ") + groupSums("sl", "zje", "lr") +
-              QStringLiteral(" from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn "
-                             "join jxc_goodsclass c on b.gc_sn=c.gc_sn"));
+              kLedgerWithGoods + QStringLiteral(" join jxc_goodsclass c on b.gc_sn=c.gc_sn"));
         goodsTabConditions(b, f);
         b.add(QStringLiteral(" group by b.gc_sn order by b.gc_sn"));
         break;
@@ -215,14 +220,14 @@ Query supplierTotalsQuery(const SalesFilter& f)
           percentSql(QStringLiteral("coalesce(x.xssl, 0)"), QStringLiteral("coalesce(p.jhsl, 0)")) +
           QStringLiteral(" as xswcl, ") +
           percentSql(QStringLiteral("coalesce(x.xslr, 0)"), QStringLiteral("coalesce(x.xsje, 0)")) +
-          QStringLiteral(" as lrl from jxc_ghsxx s left join (select a.ghs_sn, sum(a.gl_sl) as jhsl, sum(a.gl_zje) as jhje "
-                         "from jxc_goodslist a join jxc_goods b on a.g_sn=b.g_sn join jxc_ckxx k on a.ck_sn=k.ck_sn "
-                         "where (a.gl_flag='cj' or a.gl_flag='ct')"));
+          QStringLiteral(" as lrl from jxc_ghsxx s left join (select a.ghs_sn, sum(a.gl_sl) as jhsl, sum(a.gl_zje) as jhje") +
+          kLedgerWithGoods + QStringLiteral(" join jxc_ckxx k on a.ck_sn=k.ck_sn where ") + kLedgerGoods +
+          QStringLiteral(" and (a.gl_flag='cj' or a.gl_flag='ct')"));
     partyTabConditions(b, f);
     b.add(QStringLiteral(" group by a.ghs_sn) p on p.ghs_sn=s.ghs_sn left join (select b.ghs_sn, sum(a.gl_sl) as xssl, "
-                         "sum(a.gl_zje) as xsje, sum(a.gl_lr) as xslr from jxc_goodslist a "
-                         "join jxc_goods b on a.g_sn=b.g_sn join jxc_ckxx k on a.ck_sn=k.ck_sn where ") +
-          kSalesFlags);
+                         "sum(a.gl_zje) as xsje, sum(a.gl_lr) as xslr") +
+          kLedgerWithGoods + QStringLiteral(" join jxc_ckxx k on a.ck_sn=k.ck_sn where ") + kLedgerGoods +
+          QStringLiteral(" and ") + kSalesFlags);
     partyTabConditions(b, f);
     b.add(QStringLiteral(" group by b.ghs_sn) x on x.ghs_sn=s.ghs_sn where 1=1"));
     b.equals(QStringLiteral("s.ghs_sn"), f.supplierNo);

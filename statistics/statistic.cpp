@@ -79,6 +79,13 @@ double percentOf(double numerator, double divisor)
     return db::roundHalfEven(numerator * 100 / divisor, 2);
 }
 
+void addSalesPeriod(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to)
+{
+    // Appending an empty text leaves every value as it is and takes the column out of reach
+    // of the indexes, on both engines.
+    addSalesDates(b, field + QStringLiteral("||''"), from, to);
+}
+
 void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to)
 {
     b.where(field + QStringLiteral(">=?"), {from.toString(QStringLiteral("yyyy-MM-dd"))});

@@ -51,6 +51,12 @@ struct Column {
     bool hidden = false;   // carried, never shown
 };
 
+// A caption above a group of a grid's columns.
+struct Band {
+    QString caption;
+    QStringList fields;
+};
+
 struct Statistic {
     QString dataset;       // the data module's dataset ("Q_Sptj1")
     QList<Column> columns;
@@ -58,6 +64,7 @@ struct Statistic {
     QString countLabel;    // "合计：", "品种合计：", "记录数：" ...
     QString templateName;  // "spxstjmxb.fr3"; empty when the page prints nothing
     QString printDataset;  // the name the template knows the rows by
+    QList<Band> bands = {};   // none: the grid has no band row
 };
 
 // The rights and settings that columns follow.
@@ -105,6 +112,11 @@ double percentOf(double numerator, double divisor);
 // The date range as the sales side compares it: from "yyyy-MM-dd" through to "yyyy-MM-dd
 // 23:59:59", on the ledger's date text.
 void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to);
+// The same range as a plain filter that no index walk takes up. A statistic's period is
+// mostly a large part of the ledger, and one pass over it costs a fraction of a walk along
+// an index that looks every row up on its own (the salesman index, by name and date, would
+// otherwise serve the date range of every statement once the planner knows its spread).
+void addSalesPeriod(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to);
 
 // Opens the statistic's statement into its dataset. When it fails the dataset shows its
 // previous rows again and the error goes on to the caller.

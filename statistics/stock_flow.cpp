@@ -12,6 +12,14 @@ Column c(const char* field, const char16_t* caption, ColumnKind kind = ColumnKin
     return {QLatin1String(field), QString::fromUtf16(caption), kind, shown, hidden};
 }
 
+Band band(const char16_t* caption, std::initializer_list<const char*> fields)
+{
+    Band b{QString::fromUtf16(caption), {}};
+    for (const char* f : fields)
+        b.fields << QLatin1String(f);
+    return b;
+}
+
 // Rows of one flag, or of one flag with the sign of the quantity.
 #define FLAG(f) "a.gl_flag='" f "'"
 #define SIGNED(f, s) "(a.gl_flag='" f "' and a.gl_sl" s "0)"
@@ -95,7 +103,12 @@ const Statistic& stockFlowDetail()
         QStringLiteral("gl_djh"),
         QStringLiteral("记录数："),
         QString(),
-        QString()};
+        QString(),
+        {band(u"商品信息", {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name", "color_name",
+                            "dnote", "ck_name", "id", "gl_flag"}),
+         band(u"上期", {"gl_sqsl", "gl_sqje"}), band(u"入库", {"rksl", "rkdj", "rkje"}),
+         band(u"出库", {"cksl", "ckdj", "ckje"}), band(u"结存", {"gl_kc", "gl_pjjj", "gl_kczje"}),
+         band(u"其他信息", {"gl_chkrq", "a_name", "gl_checker", "gl_note"})}};
     return s;
 }
 
@@ -172,7 +185,10 @@ const Statistic& stockFlowSummary()
         QStringLiteral("g_sn"),
         QStringLiteral("记录数："),
         QString(),
-        QString()};
+        QString(),
+        {band(u"商品信息", {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "gc_name"}),
+         band(u"上期结存", {"gl_kc", "gl_kczje"}), band(u"本期入库", {"rksl", "rkzje"}),
+         band(u"本期出库", {"cksl", "ckzje"}), band(u"期末存量", {"glkc", "glkczje"}), band(u"差额", {"cesl", "ceje"})}};
     return s;
 }
 

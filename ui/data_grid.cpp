@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -49,12 +50,57 @@ private:
     QTableView* view_;
 };
 
+// The band row above the captions: each run of a band's columns drawn as one header section,
+// following resizes, moves, hidden columns and scrolling like the captions below it.
+class GridBandRow : public QWidget {
+public:
+    GridBandRow(DataGrid* grid, QTableView* view, QWidget* parent) : QWidget(parent), grid_(grid), view_(view)
+    {
+        QHeaderView* h = view->horizontalHeader();
+        setFixedHeight(h->sizeHint().height());
+        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+        connect(h, &QHeaderView::geometriesChanged, this, [this] { update(); });
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        QHeaderView* h = view_->horizontalHeader();
+        const int offset =
+            view_->frameWidth() + (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0);
+        for (const BandRun& run : grid_->bandRuns()) {
+            int left = h->sectionViewportPosition(run.columns.front());
+            int width = 0;
+            for (int c : run.columns)
+                width += h->sectionSize(c);
+            QStyleOptionHeader option;
+            option.initFrom(this);
+            option.rect = QRect(offset + left, 0, width, height());
+            option.text = run.caption;
+            option.textAlignment = Qt::AlignCenter;
+            option.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &option, &p, this);
+        }
+    }
+
+private:
+    DataGrid* grid_;
+    QTableView* view_;
+};
+
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this))
 {
+    bandRow_ = new GridBandRow(this, view_, this);
     footer_ = new GridFooter(view_, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(bandRow_);
     layout->addWidget(view_);
     layout->addWidget(footer_);
 
@@ -96,6 +142,7 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
                                    : QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < columns.size(); ++c)
         view_->setColumnHidden(c, columns[c].hidden);
+    bandRow_->update();
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -135,6 +182,7 @@ void DataGrid::setColumnVisible(QStringView field, bool visible)
     if (c >= 0)
         view_->setColumnHidden(c, !visible);
     footer_->update();
+    bandRow_->update();
 }
 
 bool DataGrid::isColumnVisible(QStringView field) const
@@ -158,6 +206,33 @@ QList<int> shownColumns(const QTableView& view)
 QList<int> DataGrid::visibleColumns() const
 {
     return model_ ? shownColumns(*view_) : QList<int>{};
+}
+
+void DataGrid::setBands(QList<GridBand> bands)
+{
+    bands_ = std::move(bands);
+    bandRow_->setVisible(!bands_.isEmpty());
+    bandRow_->update();
+}
+
+QList<BandRun> DataGrid::bandRuns() const
+{
+    QList<BandRun> runs;
+    if (!model_ || bands_.isEmpty())
+        return runs;
+    int previous = -2;
+    for (int c : visibleColumns()) {
+        const QString& field = model_->column(c).field;
+        int band = -1;
+        for (int b = 0; b < bands_.size() && band < 0; ++b)
+            if (bands_[b].fields.contains(field, Qt::CaseInsensitive))
+                band = b;
+        if (band != previous || runs.isEmpty())
+            runs.append({band >= 0 ? bands_[band].caption : QString(), {}});
+        runs.last().columns << c;
+        previous = band;
+    }
+    return runs;
 }
 
 void DataGrid::setFooterText(QStringView field, const QString& text)

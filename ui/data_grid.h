@@ -7,6 +7,7 @@
 #include "ui/dataset_model.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -18,9 +19,24 @@ class Dataset;
 namespace ui {
 
 class GridFooter;
+class GridBandRow;
 
 // The columns of a table view as shown, in their shown order.
 QList<int> shownColumns(const QTableView& view);
+
+// A caption above a group of columns ("入库" over its quantity, price and amount).
+struct GridBand {
+    QString caption;
+    QStringList fields;
+};
+
+// Where a band is drawn: over a run of shown columns side by side (logical indexes, in shown
+// order). A band whose columns are split by a moved column is drawn over each run; one with
+// no column shown is not drawn.
+struct BandRun {
+    QString caption;
+    QList<int> columns;
+};
 
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -36,6 +52,12 @@ public:
     bool isColumnVisible(QStringView field) const;
     // The columns as shown, in their shown order.
     QList<int> visibleColumns() const;
+
+    // Bands above the captions; without bands there is no band row.
+    void setBands(QList<GridBand> bands);
+    const QList<GridBand>& bands() const { return bands_; }
+    // The runs the band row draws now; shown columns of no band are runs without caption.
+    QList<BandRun> bandRuns() const;
 
     void setFooterText(QStringView field, const QString& text);
     QString footerText(QStringView field) const;
@@ -61,7 +83,9 @@ private:
     void followDataset(int row);
 
     QTableView* view_;
+    GridBandRow* bandRow_;
     GridFooter* footer_;
+    QList<GridBand> bands_;
     DatasetModel* model_ = nullptr;
     db::Dataset* dataset_ = nullptr;
     SortHandler sortHandler_;

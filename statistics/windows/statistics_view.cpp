@@ -96,6 +96,10 @@ void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Stati
         columns << g;
     }
     grid.setDataset(ctx.dm.query(statistic.dataset), columns);
+    QList<ui::GridBand> bands;
+    for (const Band& b : statistic.bands)
+        bands.append({b.caption, b.fields});
+    grid.setBands(bands);
     const ColumnRights rights = columnRights(s);
     for (const Column& c : statistic.columns)
         grid.setColumnVisible(c.field, isShown(c, rights));
