@@ -2,6 +2,8 @@
 
 #include "db/dataset.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,12 +51,91 @@ private:
     QTableView* view_;
 };
 
+// The band row above the column captions, painted like the footer from the header's sections.
+class GridBandRow : public QWidget {
+public:
+    explicit GridBandRow(QTableView* view, QWidget* parent) : QWidget(parent), view_(view)
+    {
+        setFixedHeight(fontMetrics().height() + 8);
+        QHeaderView* h = view->horizontalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+        setVisible(false);
+    }
+
+    QList<GridBand> bands;
+    DatasetModel* model = nullptr;
+
+    QList<QRect> rects(int band) const
+    {
+        QList<QRect> out;
+        if (!model || band < 0 || band >= bands.size())
+            return out;
+        QHeaderView* h = view_->horizontalHeader();
+        QList<int> visual;
+        for (const QString& field : bands[band].fields) {
+            const int c = model->columnOf(field);
+            if (c >= 0 && !view_->isColumnHidden(c))
+                visual << h->visualIndex(c);
+        }
+        std::sort(visual.begin(), visual.end());
+        const int offset = (view_->verticalHeader()->isVisible() ? view_->verticalHeader()->width() : 0) + view_->frameWidth();
+        // Runs of columns next to each other in the shown order, hidden columns between them
+        // not counting as a gap.
+        for (qsizetype i = 0; i < visual.size();) {
+            qsizetype j = i;
+            while (j + 1 < visual.size() && nextShown(visual[j]) == visual[j + 1])
+                ++j;
+            const int first = h->logicalIndex(visual[i]);
+            const int last = h->logicalIndex(visual[j]);
+            const int left = offset + h->sectionViewportPosition(first);
+            const int right = offset + h->sectionViewportPosition(last) + h->sectionSize(last);
+            out << QRect(left, 0, right - left, height());
+            i = j + 1;
+        }
+        return out;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        p.setPen(palette().color(QPalette::Mid));
+        for (int b = 0; b < bands.size(); ++b) {
+            for (const QRect& r : rects(b)) {
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+                p.save();
+                p.setPen(palette().color(QPalette::ButtonText));
+                p.drawText(r, int(Qt::AlignCenter), bands[b].caption);
+                p.restore();
+            }
+        }
+    }
+
+private:
+    // The shown position after `visual` that a column is shown at.
+    int nextShown(int visual) const
+    {
+        QHeaderView* h = view_->horizontalHeader();
+        for (int v = visual + 1; v < h->count(); ++v)
+            if (!view_->isColumnHidden(h->logicalIndex(v)))
+                return v;
+        return -1;
+    }
+
+    QTableView* view_;
+};
+
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this))
 {
+    bands_ = new GridBandRow(view_, this);
     footer_ = new GridFooter(view_, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(bands_);
     layout->addWidget(view_);
     layout->addWidget(footer_);
 
@@ -85,6 +166,7 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
     dataset_ = &dataset;
     model_ = new DatasetModel(dataset, columns, this);
     footer_->model = model_;
+    bands_->model = model_;
     QItemSelectionModel* oldSelection = view_->selectionModel();
     view_->setModel(model_);
     if (oldSelection)
@@ -135,6 +217,24 @@ void DataGrid::setColumnVisible(QStringView field, bool visible)
     if (c >= 0)
         view_->setColumnHidden(c, !visible);
     footer_->update();
+    bands_->update();
+}
+
+void DataGrid::setBands(QList<GridBand> bands)
+{
+    bands_->bands = std::move(bands);
+    bands_->setVisible(!bands_->bands.isEmpty());
+    bands_->update();
+}
+
+QList<GridBand> DataGrid::bands() const
+{
+    return bands_->bands;
+}
+
+QList<QRect> DataGrid::bandRects(int band) const
+{
+    return bands_->rects(band);
 }
 
 bool DataGrid::isColumnVisible(QStringView field) const

@@ -7,6 +7,9 @@
 #include "ui/dataset_model.h"
 
 #include <QHash>
+#include <QList>
+#include <QRect>
+#include <QStringList>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -17,7 +20,14 @@ class Dataset;
 
 namespace ui {
 
+class GridBandRow;
 class GridFooter;
+
+// A caption above several columns ("销售信息" over the tenders of a sale).
+struct GridBand {
+    QString caption;
+    QStringList fields;
+};
 
 // The columns of a table view as shown, in their shown order.
 QList<int> shownColumns(const QTableView& view);
@@ -36,6 +46,15 @@ public:
     bool isColumnVisible(QStringView field) const;
     // The columns as shown, in their shown order.
     QList<int> visibleColumns() const;
+
+    // Captions above groups of columns, in a row over the column captions; none hides the row.
+    // A band stands over its shown columns; when moved columns split it, over each run of
+    // them. Bands follow the columns as they are resized, moved, hidden or scrolled.
+    void setBands(QList<GridBand> bands);
+    QList<GridBand> bands() const;
+    // Where a band's caption stands, in the band row's coordinates: one rectangle per run of
+    // its adjacent shown columns, none while they are all hidden.
+    QList<QRect> bandRects(int band) const;
 
     void setFooterText(QStringView field, const QString& text);
     QString footerText(QStringView field) const;
@@ -61,6 +80,7 @@ private:
     void followDataset(int row);
 
     QTableView* view_;
+    GridBandRow* bands_;
     GridFooter* footer_;
     DatasetModel* model_ = nullptr;
     db::Dataset* dataset_ = nullptr;

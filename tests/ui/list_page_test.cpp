@@ -177,3 +177,30 @@ TEST(DatasetTree, BuildsTheNodesAndKeepsTheCurrentRow)
     EXPECT_EQ(tree.currentKey(), 4) << "the current node stays where it still exists";
     EXPECT_TRUE(edits.size() == 1) << "rebuilding reports no edits";
 }
+
+TEST(DataGrid, BandsStandOverTheirShownColumnsAndSplitWhereMovedColumnsPartThem)
+{
+    Units u;
+    EXPECT_TRUE(u.grid.bandRects(0).isEmpty()) << "no bands, no band row";
+    u.grid.setBands({{QStringLiteral("单位"), {QStringLiteral("dw_name"), QStringLiteral("dw_xs")}},
+                     {QStringLiteral("状态"), {QStringLiteral("dw_jy")}}});
+    u.grid.resize(600, 300);
+    u.grid.show();
+    QHeaderView* h = u.grid.view()->horizontalHeader();
+    const QList<QRect> unit = u.grid.bandRects(0);
+    ASSERT_EQ(unit.size(), 1);
+    EXPECT_EQ(unit[0].width(), h->sectionSize(0) + h->sectionSize(1)) << "one caption over both columns";
+    EXPECT_EQ(u.grid.bandRects(1).value(0).left(), unit[0].right() + 1);
+
+    // A column moved between them splits the band; a hidden one in between does not.
+    h->moveSection(2, 1);
+    EXPECT_EQ(u.grid.bandRects(0).size(), 2);
+    u.grid.setColumnVisible(u"dw_jy", false);
+    EXPECT_EQ(u.grid.bandRects(0).size(), 1);
+    EXPECT_TRUE(u.grid.bandRects(1).isEmpty()) << "a band of hidden columns has no caption";
+    u.grid.setColumnVisible(u"dw_name", false);
+    u.grid.setColumnVisible(u"dw_xs", false);
+    EXPECT_TRUE(u.grid.bandRects(0).isEmpty());
+    u.grid.setBands({});
+    EXPECT_TRUE(u.grid.bands().isEmpty());
+}
