@@ -86,15 +86,21 @@ LedgerSide makePayable()
 }
 
 // The last ledger row of every party of the kind with k_rq `op` the bound: k_ghskh, id,
-// k_ljje, gl_djh, k_note. Binds the kind and the bound.
+// k_ljje, gl_djh, k_note. Per party the latest date first, then the greatest id on it, both
+// read from the index on (party, kind, date, id). Binds the kind and the bound, then the kind
+// twice.
 QString lastRows(const QString& op, const LedgerSide& side, const QString& bound, db::Params& params)
 {
     params.push_back(side.kind);
     params.push_back(bound);
-    return QStringLiteral("(select k_ghskh, id, k_ljje, gl_djh, k_note from (select k_ghskh, id, k_ljje, gl_djh, k_note, "
-                          "row_number() over (partition by k_ghskh order by k_rq desc, id desc) as rn "
-                          "from jxc_ysyfk where k_type=? and k_rq")
-           + op + QStringLiteral("?) lr where rn=1)");
+    params.push_back(side.kind);
+    params.push_back(side.kind);
+    return QStringLiteral("(select l.k_ghskh, l.id, l.k_ljje, l.gl_djh, l.k_note from jxc_ysyfk l join (select k_ghskh, "
+                          "max(k_rq) as mrq from jxc_ysyfk where k_type=? and k_rq")
+           + op
+           + QStringLiteral("? group by k_ghskh) m on m.k_ghskh=l.k_ghskh and l.k_rq=m.mrq where l.k_type=? and "
+                            "l.id=(select max(x.id) from jxc_ysyfk x where x.k_ghskh=l.k_ghskh and x.k_type=? and "
+                            "x.k_rq=m.mrq))");
 }
 
 // The same for the staff member's view of the opening: per party the latest date before the

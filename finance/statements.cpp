@@ -98,22 +98,34 @@ QString indent(int level, const QString& text)
     return QString(level * 2, u' ') + text;
 }
 
-// One line per type under the group: codes group + "101", "102", ... with the period sums of
-// the same types (0 for a type without rows in the period).
-double typeLines(StatementLines& lines, const QString& group, const std::vector<std::pair<QString, double>>& all,
-                 const std::vector<std::pair<QString, double>>& period, double& periodTotal)
-{
+// A line's period amount and its amount over all dates.
+struct Figure {
+    double period = 0;
     double total = 0;
-    periodTotal = 0;
+};
+
+template <class Sum>
+Figure figure(const QDate& from, const QDate& to, Sum sum)
+{
+    return {sum(Period{&from, &to}), sum(Period{})};
+}
+
+// One line per type of the kind under the group: codes group + "101", "102", ... with the
+// period sums of the same types (0 for a type without rows in the period); their total.
+Figure typeLines(db::TF_DataModule& dm, StatementLines& lines, const QString& group, const QString& kind,
+                 const QDate& from, const QDate& to)
+{
+    const auto period = typeSums(dm, kind, Period{&from, &to});
+    Figure total;
     int n = 101;
-    for (const auto& [type, amount] : all) {
+    for (const auto& [type, amount] : typeSums(dm, kind, Period{})) {
         double inPeriod = 0;
         for (const auto& [t, a] : period)
             if (t == type)
                 inPeriod = a;
         lines.push_back({group + QString::number(n++), indent(2, type), inPeriod, amount});
-        total += amount;
-        periodTotal += inPeriod;
+        total.total += amount;
+        total.period += inPeriod;
     }
     return total;
 }
@@ -181,38 +193,30 @@ Query partyLedgerQuery(const QString& partyType, const QString& party, const QDa
 
 StatementLines operatingStatement(db::TF_DataModule& dm, const QDate& from, const QDate& to)
 {
-    const Period all;
-    const Period period{&from, &to};
-    StatementLines lines;
-    const double sales = salesIncome(dm, all);
-    const double salesInPeriod = salesIncome(dm, period);
+    const auto of = [&](double (*sum)(db::TF_DataModule&, const Period&)) {
+        return figure(from, to, [&](const Period& p) { return sum(dm, p); });
+    };
+    const Figure sales = of(salesIncome);
+    const Figure cost = of(salesCost);
+    const Figure payable = of(unpaidPayables);
     StatementLines incomes;
-    double incomeInPeriod = 0;
-    const double income = typeLines(incomes, QStringLiteral("102"), typeSums(dm, kIncome, all),
-                                    typeSums(dm, kIncome, period), incomeInPeriod);
-    const double cost = salesCost(dm, all);
-    const double costInPeriod = salesCost(dm, period);
+    const Figure income = typeLines(dm, incomes, QStringLiteral("102"), kIncome, from, to);
     StatementLines expenses;
-    double expenseInPeriod = 0;
-    const double expense = typeLines(expenses, QStringLiteral("202"), typeSums(dm, kExpense, all),
-                                     typeSums(dm, kExpense, period), expenseInPeriod);
-    const double payable = unpaidPayables(dm, all);
-    const double payableInPeriod = unpaidPayables(dm, period);
+    const Figure expense = typeLines(dm, expenses, QStringLiteral("202"), kExpense, from, to);
+    const Figure in{sales.period + income.period, sales.total + income.total};
+    const Figure out{cost.period + expense.period + payable.period, cost.total + expense.total + payable.total};
 
-    const double in = sales + income;
-    const double inPeriod = salesInPeriod + incomeInPeriod;
-    const double out = cost + expense + payable;
-    const double outPeriod = costInPeriod + expenseInPeriod + payableInPeriod;
-    lines.push_back({QStringLiteral("100"), QStringLiteral("[收入类]"), inPeriod, in});
-    lines.push_back({QStringLiteral("101"), indent(1, QStringLiteral("销售收入")), salesInPeriod, sales});
-    lines.push_back({QStringLiteral("102"), indent(1, QStringLiteral("其他收入")), incomeInPeriod, income});
+    StatementLines lines;
+    lines.push_back({QStringLiteral("100"), QStringLiteral("[收入类]"), in.period, in.total});
+    lines.push_back({QStringLiteral("101"), indent(1, QStringLiteral("销售收入")), sales.period, sales.total});
+    lines.push_back({QStringLiteral("102"), indent(1, QStringLiteral("其他收入")), income.period, income.total});
     lines.insert(lines.end(), incomes.begin(), incomes.end());
-    lines.push_back({QStringLiteral("200"), QStringLiteral("[支出类]"), outPeriod, out});
-    lines.push_back({QStringLiteral("201"), indent(1, QStringLiteral("销售成本")), costInPeriod, cost});
-    lines.push_back({QStringLiteral("202"), indent(1, QStringLiteral("其他费用")), expenseInPeriod, expense});
+    lines.push_back({QStringLiteral("200"), QStringLiteral("[支出类]"), out.period, out.total});
+    lines.push_back({QStringLiteral("201"), indent(1, QStringLiteral("销售成本")), cost.period, cost.total});
+    lines.push_back({QStringLiteral("202"), indent(1, QStringLiteral("其他费用")), expense.period, expense.total});
     lines.insert(lines.end(), expenses.begin(), expenses.end());
-    lines.push_back({QStringLiteral("204"), indent(1, QStringLiteral("应付款项")), payableInPeriod, payable});
-    lines.push_back({QStringLiteral("300"), QStringLiteral("[总利润]"), inPeriod - outPeriod, in - out});
+    lines.push_back({QStringLiteral("204"), indent(1, QStringLiteral("应付款项")), payable.period, payable.total});
+    lines.push_back({QStringLiteral("300"), QStringLiteral("[总利润]"), in.period - out.period, in.total - out.total});
     return lines;
 }
 

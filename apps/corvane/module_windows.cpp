@@ -22,6 +22,7 @@
 #include "members/windows/gift_items_window.h"
 #include "members/windows/gift_records_window.h"
 #include "members/windows/member_window.h"
+#include "members/windows/mobile_pay_windows.h"
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/till_reports_window.h"
 #include "posting/gift_instalments.h"
@@ -200,6 +201,14 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         masterdata::modifyCustomerFromPanel(dm, state, window);
     };
+    // "微信收款(F6)": the amount received is collected from the customer's wallet.
+    w->dialogs.collectShown = [&state = c.state] {
+        return state.mobilePayEnabled && !state.mobilePayMerchantId.isEmpty() && !state.mobilePayMerchantKey.isEmpty();
+    };
+    w->dialogs.collect = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, int lines,
+                                                                          double paid) -> std::optional<double> {
+        return members::collectForDocument(dm, state, number, lines, paid, QStringLiteral("spxs"), window);
+    };
     return w;
 }
 
@@ -320,7 +329,7 @@ const WindowClass kClasses[] = {
     {u"TF_Hygl", u"会员管理", K, memberWindow},
     {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
     {u"TF_Sptj", u"商品调价", K, {}},
-    {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
+    {u"TF_Wxcx", u"微信支付宝业务查询", U, withState<members::TF_Wxcx>()},
     {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
     {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending
     // reports and statistics

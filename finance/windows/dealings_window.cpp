@@ -1,8 +1,10 @@
 #include "finance/windows/dealings_window.h"
 
 #include "common/run_state.h"
+#include "common/settings.h"
 #include "db/data_module.h"
 #include "finance/party_ledger.h"
+#include "finance/windows/dealings_pages_window.h"
 #include "finance/windows/list_parts.h"
 #include "finance/windows/party_shape.h"
 #include "finance/windows/settle_dialog.h"
@@ -76,6 +78,18 @@ QList<ui::GridColumn> lineColumns()
             column("t_yxq", QStringLiteral("有效期至")),     column("t_mjph", QStringLiteral("灭菌批号"))};
 }
 
+// The party a further page starts with: the default customer, or the default supplier.
+std::pair<QString, QString> defaultParty(db::TF_DataModule& dm, bool customer)
+{
+    if (customer)
+        return {common::getDefaultCustomerCode(dm), common::getDefaultCustomerName(dm)};
+    db::Statement q(dm.ADOConn, QStringLiteral("select ghs_sn, ghs_name from jxc_ghsxx where ghs_forbid=0 order by "
+                                               "case when ghs_default<>0 then 0 else 1 end, id limit 1"));
+    if (q.step())
+        return {q.value(0).toText(), q.value(1).toText()};
+    return {};
+}
+
 }  // namespace
 
 DealingsWindow::DealingsWindow(db::TF_DataModule& dm, common::RunState& state, const DealingsSide& side,
@@ -93,6 +107,9 @@ DealingsWindow::DealingsWindow(db::TF_DataModule& dm, common::RunState& state, c
       comOrder(new QComboBox(this)),
       btnSettle(nullptr),
       filterMenu(new QMenu(this)),
+      figures(nullptr),
+      analysis(nullptr),
+      productSales(nullptr),
       dm_(dm),
       state_(state),
       side_(side),
@@ -125,6 +142,20 @@ DealingsWindow::DealingsWindow(db::TF_DataModule& dm, common::RunState& state, c
     }
     feeGrid->hide();
     pages->addTab(page, side.customer ? QStringLiteral("客户所有单据") : QStringLiteral("供货商所有单据"));
+    figures = new DealingsFiguresPage(dm, state, side.customer ? consumptionShape() : supplyShape(), this);
+    wireFigures(figures);
+    pages->addTab(figures, side.customer ? consumptionShape().tab : supplyShape().tab);
+    if (side.customer) {
+        analysis = new CustomerAnalysisPage(dm, state, this);
+        analysis->printOutput = [this](QWidget* p) { return printOutput(p); };
+        connect(analysis, &CustomerAnalysisPage::quit, this, &QDialog::reject);
+        pages->addTab(analysis, QStringLiteral("客户消费分析"));
+    } else {
+        productSales = new DealingsFiguresPage(dm, state, supplierSalesShape(), this);
+        wireFigures(productSales);
+        pages->addTab(productSales, supplierSalesShape().tab);
+    }
+    connect(pages, &QTabWidget::currentChanged, this, &DealingsWindow::pageEntered);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     resize(1200, 700);
@@ -166,6 +197,32 @@ DealingsWindow::DealingsWindow(db::TF_DataModule& dm, common::RunState& state, c
     filterItem(filterMenu, QStringLiteral("欠款单据查询(&Y)"), DealingsFilter::Open);
     filterItem(filterMenu, QStringLiteral("优惠单据查询(&Z)"), DealingsFilter::Discounted);
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+}
+
+void DealingsWindow::wireFigures(DealingsFiguresPage* p)
+{
+    p->runDialog = [this](QDialog& d) { return runDialog(d); };
+    p->printOutput = [this](QWidget* parent) { return printOutput(parent); };
+    p->partyOf = [this, p](const QString& typed) {
+        return partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), partySlot(), p->pickedName, typed);
+    };
+    connect(p, &DealingsFiguresPage::pickParty, this, [this](const QString& typed) { partyPanel->showFiltered(typed); });
+    connect(p, &DealingsFiguresPage::quit, this, &QDialog::reject);
+}
+
+void DealingsWindow::pageEntered(int index)
+{
+    const auto [code, name] = defaultParty(dm_, side_.customer);
+    if (index == 1) {
+        figures->pickedName = name;
+        figures->enter(code, name, !side_.customer);
+    } else if (index == 2 && analysis) {
+        analysis->enter();
+    } else if (index == 2 && productSales) {
+        productSales->productFilter.clear();
+        productSales->pickedName = name;
+        productSales->enter(code, name, false);
+    }
 }
 
 void DealingsWindow::buildButtons()
@@ -231,6 +288,13 @@ QString& DealingsWindow::partySlot() const
 void DealingsWindow::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
+    {
+        const QSignalBlocker quiet(pages);
+        pages->setCurrentIndex(0);
+    }
+    // The customer's product filter lasts until the window is shown again.
+    if (side_.customer)
+        figures->productFilter.clear();
     rbDocuments->setChecked(true);
     page->searchEdit()->clear();
     const QDate today = dm_.clock().today();
@@ -258,6 +322,14 @@ void DealingsWindow::FormActivate()
     // customer statement needs both price rights.
     page->findChild<QPushButton*>(QStringLiteral("btnPrint"))
         ->setEnabled(side_.customer ? state_.canSeeCostPrice && state_.canSeeSalePrice : state_.canSeeCostPrice);
+    // The further pages print their figures with the rights their amounts need.
+    const bool both = state_.canSeeCostPrice && state_.canSeeSalePrice;
+    figures->btnPrint->setEnabled(side_.customer ? both : state_.canSeeCostPrice);
+    if (productSales)
+        productSales->btnPrint->setEnabled(both);
+    if (analysis)
+        for (auto* b : analysis->findChildren<QPushButton*>(QStringLiteral("btnPrintAnalysis")))
+            b->setEnabled(both);
     search();
     state_.args.handoffValue.clear();
 }
@@ -406,6 +478,14 @@ void DealingsWindow::print()
 
 void DealingsWindow::partyTaken(const QString& code, const QString& name)
 {
+    if (auto* p = qobject_cast<DealingsFiguresPage*>(pages->currentWidget())) {
+        p->partyEdit->setText(name);
+        partySlot() = code;
+        p->pickedName = name;
+        partyPanel->hide();
+        p->search();
+        return;
+    }
     partyEdit->setText(name);
     partySlot() = code;
     pickedName_ = name;
@@ -415,7 +495,12 @@ void DealingsWindow::partyTaken(const QString& code, const QString& name)
 
 bool DealingsWindow::FormKeyDown(QKeyEvent& key)
 {
-    return listWindowKey(*this, partyPanel, key, [this] { search(); });
+    return listWindowKey(*this, partyPanel, key, [this] {
+        if (auto* p = qobject_cast<DealingsFiguresPage*>(pages->currentWidget()))
+            p->search();
+        else if (pages->currentIndex() == 0)
+            search();
+    });
 }
 
 std::unique_ptr<QDialog> makeDealingsWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,

@@ -29,6 +29,9 @@ class PartyPanel;
 
 namespace finance {
 
+class CustomerAnalysisPage;
+class DealingsFiguresPage;
+
 class DealingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -51,6 +54,11 @@ public:
     QComboBox* comOrder;
     QPushButton* btnSettle;
     QMenu* filterMenu;
+    // The further pages: the customer's consumption and analyses, or the supplier's deliveries
+    // and the sales of its products.
+    DealingsFiguresPage* figures;
+    CustomerAnalysisPage* analysis;       // customers only
+    DealingsFiguresPage* productSales;    // suppliers only
 
     db::Dataset& documents() const { return documents_; }
     db::Dataset& fees() const { return fees_; }
@@ -74,6 +82,8 @@ private:
     void buildButtons();
     void buildFilters();
     void partyTaken(const QString& code, const QString& name);
+    void pageEntered(int index);
+    void wireFigures(DealingsFiguresPage* p);
     std::optional<QString> partyFilter() const;
     QString& partySlot() const;
 

@@ -3,9 +3,21 @@
 // filter, margins, and the supplier's deliveries and product sales.
 
 #include "finance/dealings_pages.h"
+#include "finance/windows/dealings_pages_window.h"
+#include "finance/windows/dealings_window.h"
+#include "report/engine/output.h"
 #include "tests/common/print_fixture.h"
 #include "tests/finance/fixture.h"
+#include "tests/report/pdf_text.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using namespace finance_tests;
@@ -36,6 +48,9 @@ struct Pages : Db {
         line("ct", "CT1", "2022-08-15", "A100", "200010", -20, -100, -100, 0);
         line("cj", "CJ2", "2022-08-03", "00000000", "200010", 1, 0, 0, 0);
         line("cj", "CJ3", "2022-08-04", "D300", "200010", 5, 50, 50, 0);
+        // The ledger keeps the party's name beside its code.
+        dm().execSql(QStringLiteral("update jxc_goodslist set ghs_name=(select kh_name from jxc_khxx where kh_sn=ghs_sn) "
+                                    "where gl_flag in ('xs', 'xt')"));
     }
     void customer(const char* code, const char* name, const char* initials, const char* type, const char* region)
     {
@@ -160,4 +175,61 @@ TEST(DealingsPages, SupplierDeliveriesAndProductSales)
         << "the summary matches the supplier's code too";
     EXPECT_EQ(d.list(finance::supplierSalesFlowQuery(d.state, sales), "gl_djh"), (QStringList{"XS2", "XS3", "XT3"}))
         << "the flow matches name and initials only";
+}
+
+TEST(DealingsPagesWindow, ConsumptionAdvancedQueryAnalysesAndSupplierPages)
+{
+    Pages d;
+    QDir().mkpath(d.t.folder() + QStringLiteral("report"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/khdzmxb.fr3"), d.t.folder() + QStringLiteral("report/khdzmxb.fr3")));
+    ui::ScriptedMessages messages;
+    finance::DealingsWindow w(d.dm(), d.state, finance::customerDealings());
+    const QString pdf = d.t.folder() + QStringLiteral("flow.pdf");
+    w.printOutput = [pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); };
+    w.show();
+    w.pages->setCurrentIndex(1);
+    finance::DealingsFiguresPage* p = w.figures;
+    EXPECT_EQ(p->summary().recordCount(), 0) << "the default customer bought nothing";
+    p->partyEdit->setText(QStringLiteral("甲医院"));   // typed, never picked: that name exactly
+    p->search();
+    ASSERT_EQ(p->summary().recordCount(), 2);
+    EXPECT_EQ(p->lines().recordCount(), 2) << "the first product's lines";
+    p->rbFlow->click();
+    EXPECT_EQ(p->flow().recordCount(), 3);
+    p->print();
+    const QString text = testing_support::pdfPages(pdf).join(QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("XT1"))) << text.toStdString();
+    w.runDialog = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText(QStringLiteral("A1"));
+        return int(QDialog::Accepted);
+    };
+    p->advancedQuery();
+    EXPECT_EQ(p->flow().recordCount(), 2);
+    p->rbSummary->click();
+    EXPECT_EQ(p->summary().recordCount(), 1) << "the product filter stays when the view changes";
+    p->rbChart->click();
+    EXPECT_EQ(p->months().recordCount(), 1);
+
+    w.pages->setCurrentIndex(2);
+    EXPECT_EQ(w.analysis->groups(finance::CustomerGroup::Type).recordCount(), 1);
+    EXPECT_EQ(w.analysis->customers().recordCount(), 1);
+    w.analysis->tabs->setCurrentIndex(2);
+    EXPECT_EQ(w.analysis->days->value(), 60);
+    ASSERT_EQ(w.analysis->churned().recordCount(), 1);
+    EXPECT_EQ(w.analysis->history().recordCount(), 1);
+    w.reject();
+
+    finance::DealingsWindow s(d.dm(), d.state, finance::supplierDealings());
+    s.show();
+    s.pages->setCurrentIndex(1);
+    s.figures->partyEdit->setText(QStringLiteral("华康器械"));
+    s.figures->search();
+    EXPECT_EQ(s.figures->summary().recordCount(), 1);
+    s.pages->setCurrentIndex(2);
+    s.productSales->partyEdit->setText(QStringLiteral("10"));
+    s.productSales->search();
+    EXPECT_EQ(s.productSales->summary().recordCount(), 2);
+    s.productSales->partyEdit->clear();
+    s.productSales->search();
+    EXPECT_EQ(messages.lastText(), u"请选择供货商！");
 }

@@ -251,6 +251,7 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             {QStringLiteral("yskglmxb.fr3"), QStringLiteral("yskglmxb")}, {QStringLiteral("yfkmxb.fr3"), QStringLiteral("yfkmxb")},
             {QStringLiteral("yfkglhzb.fr3"), QStringLiteral("yfkglhzb")}, {QStringLiteral("yfkglmxb.fr3"), QStringLiteral("yfkglmxb")},
             {QStringLiteral("khdzd.fr3"), QStringLiteral("khdzd")},    {QStringLiteral("ghsdzd.fr3"), QStringLiteral("ghsdzd")},
+            {QStringLiteral("khdzmxb.fr3"), QStringLiteral("khdzmxb")},
             {QStringLiteral("fpxsmxb.fr3"), QStringLiteral("fpxsmxb")}, {QStringLiteral("fpxshzb.fr3"), QStringLiteral("fpxshzb")},
             {QStringLiteral("fpcgmxb.fr3"), QStringLiteral("fpcgmxb")}, {QStringLiteral("fpcghzb.fr3"), QStringLiteral("fpcghzb")}};
         // The statistics' lists read datasets of their own names too.
