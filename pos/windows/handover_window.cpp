@@ -166,6 +166,18 @@ TF_Posxs_Hb::TF_Posxs_Hb(db::TF_DataModule& dm, const common::RunState& state, c
                         column("jb_xsje", "销售金额"), column("jb_xjje2", "充值现金"), column("jb_yhkje2", "充值银行卡"),
                         column("jb_wxje2", "充值微信"), column("jb_zfbje2", "充值支付宝"), column("jb_zlje2", "充值找零"),
                         column("jb_xfje", "充值金额"), column("jb_yjje", "应交款额"), column("jb_sjje", "实交款额")});
+    const auto fields = [](std::initializer_list<const char*> names) {
+        QStringList out;
+        for (const char* n : names)
+            out << QString::fromLatin1(n);
+        return out;
+    };
+    cxGrid->setBands({{QStringLiteral("交班时间"), fields({"jb_begintime", "jb_endtime", "a_name"})},
+                      {QStringLiteral("销售信息"), fields({"jb_xjje", "jb_czkje", "jb_yhkje", "jb_djqje", "jb_wxje", "jb_zfbje",
+                                                          "jb_mlje", "jb_zlje", "jb_thje", "jb_rkje", "jb_ckje", "jb_xsje"})},
+                      {QStringLiteral("会员充值情况"),
+                       fields({"jb_xjje2", "jb_yhkje2", "jb_wxje2", "jb_zfbje2", "jb_zlje2", "jb_xfje"})},
+                      {QStringLiteral("交款情况"), fields({"jb_yjje", "jb_sjje"})}});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
