@@ -134,6 +134,7 @@ struct RunState {
     bool mobilePayEnabled = false;
     QString mobilePayMerchantId;
     QString mobilePayMerchantKey;     // signs payment requests; never shown, never logged
+    QString queryPending;             // "1" while a mobile payment of this run waits for its query
     bool shelfLocationEnabled = false;
 
     // ---- worked out from the settings and the operator's rights --------------------------

@@ -3,6 +3,8 @@
 #include "members/texts.h"
 
 #include "common/doc_numbers.h"
+#include "common/documents/doc_numbering.h"
+#include "common/documents/line_repository.h"
 #include "common/lookups.h"
 #include "common/operator_log.h"
 #include "common/run_state.h"
@@ -28,7 +30,37 @@ double stockOf(db::TF_DataModule& dm, const QString& warehouse, const QString& g
     return dm.getSqlValue(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn=? and g_sn=?"), {warehouse, goods}).toDouble();
 }
 
+common::documents::DocKind makeExchangeKind()
+{
+    common::documents::DocKind k;
+    k.storage = &common::documents::kDH;
+    k.caption = QStringLiteral("兑换赠品");
+    k.entryLinesSql = QStringLiteral("select a.*,b.g_name from jxc_dhzp a left join jxc_goods b on a.g_sn=b.g_sn "
+                                     "where a.gl_djh=? and a.a_name=? order by a.id");
+    k.documentLinesSql = QStringLiteral("select a.*,b.g_name from jxc_dhzp a left join jxc_goods b on a.g_sn=b.g_sn "
+                                        "where a.gl_djh=? order by a.id");
+    k.numberDay = common::documents::NumberDay::Today;
+    k.keepsDateSetting = false;
+    return k;
+}
+
+common::documents::LineRepository exchangeLines(db::TF_DataModule& dm)
+{
+    return common::documents::LineRepository(dm, common::documents::kDH);
+}
+
 }  // namespace
+
+const common::documents::DocKind& exchangeKind()
+{
+    static const common::documents::DocKind kind = makeExchangeKind();
+    return kind;
+}
+
+QString provisionalExchangeNumber(db::TF_DataModule& dm)
+{
+    return common::documents::provisionalNumber(dm, exchangeKind(), dm.clock().todayText());
+}
 
 Period exchangePeriod(int frequency, const QDate& today)
 {
@@ -82,19 +114,18 @@ PickResult addGiftLine(db::TF_DataModule& dm, const common::RunState& state, con
         return r;
     }
     db::Transaction tx(dm.ADOConn);
-    if (common::isDocNoTaken(dm, QStringLiteral("jxc_dhzp"), QStringLiteral("gl_djh"), r.docNo, state.curOperatorName)) {
-        const QString fresh = common::getNextDocNoForDate(dm, QStringLiteral("jxc_dhzp"), QStringLiteral("gl_djh"),
-                                                          QStringLiteral("DH"), dm.clock().todayText());
-        dm.execSql(QStringLiteral("update jxc_dhzp set gl_djh=? where gl_djh=? and a_name=?"), {fresh, r.docNo, state.curOperatorName});
-        r.docNo = fresh;
-    }
-    const QString line = dm.getSqlValue(QStringLiteral("select id from jxc_dhzp where gl_djh=? and g_sn=? and a_name=?"),
-                                        {r.docNo, pick.goodsCode, state.curOperatorName});
-    if (!line.isEmpty())
-        dm.execSql(QStringLiteral("update jxc_dhzp set dh_sl=dh_sl+1,dh_jf=dh_jf+dh_zpjf where id=?"), {line.toLongLong()});
+    r.docNo = common::documents::ensureFreeBeforeAdd(dm, common::documents::kDH, r.docNo, dm.clock().todayText(),
+                                                     state.curOperatorName);
+    auto lines = exchangeLines(dm);
+    if (const auto line = lines.operatorLine(r.docNo, state.curOperatorName, pick.goodsCode, {}))
+        dm.execSql(QStringLiteral("update jxc_dhzp set dh_sl=dh_sl+1,dh_jf=dh_jf+dh_zpjf where id=?"), {static_cast<long long>(*line)});
     else
-        dm.execSql(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_zpjf,dh_sl,dh_jf,a_name) values (?,?,?,1,?,?)"),
-                   {r.docNo, pick.goodsCode, amount(points), amount(points), state.curOperatorName});
+        lines.insert({{QStringLiteral("gl_djh"), r.docNo},
+                      {QStringLiteral("g_sn"), pick.goodsCode},
+                      {QStringLiteral("dh_zpjf"), amount(points)},
+                      {QStringLiteral("dh_sl"), 1},
+                      {QStringLiteral("dh_jf"), amount(points)},
+                      {QStringLiteral("a_name"), state.curOperatorName}});
     tx.commit();
     return r;
 }
@@ -117,15 +148,7 @@ QString setGiftLineQuantity(db::TF_DataModule& dm, const common::RunState& state
 void deleteGiftLine(db::TF_DataModule& dm, qint64 lineId)
 {
     db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("delete from jxc_dhzp where id=?"), {idValue(lineId)});
-    tx.commit();
-}
-
-void discardGiftLines(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo)
-{
-    db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("delete from jxc_dhzp where gl_djh=? and a_name=? and gl_djh not in (select gl_djh from jxc_dhd)"),
-               {docNo, state.curOperatorName});
+    exchangeLines(dm).remove(lineId);
     tx.commit();
 }
 
@@ -182,18 +205,20 @@ ExchangeResult confirmExchange(db::TF_DataModule& dm, const common::RunState& st
         }
     }
     const QString today = dm.clock().todayText();
+    // Settled once more here: another exchange may have been saved under it meanwhile.
+    const QString docNo = common::claimDocNo(dm, common::documents::kDH, in.docNo, today, state.curOperatorName);
     dm.execSql(QStringLiteral("insert into jxc_dhd (gl_djh,hy_sn,dh_dhrq,dh_sl,dh_jf,dh_note,a_name,ck_sn) values (?,?,?,?,?,'兑换',?,?)"),
-               {in.docNo, member, dm.clock().nowText(), items, points, state.curOperatorName, in.warehouse});
+               {docNo, member, dm.clock().nowText(), items, points, state.curOperatorName, in.warehouse});
 
     const double cost = amount(dm.getSqlValue(QStringLiteral("select coalesce(sum(a.dh_sl*b.kc_cbj),0) from jxc_dhzp a "
                                                              "inner join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=? "
                                                              "where a.gl_djh=? and a.a_name=?"),
-                                              {in.warehouse, in.docNo, state.curOperatorName})
+                                              {in.warehouse, docNo, state.curOperatorName})
                                    .toDouble());
     if (cost != 0)
         dm.execSql(QStringLiteral("insert into jxc_yyfy (gl_djh,fy_rq,fy_lx,fy_je,u_sn,fy_note,a_name,fy_sc,fy_flag,de_sn,fy_kmmc,fy_chk) "
                                   "values (?,?,'费用',?,?,?,?,'费用','1','100001','现金','1')"),
-                   {in.docNo, today, -cost, common::getDefaultStaffCode(dm),
+                   {docNo, today, -cost, common::getDefaultStaffCode(dm),
                     QStringLiteral("兑换赠品数量 ") + db::Value(items).toText() + QStringLiteral(" 的成本费用"), state.curOperatorName});
 
     const qint64 before = dm.getSqlValue(QStringLiteral("select coalesce(max(id),0) from jxc_goodslist")).toLongLong();
@@ -211,10 +236,10 @@ ExchangeResult confirmExchange(db::TF_DataModule& dm, const common::RunState& st
         left join jxc_goods c on c.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
         left join jxc_ckxx d on d.id=(select min(id) from jxc_ckxx where ck_sn=b.ck_sn)
         where a.gl_djh=? and a.a_name=? order by a.id)"),
-               {today, common::getDefaultStaffName(dm), member, memberName, state.curOperatorName, today, in.warehouse, in.docNo,
+               {today, common::getDefaultStaffName(dm), member, memberName, state.curOperatorName, today, in.warehouse, docNo,
                 state.curOperatorName});
     db::Dataset& rows = dm.openSelectQuery(QStringLiteral("select id,g_sn,gl_sl from jxc_goodslist where gl_djh=? and id>? order by id"),
-                                           {in.docNo, idValue(before)});
+                                           {docNo, idValue(before)});
     std::vector<std::tuple<qint64, QString, double>> posted;
     for (rows.first(); !rows.eof(); rows.next())
         posted.emplace_back(rows.fieldByName(u"id").asInteger(), rows.fieldByName(u"g_sn").asString(), rows.fieldByName(u"gl_sl").asFloat());
@@ -225,13 +250,14 @@ ExchangeResult confirmExchange(db::TF_DataModule& dm, const common::RunState& st
         dm.execSql(QStringLiteral("update jxc_goods set g_kc=g_kc-? where g_sn=?"), {quantity, goods});
         posting::recalcMovingAvgCost(dm, state, id);
     }
-    common::writeLog(dm, state, QStringLiteral("增加赠品兑换单") + in.docNo + QStringLiteral("，共") + QString::number(posted.size()) +
+    common::writeLog(dm, state, QStringLiteral("增加赠品兑换单") + docNo + QStringLiteral("，共") + QString::number(posted.size()) +
                                     QStringLiteral("种商品"));
     const QString month = today.left(7);
     posting::refreshMonthStockTotals(dm, month);
     posting::refreshWarehouseMonthTotal(dm, in.warehouse, month);
     tx.commit();
     r.done = true;
+    r.docNo = docNo;
     return r;
 }
 

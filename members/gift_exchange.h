@@ -4,6 +4,8 @@
 // month totals) and the undo of one confirmed line. The confirmation and the undo are each one
 // transaction.
 
+#include "common/documents/doc_kind.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,6 +19,12 @@ struct RunState;
 namespace members {
 
 inline constexpr char16_t kWalkInMember[] = u"100001";
+
+// The exchange as a document kind: numbered by the day it is made, its lines written straight
+// into jxc_dhzp under that number and the operator's name.
+const common::documents::DocKind& exchangeKind();
+// The number a new exchange is entered under.
+QString provisionalExchangeNumber(db::TF_DataModule& dm);
 
 // The first and last day of the period of the frequency rule around today: the day, the week
 // from Sunday, the month; nothing for "无限制".
@@ -48,7 +56,6 @@ PickResult addGiftLine(db::TF_DataModule& dm, const common::RunState& state, con
 QString setGiftLineQuantity(db::TF_DataModule& dm, const common::RunState& state, qint64 lineId, double quantity,
                             const QString& warehouse);
 void deleteGiftLine(db::TF_DataModule& dm, qint64 lineId);
-void discardGiftLines(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo);
 
 struct ExchangeInput {
     QString docNo;
@@ -61,6 +68,7 @@ struct ExchangeInput {
 struct ExchangeResult {
     QString refusal;        // "" when done; empty too when there was nothing to confirm
     bool done = false;
+    QString docNo;          // the number the exchange was saved under
 };
 ExchangeResult confirmExchange(db::TF_DataModule& dm, const common::RunState& state, const ExchangeInput& in);
 

@@ -1,21 +1,15 @@
 #include "members/sms.h"
 
+#include "members/http_post.h"
+
 #include "common/doc_numbers.h"
 #include "common/run_state.h"
 #include "db/clock.h"
 #include "db/data_module.h"
 
 #include <QSettings>
-#include <curl/curl.h>
 
 namespace members {
-
-namespace {
-
-// The reply is read and dropped: the gateway's answer carries nothing the system uses.
-size_t dropReply(char*, size_t size, size_t count, void*) { return size * count; }
-
-}  // namespace
 
 SmsGatewaySettings SmsGatewaySettings::load(const QString& programFolder)
 {
@@ -29,30 +23,12 @@ SmsGatewaySettings SmsGatewaySettings::load(const QString& programFolder)
 
 bool CurlSmsGateway::post(const QByteArray& formBody)
 {
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return false;
     QString base = settings_.baseUrl;
     while (base.endsWith(u'/'))
         base.chop(1);
-    const QByteArray url = (base + QStringLiteral("/shortMessage?")).toUtf8();
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, formBody.constData());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(formBody.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings_.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings_.timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, dropReply);
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    if (rc == CURLE_OK)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    return rc == CURLE_OK && status >= 200 && status < 300;
+    return httpPost({base + QStringLiteral("/shortMessage?"), "application/x-www-form-urlencoded", formBody,
+                     settings_.connectTimeoutMs, settings_.timeoutMs, {}, false})
+        .delivered;
 }
 
 QByteArray formEncode(const QString& text)

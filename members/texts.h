@@ -99,4 +99,12 @@ inline constexpr char16_t kGiftItemHasBusiness[] = u"该赠品已经发生过业
 inline constexpr char16_t kConfirmDeleteGiftItem[] = u"您确定要删除该赠品信息吗？";
 inline constexpr char16_t kReceiptNegative[] = u"进货数量不能为负数！";
 
+inline constexpr char16_t kAuthCodeEmpty[] = u"授权码不能为空！";
+inline constexpr char16_t kPayAmountNotPositive[] = u"付款金额必须大于0！";
+inline constexpr char16_t kPayAmountFen[] = u"付款金额最多只能有两位小数！";
+inline constexpr char16_t kTransportError[] = u"错误提示: ";
+inline constexpr char16_t kNeedsQuery[] = u"需要查询";
+inline constexpr char16_t kEmptyDocumentPay[] = u"单据中没有业务发生，不能收款！";
+inline constexpr char16_t kConfirmDeletePayment[] = u"您确定要删除该信息吗！";
+
 }  // namespace members::texts

@@ -5,11 +5,11 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/search.h"
+#include "members/cards.h"
 #include "pos/open_sale.h"
 #include "pos/pricing.h"
 #include "pos/sale_payment.h"
 #include "pos/texts.h"
-#include "shell/passwords.h"
 
 namespace pos {
 
@@ -22,7 +22,7 @@ std::optional<QString> findMember(db::TF_DataModule& dm, const QString& key, con
     rows.bind({k, k, k, k, k});
     // The stored form is compared here, never in the statement.
     while (rows.step())
-        if (shell::verifyPassword(typedPassword, rows.value(1).toText()))
+        if (members::checkMemberPassword(rows.value(1).toText(), typedPassword))
             return rows.value(0).toText();
     return std::nullopt;
 }

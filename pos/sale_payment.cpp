@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "members/sms.h"
 #include "pos/session.h"
 #include "pos/texts.h"
 #include "posting/batch_stock.h"
@@ -65,11 +66,6 @@ namespace {
 double sumOf(db::TF_DataModule& dm, const QString& sql, const db::Params& params)
 {
     return db::Value(dm.getSqlValue(sql, params)).toDouble();
-}
-
-QString replaceIgnoringCase(QString text, const QString& key, const QString& value)
-{
-    return text.replace(key, value, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -167,30 +163,28 @@ ConsumptionMessage consumptionMessage(db::TF_DataModule& dm, const common::RunSt
     row.bind({saleNo});
     if (!row.step() || row.value(6).toText().isEmpty())
         return {};
-    QString text = state.smsSaleTemplate;
-    const std::pair<const char*, QString> fields[] = {
-        {"{hyname}", row.value(1).toText()}, {"{hybh}", row.value(2).toText()},   {"{hysr}", row.value(3).toText()},
-        {"{xfje}", db::realText(paid)},      {"{bcjf}", row.value(7).toText()},   {"{czkje}", row.value(4).toText()},
-        {"{zjf}", row.value(5).toText()},
-    };
-    for (const auto& [key, value] : fields)
-        text = replaceIgnoringCase(text, QString::fromLatin1(key), value);
-    text += QStringLiteral("【") + state.smsSignature + QStringLiteral("】");
+    const QString text = members::finishedSms(
+        members::fillSmsPlaceholders(state.smsSaleTemplate, {{QStringLiteral("{hyname}"), row.value(1).toText()},
+                                                             {QStringLiteral("{hybh}"), row.value(2).toText()},
+                                                             {QStringLiteral("{hysr}"), row.value(3).toText()},
+                                                             {QStringLiteral("{xfje}"), db::realText(paid)},
+                                                             {QStringLiteral("{bcjf}"), row.value(7).toText()},
+                                                             {QStringLiteral("{czkje}"), row.value(4).toText()},
+                                                             {QStringLiteral("{zjf}"), row.value(5).toText()}}),
+        state.smsSignature);
     return {row.value(6).toText(), text, row.value(0).toText()};
 }
 
-void sendConsumptionMessage(db::TF_DataModule& dm, const common::RunState& state, const ConsumptionMessage& message,
-                            const std::function<void(const QString& text, const QString& mobile)>& send)
+members::SmsOutcome sendConsumptionMessage(db::TF_DataModule& dm, const common::RunState& state,
+                                           members::SmsGateway& gateway, const ConsumptionMessage& message)
 {
     if (message.text.isEmpty())
-        return;
-    if (send)
-        send(message.text, message.mobile);
+        return members::SmsOutcome::NotSent;
+    const members::SmsOutcome outcome = members::sendSms(state, gateway, message.text, message.mobile);
     db::Transaction tx(dm.ADOConn);
-    const QString number = common::getNextDocNo(dm, QStringLiteral("jxc_smshy"), QStringLiteral("gl_djh"), QStringLiteral("SM"));
-    dm.execSql(QStringLiteral("insert into jxc_smshy (gl_djh,hy_sn,hy_mobile,sms_rq,sms_note,a_name) values (?,?,?,?,?,?)"),
-               {number, message.memberCode, message.mobile, dm.clock().nowText(), message.text, state.curOperatorName});
+    members::logSms(dm, state, members::newSmsNumber(dm), message.memberCode, message.mobile, message.text);
     tx.commit();
+    return outcome;
 }
 
 }  // namespace pos

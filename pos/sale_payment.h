@@ -3,11 +3,11 @@
 // over the same lines, the spreading of what was not taken, the posting into stock, ledgers and
 // cash journal, and the till's mark on its ledger rows. All of it in one transaction.
 
+#include "members/sms.h"
 #include "pos/payment.h"
 
 #include <QString>
 #include <array>
-#include <functional>
 
 namespace db {
 class TF_DataModule;
@@ -58,9 +58,10 @@ struct ConsumptionMessage {
 };
 ConsumptionMessage consumptionMessage(db::TF_DataModule& dm, const common::RunState& state, const QString& saleNo,
                                       double paid);
-// Sends it through `send` and logs it in jxc_smshy under a new "SM" number; errors of the
-// gateway are the sender's own.
-void sendConsumptionMessage(db::TF_DataModule& dm, const common::RunState& state, const ConsumptionMessage& message,
-                            const std::function<void(const QString& text, const QString& mobile)>& send);
+// Sends it through the members' gateway, whose time-outs keep the till from hanging, and logs
+// it in jxc_smshy under a new "SM" number whatever the gateway answered, as the member window's
+// messages are logged.
+members::SmsOutcome sendConsumptionMessage(db::TF_DataModule& dm, const common::RunState& state,
+                                           members::SmsGateway& gateway, const ConsumptionMessage& message);
 
 }  // namespace pos

@@ -151,15 +151,28 @@ QString cashEntryPrefix(CashEntry kind)
     return kind == CashEntry::In ? QStringLiteral("RK") : QStringLiteral("CK");
 }
 
-QString saveCashEntry(db::TF_DataModule& dm, const common::RunState& state, CashEntry kind, double amount)
+namespace {
+
+QString writeCashEntry(db::TF_DataModule& dm, CashEntry kind, double amount, const QString& cashier, const QString& when)
 {
     db::Transaction tx(dm.ADOConn);
     const QString number = common::getNextDocNo(dm, QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), cashEntryPrefix(kind));
     dm.execSql(QStringLiteral("insert into jxc_crk (gl_djh,crk_rq,crk_flag,crk_je,crk_note,a_name) values (?,?,?,?,'',?)"),
-               {number, dm.clock().nowText(), kind == CashEntry::In ? QStringLiteral("r") : QStringLiteral("c"), amount,
-                state.curOperatorName});
+               {number, when, kind == CashEntry::In ? QStringLiteral("r") : QStringLiteral("c"), amount, cashier});
     tx.commit();
     return number;
+}
+
+}  // namespace
+
+QString saveCashEntry(db::TF_DataModule& dm, const common::RunState& state, CashEntry kind, double amount)
+{
+    return writeCashEntry(dm, kind, amount, state.curOperatorName, dm.clock().nowText());
+}
+
+QString saveOfficeCashEntry(db::TF_DataModule& dm, CashEntry kind, double amount, const QString& cashier)
+{
+    return writeCashEntry(dm, kind, amount, cashier, db::dateText(dm.clock().today()));
 }
 
 }  // namespace pos

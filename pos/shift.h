@@ -50,6 +50,9 @@ void openHandovers(db::TF_DataModule& dm, const QDate& from, const QDate& to, co
 enum class CashEntry { In, Out };
 QString saveCashEntry(db::TF_DataModule& dm, const common::RunState& state, CashEntry kind, double amount);
 QString cashEntryPrefix(CashEntry kind);
+// The same entry made in the back office: dated today without a time, under the cashier chosen
+// there, the amount as typed (only 0 is refused, by the dialog).
+QString saveOfficeCashEntry(db::TF_DataModule& dm, CashEntry kind, double amount, const QString& cashier);
 
 }  // namespace pos
 

@@ -22,6 +22,9 @@
 #include "members/windows/gift_items_window.h"
 #include "members/windows/gift_records_window.h"
 #include "members/windows/member_window.h"
+#include "members/windows/mobile_pay_windows.h"
+#include "pos/windows/print_settings_dialog.h"
+#include "pos/windows/till_reports_window.h"
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
@@ -198,6 +201,14 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         masterdata::modifyCustomerFromPanel(dm, state, window);
     };
+    // "微信收款(F6)": the amount received is collected from the customer's wallet.
+    w->dialogs.collectShown = [&state = c.state] {
+        return state.mobilePayEnabled && !state.mobilePayMerchantId.isEmpty() && !state.mobilePayMerchantKey.isEmpty();
+    };
+    w->dialogs.collect = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, int lines,
+                                                                          double paid) -> std::optional<double> {
+        return members::collectForDocument(dm, state, number, lines, paid, QStringLiteral("spxs"), window);
+    };
     return w;
 }
 
@@ -318,7 +329,7 @@ const WindowClass kClasses[] = {
     {u"TF_Hygl", u"会员管理", K, memberWindow},
     {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
     {u"TF_Sptj", u"商品调价", K, {}},
-    {u"TF_Wxcx", u"微信支付宝业务查询", K, {}},
+    {u"TF_Wxcx", u"微信支付宝业务查询", U, withState<members::TF_Wxcx>()},
     {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
     {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending
     // reports and statistics
@@ -332,13 +343,18 @@ const WindowClass kClasses[] = {
     {u"TF_Yyfx", u"营业分析", K, {}},
     {u"TF_Jxctj", u"进销存统计", K, withState<statistics::TF_Jxctj>()},
     {u"TF_Djcx", u"单据查询", K, withState<statistics::TF_Djcx>()},
-    {u"TF_Posxs_Lsz", u"POS销售流水账", K, {}},
-    {u"TF_Posxs_Tj", u"POS 商品销售统计", K, {}},
+    {u"TF_Posxs_Lsz", u"POS销售流水账", K, withState<pos::TF_Posxs_Lsz>()},
+    {u"TF_Posxs_Tj", u"POS 商品销售统计", K, withState<pos::TF_Posxs_Tj>()},
     {u"TF_Posxs_Ph", u"POS 销售排行", K, {}},
-    {u"TF_Posxs_Hy", u"会员消费统计", K, {}},
-    {u"TF_Posxs_Sytj", u"收银员收银统计", K, {}},
-    {u"TF_Posxs_Crk", u"POS 出入款管理", K, {}},
+    {u"TF_Posxs_Hy", u"会员消费统计", K, withState<pos::TF_Posxs_Hy>()},
+    {u"TF_Posxs_Sytj", u"收银员收银统计", K, withState<pos::TF_Posxs_Sytj>()},
+    {u"TF_Posxs_Crk", u"POS 出入款管理", K, withState<pos::TF_Posxs_Crk>()},
     {u"TF_Posxs_Tc", u"POS销售提成", K, withState<statistics::TF_Posxs_Tc>()},
+    // the receipt settings the tills print with, kept here as well as at the till
+    {u"TF_PosPrinSet", u"打印设置", U,
+     [](const WindowContext& c) -> std::unique_ptr<QDialog> {
+         return std::make_unique<pos::TF_PosPrinSet>(c.dm, c.state, QString(), c.parent);
+     }},
     // shell and administration
     {u"TF_Login", u"操作员登录", K, makeOperatorChange},   // kept for later changes of operator
     {u"TF_Xtsd", u"", U, withState<TF_Xtsd>()},          // the lock screen has no frame

@@ -9,6 +9,8 @@
 #include "members/texts.h"
 #include "members/windows/card_dialogs.h"
 #include "members/windows/gift_exchange_window.h"
+#include "members/windows/top_up_windows.h"
+#include "members/sms.h"
 #include "pos/open_sale.h"
 #include "pos/texts.h"
 #include "pos/till_start.h"
@@ -366,7 +368,7 @@ void TF_PosMainForm::buildMenu()
         {"挂账查询(&R)", [this] { posJG(); }},
         {"兑换赠品(&S)", [this] { giftExchangeClick(); }},
         {"增加会员(&T)", [this] { newMemberClick(); }},
-        {"会员充值(&U)", {}},
+        {"会员充值(&U)", [this] { topUpClick(); }},
         {"入款(&V)", [this] { cashEntryClick(true); }},
         {"出款(&W)", [this] { cashEntryClick(false); }},
         {"顾客退货(&X)", [this] { returnClick(); }},
@@ -393,6 +395,26 @@ void TF_PosMainForm::newMemberClick()
     modal(d);
     if (d.saved())
         ui::notice(QString::fromUtf16(members::texts::kMemberAdded), this);
+}
+
+void TF_PosMainForm::topUpClick()
+{
+    if (!session_.member.present()) {
+        ui::notice(QString::fromUtf16(pos::kTopUpWithoutMember), this);
+        return;
+    }
+    members::TF_Hyxf d(*dm_, *state_, session_.member.code, this);
+    d.runDialog = runModal;
+    modal(d);
+    if (!d.saved())
+        return;
+    shell::catchErrors([this] {
+        session_.entryFormKey = dm_->getSqlValue(
+            QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn=? order by id limit 1"), {session_.member.code});
+        session_.member.balance = session_.entryFormKey;
+    });
+    showMember();
+    ui::notice(QString::fromUtf16(pos::kTopUpDone), this);
 }
 
 int TF_PosMainForm::modal(QDialog& dialog)
@@ -442,6 +464,8 @@ void TF_PosMainForm::startUp()
     db::TF_DataModule& dm = *dm_;
     common::RunState& state = *state_;
     shell::catchErrors([&] { pos::startTill(dm, state, session_); });
+    if (!gateway)
+        gateway = members::installationGateway(dm);
     shell::catchErrors([&] {
         devices_ = std::make_unique<pos::TillDevices>(pos::setPoscs(dm, state),
                                                       pos::DevicePaths::load(dm.programFolder()), serialLine());
@@ -967,7 +991,7 @@ void TF_PosMainForm::payOpenSale()
     // The sale is written: what follows can fail without undoing it.
     shell::catchErrors([&] {
         const double paid = payment.payment().due() - payment.payment().rounding();
-        pos::sendConsumptionMessage(dm, state, pos::consumptionMessage(dm, state, number, paid), sendSms);
+        pos::sendConsumptionMessage(dm, state, *gateway, pos::consumptionMessage(dm, state, number, paid));
     });
     if (payment.printReceipt()) {
         shell::catchErrors([&] {

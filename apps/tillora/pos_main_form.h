@@ -34,6 +34,9 @@ class DataGrid;
 namespace pos {
 class TF_Posxs_Login;
 }
+namespace members {
+class SmsGateway;
+}
 
 class TF_PosMainForm : public QMainWindow {
     Q_OBJECT
@@ -50,11 +53,11 @@ public:
     std::function<void()> endProgram;
     // The payment of the open sale (the pay key and Yes to the closing question).
     std::function<void()> posFk;
-    // The pole display's line, made at start-up; where receipts go; the text-message gateway
-    // (none until one is wired: the message is then only logged).
+    // The pole display's line, made at start-up; where receipts go; the members' text-message
+    // gateway (the installation's, made at start-up unless one is given).
     std::function<std::unique_ptr<pos::SerialLine>()> serialLine;
     pos::ReceiptOutput receiptOutput;
-    std::function<void(const QString& text, const QString& mobile)> sendSms;
+    std::unique_ptr<members::SmsGateway> gateway;
     pos::TillDevices* devices() const { return devices_.get(); }
 
     // The start-up once a cashier has logged in: settings, stock totals, shift start, specials
@@ -160,6 +163,7 @@ private:
     void spdjKeyUp();
     void giftExchangeClick();   // "兑换赠品(&S)"
     void newMemberClick();      // "增加会员(&T)"
+    void topUpClick();          // "会员充值(&U)"
     int modal(QDialog& dialog);
 
     db::TF_DataModule* dm_ = nullptr;

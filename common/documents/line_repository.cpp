@@ -121,10 +121,16 @@ int LineRepository::operatorLineCount(const QString& number, const QString& oper
 std::optional<std::int64_t> LineRepository::operatorLine(const QString& number, const QString& operatorName,
                                                          const QString& goods, const QString& barcode) const
 {
+    db::Params params{number, operatorName, goods};
+    QString sameBarcode;
+    if (*s_.line.barcode != 0) {
+        sameBarcode = QStringLiteral(" and %1=?").arg(identifier(name(s_.line.barcode)));
+        params.push_back(barcode);
+    }
     const QString id = dm_.getSqlValue(
-        QStringLiteral("select id from %1 where %2=? and a_name=? and g_sn=? and g_sptm=? order by id limit 1")
-            .arg(table(), numberColumn()),
-        {number, operatorName, goods, barcode});
+        QStringLiteral("select id from %1 where %2=? and a_name=? and g_sn=?%3 order by id limit 1")
+            .arg(table(), numberColumn(), sameBarcode),
+        params);
     if (id.isEmpty())
         return std::nullopt;
     return id.toLongLong();

@@ -25,6 +25,7 @@ struct LineColumns {
     const char* cancelledQty = "";  // jh_qxsl; "" when none
     const char* remark = "";        // jh_bz
     const char* bookQty = "";       // kc_sl of a count: the stock the line was counted against; "" when none
+    const char* barcode = "g_sptm"; // what tells two lines of one product apart; "" for lines that carry none
 };
 
 struct DocStorage {
@@ -156,6 +157,11 @@ inline constexpr DocStorage kPD{
     .prefix = "PD", .ledgerFlag = "pd", .printKey = "kcpd", .headerTable = "jxc_kcpd", .lineTable = "jxc_kcpdsp",
     .number = "gl_djh", .columnPrefix = "pd_", .date = "pd_rq", .status = "pd_status", .checker = "pd_checker",
     .checkDate = "pd_chkrq", .line = {.price = "pd_dj", .qty = "pd_sl", .total = "pd_zje", .bookQty = "kc_sl"}};
+
+// Gift exchanges: points paid for gift products, one line per gift, dated the day they are made.
+inline constexpr DocStorage kDH{
+    .prefix = "DH", .ledgerFlag = "dh", .headerTable = "jxc_dhd", .lineTable = "jxc_dhzp", .number = "gl_djh",
+    .columnPrefix = "dh_", .date = "dh_dhrq", .line = {.price = "dh_zpjf", .qty = "dh_sl", .total = "dh_jf", .barcode = ""}};
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{

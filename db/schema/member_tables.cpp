@@ -32,7 +32,8 @@ const TableDef kTables[] = {
      "hl_sn varchar(8), hl_name nvarchar(32), hl_zk numeric(28,8), hl_jfxx numeric(28,8), hl_jfsx numeric(28,8), "
      "hl_pfsp bit",
      kHyflRows, nullptr, "hl_sn"},
-    // The card password is kept only as a salted one-way digest, hence the width of hy_mm.
+    // The card password is kept only as a salted one-way digest, hence the width of hy_mm. The
+    // till finds a card by its number, either phone, short code or name, each through its index.
     {"jxc_hyxx",
      "hy_sn varchar(8), hy_fsn varchar(8), hy_bh varchar(32), hy_name nvarchar(32), hy_jm varchar(32), "
      "hy_status bit, hl_sn varchar(8), hh_sn varchar(8), hy_mm varchar(128), hy_jf numeric(28,8), "
@@ -42,7 +43,7 @@ const TableDef kTables[] = {
      "hy_hyidkh varchar(32), hy_glnl int, hy_sex nvarchar(2), hy_sr varchar(16), hy_tele varchar(32), "
      "hy_mobile varchar(16), hy_email varchar(64), hy_zjlx nvarchar(64), hy_zjhm nvarchar(64), "
      "hy_dwzy nvarchar(64), hy_address nvarchar(64), hy_qtxx nvarchar(64), hy_cg bit, hy_chk bit",
-     kHyxxRows, nullptr, "hy_sn; hy_bh; hy_mobile"},
+     kHyxxRows, nullptr, "hy_sn; hy_bh; hy_mobile; hy_tele; hy_jm; hy_name"},
     {"jxc_hyyh",
      "hh_sn varchar(8), hh_name nvarchar(32), hh_zl int, hh_yh1 numeric(28,8), hh_yh2 numeric(28,8), "
      "hh_yh3 numeric(28,8), hh_zlname nvarchar(32), hh_note nvarchar(200)",

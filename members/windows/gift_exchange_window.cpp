@@ -3,7 +3,6 @@
 #include "members/gift_exchange.h"
 #include "members/texts.h"
 
-#include "common/doc_numbers.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -12,6 +11,7 @@
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
+#include "ui/documents/closing.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -164,7 +164,7 @@ void TF_Dhzp::FormActivate()
     memberCode_.clear();
     picker->hide();
     quantityPanel->hide();
-    docNo->setText(common::getNextDocNo(dm_, QStringLiteral("jxc_dhd"), QStringLiteral("gl_djh"), QStringLiteral("DH")));
+    docNo->setText(provisionalExchangeNumber(dm_));
     {
         const QSignalBlocker quiet(chkGk);
         chkGk->setChecked(false);
@@ -192,9 +192,7 @@ void TF_Dhzp::FormActivate()
 
 void TF_Dhzp::openLines()
 {
-    dm_.openQuery(lines_, QStringLiteral("select a.*,b.g_name from jxc_dhzp a left join jxc_goods b on a.g_sn=b.g_sn "
-                                         "where a.gl_djh=? and a.a_name=? order by a.id"),
-                  {docNo->text(), state_.curOperatorName});
+    dm_.openQuery(lines_, exchangeKind().entryLinesSql, {docNo->text(), state_.curOperatorName});
     lines->setFooterText(u"g_sn", QStringLiteral("记录数：") + QString::number(lines_.recordCount()));
     // One warehouse per exchange: it is fixed by the first line.
     comCk->setEnabled(lines_.isEmpty());
@@ -347,17 +345,12 @@ bool TF_Dhzp::FormKeyDown(QKeyEvent& key)
 
 void TF_Dhzp::reject()
 {
-    if (!lines_.isEmpty()) {
-        switch (ui::askSaveDocument(this)) {
-        case ui::Button::Yes:
-            btnOKClick();
-            if (!lines_.isEmpty())
-                return;   // refused: the lines stay and so does the window
-            break;
-        case ui::Button::No: discardGiftLines(dm_, state_, docNo->text()); break;
-        default: return;
-        }
-    }
+    const auto save = [this] {
+        btnOKClick();
+        return lines_.isEmpty();   // a refused exchange keeps its lines and the window
+    };
+    if (!ui::mayCloseEntry(dm_, {common::documents::kDH, docNo->text(), state_.curOperatorName, lines_.recordCount(), save}, this))
+        return;
     lines_.close();
     gifts_.close();
     QDialog::reject();

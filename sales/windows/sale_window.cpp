@@ -150,6 +150,7 @@ ui::EntryLayout saleLayout()
     l.texts.exportItem = QStringLiteral("导出商品销售单到Excel(&X)");
     l.texts.addLineItem = QStringLiteral("增加商品(&V)");
     l.texts.giftsButton = QStringLiteral("添加赠品");
+    l.texts.collectButton = QStringLiteral("微信收款(F6)");
     l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
     l.columns = {
         {QStringLiteral("g_sn"), QStringLiteral("商品编号")},

@@ -29,6 +29,8 @@ public:
     }
     int port() const { return port_; }
     QString logPath() const { return dir_.filePath(QStringLiteral("requests.log")); }
+    // A file the script wrote beside its log (the certificate of an HTTPS peer).
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
     std::vector<QJsonObject> requests() const
     {
         std::vector<QJsonObject> out;

@@ -143,3 +143,32 @@ TEST(GiftExchange, WalkInAndUndoingOneOfTwoLines)
     EXPECT_EQ(f.value(QStringLiteral("select fy_je from jxc_yyfy")), QStringLiteral("-3")) << "the expense loses that line's cost";
     EXPECT_EQ(f.value(QStringLiteral("select hy_jf from jxc_hyxx where hy_sn='100001'")), QStringLiteral("0"));
 }
+
+TEST(GiftExchange, NumberMovesAwayFromAnotherOperatorsLinesAndAnExchangeSavedMeanwhile)
+{
+    ExchangeFixture f;
+    f.dm().execSql(QStringLiteral("update jxc_goods set g_zpjf=0 where g_sn='Z1'"));
+    f.t.clock().set(QDateTime(QDate(2022, 8, 28), QTime(10, 0)));
+    EXPECT_EQ(members::provisionalExchangeNumber(f.dm()), QStringLiteral("DH22082810001"));
+
+    // Another operator is entering under the number: the first pick moves on.
+    f.dm().execSql(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_sl,a_name) values ('DH22082810001','Z3',1,'other')"));
+    const members::PickResult moved = f.pick(QStringLiteral("Z1"));
+    EXPECT_EQ(moved.docNo, QStringLiteral("DH22082810002"));
+
+    // An exchange saved under the number before this one: the confirmation takes the next free
+    // one and the lines go with it.
+    f.dm().execSql(QStringLiteral("insert into jxc_dhd (gl_djh,hy_sn,dh_dhrq) values ('DH22082810002','100001','2022-08-28 09:00:00')"));
+    members::ExchangeInput in;
+    in.docNo = moved.docNo;
+    in.warehouse = QStringLiteral("C1");
+    in.memberCode = QStringLiteral("100002");
+    in.memberName = QStringLiteral("甲");
+    const members::ExchangeResult r = members::confirmExchange(f.dm(), f.state, in);
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.docNo, QStringLiteral("DH22082810003"));
+    EXPECT_EQ(f.value(QStringLiteral("select gl_djh from jxc_dhzp where a_name='admin'")), r.docNo);
+    EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_dhd where gl_djh=?"), {r.docNo}), QStringLiteral("1"));
+    EXPECT_EQ(f.value(QStringLiteral("select gl_djh from jxc_goodslist where gl_flag='dh'")), r.docNo);
+    EXPECT_EQ(f.value(QStringLiteral("select gl_djh from jxc_dhzp where a_name='other'")), QStringLiteral("DH22082810001"));
+}

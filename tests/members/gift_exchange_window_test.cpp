@@ -84,3 +84,43 @@ TEST(GiftExchangeWindow, AMemberFromTheMemberWindowAndAWalkInCustomer)
     EXPECT_EQ(f.value(QStringLiteral("select hy_sn from jxc_dhd order by id desc limit 1")), QStringLiteral("100001"));
     EXPECT_EQ(f.value(QStringLiteral("select kc_sl from jxc_kcsp where g_sn='Z0'")), QStringLiteral("8"));
 }
+
+TEST(GiftExchangeWindow, ClosingWithLinesAsksWhetherToSave)
+{
+    Fixture f;
+    ui::ScriptedMessages messages;
+    members::TF_Dhzp w(f.dm(), f.state);
+    w.chkGk->setChecked(true);
+    f.pick(w, "Z0");
+    const QString number = w.docNo->text();
+    f.dm().execSql(QStringLiteral("insert into jxc_dhzp (gl_djh,g_sn,dh_sl,a_name) values ('DH1','Z0',1,'admin')"));
+
+    messages.answers = {ui::Button::Cancel};
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("当前单据还未保存，是否保存？"));
+    EXPECT_EQ(w.lines->dataset()->recordCount(), 1) << "Cancel keeps the window and its lines";
+
+    messages.answers = {ui::Button::No};
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(f.count(QStringLiteral("jxc_dhzp"), QStringLiteral("where gl_djh=?"), {number}), 0) << "No discards the lines";
+    EXPECT_EQ(f.count(QStringLiteral("jxc_dhzp"), QStringLiteral("where gl_djh='DH1'")), 1) << "lines under another number stay";
+    EXPECT_EQ(f.count(QStringLiteral("jxc_dhd")), 0);
+
+    // Yes confirms; a refusal keeps the lines.
+    members::TF_Dhzp again(f.dm(), f.state);
+    again.thybh->setText(QStringLiteral("K2"));
+    again.loadMember();
+    f.pick(again, "Z1");
+    f.pick(again, "Z1");
+    f.pick(again, "Z1");
+    messages.answers = {ui::Button::Yes};
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("积分不足，不能兑换！"));
+    EXPECT_EQ(again.lines->dataset()->recordCount(), 1);
+    messages.answers = {ui::Button::Yes};
+    again.deleteLine();
+    f.pick(again, "Z1");
+    messages.answers = {ui::Button::Yes};
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_EQ(f.count(QStringLiteral("jxc_dhd")), 1);
+}

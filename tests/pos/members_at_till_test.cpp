@@ -1,7 +1,7 @@
 #include "common/doc_numbers.h"
 #include "pos/members_at_till.h"
 #include "pos/open_sale.h"
-#include "shell/passwords.h"
+#include "members/cards.h"
 #include "tests/pos/fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,14 @@ namespace {
 struct Members : TillFixture {
     ScriptedPrompts prompts;
 
+    // Cards as the member window stores them.
     void addMember(const char* code, const char* card, const char* name, const char* password, const char* extra = "")
     {
         dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_mobile,hy_mm,hy_status,hl_sn,hy_zhje,hy_jf) "
                                   "values (?,?,?,?,?,1,'100002',100,7)"),
                    {QString::fromLatin1(code), QString::fromLatin1(card), QString::fromUtf8(name),
                     QStringLiteral("1390000") + QString::fromLatin1(code).right(4),
-                    shell::hashPassword(QString::fromLatin1(password))});
+                    members::memberPasswordHash(QString::fromLatin1(password))});
         if (*extra)
             dm.execSql(QString::fromUtf8(extra), {QString::fromLatin1(code)});
     }

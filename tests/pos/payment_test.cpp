@@ -318,3 +318,46 @@ TEST(TillPayment, AMemberPaysFromTheCardAndCashAndEarnsTheSale)
     EXPECT_EQ(s.row(QStringLiteral("select hy_zhje,hy_zje,hy_cs from jxc_hyxx where hy_sn='000001'")), QStringLiteral("0|80|1"));
     EXPECT_EQ(s.value(QStringLiteral("select hy_sn from jxc_lsxsd where gl_djh=?"), {number}), QStringLiteral("000001"));
 }
+
+TEST(TillPayment, AMembersSaleSendsItsMessageThroughTheMembersGatewayAndLogsIt)
+{
+    struct Recording : members::SmsGateway {
+        QList<QByteArray> bodies;
+        bool accept = true;
+        bool post(const QByteArray& body) override
+        {
+            bodies << body;
+            return accept;
+        }
+    };
+    Paying s;
+    s.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_mobile,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf,"
+                                "hy_zjf,hy_zje,hy_cs) values ('000001','0001','张三','13900000001',1,'100001','100001',0,0,0,0,0)"));
+    s.state.smsEnabled = true;
+    s.state.smsUser = QStringLiteral("u1");
+    s.state.smsPassword = QStringLiteral("p w");
+    s.state.smsSignature = QStringLiteral("康华");
+    s.state.smsSaleTemplate = QStringLiteral("{HYNAME}消费{xfje}元");
+    s.session.member.cardNo = QStringLiteral("0001");
+    s.ring(kSyringeBarcode);
+    const QString number = paySale(s.dm, s.state, s.session, s.cash(12, 20));
+
+    const ConsumptionMessage m = consumptionMessage(s.dm, s.state, number, 12);
+    EXPECT_EQ(m.text, QStringLiteral("张三消费12元【康华】"));
+    Recording gateway;
+    EXPECT_EQ(sendConsumptionMessage(s.dm, s.state, gateway, m), members::SmsOutcome::Accepted);
+    ASSERT_EQ(gateway.bodies.size(), 1);
+    EXPECT_TRUE(gateway.bodies[0].startsWith("username=u1&passwd=p+w&phone=13900000001&msg=")) << gateway.bodies[0].constData();
+    // A gateway that refuses still leaves the log row, as the member window's messages do.
+    gateway.accept = false;
+    EXPECT_EQ(sendConsumptionMessage(s.dm, s.state, gateway, m), members::SmsOutcome::Failed);
+    EXPECT_EQ(s.value(QStringLiteral("select count(distinct gl_djh) from jxc_smshy where hy_sn='000001' and sms_note=?"),
+                      {m.text}),
+              QStringLiteral("2"));
+
+    // No mobile, or messages off: nothing to send and nothing logged.
+    s.state.smsEnabled = false;
+    EXPECT_TRUE(consumptionMessage(s.dm, s.state, number, 12).text.isEmpty());
+    EXPECT_EQ(sendConsumptionMessage(s.dm, s.state, gateway, {}), members::SmsOutcome::NotSent);
+    EXPECT_EQ(gateway.bodies.size(), 2);
+}

@@ -1,4 +1,5 @@
 #include "apps/tillora/pos_main_form.h"
+#include "members/windows/top_up_windows.h"
 #include "pos/texts.h"
 #include "pos/windows/held_sales_window.h"
 #include "pos/windows/key_dialog.h"
@@ -12,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMenu>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -297,4 +300,44 @@ TEST(TillWindow, AMemberHeldAndResumedComesBackWithTheSale)
     EXPECT_EQ(t.lines("a_name,ls_zje"), QStringLiteral("admin|10.8"));
     EXPECT_EQ(t.w.hjje->text(), QStringLiteral("10.8"));
     EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("0"));
+}
+
+TEST(TillWindow, TopUpOfTheMemberOnTheSaleShowsTheNewBalance)
+{
+    TillWindow t;
+    QAction* topUp = nullptr;
+    for (QAction* a : t.w.PopupMenu_Set->actions())
+        if (a->text() == QStringLiteral("会员充值(&U)"))
+            topUp = a;
+    ASSERT_NE(topUp, nullptr);
+    t.drive = [](QDialog&) { ADD_FAILURE() << "no top-up without a member"; };
+    topUp->trigger();
+    EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kTopUpWithoutMember));
+
+    t.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_mm,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf) "
+                                "values ('000001','0001','张三','',1,'100002','100001',100,7)"));
+    t.drive = [&](QDialog& d) {
+        auto& select = dynamic_cast<pos::TF_Posxs_SeleHy&>(d);
+        QTest::keyClicks(select.tbh, QStringLiteral("0001"));
+        QTest::keyClick(select.tpwd, Qt::Key_F5);
+    };
+    t.key(Qt::Key_F2);
+    ASSERT_EQ(t.w.hy_zhje->text(), QStringLiteral("100"));
+    // The top-up and then its payment window: 50 in cash.
+    t.drive = [&](QDialog& d) {
+        if (auto* pay = dynamic_cast<members::TF_Hygl_Sf*>(&d)) {
+            pay->tfkje->setValue(50);
+            pay->btnOKClick();
+            return;
+        }
+        auto& top = dynamic_cast<members::TF_Hyxf&>(d);
+        top.chkXp->setChecked(false);
+        top.tje->setValue(50);
+        top.btnSaveClick();
+    };
+    topUp->trigger();
+    EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kTopUpDone));
+    EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("150"));
+    EXPECT_EQ(t.w.session().entryFormKey, QStringLiteral("150"));
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_hyxf where hy_sn='000001'")), QStringLiteral("1"));
 }

@@ -259,7 +259,9 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             QStringLiteral("spxstjmxb"), QStringLiteral("spxstjhzb"), QStringLiteral("spxstjflb"), QStringLiteral("spxstjghs"),
             QStringLiteral("spxstjkh"),  QStringLiteral("spxstjsplb"), QStringLiteral("ywyxsdjb"), QStringLiteral("ywyxshzb"),
             QStringLiteral("ywyxsmxb"),  QStringLiteral("ywyxstc"),    QStringLiteral("ywylrtc"),  QStringLiteral("jxcmxb"),
-            QStringLiteral("jxchzb")};
+            QStringLiteral("jxchzb"),    QStringLiteral("poslsz"),     QStringLiteral("posmxb"),   QStringLiteral("possytj1"),
+            QStringLiteral("possytj2"),  QStringLiteral("poscrk"),
+            QStringLiteral("postj")};
         const QString stem = name.left(name.size() - 4);
         const QString dataset =
             kStatistics.contains(stem) ? stem : kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));

@@ -125,6 +125,10 @@ struct DocumentDialogs {
     std::function<void()> importExcel;
     // The entry page's extra command (EntryTexts::extraButton); the lines are read back afterwards.
     std::function<void()> extraCommand;
+    // The collect command (EntryTexts::collectButton), shown while `collectShown` says so: given
+    // the number, its line count and the paid amount, the amount now paid, or nullopt for no change.
+    std::function<std::optional<double>(const QString& number, int lineCount, double paid)> collect;
+    std::function<bool()> collectShown;
     std::function<void()> exportExcel;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
@@ -170,6 +174,9 @@ struct EntryTexts {
     QString giftsButton;      // "添加赠品"; "" for kinds without gift lines
     // The kind's one extra command of the entry page, also run by F7 ("整单退货(F7)"); "" for none.
     QString extraButton;
+    // The command that collects the paid amount from elsewhere, also run by F6 ("微信收款(F6)");
+    // "" for none.
+    QString collectButton;
     // Refused before a picker opens when the window lists no warehouse; "" opens it anyway.
     QString noWarehouseText;
 };

@@ -13,6 +13,7 @@
 #include "ui/combo_fill.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/box_questions.h"
+#include "ui/documents/closing.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/pending_page.h"
 #include "ui/documents/trade_panel.h"
@@ -207,6 +208,7 @@ QWidget* DocumentWindow::buildButtonRow()
     btnPrint_ = makeButton(QStringLiteral("打印"), QStringLiteral("btnPrint"), buttonGroup_);
     btnGifts_ = makeButton(layout_.texts.giftsButton, QStringLiteral("btnGifts"), buttonGroup_);
     btnExtra_ = makeButton(layout_.texts.extraButton, QStringLiteral("btnExtra"), buttonGroup_);
+    btnCollect_ = makeButton(layout_.texts.collectButton, QStringLiteral("btnCollect"), buttonGroup_);
 
     auto* ioMenu = new QMenu(btnImportExport_);
     QAction* importItem = ioMenu->addAction(layout_.texts.importItem);
@@ -323,6 +325,7 @@ void DocumentWindow::connectControls()
         linesChanged();
     });
     connect(btnExtra_, &QPushButton::clicked, this, &DocumentWindow::extraCommandClick);
+    connect(btnCollect_, &QPushButton::clicked, this, &DocumentWindow::collectClick);
     connect(btnModi_, &QPushButton::clicked, this, &DocumentWindow::btnModiClick);
     connect(actModiLine_, &QAction::triggered, this, &DocumentWindow::btnModiClick);
     connect(btnDel_, &QPushButton::clicked, this, &DocumentWindow::btnDelClick);
@@ -464,6 +467,7 @@ void DocumentWindow::applyRightsAndSettings()
     btnImportExport_->setVisible(dialogs.importExcel || dialogs.exportExcel);
     btnGifts_->setVisible(!layout_.texts.giftsButton.isEmpty() && dialogs.gifts);
     btnExtra_->setVisible(!layout_.texts.extraButton.isEmpty() && dialogs.extraCommand);
+    btnCollect_->setVisible(collectAvailable());
     const bool partyEdit = has(kind_.partyEditRight);
     partyPanel_->btnAdd->setVisible(partyEdit && dialogs.addParty);
     partyPanel_->btnModi->setVisible(partyEdit && dialogs.modifyParty);
@@ -644,6 +648,23 @@ void DocumentWindow::openPicker(DocTarget target)
     linesChanged();
     if (trade_)
         trade_->firstField()->setFocus();
+}
+
+bool DocumentWindow::collectAvailable() const
+{
+    return !layout_.texts.collectButton.isEmpty() && trade_ && dialogs.collect && (!dialogs.collectShown || dialogs.collectShown());
+}
+
+void DocumentWindow::collectClick()
+{
+    if (!entryAllowed_ || !collectAvailable())
+        return;
+    try {
+        if (const std::optional<double> paid = dialogs.collect(number_, lineCount(), trade_->value().paid))
+            trade_->setPaid(*paid);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
 }
 
 void DocumentWindow::extraCommandClick()
@@ -911,23 +932,8 @@ bool DocumentWindow::closeQuery()
 {
     if (saving_)
         return false;
-    if (lineCount() == 0)
-        return true;
-    switch (askSaveDocument(this)) {
-    case Button::Yes:
-        // A save that was refused or declined keeps the window, so that nothing is lost.
-        return btnOKClick();
-    case Button::No:
-        try {
-            LineRepository(dm_, kind_.stored()).removeOperatorLines(number_, state_.curOperatorName);
-        } catch (const std::exception& e) {
-            showError(e, this);
-            return false;
-        }
-        return true;
-    default:
-        return false;
-    }
+    return mayCloseEntry(dm_, {kind_.stored(), number_, state_.curOperatorName, lineCount(), [this] { return btnOKClick(); }},
+                         this);
 }
 
 void DocumentWindow::FormClose()
@@ -997,6 +1003,11 @@ bool DocumentWindow::FormKeyDown(int key)
         return true;
     case Qt::Key_F7:
         extraCommandClick();
+        return true;
+    case Qt::Key_F6:
+        if (!collectAvailable())
+            return false;
+        collectClick();
         return true;
     case Qt::Key_F5:
         btnOKClick();

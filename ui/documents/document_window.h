@@ -112,6 +112,8 @@ public:
     void show_Add_Form();
     // The kind's extra command of the entry page (F7).
     void extraCommandClick();
+    void collectClick();
+    bool collectAvailable() const;
     // The goods picker for the document being entered or the selected pending one.
     void openPicker(common::documents::DocTarget target);
     // The keys of the window; true when the key was the window's.
@@ -197,6 +199,7 @@ private:
     QPushButton* btnPrint_;
     QPushButton* btnGifts_;
     QPushButton* btnExtra_;
+    QPushButton* btnCollect_;
     QMenu* printMenu_;
     LineGrid* grid_;
     BarcodePanel* barcodePanel_;

@@ -317,6 +317,11 @@ void TradePanel::roundPaid()
     tsfje_->setValue(state_.roundTotals ? db::roundTo(paid, state_.totalDecimals) : paid);
 }
 
+void TradePanel::setPaid(double paid)
+{
+    tsfje_->setValue(paid);
+}
+
 void TradePanel::showLineButtons(bool hasLines)
 {
     btnPhoto_->setVisible(hasLines && flag(layout_.photosShown, state_) && dialogs_.photos);

@@ -54,6 +54,8 @@ public:
     void setDue(double due);
     // The paid amount as written at save (rounded when totals are).
     void roundPaid();
+    // An amount collected elsewhere becomes the paid amount.
+    void setPaid(double paid);
     void showLineButtons(bool hasLines);
     void placeAccountPanel(QWidget* page);
     // After a save, and when the window closes with an unsaved document.

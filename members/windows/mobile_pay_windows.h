@@ -1,0 +1,97 @@
+#pragma once
+// TF_Wxfk ("微信支付宝付款"): the cashier scans the customer's payment code and collects the
+// amount from the aggregator, querying the order while its outcome is not yet known.
+// TF_Wxcx ("微信支付宝业务查询"): the recorded payments, with delete, export and print.
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace db {
+class Dataset;
+class TF_DataModule;
+}
+namespace common {
+struct RunState;
+}
+namespace report {
+class ReportOutput;
+}
+namespace ui {
+class ListPage;
+class NumberEdit;
+}
+
+namespace members {
+
+class MobileCollection;
+class PaymentAggregator;
+struct CollectResult;
+
+class TF_Wxfk : public QDialog {
+    Q_OBJECT
+public:
+    // Reads payDocNo and resultValue as handed in; closing through "退出(Esc)" sets resultValue.
+    TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    ~TF_Wxfk() override;
+
+    QLineEdit* tsqm;
+    QLineEdit* tddh;
+    ui::NumberEdit* tzje;
+    QPlainTextEdit* rfk;
+    QPushButton* btnFk;
+    QPushButton* btnFkcx;
+
+    void btnFkClick();     // F5
+    void btnFkcxClick();   // F6, while the query button shows
+    void btnCancelClick(); // Esc
+
+private:
+    bool FormKeyDown(QKeyEvent& key);
+    void showResult(const CollectResult& result);
+    common::RunState& state_;
+    QString handedIn_;
+    std::unique_ptr<PaymentAggregator> aggregator_;
+    std::unique_ptr<MobileCollection> collection_;
+};
+
+// The calling convention of the document windows: the amount to collect in, the amount handed
+// back out (the amount handed in unless the payment went through).
+QString collectMobilePayment(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& amount,
+                             const QString& flag, QWidget* parent);
+
+// The document windows' collect command: refuses an empty document ("单据中没有业务发生，不能
+// 收款！"), else collects `paid` and answers the amount now received.
+std::optional<double> collectForDocument(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, int lineCount,
+                                         double paid, const QString& flag, QWidget* parent);
+
+class TF_Wxcx : public QDialog {
+    Q_OBJECT
+public:
+    TF_Wxcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+
+    ui::ListPage* list;
+    QComboBox* comZffs;
+    std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
+
+    void btnSearch1Click();   // F2
+    void btnDeleClick();
+    void btnPrinClick();
+
+protected:
+    void done(int result) override;
+
+private:
+    db::TF_DataModule& dm_;
+    db::Dataset& rows_;
+};
+
+}  // namespace members
