@@ -1,6 +1,7 @@
 #include "apps/corvane/module_windows.h"
 
 #include "ui/printing/document_print_window.h"
+#include "common/run_state.h"
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/dealings_window.h"
