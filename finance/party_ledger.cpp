@@ -86,19 +86,25 @@ LedgerSide makePayable()
 }
 
 // The last ledger row of every party of the kind with k_rq `op` the bound: k_ghskh, id,
-// k_ljje, gl_djh, k_note. Per party the latest date first, then the greatest id on it, both
-// read from the index on (party, kind, date, id). Binds the kind and the bound, then the kind
-// twice.
-QString lastRows(const QString& op, const LedgerSide& side, const QString& bound, db::Params& params)
+// k_ljje, gl_djh, k_note (of the one party when given). Per party the latest date first, then
+// the greatest id on it, both read from the index on (party, kind, date, id). Binds the kind,
+// the bound and the party, then the kind twice.
+QString lastRows(const QString& op, const LedgerSide& side, const QString& bound, const std::optional<QString>& party,
+                 db::Params& params)
 {
     params.push_back(side.kind);
     params.push_back(bound);
+    QString only;
+    if (party) {
+        only = QStringLiteral(" and k_ghskh=?");
+        params.push_back(*party);
+    }
     params.push_back(side.kind);
     params.push_back(side.kind);
     return QStringLiteral("(select l.k_ghskh, l.id, l.k_ljje, l.gl_djh, l.k_note from jxc_ysyfk l join (select k_ghskh, "
                           "max(k_rq) as mrq from jxc_ysyfk where k_type=? and k_rq")
-           + op
-           + QStringLiteral("? group by k_ghskh) m on m.k_ghskh=l.k_ghskh and l.k_rq=m.mrq where l.k_type=? and "
+           + op + QStringLiteral("?") + only
+           + QStringLiteral(" group by k_ghskh) m on m.k_ghskh=l.k_ghskh and l.k_rq=m.mrq where l.k_type=? and "
                             "l.id=(select max(x.id) from jxc_ysyfk x where x.k_ghskh=l.k_ghskh and x.k_type=? and "
                             "x.k_rq=m.mrq))");
 }
@@ -162,9 +168,18 @@ QString keyOf(const LedgerSearch& s)
 }
 
 // The conditions of the period's ledger rows on alias a: dates, party set, staff, party, key.
+// The rows come first (from the index on kind and date, or on party, kind and date), then their
+// handler and party: the cross joins keep that order on the file, where the planner would
+// otherwise walk every handler and party.
+QString periodFrom(const LedgerSide& side)
+{
+    return QStringLiteral(" from jxc_ysyfk a cross join jxc_user u cross join ") + side.partyTable + QStringLiteral(" p");
+}
+
 QString periodRows(const LedgerSide& side, const common::RunState& state, const LedgerSearch& s, db::Params& params)
 {
-    QString sql = QStringLiteral(" where a.k_type=? and a.k_rq>=? and a.k_rq<=? and ");
+    QString sql = QStringLiteral(" where u.u_sn=a.u_sn and p.") + side.partyCode
+                  + QStringLiteral("=a.k_ghskh and a.k_type=? and a.k_rq>=? and a.k_rq<=? and ");
     params.push_back(side.kind);
     params.push_back(fromText(s));
     params.push_back(toLimit(s));
@@ -214,7 +229,7 @@ Query ledgerDocumentQuery(const LedgerSide& side, const common::RunState& state,
                              "? as k_fkfs, 0 as k_sfje, 0 as k_yhje, o.k_ljje as k_qcje, o.k_ljje as k_ljje, 0 as k_yfje, "
                              "'' as k_type, ? as k_djlx, ? as k_djtxt, '' as k_note, 0 as k_flag, ? as k_rq, '' as gl_djh, ")
               + partyColumns(side) + QStringLiteral(", 1 as dsort from ");
-        sql += lastRows(QStringLiteral("<"), side, fromText(s), params);
+        sql += lastRows(QStringLiteral("<"), side, fromText(s), s.party, params);
         sql += QStringLiteral(" o") + partyJoin(side, QStringLiteral("o.k_ghskh")) + QStringLiteral(" where ");
         sql += partySet(side, state, params);
         if (s.party) {
@@ -227,11 +242,11 @@ Query ledgerDocumentQuery(const LedgerSide& side, const common::RunState& state,
     }
     sql += QStringLiteral("select a.id as id, a.k_ghskh as k_ghskh, a.a_name, a.u_sn, u.u_name, a.k_fkfs, a.k_sfje, a.k_yhje, a.k_qcje, "
                           "a.k_ljje, a.k_yfje, a.k_type, a.k_djlx, a.k_djtxt, a.k_note, a.k_flag, a.k_rq, a.gl_djh, ")
-           + partyColumns(side) + QStringLiteral(", 2 as dsort from jxc_ysyfk a join jxc_user u on u.u_sn=a.u_sn")
-           + partyJoin(side, QStringLiteral("a.k_ghskh")) + periodRows(side, state, s, params);
+           + partyColumns(side) + QStringLiteral(", 2 as dsort") + periodFrom(side)
+           + periodRows(side, state, s, params);
     if (s.hideZero)
         sql += QStringLiteral(" and a.k_ghskh in (select c.k_ghskh from ")
-               + lastRows(QStringLiteral("<="), side, toLimit(s), params) + QStringLiteral(" c where c.k_ljje<>0)");
+               + lastRows(QStringLiteral("<="), side, toLimit(s), s.party, params) + QStringLiteral(" c where c.k_ljje<>0)");
     sql += QStringLiteral(" order by k_ghskh, k_rq, dsort, id");
     return {sql, params};
 }
@@ -239,14 +254,13 @@ Query ledgerDocumentQuery(const LedgerSide& side, const common::RunState& state,
 Query ledgerSummaryQuery(const LedgerSide& side, const common::RunState& state, const LedgerSearch& s)
 {
     db::Params params;
-    const QString opening = allStaff(s) ? lastRows(QStringLiteral("<"), side, fromText(s), params)
+    const QString opening = allStaff(s) ? lastRows(QStringLiteral("<"), side, fromText(s), s.party, params)
                                         : staffLastRows(side, fromText(s), s.staff, params);
     const QString wfje = QStringLiteral("coalesce(max(o.k_ljje),0)+sum(a.k_yfje)-sum(a.k_sfje)");
     QString sql = QStringLiteral("select ") + partyColumns(side)
                   + QStringLiteral(", a.k_ghskh as k_ghskh, sum(a.k_yfje) as yfje, sum(a.k_sfje) as sfje, "
                                    "coalesce(max(o.k_ljje),0) as qcje, ")
-                  + wfje + QStringLiteral(" as wfje from jxc_ysyfk a join jxc_user u on u.u_sn=a.u_sn")
-                  + partyJoin(side, QStringLiteral("a.k_ghskh")) + QStringLiteral(" left join ") + opening
+                  + wfje + QStringLiteral(" as wfje") + periodFrom(side) + QStringLiteral(" left join ") + opening
                   + QStringLiteral(" o on o.k_ghskh=a.k_ghskh") + periodRows(side, state, s, params)
                   + QStringLiteral(" group by a.k_ghskh, ") + partyColumns(side);
     if (s.hideZero)
@@ -254,7 +268,7 @@ Query ledgerSummaryQuery(const LedgerSide& side, const common::RunState& state, 
     if (allStaff(s) && s.allParties) {
         sql += QStringLiteral(" union select ") + partyColumns(side)
                + QStringLiteral(", o.k_ghskh as k_ghskh, 0 as yfje, 0 as sfje, o.k_ljje as qcje, o.k_ljje as wfje from ");
-        sql += lastRows(QStringLiteral("<"), side, fromText(s), params);
+        sql += lastRows(QStringLiteral("<"), side, fromText(s), s.party, params);
         sql += QStringLiteral(" o") + partyJoin(side, QStringLiteral("o.k_ghskh")) + QStringLiteral(" where ");
         sql += partySet(side, state, params, true);
         sql += QStringLiteral(" and o.k_ghskh not in (select k_ghskh from jxc_ysyfk where k_type=? and k_rq>=? and "
@@ -306,7 +320,7 @@ Query ledgerDetailQuery(const LedgerSide& side, const common::RunState& state, c
                        + QStringLiteral(", b.k_ljje as gl_zje, ? as djlx, ? as k_rq, '' as gl_djh, '' as a_name, "
                                         "'' as u_name, ")
                        + party + QStringLiteral(", ") + QString::number(sort) + QStringLiteral(" as dsort from ");
-        part += lastRows(op, side, bound, params);
+        part += lastRows(op, side, bound, s.party, params);
         part += QStringLiteral(" b") + partyJoin(side, QStringLiteral("b.k_ghskh"))
                 + QStringLiteral(" where b.k_ghskh in (select k_ghskh from moved) and ");
         part += partySet(side, state, params);
@@ -327,8 +341,7 @@ Query ledgerDetailQuery(const LedgerSide& side, const common::RunState& state, c
         sql += QStringLiteral(" union all select a.id, a.k_ghskh, ") + noGoods
                + (owe ? QStringLiteral(", a.k_yfje") : QStringLiteral(", -a.k_sfje"))
                + QStringLiteral(" as gl_zje, ? as djlx, a.k_rq, a.gl_djh, a.a_name, u.u_name, ") + party
-               + QStringLiteral(", 2 as dsort from jxc_ysyfk a join jxc_user u on u.u_sn=a.u_sn")
-               + partyJoin(side, QStringLiteral("a.k_ghskh")) + periodRows(side, state, s, params)
+               + QStringLiteral(", 2 as dsort") + periodFrom(side) + periodRows(side, state, s, params)
                + QStringLiteral(" and a.k_djlx=?");
         params.push_back(owe ? side.owe : side.pay);
     }

@@ -366,7 +366,8 @@ DealingsFiguresPage::DealingsFiguresPage(db::TF_DataModule& dm, common::RunState
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    arrangeView(View::Summary);
+    // Searched when the page is entered, not before.
+    showView(View::Summary, false);
 }
 
 DealingsFiguresPage::View DealingsFiguresPage::view() const
@@ -388,13 +389,7 @@ void DealingsFiguresPage::enter(const QString& defaultCode, const QString& defau
     showView(View::Summary);
 }
 
-void DealingsFiguresPage::showView(View v)
-{
-    arrangeView(v);
-    search();
-}
-
-void DealingsFiguresPage::arrangeView(View v)
+void DealingsFiguresPage::showView(View v, bool run)
 {
     rbFlow->setChecked(v == View::Flow);
     rbSummary->setChecked(v == View::Summary);
@@ -404,6 +399,8 @@ void DealingsFiguresPage::arrangeView(View v)
     linesGrid->setVisible(v == View::Summary && shape_.productLines);
     flowGrid->setVisible(v == View::Flow);
     chart->setVisible(v == View::Chart);
+    if (run)
+        search();
 }
 
 PageSearch DealingsFiguresPage::searchOf() const

@@ -103,9 +103,7 @@ public:
 
     // As the page is entered: the dates from the first of the month, the summary shown.
     void enter(const QString& defaultCode, const QString& defaultName, bool keepParty);
-    void showView(View v);
-    // Shows the grids of a view without searching: the page is searched when it is entered.
-    void arrangeView(View v);
+    void showView(View v, bool run = true);   // `run` false: shown, not searched
     void search();
     void loadLines();
     void drawChart();
