@@ -60,6 +60,7 @@ struct Fixture {
         state.saleTimeToSecond = true;
         state.goodsIssueEnabled = false;
         state.mergeSameBarcode = false;
+        state.multiUnitEnabled = true;   // box barcodes are looked up among the units
         fillGoods();
         fillMembers();
         session.saleNo = nextSaleNo();
