@@ -213,23 +213,18 @@ void TF_Posxs_Lsz::showEvent(QShowEvent* event)
 void TF_Posxs_Lsz::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    const QDate today = ctx.dm.clock().today();
-    documentsTab->dates()->openOn(today);
-    linesTab->dates()->openOn(today);
-    tkey->clear();
-    cxPage->setCurrentIndex(0);
-    try {
-        ui::fillStaffCombo(comUser, ctx.dm, ctx.state, QStringLiteral("u_xs"), t(u"所有经办人"));
-        if (comUser->count() > 0)
-            comUser->setCurrentIndex(0);
-        fillCashiers(comAdmin, ctx, t(u"所有收银员"));
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            const QDate today = ctx.dm.clock().today();
+            documentsTab->dates()->openOn(today);
+            linesTab->dates()->openOn(today);
+            tkey->clear();
+            cxPage->setCurrentIndex(0);
+            ui::fillStaffCombo(comUser, ctx.dm, ctx.state, QStringLiteral("u_xs"), t(u"所有经办人"));
+            if (comUser->count() > 0)
+                comUser->setCurrentIndex(0);
+            fillCashiers(comAdmin, ctx, t(u"所有收银员"));
+        }))
         return;
-    }
-    ctx.activating = false;
     documentsTab->applyRights();
     linesTab->applyRights();
     btnPrin2->setEnabled(ctx.state.canSeeSalePrice);
@@ -354,16 +349,11 @@ void TF_Posxs_Tjmx::showEvent(QShowEvent* event)
 void TF_Posxs_Tjmx::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    tab->dates()->openOn(ctx.dm.clock().today());
-    try {
-        fillCashiers(comAdmin, ctx, t(u"所有收银员"));
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            tab->dates()->openOn(ctx.dm.clock().today());
+            fillCashiers(comAdmin, ctx, t(u"所有收银员"));
+        }))
         return;
-    }
-    ctx.activating = false;
     tab->applyRights();
     tab->runSearch();
 }
@@ -471,20 +461,15 @@ void TF_Posxs_Hy::showEvent(QShowEvent* event)
 void TF_Posxs_Hy::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    tab->pages()->setCurrentIndex(0);
-    tchkKey->clear();
-    tab->dates()->openOn(ctx.dm.clock().today());
-    try {
-        ui::fillCodeCombo(comLb, ctx.dm, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"),
-                          QStringLiteral("id"), t(u"所有级别"));
-        comLb->setCurrentIndex(0);
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            tab->pages()->setCurrentIndex(0);
+            tchkKey->clear();
+            tab->dates()->openOn(ctx.dm.clock().today());
+            ui::fillCodeCombo(comLb, ctx.dm, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"),
+                              QStringLiteral("id"), t(u"所有级别"));
+            comLb->setCurrentIndex(0);
+        }))
         return;
-    }
-    ctx.activating = false;
     tab->applyRights();
     btnChakan->setEnabled(ctx.state.canSeeSalePrice);
     tab->runSearch();
@@ -606,20 +591,15 @@ void TF_Posxs_Sytj::showEvent(QShowEvent* event)
 void TF_Posxs_Sytj::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    tab->dates()->openOn(ctx.dm.clock().today());
-    ttime1->setTime(QTime(0, 0, 0));
-    ttime2->setTime(QTime(23, 59, 59));
-    rbDetail->setChecked(true);
-    panels->setCurrentIndex(0);
-    try {
-        fillCashiers(comAdmin, ctx, t(u"所有收银员"));
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            tab->dates()->openOn(ctx.dm.clock().today());
+            ttime1->setTime(QTime(0, 0, 0));
+            ttime2->setTime(QTime(23, 59, 59));
+            rbDetail->setChecked(true);
+            panels->setCurrentIndex(0);
+            fillCashiers(comAdmin, ctx, t(u"所有收银员"));
+        }))
         return;
-    }
-    ctx.activating = false;
     tab->applyRights();
     if (ui::DataGrid* grid = tab->gridOf(takingsLines()))
         grid->setColumnVisible(QStringLiteral("pos_dzl"), ctx.state.discountEnabled);
@@ -750,16 +730,11 @@ void TF_Posxs_Crk::showEvent(QShowEvent* event)
 void TF_Posxs_Crk::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    tab->dates()->openOn(ctx.dm.clock().today());
-    try {
-        fillCashiers(comAdmin, ctx, t(u"所有收银员"));
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            tab->dates()->openOn(ctx.dm.clock().today());
+            fillCashiers(comAdmin, ctx, t(u"所有收银员"));
+        }))
         return;
-    }
-    ctx.activating = false;
     tab->runSearch();
 }
 

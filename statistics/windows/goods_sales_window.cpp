@@ -606,24 +606,19 @@ void TF_Spxstj::showEvent(QShowEvent* event)
 void TF_Spxstj::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    ctx.state.args.curCustomerNo.clear();
-    tsplb1->reset();
-    tName->clear();
-    resetDates(goodsTab, ctx.dm.clock().today());
-    try {
-        classPanel->reopen();
-        fillStatWarehouseCombo(comCk, ctx.dm, ctx.state);
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            ctx.state.args.curCustomerNo.clear();
+            tsplb1->reset();
+            tName->clear();
+            resetDates(goodsTab, ctx.dm.clock().today());
+            classPanel->reopen();
+            fillStatWarehouseCombo(comCk, ctx.dm, ctx.state);
+            cxPage1->setCurrentIndex(0);
+            goodsTab->pages()->setCurrentIndex(0);
+            rbPerCustomer->setChecked(true);
+            customerMode->setCurrentIndex(0);
+        }))
         return;
-    }
-    cxPage1->setCurrentIndex(0);
-    goodsTab->pages()->setCurrentIndex(0);
-    rbPerCustomer->setChecked(true);
-    customerMode->setCurrentIndex(0);
-    ctx.activating = false;
     goodsTab->runSearch();
     applyRights();
 }

@@ -334,18 +334,13 @@ void TF_Ywyxstj::btnSearch2Click()
 
 void TF_Ywyxstj::enterCommissionPage()
 {
-    ctx.activating = true;
-    thisMonth(commissionTab, ctx.dm.clock().today());
-    try {
-        fillSalesmanStaffCombo(comUser1, ctx.dm, ctx.state);
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            thisMonth(commissionTab, ctx.dm.clock().today());
+            fillSalesmanStaffCombo(comUser1, ctx.dm, ctx.state);
+            rbSummary->setChecked(true);
+            commissionGrids->setCurrentIndex(0);
+        }))
         return;
-    }
-    rbSummary->setChecked(true);
-    commissionGrids->setCurrentIndex(0);
-    ctx.activating = false;
     commissionTab->runSearch();
 }
 
@@ -359,26 +354,21 @@ void TF_Ywyxstj::showEvent(QShowEvent* event)
 void TF_Ywyxstj::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    ctx.state.args.curCustomerNo.clear();
-    documentLabel->clear();
-    thisMonth(salesTab, ctx.dm.clock().today());
-    try {
-        fillSalesmanStaffCombo(comUser, ctx.dm, ctx.state);
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            ctx.state.args.curCustomerNo.clear();
+            documentLabel->clear();
+            thisMonth(salesTab, ctx.dm.clock().today());
+            fillSalesmanStaffCombo(comUser, ctx.dm, ctx.state);
+            const int handed = comUser->findText(ctx.state.args.handoffValue);
+            if (!ctx.state.args.handoffValue.isEmpty() && handed >= 0)
+                comUser->setCurrentIndex(handed);
+            cxPage->setCurrentIndex(0);
+            salesTab->pages()->setCurrentIndex(0);
+            tkey->clear();
+            tkey->hide();
+            keyLabel->hide();
+        }))
         return;
-    }
-    const int handed = comUser->findText(ctx.state.args.handoffValue);
-    if (!ctx.state.args.handoffValue.isEmpty() && handed >= 0)
-        comUser->setCurrentIndex(handed);
-    cxPage->setCurrentIndex(0);
-    salesTab->pages()->setCurrentIndex(0);
-    tkey->clear();
-    tkey->hide();
-    keyLabel->hide();
-    ctx.activating = false;
     salesTab->runSearch();
     ctx.state.args.handoffValue.clear();
     salesTab->applyRights();
@@ -466,16 +456,11 @@ void TF_Posxs_Tc::showEvent(QShowEvent* event)
 void TF_Posxs_Tc::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    thisMonth(tab, ctx.dm.clock().today());
-    try {
-        fillSalesmanStaffCombo(comUser1, ctx.dm, ctx.state);
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            thisMonth(tab, ctx.dm.clock().today());
+            fillSalesmanStaffCombo(comUser1, ctx.dm, ctx.state);
+        }))
         return;
-    }
-    ctx.activating = false;
     tab->runSearch();
     ctx.state.args.handoffValue.clear();
 }

@@ -70,6 +70,20 @@ void StatisticsContext::run(QWidget* parent, const std::function<void()>& work) 
     }
 }
 
+bool StatisticsContext::activate(QWidget* parent, const std::function<void()>& setUp)
+{
+    activating = true;
+    try {
+        setUp();
+    } catch (const std::exception& e) {
+        activating = false;
+        ui::showError(e, parent);
+        return false;
+    }
+    activating = false;
+    return true;
+}
+
 void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
 {
     const common::RunState& s = ctx.state;

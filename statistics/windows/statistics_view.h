@@ -55,6 +55,9 @@ struct StatisticsContext {
     // Runs a search unless the window is activating; a failed statement is shown and the
     // grids keep their rows.
     void run(QWidget* parent, const std::function<void()>& work) const;
+    // Sets an opening window up with `activating` on, so no search starts half-way; a failed
+    // fill is shown and answers false, and the window then starts no search.
+    bool activate(QWidget* parent, const std::function<void()>& setUp);
     int exec(QDialog& dialog) const { return runDialog(dialog); }
 };
 

@@ -240,44 +240,39 @@ void TF_Jxctj::FormActivate()
     // The reset runs when the window is shown, not when a preview or dialog it opened closes,
     // so the filters and the goods handed over by the stock query stay.
     ui::applyFormFont(this, ctx.state.formFontSize);
-    ctx.activating = true;
-    tsplb->reset();
-    tkey->clear();
-    chkZero->hide();
-    chkQc->setChecked(false);
-    chkExact->setChecked(false);
-    if (!ctx.state.args.picKey.isEmpty()) {
-        tkey->setText(ctx.state.args.picKey);
-        chkExact->setChecked(true);
-        ctx.state.args.picKey.clear();
-    } else {
-        setWindowTitle(t(u"进销存统计"));
-    }
-    const QDate today = ctx.dm.clock().today();
-    tab->dates()->openOn(today);
-    try {
-        fillStatWarehouseCombo(comCk, ctx.dm, ctx.state);
-        if (comCk->count() > 0 && comCk->itemText(0) != u"所有仓库")
-            comCk->insertItem(0, t(u"所有仓库"), QVariant::fromValue(ui::TMyObject{QStringLiteral("-1")}));
-        comCk->setCurrentIndex(0);
-        classPanel->reopen();
-    } catch (const std::exception& e) {
-        ctx.activating = false;
-        ui::showError(e, this);
+    if (!ctx.activate(this, [this] {
+            tsplb->reset();
+            tkey->clear();
+            chkZero->hide();
+            chkQc->setChecked(false);
+            chkExact->setChecked(false);
+            if (!ctx.state.args.picKey.isEmpty()) {
+                tkey->setText(ctx.state.args.picKey);
+                chkExact->setChecked(true);
+                ctx.state.args.picKey.clear();
+            } else {
+                setWindowTitle(t(u"进销存统计"));
+            }
+            const QDate today = ctx.dm.clock().today();
+            tab->dates()->openOn(today);
+            fillStatWarehouseCombo(comCk, ctx.dm, ctx.state);
+            if (comCk->count() > 0 && comCk->itemText(0) != u"所有仓库")
+                comCk->insertItem(0, t(u"所有仓库"), QVariant::fromValue(ui::TMyObject{QStringLiteral("-1")}));
+            comCk->setCurrentIndex(0);
+            classPanel->reopen();
+            rMxb->setChecked(true);
+            grids->setCurrentIndex(0);
+            chkBq->setChecked(true);
+            chkBq->hide();
+            chkQc->show();
+            chkCost->setChecked(false);
+            const ColumnRights rights = columnRights(ctx.state);
+            chkCost->setVisible(rights.cost);
+            btnView->setEnabled(rights.cost && rights.sale);
+            btnPrin->setEnabled(rights.cost && rights.sale);
+            tab->applyRights();
+        }))
         return;
-    }
-    rMxb->setChecked(true);
-    grids->setCurrentIndex(0);
-    chkBq->setChecked(true);
-    chkBq->hide();
-    chkQc->show();
-    chkCost->setChecked(false);
-    const ColumnRights rights = columnRights(ctx.state);
-    chkCost->setVisible(rights.cost);
-    btnView->setEnabled(rights.cost && rights.sale);
-    btnPrin->setEnabled(rights.cost && rights.sale);
-    tab->applyRights();
-    ctx.activating = false;
     tab->runSearch();
 }
 
