@@ -50,11 +50,14 @@ TEST(StatisticStatement, ConditionsComeInOrderWithTheirValuesBound)
         at = found;
     }
     EXPECT_FALSE(q.sql.contains(u'\'' + QStringLiteral("纱"))) << "typed text never enters the statement";
-    ASSERT_GE(q.params.size(), 8u);
-    EXPECT_EQ(q.params[0].toText(), QStringLiteral("1001%"));
-    EXPECT_EQ(q.params[1].toText(), QStringLiteral("2024-03-01"));
-    EXPECT_EQ(q.params[2].toText(), QStringLiteral("2024-03-31 23:59:59"));
-    EXPECT_EQ(q.params.back().toText(), QStringLiteral("张三"));
+    // Every value bound, in the order of its condition; the key's quote in its stored form.
+    QStringList bound;
+    for (const db::Value& v : q.params)
+        bound << v.toText();
+    const QString key = QStringLiteral("%纱‘布%");
+    EXPECT_EQ(bound, (QStringList{QStringLiteral("1001%"), QStringLiteral("2024-03-01"),
+                                  QStringLiteral("2024-03-31 23:59:59"), key, key, key, key, QStringLiteral("一号库"),
+                                  QStringLiteral("K1"), QStringLiteral("二号库"), QStringLiteral("张三")}));
 
     // Nothing chosen adds nothing but the flags and the dates.
     const Query plain = goodsQuery(GoodsPage::PerGoods, march());
