@@ -178,26 +178,9 @@ bool PurchaseReturnRules::askBeforeApproval(db::TF_DataModule& dm, const common:
 ApprovalOutcome PurchaseReturnRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
                                                  const ApprovalValues& values) const
 {
-    if (!hasLines(dm, doc.number))
-        return {};
-    const QString allowed = common::canCheckDj(doc.number, doc.date);
-    if (allowed != u"ok")
-        return {ApprovalOutcome::Result::Refused, allowed};
-    const double paid = state.roundTotals ? db::roundTo(values.paid, state.totalDecimals) : values.paid;
-    const QString note = common::leftChars(common::safeTextKeepSigns(values.note.trimmed()), 200);
-    bool approved = false;
-    try {
-        approved = posting::approvePurchaseReturn(
-            dm, state, doc.number,
-            [&](const QString& n) {
-                dm.execSql(QStringLiteral("update jxc_thd set th_sfje=?,th_note=?,th_kmmc=? where gl_djh=? and th_status=1"),
-                           {negated(paid), note, values.account, n});
-            },
-            doc.headerId);
-    } catch (const db::DbError& e) {
-        return {ApprovalOutcome::Result::Refused, e.message()};
-    }
-    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
+    return approveReturnWith(dm, state, kCT, doc, values, [&](const posting::ApprovalStep& beforePosting) {
+        return posting::approvePurchaseReturn(dm, state, doc.number, beforePosting, doc.headerId);
+    });
 }
 
 bool PurchaseReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,

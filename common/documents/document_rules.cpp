@@ -6,8 +6,10 @@
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
+#include "common/text.h"
 #include "common/documents/line_repository.h"
 #include "db/data_module.h"
+#include "db/errors.h"
 #include "db/search.h"
 
 namespace common::documents {
@@ -179,6 +181,31 @@ void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState
         dm.execSql(QStringLiteral("update %1 set %2=?, %3=? where %4=?")
                        .arg(name(s.headerTable), name(s.due), name(s.paid), name(s.number)),
                    {stored(due), stored(paid), number});
+}
+
+ApprovalOutcome approveReturnWith(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& storage,
+                                  const DocRef& doc, const ApprovalValues& values, const ReturnApproval& approve)
+{
+    if (!numberHasRows(dm, storage.lineTable, storage, doc.number))
+        return {};
+    const QString allowed = common::canCheckDj(doc.number, doc.date);
+    if (allowed != u"ok")
+        return {ApprovalOutcome::Result::Refused, allowed};
+    const double paid = state.roundTotals ? db::roundTo(values.paid, state.totalDecimals) : values.paid;
+    const QString note = common::leftChars(common::safeTextKeepSigns(values.note.trimmed()), 200);
+    const QString prefix = QString::fromLatin1(storage.columnPrefix);
+    const QString update = QStringLiteral("update %1 set %2=?,%3=?,%4=? where %5=? and %6=1")
+                               .arg(name(storage.headerTable), name(storage.paid), prefix + QStringLiteral("note"), prefix + QStringLiteral("kmmc"),
+                                    name(storage.number), name(storage.status));
+    bool approved = false;
+    try {
+        approved = approve([&](const QString& n) {
+            dm.execSql(update, {db::Value(db::roundTo(-paid, 8)), note, values.account, n});
+        });
+    } catch (const db::DbError& e) {
+        return {ApprovalOutcome::Result::Refused, e.message()};
+    }
+    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
 }
 
 }  // namespace common::documents

@@ -12,6 +12,7 @@
 #include "common/documents/line_calc.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace common::documents {
@@ -99,6 +100,13 @@ struct ApprovalOutcome {
     Result result = Result::NoLines;
     QString refusal;
 };
+
+// Approves a return with what its approval dialog changed: the paid amount (stored negated, as
+// a return keeps its amounts), the note and the account go into its header inside the
+// approval's own transaction, through the step `approve` hands to its posting.
+using ReturnApproval = std::function<bool(const std::function<void(const QString& number)>& beforePosting)>;
+ApprovalOutcome approveReturnWith(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& storage,
+                                  const DocRef& doc, const ApprovalValues& values, const ReturnApproval& approve);
 
 // The search of a pending page as the operator set it.
 struct PendingSearch {
