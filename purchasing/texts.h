@@ -14,6 +14,10 @@ inline constexpr char16_t kReturnBatchUnknownQuestion[] = u"批号不存在或�
 inline constexpr char16_t kSaveReturnFirst[] = u"请先保存本次的退货单据！";
 inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单退货，不能重复退货！";
 
+// ---- the purchase browser ------------------------------------------------------------------
+inline constexpr char16_t kPayInDocumentsOnly[] = u"付款只能在“单据表”进行！";
+inline constexpr char16_t kNothingToPay[] = u"该单据不需要付款！";
+
 // Goods of a return line that have no stock row in the warehouse, asked about (negative
 // stock allowed) or refused.
 QString returnNoStockRowText(const QString& goodsName, bool negativeAllowed);

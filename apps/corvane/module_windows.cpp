@@ -9,6 +9,7 @@
 #include "finance/windows/expenses_window.h"
 #include "finance/windows/invoice_window.h"
 #include "finance/windows/ledger_window.h"
+#include "finance/windows/settle_dialog.h"
 #include "finance/windows/statements_window.h"
 #include "finance/windows/voucher_list_window.h"
 #include "masterdata/windows/customer_windows.h"
@@ -232,6 +233,12 @@ std::unique_ptr<QDialog> purchaseReturn(const WindowContext& c)
 std::unique_ptr<QDialog> purchaseBrowser(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Jthcx>(c.dm, c.state, c.parent);
+    w->payDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number) {
+        return !finance::TF_Yfkgl_Fk(dm, state, number, window, {}).isEmpty();
+    };
+    w->modifySupplier = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
     w->returnWhole = [windows = &c.windows](const QString& receipt) {
         auto& window = static_cast<purchasing::TF_Cgth&>(windows->ensure(u"TF_Cgth"));
         window.FormActivate();
@@ -321,6 +328,12 @@ std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
 std::unique_ptr<QDialog> salesQuery(const WindowContext& c)
 {
     auto w = std::make_unique<sales::TF_Xsdjcx>(c.dm, c.state, nullptr, c.parent);
+    w->collectDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number) {
+        return !finance::TF_Yskgl_Sk(dm, state, number, window, {}).isEmpty();
+    };
+    w->modifyCustomer = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifyCustomerFromPanel(dm, state, window);
+    };
     ModuleWindows* windows = &c.windows;
     w->openReturnWindow = [windows] { return dynamic_cast<sales::TF_Xsth*>(&windows->ensure(u"TF_Xsth")); };
     return w;

@@ -1,5 +1,6 @@
 #include "purchasing/windows/purchase_query_window.h"
 
+#include "common/combo_sql.h"
 #include "common/number_format.h"
 #include "common/printing/document_list.h"
 #include "common/printing/document_print.h"
@@ -7,8 +8,10 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "posting/uncheck.h"
+#include "purchasing/texts.h"
 #include "purchasing/windows/photo_dialog.h"
 #include "report/windows/printer_output.h"
+#include "ui/advanced_search.h"
 #include "ui/data_grid.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
@@ -113,15 +116,34 @@ common::DocumentList summaryList()
              {QStringLiteral("总金额"), QStringLiteral("zje"), 20, true}}};
 }
 
-common::DocumentList detailList()
+// "高级查询" (TF_Cgth_Zdth_Search) with its supplier picker.
+ui::AdvancedSearchShape supplierSearch()
 {
-    return {QStringLiteral("采购明细表"),
-            {{QStringLiteral("单据号"), QStringLiteral("gl_djh"), 26},
-             {QStringLiteral("开单日期"), QStringLiteral("gl_kdrq"), 20},
-             {QStringLiteral("商品名称"), QStringLiteral("g_name"), 36},
-             {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
-             {QStringLiteral("数量"), QStringLiteral("gl_sl"), 16, true},
-             {QStringLiteral("总金额"), QStringLiteral("gl_zje"), 20, true}}};
+    ui::AdvancedSearchShape s;
+    s.objectName = QStringLiteral("TF_Cgth_Zdth_Search");
+    s.partyLabel = QStringLiteral("供  货  商：");
+    s.partyBoxName = QStringLiteral("tghs");
+    s.pickerName = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele");
+    ui::PartyPanelShape& p = s.party;
+    p.searchLabel = QStringLiteral("查找供货商(F2)：");
+    p.datasetName = QStringLiteral("Q_Ghsxx");
+    p.columns = {{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
+                 {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
+                 {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
+                 {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
+                 {QStringLiteral("ghs_address"), QStringLiteral("联系地址")},
+                 {QStringLiteral("gt_name"), QStringLiteral("供货商类型")},
+                 {QStringLiteral("z_name"), QStringLiteral("所属地区")},
+                 {QStringLiteral("ghs_lwje"), QStringLiteral("我方应付金额")},
+                 {QStringLiteral("ghs_default"), QStringLiteral("默认供货商")},
+                 {QStringLiteral("ghs_forbid"), QStringLiteral("禁用")},
+                 {QStringLiteral("ghs_note"), QStringLiteral("备注")}};
+    p.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
+                      QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
+    p.codeField = QStringLiteral("ghs_sn");
+    p.nameField = QStringLiteral("ghs_name");
+    p.open = common::openSupplierList;
+    return s;
 }
 
 QString printKind(const QString& number)
@@ -139,7 +161,7 @@ TF_Jthcx::TF_Jthcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
       documentRows_(dm.query(u"Q_Jhsp2")),
       summary_(dm.query(u"Q_GoodsHZ")),
       goodsRows_(dm.query(u"Q_GoodsList")),
-      detail_(dm.query(u"Q_GoodsListMx"))
+      detail_(dm.query(u"Q_GoodsList"))
 {
     setObjectName(QStringLiteral("TF_Jthcx"));
     setWindowTitle(QStringLiteral("进退货查询"));
@@ -176,6 +198,8 @@ void TF_Jthcx::build()
     btnUnChk = button("btn_UnChk", "取消审核", &TF_Jthcx::btn_UnChkClick);
     btnUnChkAll = button("btn_UnChkAll", "全部取消", &TF_Jthcx::btn_UnChkAllClick);
     btnZdth = button("btn_Zdth", "整单退货", &TF_Jthcx::btn_ZdthClick);
+    btnFukuan = button("btn_Fukuan", "采购付款", &TF_Jthcx::btn_FukuanClick);
+    button("btn_ChaZhao", "高级查询", &TF_Jthcx::btn_ChaZhaoClick);
     btnPrin = button("btn_Prin", "打印", &TF_Jthcx::btn_PrinClick);
     button("btn_Export", "导出", &TF_Jthcx::btn_ExportClick);
     QPushButton* exit = page->addButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"));
@@ -237,10 +261,14 @@ void TF_Jthcx::build()
     documentMenu->addAction(QStringLiteral("整单退货(&X)"), this, &TF_Jthcx::btn_ZdthClick);
     QAction* photos = documentMenu->addAction(QStringLiteral("查看照片(&P)"), this, &TF_Jthcx::btnRPzClick);
     photos->setObjectName(QStringLiteral("btnRPz"));
-    connect(gridDocuments, &ui::DataGrid::contextMenuRequested, this, [this, photos](const QPoint& at) {
+    QAction* pay = documentMenu->addAction(QStringLiteral("单据付款(&Y)"), this, &TF_Jthcx::btn_FukuanClick);
+    QAction* contract = documentMenu->addAction(QStringLiteral("查看合同(&Z)"), this, &TF_Jthcx::btnRHtClick);
+    connect(gridDocuments, &ui::DataGrid::contextMenuRequested, this, [this, photos, pay, contract](const QPoint& at) {
         if (!documents_.active() || documents_.isEmpty())
             return;
         photos->setVisible(state_.purchasePhotoEnabled);
+        pay->setVisible(btnFukuan->isVisible());
+        contract->setVisible(state_.contractEnabled && bool(viewContract));
         documentMenu->popup(at);
     });
 
@@ -288,6 +316,7 @@ void TF_Jthcx::FormActivate()
     btnZdth->setVisible(bool(returnWhole));
     btnZdth->setEnabled(hasRight(2));
     btnPrin->setEnabled(state_.canSeeCostPrice);
+    btnFukuan->setVisible(state_.docPaymentEnabled && bool(payDocument));
     const QString amount = common::amountSummaryFormat(state_.totalDecimals);
     const QColor red(Qt::red);
     gridDocuments->setDataset(
@@ -461,7 +490,16 @@ void TF_Jthcx::btn_PrinClick()
     switch (view_) {
     case View::Documents: r = common::printDocumentList(dm_, documentsList(), documents_, preview); break;
     case View::Summary: r = common::printDocumentList(dm_, summaryList(), summary_, preview); break;
-    case View::Detail: r = common::printDocumentList(dm_, detailList(), detail_, preview); break;
+    case View::Detail: {
+        if (!detail_.active() || detail_.isEmpty())
+            return;
+        const common::PrintVariables dates = {
+            {QStringLiteral("date1"), QStringLiteral("'") + filter_.from.toString(u"yyyy-MM-dd") + u'\''},
+            {QStringLiteral("date2"), QStringLiteral("'") + filter_.to.toString(u"yyyy-MM-dd") + u'\''}};
+        r = common::printTemplateFile(dm_, QStringLiteral("jthmxb.fr3"), QString::fromUtf16(common::kLineDataset),
+                                      detail_, dates, preview);
+        break;
+    }
     }
     if (!r.ok())
         ui::notice(r.message, this);
@@ -555,6 +593,59 @@ void TF_Jthcx::btnRPzClick()
         return;
     TF_Cgjh_PicView photos(dm_, state_, n, this);
     photos.exec();
+}
+
+void TF_Jthcx::btn_ChaZhaoClick()
+{
+    try {
+        if (const auto search = ui::runAdvancedSearch(dm_, state_, supplierSearch(), modifySupplier, this))
+            applyAdvancedSearch(*search);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void TF_Jthcx::applyAdvancedSearch(const ui::AdvancedSearch& search)
+{
+    // The warehouse, operator and class stay in force for the run, until the next confirmed query.
+    page->dateRange()->setRange(search.from, search.to);
+    page->searchEdit()->setText(search.partyText);
+    filter_.warehouse = search.warehouse;
+    filter_.operatorName = search.operatorName;
+    filter_.classCode = search.classCode;
+    btnSearch2Click();
+}
+
+void TF_Jthcx::btn_FukuanClick()
+{
+    if (!btnFukuan->isVisible())
+        return;
+    if (view_ != View::Documents) {
+        ui::notice(QString::fromUtf16(kPayInDocumentsOnly), this);
+        return;
+    }
+    const QString n = currentNumber();
+    if (n.isEmpty())
+        return;
+    const auto amount = [this](const char16_t* field) { return documents_.fieldByName(field).asFloat(); };
+    if (!needsPayment(n, amount(u"yfje"), amount(u"sfje"), amount(u"yhje"), amount(u"hkje"))) {
+        ui::notice(QString::fromUtf16(kNothingToPay), this);
+        return;
+    }
+    try {
+        if (payDocument(n))
+            btnSearch2Click();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void TF_Jthcx::btnRHtClick()
+{
+    if (!viewContract || !state_.contractEnabled || view_ != View::Documents || currentNumber().isEmpty())
+        return;
+    if (const QString contract = documents_.fieldByName(u"ht_sn").asString(); !contract.isEmpty())
+        viewContract(contract);
 }
 
 void TF_Jthcx::done(int r)

@@ -25,6 +25,7 @@ class Dataset;
 class TF_DataModule;
 }
 namespace ui {
+struct AdvancedSearch;
 class DataGrid;
 class ListPage;
 }
@@ -40,6 +41,13 @@ public:
     // The return window's whole return of an approved receipt; "整单退货" stays hidden while
     // it is not set.
     std::function<void(const QString& receipt)> returnWhole;
+    // Finance's payment of one document; true when something was paid. "采购付款" stays hidden
+    // while it is not set or single-document payment is off.
+    std::function<bool(const QString& number)> payDocument;
+    // The supplier modify dialog of the advanced query's picker.
+    std::function<void()> modifySupplier;
+    // The contract viewer on a receipt's contract; "查看合同(&Z)" stays hidden while it is not set.
+    std::function<void(const QString& contract)> viewContract;
 
     enum class View { Documents, Summary, Detail };
     void setView(View view);
@@ -57,6 +65,9 @@ public:
     void btn_UnChkAllClick();    // "全部取消"
     void btn_ZdthClick();        // "整单退货"
     void btnRPzClick();          // "查看照片(&P)"
+    void btn_ChaZhaoClick();     // "高级查询"
+    void btn_FukuanClick();      // "采购付款"
+    void btnRHtClick();          // "查看合同(&Z)"
 
     ui::ListPage* page;
     QComboBox* comRq;
@@ -75,6 +86,7 @@ public:
     QPushButton* btnUnChkAll;
     QPushButton* btnZdth;
     QPushButton* btnPrin;
+    QPushButton* btnFukuan;
     QMenu* documentMenu;
 
     db::Dataset& documents() const { return documents_; }
@@ -87,6 +99,7 @@ protected:
 
 private:
     void build();
+    void applyAdvancedSearch(const ui::AdvancedSearch& search);
     void readFilter();
     void documentChanged();
     void goodsChanged();
@@ -101,7 +114,7 @@ private:
     db::Dataset& documentRows_;
     db::Dataset& summary_;
     db::Dataset& goodsRows_;
-    db::Dataset& detail_;
+    db::Dataset& detail_;        // the summary's product rows and the detail view share Q_GoodsList
     QStackedWidget* views_;
     BrowseFilter filter_;
     View view_ = View::Documents;

@@ -13,6 +13,7 @@
 #include "sales/texts.h"
 #include "sales/windows/return_window.h"
 #include "statistics/windows/statistics_view.h"
+#include "ui/advanced_search.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/documents/inputs.h"
@@ -185,6 +186,7 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     QPushButton* btnFilter = page->addButton(QStringLiteral("btnFilter"), QStringLiteral("数据过滤"));
     btnUnChk = page->addButton(QStringLiteral("btnUnChk"), QStringLiteral("取消审核"));
     btnCollect = page->addButton(QStringLiteral("btnCollect"), QStringLiteral("销售收款"));
+    btnAdvanced = page->addButton(QStringLiteral("btnGjcx"), QStringLiteral("高级查询"));
     btnUnChkAll = page->addButton(QStringLiteral("btnUnChkAll"), QStringLiteral("全部取消"));
     btnContinuous = page->addButton(QStringLiteral("btnContinuous"), QStringLiteral("连续打印"));
     QPushButton* btnClose = page->addButton(QStringLiteral("btnClose"), QStringLiteral("退出"));
@@ -217,6 +219,7 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     connect(btnUnChkAll, &QPushButton::clicked, this, &TF_Xsdjcx::btnUnChkAllClick);
     connect(btnContinuous, &QPushButton::clicked, this, &TF_Xsdjcx::btnContinuousPrintClick);
     connect(btnCollect, &QPushButton::clicked, this, &TF_Xsdjcx::btnCollectClick);
+    connect(btnAdvanced, &QPushButton::clicked, this, &TF_Xsdjcx::btnAdvancedClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -366,10 +369,14 @@ void TF_Xsdjcx::buildGrids()
     auto* rowMenu = new QMenu(this);
     rowMenu->addAction(QStringLiteral("取消审核(&W)"), this, &TF_Xsdjcx::btnUnChkClick);
     rowMenu->addAction(QStringLiteral("整单退货(&X)"), this, &TF_Xsdjcx::btnWholeReturnClick);
+    QAction* collect = rowMenu->addAction(QStringLiteral("单据收款(&Y)"), this, &TF_Xsdjcx::btnCollectClick);
+    QAction* contract = rowMenu->addAction(QStringLiteral("查看合同(&Z)"), this, &TF_Xsdjcx::btnContractClick);
     cxGrid2->view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid2->view, &QWidget::customContextMenuRequested, this, [this, rowMenu](const QPoint& at) {
+    connect(cxGrid2->view, &QWidget::customContextMenuRequested, this, [this, rowMenu, collect, contract](const QPoint& at) {
         if (!documents_.active() || documents_.isEmpty())
             return;
+        collect->setVisible(btnCollect->isVisibleTo(this));
+        contract->setVisible(state_.contractEnabled && bool(viewContract));
         rowMenu->actions()[0]->setEnabled(btnUnChk->isEnabled());
         rowMenu->actions()[1]->setEnabled(btnWholeReturn->isEnabled() && btnWholeReturn->isVisibleTo(this));
         rowMenu->popup(cxGrid2->view->viewport()->mapToGlobal(at));
@@ -415,6 +422,9 @@ void TF_Xsdjcx::FormActivate()
     page->dateRange()->setToday(today);
     const auto [from, to] = ui::quickDateRange(ui::QuickRange::LastMonth, today);
     page->dateRange()->setRange(from, to);
+    advWarehouseCode_.clear();
+    advOperatorName_.clear();
+    advClassPrefix_.clear();
     comContent->setCurrentIndex(1);
     rBar->setChecked(true);
     tGoods->clear();
@@ -432,6 +442,7 @@ void TF_Xsdjcx::applyRights()
     btnUnChkAll->setEnabled(sale && ret);
     btnWholeReturn->setEnabled(common::hasRight(dm_, state_, u"xsgl", 2));
     btnWholeReturn->setVisible(returnWindow_ || openReturnWindow);
+    btnCollect->setVisible(state_.docCollectionEnabled && bool(collectDocument));
     btnPrint->setEnabled(state_.canSeeCostPrice && state_.canSeeSalePrice);
 
     const bool seesSale = state_.canSeeSalePrice;
@@ -485,6 +496,9 @@ SalesQuerySearch TF_Xsdjcx::search() const
     s.byApprovalDate = rChkrq->isChecked();
     s.descending = rDesc->isChecked();
     s.kind = kind_;
+    s.warehouse = advWarehouseCode_;
+    s.operatorName = advOperatorName_;
+    s.classPrefix = advClassPrefix_;
     return s;
 }
 
@@ -721,7 +735,71 @@ void TF_Xsdjcx::btnCollectClick()
         ui::notice(QString::fromUtf16(kNothingToCollect), this);
         return;
     }
-    // The collection dialog belongs to finance; until it is given the button stays hidden.
+    if (!collectDocument)
+        return;
+    try {
+        if (collectDocument(documents_.fieldByName(u"gl_djh").asString()))
+            btnSearch2Click();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+// "高级查询" (TF_Xsth_Search) with its customer picker TF_Xsth_Search_KhSele.
+namespace {
+
+ui::AdvancedSearchShape customerSearch()
+{
+    ui::AdvancedSearchShape s;
+    s.objectName = QStringLiteral("TF_Xsth_Search");
+    s.partyLabel = QStringLiteral("客户名称：");
+    s.partyBoxName = QStringLiteral("tkh");
+    s.pickerName = QStringLiteral("TF_Xsth_Search_KhSele");
+    ui::PartyPanelShape& p = s.party;
+    p.searchLabel = QStringLiteral("查找客户(F2)：");
+    p.datasetName = QStringLiteral("Q_Khxx");
+    p.columns = {{QStringLiteral("kh_sn"), QStringLiteral("客户编号")},
+                 {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
+                 {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
+                 {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
+                 {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
+                 {QStringLiteral("kt_name"), QStringLiteral("客户类型")},
+                 {QStringLiteral("z_name"), QStringLiteral("所属地区")}};
+    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
+    p.codeField = QStringLiteral("kh_sn");
+    p.nameField = QStringLiteral("kh_name");
+    p.open = common::openCustomerList;
+    return s;
+}
+
+}  // namespace
+
+void TF_Xsdjcx::btnAdvancedClick()
+{
+    if (view_ == View::Chart)
+        return;
+    try {
+        const auto search = ui::runAdvancedSearch(dm_, state_, customerSearch(), modifyCustomer, this);
+        if (!search)
+            return;
+        page->dateRange()->setRange(search->from, search->to);
+        page->searchEdit()->setText(search->partyText);
+        advWarehouseCode_ = search->warehouse;
+        advOperatorName_ = search->operatorName;
+        advClassPrefix_ = search->classCode;
+        btnSearch2Click();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void TF_Xsdjcx::btnContractClick()
+{
+    if (!viewContract || !state_.contractEnabled || !documents_.active() || documents_.isEmpty() || documents_.recNo() < 0)
+        return;
+    if (const QString contract = documents_.fieldByName(u"ht_sn").asString(); !contract.isEmpty())
+        viewContract(contract);
 }
 
 void TF_Xsdjcx::btnContinuousPrintClick()

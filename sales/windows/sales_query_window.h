@@ -55,6 +55,13 @@ public:
     // The return window a whole return from the main window's instance fills and shows; a
     // missing one keeps "整单退货" hidden.
     std::function<TF_Xsth*()> openReturnWindow;
+    // Finance's collection of one document; true when something was collected. "销售收款"
+    // stays hidden while it is not set or single-document collection is off.
+    std::function<bool(const QString& number)> collectDocument;
+    // The customer modify dialog of the advanced search's picker.
+    std::function<void()> modifyCustomer;
+    // The contract viewer on a sale's contract; "查看合同(&Z)" stays hidden while it is not set.
+    std::function<void(const QString& contract)> viewContract;
 
     void FormActivate();
     void btnSearch2Click();
@@ -69,6 +76,8 @@ public:
     void btnPrintClick();
     void btnExportClick();
     void btnCollectClick();
+    void btnAdvancedClick();   // "高级查询"
+    void btnContractClick();   // "查看合同(&Z)"
     void drawChart();
     // The chart of one goods of the chart's goods list (its current row).
     void takeChartGoods();
@@ -87,7 +96,8 @@ public:
     QPushButton* btnPrint;
     QPushButton* btnExport;
     QPushButton* btnContinuous;
-    QPushButton* btnCollect;   // "销售收款": hidden until the collection dialog is given
+    QPushButton* btnCollect;   // "销售收款"
+    QPushButton* btnAdvanced;  // "高级查询"
     QMenu* kindMenu;
     ui::LineGrid* cxGrid2;   // documents
     ui::LineGrid* cxGrid3;   // ledger rows of the current document
@@ -136,6 +146,8 @@ private:
     QWidget* chartGoodsPanel_;
     View view_ = View::Documents;
     QueryKind kind_ = QueryKind::All;   // kept while the program runs
+    // The advanced search's warehouse, operator and class; emptied at each opening.
+    QString advWarehouseCode_, advOperatorName_, advClassPrefix_;
     bool cancelRight_ = false;
     bool continuousPrinting_ = false;
 };

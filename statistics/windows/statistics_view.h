@@ -7,6 +7,7 @@
 // the `activating` rule that keeps filling the controls from running searches.
 
 #include "statistics/statistic.h"
+#include "ui/class_panel.h"
 
 #include <QChartView>
 #include <QFrame>
@@ -89,41 +90,8 @@ public:
     void drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title);
 };
 
-// The class edit: shows the chosen class, "所有类别" at start; a click asks for the class panel.
-class ClassEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit ClassEdit(QWidget* parent = nullptr);
-    QString classCode() const { return code_; }
-    void choose(const QString& name, const QString& code);
-    void reset();
-
-Q_SIGNALS:
-    void clicked();
-    void chosen();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QString code_;
-};
-
-// The class tree over Q_GClass5, one per window, shown under the edit that asked for it.
-class ClassPanel : public QFrame {
-    Q_OBJECT
-public:
-    ClassPanel(db::TF_DataModule& dm, QWidget* window);
-    void reopen();                         // reads the classes again, the root current
-    void showFor(ClassEdit* edit);
-    void confirm();                        // "确定" or a double-click
-    ui::DatasetTree* tree() const { return tree_; }
-
-private:
-    db::TF_DataModule& dm_;
-    ui::DatasetTree* tree_;
-    ClassEdit* edit_ = nullptr;
-};
+using ui::ClassEdit;
+using ui::ClassPanel;
 
 // The party picker panel of a tab: a grid over the supplier or customer list, filtered in
 // memory as the party edit is typed in, with "查询全部..." and "确定(F5)"/"退出(Esc)".

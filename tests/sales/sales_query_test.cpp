@@ -7,13 +7,19 @@
 #include "sales/windows/return_window.h"
 #include "sales/windows/sales_query_window.h"
 #include "statistics/windows/statistics_view.h"
+#include "ui/advanced_search.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 #include "tests/sales/fixture.h"
 #include "tests/support/qt_printers.h"
 #include "ui/list_page.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -421,4 +427,50 @@ TEST(SalesQueryWindow, CancelsASaleAndReturnsAnotherWholeFromTheReturnWindow)
               QStringLiteral("-50.0|-20.0|100002"));
     EXPECT_EQ(q.value("select ls_th||'|'||ls_fdmc from jxc_lsxsd where gl_djh=?", {q.b}), QStringLiteral("1|") + saved);
     EXPECT_TRUE(w.sourceNo().isEmpty());
+}
+
+// "高级查询": the customer text becomes the key and the warehouse a filter, both emptied when
+// the query is opened again; "销售收款" hands a document with arrears to finance's dialog.
+TEST(SalesQueryWindow, AdvancedSearchAndCollection)
+{
+    Browse q;
+    q.s.docCollectionEnabled = true;
+    q.dm.execSql(QStringLiteral("insert into jxc_ckxx (ck_sn,ck_name,ck_asn) values ('100002','二号仓库','100002,')"));
+    ui::ScriptedMessages messages;
+    QStringList collected;
+    TF_Xsdjcx query(q.dm, q.s);
+    query.collectDocument = [&collected](const QString& number) {
+        collected << number;
+        return true;
+    };
+    query.show();
+    ASSERT_EQ(query.documents().recordCount(), 3);
+    ASSERT_TRUE(query.btnCollect->isVisible());
+
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<ui::TF_AdvancedSearch*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->objectName(), QStringLiteral("TF_Xsth_Search"));
+        d->tParty->setText(QStringLiteral("城东"));
+        d->btnOKClick();
+    });
+    query.btnAdvancedClick();
+    ASSERT_EQ(query.documents().recordCount(), 1);
+    EXPECT_EQ(query.documents().fieldByName(u"gl_djh").asString(), q.b);
+
+    query.btnCollectClick();
+    EXPECT_EQ(collected, QStringList{q.b});
+
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<ui::TF_AdvancedSearch*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        d->comCk->setCurrentIndex(d->comCk->findText(QStringLiteral("二号仓库")));
+        d->btnOKClick();
+    });
+    query.btnAdvancedClick();
+    EXPECT_EQ(query.documents().recordCount(), 0);
+    query.reject();
+    query.show();
+    EXPECT_EQ(query.documents().recordCount(), 3) << "the advanced filters end with the window";
+    query.reject();
 }
