@@ -57,8 +57,15 @@ QString ledgerKind(const BrowseFilter& f, const QString& alias)
     return QStringLiteral(" and %1.gl_flag in ('cj','ct')").arg(alias);
 }
 
-// The period, the key and the advanced filters over ledger rows `a` with their goods `g`.
-QString ledgerConditions(const common::RunState& s, const BrowseFilter& f, db::Params& params)
+// The class of the advanced filters over goods `g`: the class and its sub-classes.
+QString classCondition(const BrowseFilter& f, db::Params& params)
+{
+    return f.classCode.isEmpty() ? QString()
+                                 : QStringLiteral(" and ") + db::fieldStartsWith(QStringLiteral("g.gc_sn"), f.classCode, params);
+}
+
+// The period, the key and the advanced filters over ledger rows `a`, without the class.
+QString ledgerRowConditions(const common::RunState& s, const BrowseFilter& f, db::Params& params)
 {
     const QString date = f.byApprovalDate ? QStringLiteral("a.gl_chkrq") : QStringLiteral("a.gl_kdrq");
     QString sql = ledgerKind(f, QStringLiteral("a"));
@@ -78,9 +85,14 @@ QString ledgerConditions(const common::RunState& s, const BrowseFilter& f, db::P
         sql += QStringLiteral(" and a.a_name=?");
         params.emplace_back(f.operatorName);
     }
-    if (!f.classCode.isEmpty())
-        sql += QStringLiteral(" and ") + db::fieldStartsWith(QStringLiteral("g.gc_sn"), f.classCode, params);
     return sql;
+}
+
+// The same with the class, over ledger rows `a` with their goods `g`.
+QString ledgerConditions(const common::RunState& s, const BrowseFilter& f, db::Params& params)
+{
+    QString sql = ledgerRowConditions(s, f, params);
+    return sql + classCondition(f, params);
 }
 
 QString ledgerOrder(const BrowseFilter& f)
@@ -161,17 +173,18 @@ BrowseQuery documentLedgerRows(const QString& number)
 BrowseQuery browseSummary(const common::RunState& s, const BrowseFilter& f)
 {
     db::Params params;
-    const QString conditions = ledgerConditions(s, f, params);
-    // The sums keep the ledger's signs: returns count against receipts.
+    // The ledger rows are summed per product first, so each product is looked up once; the
+    // sums keep the ledger's signs: returns count against receipts.
+    const QString rows = ledgerRowConditions(s, f, params);
     const QString sql = QStringLiteral(
         "select g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz, "
-        "round(total(a.gl_sl),8) as sl, round(total(a.gl_zje),8) as zje, round(total(a.gl_je),8) as je, "
-        "round(total(a.gl_taxje),8) as taxje, max(c.gc_name) as gc_name, min(g.id) as gid "
-        "from jxc_goodslist a join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+        "b.sl, b.zje, b.je, b.taxje, c.gc_name from "
+        "(select a.g_sn, round(total(a.gl_sl),8) as sl, round(total(a.gl_zje),8) as zje, round(total(a.gl_je),8) as je, "
+        "round(total(a.gl_taxje),8) as taxje from jxc_goodslist a where ifnull(a.gl_djh,'')<>''%1 group by a.g_sn) b "
+        "join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=b.g_sn) "
         "left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=g.gc_sn) "
-        "where ifnull(a.gl_djh,'')<>''%1 "
-        "group by g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz order by min(g.id)")
-                            .arg(conditions);
+        "where 1=1%2 order by g.id")
+                            .arg(rows, classCondition(f, params));
     return {sql, params};
 }
 
