@@ -3,6 +3,9 @@
 #include "db/connection.h"
 #include "db/errors.h"
 
+#include <string>
+#include <string_view>
+
 namespace db {
 
 namespace {
@@ -12,6 +15,45 @@ bool isBooleanType(const QString& declType)
     return declType.compare(u"boolean", Qt::CaseInsensitive) == 0
            || declType.compare(u"bit", Qt::CaseInsensitive) == 0;
 }
+
+// The texts a column repeats (units, warehouses, names, flags) are decoded once and shared by
+// the rows that hold them, so a large fill allocates for each distinct text rather than for
+// each cell. A small table per column remembers the latest texts; a miss costs a copy of
+// the bytes. Short fills read every text themselves.
+class SharedTexts {
+public:
+    explicit SharedTexts(int columns) : columns_(size_t(columns)) {}
+
+    Value text(int column, std::string_view bytes)
+    {
+        if (bytes.size() > kLongest || ++reads_ < kSharedAfter)
+            return decoded(bytes);
+        if (slots_.empty())
+            slots_.resize(columns_ * kSlots);
+        Slot& s = slots_[size_t(column) * kSlots + (std::hash<std::string_view>{}(bytes) & (kSlots - 1))];
+        if (!s.filled || s.bytes != bytes) {
+            s.bytes.assign(bytes);
+            s.text = decoded(bytes);
+            s.filled = true;
+        }
+        return s.text;
+    }
+
+private:
+    static Value decoded(std::string_view bytes) { return Value(QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))); }
+
+    struct Slot {
+        std::string bytes;
+        Value text;
+        bool filled = false;
+    };
+    static constexpr size_t kSlots = 64;         // a power of two
+    static constexpr size_t kLongest = 64;       // longer texts (notes, addresses) rarely repeat
+    static constexpr size_t kSharedAfter = 4096; // cells read before the tables are made
+    size_t columns_;
+    size_t reads_ = 0;
+    std::vector<Slot> slots_;
+};
 
 }  // namespace
 
@@ -102,13 +144,13 @@ void Dataset::readRows()
     for (int i = n - 1; i >= 0; --i)
         index_[fields_[size_t(i)].name.toLower()] = i;
 
-    cells_.clear();
-    rows_ = 0;
+    cells_.reset(n);
     ++version_;
+    SharedTexts texts(n);
     while (st.step()) {
+        Value* row = cells_.appendRow();
         for (int i = 0; i < n; ++i)
-            cells_.push_back(st.value(i));
-        ++rows_;
+            row[i] = st.isText(i) ? texts.text(i, st.utf8Text(i)) : st.value(i);
     }
 }
 
@@ -121,14 +163,11 @@ void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>
         index_[fieldNames[i].toLower()] = i;
     for (const QString& f : fieldNames)
         fields_.push_back({f, {}, {}, false});
-    cells_.clear();
-    rows_ = 0;
+    cells_.reset(fieldCount());
     ++version_;
     for (auto& row : rows) {
         row.resize(fields_.size());
-        for (auto& v : row)
-            cells_.push_back(std::move(v));
-        ++rows_;
+        std::move(row.begin(), row.end(), cells_.appendRow());
     }
     readOnly_ = true;
     state_ = State::Browse;
@@ -145,9 +184,8 @@ void Dataset::close()
     ++version_;
     fields_.clear();
     index_.clear();
-    cells_.clear();
+    cells_.reset(0);
     view_.clear();
-    rows_ = 0;
     cur_ = -1;
     eof_ = bof_ = true;
     idColumn_ = -1;
@@ -175,8 +213,9 @@ void Dataset::requery()
 void Dataset::rebuildView()
 {
     view_.clear();
-    view_.reserve(size_t(rows_));
-    for (int r = 0; r < rows_; ++r)
+    const int rows = cells_.rows();
+    view_.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r)
         if (!filter_ || filter_(RowRef(*this, r)))
             view_.push_back(r);
 }
@@ -350,10 +389,8 @@ void Dataset::append()
         throw DbError(QStringLiteral("数据集 %1 未打开").arg(name_));
     keyTable();
     setCurrent(cur_);   // posts pending edits
-    for (int c = 0; c < fieldCount(); ++c)
-        cells_.emplace_back();
-    view_.push_back(rows_);
-    ++rows_;
+    cells_.appendRow();
+    view_.push_back(cells_.rows() - 1);
     ++version_;
     modified_.assign(fields_.size(), false);
     state_ = State::Insert;
@@ -371,7 +408,7 @@ void Dataset::edit()
         throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(name_));
     keyTable();
     const int r = physical(cur_);
-    saved_.assign(cells_.begin() + qsizetype(r) * fieldCount(), cells_.begin() + qsizetype(r + 1) * fieldCount());
+    saved_.assign(cells_.row(r), cells_.row(r) + fieldCount());
     modified_.assign(fields_.size(), false);
     state_ = State::Edit;
 }
@@ -451,7 +488,7 @@ void Dataset::cancel()
         removePhysical(physical(cur_));
     } else if (state_ == State::Edit) {
         const int r = physical(cur_);
-        std::copy(saved_.begin(), saved_.end(), cells_.begin() + qsizetype(r) * fieldCount());
+        std::copy(saved_.begin(), saved_.end(), cells_.row(r));
         ++version_;
         state_ = State::Browse;
         Q_EMIT rowChanged(cur_);
@@ -475,9 +512,7 @@ void Dataset::remove()
 
 void Dataset::removePhysical(int physicalRow)
 {
-    const auto width = qsizetype(fieldCount());
-    cells_.erase(cells_.begin() + physicalRow * width, cells_.begin() + (physicalRow + 1) * width);
-    --rows_;
+    cells_.removeRow(physicalRow);
     ++version_;
     const int keep = cur_;
     rebuildView();
