@@ -7,8 +7,7 @@ namespace {
 // Current stock, batch stock, the stock ledger, monthly totals and the stock documents.
 // Posting finds a stock row by goods item and warehouse (and batch), and re-runs the moving
 // average over the ledger rows of one goods item and warehouse in date and id order, and the
-// monthly totals sum the stock of one warehouse, so those are the indexes that matter (the
-// ledger by date serves the lists of a period in date order, read without sorting them); the
+// monthly totals sum the stock of one warehouse, so those are the indexes that matter; the
 // document tables are read by number, their lines by number and operator while a document
 // is being entered.
 const TableDef kTables[] = {
@@ -31,7 +30,7 @@ const TableDef kTables[] = {
      "ck_name nvarchar(64), ghs_sn varchar(8), ghs_name nvarchar(128), gg_name nvarchar(64), "
      "color_name nvarchar(64), gl_sysl numeric(28,8), id2 int, gl_djh2 nvarchar(16), gl_fdmc varchar(64), "
      "gl_dqkc numeric(28,8), t_ph varchar(64), t_mjph varchar(64), t_scrq varchar(16), t_yxq varchar(16)",
-     {}, nullptr, "g_sn, ck_sn, gl_kdrq, id; gl_djh; u_name, gl_kdrq; ghs_sn, gl_flag, gl_kdrq; gl_kdrq"},
+     {}, nullptr, "g_sn, ck_sn, gl_kdrq, id; gl_djh; u_name, gl_kdrq; ghs_sn, gl_flag, gl_kdrq"},
     {"jxc_kcjs",
      "js_rq varchar(16), js_sl numeric(28,8), js_zje numeric(28,8), js_xssl numeric(28,8), js_xsje numeric(28,8), "
      "js_cgsl numeric(28,8), js_cgje numeric(28,8), js_xslr numeric(28,8), js_xscb numeric(28,8), ck_sn varchar(8)",
