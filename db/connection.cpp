@@ -332,14 +332,6 @@ Value Statement::value(int i) const
     }
 }
 
-bool Statement::isText(int i) const
-{
-    if (server_)
-        return serverIsText(server_->result, server_->row, i);
-    const int type = sqlite3_column_type(stmt_, i);
-    return type == SQLITE_TEXT || type == SQLITE_BLOB;
-}
-
 std::string_view Statement::utf8Text(int i) const
 {
     if (server_) {

@@ -40,9 +40,6 @@ public:
     // A text column as the engine holds it (UTF-8), without a copy; valid until the next step.
     // Empty for NULL. For lists of many rows that keep only the bytes.
     std::string_view utf8Text(int i) const;
-    // Whether the current row holds a text in column i (not NULL, not a number), which
-    // utf8Text then gives as it is.
-    bool isText(int i) const;
 
 private:
     struct Server;

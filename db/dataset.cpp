@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/errors.h"
+#include "db/row_blocks.h"
 
 #include <string>
 #include <string_view>
@@ -16,10 +17,18 @@ bool isBooleanType(const QString& declType)
            || declType.compare(u"bit", Qt::CaseInsensitive) == 0;
 }
 
+// A column the file declares with text affinity holds texts or NULL only: the file turns
+// numbers written to it into text.
+bool isTextType(const QString& declType)
+{
+    const QString t = declType.toUpper();
+    return !t.contains(u"INT") && (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT"));
+}
+
 // The texts a column repeats (units, warehouses, names, flags) are decoded once and shared by
 // the rows that hold them, so a large fill allocates for each distinct text rather than for
-// each cell. A small table per column remembers the latest texts; a miss costs a copy of
-// the bytes. Short fills read every text themselves.
+// each cell. A small table per column remembers the latest texts; a column whose texts
+// mostly differ (numbers, codes) soon stops looking. Short fills read every text themselves.
 class SharedTexts {
 public:
     explicit SharedTexts(int columns) : columns_(size_t(columns)) {}
@@ -28,10 +37,18 @@ public:
     {
         if (bytes.size() > kLongest || ++reads_ < kSharedAfter)
             return decoded(bytes);
-        if (slots_.empty())
+        if (slots_.empty()) {
             slots_.resize(columns_ * kSlots);
-        Slot& s = slots_[size_t(column) * kSlots + (std::hash<std::string_view>{}(bytes) & (kSlots - 1))];
+            misses_.assign(columns_, 0);
+            looks_.assign(columns_, 0);
+        }
+        const size_t c = size_t(column);
+        if (looks_[c] >= kTrial && misses_[c] * 2 > looks_[c])
+            return decoded(bytes);
+        ++looks_[c];
+        Slot& s = slots_[c * kSlots + (std::hash<std::string_view>{}(bytes) & (kSlots - 1))];
         if (!s.filled || s.bytes != bytes) {
+            ++misses_[c];
             s.bytes.assign(bytes);
             s.text = decoded(bytes);
             s.filled = true;
@@ -50,9 +67,12 @@ private:
     static constexpr size_t kSlots = 64;         // a power of two
     static constexpr size_t kLongest = 64;       // longer texts (notes, addresses) rarely repeat
     static constexpr size_t kSharedAfter = 4096; // cells read before the tables are made
+    static constexpr size_t kTrial = 256;        // looks before a column's hits are judged
     size_t columns_;
     size_t reads_ = 0;
     std::vector<Slot> slots_;
+    std::vector<size_t> misses_;
+    std::vector<size_t> looks_;
 };
 
 }  // namespace
@@ -130,9 +150,11 @@ void Dataset::readRows()
     keyTable_.clear();
     const int n = st.columnCount();
     fields_.reserve(size_t(n));
+    std::vector<bool> texts(size_t(n), false);
     for (int i = 0; i < n; ++i) {
-        FieldInfo f{st.columnName(i), st.columnTable(i), st.columnOrigin(i),
-                    isBooleanType(st.columnDeclType(i))};
+        const QString declType = st.columnDeclType(i);
+        texts[size_t(i)] = conn_->engine() == Engine::SQLite && isTextType(declType);
+        FieldInfo f{st.columnName(i), st.columnTable(i), st.columnOrigin(i), isBooleanType(declType)};
         index_.insert(f.name.toLower(), i);   // a later duplicate keeps the first
         if (idColumn_ < 0 && !f.table.isEmpty() && f.origin.compare(u"id", Qt::CaseInsensitive) == 0) {
             idColumn_ = i;
@@ -144,14 +166,24 @@ void Dataset::readRows()
     for (int i = n - 1; i >= 0; --i)
         index_[fields_[size_t(i)].name.toLower()] = i;
 
-    cells_.reset(n);
+    cells_.clear();
+    rows_ = 0;
     ++version_;
-    SharedTexts texts(n);
+    RowBlocks read(n);
+    SharedTexts shared(n);
     while (st.step()) {
-        Value* row = cells_.appendRow();
-        for (int i = 0; i < n; ++i)
-            row[i] = st.isText(i) ? texts.text(i, st.utf8Text(i)) : st.value(i);
+        Value* row = read.appendRow();
+        for (int i = 0; i < n; ++i) {
+            if (!texts[size_t(i)]) {
+                row[i] = st.value(i);
+            } else if (const std::string_view bytes = st.utf8Text(i); bytes.data()) {
+                row[i] = shared.text(i, bytes);
+            }   // else NULL, as the cell already is
+        }
     }
+    rows_ = read.rows();
+    cells_.shrink_to_fit();
+    read.moveTo(cells_);
 }
 
 void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>> rows)
@@ -163,11 +195,14 @@ void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>
         index_[fieldNames[i].toLower()] = i;
     for (const QString& f : fieldNames)
         fields_.push_back({f, {}, {}, false});
-    cells_.reset(fieldCount());
+    cells_.clear();
+    rows_ = 0;
     ++version_;
     for (auto& row : rows) {
         row.resize(fields_.size());
-        std::move(row.begin(), row.end(), cells_.appendRow());
+        for (auto& v : row)
+            cells_.push_back(std::move(v));
+        ++rows_;
     }
     readOnly_ = true;
     state_ = State::Browse;
@@ -184,8 +219,9 @@ void Dataset::close()
     ++version_;
     fields_.clear();
     index_.clear();
-    cells_.reset(0);
+    cells_.clear();
     view_.clear();
+    rows_ = 0;
     cur_ = -1;
     eof_ = bof_ = true;
     idColumn_ = -1;
@@ -213,9 +249,8 @@ void Dataset::requery()
 void Dataset::rebuildView()
 {
     view_.clear();
-    const int rows = cells_.rows();
-    view_.reserve(size_t(rows));
-    for (int r = 0; r < rows; ++r)
+    view_.reserve(size_t(rows_));
+    for (int r = 0; r < rows_; ++r)
         if (!filter_ || filter_(RowRef(*this, r)))
             view_.push_back(r);
 }
@@ -389,8 +424,10 @@ void Dataset::append()
         throw DbError(QStringLiteral("数据集 %1 未打开").arg(name_));
     keyTable();
     setCurrent(cur_);   // posts pending edits
-    cells_.appendRow();
-    view_.push_back(cells_.rows() - 1);
+    for (int c = 0; c < fieldCount(); ++c)
+        cells_.emplace_back();
+    view_.push_back(rows_);
+    ++rows_;
     ++version_;
     modified_.assign(fields_.size(), false);
     state_ = State::Insert;
@@ -408,7 +445,7 @@ void Dataset::edit()
         throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(name_));
     keyTable();
     const int r = physical(cur_);
-    saved_.assign(cells_.row(r), cells_.row(r) + fieldCount());
+    saved_.assign(cells_.begin() + qsizetype(r) * fieldCount(), cells_.begin() + qsizetype(r + 1) * fieldCount());
     modified_.assign(fields_.size(), false);
     state_ = State::Edit;
 }
@@ -488,7 +525,7 @@ void Dataset::cancel()
         removePhysical(physical(cur_));
     } else if (state_ == State::Edit) {
         const int r = physical(cur_);
-        std::copy(saved_.begin(), saved_.end(), cells_.row(r));
+        std::copy(saved_.begin(), saved_.end(), cells_.begin() + qsizetype(r) * fieldCount());
         ++version_;
         state_ = State::Browse;
         Q_EMIT rowChanged(cur_);
@@ -512,7 +549,9 @@ void Dataset::remove()
 
 void Dataset::removePhysical(int physicalRow)
 {
-    cells_.removeRow(physicalRow);
+    const auto width = qsizetype(fieldCount());
+    cells_.erase(cells_.begin() + physicalRow * width, cells_.begin() + (physicalRow + 1) * width);
+    --rows_;
     ++version_;
     const int keep = cur_;
     rebuildView();

@@ -130,25 +130,6 @@ Value serverValue(const PGresult* result, int row, int column)
     }
 }
 
-bool serverIsText(const PGresult* result, int row, int column)
-{
-    if (PQgetisnull(result, row, column))
-        return false;
-    switch (PQftype(result, column)) {
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid:
-    case kBool:
-    case kFloat4:
-    case kFloat8:
-    case kNumeric:
-        return false;
-    default:
-        return true;
-    }
-}
-
 void throwServerError(PGconn* pg, const PGresult* result, const QString& sql)
 {
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;

@@ -59,8 +59,6 @@ std::optional<QByteArray> serverText(const Value& v);
 // A cell of a result as a value of the system: integers and reals by their type, NULL as null,
 // the rest as text.
 Value serverValue(const PGresult* result, int row, int column);
-// Whether serverValue gives a text for this cell.
-bool serverIsText(const PGresult* result, int row, int column);
 
 // Throws the typed error for a failed result or connection.
 [[noreturn]] void throwServerError(PGconn* pg, const PGresult* result, const QString& sql);
