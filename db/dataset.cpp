@@ -2,6 +2,10 @@
 
 #include "db/connection.h"
 #include "db/errors.h"
+#include "db/row_blocks.h"
+
+#include <string>
+#include <string_view>
 
 namespace db {
 
@@ -12,6 +16,64 @@ bool isBooleanType(const QString& declType)
     return declType.compare(u"boolean", Qt::CaseInsensitive) == 0
            || declType.compare(u"bit", Qt::CaseInsensitive) == 0;
 }
+
+// A column the file declares with text affinity holds texts or NULL only: the file turns
+// numbers written to it into text.
+bool isTextType(const QString& declType)
+{
+    const QString t = declType.toUpper();
+    return !t.contains(u"INT") && (t.contains(u"CHAR") || t.contains(u"CLOB") || t.contains(u"TEXT"));
+}
+
+// The texts a column repeats (units, warehouses, names, flags) are decoded once and shared by
+// the rows that hold them, so a large fill allocates for each distinct text rather than for
+// each cell. A small table per column remembers the latest texts; a column whose texts
+// mostly differ (numbers, codes) soon stops looking. Short fills read every text themselves.
+class SharedTexts {
+public:
+    explicit SharedTexts(int columns) : columns_(size_t(columns)) {}
+
+    Value text(int column, std::string_view bytes)
+    {
+        if (bytes.size() > kLongest || ++reads_ < kSharedAfter)
+            return decoded(bytes);
+        if (slots_.empty()) {
+            slots_.resize(columns_ * kSlots);
+            misses_.assign(columns_, 0);
+            looks_.assign(columns_, 0);
+        }
+        const size_t c = size_t(column);
+        if (looks_[c] >= kTrial && misses_[c] * 2 > looks_[c])
+            return decoded(bytes);
+        ++looks_[c];
+        Slot& s = slots_[c * kSlots + (std::hash<std::string_view>{}(bytes) & (kSlots - 1))];
+        if (!s.filled || s.bytes != bytes) {
+            ++misses_[c];
+            s.bytes.assign(bytes);
+            s.text = decoded(bytes);
+            s.filled = true;
+        }
+        return s.text;
+    }
+
+private:
+    static Value decoded(std::string_view bytes) { return Value(QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))); }
+
+    struct Slot {
+        std::string bytes;
+        Value text;
+        bool filled = false;
+    };
+    static constexpr size_t kSlots = 64;         // a power of two
+    static constexpr size_t kLongest = 64;       // longer texts (notes, addresses) rarely repeat
+    static constexpr size_t kSharedAfter = 4096; // cells read before the tables are made
+    static constexpr size_t kTrial = 256;        // looks before a column's hits are judged
+    size_t columns_;
+    size_t reads_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<size_t> misses_;
+    std::vector<size_t> looks_;
+};
 
 }  // namespace
 
@@ -88,9 +150,11 @@ void Dataset::readRows()
     keyTable_.clear();
     const int n = st.columnCount();
     fields_.reserve(size_t(n));
+    std::vector<bool> texts(size_t(n), false);
     for (int i = 0; i < n; ++i) {
-        FieldInfo f{st.columnName(i), st.columnTable(i), st.columnOrigin(i),
-                    isBooleanType(st.columnDeclType(i))};
+        const QString declType = st.columnDeclType(i);
+        texts[size_t(i)] = conn_->engine() == Engine::SQLite && isTextType(declType);
+        FieldInfo f{st.columnName(i), st.columnTable(i), st.columnOrigin(i), isBooleanType(declType)};
         index_.insert(f.name.toLower(), i);   // a later duplicate keeps the first
         if (idColumn_ < 0 && !f.table.isEmpty() && f.origin.compare(u"id", Qt::CaseInsensitive) == 0) {
             idColumn_ = i;
@@ -105,11 +169,21 @@ void Dataset::readRows()
     cells_.clear();
     rows_ = 0;
     ++version_;
+    RowBlocks read(n);
+    SharedTexts shared(n);
     while (st.step()) {
-        for (int i = 0; i < n; ++i)
-            cells_.push_back(st.value(i));
-        ++rows_;
+        Value* row = read.appendRow();
+        for (int i = 0; i < n; ++i) {
+            if (!texts[size_t(i)]) {
+                row[i] = st.value(i);
+            } else if (const std::string_view bytes = st.utf8Text(i); bytes.data()) {
+                row[i] = shared.text(i, bytes);
+            }   // else NULL, as the cell already is
+        }
     }
+    rows_ = read.rows();
+    cells_.shrink_to_fit();
+    read.moveTo(cells_);
 }
 
 void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>> rows)

@@ -3,6 +3,7 @@
 #include "db/errors.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace db {
@@ -15,6 +16,14 @@ constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4
 bool startsWith(const char* text, const char* word)
 {
     return std::strncmp(text, word, std::strlen(word)) == 0;
+}
+
+// The server writes reals in the C form; read without a copy, whatever the program's locale.
+double realOf(const char* text, int length)
+{
+    double v = 0;
+    std::from_chars(text, text + length, v);
+    return v;
 }
 
 }  // namespace
@@ -93,6 +102,7 @@ Value serverValue(const PGresult* result, int row, int column)
     if (PQgetisnull(result, row, column))
         return {};
     const char* text = PQgetvalue(result, row, column);
+    const int length = PQgetlength(result, row, column);
     switch (PQftype(result, column)) {
     case kInt2:
     case kInt4:
@@ -104,19 +114,19 @@ Value serverValue(const PGresult* result, int row, int column)
         return Value(text[0] == 't' ? 1 : 0);
     case kFloat4:
     case kFloat8:
-        return Value(QByteArray(text).toDouble());
+        return Value(realOf(text, length));
     case kNumeric: {
         // Sums of integers come back as numeric: whole ones stay integers, as on the file.
         if (!std::strpbrk(text, ".eEN")) {
-            bool ok = false;
-            const qlonglong i = QByteArray(text).toLongLong(&ok);
-            if (ok)
+            long long i = 0;
+            const auto [end, error] = std::from_chars(text, text + length, i);
+            if (error == std::errc() && end == text + length)
                 return Value(i);
         }
-        return Value(QByteArray(text).toDouble());
+        return Value(realOf(text, length));
     }
     default:
-        return Value(QString::fromUtf8(text, PQgetlength(result, row, column)));
+        return Value(QString::fromUtf8(text, length));
     }
 }
 

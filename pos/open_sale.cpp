@@ -28,13 +28,15 @@ double number(db::Dataset& ds, QStringView field)
 }
 
 // The search's columns: every column of the goods, the batch row of the store, and the unit
-// and barcode that the key stands for.
+// and barcode that the key stands for. The goods come first and each finds its batches by
+// goods and store (the cross join keeps that order on the file engine): the other way round,
+// a fuzzy key would be tried on the goods once for every batch.
 QString searchSql(const QString& unitColumns, const QString& joins, const QString& condition, bool inStockOnly,
                   bool firstOnly)
 {
     return QStringLiteral("select g.*, t.t_yxq, t.t_ph, t.t_scrq, t.t_mjph, t.t_sl, %1 "
-                          "from jxc_goods g inner join jxc_tkc t on t.g_sn=g.g_sn %2 "
-                          "where g.g_sn<>'00000000' and coalesce(g.g_jy,0)=0 and t.ck_sn=? and %3%4 "
+                          "from jxc_goods g cross join jxc_tkc t %2 "
+                          "where t.g_sn=g.g_sn and g.g_sn<>'00000000' and coalesce(g.g_jy,0)=0 and t.ck_sn=? and %3%4 "
                           "order by g.g_sn, t.t_yxq%5")
         .arg(unitColumns, joins, condition, inStockOnly ? QStringLiteral(" and t.t_sl>0") : QString(),
              firstOnly ? QStringLiteral(" limit 1") : QString());

@@ -250,11 +250,16 @@ Query goodsSummaryQuery(const common::RunState& state, const SalesQuerySearch& s
     return {sql, params};
 }
 
+// The ledger columns the details' grids, print and document view read: each further column
+// is carried through the sort of the period's rows.
 Query detailQuery(const common::RunState& state, const SalesQuerySearch& s, const QString& goods)
 {
     db::Params params;
     QString sql = QStringLiteral(R"(
-        select g.*,c.gc_name,k.kh_address,k.kh_lxr,k.kh_tele,g.gl_lr as lr,
+        select g.id,g.gl_flag,g.gl_djh,g.gl_kdrq,g.g_sn,g.g_name,g.dw_name,g.gg_name,g.color_name,g.gl_dj,g.gl_lsj,
+          g.gl_cbj,g.gl_zcb,g.gl_sl,g.gl_je,g.gl_tax,g.gl_taxdj,g.gl_taxje,g.gl_zje,g.gl_lr,g.ghs_sn,g.ghs_name,
+          g.ck_name,g.u_name,g.gl_checker,g.gl_chkrq,g.gl_djh2,g.gl_bz,g.gl_note,g.t_ph,g.t_scrq,g.t_yxq,g.t_mjph,
+          c.gc_name,k.kh_address,k.kh_lxr,k.kh_tele,g.gl_lr as lr,
           case when coalesce(g.gl_je,0)<>0 then round(g.gl_lr*100.00/g.gl_je,8) else 0 end as lrl
         from jxc_goodslist g
         left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=g.g_sn)

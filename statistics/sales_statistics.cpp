@@ -213,23 +213,27 @@ const Statistic& supplierTotals()
 Query supplierTotalsQuery(const SalesFilter& f)
 {
     // Purchases count for the supplier they were bought from, sales for the goods' supplier
-    // (the one of the latest purchase); every supplier is a row, movements or not.
+    // (the one of the latest purchase); every supplier is a row, movements or not. Both are
+    // summed in one pass over the ledger, each row under the supplier it counts for.
+    const QString purchase = QStringLiteral("(a.gl_flag='cj' or a.gl_flag='ct')");
+    const QString supplier = QStringLiteral("case when ") + purchase + QStringLiteral(" then a.ghs_sn else b.ghs_sn end");
+    const auto sumOf = [&](const QString& kind, const char* column, const char* name) {
+        return QStringLiteral("sum(case when %1 then a.%2 end) as %3").arg(kind, QLatin1String(column), QLatin1String(name));
+    };
     SqlBuilder b;
-    b.add(QStringLiteral("select s.ghs_sn, s.ghs_name, coalesce(p.jhsl, 0) as jhsl, coalesce(p.jhje, 0) as jhje, "
-                         "coalesce(x.xssl, 0) as xssl, coalesce(x.xsje, 0) as xsje, coalesce(x.xslr, 0) as xslr, ") +
-          percentSql(QStringLiteral("coalesce(x.xssl, 0)"), QStringLiteral("coalesce(p.jhsl, 0)")) +
+    b.add(QStringLiteral("select s.ghs_sn, s.ghs_name, coalesce(t.jhsl, 0) as jhsl, coalesce(t.jhje, 0) as jhje, "
+                         "coalesce(t.xssl, 0) as xssl, coalesce(t.xsje, 0) as xsje, coalesce(t.xslr, 0) as xslr, ") +
+          percentSql(QStringLiteral("coalesce(t.xssl, 0)"), QStringLiteral("coalesce(t.jhsl, 0)")) +
           QStringLiteral(" as xswcl, ") +
-          percentSql(QStringLiteral("coalesce(x.xslr, 0)"), QStringLiteral("coalesce(x.xsje, 0)")) +
-          QStringLiteral(" as lrl from jxc_ghsxx s left join (select a.ghs_sn, sum(a.gl_sl) as jhsl, sum(a.gl_zje) as jhje") +
+          percentSql(QStringLiteral("coalesce(t.xslr, 0)"), QStringLiteral("coalesce(t.xsje, 0)")) +
+          QStringLiteral(" as lrl from jxc_ghsxx s left join (select ") + supplier + QStringLiteral(" as sn, ") +
+          sumOf(purchase, "gl_sl", "jhsl") + QStringLiteral(", ") + sumOf(purchase, "gl_zje", "jhje") +
+          QStringLiteral(", ") + sumOf(kSalesFlags, "gl_sl", "xssl") + QStringLiteral(", ") +
+          sumOf(kSalesFlags, "gl_zje", "xsje") + QStringLiteral(", ") + sumOf(kSalesFlags, "gl_lr", "xslr") +
           kLedgerWithGoods + QStringLiteral(" join jxc_ckxx k on a.ck_sn=k.ck_sn where ") + kLedgerGoods +
-          QStringLiteral(" and (a.gl_flag='cj' or a.gl_flag='ct')"));
+          QStringLiteral(" and (") + purchase + QStringLiteral(" or ") + kSalesFlags + u')');
     partyTabConditions(b, f);
-    b.add(QStringLiteral(" group by a.ghs_sn) p on p.ghs_sn=s.ghs_sn left join (select b.ghs_sn, sum(a.gl_sl) as xssl, "
-                         "sum(a.gl_zje) as xsje, sum(a.gl_lr) as xslr") +
-          kLedgerWithGoods + QStringLiteral(" join jxc_ckxx k on a.ck_sn=k.ck_sn where ") + kLedgerGoods +
-          QStringLiteral(" and ") + kSalesFlags);
-    partyTabConditions(b, f);
-    b.add(QStringLiteral(" group by b.ghs_sn) x on x.ghs_sn=s.ghs_sn where 1=1"));
+    b.add(QStringLiteral(" group by ") + supplier + QStringLiteral(") t on t.sn=s.ghs_sn where 1=1"));
     b.equals(QStringLiteral("s.ghs_sn"), f.supplierNo);
     b.equals(QStringLiteral("s.z_name"), f.zoneName);
     b.equals(QStringLiteral("s.gt_name"), f.partyType);

@@ -126,18 +126,20 @@ Query batchListQuery(const common::RunState&, const BatchListFilter& f)
 
 Query stockAtDateQuery(const StockAtDateFilter& f)
 {
-    // The pair's last row of the day: the latest date not after the day's end, then the
-    // greatest id.
-    db::Params params{f.warehouse, f.date + QStringLiteral(" 23:59:59"), f.warehouse};
+    // Each pair of the warehouse (its first stock row) with its last ledger row of the day:
+    // the latest date not after the day's end, then the greatest id, found along the ledger's
+    // index by goods, warehouse, date and id.
+    db::Params params{f.date + QStringLiteral(" 23:59:59"), f.warehouse};
     QString sql = QStringLiteral(R"(
         select a.g_sn, a.g_name, a.dw_name, a.g_pjjj, b.kc_sl, b.kc_zsl, b.ck_sn, d.ck_name, a.gg_name, a.color_name,
                c.gc_name, d.gl_kc, d.gl_pjjj, d.gl_kczje
-        from (select l.*, row_number() over (partition by l.g_sn order by l.gl_kdrq desc, l.id desc) as rn
-              from jxc_goodslist l where l.ck_sn=? and l.gl_kdrq<=?) d
-        join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=d.g_sn)
-        join jxc_kcsp b on b.id=(select min(id) from jxc_kcsp where g_sn=d.g_sn and ck_sn=?)
+        from jxc_kcsp b
+        join jxc_goodslist d on d.id=(select l.id from jxc_goodslist l where l.g_sn=b.g_sn and l.ck_sn=b.ck_sn
+                                      and l.gl_kdrq<=? order by l.gl_kdrq desc, l.id desc limit 1)
+        join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=b.g_sn)
         left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=a.gc_sn)
-        where d.rn=1 and ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
+        where b.ck_sn=? and b.id=(select min(id) from jxc_kcsp where g_sn=b.g_sn and ck_sn=b.ck_sn)
+          and ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
     addClassAndKey(sql, params, QStringLiteral("a.gc_sn"), f.classCode,
                    {QStringLiteral("a.g_sn"), QStringLiteral("a.g_name"), QStringLiteral("a.g_jm"),
                     QStringLiteral("a.gg_name"), QStringLiteral("a.color_name"), QStringLiteral("d.ck_name")},

@@ -1,8 +1,10 @@
+#include "db/connection.h"
 #include "db/dataset.h"
 #include "db/errors.h"
 #include "tests/support/test_db.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using testing_support::TestDatabase;
 
@@ -129,4 +131,67 @@ TEST_F(DatasetTest, OpensManyRowsAndFinishesTheStatement)
     other->execSql(QStringLiteral("delete from jxc_unit"));
     tx.commit();
     EXPECT_EQ(q.recordCount(), 2003);
+}
+
+TEST_F(DatasetTest, ManyRowsKeepTheirValuesThroughRemovingAndAdding)
+{
+    // Enough rows to fill several of the store's blocks, with names that repeat (read once
+    // and shared by their rows) beside codes that never do.
+    constexpr int kRows = 6000;
+    {
+        db::Transaction tx(dm().ADOConn);
+        db::Statement st(dm().ADOConn, QStringLiteral("insert into jxc_unit (dw_sn, dw_name, dw_xs) values (?, ?, ?)"));
+        for (int i = 0; i < kRows; ++i) {
+            st.bind({QStringLiteral("S%1").arg(i), QStringLiteral("名称%1").arg(i % 7), i * 0.5});
+            st.step();
+            st.reset();
+        }
+        tx.commit();
+    }
+    db::Dataset& q = dm().query(u"Q_Dw");
+    dm().openQuery(q, QStringLiteral("select id, dw_sn, dw_name, dw_xs from jxc_unit where dw_sn like 'S%' order by id"));
+    ASSERT_EQ(q.recordCount(), kRows);
+    std::vector<int> expected(kRows);   // the number each shown row was made with
+    for (int i = 0; i < kRows; ++i)
+        expected[size_t(i)] = i;
+    const auto expectRows = [&] {
+        ASSERT_EQ(q.recordCount(), int(expected.size()));
+        for (int row = 0; row < q.recordCount(); ++row) {
+            const int n = expected[size_t(row)];
+            ASSERT_EQ(q.text(row, 1), QStringLiteral("S%1").arg(n)) << "row " << row;
+            ASSERT_EQ(q.text(row, 2), n == 7 ? QStringLiteral("改过") : QStringLiteral("名称%1").arg(n % 7)) << "row " << row;
+            ASSERT_EQ(q.value(row, 3).toDouble(), n * 0.5) << "row " << row;
+        }
+    };
+
+    // A shared name changed in one row stays as it was in the others.
+    q.moveTo(7);
+    q.edit();
+    q.fieldByName(u"dw_name") = QStringLiteral("改过");
+    q.post();
+    expectRows();
+
+    // Removing rows moves the later ones up across blocks, down to fewer blocks; a row added
+    // afterwards comes after the last.
+    db::Transaction tx(dm().ADOConn);
+    for (const int row : {1, 2500, kRows - 3}) {
+        q.moveTo(row);
+        q.remove();
+        expected.erase(expected.begin() + row);
+    }
+    for (int i = 0; i < 2500; ++i) {
+        q.last();
+        q.remove();
+        expected.pop_back();
+    }
+    tx.commit();
+    expectRows();
+    q.append();
+    q.fieldByName(u"dw_sn") = QStringLiteral("S-1");
+    q.fieldByName(u"dw_name") = QStringLiteral("名称-1");
+    q.fieldByName(u"dw_xs") = -0.5;
+    q.post();
+    expected.push_back(-1);
+    expectRows();
+    EXPECT_EQ(q.allRowCount(), int(expected.size()));
 }
