@@ -1,10 +1,14 @@
 // Figures of the statistics on large data: the goods sales statistics over 1,000,000 ledger
-// rows of 100,000 goods in 50 classes ("所有时间"), and the salesmen's commission for a year
-// with 100 salesmen and 200,000 party-ledger rows.
+// rows of 100,000 goods in 50 classes ("所有时间"), the salesmen's commission for a year
+// with 100 salesmen and 200,000 party-ledger rows, and last (it rewrites the ledger) the issue
+// cost re-sync of the last quarter's 133,000 sale and return rows.
 
+#include "common/rights.h"
+#include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/schema/all_tables.h"
 #include "statistics/commission.h"
+#include "statistics/cost_resync.h"
 #include "statistics/sales_statistics.h"
 
 #include <QCoreApplication>
@@ -138,6 +142,22 @@ void BM_CommissionDetailForAYear(benchmark::State& state)
         statistics::listCommissionDetail(*d.dm, year());
 }
 BENCHMARK(BM_CommissionDetailForAYear)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first.
+void BM_IssueCostResync(benchmark::State& state)
+{
+    Database& d = database();
+    common::RunState admin;
+    admin.curRoleCode = QString::fromUtf16(common::kAdminRole);
+    const statistics::ResyncRequest request{QDate(2024, 10, 1), QStringLiteral("-1"), false};
+    state.counters["issue rows"] = d.dm->getSqlValue(QStringLiteral("select count(*) from jxc_goodslist where "
+                                                                    "gl_kdrq>='2024-10-01' and gl_flag in ('xs', 'xt')"))
+                                       .toDouble();
+    for (auto _ : state)
+        if (!statistics::resyncIssueCosts(*d.dm, admin, request, {}).done)
+            state.SkipWithError("refused");
+}
+BENCHMARK(BM_IssueCostResync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "statistics/texts.h"
 #include "statistics/windows/statistics_view.h"
 #include "ui/combo_fill.h"
+#include "ui/dialog_parts.h"
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -18,7 +19,6 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,33 +59,17 @@ CostCheckDialog::CostCheckDialog(db::TF_DataModule& dm, common::RunState& state,
     notes->setLayout(new QVBoxLayout);
     chkModify = new QCheckBox(t(u"修改原始单据的价格（销售单修改成本价）"), this);
     chkModify->setObjectName(QStringLiteral("chkModify"));
-    btnOK = new QPushButton(t(u"确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(t(u"退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnOK = ui::namedButton(this, "btnOK", t(u"确定(F5)"));
+    btnExit = ui::namedButton(this, "btnExit", t(u"退出(Esc)"));
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(fields_);
     layout->addWidget(notes);
     layout->addWidget(chkModify);
-    layout->addLayout(buttons);
-    new ui::KeyPreview(this, [this](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F5) {
-            btnOKClick();
-            return true;
-        }
-        if (key.key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        return false;
-    });
+    layout->addLayout(ui::dialogButtonRow({btnOK, btnExit}));
+    new ui::KeyPreview(this, [this](QKeyEvent& key) { return ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); }); });
     ui::applyFormFont(this, state.formFontSize);
     fillStatWarehouseCombo(comCk, dm, state);
     chkModify->setChecked(false);
