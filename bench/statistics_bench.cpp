@@ -1,10 +1,14 @@
 // Figures of the statistics on large data: the goods sales statistics over 1,000,000 ledger
-// rows of 100,000 goods in 50 classes ("所有时间"), and the salesmen's commission for a year
-// with 100 salesmen and 200,000 party-ledger rows.
+// rows of 100,000 goods in 50 classes ("所有时间"), the salesmen's commission for a year
+// with 100 salesmen and 200,000 party-ledger rows, and last (it rewrites the ledger) the issue
+// cost re-sync of the last quarter's 133,000 sale and return rows.
 
+#include "common/rights.h"
+#include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/schema/all_tables.h"
 #include "statistics/commission.h"
+#include "statistics/cost_resync.h"
 #include "statistics/sales_statistics.h"
 
 #include <QCoreApplication>
@@ -52,12 +56,13 @@ struct Database {
         series("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, ghs_sn, g_tclb, g_tc) "
                "select 10000000+i, '医用商品'||i, 'YYSP', '个', 1100+i%?, 'S'||(i%?), i%4, 2 from n",
                {kGoods - 1, kClasses, kParties / 10});
-        // Sales, returns and purchases spread over 2023 and 2024.
+        // Sales, returns and purchases spread over 2023 and 2024, with the running average the
+        // posting writes; two rows in three were costed at another average than the ledger's.
         series("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_dzl, gl_cbj, gl_sl, gl_je, "
-               "gl_taxje, gl_zje, gl_zcb, gl_lr, ghs_sn, ghs_name, ck_sn, ck_name, u_name) "
+               "gl_taxje, gl_zje, gl_zcb, gl_lr, gl_pjjj, ghs_sn, ghs_name, ck_sn, ck_name, u_name) "
                "select case i%10 when 0 then 'cj' when 1 then 'ct' when 2 then 'xt' else 'xs' end, 'XS'||i, "
                "case when i%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+i%12), -2)||'-'||substr('0'||(1+i%28), -2), "
-               "10000000+i%?, '医用商品', 12, 0.9, 8, case i%10 when 1 then -1 when 2 then -1 else 1 end, 10, 0, 10, 8, 2, "
+               "10000000+i%?, '医用商品', 12, 0.9, 8, case i%10 when 1 then -1 when 2 then -1 else 1 end, 10, 0, 10, 8, 2, 8+i%3, "
                "case when i%10<2 then 'S'||(i%?) else 'K'||(i%?) end, '', 'W'||(i%5), '仓库'||(i%5), '业务员'||(i%?) from n",
                {kLedgerRows - 1, kGoods, kParties / 10, kParties, kSalesmen});
         series("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, u_sn, ls_status) "
@@ -138,6 +143,22 @@ void BM_CommissionDetailForAYear(benchmark::State& state)
         statistics::listCommissionDetail(*d.dm, year());
 }
 BENCHMARK(BM_CommissionDetailForAYear)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first.
+void BM_IssueCostResync(benchmark::State& state)
+{
+    Database& d = database();
+    common::RunState admin;
+    admin.curRoleCode = QString::fromUtf16(common::kAdminRole);
+    const statistics::ResyncRequest request{QDate(2024, 10, 1), QStringLiteral("-1"), false};
+    state.counters["issue rows"] = d.dm->getSqlValue(QStringLiteral("select count(*) from jxc_goodslist where "
+                                                                    "gl_kdrq>='2024-10-01' and gl_flag in ('xs', 'xt')"))
+                                       .toDouble();
+    for (auto _ : state)
+        if (!statistics::resyncIssueCosts(*d.dm, admin, request, {}).done)
+            state.SkipWithError("refused");
+}
+BENCHMARK(BM_IssueCostResync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -41,6 +41,8 @@ std::pair<QDate, QDate> quickDateRange(QuickRange range, const QDate& today)
     case QuickRange::ThisMonth: return {firstOfMonth, today};
     case QuickRange::PreviousMonth: return {firstOfMonth.addMonths(-1), firstOfMonth.addDays(-1)};
     case QuickRange::AllTime: return {QDate(2000, 1, 1), QDate(9999, 12, 31)};
+    case QuickRange::LastSixMonths: return {firstOfMonth.addMonths(-6), today};
+    case QuickRange::LastTwelveMonths: return {firstOfMonth.addMonths(-12), today};
     }
     return {today, today};
 }
@@ -56,6 +58,8 @@ QString quickRangeCaption(QuickRange range)
     case QuickRange::ThisMonth: return QStringLiteral("本月(&Y)");
     case QuickRange::PreviousMonth: return QStringLiteral("上月(&Z)");
     case QuickRange::AllTime: return QStringLiteral("所有时间(&A)");
+    case QuickRange::LastSixMonths: return QStringLiteral("最近6个月(&6)");
+    case QuickRange::LastTwelveMonths: return QStringLiteral("最近12个月(&1)");
     }
     return {};
 }
@@ -86,6 +90,12 @@ DateRangeBar::DateRangeBar(QWidget* parent)
     row->addWidget(button_);
     for (QuickRange r : {QuickRange::Today, QuickRange::Yesterday, QuickRange::DayBefore, QuickRange::LastSevenDays,
                          QuickRange::LastMonth, QuickRange::ThisMonth, QuickRange::PreviousMonth, QuickRange::AllTime})
+        menu_->addAction(quickRangeCaption(r), this, [this, r] { choose(r, today_); });
+}
+
+void DateRangeBar::addLongRanges()
+{
+    for (QuickRange r : {QuickRange::LastSixMonths, QuickRange::LastTwelveMonths})
         menu_->addAction(quickRangeCaption(r), this, [this, r] { choose(r, today_); });
 }
 

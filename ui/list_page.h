@@ -35,7 +35,11 @@ protected:
 };
 
 // The quick ranges of the date menu.
-enum class QuickRange { Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime };
+enum class QuickRange {
+    Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime,
+    // The longer menu adds these: from the first of the month six or twelve months back.
+    LastSixMonths, LastTwelveMonths
+};
 std::pair<QDate, QDate> quickDateRange(QuickRange range, const QDate& today);
 // "今天(&T)" ... "所有时间(&A)".
 QString quickRangeCaption(QuickRange range);
@@ -58,6 +62,8 @@ public:
     QDateEdit* fromEdit() const { return from_; }
     QDateEdit* toEdit() const { return to_; }
     QMenu* menu() const { return menu_; }
+    // "最近6个月(&6)" and "最近12个月(&1)" after the usual items.
+    void addLongRanges();
 
 Q_SIGNALS:
     void rangeChosen();   // a quick range was chosen: run the page's query

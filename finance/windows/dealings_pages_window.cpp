@@ -1,5 +1,6 @@
 #include "finance/windows/dealings_pages_window.h"
 
+#include "common/lookups.h"
 #include "common/printing/document_print.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -92,6 +93,15 @@ FiguresShape makeConsumption()
                       {QStringLiteral("sl"), QStringLiteral("zje")},
                       {}};
     s.flowPrint = {{}, {}, {}, QStringLiteral("khdzmxb.fr3")};
+    s.taxScope = QStringLiteral("xs");
+    s.longDateMenu = true;
+    s.columnRules = {
+        {ColumnNeed::CostPrice, {}, QStringList{QStringLiteral("gl_cbj"), QStringLiteral("gl_zcb")}, {}},
+        {ColumnNeed::BothPrices, {}, QStringList{QStringLiteral("lr"), QStringLiteral("lrl")}, {}},
+        {ColumnNeed::SalePrice, QStringList{QStringLiteral("je"), QStringLiteral("taxje"), QStringLiteral("zje")}, QStringList{QStringLiteral("gl_lsj"), QStringLiteral("gl_dj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_taxje"), QStringLiteral("gl_zje")}, QStringList{QStringLiteral("gl_lsj"), QStringLiteral("gl_dj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_taxje"), QStringLiteral("gl_zje")}},
+        {ColumnNeed::RetailPrice, {}, QStringList{QStringLiteral("gl_lsj")}, QStringList{QStringLiteral("gl_lsj")}},
+        {ColumnNeed::Tax, QStringList{QStringLiteral("je"), QStringLiteral("taxje")}, QStringList{QStringLiteral("gl_tax"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxje")}, QStringList{QStringLiteral("gl_tax"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxje")}},
+    };
     return s;
 }
 
@@ -137,6 +147,11 @@ FiguresShape makeSupply()
                     lc("备注", "gl_note", 40)},
                    {},
                    {}};
+    s.taxScope = QStringLiteral("cj");
+    s.columnRules = {
+        {ColumnNeed::CostPrice, QStringList{QStringLiteral("zje")}, QStringList{QStringLiteral("gl_dj"), QStringLiteral("gl_zje")}, {}},
+        {ColumnNeed::Tax, QStringList{QStringLiteral("je"), QStringLiteral("taxje")}, QStringList{QStringLiteral("gl_tax"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxje")}, {}},
+    };
     return s;
 }
 
@@ -186,6 +201,12 @@ FiguresShape makeSupplierSales()
                    {}};
     s.printTitleSuffixSummary = QStringLiteral("商品销售情况");
     s.printTitleSuffixFlow = QStringLiteral("商品销售流水表");
+    s.taxScope = QStringLiteral("cj");
+    s.columnRules = {
+        {ColumnNeed::BothPrices, QStringList{QStringLiteral("xslr"), QStringLiteral("lrl")}, QStringList{QStringLiteral("gl_lr"), QStringLiteral("lrl")}, {}},
+        {ColumnNeed::SalePrice, QStringList{QStringLiteral("je"), QStringLiteral("taxje"), QStringLiteral("xsje")}, QStringList{QStringLiteral("gl_dj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_taxje"), QStringLiteral("gl_zje")}, {}},
+        {ColumnNeed::Tax, QStringList{QStringLiteral("je"), QStringLiteral("taxje")}, QStringList{QStringLiteral("gl_tax"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxje")}, {}},
+    };
     return s;
 }
 
@@ -217,6 +238,32 @@ QPushButton* pageButton(ui::ListPage* p, const char* name, const QString& captio
 }
 
 }  // namespace
+
+bool columnNeedMet(const common::RunState& state, ColumnNeed need, const QString& taxScope)
+{
+    switch (need) {
+    case ColumnNeed::CostPrice: return state.canSeeCostPrice;
+    case ColumnNeed::SalePrice: return state.canSeeSalePrice;
+    case ColumnNeed::BothPrices: return state.canSeeCostPrice && state.canSeeSalePrice;
+    case ColumnNeed::RetailPrice: return state.retailPriceEnabled;
+    case ColumnNeed::Tax:
+        return common::isOnWithPriceRight(state, state.taxEnabled ? QStringLiteral("1") : QStringLiteral("0"), taxScope);
+    }
+    return true;
+}
+
+void showColumnsByRules(ui::DataGrid& grid, const common::RunState& state, const QString& taxScope,
+                        const std::vector<std::pair<ColumnNeed, QStringList>>& rules)
+{
+    QStringList hidden, governed;
+    for (const auto& [need, fields] : rules) {
+        governed << fields;
+        if (!columnNeedMet(state, need, taxScope))
+            hidden << fields;
+    }
+    for (const QString& f : governed)
+        grid.setColumnVisible(f, !hidden.contains(f));
+}
 
 const FiguresShape& consumptionShape()
 {
@@ -305,6 +352,8 @@ DealingsFiguresPage::DealingsFiguresPage(db::TF_DataModule& dm, common::RunState
     }
 
     page->dateRange()->show();
+    if (shape.longDateMenu)
+        page->dateRange()->addLongRanges();
     connect(page->dateRange(), &ui::DateRangeBar::rangeChosen, this, &DealingsFiguresPage::search);
     QHBoxLayout* row = page->searchRow();
     pickButton->setAutoDefault(false);
@@ -368,6 +417,19 @@ DealingsFiguresPage::DealingsFiguresPage(db::TF_DataModule& dm, common::RunState
     layout->addWidget(page);
     // Searched when the page is entered, not before.
     showView(View::Summary, false);
+}
+
+void DealingsFiguresPage::applyColumnRights()
+{
+    std::vector<std::pair<ColumnNeed, QStringList>> summary, flow, lines;
+    for (const ColumnRule& r : shape_.columnRules) {
+        summary.emplace_back(r.need, r.summary);
+        flow.emplace_back(r.need, r.flow);
+        lines.emplace_back(r.need, r.lines);
+    }
+    showColumnsByRules(*page->grid(), state_, shape_.taxScope, summary);
+    showColumnsByRules(*flowGrid, state_, shape_.taxScope, flow);
+    showColumnsByRules(*linesGrid, state_, shape_.taxScope, lines);
 }
 
 DealingsFiguresPage::View DealingsFiguresPage::view() const
@@ -663,6 +725,20 @@ void CustomerAnalysisPage::buildChurn()
         layout->addWidget(historyGrid, 1);
     }
     tabs->addTab(page, QStringLiteral("客户流失分析"));
+}
+
+void CustomerAnalysisPage::applyColumnRights()
+{
+    const QString scope = QStringLiteral("xs");
+    const std::vector<std::pair<ColumnNeed, QStringList>> sums = {
+        {ColumnNeed::SalePrice, QStringList{QStringLiteral("je"), QStringLiteral("taxje"), QStringLiteral("xsje")}}, {ColumnNeed::BothPrices, QStringList{QStringLiteral("xslr")}}, {ColumnNeed::Tax, QStringList{QStringLiteral("je"), QStringLiteral("taxje")}}};
+    for (Group* x : {&type, &region}) {
+        showColumnsByRules(*x->page->grid(), state_, scope, sums);
+        showColumnsByRules(*x->customersGrid, state_, scope, sums);
+    }
+    showColumnsByRules(*churnGrid, state_, scope, {{ColumnNeed::SalePrice, QStringList{QStringLiteral("xsje")}}, {ColumnNeed::BothPrices, QStringList{QStringLiteral("xslr")}}});
+    showColumnsByRules(*historyGrid, state_, scope,
+                       {{ColumnNeed::SalePrice, QStringList{QStringLiteral("gl_dj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_taxje"), QStringLiteral("gl_zje")}}, {ColumnNeed::Tax, QStringList{QStringLiteral("gl_tax"), QStringLiteral("gl_taxdj"), QStringLiteral("gl_je"), QStringLiteral("gl_taxje")}}});
 }
 
 void CustomerAnalysisPage::enter()

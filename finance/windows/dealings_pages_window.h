@@ -45,6 +45,19 @@ struct PagePrint {
     QString templateFile;   // a shipped template instead of the kept layout
 };
 
+// What a column needs before it is shown: a price right, both, a setting with its right.
+enum class ColumnNeed { CostPrice, SalePrice, BothPrices, RetailPrice, Tax };
+struct ColumnRule {
+    ColumnNeed need;
+    QStringList summary, flow, lines;   // the fields of each grid it governs
+};
+// Whether the operator meets the need; the tax columns follow the tax setting with the price
+// right of `taxScope` ("xs" or "cj").
+bool columnNeedMet(const common::RunState& state, ColumnNeed need, const QString& taxScope);
+// Shows every governed column of the grid whose rules are all met, hides the others.
+void showColumnsByRules(ui::DataGrid& grid, const common::RunState& state, const QString& taxScope,
+                        const std::vector<std::pair<ColumnNeed, QStringList>>& rules);
+
 struct FiguresShape {
     QString tab;
     bool customer = true;
@@ -62,6 +75,9 @@ struct FiguresShape {
     PageQuery summary, flow;
     PagePrint summaryPrint, flowPrint;
     QString printTitleSuffixSummary, printTitleSuffixFlow;   // "title" = name box + suffix
+    std::vector<ColumnRule> columnRules;   // set as the window is shown
+    QString taxScope;
+    bool longDateMenu = false;             // "最近6个月(&6)" and "最近12个月(&1)" too
 };
 
 class DealingsFiguresPage : public QWidget {
@@ -110,6 +126,8 @@ public:
     void advancedQuery();
     void exportGrid();
     void print();
+    // As the window is shown: the columns the settings and the operator's price rights allow.
+    void applyColumnRights();
 
 Q_SIGNALS:
     void pickParty(const QString& typed);
@@ -176,6 +194,7 @@ public:
     void loadHistory();
     void exportGrid();
     void print();
+    void applyColumnRights();
 
 Q_SIGNALS:
     void quit();

@@ -19,6 +19,7 @@
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -160,6 +161,16 @@ DealingsWindow::DealingsWindow(db::TF_DataModule& dm, common::RunState& state, c
     layout->addWidget(pages);
     resize(1200, 700);
 
+    chkAllCustomers = nullptr;
+    if (side.customer) {
+        chkAllCustomers = new QCheckBox(QStringLiteral("查询全部客户"), partyPanel);
+        chkAllCustomers->setObjectName(QStringLiteral("chkAllCustomers"));
+        partyPanel->addControl(chkAllCustomers);
+        connect(chkAllCustomers, &QCheckBox::clicked, this, [this](bool on) {
+            if (on)
+                allCustomersChosen();
+        });
+    }
     partyPanel->btnAdd->hide();
     partyPanel->btnModi->hide();
     partyPanel->comSx->hide();
@@ -207,6 +218,10 @@ void DealingsWindow::wireFigures(DealingsFiguresPage* p)
         return partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), partySlot(), p->pickedName, typed);
     };
     connect(p, &DealingsFiguresPage::pickParty, this, [this](const QString& typed) { partyPanel->showFiltered(typed); });
+    connect(p->pickButton, &QPushButton::clicked, this, [this] {
+        if (chkAllCustomers)
+            chkAllCustomers->setChecked(false);
+    });
     connect(p, &DealingsFiguresPage::quit, this, &QDialog::reject);
 }
 
@@ -267,7 +282,11 @@ void DealingsWindow::buildFilters()
     connect(page->searchEdit(), &QLineEdit::returnPressed, this, &DealingsWindow::search);
     connect(partyEdit, &QLineEdit::returnPressed, this, &DealingsWindow::search);
     connect(partyEdit, &QLineEdit::textEdited, this, [this](const QString& t) { partyPanel->showFiltered(t.trimmed()); });
-    connect(pick, &QPushButton::clicked, this, [this] { partyPanel->showFiltered({}); });
+    connect(pick, &QPushButton::clicked, this, [this] {
+        if (chkAllCustomers)
+            chkAllCustomers->setChecked(false);
+        partyPanel->showFiltered({});
+    });
     connect(partyPanel, &ui::PartyPanel::taken, this, &DealingsWindow::partyTaken);
     connect(rbDocuments, &QRadioButton::clicked, this, &DealingsWindow::search);
     connect(rbFees, &QRadioButton::clicked, this, &DealingsWindow::search);
@@ -325,8 +344,13 @@ void DealingsWindow::FormActivate()
     // The further pages print their figures with the rights their amounts need.
     const bool both = state_.canSeeCostPrice && state_.canSeeSalePrice;
     figures->btnPrint->setEnabled(side_.customer ? both : state_.canSeeCostPrice);
-    if (productSales)
+    figures->applyColumnRights();
+    if (productSales) {
         productSales->btnPrint->setEnabled(both);
+        productSales->applyColumnRights();
+    }
+    if (analysis)
+        analysis->applyColumnRights();
     if (analysis)
         for (auto* b : analysis->findChildren<QPushButton*>(QStringLiteral("btnPrintAnalysis")))
             b->setEnabled(both);
@@ -490,6 +514,22 @@ void DealingsWindow::partyTaken(const QString& code, const QString& name)
     partySlot() = code;
     pickedName_ = name;
     partyPanel->hide();
+    search();
+}
+
+// "查询全部客户": every customer on the page shown, as the name box's "全部客户" says.
+void DealingsWindow::allCustomersChosen()
+{
+    const QString all = QStringLiteral("全部客户");
+    partyPanel->hide();
+    if (auto* p = qobject_cast<DealingsFiguresPage*>(pages->currentWidget())) {
+        p->partyEdit->setText(all);
+        p->pickedName.clear();
+        p->search();
+        return;
+    }
+    partyEdit->setText(all);
+    pickedName_.clear();
     search();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,7 @@ public:
     QComboBox* comOrder;
     QPushButton* btnSettle;
     QMenu* filterMenu;
+    QCheckBox* chkAllCustomers;   // "查询全部客户" on the picker; customers only
     // The further pages: the customer's consumption and analyses, or the supplier's deliveries
     // and the sales of its products.
     DealingsFiguresPage* figures;
@@ -82,6 +84,7 @@ private:
     void buildButtons();
     void buildFilters();
     void partyTaken(const QString& code, const QString& name);
+    void allCustomersChosen();
     void pageEntered(int index);
     void wireFigures(DealingsFiguresPage* p);
     std::optional<QString> partyFilter() const;

@@ -5,6 +5,7 @@
 #include "posting/uncheck.h"
 #include "report/engine/output.h"
 #include "statistics/sales_statistics.h"
+#include "statistics/windows/cost_resync_window.h"
 #include "statistics/texts.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
@@ -212,8 +213,25 @@ void TF_Jxctj::btn_UnChkClick()
 
 void TF_Jxctj::btn_JgtbClick()
 {
-    if (summaryMode() && !(chkCost->isChecked() && ctx.state.showSummaryDifference))
+    if (!summaryMode()) {
+        db::Dataset& rows = ctx.dm.query(stockFlowDetail().dataset);
+        if (!rows.active() || rows.isEmpty())
+            return;
+        TF_Jxctj_Tb dialog(ctx.dm, ctx.state, this);
+        dialog.refresh = [&rows] { rows.requery(); };
+        ctx.exec(dialog);
+        return;
+    }
+    if (!(chkCost->isChecked() && ctx.state.showSummaryDifference)) {
         ui::notice(QString::fromUtf16(texts::kSyncInDetailOnly), this);
+        return;
+    }
+    db::Dataset& summary = ctx.dm.query(stockFlowSummary().dataset);
+    if (!summary.active() || summary.isEmpty())
+        return;
+    TF_Jxctj_Cehd dialog(ctx.dm, ctx.state, tab->dates()->from(), this);
+    dialog.refresh = [this] { btnSearch1Click(); };
+    ctx.exec(dialog);
 }
 
 void TF_Jxctj::print()

@@ -9,10 +9,15 @@
 #include "tests/common/print_fixture.h"
 #include "tests/finance/fixture.h"
 #include "tests/report/pdf_text.h"
+#include "ui/documents/party_panel.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QMenu>
+#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -232,4 +237,76 @@ TEST(DealingsPagesWindow, ConsumptionAdvancedQueryAnalysesAndSupplierPages)
     s.productSales->partyEdit->clear();
     s.productSales->search();
     EXPECT_EQ(messages.lastText(), u"请选择供货商！");
+}
+
+// The further pages' columns follow the price rights, the retail price and the tax setting
+// (its right: the sale price for customers, the cost price for suppliers).
+TEST(DealingsPagesWindow, ColumnsFollowTheRightsAndSettings)
+{
+    Pages d;
+    ui::ScriptedMessages messages;
+    struct Case {
+        bool cost, sale, tax, retail;
+        const char* customerFlow;   // gl_cbj lr gl_dj gl_lsj gl_tax, then the type table's xsje xslr taxje
+        const char* supplyFlow;     // gl_dj gl_tax, then the product sales' gl_dj gl_lr gl_tax
+    } cases[] = {
+        {true, true, true, true, "11111 111", "11 111"},
+        {false, true, true, false, "00101 101", "00 100"},
+        {true, false, true, true, "10000 000", "11 001"},
+        {true, true, false, true, "11110 110", "10 110"},
+    };
+    const auto shown = [](ui::DataGrid& grid, std::initializer_list<const char16_t*> fields) {
+        QString s;
+        for (const char16_t* f : fields)
+            s += grid.isColumnVisible(f) ? u'1' : u'0';
+        return s;
+    };
+    for (const Case& c : cases) {
+        d.state.canSeeCostPrice = c.cost;
+        d.state.canSeeSalePrice = c.sale;
+        d.state.taxEnabled = c.tax;
+        d.state.retailPriceEnabled = c.retail;
+        finance::DealingsWindow w(d.dm(), d.state, finance::customerDealings());
+        w.show();
+        const QString customer = shown(*w.figures->flowGrid, {u"gl_cbj", u"lr", u"gl_dj", u"gl_lsj", u"gl_tax"}) + u' '
+                                 + shown(*w.analysis->type.page->grid(), {u"xsje", u"xslr", u"taxje"});
+        EXPECT_EQ(customer, QString::fromLatin1(c.customerFlow)) << c.cost << c.sale << c.tax << c.retail;
+        w.reject();
+        finance::DealingsWindow s(d.dm(), d.state, finance::supplierDealings());
+        s.show();
+        const QString supplier = shown(*s.figures->flowGrid, {u"gl_dj", u"gl_tax"}) + u' '
+                                 + shown(*s.productSales->flowGrid, {u"gl_dj", u"gl_lr", u"gl_tax"});
+        EXPECT_EQ(supplier, QString::fromLatin1(c.supplyFlow)) << c.cost << c.sale << c.tax << c.retail;
+        s.reject();
+    }
+}
+
+// The consumption page's date menu has the two longer ranges; "查询全部客户" on the picker
+// queries every customer on the page shown.
+TEST(DealingsPagesWindow, LongerDateMenuAndAllCustomers)
+{
+    Pages d;
+    ui::ScriptedMessages messages;
+    finance::DealingsWindow w(d.dm(), d.state, finance::customerDealings());
+    w.show();
+    w.pages->setCurrentIndex(1);
+    finance::DealingsFiguresPage* p = w.figures;
+    const QList<QAction*> items = p->page->dateRange()->menu()->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[items.size() - 2]->text(), u"最近6个月(&6)");
+    items.back()->trigger();
+    EXPECT_EQ(p->page->dateRange()->from(), QDate(2021, 8, 1));
+    p->pickButton->click();
+    ASSERT_NE(w.chkAllCustomers, nullptr);
+    w.chkAllCustomers->click();
+    EXPECT_EQ(p->partyEdit->text(), u"全部客户");
+    EXPECT_FALSE(w.partyPanel->isVisible());
+    EXPECT_EQ(p->summary().recordCount(), 2) << "both products of every customer in the twelve months";
+    p->pickButton->click();
+    EXPECT_FALSE(w.chkAllCustomers->isChecked());
+
+    w.pages->setCurrentIndex(0);
+    w.chkAllCustomers->click();
+    EXPECT_EQ(w.partyEdit->text(), u"全部客户");
+    w.reject();
 }

@@ -3,10 +3,12 @@
 #include "purchasing/windows/header_dialog.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/books.h"
+#include "ui/documents/contract_viewer.h"
 #include "ui/documents/pending_page.h"
 #include "ui/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace purchasing;
@@ -208,5 +212,40 @@ TEST(PendingReceipts, HeaderEditorMovesTheReceiptToItsNewDate)
     page.btnSearch2Click();
     EXPECT_EQ(page.currentNumber(), QStringLiteral("CJ22082010001"));
     EXPECT_EQ(page.lines().recordCount(), 2);
+    w.reject();
+}
+
+// "查看合同" shows the selected receipt's contract, read-only, and opens its attachment.
+TEST(PendingReceipts, ContractViewerShowsTheReceiptsContract)
+{
+    Books b;
+    b.state.contractEnabled = true;
+    b.pending(kNumber, 100, 100, 0);
+    b.dm.execSql(QStringLiteral("insert into jxc_htgl (ht_sn,ht_type,ghs_sn,u_sn,ht_name,ht_rq,ht_fjname,ht_path,ht_fujian) "
+                                "select '100001','ghs',ghs_sn,u_sn,'年度供货合同','2022-08-01','合同.pdf',?,"
+                                "'20220801101010123.pdf' from jxc_jhd where j_sn=?"),
+                 {b.dm.programFolder() + QStringLiteral("ghsht/"), kNumber});
+    b.dm.execSql(QStringLiteral("update jxc_jhd set ht_sn='100001' where j_sn=?"), {kNumber});
+    ui::ScriptedMessages messages;
+    TF_Cgjh w(b.dm, b.state);
+    w.show();
+    w.pages()->setCurrentWidget(w.pendingPage());
+    ui::PendingPage& page = *w.pendingPage();
+    page.btnSearch2Click();
+    ASSERT_TRUE(page.btnContract->isVisible() && page.btnContract->isEnabled());
+    QStringList seen;
+    QList<QUrl> opened;
+    QTimer::singleShot(0, [&] {
+        auto* viewer = qobject_cast<ui::TF_Htgl_Chakan*>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        seen << viewer->windowTitle() << viewer->lName->text() << viewer->lParty->text() << viewer->lDate->text();
+        viewer->openUrl = [&](const QUrl& url) { opened << url; };
+        viewer->lFileClick();
+        viewer->reject();
+    });
+    QTest::mouseClick(page.btnContract, Qt::LeftButton);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("合同查看"), QStringLiteral("年度供货合同"), QStringLiteral("普通供货商"),
+                                 QStringLiteral("2022-08-01")}));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(b.dm.programFolder() + QStringLiteral("ghsht/20220801101010123.pdf"))});
     w.reject();
 }

@@ -8,6 +8,7 @@
 #include "statistics/windows/salesman_window.h"
 #include "statistics/windows/document_query_window.h"
 #include "statistics/windows/stock_flow_window.h"
+#include "statistics/windows/cost_resync_window.h"
 #include "tests/report/pdf_text.h"
 #include "tests/statistics/fixture.h"
 #include "tests/support/xlsx_check.h"
@@ -381,6 +382,45 @@ TEST(StockFlowWindow, SwitchesModesRefusesOutsideTheDetailAndPrints)
     EXPECT_EQ(messages.lastText(), u"取消审核操作只能在“明细表”进行。");
     child<QPushButton>(*w.tab, "btn_Jgtb")->click();
     EXPECT_EQ(messages.lastText(), u"价格同步作只能在“明细表”进行。");
+}
+
+TEST(StockFlowWindow, PriceChecksRepriceTheDetailAndTheSummaryDifferences)
+{
+    Db d;
+    d.exec("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, ck_sn, gl_dj, gl_sl, gl_je, gl_zje, gl_cbj, "
+           "gl_zcb, gl_pjjj, gl_kc, gl_kczje) values ('qc', 'QC1', '2024-02-01', 'G1', '医用纱布', 'C1', 10, 10, 100, 100, "
+           "0, 0, 10, 10, 100), ('cj', 'CJ1', '2024-03-01', 'G1', '医用纱布', 'C1', 20, 10, 200, 200, 0, 0, 15, 20, 300), "
+           "('xs', 'XS1', '2024-03-02', 'G1', '医用纱布', 'C1', 30, 4, 120, 120, 10, 40, 15, 16, 240)");
+    d.state.showSummaryDifference = true;
+    ui::ScriptedMessages messages;
+    statistics::TF_Jxctj w(d.dm(), d.state);
+    QStringList dialogs;
+    w.ctx.runDialog = [&](QDialog& dialog) {
+        dialogs << dialog.objectName();
+        dialog.show();
+        if (auto* check = dynamic_cast<statistics::TF_Jxctj_Cehd*>(&dialog)) {
+            EXPECT_EQ(check->tCurrent->text(), u"当前商品：G1  医用纱布，差额：20");
+            check->comRange->setCurrentIndex(1);
+        }
+        QTest::keyClick(&dialog, Qt::Key_F5);
+        return dialog.result();
+    };
+    w.show();
+    // The summary by cost shows the difference the stale sale cost leaves; its check clears it.
+    w.rHzb->click();
+    w.chkCost->click();
+    child<QPushButton>(*w.tab, "btn_Jgtb")->click();
+    EXPECT_EQ(messages.lastText(), u"单价同步完成！");
+    EXPECT_EQ(d.rows(QStringLiteral("Q_Jxchz"), {QStringLiteral("g_sn"), QStringLiteral("ceje")}),
+              QStringList{QStringLiteral("G1 0")});
+
+    d.exec("update jxc_goodslist set gl_cbj=11 where gl_djh='XS1'");
+    w.rMxb->click();
+    child<QPushButton>(*w.tab, "btn_Jgtb")->click();
+    EXPECT_EQ(dialogs, (QStringList{QStringLiteral("TF_Jxctj_Cehd"), QStringLiteral("TF_Jxctj_Tb")}));
+    EXPECT_EQ(messages.lastText(), u"单价同步完成！");
+    EXPECT_EQ(d.dm().getSqlValue(QStringLiteral("select gl_cbj from jxc_goodslist where gl_djh='XS1'")), u"15");
+    EXPECT_FALSE(QDir(d.dm().programFolder()).entryList({QStringLiteral("*.DAT")}).isEmpty());
 }
 
 TEST(DocumentQueryWindow, ListsTheMonthAndShowsTheCurrentLines)

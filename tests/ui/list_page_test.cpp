@@ -30,12 +30,15 @@ TEST(ListPage, QuickDateRanges)
         {ui::QuickRange::ThisMonth, "本月(&Y)", "2022-08-01", "2022-08-28"},
         {ui::QuickRange::PreviousMonth, "上月(&Z)", "2022-07-01", "2022-07-31"},
         {ui::QuickRange::AllTime, "所有时间(&A)", "2000-01-01", "9999-12-31"},
+        {ui::QuickRange::LastSixMonths, "最近6个月(&6)", "2022-02-01", "2022-08-28"},
+        {ui::QuickRange::LastTwelveMonths, "最近12个月(&1)", "2021-08-01", "2022-08-28"},
     };
     ui::DateRangeBar bar;
     int chosen = 0;
     QObject::connect(&bar, &ui::DateRangeBar::rangeChosen, [&] { ++chosen; });
     bar.setToday(today);
-    ASSERT_EQ(bar.menu()->actions().size(), 8);
+    bar.addLongRanges();
+    ASSERT_EQ(bar.menu()->actions().size(), qsizetype(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& [range, caption, from, to] = cases[i];
         const auto [f, t] = ui::quickDateRange(range, today);
@@ -46,7 +49,7 @@ TEST(ListPage, QuickDateRanges)
         EXPECT_EQ(bar.from(), f) << "the menu sets the range";
         EXPECT_EQ(bar.to(), t);
     }
-    EXPECT_EQ(chosen, 8) << "and runs the page's query each time";
+    EXPECT_EQ(chosen, int(std::size(cases))) << "and runs the page's query each time";
     EXPECT_EQ(ui::quickDateRange(ui::QuickRange::LastMonth, QDate(2022, 1, 15)).first, QDate(2021, 12, 1));
     EXPECT_EQ(ui::rangeEndText(QDate(2022, 8, 28)), QStringLiteral("2022-08-28 23:59:59"));
 }

@@ -10,6 +10,7 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "db/data_module.h"
+#include "ui/documents/contract_viewer.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/box_questions.h"
@@ -84,6 +85,9 @@ DocumentWindow::DocumentWindow(db::TF_DataModule& dm, common::RunState& state, c
         cxTab_->addTab(pending_, kind_.pendingCaption);
     }
     connectControls();
+    // A kind that keeps a contract number shows its contract in the one viewer.
+    if (*kind_.stored().contract)
+        dialogs.viewContract = [this](const QString& contract) { showContract(dm_, contract, state_.formFontSize, this); };
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
     resize(1024, 660);
 }

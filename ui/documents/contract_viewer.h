@@ -1,0 +1,42 @@
+#pragma once
+// "合同查看": one contract read-only, with its attachment opened by a click on its name.
+
+#include "common/contracts.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QUrl;
+
+namespace db {
+class TF_DataModule;
+}
+
+namespace ui {
+
+class TF_Htgl_Chakan : public QDialog {
+    Q_OBJECT
+public:
+    TF_Htgl_Chakan(db::TF_DataModule& dm, const QString& contractCode, int fontSize, QWidget* parent = nullptr);
+
+    QLabel* lName;
+    QLabel* lStaff;
+    QLabel* lDate;
+    QLabel* lParty;
+    QLabel* lFile;   // the attachment's name; a click opens it
+    QPlainTextEdit* mNote;
+
+    // Opens the attachment with its program (tests record the file instead).
+    std::function<void(const QUrl&)> openUrl;
+    void lFileClick();
+
+private:
+    common::ContractView contract_;
+};
+
+// Shows the viewer of the contract modally; a document's pending page and windows call this.
+void showContract(db::TF_DataModule& dm, const QString& contractCode, int fontSize, QWidget* parent);
+
+}  // namespace ui
