@@ -295,10 +295,12 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
     return w;
 }
 
-// The sales order; its customer panel adds and changes customers.
+// The sales order; its customer panel adds and changes customers, its handler comes from the
+// staff picker.
 std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 {
     auto w = std::make_unique<sales::TF_Spdd>(c.dm, c.state, c.parent);
+    w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         return !masterdata::addCustomerFromPanel(dm, state, window).isEmpty();
     };
