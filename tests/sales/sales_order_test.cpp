@@ -302,3 +302,24 @@ TEST(SalesOrder, ABarcodeAddsOneLineWithoutStockCheckOrMergingAndAnExpiredBatchO
     o.dm.execSql(QStringLiteral("update jxc_khxx set kt_sn='1000' where kh_sn=?"), {kCustomer});
     EXPECT_EQ(levelUnitPrice(o.dm, o.s, kCustomer, kSyringe, QStringLiteral("盒")), 60);
 }
+
+TEST(SalesOrder, ApprovalMovesAnotherOperatorsOrderUnderTheSameNumberToANumberOfItsOwn)
+{
+    Orders o;
+    o.s.approveOnSave = false;
+    o.line("jxc_xssp", kOrder, 10);
+    saveDocument(o.dm, o.s, salesOrderKind(), salesOrderRules(), o.header(kOrder, 100));
+    // Another operator saved an order of 3 under the same number meanwhile.
+    o.dm.execSql(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,a_name,ls_status) values (?,?,?,?,'other',0)"),
+                 {kOrder, kCustomer, kWarehouse, kToday});
+    o.dm.execSql(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_sl) values (?,?,'other',3)"), {kOrder, kSyringe});
+    ASSERT_TRUE(approveSalesOrder(o.dm, o.s, kOrder));
+    EXPECT_EQ(o.value("select a_name||'|'||ls_status||'|'||(select group_concat(ls_sl,';') from jxc_xssp l "
+                      "where l.gl_djh=h.gl_djh) from jxc_xsd h where gl_djh=?",
+                      {kOrder}),
+              QStringLiteral("admin|1|10.0"));
+    EXPECT_EQ(o.value("select a_name||'|'||ls_status||'|'||(select group_concat(ls_sl,';') from jxc_xssp l "
+                      "where l.gl_djh=h.gl_djh) from jxc_xsd h where gl_djh<>?",
+                      {kOrder}),
+              QStringLiteral("other|0|3.0"));
+}
