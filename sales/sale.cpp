@@ -307,7 +307,8 @@ struct ScannedUnit {
     QString label;    // the extra barcode's label, with its leading blank
 };
 
-ScannedUnit unitOfBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r, const QString& goods)
+ScannedUnit unitOfBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r, const QString& goods,
+                          const SaleScanSteps& steps)
 {
     ScannedUnit u;
     db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
@@ -319,11 +320,13 @@ ScannedUnit unitOfBarcode(db::TF_DataModule& dm, const common::RunState& s, cons
     if (!s.multiUnitEnabled)
         return u;
     // An extra barcode's row always gives a label of at least its leading blank.
-    u.label = dm.getSqlValue(
-        QStringLiteral("select ' '||ifnull(g_tmbz,'') from jxc_goodstm where g_sn=? and g_sptm=? order by id limit 1"),
-        {goods, r.barcode});
-    if (!u.label.isEmpty())
-        return u;
+    if (steps.labels) {
+        u.label = dm.getSqlValue(
+            QStringLiteral("select ' '||ifnull(g_tmbz,'') from jxc_goodstm where g_sn=? and g_sptm=? order by id limit 1"),
+            {goods, r.barcode});
+        if (!u.label.isEmpty())
+            return u;
+    }
     db::Dataset unit(QStringLiteral("unit"), dm.ADOConn);
     unit.setSql(QStringLiteral("select dw_name,g_zhxs,g_lsj from jxc_goodsdw where g_sn=? and g_sptm=? order by id limit 1"),
                 {goods, r.barcode});
@@ -332,14 +335,33 @@ ScannedUnit unitOfBarcode(db::TF_DataModule& dm, const common::RunState& s, cons
         u.unit = unit.fieldByName(u"dw_name").asString();
         u.factor = unit.fieldByName(u"g_zhxs").asFloat();
         u.retail = unit.fieldByName(u"g_lsj").asFloat();
-        u.price = common::getCustomerUnitPrice(dm, s, r.party, goods, u.unit).toDouble();
+        u.price = steps.unitPresetPrice ? levelUnitPrice(dm, s, r.party, goods, u.unit)
+                                        : common::getCustomerUnitPrice(dm, s, r.party, goods, u.unit).toDouble();
     }
     return u;
 }
 
 }  // namespace
 
-ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r, Questions& ask)
+double levelUnitPrice(db::TF_DataModule& dm, const common::RunState& s, const QString& customer, const QString& goods,
+                      const QString& unit)
+{
+    const QString level = common::getCustomerPriceType(dm, s, customer);
+    const QString levelColumn = common::priceLevelColumn(level);
+    const QString sql = unit.isEmpty()
+                            ? QStringLiteral("select g_sj,%1 from jxc_goods where g_sn=? order by id limit 1")
+                            : QStringLiteral("select g_sj,%1 from jxc_goodsdw where g_sn=? and dw_name=? order by id limit 1");
+    db::Dataset row(QStringLiteral("unitPrice"), dm.ADOConn);
+    row.setSql(sql.arg(levelColumn), unit.isEmpty() ? db::Params{goods} : db::Params{goods, unit});
+    row.open();
+    if (row.isEmpty())
+        return 0;
+    const double levelPrice = row.fieldByName(levelColumn).asFloat();
+    return level != u"1000" && levelPrice != 0 ? levelPrice : row.fieldByName(u"g_sj").asFloat();
+}
+
+ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r, Questions& ask,
+                            const SaleScanSteps& steps)
 {
     ScanOutcome out;
     out.number = r.number;
@@ -348,18 +370,18 @@ ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, co
         out.refusal = QString::fromUtf16(kBarcodeNotInWarehouse);
         return out;
     }
-    LineRepository lines(dm, kXS);
+    LineRepository lines(dm, *steps.storage);
     if (r.noRepeat && lines.hasGoods(r.number, goods)) {
         out.refusal = QString::fromUtf16(kAlreadyAdded);
         out.clearBox = true;
         return out;
     }
-    const ScannedUnit u = unitOfBarcode(dm, s, r, goods);
+    const ScannedUnit u = unitOfBarcode(dm, s, r, goods, steps);
     const posting::Batch batch = posting::earliestBatchInStock(dm, goods, r.warehouse).value_or(posting::Batch{});
 
     if (batchExpired(batch.ph, batch.yxq, dm.clock().today())) {
         out.clearBox = true;
-        if (s.forbidExpiredSale) {
+        if (s.forbidExpiredSale && steps.expiredMayBeRefused) {
             out.refusal = QString::fromUtf16(kExpiredRefused);
             return out;
         }
@@ -367,7 +389,7 @@ ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, co
             return out;
         out.clearBox = false;
     }
-    if (common::getStockQty(dm, r.warehouse, goods).toDouble() < u.factor) {
+    if (steps.checksStock && common::getStockQty(dm, r.warehouse, goods).toDouble() < u.factor) {
         if (!s.allowNegativeStock) {
             out.refusal = QString::fromUtf16(kStockBelowRefused);
             return out;
@@ -383,9 +405,9 @@ ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, co
     const bool follows = saleGoodsMoveAtApproval(s);
 
     db::Transaction tx(dm.ADOConn);
-    out.number = ensureFreeBeforeAdd(dm, kXS, r.number, r.date, r.operatorName);
+    out.number = ensureFreeBeforeAdd(dm, *steps.storage, r.number, r.date, r.operatorName);
     const std::optional<std::int64_t> same =
-        s.mergeSameBarcode ? lines.operatorLine(out.number, r.operatorName, goods, r.barcode) : std::nullopt;
+        s.mergeSameBarcode && steps.mergesSameBarcode ? lines.operatorLine(out.number, r.operatorName, goods, r.barcode) : std::nullopt;
     if (same) {
         const LineMoney m = addOneUnit(lines.money(*same), u.factor, totals, follows);
         ColumnValues values = lines.moneyValues(m);
@@ -412,8 +434,9 @@ ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, co
             {QStringLiteral("t_mjph"), batch.mjph},
             {QStringLiteral("gl_djh2"), QString()},
             {QStringLiteral("t_zp"), QString()},
-            {QStringLiteral("g_tmbz"), u.label},
         };
+        if (steps.labels)
+            values.emplace_back(QStringLiteral("g_tmbz"), u.label);
         for (auto& v : lines.moneyValues(
                  scannedLine(price, s.defaultTaxRate, u.factor, s.amountDecimals, totals, follows)))
             values.push_back(std::move(v));

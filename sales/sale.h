@@ -73,12 +73,30 @@ const SaleRules& saleRules();
 QString goodsOfBarcodeInStock(db::TF_DataModule& dm, const common::RunState& state, const QString& barcode,
                               const QString& warehouse);
 
+// What a kind written on sale lines does with a barcode. A sale checks the stock, merges a
+// barcode scanned again and refuses expired batches when told to; an order reserves nothing,
+// so it does none of that, stores no label and prices a unit by its preset or level price.
+struct SaleScanSteps {
+    const common::documents::DocStorage* storage = &common::documents::kXS;
+    bool checksStock = true;
+    bool mergesSameBarcode = true;
+    bool expiredMayBeRefused = true;
+    bool labels = true;
+    // The unit barcode's price: the unit's own (level) price instead of the customer's price.
+    bool unitPresetPrice = false;
+};
+
 // One scan: the goods found in the warehouse's stock, its earliest batch, the unit of the
 // barcode and the customer's price; an expired batch or too little stock asks or refuses. The
 // renumbering and the line written (one more unit on the same barcode's line with
 // mergeSameBarcode, else a new line) are one transaction.
 ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
-                            common::documents::Questions& ask);
+                            common::documents::Questions& ask, const SaleScanSteps& steps = {});
+
+// The price of a unit of the goods for the customer's price level: the unit's (or, for the
+// goods' own unit "", the goods') preset price g_sj, or its level price where that is not 0.
+double levelUnitPrice(db::TF_DataModule& dm, const common::RunState& state, const QString& customer,
+                      const QString& goods, const QString& unit);
 
 // ---- the line dialog's tabs ----------------------------------------------------------------
 

@@ -24,7 +24,7 @@ bool checkSaleLine(const common::RunState& s, const SaleLineInput& l, const QDat
 
     const double base = db::roundTo(l.qty * l.unitFactor, 8);
     bool warned = false;
-    if (base > l.stock) {
+    if (l.checksStock && base > l.stock) {
         if (!s.allowNegativeStock)
             return refuse(QString::fromUtf16(kStockBelowRefused));
         if (!ask.confirm(QString::fromUtf16(kStockBelowQuestion)))
@@ -34,19 +34,19 @@ bool checkSaleLine(const common::RunState& s, const SaleLineInput& l, const QDat
     if (!l.batchExists && !ask.confirm(QString::fromUtf16(kBatchUnknownQuestion)))
         return false;
     // Once the operator accepted a shortfall, the batch total would only ask the same again.
-    if (!warned && db::roundTo(base + l.booked, 8) > l.stock) {
+    if (l.checksStock && !warned && db::roundTo(base + l.booked, 8) > l.stock) {
         if (!s.allowNegativeStock)
             return refuse(batchShortText(l.goods, false));
         if (!ask.confirm(batchShortText(l.goods, true)))
             return false;
     }
     if (batchExpired(l.batchNo, l.expiry, today)) {
-        if (s.forbidExpiredSale)
+        if (s.forbidExpiredSale && l.expiredMayBeRefused)
             return refuse(QString::fromUtf16(kExpiredRefused));
         if (!ask.confirm(QString::fromUtf16(kExpiredQuestion)))
             return false;
     }
-    const int a = s.amountDecimals;
+    const int a = l.priceCheckDecimals >= 0 ? l.priceCheckDecimals : s.amountDecimals;
     const double net = db::roundTo(l.discount * l.price, a);
     if (db::roundTo(l.presetPurchasePrice * l.unitFactor, a) > net && !ask.confirm(QString::fromUtf16(kBelowPurchasePrice)))
         return false;

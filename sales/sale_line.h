@@ -26,6 +26,11 @@ struct SaleLineInput {
     QString expiry;
     double presetPurchasePrice = 0;   // g_jj, per base unit
     double baseCost = 0;              // per base unit
+    // An order reserves nothing: no stock steps, an expired batch only asks, and the price
+    // checks compare at 2 decimals.
+    bool checksStock = true;
+    bool expiredMayBeRefused = true;
+    int priceCheckDecimals = -1;      // -1: amountDecimals
 };
 
 // True when the line may be written.

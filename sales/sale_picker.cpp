@@ -33,8 +33,14 @@ std::vector<FilterBox> SalePickerVariant::filterBoxes(const common::RunState& s)
 
 GoodsQuery SalePickerVariant::goodsQuery(const common::RunState& s, const DocContext& doc, const PickerFilter& f) const
 {
-    const bool byCustomer = f.boxes.size() > Customer && f.boxes[Customer];
-    const bool warehouseOnly = s.allowNegativeStock && f.boxes.size() > Warehouse && f.boxes[Warehouse];
+    const bool warehouseBox = f.boxes.size() > Warehouse && f.boxes[Warehouse];
+    return customerGoodsQuery(doc, f, !s.allowNegativeStock || warehouseBox, !s.allowNegativeStock, s.allowNegativeStock);
+}
+
+GoodsQuery customerGoodsQuery(const DocContext& doc, const PickerFilter& f, bool warehouseOnly, bool inStockOnly,
+                              bool customerFromAnyWarehouse)
+{
+    const bool byCustomer = f.boxes.size() > SalePickerVariant::Customer && f.boxes[SalePickerVariant::Customer];
     GoodsQuery q;
     auto bind = [&q](const QString& v) {
         q.params.emplace_back(v);
@@ -46,23 +52,21 @@ GoodsQuery SalePickerVariant::goodsQuery(const common::RunState& s, const DocCon
     const QString with = QStringLiteral("with b as materialized (select g_sn,kc_sl from jxc_kcsp where ck_sn=%1) ").arg(w);
     QString from;
     QString where;
-    if (s.allowNegativeStock && !warehouseOnly) {
+    if (!warehouseOnly) {
         // Every product, with the warehouse's stock where it has some.
         q.stockColumn = QStringLiteral("coalesce(b.kc_sl,0)");
         from = QStringLiteral("jxc_goods a left join b on b.g_sn=a.g_sn");
     } else {
         q.stockColumn = QStringLiteral("b.kc_sl");
         from = QStringLiteral("jxc_goods a join b on b.g_sn=a.g_sn");
-        if (!s.allowNegativeStock)
+        if (inStockOnly)
             where = QStringLiteral(" and b.kc_sl>0");
     }
     if (byCustomer) {
-        // Goods of the customer's approved sales: from this warehouse where stock must be there,
-        // from any warehouse where negative stock is allowed.
         where += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_lsxssp c join jxc_lsxsd d on d.gl_djh=c.gl_djh "
                                 "where d.ls_status=1 and d.kh_sn=%1")
                      .arg(bind(doc.partyCode));
-        where += s.allowNegativeStock ? QStringLiteral(")") : QStringLiteral(" and d.ck_sn=%1)").arg(w);
+        where += customerFromAnyWarehouse ? QStringLiteral(")") : QStringLiteral(" and d.ck_sn=%1)").arg(w);
     }
     if (f.tab == PickerTab::ClassGoods)
         where += QStringLiteral(" and a.gc_sn=%1").arg(bind(f.classCode));

@@ -32,4 +32,12 @@ public:
 
 const SalePickerVariant& salePickerVariant();
 
+// The goods lists of the sales family's pickers, by how often goods sell: the goods with a stock
+// row in the document's warehouse (`warehouseOnly`; with stock above 0 when `inStockOnly`) or
+// every product with its stock there or 0; with the customer box ticked only what the customer
+// bought on approved sales, from the warehouse or, with `customerFromAnyWarehouse`, from any.
+common::documents::GoodsQuery customerGoodsQuery(const common::documents::DocContext& doc,
+                                                 const common::documents::PickerFilter& filter, bool warehouseOnly,
+                                                 bool inStockOnly, bool customerFromAnyWarehouse);
+
 }  // namespace sales

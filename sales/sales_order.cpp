@@ -1,9 +1,11 @@
 #include "sales/sales_order.h"
 
+#include "common/doc_numbers.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/search.h"
+#include "sales/sale.h"
 #include "sales/texts.h"
 
 namespace sales {
@@ -92,9 +94,23 @@ bool SalesOrderRules::printsOnSave(const common::RunState& s) const
     return s.printSalesOnSave;
 }
 
+ScanOutcome SalesOrderRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
+                                  Questions& ask) const
+{
+    // An order reserves nothing: no stock check, no merging, an expired batch only asks.
+    SaleScanSteps steps;
+    steps.storage = &kXD;
+    steps.checksStock = false;
+    steps.mergesSameBarcode = false;
+    steps.expiredMayBeRefused = false;
+    steps.labels = false;
+    steps.unitPresetPrice = true;
+    return scanSaleBarcode(dm, state, request, ask, steps);
+}
+
 QString SalesOrderRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
 {
-    approveSalesOrder(dm, state, doc.number);
+    approveSalesOrder(dm, state, doc.number, doc.headerId);
     return {};
 }
 
@@ -102,7 +118,7 @@ ApprovalOutcome SalesOrderRules::approveWith(db::TF_DataModule& dm, common::RunS
                                              const ApprovalValues&) const
 {
     // An order has no approval dialog: it is approved as it was saved.
-    const bool approved = approveSalesOrder(dm, state, doc.number);
+    const bool approved = approveSalesOrder(dm, state, doc.number, doc.headerId);
     return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
 }
 
@@ -112,9 +128,11 @@ const SalesOrderRules& salesOrderRules()
     return rules;
 }
 
-bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number, std::int64_t headerId)
 {
     db::Transaction tx(dm.ADOConn);
+    // Another operator's order saved under the same number moves to a number of its own.
+    common::fixDuplicateDocNo(dm, kXD, number, headerId);
     dm.execSql(QStringLiteral("update jxc_xsd set ls_status=1,ls_checker=?,ls_chkrq=? "
                               "where id=(select min(id) from jxc_xsd where gl_djh=?) and ls_status=0"),
                {state.curOperatorName, dm.clock().todayText(), number});

@@ -22,6 +22,9 @@ public:
     bool paidFollowsDue(const common::RunState& state) const override;
     bool printsOnSave(const common::RunState& state) const override;
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
+    common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
+                                        const common::documents::ScanRequest& request,
+                                        common::documents::Questions& ask) const override;
     bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
@@ -32,12 +35,15 @@ public:
 
 const SalesOrderRules& salesOrderRules();
 
-// Approves the order of that number in one transaction: its first header row is marked with a
-// conditional update and other pending rows of the number go. At its first approval every line
+// Approves the order of that number in one transaction: other operators' orders saved under
+// the number move to numbers of their own with their lines (the pending one `headerId` names,
+// or the earliest, keeps it), the first header row is marked with a conditional update and
+// the operator's other pending rows of the number go. At its first approval every line
 // starts with nothing delivered (`id2` its own id); approved again after a cancellation, a line
 // keeps what the approved sales that took it over delivered. False when it was approved
 // already (only stray pending copies of the number go then) or is not there.
-bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                       std::int64_t headerId = 0);
 
 // "取消审核" of the order query: pending again, its lines keep their delivered quantities.
 // False when it was not approved.

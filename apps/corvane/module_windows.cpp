@@ -36,6 +36,7 @@
 #include "sales/windows/sale_window.h"
 #include "sales/windows/return_window.h"
 #include "sales/windows/sales_query_window.h"
+#include "sales/windows/order_window.h"
 #include "sales/texts.h"
 #include "ui/messages.h"
 #include "shell/login.h"
@@ -301,6 +302,21 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
     return w;
 }
 
+// The sales order; its customer panel adds and changes customers, its handler comes from the
+// staff picker.
+std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Spdd>(c.dm, c.state, c.parent);
+    w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
+    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return !masterdata::addCustomerFromPanel(dm, state, window).isEmpty();
+    };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifyCustomerFromPanel(dm, state, window);
+    };
+    return w;
+}
+
 // The customer return; its customer panel changes customers, its handler comes from the staff picker.
 std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
 {
@@ -403,7 +419,7 @@ const WindowClass kClasses[] = {
     // sales
     {u"TF_Spxs", u"商品销售", K, sale},
     {u"TF_Xsth", u"顾客退货", K, customerReturn},
-    {u"TF_Spdd", u"销售订单", K, {}},
+    {u"TF_Spdd", u"销售订单", K, salesOrder},
     {u"TF_Xsdjcx", u"销售退货查询", K, salesQuery},
     {u"TF_Khjhgl", u"客户借货管理", K, {}},
     {u"TF_Bjgl", u"报价管理", K, {}},

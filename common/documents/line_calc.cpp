@@ -177,7 +177,10 @@ void LineForm::taxRateChanged(double v)
     taxRate = v;
     if (guard_)
         return;
-    recomputeTaxPrice();
+    if (o_.unroundedTaxPriceOnRate)
+        taxPrice = taxFactor(taxRate) * price;
+    else
+        recomputeTaxPrice();
     recomputeTotal();
 }
 

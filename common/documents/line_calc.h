@@ -78,6 +78,8 @@ struct LineFormOptions {
     bool roundTotals = false;
     int totalDecimals = 2;
     bool discountEnabled = false;
+    // A changed tax rate gives the tax price unrounded (sales orders); it is rounded when written.
+    bool unroundedTaxPriceOnRate = false;
 };
 
 // The inputs of a line dialog and how each change carries over to the others. The dialog
@@ -86,6 +88,7 @@ struct LineFormOptions {
 class LineForm {
 public:
     explicit LineForm(LineFormOptions options) : o_(options) {}
+    const LineFormOptions& options() const { return o_; }
 
     double qty = 0;
     double price = 0;

@@ -111,16 +111,37 @@ ui::LineDialogLayout saleLineLayout()
     return l;
 }
 
+SaleLineVariant saleLineVariant()
+{
+    SaleLineVariant v;
+    v.layout = saleLineLayout();
+    v.historySql = saleHistorySql;
+    return v;
+}
+
 TF_Spxs_Sele::TF_Spxs_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host,
                            LineTarget target, QString goods, std::int64_t lineId, QWidget* parent)
-    : ui::LineDialog(dm, state, saleLineLayout(), saleKind().priceScope, parent),
+    : TF_Spxs_Sele(dm, state, host, target, std::move(goods), lineId, saleLineVariant(), parent)
+{
+}
+
+TF_Spxs_Sele::TF_Spxs_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host,
+                           LineTarget target, QString goods, std::int64_t lineId, SaleLineVariant variant,
+                           QWidget* parent)
+    : ui::LineDialog(dm, state, variant.layout, saleKind().priceScope, parent),
+      variant_(std::move(variant)),
       host_(host),
       target_(target),
       goods_(std::move(goods)),
       lineId_(lineId),
       batches_(dm.query(u"Q_Tkcpc"))
 {
-    setObjectName(QStringLiteral("TF_Spxs_Sele"));
+    setObjectName(variant_.objectName);
+    if (!variant_.reservesStock) {
+        LineFormOptions o = form.options();
+        o.unroundedTaxPriceOnRate = true;
+        form = LineForm(o);
+    }
     tlsj = new ui::NumberEdit(this);
     tlsj->setObjectName(QStringLiteral("tlsj"));
     tlsj->setEnabled(false);
@@ -172,7 +193,7 @@ void TF_Spxs_Sele::FormActivate()
     baseRetail_ = g.retail;
     tlsj->setValue(baseRetail_);
 
-    dm_.openQuery(history_, saleHistorySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
+    dm_.openQuery(history_, variant_.historySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
     dm_.openQuery(quotes_, customerQuotesSql(), {goods_, doc_.partyCode});
     tabs->setTabVisible(tabs->indexOf(tabQuotes), !quotes_.isEmpty());
     dm_.openQuery(batches_, stockBatchesSql(), {goods_, doc_.warehouseCode});
@@ -201,9 +222,16 @@ void TF_Spxs_Sele::FormActivate()
     setFieldShown(tlsj, state_.retailPriceEnabled);
     setFieldShown(lzhj, onWithPriceRight(state_, state_.discountEnabled, PriceScope::Sale));
     setFieldShown(tcbj, costShown);
-    setFieldShown(tzje, seesPrices(state_, PriceScope::Sale) && state_.allowEditSalePrice);
-    tdj->setEnabled(state_.allowEditSalePrice);
-    ttaxdj->setEnabled(state_.allowEditSalePrice);
+    if (variant_.reservesStock) {
+        setFieldShown(tzje, seesPrices(state_, PriceScope::Sale) && state_.allowEditSalePrice);
+        tdj->setEnabled(state_.allowEditSalePrice);
+        ttaxdj->setEnabled(state_.allowEditSalePrice);
+    } else {
+        // An order's total can always be typed; its price only where the settings allow.
+        setFieldShown(tzje, seesPrices(state_, PriceScope::Sale));
+        tdj->setEnabled(!seesPrices(state_, PriceScope::Sale) || state_.allowEditSalePrice);
+        ttaxdj->setEnabled(true);
+    }
     tsl->setFocus();
 }
 
@@ -219,7 +247,7 @@ void TF_Spxs_Sele::fillNew()
 
 void TF_Spxs_Sele::fillFromLine()
 {
-    const DocStorage& table = linesOf(kXS, target_);
+    const DocStorage& table = linesOf(*variant_.storage, target_);
     const LineRepository repo(dm_, table);
     const LineMoney m = repo.money(lineId_);
     form.setPrice(m.price);
@@ -279,11 +307,15 @@ double TF_Spxs_Sele::unitPrice(int index)
 {
     if (index <= 0) {
         tlsj->setValue(baseRetail_);
+        if (!variant_.reservesStock)
+            return levelUnitPrice(dm_, state_, doc_.partyCode, goods_, {});
         return common::getCustomerPrice(dm_, state_, doc_.partyCode, goods_).toDouble();
     }
     const QString unit = comDw->itemText(index);
     tlsj->setValue(dm_.getSqlValue(QStringLiteral("select g_lsj from jxc_goodsdw where g_sn=? and dw_name=?"), {goods_, unit})
                        .toDouble());
+    if (!variant_.reservesStock)
+        return levelUnitPrice(dm_, state_, doc_.partyCode, goods_, unit);
     return common::getCustomerUnitPrice(dm_, state_, doc_.partyCode, goods_, unit).toDouble();
 }
 
@@ -315,7 +347,7 @@ void TF_Spxs_Sele::quoteRowTaken(int row)
 
 ColumnValues TF_Spxs_Sele::lineValues(const LineMoney& money, double factor) const
 {
-    const DocStorage& table = linesOf(kXS, target_);
+    const DocStorage& table = linesOf(*variant_.storage, target_);
     const bool rows = scratch(target_);
     const QString unit = comDw->currentText();
     const auto col = [rows](const char* line, const char* scratchRow) {
@@ -363,8 +395,12 @@ void TF_Spxs_Sele::btnOKClick()
         in.price = form.price;
         in.stock = stock_;
         in.batchExists = posting::batchStockOf(dm_, goods_, doc_.warehouseCode, batch_).has_value();
-        in.booked = bookedOnBatch(dm_, linesOf(kXS, target_), doc_.number, doc_.operatorName, goods_, batch_,
-                                  writesNewLine(target_) ? 0 : lineId_);
+        in.booked = bookedOnBatch(dm_, linesOf(*variant_.storage, target_), doc_.number, doc_.operatorName, goods_,
+                                  batch_, writesNewLine(target_) ? 0 : lineId_);
+        in.checksStock = variant_.reservesStock;
+        in.expiredMayBeRefused = variant_.reservesStock;
+        if (!variant_.reservesStock)
+            in.priceCheckDecimals = 2;
         in.batchNo = batch_.ph;
         in.expiry = batch_.yxq;
         in.presetPurchasePrice = presetPurchase_;
@@ -374,7 +410,7 @@ void TF_Spxs_Sele::btnOKClick()
             return;
         const LineMoney money = form.written(false, factor, saleGoodsMoveAtApproval(state_));
         showForm();
-        written_ = writeLine(dm_, kXS, target_, doc_, lineId_, lineValues(money, factor));
+        written_ = writeLine(dm_, *variant_.storage, target_, doc_, lineId_, lineValues(money, factor));
     } catch (const std::exception& e) {
         ui::showError(e, this);
         return;

@@ -15,12 +15,27 @@ class QTableView;
 
 namespace sales {
 
+// What a line dialog on sale lines does by kind: a sale checks the stock of its batch; a sales
+// order reserves nothing, so it checks no stock, only asks about an expired batch, compares
+// prices at 2 decimals, takes a unit's preset or level price and derives the tax price from a
+// changed tax rate unrounded.
+struct SaleLineVariant {
+    const common::documents::DocStorage* storage = &common::documents::kXS;
+    QString objectName = QStringLiteral("TF_Spxs_Sele");
+    ui::LineDialogLayout layout;
+    QString (*historySql)(const common::RunState&) = nullptr;   // binds goods and, maybe, customer
+    bool reservesStock = true;
+};
+
 class TF_Spxs_Sele : public ui::LineDialog {
     Q_OBJECT
 public:
     // `lineId` is the line (or scratch row) to change; 0 for a new one.
     TF_Spxs_Sele(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& host,
                  common::documents::LineTarget target, QString goods, std::int64_t lineId, QWidget* parent = nullptr);
+    TF_Spxs_Sele(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& host,
+                 common::documents::LineTarget target, QString goods, std::int64_t lineId, SaleLineVariant variant,
+                 QWidget* parent = nullptr);
 
     common::documents::LineTarget target() const { return target_; }
 
@@ -53,6 +68,7 @@ private:
     void showDerived();
     common::documents::ColumnValues lineValues(const common::documents::LineMoney& money, double factor) const;
 
+    SaleLineVariant variant_;
     const common::documents::DocumentHost& host_;
     common::documents::LineTarget target_;
     QString goods_;
@@ -79,5 +95,6 @@ using ui::addBatchTab;
 
 // The captions, tabs and history columns of the sale's line dialog.
 ui::LineDialogLayout saleLineLayout();
+SaleLineVariant saleLineVariant();
 
 }  // namespace sales

@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "sales/sale.h"
 #include "sales/windows/sale_line_dialog.h"
+#include "sales/windows/order_takeover_dialog.h"
 #include "sales/windows/sale_picker_dialog.h"
 #include "sales/windows/sales_family.h"
 
@@ -171,6 +172,11 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     setEntryPrint(*this, dm_, state_, kind, [this] {
         return saleEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
     }, [this] { return state_.askSalesPrintStyle; });
+    // "导入订单": approved orders into the sale being entered.
+    dialogs.importOrders = [this] {
+        TF_Spxs_ImportDD dialog(dm_, state_, *this, this);
+        dialog.exec();
+    };
 }
 
 std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

@@ -125,3 +125,58 @@ TEST(SaleLineCheck, BookedOnABatchLeavesOutTheLineChangedAndOtherBatches)
     EXPECT_EQ(bookedOnBatch(dm, lines, kFirst, QStringLiteral("admin"), kSyringe, b1, 0), 15);
     EXPECT_EQ(bookedOnBatch(dm, lines, kFirst, QStringLiteral("admin"), kSyringe, b1, first), 5);
 }
+
+TEST(OrderLineCheck, AnOrderChecksNoStockOnlyAsksAboutExpiryAndComparesPricesAtTwoDecimals)
+{
+    common::RunState s;
+    s.amountDecimals = 4;
+    s.forbidExpiredSale = true;
+    struct Case {
+        const char* name;
+        void (*change)(SaleLineInput&);
+        QString first;
+    };
+    const Case cases[] = {
+        {"1,000 units of goods without stock", [](SaleLineInput& l) { l.qty = 1000; l.stock = 0; }, {}},
+        {"expired, though forbidden for sales", [](SaleLineInput& l) { l.expiry = QStringLiteral("2022-07"); },
+         QString::fromUtf16(kExpiredQuestion)},
+        {"price 1.231 against a purchase price of 1.234",
+         [](SaleLineInput& l) { l.price = 1.231; l.presetPurchasePrice = 1.234; l.baseCost = 0; }, {}},
+        {"price 1.231 against a purchase price of 1.236",
+         [](SaleLineInput& l) { l.price = 1.231; l.presetPurchasePrice = 1.236; l.baseCost = 0; },
+         QString::fromUtf16(kBelowPurchasePrice)},
+    };
+    for (const Case& c : cases) {
+        SaleLineInput l = goodLine();
+        l.checksStock = false;
+        l.expiredMayBeRefused = false;
+        l.priceCheckDecimals = 2;
+        c.change(l);
+        ScriptedQuestions ask;
+        ask.answers = {false};
+        EXPECT_EQ(checkSaleLine(s, l, kAugust, ask), c.first.isEmpty()) << c.name;
+        EXPECT_EQ(ask.shown.value(0), c.first) << c.name;
+    }
+}
+
+TEST(OrderLineCheck, ATaxRateGivesTheTaxPriceUnroundedAndATotalAloneGivesThePrice)
+{
+    common::documents::LineFormOptions o;
+    o.amountDecimals = 2;
+    o.unroundedTaxPriceOnRate = true;
+    common::documents::LineForm form(o);
+    form.qtyChanged(100);
+    form.priceChanged(10.01);
+    form.taxRateChanged(13.5);
+    EXPECT_NEAR(form.total, 1136.135, 1e-9);
+    common::documents::LineMoney written = form.written(false, 1, true);
+    EXPECT_DOUBLE_EQ(written.taxPrice, 11.36);
+    EXPECT_NEAR(written.total, 1136.135, 1e-6);
+
+    common::documents::LineForm byTotal(o);
+    byTotal.qtyChanged(2);
+    byTotal.totalTyped(50);
+    written = byTotal.written(false, 1, true);
+    EXPECT_EQ((std::vector<double>{written.price, written.taxPrice, written.discount, written.taxRate, written.taxAmount}),
+              (std::vector<double>{25, 25, 1, 0, 0}));
+}

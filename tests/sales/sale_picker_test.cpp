@@ -1,7 +1,9 @@
 #include "common/documents/goods_picker.h"
 #include "common/documents/line_writer.h"
 #include "sales/sale.h"
+#include "sales/order_picker.h"
 #include "sales/sale_picker.h"
+#include "sales/sales_order.h"
 #include "sales/texts.h"
 #include "tests/sales/fixture.h"
 #include "tests/support/qt_printers.h"
@@ -203,4 +205,58 @@ TEST(SalePicker, AStagedRowInABoxOfTwelveKeepsItsBaseQuantityAndAllRowsGoOverInO
                       {kFirst}),
               QStringLiteral("10000001:2.0:24.0:12.0:2.0:盒,20000001:1.0:1.0:1.0:1.0:个"));
     EXPECT_EQ(p.value("select count(*) from jxc_tempspxf2"), QStringLiteral("0"));
+}
+
+TEST(OrderPicker, ZeroStockGoodsAreListedAndTheWarehouseBoxStaysTickedWithoutNegativeStock)
+{
+    Picking p;
+    struct Case {
+        const char* name;
+        bool customer, negative, warehouse;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a stock row here, whatever its quantity", false, false, false, {"20000002:0", "20000001:5"}},
+        {"every product", false, true, false, {"20000004:0", "20000003:0", "20000002:0", "20000001:5"}},
+        {"a stock row here, with negative stock allowed", false, true, true, {"20000002:0", "20000001:5"}},
+        {"the customer's from any warehouse with a stock row here", true, false, false, {"20000002:0", "20000001:5"}},
+        {"the customer's from any warehouse", true, true, false, {"20000003:0", "20000002:0", "20000001:5"}},
+    };
+    for (const Case& c : cases) {
+        p.state.allowNegativeStock = c.negative;
+        const GoodsQuery q =
+            orderPickerVariant().goodsQuery(p.state, p.entry(), {PickerTab::AllGoods, {}, {c.customer, c.warehouse}});
+        EXPECT_EQ(p.listed(q), c.expected) << c.name;
+    }
+    p.state.allowNegativeStock = false;
+    const std::vector<FilterBox> boxes = orderPickerVariant().filterBoxes(p.state);
+    EXPECT_TRUE(boxes[1].checked);
+    EXPECT_FALSE(boxes[1].visible);
+    EXPECT_EQ(orderPickerVariant().doubleClickRule(), DoubleClickRule::LineDialog);
+}
+
+TEST(OrderPicker, TheDuplicateQuestionLooksAtTheOrdersOwnLinesAndTheLinesGoOntoTheOrder)
+{
+    Picking p;
+    const QString order = QStringLiteral("XD22082810001");
+    p.exec("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_sl) values (?,'20000001','other',1)", {order});
+    DocContext entry = p.entry();
+    entry.kind = &salesOrderKind();
+    entry.number = order;
+    PickContext pick{entry, kToday};
+    EXPECT_FALSE(orderPickerVariant().alreadyAdded(p.dm, pick, QStringLiteral("20000001")))
+        << "another operator's line of the number being entered";
+    pick.doc.target = DocTarget::Pending;
+    EXPECT_TRUE(orderPickerVariant().alreadyAdded(p.dm, pick, QStringLiteral("20000001")));
+    EXPECT_FALSE(orderPickerVariant().alreadyAdded(p.dm, pick, QStringLiteral("20000002")))
+        << "a sale's line is not the order's";
+
+    appendScratchRow(p.dm, {{QStringLiteral("g_sn"), QStringLiteral("20000002")}, {QStringLiteral("ts_sl"), 3},
+                            {QStringLiteral("ts_dzl"), 1}, {QStringLiteral("ts_dj"), 2}, {QStringLiteral("ts_zje"), 6},
+                            {QStringLiteral("a_name"), QStringLiteral("admin")}});
+    pick.doc.target = DocTarget::Pending;
+    const TransferOutcome out = transferScratch(p.dm, p.state, orderPickerVariant().transfer(p.state), pick.doc);
+    EXPECT_EQ(out.number, order);
+    EXPECT_EQ(p.value("select ls_sl||'|'||ls_cksl||'|'||ls_zje||'|'||ls_zhje from jxc_xssp where g_sn='20000002'"),
+              QStringLiteral("3.0|3.0|6.0|6.0"));
 }

@@ -1,7 +1,9 @@
 #include "common/documents/save_pipeline.h"
 #include "posting/uncheck.h"
 #include "sales/sale.h"
+#include "sales/order_takeover.h"
 #include "sales/sales_order.h"
+#include "sales/texts.h"
 #include "tests/sales/fixture.h"
 
 #include <gtest/gtest.h>
@@ -138,4 +140,186 @@ TEST(SalesOrder, TheQueryListsApprovedOrdersToTheLastSecondOfTheRangeWithWhatIsO
     EXPECT_EQ(count(s), 1);
     s.warehouse = QStringLiteral("999999");
     EXPECT_EQ(count(s), 0);
+}
+
+namespace {
+
+// An approved order of 10 syringes (4 delivered) and 5 masks (all delivered), a second one
+// of another customer for 3 syringes, and the operator's own line on the sale being entered.
+struct TakeOver : Orders {
+    const QString second = QStringLiteral("XD22082810002");
+    const QString sale = QStringLiteral("XS22082810001");
+    qint64 syringeLine = 0;
+    qint64 otherLine = 0;
+
+    TakeOver()
+    {
+        dm.execSql(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name) values ('100002','二号客户')"));
+        line("jxc_xssp", kOrder, 10);
+        dm.execSql(QStringLiteral("update jxc_xssp set ls_dzl=0.9,ls_tax=13,ls_taxdj=11.3,ls_bz='急' where gl_djh=?"), {kOrder});
+        line("jxc_xssp", kOrder, 5);
+        dm.execSql(QStringLiteral("update jxc_xssp set g_sn=? where id=(select max(id) from jxc_xssp)"), {kMask});
+        DocHeader h = header(kOrder, 100);
+        h.note = QStringLiteral("订单备注");
+        h.trade.settleMode = 1;
+        saveDocument(dm, s, salesOrderKind(), salesOrderRules(), h);
+        dm.execSql(QStringLiteral("update jxc_xssp set ls_cksl=case when g_sn=? then 4 else 5 end where gl_djh=?"),
+                   {kSyringe, kOrder});
+        syringeLine = value("select id from jxc_xssp where gl_djh=? and g_sn=?", {kOrder, kSyringe}).toLongLong();
+        line("jxc_xssp", second, 3);
+        DocHeader h2 = header(second, 30);
+        h2.party = QStringLiteral("100002");
+        saveDocument(dm, s, salesOrderKind(), salesOrderRules(), h2);
+        otherLine = value("select id from jxc_xssp where gl_djh=?", {second}).toLongLong();
+        line("jxc_lsxssp", sale, 1);
+    }
+    TakeOverSale target() const { return {sale, kToday, s.curOperatorName}; }
+    QString saleLines(const char* columns)
+    {
+        return value(QStringLiteral("select group_concat(%1,';') from (select * from jxc_lsxssp where a_name='admin' "
+                                    "order by id) x")
+                         .arg(QString::fromLatin1(columns))
+                         .toUtf8()
+                         .constData());
+    }
+    QStringList listed(const Query& q, const char* field)
+    {
+        db::Dataset ds(QStringLiteral("rows"), dm.ADOConn);
+        ds.setSql(q.first, q.second);
+        ds.open();
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.fieldByName(QString::fromLatin1(field)).asString();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(SalesOrderTakeOver, AWholeOrderReplacesTheOperatorsLinesWithWhatIsStillToDeliverOrAsOrdered)
+{
+    struct Case {
+        const char* name;
+        bool asOrdered;
+        bool goodsIssue;
+        const char* lines;   // g_sn:ls_sl:ls_cksl
+    };
+    const Case cases[] = {
+        {"what is left", false, false, "10000001:6.0:6.0"},
+        {"as ordered", true, false, "10000001:10.0:10.0;10000002:5.0:5.0"},
+        {"issued later", false, true, "10000001:6.0:0.0"},
+    };
+    for (const Case& c : cases) {
+        TakeOver o;
+        o.s.goodsIssueEnabled = c.goodsIssue;
+        const TakenOrder t = takeOverOrder(o.dm, o.s, o.target(), kOrder, c.asOrdered);
+        EXPECT_EQ(t.number, o.sale) << c.name;
+        EXPECT_EQ(o.saleLines("g_sn||':'||ls_sl||':'||ls_cksl"), QString::fromLatin1(c.lines)) << c.name;
+    }
+
+    TakeOver o;
+    const TakenOrder t = takeOverOrder(o.dm, o.s, o.target(), kOrder, false);
+    // Price, discount and tax kept; the amounts are those of 6, unrounded; the link kept.
+    EXPECT_EQ(o.saleLines("ls_dj||'|'||ls_dzl||'|'||ls_tax||'|'||ls_je||'|'||ls_taxje||'|'||ls_zje||'|'||ls_bz||'|'||"
+                          "gl_djh2||'|'||(id3=" + QByteArray::number(o.syringeLine) + ")"),
+              QStringLiteral("10.0|0.9|13.0|54.0|7.02|61.02|急|XD22082810001|1"));
+    EXPECT_EQ(t.header.party, kCustomer);
+    EXPECT_EQ(t.header.note, QStringLiteral("订单备注"));
+    EXPECT_EQ(t.header.trade.settleMode, 1);
+    EXPECT_EQ(t.header.trade.accountName, QStringLiteral("现金"));
+    EXPECT_EQ(t.header.trade.handler, QStringLiteral("100001"));
+
+    // Saving the sale marks the order as taken over.
+    DocHeader h = o.header(o.sale, 61.02);
+    h.lineCount = 1;
+    o.s.approveOnSave = false;
+    saveDocument(o.dm, o.s, saleKind(), saleRules(), h);
+    EXPECT_EQ(o.value("select ls_qk from jxc_xsd where gl_djh=?", {kOrder}), QStringLiteral("True"));
+    EXPECT_EQ(o.value("select ls_qk from jxc_xsd where gl_djh=?", {o.second}), QStringLiteral("False"));
+}
+
+TEST(SalesOrderTakeOver, DeliveredOrdersAreListedOnlyWhenAskedForAndChosenLinesJoinOneSaleForTheFirstCustomer)
+{
+    TakeOver o;
+    OrderTakeOverSearch search{QDate(2022, 8, 1), QDate(2022, 8, 28), {}, false};
+    EXPECT_EQ(o.listed(takeOverOrdersQuery(search), "gl_djh"), (QStringList{o.second, kOrder}));
+    o.dm.execSql(QStringLiteral("update jxc_xssp set ls_cksl=ls_sl,ls_dhbz=1 where gl_djh=?"), {kOrder});
+    EXPECT_EQ(o.listed(takeOverOrdersQuery(search), "gl_djh"), QStringList{o.second});
+    EXPECT_EQ(o.listed(takeOverLinesQuery(search), "gl_djh"), QStringList{o.second});
+    search.finished = true;
+    EXPECT_EQ(o.listed(takeOverOrdersQuery(search), "gl_djh"), (QStringList{o.second, kOrder}));
+    search.key = QStringLiteral("二号");
+    EXPECT_EQ(o.listed(takeOverOrdersQuery(search), "gl_djh"), QStringList{o.second});
+
+    // A fully delivered line comes over only as ordered; the header is the first line's order.
+    TakenOrder t = takeOverOrderLines(o.dm, o.s, o.target(), {o.otherLine, o.syringeLine}, false);
+    EXPECT_EQ(t.header.party, QStringLiteral("100002"));
+    EXPECT_EQ(t.partyName, QStringLiteral("二号客户"));
+    EXPECT_EQ(o.saleLines("coalesce(gl_djh2,'')||':'||ls_sl"), QStringLiteral(":1.0;XD22082810002:3.0"))
+        << "the operator's line stays, the delivered line adds nothing";
+    takeOverOrderLines(o.dm, o.s, o.target(), {o.syringeLine}, true);
+    EXPECT_EQ(o.saleLines("coalesce(gl_djh2,'')||':'||ls_sl"), QStringLiteral(":1.0;XD22082810002:3.0;XD22082810001:10.0"));
+
+    // Another operator has lines under the sale's number: the operator's move on, the other's stay.
+    o.dm.execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_sl) values (?,?,'other',2)"), {o.sale, kSyringe});
+    t = takeOverOrder(o.dm, o.s, o.target(), o.second, false);
+    EXPECT_NE(t.number, o.sale);
+    EXPECT_EQ(o.value("select group_concat(a_name,';') from jxc_lsxssp where gl_djh=?", {o.sale}), QStringLiteral("other"));
+    EXPECT_EQ(o.value("select group_concat(ls_sl,';') from jxc_lsxssp where gl_djh=?", {t.number}), QStringLiteral("3.0"));
+}
+
+TEST(SalesOrder, ABarcodeAddsOneLineWithoutStockCheckOrMergingAndAnExpiredBatchOnlyAsks)
+{
+    Orders o;
+    o.s.mergeSameBarcode = true;
+    o.s.forbidExpiredSale = true;
+    o.dm.execSql(QStringLiteral("update jxc_tkc set t_yxq='2022-07'"));
+    o.dm.execSql(QStringLiteral("update jxc_kcsp set kc_sl=0.5"));
+    ScanRequest r{kOrder, kToday, kBoxBarcode, o.s.curOperatorName, false, kWarehouse, kCustomer};
+    ScriptedQuestions ask;
+    ask.answers = {false};
+    ScanOutcome out = salesOrderRules().scan(o.dm, o.s, r, ask);
+    EXPECT_EQ(ask.shown, QStringList{QString::fromUtf16(kExpiredQuestion)});
+    EXPECT_EQ(out.lineId, 0);
+    ask.shown.clear();
+    for (int i = 0; i < 2; ++i)
+        out = salesOrderRules().scan(o.dm, o.s, r, ask);
+    EXPECT_EQ(ask.shown, (QStringList{QString::fromUtf16(kExpiredQuestion), QString::fromUtf16(kExpiredQuestion)}));
+    EXPECT_EQ(o.value("select group_concat(dw_name||':'||ls_sl||':'||g_zhxs||':'||ls_dj||':'||coalesce(g_tmbz,'-'),';') "
+                      "from jxc_xssp"),
+              QStringLiteral("盒:1.0:12.0:110.0:-;盒:1.0:12.0:110.0:-"));
+    EXPECT_EQ(o.value("select count(*) from jxc_lsxssp"), QStringLiteral("0"));
+    r.noRepeat = true;
+    ask.shown.clear();
+    out = salesOrderRules().scan(o.dm, o.s, r, ask);
+    EXPECT_EQ(out.refusal, QString::fromUtf16(kAlreadyAdded));
+
+    // The unit's level price for a customer of level 1002, its preset price for level 1000.
+    o.s.gradeWholesalePrices = true;
+    o.dm.execSql(QStringLiteral("update jxc_goodsdw set g_sj=60,g_sj2=55"));
+    o.dm.execSql(QStringLiteral("update jxc_khxx set kt_sn='1002' where kh_sn=?"), {kCustomer});
+    EXPECT_EQ(levelUnitPrice(o.dm, o.s, kCustomer, kSyringe, QStringLiteral("盒")), 55);
+    o.dm.execSql(QStringLiteral("update jxc_khxx set kt_sn='1000' where kh_sn=?"), {kCustomer});
+    EXPECT_EQ(levelUnitPrice(o.dm, o.s, kCustomer, kSyringe, QStringLiteral("盒")), 60);
+}
+
+TEST(SalesOrder, ApprovalMovesAnotherOperatorsOrderUnderTheSameNumberToANumberOfItsOwn)
+{
+    Orders o;
+    o.s.approveOnSave = false;
+    o.line("jxc_xssp", kOrder, 10);
+    saveDocument(o.dm, o.s, salesOrderKind(), salesOrderRules(), o.header(kOrder, 100));
+    // Another operator saved an order of 3 under the same number meanwhile.
+    o.dm.execSql(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,a_name,ls_status) values (?,?,?,?,'other',0)"),
+                 {kOrder, kCustomer, kWarehouse, kToday});
+    o.dm.execSql(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_sl) values (?,?,'other',3)"), {kOrder, kSyringe});
+    ASSERT_TRUE(approveSalesOrder(o.dm, o.s, kOrder));
+    EXPECT_EQ(o.value("select a_name||'|'||ls_status||'|'||(select group_concat(ls_sl,';') from jxc_xssp l "
+                      "where l.gl_djh=h.gl_djh) from jxc_xsd h where gl_djh=?",
+                      {kOrder}),
+              QStringLiteral("admin|1|10.0"));
+    EXPECT_EQ(o.value("select a_name||'|'||ls_status||'|'||(select group_concat(ls_sl,';') from jxc_xssp l "
+                      "where l.gl_djh=h.gl_djh) from jxc_xsd h where gl_djh<>?",
+                      {kOrder}),
+              QStringLiteral("other|0|3.0"));
 }

@@ -46,6 +46,7 @@ struct TradeLayout {
     StateFlag photosShown = nullptr;        // purchasePhotoEnabled
     bool freight = true;                    // freight and packing fee (with courierPrintEnabled)
     bool originalNo = true;                 // "原始单号：" (with useOriginalDocNo)
+    bool invoice = true;                    // invoice number and amount (with invoiceEnabled)
 };
 
 // The page of the pending documents.

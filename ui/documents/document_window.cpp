@@ -394,6 +394,9 @@ void DocumentWindow::connectControls()
     connect(cxTab_, &QTabWidget::currentChanged, this, [this](int) {
         if (cxTab_->currentWidget() == pending_)
             pending_->btnSearch2Click();
+        for (const auto& [page, search] : ownPages_)
+            if (cxTab_->currentWidget() == page)
+                search();
     });
 }
 
@@ -1049,6 +1052,9 @@ bool DocumentWindow::FormKeyDown(int key)
             show_Add_Form();
         else if (cxTab_->currentWidget() == pending_)
             pending_->btnSearch2Click();
+        for (const auto& [page, search] : ownPages_)
+            if (cxTab_->currentWidget() == page)
+                search();
         return true;
     case Qt::Key_F9:
         newGoodsClick();
@@ -1194,6 +1200,12 @@ void DocumentWindow::takeOver(const TakenOver& doc)
     // After the lines, which set the due amount from their total.
     if (trade_)
         trade_->takeOver(doc.trade);
+}
+
+void DocumentWindow::addPage(QWidget* page, const QString& caption, std::function<void()> search)
+{
+    ownPages_.emplace_back(page, std::move(search));
+    cxTab_->addTab(page, caption);
 }
 
 void DocumentWindow::reloadEntryLines(const QString& number)

@@ -162,6 +162,10 @@ public:
     // remark and the trade values. A warehouse or handler not listed is left unchosen.
     void applyHeader(const common::documents::DocHeader& header, const QString& partyName);
 
+    // A page of the kind's own after the pending page (an order's query): F2 and showing it run
+    // its search.
+    void addPage(QWidget* page, const QString& caption, std::function<void()> search);
+
     void reject() override;
 
 protected:
@@ -255,6 +259,7 @@ private:
     bool continuousPrint_ = false;   // set while the pending page prints every listed document
     bool saving_ = false;
     bool settingDate_ = false;
+    std::vector<std::pair<QWidget*, std::function<void()>>> ownPages_;
 };
 
 }  // namespace ui

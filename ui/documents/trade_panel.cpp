@@ -220,7 +220,12 @@ void TradePanel::setValue(const TradeHeader& h)
     tsfje_->setValue(h.paid);
     tfpno_->setText(h.invoiceNo);
     tfpje_->setValue(h.invoiceAmount);
-    if (comYhzh_->count() > 0)
+    if (h.settleMode >= 0 && h.settleMode < comJsfs_->count())
+        comJsfs_->setCurrentIndex(h.settleMode);
+    // The header's account by its name, unchosen when not listed; without one the first.
+    if (!h.accountName.isEmpty())
+        comYhzh_->setCurrentIndex(comYhzh_->findText(h.accountName));
+    else if (comYhzh_->count() > 0)
         comYhzh_->setCurrentIndex(0);
 }
 
@@ -303,7 +308,7 @@ void TradePanel::apply(bool canSee)
     tbzf_->parentWidget()->setVisible(freight);
     chkYf_->setVisible(freight);
     chkYf_->setChecked(state_.freightPayerDefault == 0);
-    const bool invoice = state_.invoiceEnabled;
+    const bool invoice = layout_.invoice && state_.invoiceEnabled;
     tfpno_->parentWidget()->setVisible(invoice);
     tfpje_->parentWidget()->setVisible(invoice);
     const bool contract = state_.contractEnabled && dialogs_.contract;

@@ -37,8 +37,9 @@ public:
     QFrame* accountPanel() const { return accountPanel_; }
 
     common::documents::TradeHeader value() const;
-    // A document's values taken over (a whole return): handler (unchosen when not listed),
-    // due and paid amounts, invoice; the account goes back to the first.
+    // A document's values taken over (an order into a sale): handler (unchosen when not listed),
+    // due and paid amounts, invoice, settlement, and the account by its name (the first
+    // without one).
     void setValue(const common::documents::TradeHeader& header);
     bool hasHandler() const;
     QString handlerName() const;
