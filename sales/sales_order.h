@@ -32,11 +32,8 @@ public:
 
 const SalesOrderRules& salesOrderRules();
 
-// Approves the order of that number in one transaction: its first header row is marked with a
-// conditional update and other pending rows of the number go. At its first approval every line
-// starts with nothing delivered (`id2` its own id); approved again after a cancellation, a line
-// keeps what the approved sales that took it over delivered. False when it was approved
-// already (only stray pending copies of the number go then) or is not there.
+// Approves the order of that number (common::documents::approveOrder): the lines start
+// their delivery tracking, or keep what approved sales delivered when approved again.
 bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 
 // "取消审核" of the order query: pending again, its lines keep their delivered quantities.

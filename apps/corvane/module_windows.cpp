@@ -29,6 +29,7 @@
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/purchase_query_window.h"
+#include "purchasing/windows/order_window.h"
 #include "purchasing/windows/receipt_window.h"
 #include "purchasing/windows/return_window.h"
 #include "report/windows/printer_output.h"
@@ -201,6 +202,25 @@ std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
         masterdata::modifySupplierFromPanel(dm, state, window);
     };
     setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// The purchase order; F9 creates a product and opens the line dialog for it.
+std::unique_ptr<QDialog> purchaseOrder(const WindowContext& c)
+{
+    auto w = std::make_unique<purchasing::TF_Cgd>(c.dm, c.state, c.parent);
+    w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
+    };
+    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        return masterdata::addSupplierFromPanel(dm, state, window);
+    };
+    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
+    setStaffAndRemarkDialogs(c, *w);
+    // Orders offer no remark phrases.
+    w->dialogs.pickRemark = nullptr;
     return w;
 }
 
@@ -384,7 +404,7 @@ const WindowClass kClasses[] = {
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
     {u"TF_Cgth", u"采购退货", K, purchaseReturn},
-    {u"TF_Cgd", u"采购订单", K, {}},
+    {u"TF_Cgd", u"采购订单", K, purchaseOrder},
     {u"TF_Cgrk", u"验收入库", K, {}},
     {u"TF_Jthcx", u"进退货查询", K, purchaseBrowser},
     // sales
