@@ -87,11 +87,6 @@ bool PurchaseOrderRules::paidFollowsDue(const common::RunState& s) const
     return s.purchasePaidDefault == 0;
 }
 
-bool PurchaseOrderRules::printsOnSave(const common::RunState& s) const
-{
-    return s.printSalesOnSave;
-}
-
 ScanOutcome PurchaseOrderRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                      Questions&) const
 {
@@ -101,20 +96,6 @@ ScanOutcome PurchaseOrderRules::scan(db::TF_DataModule& dm, const common::RunSta
     if (r.barcode.isEmpty())
         return {{}, false, r.number, 0};
     return purchaseScanOutcome(scanPurchaseBarcode(dm, state, r, kCD, false, false));
-}
-
-QString PurchaseOrderRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
-{
-    approvePurchaseOrder(dm, state, doc.number);
-    return {};
-}
-
-ApprovalOutcome PurchaseOrderRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
-                                                const ApprovalValues&) const
-{
-    // An order has no approval dialog: it is approved as it was saved.
-    const bool approved = approvePurchaseOrder(dm, state, doc.number);
-    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
 }
 
 const PurchaseOrderRules& purchaseOrderRules()

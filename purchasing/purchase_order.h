@@ -11,24 +11,17 @@ namespace purchasing {
 
 const common::documents::DocKind& purchaseOrderKind();
 
-class PurchaseOrderRules : public common::documents::DocumentRules {
+class PurchaseOrderRules : public common::documents::OrderRules {
 public:
+    PurchaseOrderRules() : OrderRules(common::documents::kPurchaseOrders) {}
     common::documents::ColumnValues headerValues(const common::RunState& state,
                                                  const common::documents::DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
-    // Orders print on save with the sales documents' setting.
-    bool printsOnSave(const common::RunState& state) const override;
     bool movedQtyFollowsQty(const common::RunState&) const override { return false; }
-    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
     // Every scan is a line of its own: an order never merges a repeated barcode.
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
-    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
-    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
-                                                   const common::documents::DocRef& doc,
-                                                   const common::documents::ApprovalValues& values) const override;
 };
 
 const PurchaseOrderRules& purchaseOrderRules();

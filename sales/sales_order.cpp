@@ -1,10 +1,7 @@
 #include "sales/sales_order.h"
 
 #include "common/documents/orders.h"
-#include "common/rights.h"
 #include "common/run_state.h"
-#include "db/data_module.h"
-#include "db/search.h"
 #include "sales/texts.h"
 
 namespace sales {
@@ -86,25 +83,6 @@ ColumnValues SalesOrderRules::headerValues(const common::RunState& s, const DocH
 bool SalesOrderRules::paidFollowsDue(const common::RunState& s) const
 {
     return s.salePaidDefault == 0;
-}
-
-bool SalesOrderRules::printsOnSave(const common::RunState& s) const
-{
-    return s.printSalesOnSave;
-}
-
-QString SalesOrderRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
-{
-    approveSalesOrder(dm, state, doc.number);
-    return {};
-}
-
-ApprovalOutcome SalesOrderRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
-                                             const ApprovalValues&) const
-{
-    // An order has no approval dialog: it is approved as it was saved.
-    const bool approved = approveSalesOrder(dm, state, doc.number);
-    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
 }
 
 const SalesOrderRules& salesOrderRules()

@@ -3,7 +3,7 @@
 // no stock and no money; approving it only marks it and starts the delivery tracking of its
 // lines, which the sales that take the lines over raise when they are posted.
 
-#include "common/documents/document_rules.h"
+#include "common/documents/orders.h"
 
 #include <QDate>
 
@@ -16,17 +16,11 @@ using common::documents::Query;
 
 const DocKind& salesOrderKind();
 
-class SalesOrderRules : public common::documents::DocumentRules {
+class SalesOrderRules : public common::documents::OrderRules {
 public:
+    SalesOrderRules() : OrderRules(common::documents::kSalesOrders) {}
     ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
-    bool printsOnSave(const common::RunState& state) const override;
-    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool approves() const override { return true; }
-    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
-    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
-                                                   const common::documents::DocRef& doc,
-                                                   const common::documents::ApprovalValues& values) const override;
     QString discountColumn(const DocKind&) const override { return {}; }
 };
 

@@ -188,38 +188,35 @@ std::unique_ptr<QDialog> lossesAndOverflows(const WindowContext& c)
     return w;
 }
 
-// The purchase receipt; F9 creates a product and opens the line dialog for it.
+// F9 of the purchase windows creates a product and opens the line dialog for it; the supplier
+// panel adds and changes suppliers.
+void setPurchaseEntryDialogs(const WindowContext& c, ui::DocumentWindow& w)
+{
+    w.dialogs.newGoods = [&dm = c.dm, &state = c.state, window = &w] {
+        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
+    };
+    w.dialogs.addParty = [&dm = c.dm, &state = c.state, window = &w] {
+        return masterdata::addSupplierFromPanel(dm, state, window);
+    };
+    w.dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = &w] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
+    setStaffAndRemarkDialogs(c, w);
+}
+
+// The purchase receipt.
 std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Cgjh>(c.dm, c.state, c.parent);
-    w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
-    };
-    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addSupplierFromPanel(dm, state, window);
-    };
-    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
-        masterdata::modifySupplierFromPanel(dm, state, window);
-    };
-    setStaffAndRemarkDialogs(c, *w);
+    setPurchaseEntryDialogs(c, *w);
     return w;
 }
 
-// The purchase order; F9 creates a product and opens the line dialog for it.
+// The purchase order, which offers no remark phrases.
 std::unique_ptr<QDialog> purchaseOrder(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Cgd>(c.dm, c.state, c.parent);
-    w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
-    };
-    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addSupplierFromPanel(dm, state, window);
-    };
-    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
-        masterdata::modifySupplierFromPanel(dm, state, window);
-    };
-    setStaffAndRemarkDialogs(c, *w);
-    // Orders offer no remark phrases.
+    setPurchaseEntryDialogs(c, *w);
     w->dialogs.pickRemark = nullptr;
     return w;
 }

@@ -77,6 +77,24 @@ bool approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTrack
     return true;
 }
 
+bool OrderRules::printsOnSave(const RunState& s) const
+{
+    return s.printSalesOnSave;
+}
+
+QString OrderRules::approve(db::TF_DataModule& dm, RunState& state, const DocRef& doc) const
+{
+    approveOrder(dm, state, orders_, doc.number);
+    return {};
+}
+
+ApprovalOutcome OrderRules::approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
+                                        const ApprovalValues&) const
+{
+    const bool approved = approveOrder(dm, state, orders_, doc.number);
+    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
+}
+
 bool cancelOrderApproval(db::TF_DataModule& dm, const OrderTracking& o, const QString& number)
 {
     dm.execSql(expand("update {oh} set {ostatus}=0,{ochecker}='',{ocheck}='' where {onum}=? and {ostatus}=1", o), {number});

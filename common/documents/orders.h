@@ -29,6 +29,22 @@ inline constexpr OrderTracking kSalesOrders{&kXD, &kXS, "ls_dhbz"};
 // when it was approved already or is not there.
 bool approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTracking& orders, const QString& number);
 
+// The rules both order kinds share: no cell editing, printed on save with the sales documents'
+// setting, approved as saved (no approval dialog) by approveOrder.
+class OrderRules : public DocumentRules {
+public:
+    explicit OrderRules(const OrderTracking& orders) : orders_(orders) {}
+    bool printsOnSave(const RunState& state) const override;
+    bool cellEditable(const RunState&, CellField) const override { return false; }
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, RunState& state, const DocRef& doc) const override;
+    ApprovalOutcome approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
+                                const ApprovalValues& values) const override;
+
+private:
+    const OrderTracking& orders_;
+};
+
 // "取消审核": pending again; its lines keep their filled quantities and links. False when it was
 // not approved.
 bool cancelOrderApproval(db::TF_DataModule& dm, const OrderTracking& orders, const QString& number);

@@ -12,7 +12,9 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,5 +148,42 @@ TEST(OrderWindow, AnOrderTakenIntoTheReceiptIsSavedWithItsLinks)
     EXPECT_EQ(sql(f.dm, "select j_qk from jxc_cgd where gl_djh=?", {order}), QStringLiteral("True"));
     EXPECT_EQ(sql(f.dm, "select gl_djh2||'|'||jh_sl||'|'||(id3=(select id2 from jxc_cgsp)) from jxc_jhsp"),
               order + QStringLiteral("|10.0|1"));
+    w.reject();
+}
+
+TEST(OrderWindow, TheLineDialogOpensAScannedLineAtTodayAndAsksAboutABatchOfAnotherExpiry)
+{
+    Fixture f;
+    f.state.expiryToDay = true;
+    f.dm.execSql(QStringLiteral("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_sl) values (?,'100001','B1','2025-06',3)"),
+                 {kSyringe});
+    TF_Cgd w(f.dm, f.state);
+    w.show();
+    scanBarcode(w, kSyringeBarcode);
+    ASSERT_EQ(w.lines().recordCount(), 1);
+    bool ran = false;
+    QTimer::singleShot(0, &w, [&w, &f, &ran] {
+        auto* d = w.findChild<TF_Cgd_Sele*>();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("商品信息(采购订单)"));
+        EXPECT_FALSE(d->chkYxq->isChecked()) << "the placeholder expiry opens at today";
+        EXPECT_EQ(d->dateYxq->date(), QDate(2022, 8, 28));
+        d->tph->setText(QStringLiteral("B1"));
+        d->dateYxq->setDate(QDate(2025, 6, 30));
+        f.messages.answers = {Button::No};
+        d->btnOKClick();
+        EXPECT_TRUE(f.messages.lastText().startsWith(QStringLiteral("该批号商品的有效期不同于以往批次，请检查！")));
+        EXPECT_TRUE(d->isVisible()) << "No keeps the dialog open";
+        EXPECT_EQ(sql(f.dm, "select t_yxq from jxc_cgsp"), QStringLiteral("0000-00"));
+        f.messages.answers = {Button::Yes};
+        d->btnOKClick();
+        EXPECT_FALSE(d->isVisible());
+        if (d->isVisible())
+            d->reject();
+    });
+    w.btnModiClick();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(sql(f.dm, "select t_ph||'|'||t_yxq from jxc_cgsp"), QStringLiteral("B1|2025-06-30"));
     w.reject();
 }

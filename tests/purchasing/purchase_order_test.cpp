@@ -316,3 +316,26 @@ TEST(PurchaseOrder, TheHeaderEditKeepsTheNumberUnlessTheDateChanges)
                       moved),
               QStringLiteral("2022-08-20|改期|1"));
 }
+
+TEST(PurchaseOrder, SettledByThePaymentWithTheDifferenceSpreadTheOrderIsWorthWhatWasPaid)
+{
+    struct Case {
+        int settleMode;
+        int settleDiffMode;
+        const char* stored;   // j_yfje|j_sfje|j_jsfs|gl_djh2
+    };
+    const Case cases[] = {{0, 0, "90.0|90.0|0|P-7"}, {0, 1, "100.0|90.0|0|P-7"}, {1, 0, "100.0|90.0|1|P-7"}};
+    for (const Case& c : cases) {
+        Orders o;
+        o.state.settleDiffMode = c.settleDiffMode;
+        o.orderLine(kOrder, 5);
+        DocHeader h = o.header(kOrder, 100);
+        h.trade.paid = 90;
+        h.trade.settleMode = c.settleMode;
+        h.trade.originalNo = QStringLiteral(" P-7 ");
+        saveDocument(o.dm, o.state, purchaseOrderKind(), purchaseOrderRules(), h);
+        EXPECT_EQ(o.value("select j_yfje||'|'||j_sfje||'|'||j_jsfs||'|'||gl_djh2 from jxc_cgd where gl_djh=?", kOrder),
+                  QString::fromLatin1(c.stored))
+            << c.settleMode << ' ' << c.settleDiffMode;
+    }
+}
