@@ -18,6 +18,16 @@ bool isReturn(const DocStorage& kind)
     return &kind == &kCT;
 }
 
+bool isOrder(const DocStorage& kind)
+{
+    return &kind == &kCD;
+}
+
+bool isReceipt(const DocStorage& kind)
+{
+    return &kind == &kCJ;
+}
+
 db::Value amount(double v)
 {
     return db::Value(db::roundTo(v, 8));
@@ -65,9 +75,14 @@ QString applyHeaderChange(db::TF_DataModule& dm, const common::RunState& s, cons
         return old;
     const QString number = applyDateChange(dm, s, kind, c.dated);
     const QString p = name(kind.columnPrefix);
-    db::Params values{c.supplier, c.warehouse, c.handler, c.invoiceNo.trimmed(), amount(c.invoiceAmount)};
-    QString sql = QStringLiteral("update %1 set ghs_sn=?, ck_sn=?, u_sn=?, %2fpno=?, %2fpje=?").arg(name(kind.headerTable), p);
-    if (!isReturn(kind)) {
+    db::Params values{c.supplier, c.warehouse, c.handler};
+    QString sql = QStringLiteral("update %1 set ghs_sn=?, ck_sn=?, u_sn=?").arg(name(kind.headerTable));
+    // An order carries no invoice and no freight.
+    if (!isOrder(kind)) {
+        sql += QStringLiteral(", %1fpno=?, %1fpje=?").arg(p);
+        values.insert(values.end(), {c.invoiceNo.trimmed(), amount(c.invoiceAmount)});
+    }
+    if (isReceipt(kind)) {
         QString payer;
         if (c.freight > 0 || c.packing > 0)
             payer = c.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
@@ -86,7 +101,7 @@ QString applyHeaderChange(db::TF_DataModule& dm, const common::RunState& s, cons
             common::linkContract(dm, contract, c.supplier, number);
     }
     tx.commit();
-    if (number != old && !isReturn(kind) && s.purchasePhotoEnabled)
+    if (number != old && isReceipt(kind) && s.purchasePhotoEnabled)
         movePhotos(dm.programFolder(), old, number);
     return number;
 }

@@ -157,7 +157,11 @@ bool ReceiptRules::printsOnSave(const common::RunState& s) const
 ScanOutcome ReceiptRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                common::documents::Questions&) const
 {
-    const ScanResult result = scanReceiptBarcode(dm, state, request);
+    return purchaseScanOutcome(scanReceiptBarcode(dm, state, request));
+}
+
+ScanOutcome purchaseScanOutcome(const ScanResult& result)
+{
     ScanOutcome out;
     out.number = result.number;
     out.lineId = result.lineId;
@@ -229,7 +233,12 @@ double purchasePrice(db::TF_DataModule& dm, const common::RunState& s, const QSt
 
 ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r)
 {
-    const common::documents::DocStorage& kind = common::documents::kCJ;
+    return scanPurchaseBarcode(dm, s, r, common::documents::kCJ, true, receiptGoodsMoveAtApproval(s));
+}
+
+ScanResult scanPurchaseBarcode(db::TF_DataModule& dm, const common::RunState& s, const ScanRequest& r,
+                               const common::documents::DocStorage& kind, bool merges, bool follows)
+{
     LineRepository lines(dm, kind);
     ScanResult out;
     out.number = r.number;
@@ -258,13 +267,12 @@ ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& s, 
         }
     }
     price = db::roundTo(price, s.amountDecimals);
-    const bool follows = receiptGoodsMoveAtApproval(s);
     const std::optional<int> totals = s.roundTotals ? std::optional<int>(s.totalDecimals) : std::nullopt;
 
     db::Transaction tx(dm.ADOConn);
     out.number = ensureFreeBeforeAdd(dm, kind, r.number, r.date, r.operatorName);
     const std::optional<std::int64_t> same =
-        s.mergeSameBarcode ? lines.operatorLine(out.number, r.operatorName, goods, r.barcode) : std::nullopt;
+        merges && s.mergeSameBarcode ? lines.operatorLine(out.number, r.operatorName, goods, r.barcode) : std::nullopt;
     if (same) {
         lines.writeMoney(*same, addOneUnit(lines.money(*same), factor, totals, follows));
         out.lineId = *same;

@@ -69,6 +69,13 @@ inline constexpr char16_t kBarcodeNotFound[] = u"没有找到与该条码匹配�
 inline constexpr char16_t kAlreadyAdded[] = u"该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！";
 
 ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request);
+// The barcode box of the purchase kinds: a line of one unit at the default purchase price under
+// the document's number, settled before the line is written. A repeated barcode adds to its
+// line only where the kind `merges` and mergeSameBarcode is on.
+ScanResult scanPurchaseBarcode(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
+                               const common::documents::DocStorage& kind, bool merges, bool movedFollowsQty);
+// What the window shows of a scan: the refusal texts of the purchase kinds.
+common::documents::ScanOutcome purchaseScanOutcome(const ScanResult& result);
 
 // The product of a barcode: the product's own, then (with auxiliary units on) a unit's, then
 // an extra barcode's; "" when none.

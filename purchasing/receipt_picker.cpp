@@ -15,18 +15,19 @@ namespace {
 constexpr char16_t kListColumns[] =
     u"%1g_sn,%1g_name,%1dw_name,%1gg_name,%1g_jj,%2 as kc_sl,%1g_sccs,%1color_name,%1g_jm,%1g_sptm,%1g_tym";
 
-// Goods that occur on approved receipts of the supplier (into the warehouse, when given).
-QString suppliersGoods(const QString& supplier, const QString& warehouse)
+}  // namespace
+
+// Goods that occur on approved documents of the supplier (into the warehouse, when given).
+QString ReceiptPickerVariant::suppliersGoods(const QString& supplier, const QString& warehouse) const
 {
-    QString sql = QStringLiteral("a.g_sn in (select c.g_sn from jxc_jhsp c join jxc_jhd d on d.j_sn=c.j_sn "
-                                 "where d.j_status=1 and d.ghs_sn=%1")
-                      .arg(supplier);
+    const DocStorage& d = supplierDocuments_;
+    QString sql = QStringLiteral("a.g_sn in (select c.g_sn from %1 c join %2 d on d.%3=c.%3 "
+                                 "where d.%4=1 and d.ghs_sn=%5")
+                      .arg(name(d.lineTable), name(d.headerTable), name(d.number), name(d.status), supplier);
     if (!warehouse.isEmpty())
         sql += QStringLiteral(" and d.ck_sn=") + warehouse;
     return sql + u')';
 }
-
-}  // namespace
 
 std::vector<FilterBox> ReceiptPickerVariant::filterBoxes(const common::RunState& s) const
 {
@@ -178,6 +179,25 @@ TransferTarget ReceiptPickerVariant::transfer(const common::RunState& s) const
 const ReceiptPickerVariant& receiptPickerVariant()
 {
     static const ReceiptPickerVariant variant;
+    return variant;
+}
+
+TransferTarget OrderPickerVariant::transfer(const common::RunState& s) const
+{
+    TransferTarget t = ReceiptPickerVariant::transfer(s);
+    t.kind = &kCD;
+    for (LineMapping& m : t.columns) {
+        if (m.lineColumn == u"j_sn")
+            m.lineColumn = name(kCD.number);
+        else if (m.lineColumn == u"jh_rksl")
+            m.scratchExpression = QStringLiteral("ts_sl");
+    }
+    return t;
+}
+
+const OrderPickerVariant& orderPickerVariant()
+{
+    static const OrderPickerVariant variant;
     return variant;
 }
 

@@ -3,7 +3,7 @@
 // no stock and no money; approving it only marks it and starts the delivery tracking of its
 // lines, which the sales that take the lines over raise when they are posted.
 
-#include "common/documents/document_rules.h"
+#include "common/documents/orders.h"
 
 #include <QDate>
 
@@ -16,32 +16,23 @@ using common::documents::Query;
 
 const DocKind& salesOrderKind();
 
-class SalesOrderRules : public common::documents::DocumentRules {
+class SalesOrderRules : public common::documents::OrderRules {
 public:
+    SalesOrderRules() : OrderRules(common::documents::kSalesOrders) {}
     ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
-    bool printsOnSave(const common::RunState& state) const override;
-    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
-    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
-    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
-                                                   const common::documents::DocRef& doc,
-                                                   const common::documents::ApprovalValues& values) const override;
     QString discountColumn(const DocKind&) const override { return {}; }
 };
 
 const SalesOrderRules& salesOrderRules();
 
-// Approves the order of that number in one transaction: other operators' orders saved under
-// the number move to numbers of their own with their lines (the pending one `headerId` names,
-// or the earliest, keeps it), the first header row is marked with a conditional update and
-// the operator's other pending rows of the number go. At its first approval every line
-// starts with nothing delivered (`id2` its own id); approved again after a cancellation, a line
-// keeps what the approved sales that took it over delivered. False when it was approved
-// already (only stray pending copies of the number go then) or is not there.
+// Approves the order of that number (common::documents::approveOrder): the lines start
+// their delivery tracking, or keep what approved sales delivered when approved again.
+// Another operator's order under the number moves to one of its own; the pending one
+// `headerId` names (or the earliest) keeps it.
 bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                        std::int64_t headerId = 0);
 

@@ -30,6 +30,7 @@
 #include "posting/gift_instalments.h"
 #include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/purchase_query_window.h"
+#include "purchasing/windows/order_window.h"
 #include "purchasing/windows/receipt_window.h"
 #include "purchasing/windows/return_window.h"
 #include "report/windows/printer_output.h"
@@ -189,20 +190,36 @@ std::unique_ptr<QDialog> lossesAndOverflows(const WindowContext& c)
     return w;
 }
 
-// The purchase receipt; F9 creates a product and opens the line dialog for it.
+// F9 of the purchase windows creates a product and opens the line dialog for it; the supplier
+// panel adds and changes suppliers.
+void setPurchaseEntryDialogs(const WindowContext& c, ui::DocumentWindow& w)
+{
+    w.dialogs.newGoods = [&dm = c.dm, &state = c.state, window = &w] {
+        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
+    };
+    w.dialogs.addParty = [&dm = c.dm, &state = c.state, window = &w] {
+        return masterdata::addSupplierFromPanel(dm, state, window);
+    };
+    w.dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = &w] {
+        masterdata::modifySupplierFromPanel(dm, state, window);
+    };
+    setStaffAndRemarkDialogs(c, w);
+}
+
+// The purchase receipt.
 std::unique_ptr<QDialog> purchaseReceipt(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Cgjh>(c.dm, c.state, c.parent);
-    w->dialogs.newGoods = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addGoodsForPurchase(dm, state, masterdata::withGoodsDialogs(dm, state), window);
-    };
-    w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
-        return masterdata::addSupplierFromPanel(dm, state, window);
-    };
-    w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
-        masterdata::modifySupplierFromPanel(dm, state, window);
-    };
-    setStaffAndRemarkDialogs(c, *w);
+    setPurchaseEntryDialogs(c, *w);
+    return w;
+}
+
+// The purchase order, which offers no remark phrases.
+std::unique_ptr<QDialog> purchaseOrder(const WindowContext& c)
+{
+    auto w = std::make_unique<purchasing::TF_Cgd>(c.dm, c.state, c.parent);
+    setPurchaseEntryDialogs(c, *w);
+    w->dialogs.pickRemark = nullptr;
     return w;
 }
 
@@ -413,7 +430,7 @@ const WindowClass kClasses[] = {
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
     {u"TF_Cgth", u"采购退货", K, purchaseReturn},
-    {u"TF_Cgd", u"采购订单", K, {}},
+    {u"TF_Cgd", u"采购订单", K, purchaseOrder},
     {u"TF_Cgrk", u"验收入库", K, {}},
     {u"TF_Jthcx", u"进退货查询", K, purchaseBrowser},
     // sales

@@ -15,6 +15,7 @@ constexpr NumberedLines kNumberedLines[] = {
     {"XT", "jxc_xsthsp", "gl_djh"},  {"CF", "jxc_cfsp", "gl_djh"},  {"KB", "jxc_kbsp", "gl_djh"},
     {"BS", "jxc_bssp", "gl_djh"},    {"BY", "jxc_bysp", "gl_djh"},  {"DB", "jxc_dbsp", "gl_djh"},
     {"PD", "jxc_kcpdsp", "gl_djh"},  {"JH", "jxc_khjhsp", "gl_djh"},
+    {"CD", "jxc_cgsp", "gl_djh"},
 };
 
 bool numberInUse(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind, const QString& number)

@@ -38,10 +38,29 @@ struct DocContext {
     QString operatorName;
 };
 
+// The header fields a document takes from another it is made of (an order taken into a receipt
+// or a sale): the party, and warehouse, handler and account by the names the window lists them
+// under (one not listed is left unchosen), the remark and the settle mode. `whole`: the whole
+// document was taken, so its number becomes the original number and invoice, freight and
+// packing start empty.
+struct TakenHeader {
+    QString partyCode;
+    QString partyName;
+    QString warehouseName;
+    QString handlerName;
+    QString accountName;
+    QString note;
+    QString originalNo;
+    int settleMode = 0;
+    bool whole = false;
+};
+
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
     virtual DocContext context(DocTarget target) const = 0;
+    // The entry document takes these header fields; hosts without a header ignore them.
+    virtual void takeHeader(const TakenHeader&) {}
 };
 
 }  // namespace common::documents

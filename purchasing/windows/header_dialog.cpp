@@ -90,8 +90,12 @@ TF_ModiDateJh::TF_ModiDateJh(db::TF_DataModule& dm, common::RunState& state, con
     for (int i = 0; i < comUser->count(); ++i)
         if (ui::getComboCode(comUser, i) == field(QStringLiteral("u_sn")))
             comUser->setCurrentIndex(i);
-    tfpno->setText(field(headerColumn(kind, "fpno")));
-    tfpje->setValue(row.fieldByName(headerColumn(kind, "fpje")).asFloat());
+    // An order carries no invoice.
+    const bool invoice = state.invoiceEnabled && &kind != &kCD;
+    if (invoice) {
+        tfpno->setText(field(headerColumn(kind, "fpno")));
+        tfpje->setValue(row.fieldByName(headerColumn(kind, "fpje")).asFloat());
+    }
     if (receipt) {
         tyf->setValue(row.fieldByName(u"j_yf").asFloat());
         tbzf->setValue(row.fieldByName(u"j_bzf").asFloat());
@@ -110,15 +114,15 @@ TF_ModiDateJh::TF_ModiDateJh(db::TF_DataModule& dm, common::RunState& state, con
         insert("包装费：", tbzf);
         fields_->insertRow(at++, QString(), chkYf);
     }
-    if (state.invoiceEnabled) {
+    if (invoice) {
         insert("发票号码：", tfpno);
         insert("发票金额：", tfpje);
     }
     insert("经办人：", comUser);
     for (QWidget* w : std::initializer_list<QWidget*>{tyf, tbzf, chkYf})
         w->setVisible(freight);
-    tfpno->setVisible(state.invoiceEnabled);
-    tfpje->setVisible(state.invoiceEnabled);
+    tfpno->setVisible(invoice);
+    tfpje->setVisible(invoice);
     ui::applyFormFont(this, state.formFontSize);
 }
 

@@ -87,7 +87,16 @@ ui::LineDialogLayout receiptLineLayout()
 
 TF_Cgjh_Sele::TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host,
                            LineTarget target, QString goods, std::int64_t lineId, QWidget* parent)
-    : ui::LineDialog(dm, state, receiptLineLayout(), receiptKind().priceScope, parent),
+    : TF_Cgjh_Sele(dm, state, host, target, std::move(goods), lineId, PurchaseLineShape{.layout = receiptLineLayout()},
+                   parent)
+{
+}
+
+TF_Cgjh_Sele::TF_Cgjh_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host,
+                           LineTarget target, QString goods, std::int64_t lineId, PurchaseLineShape shape,
+                           QWidget* parent)
+    : ui::LineDialog(dm, state, shape.layout, receiptKind().priceScope, parent),
+      shape_(std::move(shape)),
       host_(host),
       target_(target),
       goods_(std::move(goods)),
@@ -112,7 +121,7 @@ void TF_Cgjh_Sele::FormActivate()
     shelfLifeMonths_ = g.shelfLifeMonths;
     form.setPrice(purchasePrice(dm_, state_, goods_, g.unit, true));
 
-    dm_.openQuery(history_, receiptHistorySql(state_), receiptHistoryParams(state_, goods_, doc_.partyCode));
+    dm_.openQuery(history_, shape_.historySql(state_), receiptHistoryParams(state_, goods_, doc_.partyCode));
     dm_.openQuery(quotes_, supplierQuotesSql(), {goods_, doc_.partyCode});
     const bool quotes = !quotes_.isEmpty();
     tabs->setTabVisible(1, quotes);
@@ -143,7 +152,7 @@ void TF_Cgjh_Sele::fillNew()
 
 void TF_Cgjh_Sele::fillFromLine()
 {
-    const DocStorage& table = linesOf(kCJ, target_);
+    const DocStorage& table = linesOf(*shape_.storage, target_);
     const LineRepository repo(dm_, table);
     const LineMoney m = repo.money(lineId_);
     form.setPrice(m.price);
@@ -154,7 +163,12 @@ void TF_Cgjh_Sele::fillFromLine()
     tph->setText(repo.text(lineId_, QStringLiteral("t_ph")));
     tmjph->setText(repo.text(lineId_, QStringLiteral("t_mjph")));
     tbz->setText(repo.text(lineId_, name(table.line.remark)));
-    setExpiry(repo.text(lineId_, QStringLiteral("t_yxq")));
+    const QString expiry = repo.text(lineId_, QStringLiteral("t_yxq"));
+    setExpiry(expiry);
+    if (shape_.placeholderShowsToday && expiry == u"0000-00") {
+        dateYxq->setDate(dm_.clock().today());
+        chkYxq->setChecked(false);
+    }
     tdate1->setText(repo.text(lineId_, QStringLiteral("t_scrq")));
     const QString unit = repo.text(lineId_, QStringLiteral("dw_name"));
     const int i = comDw->findText(unit);
@@ -196,7 +210,7 @@ void TF_Cgjh_Sele::quoteRowTaken(int row)
 
 ColumnValues TF_Cgjh_Sele::lineValues(const LineMoney& money) const
 {
-    const DocStorage& table = linesOf(kCJ, target_);
+    const DocStorage& table = linesOf(*shape_.storage, target_);
     const QString unit = comDw->currentText();
     ColumnValues v{
         {QStringLiteral("g_sn"), goods_},
@@ -221,11 +235,13 @@ void TF_Cgjh_Sele::btnOKClick()
         return;
     }
     try {
+        if (!confirmWrite(common::safeText(tph->text().trimmed()), expiryForWriting()))
+            return;
         const QString unit = comDw->currentText();
         const double factor = state_.multiUnitEnabled ? common::getUnitFactor(dm_, goods_, unit) : 1;
-        const LineMoney money = form.written(target_ == LineTarget::ScratchNew, factor, receiptGoodsMoveAtApproval(state_));
+        const LineMoney money = form.written(target_ == LineTarget::ScratchNew, factor, shape_.movedFollowsQty(state_));
         showForm();
-        written_ = writeLine(dm_, kCJ, target_, doc_, lineId_, lineValues(money));
+        written_ = writeLine(dm_, *shape_.storage, target_, doc_, lineId_, lineValues(money));
     } catch (const std::exception& e) {
         ui::showError(e, this);
         return;

@@ -10,6 +10,7 @@
 #include "db/data_module.h"
 #include "purchasing/receipt.h"
 #include "purchasing/windows/header_dialog.h"
+#include "purchasing/windows/order_lists.h"
 #include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/receipt_line_dialog.h"
 #include "ui/camera_source.h"
@@ -214,6 +215,12 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     dialogs.photos = [this](const QString& number) {
         TF_Cgjh_Pic photos(dm_, state_, number, ui::systemCamera(), this);
         photos.exec();
+    };
+    // "导入订单": approved orders' lines into the receipt being entered.
+    dialogs.importOrders = [this] {
+        TF_Cgjh_ImportDD dialog(dm_, state_, *this, this);
+        dialog.FormActivate();
+        dialog.exec();
     };
     // The entry page prints the receipt as it stands on screen, saved or not.
     dialogs.print = [this](const QString& number, ui::PrintMode mode) {

@@ -1228,4 +1228,13 @@ void DocumentWindow::applyHeader(const DocHeader& h, const QString& partyName)
         trade_->setValue(h.trade);
 }
 
+void DocumentWindow::takeHeader(const TakenHeader& h)
+{
+    setParty(h.partyCode, h.partyName);
+    comCk_->setCurrentIndex(comCk_->findText(h.warehouseName));
+    tnote_->setText(h.note);
+    if (trade_)
+        trade_->takeHeader(h);
+}
+
 }  // namespace ui

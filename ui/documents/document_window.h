@@ -161,6 +161,8 @@ public:
     // The header of a document taken over from another (a whole return): party, warehouse,
     // remark and the trade values. A warehouse or handler not listed is left unchosen.
     void applyHeader(const common::documents::DocHeader& header, const QString& partyName);
+    // An order's header taken over with its lines (the lines are reloaded by the caller).
+    void takeHeader(const common::documents::TakenHeader& header) override;
 
     // A page of the kind's own after the pending page (an order's query): F2 and showing it run
     // its search.

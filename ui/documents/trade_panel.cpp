@@ -345,6 +345,20 @@ void TradePanel::takeOver(const TradeHeader& v)
         comYhzh_->setCurrentIndex(0);
 }
 
+void TradePanel::takeHeader(const TakenHeader& h)
+{
+    comJsfs_->setCurrentIndex(h.settleMode >= 0 && h.settleMode < comJsfs_->count() ? h.settleMode : -1);
+    comUser_->setCurrentIndex(comUser_->findText(h.handlerName));
+    comYhzh_->setCurrentIndex(comYhzh_->findText(h.accountName));
+    if (!h.whole)
+        return;
+    tsn2_->setText(h.originalNo);
+    tfpno_->clear();
+    tfpje_->setValue(0);
+    tyf_->setValue(0);
+    tbzf_->setValue(0);
+}
+
 void TradePanel::roundPaid()
 {
     const double paid = tsfje_->value();

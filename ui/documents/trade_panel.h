@@ -59,6 +59,9 @@ public:
     // A document taken over from another (a whole return of a sale): its money, invoice and
     // handler (by code, left unselected when not listed); the account stays the first one.
     void takeOver(const common::documents::TradeHeader& values);
+    // An order's header taken over (DocumentHost::takeHeader): settle mode, handler and account,
+    // and with a whole order the original number, invoice, freight and packing.
+    void takeHeader(const common::documents::TakenHeader& header);
     // The paid amount as written at save (rounded when totals are).
     void roundPaid();
     // An amount collected elsewhere becomes the paid amount.

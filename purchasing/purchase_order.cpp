@@ -1,0 +1,146 @@
+#include "purchasing/purchase_order.h"
+
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "purchasing/receipt.h"
+#include "purchasing/texts.h"
+
+namespace purchasing {
+
+using namespace common::documents;
+
+namespace {
+
+DocKind makeOrderKind()
+{
+    DocKind k;
+    k.storage = &kCD;
+    k.caption = QStringLiteral("采购订单");
+    k.pendingCaption = QStringLiteral("待审核采购订单");
+    k.entryLinesSql = QStringLiteral(
+        "select a.*,a.jh_dj*a.jh_dzl as dj,b.g_name,b.g_jm,b.gg_name,b.color_name,b.g_sccs,b.g_yjlx,b.g_kc,b.g_bz "
+        "from jxc_cgsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+        "where a.gl_djh=? and a.a_name=? order by a.id");
+    k.documentLinesSql = QStringLiteral(
+        "select a.*,a.jh_dj*a.jh_dzl as dj,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_yjlx "
+        "from jxc_cgsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+        "where a.gl_djh=? order by a.id");
+    k.numberDay = NumberDay::DocumentDate;
+    k.keepsDateSetting = true;
+    k.claimsNumberAtSave = true;
+    k.partyMissingText = QString::fromUtf16(kSupplierMissing);
+    k.staffFlag = QStringLiteral("u_cg");
+    k.settleSide = QStringLiteral("cg");
+    k.priceScope = PriceScope::Cost;
+    k.entryRight = {QStringLiteral("cggl"), 13};
+    k.newGoodsRight = {QStringLiteral("cggl"), 13};
+    k.partyEditRight = {QStringLiteral("qtcz"), 2};
+    k.saveQuestionApprove = QString::fromUtf16(kOrderSaveApproveQuestion);
+    k.saveQuestionPending = QString::fromUtf16(kOrderSavePendingQuestion);
+    k.pendingLogText = QStringLiteral("增加未审核采购订单");
+    k.deletedLogText = QStringLiteral("删除采购订单：");
+    return k;
+}
+
+db::Value amount(double v)
+{
+    return db::Value(db::roundTo(v, 8));
+}
+
+}  // namespace
+
+const DocKind& purchaseOrderKind()
+{
+    static const DocKind kind = makeOrderKind();
+    return kind;
+}
+
+ColumnValues PurchaseOrderRules::headerValues(const common::RunState& s, const DocHeader& d) const
+{
+    const TradeHeader& h = d.trade;
+    // Settled by the payment with the difference spread, the order is worth what was paid.
+    const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
+    return {
+        {QStringLiteral("ghs_sn"), d.party},
+        {QStringLiteral("ck_sn"), d.warehouse},
+        {QStringLiteral("j_jhrq"), d.date.left(10)},
+        {QStringLiteral("j_yfje"), amount(due)},
+        {QStringLiteral("j_sfje"), amount(h.paid)},
+        {QStringLiteral("u_sn"), h.handler},
+        {QStringLiteral("j_note"), d.note.trimmed()},
+        {QStringLiteral("a_name"), d.operatorName},
+        {QStringLiteral("j_qk"), 0},
+        {QStringLiteral("j_status"), 0},
+        {QStringLiteral("j_checker"), QString()},
+        {QStringLiteral("j_chkrq"), QString()},
+        {QStringLiteral("j_yhje"), 0},
+        {QStringLiteral("j_jsfs"), h.settleMode},
+        {QStringLiteral("j_kmmc"), h.accountName},
+        {QStringLiteral("j_hkje"), 0},
+        {QStringLiteral("j_th"), 0},
+        {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
+    };
+}
+
+bool PurchaseOrderRules::paidFollowsDue(const common::RunState& s) const
+{
+    return s.purchasePaidDefault == 0;
+}
+
+ScanOutcome PurchaseOrderRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
+                                     Questions&) const
+{
+    // What follows a full-width comma is not part of the code.
+    ScanRequest r = request;
+    r.barcode = r.barcode.section(u'，', 0, 0).trimmed();
+    if (r.barcode.isEmpty())
+        return {{}, false, r.number, 0};
+    return purchaseScanOutcome(scanPurchaseBarcode(dm, state, r, kCD, false, false));
+}
+
+const PurchaseOrderRules& purchaseOrderRules()
+{
+    static const PurchaseOrderRules rules;
+    return rules;
+}
+
+bool approvePurchaseOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+{
+    return approveOrder(dm, state, kPurchaseOrders, number);
+}
+
+bool cancelPurchaseOrderApproval(db::TF_DataModule& dm, const QString& number)
+{
+    return cancelOrderApproval(dm, kPurchaseOrders, number);
+}
+
+QString batchExpiryQuestion(db::TF_DataModule& dm, const QString& goods, const QString& goodsName, const QString& batch,
+                            const QString& expiry)
+{
+    if (batch.isEmpty())
+        return {};
+    db::Dataset ds(QStringLiteral("batch"), dm.ADOConn);
+    ds.setSql(QStringLiteral("select t_yxq from jxc_tkc where g_sn=? and t_ph=? order by id limit 1"), {goods, batch});
+    ds.open();
+    if (ds.isEmpty())
+        return {};
+    const QString stored = ds.fieldByName(u"t_yxq").asString();
+    if (stored == expiry)
+        return {};
+    const QString gap = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("该批号商品的有效期不同于以往批次，请检查！") + gap + QStringLiteral("商品编号：") + goods + gap
+           + QStringLiteral("商品名称：") + goodsName + gap + QStringLiteral("原有效期：") + stored + gap
+           + QStringLiteral("现有效期：") + expiry + gap + QStringLiteral("确认保存吗？");
+}
+
+QString orderHistorySql(const common::RunState& s)
+{
+    QString sql = QStringLiteral(
+        "select b.j_jhrq,a.gl_djh,a.jh_dj,a.jh_sl,a.jh_zje,a.t_ph,a.t_yxq,a.t_scrq,a.t_mjph,a.dw_name "
+        "from jxc_cgsp a,jxc_cgd b where a.gl_djh=b.gl_djh and b.j_status=1 and a.g_sn=?");
+    if (s.showSupplierHistory)
+        sql += QStringLiteral(" and b.ghs_sn=?");
+    return sql + QStringLiteral(" order by a.id desc limit 10");
+}
+
+}  // namespace purchasing

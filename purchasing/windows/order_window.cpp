@@ -1,0 +1,219 @@
+#include "purchasing/windows/order_window.h"
+
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "purchasing/purchase_order.h"
+#include "purchasing/receipt_picker.h"
+#include "purchasing/texts.h"
+#include "purchasing/windows/header_dialog.h"
+#include "purchasing/windows/order_lists.h"
+#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/receipt_window.h"
+#include "report/windows/printer_output.h"
+#include "ui/documents/trade_panel.h"
+#include "ui/messages.h"
+#include "ui/printing/document_print_window.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+namespace purchasing {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+
+namespace {
+
+ui::LineDialogLayout orderLineLayout()
+{
+    ui::LineDialogLayout l = receiptLineLayout();
+    l.caption = QStringLiteral("商品信息(采购订单)");
+    l.inputsTitle = QStringLiteral("订货信息");
+    for (ui::LineGridColumn& c : l.historyColumns)
+        if (c.field == u"j_sn")
+            c.field = QStringLiteral("gl_djh");
+    return l;
+}
+
+bool noMoveAtEntry(const common::RunState&)
+{
+    return false;
+}
+
+ui::PendingLayout orderPendingLayout()
+{
+    ui::PendingLayout l;
+    l.objectName = QStringLiteral("cxTab2");
+    l.entryFormKey = QStringLiteral("cgjhsh");
+    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购订单只有变成“已审核”状态后，"),
+                     QStringLiteral("才能导入采购进货单。“已审核”状态的单据不允许"),
+                     QStringLiteral("再修改，“待审核”的允许修改。")};
+    const auto money = [](const char* field, const char* caption) {
+        return ui::LineGridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount,
+                                  ColumnShow::Price, std::nullopt, true);
+    };
+    l.listColumns = {
+        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+        {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
+        {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
+        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
+        money("j_yfje", "应付金额"),
+        money("j_sfje", "实付金额"),
+        {QStringLiteral("j_kmmc"), QStringLiteral("结算方式")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("u_name"), QStringLiteral("经办人")},
+        {QStringLiteral("gl_djh2"), QStringLiteral("原始单号")},
+        {QStringLiteral("j_note"), QStringLiteral("备注")},
+    };
+    l.lineColumns = {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("jh_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax},
+        {QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount},
+        {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+        {QStringLiteral("a_name"), QStringLiteral("操作员")},
+        {QStringLiteral("jh_bz"), QStringLiteral("备注")},
+    };
+    l.partyLabel = QStringLiteral("供货商：");
+    l.allPartiesText = QStringLiteral("全部供货商");
+    l.currentPartyText = QStringLiteral("当前供货商");
+    l.approveAllQuestion = QStringLiteral(
+        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    l.approveOneQuestion = QString::fromUtf16(kOrderApproveQuestion);
+    l.approveRight = {QStringLiteral("cggl"), 14};
+    // Changing a pending order's lines and deleting it is entering orders.
+    l.addLinesRight = {QStringLiteral("cggl"), 13};
+    l.deleteRight = {QStringLiteral("cggl"), 13};
+    return l;
+}
+
+}  // namespace
+
+ui::EntryLayout purchaseOrderLayout()
+{
+    ui::EntryLayout l = receiptLayout();
+    l.objectName = QStringLiteral("TF_Cgd");
+    l.texts.dateLabel = QStringLiteral("订货日期：");
+    l.texts.warehouseLabel = QStringLiteral("收货仓库：");
+    l.texts.importItem = QStringLiteral("从Excel导入采购订单(&E)");
+    l.texts.exportItem = QStringLiteral("导出采购订单到Excel(&X)");
+    // Lines change only through the line dialog, the picker and the barcode box.
+    for (ui::LineGridColumn& c : l.columns)
+        c.editable.reset();
+    l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp"),
+                        QStringLiteral("Q_Cgd"),       QStringLiteral("Q_Cgsp"), QStringLiteral("Q_Cgsp2")};
+    ui::TradeLayout& t = *l.trade;
+    t.directMoveShown = nullptr;
+    t.orderImportShown = nullptr;
+    t.photosShown = nullptr;
+    t.freight = false;
+    l.pending = orderPendingLayout();
+    l.approval.reset();
+    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                              LineTarget target, const QString& goods, std::int64_t lineId) {
+        TF_Cgd_Sele dialog(dm, state, host, target, goods, lineId, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          DocTarget target, const ui::DocumentDialogs& d) {
+        TF_Cgd_Add picker(dm, state, host, target, parent);
+        picker.newGoods = d.newGoods;
+        picker.newGoodsAllowed = common::hasRight(dm, state, u"qtcz", 1);
+        picker.exec();
+        return picker.outcome();
+    };
+    return l;
+}
+
+// ---- the line dialog and the picker ---------------------------------------------------------
+
+TF_Cgd_Sele::TF_Cgd_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
+                         QString goods, std::int64_t lineId, QWidget* parent)
+    : TF_Cgjh_Sele(dm, state, host, target, std::move(goods), lineId,
+                   {.storage = &kCD,
+                    .layout = orderLineLayout(),
+                    .historySql = orderHistorySql,
+                    .movedFollowsQty = noMoveAtEntry,
+                    .placeholderShowsToday = true},
+                   parent)
+{
+    setObjectName(QStringLiteral("TF_Cgd_Sele"));
+}
+
+bool TF_Cgd_Sele::confirmWrite(const QString& batch, const QString& expiry)
+{
+    const QString question = batchExpiryQuestion(dm_, lGsn->text(), lGname->text(), batch, expiry);
+    return question.isEmpty() || ui::confirm(question, this);
+}
+
+TF_Cgd_Add::TF_Cgd_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
+                       QWidget* parent)
+    : ui::GoodsPicker(dm, state, window, target, orderPickerVariant(),
+                      [] {
+                          ui::PickerLayout l = receiptPickerLayout();
+                          l.caption = QStringLiteral("增加商品(采购订单)");
+                          for (ui::LineGridColumn& c : l.scratchColumns)
+                              c.editable.reset();
+                          return l;
+                      }(),
+                      parent)
+{
+    setObjectName(QStringLiteral("TF_Cgd_Add"));
+}
+
+void TF_Cgd_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
+{
+    TF_Cgd_Sele dialog(dm_, state_, *this, target, goods.code, scratchId, this);
+    dialog.exec();
+}
+
+// ---- the window ----------------------------------------------------------------------------
+
+TF_Cgd::TF_Cgd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::DocumentWindow(dm, state, purchaseOrderKind(), purchaseOrderRules(), purchaseOrderLayout(), parent)
+{
+    // Saved orders print on save and from the pending page; the page has no list print and no
+    // continuous print.
+    printing::setSavedDocumentPrints(*this, dm_, state_, {});
+    dialogs.printEach = nullptr;
+    dialogs.changeHeader = [this](const DocRef&) { return changePurchaseHeader(*this, dm_, state_); };
+    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
+        const auto variables =
+            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
+        std::unique_ptr<report::ReportOutput> out;
+        if (mode == ui::PrintMode::Preview)
+            out = std::make_unique<report::PreviewOutput>(this);
+        else
+            out = std::make_unique<report::PrinterOutput>();
+        printing::printStoredDocument(dm_, state_, number, name(kCD.printKey), *out, this, variables);
+    };
+    query = new OrderQueryPage(dm, state, pages());
+    pages()->addTab(query, QStringLiteral("采购订单查询"));
+    connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
+        if (pages()->currentWidget() == query)
+            query->enter();
+    });
+}
+
+bool purchaseOrderAllowed(db::TF_DataModule& dm, const common::RunState& state)
+{
+    for (int position : {13, 14, 15})
+        if (common::hasRight(dm, state, u"cggl", position))
+            return true;
+    return false;
+}
+
+}  // namespace purchasing
