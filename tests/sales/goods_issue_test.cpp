@@ -2,12 +2,19 @@
 // the whole sale, the cancellation of an issue and of a sale's unissued rest, and that the
 // stock figures agree with the ledger afterwards.
 
+#include "common/printing/document_print.h"
 #include "posting/documents.h"
+#include "report/engine/output.h"
 #include "posting/uncheck.h"
 #include "sales/goods_issue.h"
 #include "sales/texts.h"
 #include "stock/stock_repair.h"
+#include "tests/report/pdf_text.h"
 #include "tests/sales/fixture.h"
+#include "tests/support/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +312,7 @@ TEST(GoodsIssue, CancellingTheRestWritesAnApprovedReturnThatCancelsBack)
     f.approvedIssue(QString::fromLatin1(kIssue), {{links[0], 4}, {links[1], 2}});
     const QString issued = f.figures();
     const QString party = sql(f.dm, QStringLiteral("select kh_lwje from jxc_khxx where kh_sn=?"), {kCustomer});
+    const QString counters = sql(f.dm, QStringLiteral("select g_xspl from jxc_goods where g_sn=?"), {kSyringe});
 
     const RestCancelOutcome out = cancelUnissuedRest(f.dm, f.s, QString::fromLatin1(kSale));
     ASSERT_EQ(out.refusal, QString());
@@ -343,6 +351,7 @@ TEST(GoodsIssue, CancellingTheRestWritesAnApprovedReturnThatCancelsBack)
     EXPECT_EQ(posting::unCheckCustomerReturn(f.dm, f.s, yes, n), posting::UnpostResult::Ok);
     EXPECT_EQ(f.figures(), issued);
     EXPECT_EQ(sql(f.dm, QStringLiteral("select kh_lwje from jxc_khxx where kh_sn=?"), {kCustomer}), party);
+    EXPECT_EQ(sql(f.dm, QStringLiteral("select g_xspl from jxc_goods where g_sn=?"), {kSyringe}), counters);
     EXPECT_TRUE(f.consistent());
 }
 
@@ -406,4 +415,36 @@ TEST(GoodsIssue, OpenSalesAndQueriesFollowTheIssues)
     const Query summary = issueQuery(f.s, search);
     EXPECT_EQ(sql(f.dm, QStringLiteral("select cksl, lssl from (") + summary.first + QStringLiteral(") q"), summary.second),
               QStringLiteral("10/10"));
+}
+
+TEST(GoodsIssue, PrintsTheIssueAndItsOutboundCheckRecord)
+{
+    Fixture f;
+    const auto links = f.sale(QString::fromLatin1(kSale), {{kSyringe, 10}});
+    f.approvedIssue(QString::fromLatin1(kIssue), {{links[0], 10}});
+    const QString to = f.t.folder() + QStringLiteral("report/");
+    QDir().mkpath(to);
+    for (const char* name : {"spck.fr3", "spckysjl.fr3"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name), to + QLatin1String(name)));
+
+    const QString issuePdf = f.t.folder() + QStringLiteral("issue.pdf");
+    report::PdfOutput issue(issuePdf);
+    const common::PrintResult printed = common::printDocument(f.dm, f.s, QString::fromLatin1(kIssue), QStringLiteral("spck"), issue);
+    ASSERT_TRUE(printed.ok()) << printed.message.toStdString();
+    const QString issueText = testing_support::pdfPages(issuePdf).join(u'\n');
+    for (const char* expected : {"商品出库复核单", "CK22082810001", "XS22082810001", "注射器", "验收合格", "张三", "审核人：admin"})
+        EXPECT_TRUE(issueText.contains(QString::fromUtf8(expected))) << expected << "\n" << issueText.toStdString();
+
+    db::Dataset& details = f.dm.query(u"QuerySelect");
+    const Query q = issueQuery(f.s, {IssueView::Details, QStringLiteral("2022-08-01"), kToday, {}, {}, {}});
+    f.dm.openQuery(details, q.first, q.second);
+    const QString recordPdf = f.t.folder() + QStringLiteral("record.pdf");
+    report::PdfOutput record(recordPdf);
+    const common::PrintResult recorded = common::printTemplateFile(
+        f.dm, QStringLiteral("spckysjl.fr3"), QStringLiteral("spckysjl"), details,
+        {{QStringLiteral("date1"), QStringLiteral("2022-08-01")}, {QStringLiteral("date2"), kToday}}, record);
+    ASSERT_TRUE(recorded.ok()) << recorded.message.toStdString();
+    const QString recordText = testing_support::pdfPages(recordPdf).join(u'\n');
+    for (const char* expected : {"出库复核记录", "2022-08-01至2022-08-28", "注射器", "康华", "良好", "验收合格"})
+        EXPECT_TRUE(recordText.contains(QString::fromUtf8(expected))) << expected << "\n" << recordText.toStdString();
 }
