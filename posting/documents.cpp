@@ -55,7 +55,9 @@ struct DocumentKind {
     bool purchaseStaff = false;           // the handler's purchase counter, else the sales counter
     bool staffFirst = false;              // the counter moves before anything else
     bool checksBatches = false;           // goods go out: batch stock is checked at approval
-    const char16_t* logText = u"";
+    const char16_t* logText = u"";        // "" the caller writes the log
+    bool countsStaff = true;              // the handler's counter moves
+    bool linksLines = false;              // the ledger rows carry their lines' id2
 
     // Order lines the document fills.
     bool common::RunState::*ordersEnabled = nullptr;
@@ -102,6 +104,16 @@ const DocumentKind kCustomerReturn{
     .index = kXT, .storage = common::documents::kXT,
     .docType = "XT", .docText = u"顾客退货单", .cashKind = u"顾客退货", .cashSign = +1,
     .stockSign = -1, .goodsCounter = "g_xspl", .staffFirst = true, .logText = u"审核顾客退货单",
+};
+
+// The unissued rest of a sale, cancelled as an approved return of it: the book stock and the
+// money move back, the goods never left the warehouse, and the ledger rows name the sale's
+// lines so that cancelling the return gives the quantities back to them.
+const DocumentKind kCancelledRest{
+    .index = kXT, .storage = common::documents::kXT,
+    .docType = "XS", .docText = u"顾客退货", .cashKind = u"顾客退货", .cashSign = +1,
+    .stockSign = -1, .moved = "0", .goodsCounter = "g_xspl", .counterDelta = "+0", .logText = u"",
+    .countsStaff = false, .linksLines = true,
 };
 
 const DocumentKind kPurchaseReturn{
@@ -385,6 +397,23 @@ std::int64_t writeLedger(db::TF_DataModule& dm, const common::RunState& state, c
     return before;
 }
 
+// Gives the rows just written the id2 of their lines: both were written in line order.
+void linkLedgerRows(db::TF_DataModule& dm, const DocumentKind& k, const QString& number, std::int64_t before)
+{
+    std::vector<long long> links;
+    db::Statement lines(dm.ADOConn, expand("select ifnull(id2,0) from {lines} where {num}=?1 order by id", k));
+    lines.bind({number});
+    while (lines.step())
+        links.push_back(lines.value(0).toInteger());
+    std::vector<long long> rows;
+    db::Statement ledger(dm.ADOConn, QStringLiteral("select id from jxc_goodslist where gl_djh=? and id>? order by id"));
+    ledger.bind({number, static_cast<long long>(before)});
+    while (ledger.step())
+        rows.push_back(ledger.value(0).toInteger());
+    for (std::size_t i = 0; i < rows.size() && i < links.size(); ++i)
+        dm.execSql(QStringLiteral("update jxc_goodslist set id2=? where id=?"), {links[i], rows[i]});
+}
+
 struct PostedRow {
     std::int64_t id;
     QString product;
@@ -520,11 +549,11 @@ void fillOrders(db::TF_DataModule& dm, const DocumentKind& k, const QString& num
                {number});
 }
 
-void post(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, const QString& number)
+int post(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, const QString& number)
 {
     db::Transaction tx(dm.ADOConn);
     const Header h = readHeader(dm, k, number);
-    if (k.staffFirst)
+    if (k.staffFirst && k.countsStaff)
         countStaff(dm, k, h);
     postCash(dm, state, k, h, number);
     const double due = postParty(dm, state, k, h, number);
@@ -536,19 +565,23 @@ void post(db::TF_DataModule& dm, const common::RunState& state, const DocumentKi
         dm.execSql(QString::fromUtf8(k.lineMarks), {number, (state.*k.defersStock) ? 1 : 0});
 
     const std::int64_t before = writeLedger(dm, state, k, h, number);
+    if (k.linksLines)
+        linkLedgerRows(dm, k, number, before);
     const int products = moveStock(dm, state, k, h, number, before);
-    common::writeLog(dm, state,
-                     QString::fromUtf16(k.logText) + number + QStringLiteral("，共") + QString::number(products)
-                         + QStringLiteral("种商品"));
+    if (*k.logText)
+        common::writeLog(dm, state,
+                         QString::fromUtf16(k.logText) + number + QStringLiteral("，共") + QString::number(products)
+                             + QStringLiteral("种商品"));
 
     const QString month = h.date.left(7);
     refreshMonthStockTotals(dm, month);
     refreshWarehouseMonthTotal(dm, h.warehouse, month);
-    if (!k.staffFirst)
+    if (!k.staffFirst && k.countsStaff)
         countStaff(dm, k, h);
     if (k.ordersEnabled && (state.*k.ordersEnabled))
         fillOrders(dm, k, number);
     tx.commit();
+    return products;
 }
 
 bool approve(db::TF_DataModule& dm, const common::RunState& state, const DocumentKind& k, QString number,
@@ -615,6 +648,11 @@ void postSale(db::TF_DataModule& dm, const common::RunState& state, const QStrin
 void postCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
 {
     post(dm, state, kCustomerReturn, number);
+}
+
+int postCancelledRest(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+{
+    return post(dm, state, kCancelledRest, number);
 }
 
 void postPurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number)

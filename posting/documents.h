@@ -31,6 +31,12 @@ void postPurchaseReceipt(db::TF_DataModule& dm, const common::RunState& state, c
 void postSale(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 void postCustomerReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 void postPurchaseReturn(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+// The approved customer return that cancels the unissued rest of a sale: cash (nothing paid),
+// party and invoice rows as a sale's ("XS", "顾客退货"), ledger rows carrying the sale lines'
+// id2, the book stock back (a missing stock row is created) and the moving average, while
+// physical stock, the product's stock, the batches and the staff counter stay. Writes no log;
+// answers the number of rows of real products.
+int postCancelledRest(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 
 // Approving a pending document: in one transaction, other operators' pending copies of the
 // number move to numbers of their own, the document goes from status 0 to 1 with the operator

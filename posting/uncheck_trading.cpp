@@ -221,9 +221,10 @@ void reverseCustomerReturn(db::TF_DataModule& dm, const common::RunState& state,
             dm.execSql(QStringLiteral("update jxc_lsxssp set ls_qxsl=0 where id2=?"), {static_cast<long long>(r.link)});
         // Returned quantities are negative; a linked return never moved the goods themselves.
         // The posting counted the return as a sale of the product, so its cancellation takes
-        // that count back, as the sale's own cancellation does.
+        // that count back, as the sale's own cancellation does; the cancelled rest of a sale
+        // counted nothing.
         const double physical = linked ? 0.0 : r.quantity;
-        moveProduct(dm, r.product, physical, 0, -1);
+        moveProduct(dm, r.product, physical, 0, linked ? 0 : -1);
         moveStock(dm, r.product, r.warehouse, physical, r.quantity, -r.quantity);
         if (!linked)
             addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);

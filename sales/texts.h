@@ -74,4 +74,29 @@ inline QString cancelAllSummaryText(int listed, int cancelled)
            + QStringLiteral("如果有未取消审核的单据，") + QStringLiteral("\r\n\r\n") + QStringLiteral("请单独取消审核！");
 }
 
+// ---- goods issues --------------------------------------------------------------------------
+inline constexpr char16_t kIssueSaveApproveQuestion[] =
+    u"单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“出库查询”功能中取消审核！";
+inline constexpr char16_t kIssueSavePendingQuestion[] =
+    u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的出库单，可以在“待审核\r\n\r\n"
+    u"出库单”面板中，进行修改及审核操作！";
+inline constexpr char16_t kIssueBarcodeNotFound[] = u"没有找到与该条码匹配的商品，\r\n\r\n或出库已完成。请检查！";
+inline constexpr char16_t kIssueScanAboveStock[] =
+    u"出库数量不能大于库存数量，请使用\r\n\r\n“商品添加”按钮，调整出库数量！";
+inline constexpr char16_t kIssueAboveSold[] = u"出库数量不能大于销售数量！";
+inline constexpr char16_t kIssueQtyNotPositive[] = u"数量必须大于0！";
+inline constexpr char16_t kIssueAboveStock[] = u"出库数量不能大于库存数量！";
+inline constexpr char16_t kIssueAboveStockQuestion[] = u"出库数量大于库存数量，出库后库存会出现负数，继续吗？";
+inline constexpr char16_t kIssueCancelQuestion[] = u"您的操作将取消当前已审核的单据，确认吗？";
+inline constexpr char16_t kIssueNoCancelRight[] = u"您没有“复核出库取消审核”的权限！";
+inline constexpr char16_t kIssueNoRestRight[] = u"您没有“复核出库审核”的权限，不能取消出库！";
+inline constexpr char16_t kIssueApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
+
+// The approval guard: a line of the issue would take its sales line beyond what was sold.
+inline QString issueOverIssuedText(const QString& saleNo, const QString& product)
+{
+    return QStringLiteral("商品销售单【") + saleNo + QStringLiteral("】的商品【") + product + QStringLiteral("】")
+           + QStringLiteral("\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！");
+}
+
 }  // namespace sales

@@ -38,6 +38,7 @@
 #include "sales/windows/return_window.h"
 #include "sales/windows/sales_query_window.h"
 #include "sales/windows/order_window.h"
+#include "sales/windows/issue_window.h"
 #include "sales/texts.h"
 #include "ui/messages.h"
 #include "shell/login.h"
@@ -186,6 +187,14 @@ std::unique_ptr<QDialog> stockCount(const WindowContext& c)
 std::unique_ptr<QDialog> lossesAndOverflows(const WindowContext& c)
 {
     auto w = std::make_unique<stock::TF_Bsby>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// Goods issues against approved sales with their staff and remark pickers.
+std::unique_ptr<QDialog> goodsIssue(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Spck>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     return w;
 }
@@ -448,7 +457,7 @@ const WindowClass kClasses[] = {
     {u"TF_Kcpd", u"库存盘点", K, stockCount},
     {u"TF_Bsby", u"商品报损/报溢", K, lossesAndOverflows},
     {u"TF_Cfkb", u"商品拆分捆绑", K, {}},
-    {u"TF_Spck", u"复核出库", K, {}},
+    {u"TF_Spck", u"复核出库", K, goodsIssue},
     {u"TF_Kccx", u"当前库存查询", K, stockQuery},
     {u"TF_Kcbj", u"库存报警查询", U, {}},
     {u"TF_Bzqcx", u"药品过期查询", K, {}},

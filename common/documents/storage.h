@@ -173,6 +173,13 @@ inline constexpr DocStorage kBY{
     .number = "gl_djh", .columnPrefix = "by_", .date = "by_byrq", .status = "by_status", .checker = "by_checker",
     .checkDate = "by_chkrq", .line = {.price = "by_dj", .qty = "by_sl", .total = "by_zje", .remark = "by_note"}};
 
+// Goods issues: lines of approved sales checked out of the warehouse, each naming its sales
+// line by that line's id2. No money and no ledger rows: approval moves the physical stock.
+inline constexpr DocStorage kCK{
+    .prefix = "CK", .printKey = "spck", .headerTable = "jxc_ckd", .lineTable = "jxc_cksp", .number = "gl_djh",
+    .columnPrefix = "ck_", .date = "ck_rq", .status = "ck_status", .checker = "ck_checker", .checkDate = "ck_chkrq",
+    .party = "kh_sn", .partyKind = PartyKind::Customer, .line = {.qty = "ck_sl", .baseQty = "ck_zsl", .remark = "t_bz"}};
+
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
     .lineTable = "jxc_tempspxf2",

@@ -80,6 +80,11 @@ const LineQuery kQueries[] = {
      u"select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, b.gg_jm, b.color_jm,"
      " a.pd_sl - a.kc_sl as cysl, b.g_sptm from jxc_kcpdsp a" GOODS_JOIN " where a.gl_djh = ?",
      Order::ByIdDescending},
+    {u"CK", u"jxc_cksp", u"gl_djh",
+     u"select a.*, b.g_name, b.gg_name, b.color_name, b.g_bz, b.g_sccs, b.g_yjlx, b.gg_jm, b.color_jm,"
+     " b.g_zczh1, b.g_zczh2, b.g_zczh3, b.g_zczh4 from jxc_cksp a" GOODS_JOIN
+     " where a.gl_djh = ? and coalesce(a.g_sn, '') <> ''",
+     Order::ById},
     {u"khjh", u"jxc_khjhsp", u"gl_djh",
      u"select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name from jxc_khjhsp a" GOODS_JOIN
      " where a.gl_djh = ?",
@@ -109,7 +114,7 @@ const LogText kLogTexts[] = {
     {u"BY", u"打印商品报溢单"}, {u"khjh", u"打印客户借货单"}, {u"JG", u"打印产品加工单"},
     {u"SC", u"打印生产入库单"}, {u"ST", u"打印生产退回单"}, {u"LY", u"打印部门领用单"},
     {u"LT", u"打印部门退回单"}, {u"WF", u"打印外发加工单"}, {u"WS", u"打印外发收货单"},
-    {u"WT", u"打印外发调整单"},
+    {u"WT", u"打印外发调整单"}, {u"CK", u"打印商品出库单"},
 };
 
 const LineQuery* findQuery(const QString& prefix)

@@ -243,6 +243,20 @@ void setLending(db::TF_DataModule& dm, const RunState& s, report::Report& r, con
                         {u"khName", "kh_name"}, {u"khLxr", "kh_lxr"}, {u"khTele", "kh_tele"}, {u"khAddress", "kh_address"}});
 }
 
+void setGoodsIssue(db::TF_DataModule& dm, const RunState& s, report::Report& r, const QString& docNo)
+{
+    const Record h(dm,
+                   QStringLiteral("select a.*, c.ck_name, u.u_name, k.kh_name, k.kh_lxr, k.kh_tele, k.kh_address, k.kh_xkzh,"
+                                  " k.kh_zczh from jxc_ckd a left join jxc_ckxx c on c.ck_sn = a.ck_sn"
+                                  " left join jxc_user u on u.u_sn = a.u_sn left join jxc_khxx k on k.kh_sn = a.kh_sn"
+                                  " where a.gl_djh = ? order by a.ck_status desc"),
+                   {docNo});
+    setVariables(r, h, {{u"khName", "kh_name"}, {u"khLxr", "kh_lxr"}, {u"khTele", "kh_tele"}, {u"khAddress", "kh_address"},
+                        {u"ckName", "ck_name"}, {u"jhDate", "ck_rq"}, {u"Note", "ck_note"}, {u"uName", "u_name"},
+                        {u"chkName", "ck_checker"}, {u"xkzh", "kh_xkzh"}, {u"zczh", "kh_zczh"}});
+    setCompany(r, s);
+}
+
 }  // namespace
 
 QString partyLatestBalance(db::TF_DataModule& dm, const RunState& state, const QString& partyCode, const QString& kind)
@@ -272,6 +286,8 @@ void setPrintVariables(db::TF_DataModule& dm, const RunState& state, report::Rep
         setStockCount(dm, state, report, docNo);
     else if (kind == u"khjh")
         setLending(dm, state, report, docNo);
+    else if (kind == u"spck")
+        setGoodsIssue(dm, state, report, docNo);
 }
 
 std::vector<std::pair<QString, QString>> tradeEntryPrintVariables(const RunState& s, const documents::DocHeader& h,

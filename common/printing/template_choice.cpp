@@ -31,6 +31,7 @@ QString documentTemplate(const RunState& s, const QString& kind)
     if (kind == u"spbs" || kind == u"spby") return byRight(s.canSeeCostPrice, "bsby.fr3", "bsby2.fr3");
     if (kind == u"kcpd") return QStringLiteral("kcpdd.fr3");
     if (kind == u"khjh") return QStringLiteral("khjh.fr3");
+    if (kind == u"spck") return QStringLiteral("spck.fr3");
     return {};
 }
 
@@ -39,7 +40,7 @@ QString documentPrefix(const QString& kind)
     static const std::pair<const char16_t*, const char16_t*> prefixes[] = {
         {u"cgjh", u"CJ"}, {u"cgth", u"CT"}, {u"cgd", u"CD"}, {u"spxs", u"XS"}, {u"xsth", u"XT"},
         {u"spdd", u"XD"}, {u"kcdb", u"DB"}, {u"spcf", u"CF"}, {u"spkb", u"KB"}, {u"spbs", u"BS"},
-        {u"spby", u"BY"}, {u"kcpd", u"PD"}, {u"khjh", u"khjh"},
+        {u"spby", u"BY"}, {u"kcpd", u"PD"}, {u"khjh", u"khjh"}, {u"spck", u"CK"},
     };
     for (const auto& [k, p] : prefixes)
         if (kind == QStringView(k))

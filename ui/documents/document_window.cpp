@@ -585,6 +585,9 @@ void DocumentWindow::linesChanged()
 
 void DocumentWindow::updateBottomJe()
 {
+    // Only the trade panel shows the due amount; kinds without money have no total column.
+    if (!trade_)
+        return;
     double due = LineRepository(dm_, kind_.stored()).dueTotal(number_);
     if (state_.roundTotals)
         due = db::roundTo(due, state_.totalDecimals);
@@ -762,6 +765,8 @@ void DocumentWindow::tSptmKeyDown()
     r.noRepeat = barcodePanel_->noRepeat();
     r.warehouse = warehouseCode();
     r.party = partyCode_;
+    if (comUser_)
+        r.handlerName = comUser_->currentText();
     ScanOutcome outcome;
     try {
         BoxQuestions ask(this);

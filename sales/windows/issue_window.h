@@ -1,0 +1,96 @@
+#pragma once
+// "复核出库" (TF_Spck): goods issues against approved sales on the document window, with its
+// pending page, the query of approved issues ("出库查询") and the open sales ("待出库单据查询");
+// the picker of a customer's open sales lines "商品添加(复核出库)" (TF_Spck_Add) and the line
+// dialog with the outbound check (TF_Spck_Sele).
+
+#include "sales/goods_issue.h"
+#include "ui/documents/document_window.h"
+#include "ui/documents/goods_picker.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class NumberEdit;
+}
+
+namespace sales {
+
+class IssueQueryPage;
+class OpenSalesPage;
+
+ui::EntryLayout issueLayout();
+
+class TF_Spck : public ui::DocumentWindow {
+    Q_OBJECT
+public:
+    TF_Spck(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    IssueQueryPage* query;      // "出库查询"
+    OpenSalesPage* openSales;   // "待出库单据查询"
+
+    // "整单出库" of the open sales page: the sale's open lines onto the entry page with its
+    // header; false when the stock check stopped it.
+    bool issueWholeSale(const QString& saleNo);
+};
+
+class TF_Spck_Add : public ui::GoodsPicker {
+    Q_OBJECT
+public:
+    TF_Spck_Add(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
+                common::documents::DocTarget target, QWidget* parent = nullptr);
+
+protected:
+    void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
+                        std::int64_t scratchId) override;
+};
+
+class TF_Spck_Sele : public QDialog {
+    Q_OBJECT
+public:
+    // `id`: the sales line's id2 for a new scratch row, else the line or scratch row changed.
+    TF_Spck_Sele(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& host,
+                 common::documents::LineTarget target, std::int64_t id, QWidget* parent = nullptr);
+
+    QLabel* gsn;
+    QLabel* gname;
+    QLabel* tgldjh;          // the sales number
+    QLabel* tjhsl;           // sold
+    QLabel* trksl;           // issued so far
+    QLabel* gkc;             // physical stock
+    ui::NumberEdit* tsl;
+    QDateEdit* tjhrq;
+    QLineEdit* tzlzk;
+    QLineEdit* tccbg;
+    QLineEdit* tysjl;
+    QDateEdit* tysrq;
+    QComboBox* comYsr;
+    QLineEdit* tbz;
+    QPushButton* btnOK;
+
+    // "确定(F5)": true when the line or row was written.
+    bool btnOKClick();
+    std::optional<common::documents::LineWritten> written() const { return written_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void load();
+    IssueCheck check() const;
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    common::documents::DocContext doc_;
+    common::documents::LineTarget target_;
+    std::int64_t id_;
+    std::optional<OpenSaleLine> line_;
+    std::optional<common::documents::LineWritten> written_;
+};
+
+}  // namespace sales

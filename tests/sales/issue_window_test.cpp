@@ -1,0 +1,62 @@
+// The goods issue window driven offscreen: a whole sale from the open-sales page onto the entry
+// page, saved with its approval, then found among the approved issues.
+
+#include "posting/documents.h"
+#include "sales/windows/issue_pages.h"
+#include "sales/windows/issue_window.h"
+#include "tests/sales/fixture.h"
+#include "ui/messages.h"
+
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace sales;
+using namespace sales_tests;
+using testing_support::TestDatabase;
+using ui::Button;
+
+TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
+{
+    TestDatabase t{TestDatabase::Tables::All};
+    db::TF_DataModule& dm = t.dm();
+    ui::ScriptedMessages messages;
+    addGoods(dm);
+    addStock(dm, kSyringe, 40);
+    dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
+    common::RunState state = adminState(dm);
+    state.formFontSize = 9;
+    state.canSeeSalePrice = true;
+    state.goodsIssueEnabled = true;
+    state.approveOnSave = true;
+    dm.execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_jsfs,ls_kmmc,"
+                              "a_name) values (?,?,?,'100001',?,120,0,0,1,'现金','admin')"),
+               {kFirst, kCustomer, kWarehouse, kToday});
+    dm.execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,ls_je,ls_taxdj,ls_zje,ls_dzl,"
+                              "ls_tax,g_zhxs,ls_cbj,ls_zcb,ls_cksl,t_ph,t_yxq,t_scrq,t_mjph,dw_name,g_sptm) values "
+                              "(?,?,'admin',12,10,10,120,12,120,1,0,1,6,60,0,'B1','2024-05','2022-01-01','M1','支',?)"),
+               {kFirst, kSyringe, kSyringeBarcode});
+    ASSERT_TRUE(posting::approveSale(dm, state, kFirst));
+
+    TF_Spck w(dm, state);
+    w.show();
+    w.pages()->setCurrentWidget(w.openSales);
+    ASSERT_EQ(w.openSales->selectedSale(), kFirst);
+    w.openSales->issueWhole();
+    EXPECT_EQ(w.pages()->currentIndex(), 0);
+    ASSERT_EQ(w.lineCount(), 1);
+    EXPECT_EQ(w.partyCode(), kCustomer);
+
+    messages.answers = {Button::Yes};
+    ASSERT_TRUE(w.btnOKClick());
+    EXPECT_EQ(messages.shown.front().text, goodsIssueKind().saveQuestionApprove);
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select kc_sl from jxc_kcsp where g_sn=?"), {kSyringe}),
+              QStringLiteral("30"));
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select ls_crk from jxc_lsxsd where gl_djh=?"), {kFirst}), QStringLiteral("True"));
+
+    w.pages()->setCurrentWidget(w.query);
+    ASSERT_EQ(w.query->rows().recordCount(), 1);
+    EXPECT_EQ(w.query->rows().fieldByName(u"kh_name").asString(),
+              dm.getSqlValue(QStringLiteral("select kh_name from jxc_khxx where kh_sn=?"), {kCustomer}));
+    w.pages()->setCurrentWidget(w.openSales);
+    EXPECT_EQ(w.openSales->selectedSale(), QString());
+}
