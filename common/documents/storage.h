@@ -173,6 +173,18 @@ inline constexpr DocStorage kBY{
     .number = "gl_djh", .columnPrefix = "by_", .date = "by_byrq", .status = "by_status", .checker = "by_checker",
     .checkDate = "by_chkrq", .line = {.price = "by_dj", .qty = "by_sl", .total = "by_zje", .remark = "by_note"}};
 
+// Splits and bundles: one product of the header turned into the products of the lines, or
+// the products of the lines made into the header's; no party, no money beyond the value
+// difference. The lines carry their own warehouse.
+inline constexpr DocStorage kCF{
+    .prefix = "CF", .ledgerFlag = "cf", .printKey = "spcf", .headerTable = "jxc_cfd", .lineTable = "jxc_cfsp",
+    .number = "gl_djh", .columnPrefix = "cf_", .date = "cf_cfrq", .status = "cf_status", .checker = "cf_checker",
+    .checkDate = "cf_chkrq", .line = {.price = "cf_dj", .qty = "cf_sl", .total = "cf_zje", .barcode = ""}};
+inline constexpr DocStorage kKB{
+    .prefix = "KB", .ledgerFlag = "kb", .printKey = "spkb", .headerTable = "jxc_kbd", .lineTable = "jxc_kbsp",
+    .number = "gl_djh", .columnPrefix = "kb_", .date = "kb_kbrq", .status = "kb_status", .checker = "kb_checker",
+    .checkDate = "kb_chkrq", .line = {.price = "kb_dj", .qty = "kb_sl", .total = "kb_zje", .barcode = ""}};
+
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
     .lineTable = "jxc_tempspxf2",
