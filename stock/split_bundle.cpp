@@ -13,6 +13,7 @@
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
 #include "posting/unpost_steps.h"
+#include "stock/stock_posting.h"
 #include "stock/texts.h"
 
 #include <optional>
@@ -258,37 +259,20 @@ ConversionPosting approve(db::TF_DataModule& dm, const common::RunState& state, 
     double value = 0;
     bool first = true;
     for (const posting::detail::PostedRow& r : rows) {
-        if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"),
-                           {r.product, r.warehouse})
-                .isEmpty())
-            dm.execSql(QStringLiteral(
-                           "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (?, ?, 0, ?, ?, ?)"),
-                       {r.quantity, r.quantity, r.price, r.product, r.warehouse});
-        else
-            posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
-        posting::detail::moveProduct(dm, r.product, r.quantity);
-        posting::recalcMovingAvgCost(dm, state, r.id);
+        postStockRow(dm, state, r);
         // The lines' products take their average over every warehouse, at the costs the moving
         // average has just written; the header's product keeps its own.
         if (!first)
             posting::detail::refreshProductAverage(dm, state, r.product, r.price);
-        posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
-        posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
         value += r.amount;
         first = false;
     }
     common::writeLog(dm, state,
                      text(c.approvedLog) + number + QStringLiteral("，共") + QString::number(rows.size())
                          + QStringLiteral("种商品"));
-    // Floating residue books nothing; a real remainder, such as a bundle's division, does.
-    value = db::roundTo(value, 8);
-    if (value != 0) {
-        dm.execSql(QStringLiteral(R"(
-            insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, fy_flag, de_sn, fy_kmmc, fy_chk)
-            values (?, ?, '费用', ?, ?, ?, ?, '费用', '1', '100001', '现金', '1'))"),
-                   {number, date, value, staff, text(c.expenseNote) + number + QStringLiteral("成本差额"),
-                    state.curOperatorName});
-    }
+    // A real remainder, such as a bundle's division, is booked like any other difference.
+    bookValueDifference(dm, state, number, date, staff, value, false,
+                        text(c.expenseNote) + number + QStringLiteral("成本差额"));
     tx.commit();
     out.posted = true;
     return out;

@@ -1,6 +1,5 @@
 #include "stock/windows/split_bundle_dialogs.h"
 
-#include "common/combo_sql.h"
 #include "common/lookups.h"
 #include "common/number_format.h"
 #include "common/run_state.h"
@@ -10,6 +9,7 @@
 #include "posting/moving_average.h"
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
@@ -34,38 +34,22 @@ namespace stock {
 
 using namespace common::documents;
 using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
+using columns::cost;
+using columns::qty;
 
 namespace {
-
-LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
 
 ui::PickerLayout pickerLayout(bool bundle)
 {
     const QList<LineGridColumn> goods = {
-        textColumn("g_sn", "商品编号"),
-        textColumn("g_name", "商品名称"),
-        textColumn("dw_name", "单位"),
-        textColumn("gg_name", "规格型号"),
+        columns::text("g_sn", "商品编号"),
+        columns::text("g_name", "商品名称"),
+        columns::text("dw_name", "单位"),
+        columns::text("gg_name", "规格型号"),
         bundle ? cost("kc_cbj", "成本价") : cost("g_jj", "参考进价"),
         {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
-        textColumn("g_sccs", "生产厂商")};
+        columns::text("g_sccs", "生产厂商")};
     ui::PickerLayout l;
     l.caption = bundle ? QStringLiteral("增加商品(捆绑商品)") : QStringLiteral("增加商品(拆分商品)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
@@ -74,11 +58,11 @@ ui::PickerLayout pickerLayout(bool bundle)
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {textColumn("g_name", "商品名称"),   textColumn("dw_name", "单位"),
+    l.scratchColumns = {columns::text("g_name", "商品名称"),   columns::text("dw_name", "单位"),
                         cost("ts_dj", "单价"),             qty("ts_sl", "数量"),
-                        cost("ts_zje", "总金额", true),     textColumn("ck_name", bundle ? "出库仓库" : "入库仓库"),
-                        textColumn("t_ph", "生产批号"),     textColumn("t_scrq", "生产日期"),
-                        textColumn("t_yxq", "有效期至"),    textColumn("t_mjph", "灭菌批号")};
+                        cost("ts_zje", "总金额", true),     columns::text("ck_name", bundle ? "出库仓库" : "入库仓库"),
+                        columns::text("t_ph", "生产批号"),     columns::text("t_scrq", "生产日期"),
+                        columns::text("t_yxq", "有效期至"),    columns::text("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
@@ -200,16 +184,7 @@ TF_Cfkb_Sele::TF_Cfkb_Sele(db::TF_DataModule& dm, common::RunState& state, const
     layout->addWidget(new QLabel(QStringLiteral("商品批次信息：通过点击列表可以选择不同的批次"), this));
     layout->addWidget(batches, 1);
     layout->addLayout(ui::dialogButtonRow({btnOK, exit}));
-    ui::GridColumn stock{QStringLiteral("t_sl"), QStringLiteral("库存数量")};
-    stock.format = common::qtyColumnFormat(state.quantityDecimals);
-    stock.decimals = state.quantityDecimals;
-    batches->setDataset(batchList_, {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                                     {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                                     stock,
-                                     {QStringLiteral("t_ph"), QStringLiteral("产品批号")},
-                                     {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-                                     {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-                                     {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")}});
+    columns::showBatches(*batches, batchList_, state.quantityDecimals);
     resize(900, 520);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -443,26 +418,14 @@ TF_Cfkb_Cx::TF_Cfkb_Cx(db::TF_DataModule& dm, common::RunState& state, bool bund
     new ui::KeyPreview(this, [this, ok](QKeyEvent& key) { return ui::mainKeyOrEscape(*this, key, [ok] { ok->click(); }); });
 }
 
-namespace {
-
-QString codeOrAll(const QComboBox* combo)
-{
-    if (combo->currentIndex() < 0)
-        return {};
-    const QString code = ui::getComboCode(combo, combo->currentIndex());
-    return code == u"-1" || code == QStringView(common::kAllItemCode) ? QString() : code;
-}
-
-}  // namespace
-
 QString TF_Cfkb_Cx::warehouse() const
 {
-    return codeOrAll(comCk);
+    return comboCodeOrAll(comCk);
 }
 
 QString TF_Cfkb_Cx::handler() const
 {
-    return codeOrAll(comUser);
+    return comboCodeOrAll(comUser);
 }
 
 }  // namespace stock

@@ -8,6 +8,7 @@
 #include "posting/uncheck.h"
 #include "report/windows/printer_output.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "stock/windows/split_bundle_dialogs.h"
 #include "stock/windows/split_bundle_window.h"
 #include "ui/dialog_parts.h"
@@ -30,28 +31,11 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
+using columns::cost;
+using columns::qty;
 
 namespace {
-
-LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
 
 class Prompts : public posting::OperatorPrompts {
 public:
@@ -67,32 +51,32 @@ QList<LineGridColumn> headerColumns(const DocKind& kind, bool approved)
 {
     const bool bundle = isBundle(kind.stored());
     QList<LineGridColumn> c = {
-        textColumn("gl_djh", approved ? (bundle ? "捆绑单号" : "拆分单号") : "单据号"),
-        textColumn("rq", bundle ? "捆绑日期" : "拆分日期"),
-        textColumn("ck_name", bundle ? "入库仓库" : "出库仓库"),
-        textColumn("g_sn", "商品编号"),
-        textColumn("g_name", "商品名称"),
+        columns::text("gl_djh", approved ? (bundle ? "捆绑单号" : "拆分单号") : "单据号"),
+        columns::text("rq", bundle ? "捆绑日期" : "拆分日期"),
+        columns::text("ck_name", bundle ? "入库仓库" : "出库仓库"),
+        columns::text("g_sn", "商品编号"),
+        columns::text("g_name", "商品名称"),
         cost("cbj", "成本价"),
         qty("sl", "数量"),
         cost("zje", "总金额", true),
-        textColumn("u_name", "经办人"),
-        textColumn("a_name", "操作员"),
-        textColumn("dnote", "备注")};
+        columns::text("u_name", "经办人"),
+        columns::text("a_name", "操作员"),
+        columns::text("dnote", "备注")};
     if (approved)
-        c << textColumn("checker", "审核人") << textColumn("chkrq", "审核日期") << textColumn("dw_name", "单位")
-          << textColumn("gg_name", "规格型号") << textColumn("color_name", "注册证号");
+        c << columns::text("checker", "审核人") << columns::text("chkrq", "审核日期") << columns::text("dw_name", "单位")
+          << columns::text("gg_name", "规格型号") << columns::text("color_name", "注册证号");
     return c;
 }
 
 QList<LineGridColumn> lineColumns(const DocKind& kind, bool pending)
 {
-    QList<LineGridColumn> c = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), cost("dj", "单价"),
-                               qty("sl", "数量"),             cost("zje", "总金额", true),   textColumn("dw_name", "单位"),
-                               textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"),
-                               textColumn("ck_name", isBundle(kind.stored()) ? "出库仓库" : "入库仓库")};
+    QList<LineGridColumn> c = {columns::text("g_sn", "商品编号"), columns::text("g_name", "商品名称"), cost("dj", "单价"),
+                               qty("sl", "数量"),             cost("zje", "总金额", true),   columns::text("dw_name", "单位"),
+                               columns::text("gg_name", "规格型号"), columns::text("color_name", "注册证号"),
+                               columns::text("ck_name", isBundle(kind.stored()) ? "出库仓库" : "入库仓库")};
     if (pending)
-        c << textColumn("t_ph", "生产批号") << textColumn("t_scrq", "生产日期") << textColumn("t_yxq", "有效期至")
-          << textColumn("t_mjph", "灭菌批号");
+        c << columns::text("t_ph", "生产批号") << columns::text("t_scrq", "生产日期") << columns::text("t_yxq", "有效期至")
+          << columns::text("t_mjph", "灭菌批号");
     return c;
 }
 
@@ -128,6 +112,29 @@ QWidget* stacked(QWidget* parent, QWidget* upper, QLabel* label, QWidget* lower)
     v->addWidget(lower, 1);
     split->addWidget(below);
     return split;
+}
+
+// The lines of the current header below the list; none without a header.
+void openLinesOf(db::TF_DataModule& dm, const DocKind& kind, db::Dataset& list, db::Dataset& lines, ui::LineGrid& grid)
+{
+    if (!hasRows(list)) {
+        lines.close();
+        return;
+    }
+    const auto [sql, params] = conversionLinesQuery(kind.stored(), numberOf(list));
+    dm.openQuery(lines, sql, params);
+    grid.updateFooter();
+}
+
+void exportHeaders(const db::Dataset& list, ui::LineGrid& grid, QWidget* parent)
+{
+    if (!hasRows(list))
+        return;
+    try {
+        ui::exportGrid(*grid.view, *grid.model, parent);
+    } catch (const std::exception& e) {
+        ui::showError(e, parent);
+    }
 }
 
 void preview(db::TF_DataModule& dm, common::RunState& state, const QString& number, QWidget* parent)
@@ -250,15 +257,8 @@ void ConversionPendingTab::showLines()
 {
     const bool any = hasRows(list_);
     try {
-        if (any) {
-            lNumber->setText(QStringLiteral("单据编号：") + currentNumber());
-            const auto [sql, params] = conversionLinesQuery(kind_.stored(), currentNumber());
-            dm_.openQuery(lines_, sql, params);
-            lines->updateFooter();
-        } else {
-            lines_.close();
-            lNumber->clear();
-        }
+        lNumber->setText(any ? QStringLiteral("单据编号：") + currentNumber() : QString());
+        openLinesOf(dm_, kind_, list_, lines_, *lines);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
@@ -424,13 +424,7 @@ void ConversionPendingTab::printClick()
 
 void ConversionPendingTab::exportClick()
 {
-    if (!hasRows(list_))
-        return;
-    try {
-        ui::exportGrid(*headers->view, *headers->model, this);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    exportHeaders(list_, *headers, this);
 }
 
 // ---- approved --------------------------------------------------------------------------------
@@ -513,13 +507,7 @@ void ConversionQueryTab::search()
 void ConversionQueryTab::showLines()
 {
     try {
-        if (hasRows(list_)) {
-            const auto [sql, params] = conversionLinesQuery(kind_.stored(), currentNumber());
-            dm_.openQuery(lines_, sql, params);
-            lines->updateFooter();
-        } else {
-            lines_.close();
-        }
+        openLinesOf(dm_, kind_, list_, lines_, *lines);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
@@ -576,13 +564,7 @@ void ConversionQueryTab::printClick()
 
 void ConversionQueryTab::exportClick()
 {
-    if (!hasRows(list_))
-        return;
-    try {
-        ui::exportGrid(*headers->view, *headers->model, this);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    exportHeaders(list_, *headers, this);
 }
 
 }  // namespace stock

@@ -16,6 +16,7 @@
 #include "report/windows/printer_output.h"
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "stock/windows/split_bundle_dialogs.h"
 #include "stock/windows/split_bundle_lists.h"
 #include "stock/windows/stock_query_dialogs.h"
@@ -46,28 +47,11 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
+using columns::cost;
+using columns::qty;
 
 namespace {
-
-LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
 
 // What the two wizards say differently.
 struct WizardTexts {
@@ -238,12 +222,12 @@ void ConversionWizard::build()
     head->addLayout(expiry, row, 1);
 
     lines = new ui::LineGrid(lines_,
-                             {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                              textColumn("gg_name", "规格型号"), cost("dj", "单价"), qty("sl", "数量"),
-                              cost("zje", "总金额", true), textColumn("ck_name", t.lineWarehouse),
-                              textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"),
-                              textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号"),
-                              textColumn("color_name", "注册证号"), textColumn("g_sccs", "生产厂商")},
+                             {columns::text("g_sn", "商品编号"), columns::text("g_name", "商品名称"), columns::text("dw_name", "单位"),
+                              columns::text("gg_name", "规格型号"), cost("dj", "单价"), qty("sl", "数量"),
+                              cost("zje", "总金额", true), columns::text("ck_name", t.lineWarehouse),
+                              columns::text("t_ph", "生产批号"), columns::text("t_scrq", "生产日期"),
+                              columns::text("t_yxq", "有效期至"), columns::text("t_mjph", "灭菌批号"),
+                              columns::text("color_name", "注册证号"), columns::text("g_sccs", "生产厂商")},
                              this);
     lines->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     btnAdd = ui::namedButton(this, "btnAdd", QStringLiteral("新增商品(F2)"));
@@ -273,7 +257,7 @@ void ConversionWizard::build()
     lv->addLayout(foot);
 
     preview = new ui::LineGrid(previewRows_,
-                               {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), qty("tmp_cksl", "出库数量"),
+                               {columns::text("g_sn", "商品编号"), columns::text("g_name", "商品名称"), qty("tmp_cksl", "出库数量"),
                                 cost("tmp_ckje", "出库金额", true), qty("tmp_rksl", "入库数量"),
                                 cost("tmp_rkje", "入库金额", true), qty("tmp_currkc", "当前库存数量"),
                                 qty("tmp_kc", t.afterColumn)},
