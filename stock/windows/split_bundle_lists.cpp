@@ -224,6 +224,10 @@ void ConversionPendingTab::enter()
     actCheck->setEnabled(approves);
     btnDate->setVisible(state_.canChangeDocDate);
     btnPrint->setEnabled(state_.canSeeCostPrice);
+    // Deleting a pending document or its lines takes the right that makes them.
+    mayDelete_ = common::hasRight(dm_, state_, u"kcgl", 5);
+    btnDelDoc->setEnabled(mayDelete_);
+    actDelDoc->setEnabled(mayDelete_);
     formatGrids(state_, {headers, lines});
     search();
 }
@@ -262,8 +266,9 @@ void ConversionPendingTab::showLines()
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-    for (QPushButton* b : {btnAddGoods, btnModiGoods, btnDelGoods})
+    for (QPushButton* b : {btnAddGoods, btnModiGoods})
         b->setEnabled(any);
+    btnDelGoods->setEnabled(any && mayDelete_);
 }
 
 DocContext ConversionPendingTab::context(DocTarget target) const
@@ -323,7 +328,7 @@ void ConversionPendingTab::modiGoodsClick()
 void ConversionPendingTab::delGoodsClick()
 {
     const QString number = currentNumber();
-    if (number.isEmpty() || !hasRows(lines_))
+    if (number.isEmpty() || !hasRows(lines_) || !mayDelete_)
         return;
     if (!ui::confirm(QString::fromUtf16(kDeleteRowQuestion), this))
         return;
@@ -338,7 +343,7 @@ void ConversionPendingTab::delGoodsClick()
 void ConversionPendingTab::delDocClick()
 {
     const QString number = currentNumber();
-    if (number.isEmpty() || !ui::confirm(QString::fromUtf16(texts::kDeletePendingQuestion), this))
+    if (number.isEmpty() || !mayDelete_ || !ui::confirm(QString::fromUtf16(texts::kDeletePendingQuestion), this))
         return;
     try {
         deletePendingConversion(dm_, state_, kind_.stored(), number);

@@ -84,6 +84,7 @@ private:
     ConversionWizard& wizard_;
     db::Dataset& list_;
     db::Dataset& lines_;
+    bool mayDelete_ = false;
 };
 
 class ConversionQueryTab : public QWidget {

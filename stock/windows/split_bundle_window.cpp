@@ -855,6 +855,19 @@ TF_Cfkb::TF_Cfkb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 
 TF_Cfkb::~TF_Cfkb()
 {
+    closeDatasets();
+}
+
+// Closing neither asks about nor deletes unsaved wizard lines: the next start of the tab
+// under the same number does.
+void TF_Cfkb::done(int result)
+{
+    closeDatasets();
+    QDialog::done(result);
+}
+
+void TF_Cfkb::closeDatasets()
+{
     for (const char16_t* name : {u"Q_Goods3", u"Q_CfspTmp", u"Q_Cfsp", u"Q_Kbsp", u"Q_CfspTmp1", u"Q_Cfd", u"Q_Cfsp1",
                                  u"Q_Kbd", u"Q_Kbsp1", u"Q_Cfsh", u"Q_Cfsh2", u"Q_Kbsh", u"Q_Kbsh2"})
         dm_.query(name).close();

@@ -142,12 +142,14 @@ public:
 
     void FormActivate();
     void cxPageChange();
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     bool previewKey(QKeyEvent& key);
+    void closeDatasets();
     db::TF_DataModule& dm_;
     common::RunState& state_;
 };

@@ -12,6 +12,7 @@
 #include "ui/documents/party_panel.h"
 #include "ui/messages.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -126,4 +127,85 @@ TEST(SplitBundleWindow, SplitWizardFromSourceToSaveThenApproveAndCancel)
     w.splitQuery->unCheckClick();
     EXPECT_EQ(f.value("select cf_status from jxc_cfd"), QStringLiteral("0"));
     EXPECT_EQ(w.splitQuery->currentNumber(), QString());
+}
+
+TEST(SplitBundleWindow, BundleComponentsComeFromTheWarehousesThePickerChooses)
+{
+    stock_tests::Fixture f;
+    for (const auto& [goods, house, qty, price, batch] :
+         {std::tuple{"G1", kMain, 10.0, 10.0, "A"}, std::tuple{"G2", stock_tests::kBranch, 3.0, 1.0, "D"}}) {
+        OpeningBatch e;
+        e.product = QString::fromUtf8(goods);
+        e.warehouse = house;
+        e.quantity = qty;
+        e.price = price;
+        e.batch = QString::fromUtf8(batch);
+        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+    }
+    f.dm.execSql(QStringLiteral("insert into jxc_tkc (g_sn, ck_sn, t_sl, t_ph) values ('G3', '100002', 0, 'K')"));
+    f.dm.execSql(QStringLiteral("insert into jxc_user (u_sn, u_name, u_jy, u_kc) values ('100002', '库管员', 0, 1)"));
+    ui::ScriptedMessages messages;
+    TF_Cfkb w(f.dm, f.state);
+    w.show();
+    w.cxPage->setCurrentIndex(1);
+    ConversionWizard& b = *w.bundleWizard;
+    EXPECT_EQ(b.number(), QStringLiteral("KB24031510001"));
+    b.btnAddClick();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("请选择捆绑成的商品！"));
+
+    b.btnGoodsClick();
+    const int rows = b.goodsPanel->grid->model()->rowCount();
+    ASSERT_GT(rows, 0);
+    b.goodsPanel->grid->setCurrentIndex(b.goodsPanel->grid->model()->index(rows - 1, 0));
+    b.goodsPanel->take();
+    ASSERT_EQ(b.tGoods->text(), QStringLiteral("G3"));
+    EXPECT_EQ(b.lKc->text(), QStringLiteral("0"));
+
+    bool picked = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add2"));
+        ASSERT_NE(picker, nullptr);
+        ASSERT_NE(picker->comCk, nullptr);
+        picked = true;
+        const auto select = [picker](const char* goods) {
+            for (int row = 0; row < picker->allGoods().count(); ++row) {
+                EXPECT_NE(picker->allGoods().text(row, u"g_sn"), QStringLiteral("G3")) << "the bundle is no component";
+                if (picker->allGoods().text(row, u"g_sn") == QString::fromLatin1(goods))
+                    picker->cxGrid1->setCurrentIndex(picker->cxGrid1->model()->index(row, 0));
+            }
+        };
+        picker->comCk->setCurrentIndex(1);
+        select("G2");
+        picker->AutoSelect();
+        picker->comCk->setCurrentIndex(0);
+        select("G1");
+        QTimer::singleShot(0, picker, [&] {
+            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele2"));
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->tph->text(), QStringLiteral("A"));
+            d->tsl->setValue(11);
+            EXPECT_FALSE(d->btnOKClick());
+            EXPECT_EQ(messages.lastText(), QStringLiteral("被捆绑商品的数量不能大于库存数量！"));
+            d->tsl->setValue(2);
+            EXPECT_TRUE(d->btnOKClick());
+        });
+        picker->btnSeleClick();
+        picker->btnOKClick();
+    });
+    b.btnAddClick();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(f.value("select ck_sn from jxc_kbsp where g_sn='G2'"), QStringLiteral("100002"));
+    EXPECT_EQ(f.value("select ck_sn from jxc_kbsp where g_sn='G1'"), QStringLiteral("100001"));
+    EXPECT_EQ(b.lZje->text(), QStringLiteral("21"));
+    b.tsl->setValue(3);
+    b.quantityChanged();
+    EXPECT_EQ(b.lCbj->text(), QStringLiteral("7"));
+
+    b.btnNextClick();
+    ASSERT_TRUE(b.reviewing());
+    messages.answers = {Button::Yes};
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(f.value("select kb_cbj from jxc_kbd"), QStringLiteral("7"));
+    EXPECT_EQ(f.value("select kb_sl from jxc_kbd"), QStringLiteral("3"));
+    EXPECT_EQ(f.value("select ck_sn from jxc_kbd"), kMain);
 }

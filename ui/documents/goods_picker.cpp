@@ -604,7 +604,7 @@ std::optional<PickedGoods> GoodsPicker::highlighted() const
 DocContext GoodsPicker::context(DocTarget) const
 {
     // Number and date as the window has them now; warehouse and party as they were when the
-    // picker opened.
+    // picker opened, or the warehouse its box chose.
     DocContext c = window_.context(target_);
     c.warehouseCode = doc_.warehouseCode;
     c.partyCode = doc_.partyCode;
