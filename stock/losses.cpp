@@ -11,6 +11,7 @@
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
 #include "posting/unpost_steps.h"
+#include "stock/stock_posting.h"
 #include "stock/texts.h"
 
 namespace stock {
@@ -233,33 +234,14 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
         number);
     double value = 0;
     for (const posting::detail::PostedRow& r : rows) {
-        if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"),
-                           {r.product, r.warehouse})
-                .isEmpty())
-            dm.execSql(QStringLiteral(
-                "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (?, ?, 0, ?, ?, ?)"),
-                       {r.quantity, r.quantity, r.price, r.product, r.warehouse});
-        else
-            posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
-        posting::detail::moveProduct(dm, r.product, r.quantity);
-        posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
-        posting::recalcMovingAvgCost(dm, state, r.id);
-        posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
+        postStockRow(dm, state, r);
         value += r.amount;
     }
     common::writeLog(dm, state,
                      (overflow ? QStringLiteral("增加已审核商品报溢单") : QStringLiteral("增加已审核商品报损单")) + number
                          + QStringLiteral("，共") + QString::number(rows.size()) + QStringLiteral("种商品"));
-    value = db::roundTo(value, 8);
-    if (value != 0) {
-        const QString kind = overflow ? QStringLiteral("收入") : QStringLiteral("费用");
-        dm.execSql(QStringLiteral(R"(
-            insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, fy_flag, de_sn, fy_kmmc, fy_chk)
-            values (?, ?, ?, ?, ?, ?, ?, ?, ?, '100001', '现金', '1'))"),
-                   {number, date, kind, value, staff,
-                    (overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number + QStringLiteral("成本差额"),
-                    state.curOperatorName, kind, overflow ? QStringLiteral("2") : QStringLiteral("1")});
-    }
+    bookValueDifference(dm, state, number, date, staff, value, overflow,
+                        (overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number + QStringLiteral("成本差额"));
     tx.commit();
     return true;
 }

@@ -47,4 +47,25 @@ inline constexpr char16_t kLossNoGoods[] = u"请选择商品！";
 inline constexpr char16_t kLossBadQuantity[] = u"数量不能为0或负数，重新输入！";
 inline constexpr char16_t kNoWarehouseToAdd[] = u"请添加仓库信息！";
 
+// Splits and bundles.
+inline constexpr char16_t kSplitCaption[] = u"商品拆分";
+inline constexpr char16_t kBundleCaption[] = u"商品捆绑";
+inline constexpr char16_t kNoSplitSource[] = u"被拆分商品不存在，请选择被拆分商品！";
+inline constexpr char16_t kSplitQuantityNotPositive[] = u"拆分数量必须大于0！";
+inline constexpr char16_t kSplitBeyondStock[] = u"拆分数量不允许大于库存数量！";
+inline constexpr char16_t kNoBundleProduct[] = u"捆绑成的商品不存在，请选择捆绑成的商品！";
+inline constexpr char16_t kBundleQuantityNotPositive[] = u"捆绑数量必须大于0！";
+inline constexpr char16_t kChooseSplitSource[] = u"请选择被拆分商品！";
+inline constexpr char16_t kSplitSourceQuantity[] = u"被拆分商品数量必须大于0！";
+inline constexpr char16_t kChooseBundleProduct[] = u"请选择捆绑成的商品！";
+inline constexpr char16_t kBundleProductQuantity[] = u"捆绑成的商品数量必须大于0！";
+inline constexpr char16_t kComponentBeyondStock[] = u"被捆绑商品的数量不能大于库存数量！";
+inline constexpr char16_t kComponentShort[] = u"被捆绑商品的数量不不足，不能添加！";
+inline constexpr char16_t kConversionNoGoods[] = u"单据中的商品%1不存在，不能审核！";
+inline constexpr char16_t kConversionNoWarehouse[] = u"单据中的仓库%1不存在，不能审核！";
+inline constexpr char16_t kDeleteConversionLine[] = u"您确定要删除该商品信息吗！";
+inline constexpr char16_t kDeletePendingQuestion[] = u"您确定要删除“待审核”单据吗！";
+inline constexpr char16_t kApproveAllQuestion[] =
+    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+
 }  // namespace stock::texts

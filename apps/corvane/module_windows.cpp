@@ -49,6 +49,7 @@
 #include "stock/windows/count_window.h"
 #include "stock/windows/loss_window.h"
 #include "stock/windows/opening_window.h"
+#include "stock/windows/split_bundle_window.h"
 #include "stock/windows/stock_query_window.h"
 #include "shell/windows/admin_windows.h"
 #include "shell/windows/backup_window.h"
@@ -456,7 +457,7 @@ const WindowClass kClasses[] = {
     {u"TF_Kcdb", u"库存调拨", K, {}},
     {u"TF_Kcpd", u"库存盘点", K, stockCount},
     {u"TF_Bsby", u"商品报损/报溢", K, lossesAndOverflows},
-    {u"TF_Cfkb", u"商品拆分捆绑", K, {}},
+    {u"TF_Cfkb", u"商品拆分捆绑", K, withState<stock::TF_Cfkb>()},
     {u"TF_Spck", u"复核出库", K, goodsIssue},
     {u"TF_Kccx", u"当前库存查询", K, stockQuery},
     {u"TF_Kcbj", u"库存报警查询", U, {}},

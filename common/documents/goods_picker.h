@@ -156,6 +156,11 @@ public:
     // rows keep theirs in jxc_tempspxf. The list statement binds the operator's name.
     virtual const DocStorage& scratch() const { return kScratch; }
     virtual QString scratchListSql() const;
+
+    // Whether the picker offers a warehouse box ("出库仓库：") whose choice the lists and the rows
+    // picked take, in place of the document's warehouse: rows of one document from several
+    // warehouses.
+    virtual bool choosesWarehouse() const { return false; }
 };
 
 // ---- the scratch list ----------------------------------------------------------------------

@@ -179,6 +179,17 @@ inline constexpr DocStorage kCK{
     .prefix = "CK", .printKey = "spck", .headerTable = "jxc_ckd", .lineTable = "jxc_cksp", .number = "gl_djh",
     .columnPrefix = "ck_", .date = "ck_rq", .status = "ck_status", .checker = "ck_checker", .checkDate = "ck_chkrq",
     .party = "kh_sn", .partyKind = PartyKind::Customer, .line = {.qty = "ck_sl", .baseQty = "ck_zsl", .remark = "t_bz"}};
+// Splits and bundles: one product of the header turned into the products of the lines, or
+// the products of the lines made into the header's; no party, no money beyond the value
+// difference. The lines carry their own warehouse.
+inline constexpr DocStorage kCF{
+    .prefix = "CF", .ledgerFlag = "cf", .printKey = "spcf", .headerTable = "jxc_cfd", .lineTable = "jxc_cfsp",
+    .number = "gl_djh", .columnPrefix = "cf_", .date = "cf_cfrq", .status = "cf_status", .checker = "cf_checker",
+    .checkDate = "cf_chkrq", .line = {.price = "cf_dj", .qty = "cf_sl", .total = "cf_zje", .barcode = ""}};
+inline constexpr DocStorage kKB{
+    .prefix = "KB", .ledgerFlag = "kb", .printKey = "spkb", .headerTable = "jxc_kbd", .lineTable = "jxc_kbsp",
+    .number = "gl_djh", .columnPrefix = "kb_", .date = "kb_kbrq", .status = "kb_status", .checker = "kb_checker",
+    .checkDate = "kb_chkrq", .line = {.price = "kb_dj", .qty = "kb_sl", .total = "kb_zje", .barcode = ""}};
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{

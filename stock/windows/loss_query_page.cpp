@@ -67,14 +67,6 @@ LineGridColumn cost(const char* field, const char* caption, bool summed = false)
             std::nullopt, summed};
 }
 
-QString codeOrAll(const QComboBox* combo)
-{
-    if (combo->currentIndex() < 0)
-        return {};
-    const QString code = ui::getComboCode(combo, combo->currentIndex());
-    return code == u"-1" || code == QStringView(common::kAllItemCode) ? QString() : code;
-}
-
 }  // namespace
 
 // ---- the advanced filter ---------------------------------------------------------------------
@@ -107,12 +99,12 @@ TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool over
 
 QString TF_Bsby_Cx::warehouse() const
 {
-    return codeOrAll(comCk);
+    return comboCodeOrAll(comCk);
 }
 
 QString TF_Bsby_Cx::staff() const
 {
-    return codeOrAll(comUser);
+    return comboCodeOrAll(comUser);
 }
 
 // ---- the page --------------------------------------------------------------------------------

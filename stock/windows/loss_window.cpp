@@ -8,6 +8,7 @@
 #include "report/windows/printer_output.h"
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "stock/windows/loss_query_page.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -267,16 +268,7 @@ TF_Bsby_Sele::TF_Bsby_Sele(db::TF_DataModule& dm, common::RunState& state, const
     body->addLayout(batchSide, 1);
     layout->addLayout(body, 1);
     layout->addLayout(ui::dialogButtonRow({btnOK, exit}));
-    ui::GridColumn stock{QStringLiteral("t_sl"), QStringLiteral("库存数量")};
-    stock.format = common::qtyColumnFormat(state.quantityDecimals);
-    stock.decimals = state.quantityDecimals;
-    batches->setDataset(batchList_, {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                                     {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                                     stock,
-                                     {QStringLiteral("t_ph"), QStringLiteral("产品批号")},
-                                     {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-                                     {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-                                     {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")}});
+    columns::showBatches(*batches, batchList_, state.quantityDecimals);
     resize(900, 380);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);

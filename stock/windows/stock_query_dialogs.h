@@ -33,6 +33,8 @@ namespace stock {
 // bound to warehouses sees only his. The first item is selected.
 void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
                          bool allWhenBound);
+// The code of the combo's choice, "" for none and for the "all" item.
+QString comboCodeOrAll(const QComboBox* combo);
 
 class TF_Kccx_Cx : public QDialog {
     Q_OBJECT

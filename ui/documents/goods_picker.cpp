@@ -2,8 +2,11 @@
 
 #include "common/lookups.h"
 #include "common/number_format.h"
+#include "common/rights.h"
+#include "common/settings.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "ui/combo_fill.h"
 #include "ui/dataset_tree.h"
 #include "ui/documents/inputs.h"
 #include "ui/key_preview.h"
@@ -12,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -232,6 +236,12 @@ QWidget* GoodsPicker::buildGoodsSide()
         boxes.push_back(box);
         boxRow->addWidget(box);
     }
+    if (variant_.choosesWarehouse()) {
+        comCk = new QComboBox(group);
+        comCk->setObjectName(QStringLiteral("comCk"));
+        boxRow->addWidget(new QLabel(QStringLiteral("出库仓库："), group));
+        boxRow->addWidget(comCk);
+    }
     boxRow->addStretch(1);
 
     cxPage = new QTabWidget(group);
@@ -337,6 +347,13 @@ void GoodsPicker::connectControls()
     for (QCheckBox* box : boxes)
         connect(box, &QCheckBox::clicked, this, [this](bool) { cxPageChange(); });
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int) { cxPageChange(); });
+    if (comCk) {
+        // The rows picked from now on come from the warehouse chosen.
+        connect(comCk, &QComboBox::currentIndexChanged, this, [this](int index) {
+            doc_.warehouseCode = index < 0 ? QString() : getComboCode(comCk, index);
+            cxPageChange();
+        });
+    }
     connect(tvClass, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem*, int) { cxPageChange(); });
     for (QTableView* g : {cxGrid1, cxGrid2}) {
         connect(g, &QTableView::doubleClicked, this, [this](const QModelIndex&) {
@@ -384,6 +401,7 @@ void GoodsPicker::FormActivate()
         class_.setSearch({});
         lSearch->setText(state_.searchOnEnter ? layout_.searchLabelOnEnter : layout_.searchLabel);
         doc_ = window_.context(target_);
+        fillWarehouses();
 
         {
             const QSignalBlocker quietTabs(cxPage);
@@ -406,6 +424,22 @@ void GoodsPicker::FormActivate()
         showError(e, this);
     }
     tkey->setFocus();
+}
+
+void GoodsPicker::fillWarehouses()
+{
+    if (!comCk)
+        return;
+    const QSignalBlocker quiet(comCk);
+    const QString table = QStringLiteral("jxc_ckxx");
+    if (state_.operatorWarehouseBinding && state_.curRoleCode != QStringView(common::kAdminRole))
+        fillCodeComboWhere(comCk, dm_, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
+                           QStringLiteral("where ") + common::warehouseHasOperatorSql(), {}, {state_.curOperatorCode});
+    else
+        fillCodeCombo(comCk, dm_, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), {});
+    const int preferred = comCk->findText(common::getDefaultWarehouseName(dm_));
+    comCk->setCurrentIndex(preferred >= 0 ? preferred : comCk->count() > 0 ? 0 : -1);
+    doc_.warehouseCode = comCk->currentIndex() < 0 ? QString() : getComboCode(comCk, comCk->currentIndex());
 }
 
 void GoodsPicker::openClassTree()
@@ -570,7 +604,7 @@ std::optional<PickedGoods> GoodsPicker::highlighted() const
 DocContext GoodsPicker::context(DocTarget) const
 {
     // Number and date as the window has them now; warehouse and party as they were when the
-    // picker opened.
+    // picker opened, or the warehouse its box chose.
     DocContext c = window_.context(target_);
     c.warehouseCode = doc_.warehouseCode;
     c.partyCode = doc_.partyCode;

@@ -19,6 +19,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -103,6 +104,7 @@ public:
     QLabel* lSearch;
     QLineEdit* tkey;
     std::vector<QCheckBox*> boxes;     // the variant's filter boxes, in its order
+    QComboBox* comCk = nullptr;        // "出库仓库：", where the variant chooses the warehouse
     QTabWidget* cxPage;
     QTableView* cxGrid1;               // "商品清单"
     DatasetTree* tvClass;               // over the class dataset; its current row is the class
@@ -176,6 +178,7 @@ private:
     QWidget* buildGoodsSide();
     QWidget* buildScratchSide();
     void openClassTree();
+    void fillWarehouses();
     void openScratch(std::int64_t keepId = 0);
     void applyFormats();
     void applyVisibility();
