@@ -173,6 +173,13 @@ inline constexpr DocStorage kBY{
     .number = "gl_djh", .columnPrefix = "by_", .date = "by_byrq", .status = "by_status", .checker = "by_checker",
     .checkDate = "by_chkrq", .line = {.price = "by_dj", .qty = "by_sl", .total = "by_zje", .remark = "by_note"}};
 
+// Transfers between warehouses: goods move batch by batch from the header's ck_out to its
+// ck_in at the line's price; no party and no money.
+inline constexpr DocStorage kDB{
+    .prefix = "DB", .ledgerFlag = "db", .printKey = "kcdb", .headerTable = "jxc_kcdbd", .lineTable = "jxc_dbsp",
+    .number = "gl_djh", .columnPrefix = "db_", .date = "db_dbrq", .status = "db_status", .checker = "db_checker",
+    .checkDate = "db_chkrq", .line = {.price = "db_dj", .qty = "db_sl", .baseQty = "db_zsl", .total = "db_zje"}};
+
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
     .lineTable = "jxc_tempspxf2",
