@@ -46,6 +46,7 @@
 #include "stock/windows/loss_window.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/stock_query_window.h"
+#include "stock/windows/transfer_window.h"
 #include "shell/windows/admin_windows.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
@@ -175,6 +176,14 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
 std::unique_ptr<QDialog> stockCount(const WindowContext& c)
 {
     auto w = std::make_unique<stock::TF_Kcpd>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// Transfers between warehouses with their staff and remark pickers.
+std::unique_ptr<QDialog> transfers(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Kcdb>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     return w;
 }
@@ -398,7 +407,7 @@ const WindowClass kClasses[] = {
     {u"TF_Fwjl", u"售后服务管理", K, {}},
     {u"TF_Fwcx", u"售后服务记录查询", K, {}},
     // stock
-    {u"TF_Kcdb", u"库存调拨", K, {}},
+    {u"TF_Kcdb", u"库存调拨", K, transfers},
     {u"TF_Kcpd", u"库存盘点", K, stockCount},
     {u"TF_Bsby", u"商品报损/报溢", K, lossesAndOverflows},
     {u"TF_Cfkb", u"商品拆分捆绑", K, {}},

@@ -198,6 +198,14 @@ QWidget* DocumentWindow::buildHeaderRow()
     row->addWidget(caption(layout_.texts.warehouseLabel, w));
     row->addWidget(comCk_, 1);
     row->addSpacing(12);
+    if (!layout_.texts.inWarehouseLabel.isEmpty()) {
+        comCk2_ = new QComboBox(w);
+        comCk2_->setObjectName(QStringLiteral("comCk2"));
+        comCk2_->setMinimumWidth(130);
+        row->addWidget(caption(layout_.texts.inWarehouseLabel, w));
+        row->addWidget(comCk2_, 1);
+        row->addSpacing(12);
+    }
     row->addWidget(caption(layout_.texts.numberLabel, w));
     row->addWidget(jsn_);
     row->addSpacing(12);
@@ -436,6 +444,12 @@ void DocumentWindow::fillCombos()
     else
         fillCodeCombo(comCk_, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                       QStringLiteral("id"), {});
+    if (comCk2_) {
+        // Goods may go into any warehouse, bound to the operator or not.
+        fillCodeCombo(comCk2_, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                      QStringLiteral("id"), {});
+        comCk2_->setCurrentIndex(std::min(1, comCk2_->count() - 1));
+    }
     partyPanel_->reload();
 }
 
@@ -872,6 +886,16 @@ QString DocumentWindow::warehouseName() const
     return comCk_->currentText();
 }
 
+QString DocumentWindow::inWarehouseCode() const
+{
+    return comCk2_ && comCk2_->currentIndex() >= 0 ? getComboCode(comCk2_, comCk2_->currentIndex()) : QString();
+}
+
+QString DocumentWindow::inWarehouseName() const
+{
+    return comCk2_ ? comCk2_->currentText() : QString();
+}
+
 QString DocumentWindow::partyName() const
 {
     return tghs_->text().trimmed();
@@ -890,6 +914,7 @@ DocHeader DocumentWindow::header() const
     h.number = number_;
     h.date = documentDate();
     h.warehouse = warehouseCode();
+    h.inWarehouse = inWarehouseCode();
     h.party = partyCode_;
     h.note = tnote_->text();
     h.operatorName = state_.curOperatorName;
