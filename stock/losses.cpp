@@ -225,26 +225,10 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
                {QString::fromLatin1(s.ledgerFlag), number, date, wording(s), state.curOperatorName, today, id});
 
     posting::refreshMonthStockTotals(dm, date.left(7));
-    const std::vector<posting::detail::PostedRow> rows = posting::detail::readLedgerRows(
-        dm,
-        QStringLiteral("select %1 from jxc_goodslist where gl_djh=? and id>%2 order by id")
-            .arg(posting::detail::ledgerRowColumns())
-            .arg(before),
-        number);
+    const std::vector<posting::detail::PostedRow> rows = postNewLedgerRows(dm, state, number, before);
     double value = 0;
     for (const posting::detail::PostedRow& r : rows) {
-        if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"),
-                           {r.product, r.warehouse})
-                .isEmpty())
-            dm.execSql(QStringLiteral(
-                "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (?, ?, 0, ?, ?, ?)"),
-                       {r.quantity, r.quantity, r.price, r.product, r.warehouse});
-        else
-            posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
         posting::detail::moveProduct(dm, r.product, r.quantity);
-        posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
-        posting::recalcMovingAvgCost(dm, state, r.id);
-        posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
         value += r.amount;
     }
     common::writeLog(dm, state,
@@ -262,6 +246,31 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
     }
     tx.commit();
     return true;
+}
+
+std::vector<posting::detail::PostedRow> postNewLedgerRows(db::TF_DataModule& dm, const common::RunState& state,
+                                                          const QString& number, qint64 after)
+{
+    const std::vector<posting::detail::PostedRow> rows = posting::detail::readLedgerRows(
+        dm,
+        QStringLiteral("select %1 from jxc_goodslist where gl_djh=? and id>%2 order by id")
+            .arg(posting::detail::ledgerRowColumns())
+            .arg(after),
+        number);
+    for (const posting::detail::PostedRow& r : rows) {
+        if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"),
+                           {r.product, r.warehouse})
+                .isEmpty())
+            dm.execSql(QStringLiteral(
+                           "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (?, ?, 0, ?, ?, ?)"),
+                       {r.quantity, r.quantity, r.price, r.product, r.warehouse});
+        else
+            posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
+        posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
+        posting::recalcMovingAvgCost(dm, state, r.id);
+        posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
+    }
+    return rows;
 }
 
 // ---- lines -----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
 #include "posting/unpost_steps.h"
+#include "stock/losses.h"
 #include "stock/texts.h"
 
 #include <algorithm>
@@ -424,25 +425,7 @@ TransferApproval approveTransfer(db::TF_DataModule& dm, const common::RunState& 
     }
 
     posting::refreshMonthStockTotals(dm, date.left(7));
-    const std::vector<posting::detail::PostedRow> rows = posting::detail::readLedgerRows(
-        dm,
-        QStringLiteral("select %1 from jxc_goodslist where gl_djh=? and id>%2 order by id")
-            .arg(posting::detail::ledgerRowColumns())
-            .arg(before),
-        number);
-    for (const posting::detail::PostedRow& r : rows) {
-        if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"),
-                           {r.product, r.warehouse})
-                .isEmpty())
-            dm.execSql(QStringLiteral(
-                           "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (?, ?, 0, ?, ?, ?)"),
-                       {r.quantity, r.quantity, r.price, r.product, r.warehouse});
-        else
-            posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
-        posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
-        posting::recalcMovingAvgCost(dm, state, r.id);
-        posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
-    }
+    const std::vector<posting::detail::PostedRow> rows = postNewLedgerRows(dm, state, number, before);
     common::writeLog(dm, state,
                      text(texts::kTransferApproveLog) + number + QStringLiteral("，共")
                          + QString::number(rows.size() / 2) + QStringLiteral("种商品"));

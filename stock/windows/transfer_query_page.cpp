@@ -8,6 +8,7 @@
 #include "posting/uncheck.h"
 #include "report/windows/printer_output.h"
 #include "stock/texts.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
@@ -34,45 +35,6 @@ namespace stock {
 using ui::ColumnFormat;
 using ui::ColumnShow;
 using ui::LineGridColumn;
-
-namespace {
-
-class Prompts : public posting::OperatorPrompts {
-public:
-    explicit Prompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
-
-LineGridColumn col(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
-QString codeOrAll(const QComboBox* combo)
-{
-    if (combo->currentIndex() < 0)
-        return {};
-    const QString code = ui::getComboCode(combo, combo->currentIndex());
-    return code == QStringView(common::kAllItemCode) ? QString() : code;
-}
-
-}  // namespace
 
 // ---- the advanced filter ---------------------------------------------------------------------
 
@@ -153,22 +115,22 @@ TransferQueryPage::TransferQueryPage(db::TF_DataModule& dm, common::RunState& st
     QPushButton* exit = addButton(QStringLiteral("btnExit3"), QStringLiteral("退出"));
 
     const QList<LineGridColumn> lines = {
-        col("g_sn", "商品编号"),  col("g_name", "商品名称"), col("dw_name", "单位"),    col("gg_name", "规格型号"),
-        col("color_name", "注册证号"), cost("db_dj", "单价"), cost("db_sj", "售价"), qty("db_sl", "数量"),
-        cost("db_zje", "总金额", true), col("t_ph", "产品批号"), col("t_scrq", "生产日期"), col("t_yxq", "有效期至"),
-        col("t_mjph", "灭菌批号")};
-    const QList<LineGridColumn> header = {col("gl_djh", "单据号"), col("db_dbrq", "调拨日期"), col("dcck", "调出仓库"),
-                                          col("drck", "调入仓库"), col("u_name", "经办人"),   col("db_note", "备注"),
-                                          col("a_name", "操作员"), col("db_checker", "审核人"), col("db_chkrq", "审核日期")};
+        textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),    textColumn("gg_name", "规格型号"),
+        textColumn("color_name", "注册证号"), costColumn("db_dj", "单价"), costColumn("db_sj", "售价"), qtyColumn("db_sl", "数量"),
+        costColumn("db_zje", "总金额", true), textColumn("t_ph", "产品批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
+        textColumn("t_mjph", "灭菌批号")};
+    const QList<LineGridColumn> header = {textColumn("gl_djh", "单据号"), textColumn("db_dbrq", "调拨日期"), textColumn("dcck", "调出仓库"),
+                                          textColumn("drck", "调入仓库"), textColumn("u_name", "经办人"),   textColumn("db_note", "备注"),
+                                          textColumn("a_name", "操作员"), textColumn("db_checker", "审核人"), textColumn("db_chkrq", "审核日期")};
     documentsGrid = new ui::LineGrid(documents_, header, this);
     documentLinesGrid = new ui::LineGrid(documentLines_, lines, this);
     summaryGrid = new ui::LineGrid(summary_,
-                                   {col("g_sn", "商品编号"), col("g_name", "商品名称"), col("dw_name", "单位"),
-                                    col("gg_name", "规格型号"), col("color_name", "注册证号"), qty("db_sl", "调拨数量"),
-                                    cost("db_zje", "总金额", true), col("g_sccs", "生产厂商"), col("g_bz", "备注")},
+                                   {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                                    textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"), qtyColumn("db_sl", "调拨数量"),
+                                    costColumn("db_zje", "总金额", true), textColumn("g_sccs", "生产厂商"), textColumn("g_bz", "备注")},
                                    this);
-    QList<LineGridColumn> dated = {col("gl_djh", "单据号"), col("db_dbrq", "调拨日期"), col("dcck", "调出仓库"),
-                                   col("drck", "调入仓库"), col("u_name", "经办人")};
+    QList<LineGridColumn> dated = {textColumn("gl_djh", "单据号"), textColumn("db_dbrq", "调拨日期"), textColumn("dcck", "调出仓库"),
+                                   textColumn("drck", "调入仓库"), textColumn("u_name", "经办人")};
     dated += lines;
     goodsLinesGrid = new ui::LineGrid(goodsLines_, dated, this);
     detailsGrid = new ui::LineGrid(details_, dated, this);
@@ -331,7 +293,7 @@ void TransferQueryPage::cancelApproval()
     const QString number = selectedNumber();
     if (number.isEmpty())
         return;
-    Prompts prompts(this);
+    MessagePrompts prompts(this);
     try {
         state_.args.unpostResult.clear();
         if (posting::unCheckTransfer(dm_, state_, prompts, number) == posting::UnpostResult::Ok)

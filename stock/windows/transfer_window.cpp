@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "report/windows/printer_output.h"
 #include "stock/texts.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/transfer_import.h"
 #include "stock/windows/transfer_query_page.h"
 #include "ui/combo_fill.h"
@@ -36,30 +37,13 @@ using ui::LineGridColumn;
 
 namespace {
 
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
-LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
 // The line columns every grid of transfers shows; the price column that the price mode does not
 // use is hidden when the window is shown.
 QList<LineGridColumn> lineColumns()
 {
     return {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-            textColumn("gg_name", "规格型号"), cost("db_dj", "单价"), cost("db_sj", "售价"), qty("db_sl", "数量"),
-            cost("db_zje", "总金额", true), textColumn("t_ph", "产品批号"), textColumn("t_scrq", "生产日期"),
+            textColumn("gg_name", "规格型号"), costColumn("db_dj", "单价"), costColumn("db_sj", "售价"), qtyColumn("db_sl", "数量"),
+            costColumn("db_zje", "总金额", true), textColumn("t_ph", "产品批号"), textColumn("t_scrq", "生产日期"),
             textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号"), textColumn("color_name", "注册证号"),
             textColumn("g_sccs", "生产厂商")};
 }
@@ -103,8 +87,8 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
 {
     const bool sale = state.transferPriceMode == 1;
     const LineGridColumn price = sale ? LineGridColumn{QStringLiteral("g_sj"), QStringLiteral("售价"), ColumnFormat::Amount}
-                                 : state.transferPriceMode == 2 ? cost("g_jj", "进价")
-                                                                : cost("kc_cbj", "成本价");
+                                 : state.transferPriceMode == 2 ? costColumn("g_jj", "进价")
+                                                                : costColumn("kc_cbj", "成本价");
     const QList<LineGridColumn> goods = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
                                          textColumn("dw_name", "单位"),   textColumn("gg_name", "商品规格"),
                                          {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty},
@@ -118,9 +102,9 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
     l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), textColumn("gg_name", "规格"),
-                        qty("ts_sl", "数量"),
+                        qtyColumn("ts_sl", "数量"),
                         sale ? LineGridColumn{QStringLiteral("ts_dzl"), QStringLiteral("售价"), ColumnFormat::Amount}
-                             : cost("ts_dj", "单价"),
+                             : costColumn("ts_dj", "单价"),
                         textColumn("t_ph", "产品批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
                         textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");

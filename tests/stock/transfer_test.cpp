@@ -2,6 +2,7 @@
 // the approval's ledger rows and stock, the round trip through the cancellation, the line
 // dialog's checks and the workbook rows' verdicts.
 
+#include "common/documents/date_change.h"
 #include "common/documents/save_pipeline.h"
 #include "posting/uncheck.h"
 #include "stock/opening_stock.h"
@@ -9,7 +10,10 @@
 #include "tests/posting/ledger_fixture.h"
 #include "tests/stock/fixture.h"
 #include "tests/stock/stock_oracle.h"
+#include "tests/support/sheet_cells.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace stock;
@@ -396,4 +400,63 @@ TEST(Transfers, ImportRowsAndCompletedLines)
                     {out.number}),
               QStringLiteral("G1|3|3|2.5|7.5|4|支|G1-TM|"));
     EXPECT_EQ(f.value("select count(*) from jxc_tempspxf"), QStringLiteral("0"));
+}
+
+TEST(Transfers, WorkbookRowsAndTheShippedTemplate)
+{
+    TransferFixture f;
+    // A committed .xls: a blank row in the middle counts in the total and is skipped.
+    const std::optional<std::vector<TransferImportRow>> rows =
+        readTransferWorkbook(QStringLiteral(CORVANE_STOCK_TEST_DATA "/transfer_lines.xls"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 4u);
+    EXPECT_EQ(rows->at(2).code, QStringLiteral("G2"));
+    EXPECT_EQ(rows->at(2).quantity.toDouble(), 2.5);
+    EXPECT_EQ(stageTransferImport(f.dm, f.state.curOperatorName, *rows), 1);
+    EXPECT_EQ(f.row("select g_sn, ts_dzl, ts_note from jxc_tempspxf order by id"),
+              QStringLiteral("G1|0|可顺利导入;G2|1|商品名称和编号不一致;G9|2|商品不存在"));
+
+    QTemporaryDir dir;
+    const QString notWorkbook = dir.filePath(QStringLiteral("lines.xlsx"));
+    QFile file(notWorkbook);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a workbook");
+    file.close();
+    EXPECT_FALSE(readTransferWorkbook(notWorkbook));
+
+    // The shipped template reads back with its captions in the columns the import reads.
+    const QString blank = dir.filePath(QStringLiteral("库存调拨单模板.xlsx"));
+    writeTransferTemplate(blank);
+    const testing_support::SheetCells cells = testing_support::readSheetCells(blank);
+    ASSERT_TRUE(cells.error.isEmpty()) << cells.error.toStdString();
+    if (!cells.missing.isEmpty())
+        GTEST_SKIP() << cells.missing.toStdString();
+    ASSERT_FALSE(cells.rows.isEmpty());
+    EXPECT_EQ(cells.rows.front(), (QStringList{QStringLiteral("text:商品编号"), QStringLiteral("text:商品名称"),
+                                               QStringLiteral("text:单位"), QStringLiteral("text:规格型号"),
+                                               QStringLiteral("text:备注"), QStringLiteral("text:调拨数量")}));
+    const std::optional<std::vector<TransferImportRow>> none = readTransferWorkbook(blank);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}
+
+TEST(Transfers, PendingDateChangeAndLastLineDeleted)
+{
+    TransferFixture f;
+    const std::int64_t first = f.line("G1", 1, 1, 2.5);
+    const std::int64_t second = f.line("G2", 1, 1, 0.5, "C", "2026-01");
+    f.save();
+    // A later day: header and lines move together to that day's number.
+    const QString moved = common::documents::applyDateChange(
+        f.dm, f.state, common::documents::kDB,
+        {kNumber, QStringLiteral("DB24031610001"), QStringLiteral("2024-03-16"), QStringLiteral(" 改期 ")});
+    EXPECT_EQ(moved, QStringLiteral("DB24031610001"));
+    EXPECT_EQ(f.row("select gl_djh, db_dbrq, db_note from jxc_kcdbd"), QStringLiteral("DB24031610001|2024-03-16|改期"));
+    EXPECT_EQ(f.row("select distinct gl_djh from jxc_dbsp"), moved);
+
+    EXPECT_FALSE(transferRules().deletePendingLine(f.dm, f.state, transferKind(), first));
+    EXPECT_TRUE(transferRules().deletePendingLine(f.dm, f.state, transferKind(), second));
+    EXPECT_EQ(f.value("select count(*) from jxc_kcdbd"), QStringLiteral("0"));
+    EXPECT_EQ(f.value("select count(*) from jxc_log where log_note=?", {QStringLiteral("删除库存调拨单：") + moved}),
+              QStringLiteral("1"));
 }

@@ -1,8 +1,11 @@
 // The transfer window offscreen: the two warehouse boxes, a scanned box barcode, the save's
 // same-warehouse refusal, the save, the approval from the pending page, the query page's
-// cancellation outside the document view, and a line through the picker and line dialog.
+// cancellation outside the document view, a line through the picker and line dialog, and the
+// workbook import.
 
+#include "common/sheet_writer.h"
 #include "stock/opening_stock.h"
+#include "stock/windows/transfer_import.h"
 #include "stock/windows/transfer_query_page.h"
 #include "stock/windows/transfer_window.h"
 #include "tests/stock/fixture.h"
@@ -14,7 +17,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -111,6 +116,74 @@ TEST(TransferWindow, ScanSaveApproveAndPick)
     ASSERT_EQ(w.lineCount(), 1);
     EXPECT_EQ(f.value("select db_zsl from jxc_dbsp where gl_djh=?", {w.number()}).toDouble(), 3);
     EXPECT_EQ(f.value("select db_dj from jxc_dbsp where gl_djh=?", {w.number()}).toDouble(), 2.5);
+    messages.answers = {Button::No};
+    w.reject();
+
+    // Opened by the business analysis, the window starts on its pending transfers.
+    f.state.args.callerKey = QStringLiteral("yyfx");
+    w.show();
+    EXPECT_EQ(w.pages()->currentWidget(), w.pendingPage());
+    EXPECT_TRUE(f.state.args.callerKey.isEmpty());
+    w.hide();
+}
+
+namespace {
+
+// Ten sheet rows of which three cannot go: a goods code unknown, a quantity missing, one below zero.
+class TenRows : public common::SheetSource {
+public:
+    QList<common::SheetColumn> columns() const override
+    {
+        return {{QStringLiteral("商品编号")}, {QStringLiteral("商品名称")}, {QStringLiteral("单位")},
+                {QStringLiteral("规格型号")}, {QStringLiteral("备注")},     {QStringLiteral("调拨数量")}};
+    }
+    int rowCount() const override { return 10; }
+    common::SheetCell cell(int row, int column) const override
+    {
+        const bool unknown = row == 3;
+        switch (column) {
+        case 0: return common::SheetCell::ofText(unknown ? QStringLiteral("G9") : QStringLiteral("G1"));
+        case 1: return common::SheetCell::ofText(QStringLiteral("注射器"));
+        case 2: return common::SheetCell::ofText(row == 1 ? QStringLiteral("盒") : QStringLiteral("支"));
+        case 3: return common::SheetCell::ofText(QStringLiteral("5ml"));
+        case 5:
+            if (row == 5)
+                return {};
+            return common::SheetCell::ofNumber(row == 7 ? -1 : row + 1);
+        default: return {};
+        }
+    }
+};
+
+}  // namespace
+
+TEST(TransferWindow, ImportTenRowsOfWhichThreeFail)
+{
+    stock_tests::Fixture f;
+    f.dm.execSql(QStringLiteral("update jxc_goods set g_sptm=g_sn||'-TM', g_sj=4"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("调拨.xlsx"));
+    common::writeXlsx(path, TenRows());
+    ui::ScriptedMessages messages;
+    TF_Kcdb w(f.dm, f.state);
+    w.show();
+    {
+        TF_Kcdb_Import wizard(f.dm, f.state, w.number(), w.documentDate(), w.warehouseCode(), &w);
+        wizard.btnNext3Click();
+        EXPECT_EQ(wizard.steps->currentIndex(), 0) << "nothing read yet";
+        messages.files = {dir.filePath(QStringLiteral("missing.xlsx"))};
+        wizard.btnOpenClick();
+        EXPECT_EQ(messages.lastText(), QStringLiteral("您没有安装Excel或导入文件不是Excel，不能进行导入操作！"));
+        messages.files = {path};
+        wizard.btnOpenClick();
+        wizard.btnNext3Click();
+        ASSERT_EQ(wizard.steps->currentIndex(), 1);
+        wizard.btnImportClick();
+        EXPECT_EQ(messages.lastText(), QStringLiteral("导入完毕\r\n\r\n共10条记录\r\n\r\n成功导入7条\r\n\r\n失败3条"));
+        EXPECT_EQ(wizard.importedNumber(), w.number());
+    }
+    w.reloadEntryLines(w.number());
+    EXPECT_EQ(w.lineCount(), 7);
     messages.answers = {Button::No};
     w.reject();
 }

@@ -18,6 +18,7 @@
 #include "ui/documents/pending_page.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/key_preview.h"
+#include "ui/list_page.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -1070,6 +1071,8 @@ bool DocumentWindow::FormKeyDown(int key)
             show_Add_Form();
         else if (cxTab_->currentWidget() == pending_)
             pending_->btnSearch2Click();
+        else if (auto* list = qobject_cast<ListPage*>(cxTab_->currentWidget()))
+            list->searchButton()->click();   // a query page of the window's own
         return true;
     case Qt::Key_F9:
         newGoodsClick();
