@@ -2,7 +2,7 @@
 // 100,000 products in one warehouse, the approval of a count of 2,000 lines (1,000 products in
 // two batches each) over a ledger of 1,000,000 rows, and over 100,000 products with 1,000,000
 // ledger rows the stock list, the stock at a date, the reconciliation list and a full
-// recompute that finds nothing to change.
+// recompute that finds nothing to change; a transfer of 20 lines approved on 1,000,000 ledger rows.
 
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -11,6 +11,7 @@
 #include "stock/stock_count.h"
 #include "stock/stock_query.h"
 #include "stock/stock_repair.h"
+#include "stock/transfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,6 +115,52 @@ void BM_ApproveCount2000Lines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2 * kCounted);
 }
 BENCHMARK(BM_ApproveCount2000Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A transfer of 20 lines dated today from the main warehouse to a second one, approved over a
+// ledger of 1,000,000 rows on the first 1,000 products of the main warehouse.
+void BM_ApproveTransfer20Lines(benchmark::State& state)
+{
+    const common::RunState s = settings();
+    Database d;
+    const QString branch = QStringLiteral("100002");
+    d.dm->execSql(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name) values (?, '主仓库'), (?, '分仓库')"),
+                  {kWarehouse, branch});
+    d.dm->execSql(QStringLiteral("insert into jxc_user (u_sn, u_name, u_kc) values ('100001', '库管员', 1)"));
+    d.dm->execSql(QStringLiteral(R"(
+        insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, gl_pjjj, gl_kc, gl_kczje)
+        with recursive n(i) as (select 0 union all select i+1 from n where i<?)
+        select case when i%3=0 then 'cj' else 'xs' end, 'XS'||i, date('2019-01-01', '+'||(i/1000)||' days'),
+               10000000+i%?, ?, case when i%3=0 then 12 else 4 end, case when i%3=0 then 48 else 38 end, 4, 4, 0, 0
+        from n)"),
+                  {kLedgerRows - 1, kCounted, kWarehouse});
+    d.dm->execSql(QStringLiteral(R"(
+        insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_xssl, kc_cbj)
+        select g_sn, ?, 100000, 100000, 0, 4 from jxc_goods where g_sn<?)"),
+                  {kWarehouse, QString::number(10000000 + kCounted)});
+    d.dm->execSql(QStringLiteral(R"(
+        insert into jxc_tkc (g_sn, ck_sn, t_ph, t_yxq, t_scrq, t_mjph, t_sl, t_dj)
+        select g_sn, ?, 'A', '2026-12', '', '', 100000, 4 from jxc_goods where g_sn<?)"),
+                  {kWarehouse, QString::number(10000000 + kCounted)});
+    const QString today = d.dm->clock().todayText();
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString number = QStringLiteral("DB%1%2").arg(d.dm->clock().today().toString(u"yyMMdd")).arg(10001 + run++);
+        d.dm->execSql(QStringLiteral("insert into jxc_kcdbd (gl_djh, ck_out, ck_in, db_dbrq, db_status, u_sn, a_name) "
+                                     "values (?, ?, ?, ?, 0, '100001', 'admin')"),
+                      {number, kWarehouse, branch, today});
+        d.dm->execSql(QStringLiteral(R"(
+            insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_zsl, db_dj, db_zje, db_sj, dw_name, a_name, t_ph, t_yxq, t_scrq, t_mjph)
+            select ?, g_sn, 2, 2, 4, 8, 5, '个', 'admin', 'A', '2026-12', '', '' from jxc_goods
+            where g_sn<? order by g_sn)"),
+                      {number, QString::number(10000000 + 20)});
+        state.ResumeTiming();
+        if (stock::approveTransfer(*d.dm, s, number).result != stock::TransferApproval::Result::Approved)
+            state.SkipWithError("the transfer was not approved");
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_ApproveTransfer20Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // 100,000 products in one warehouse, ten ledger rows each over ten years, with the running
 // figures the recompute writes (it runs once before the figures are taken).

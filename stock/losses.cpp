@@ -226,15 +226,10 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
                {QString::fromLatin1(s.ledgerFlag), number, date, wording(s), state.curOperatorName, today, id});
 
     posting::refreshMonthStockTotals(dm, date.left(7));
-    const std::vector<posting::detail::PostedRow> rows = posting::detail::readLedgerRows(
-        dm,
-        QStringLiteral("select %1 from jxc_goodslist where gl_djh=? and id>%2 order by id")
-            .arg(posting::detail::ledgerRowColumns())
-            .arg(before),
-        number);
+    const std::vector<posting::detail::PostedRow> rows = postNewLedgerRows(dm, state, number, before);
     double value = 0;
     for (const posting::detail::PostedRow& r : rows) {
-        postStockRow(dm, state, r);
+        posting::detail::moveProduct(dm, r.product, r.quantity);
         value += r.amount;
     }
     common::writeLog(dm, state,
@@ -244,6 +239,20 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
                         (overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number + QStringLiteral("成本差额"));
     tx.commit();
     return true;
+}
+
+std::vector<posting::detail::PostedRow> postNewLedgerRows(db::TF_DataModule& dm, const common::RunState& state,
+                                                          const QString& number, qint64 after)
+{
+    const std::vector<posting::detail::PostedRow> rows = posting::detail::readLedgerRows(
+        dm,
+        QStringLiteral("select %1 from jxc_goodslist where gl_djh=? and id>%2 order by id")
+            .arg(posting::detail::ledgerRowColumns())
+            .arg(after),
+        number);
+    for (const posting::detail::PostedRow& r : rows)
+        postWarehouseRow(dm, state, r);
+    return rows;
 }
 
 // ---- lines -----------------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 #include "common/documents/document_rules.h"
 #include "common/documents/goods_picker.h"
 #include "posting/batch_stock.h"
+#include "posting/unpost_steps.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace stock {
 
@@ -45,6 +47,13 @@ const DocKind& lossOrOverflowKind(const QString& number);
 // when missing), the moving average, the log and one expense or income row for the value.
 // No stock is checked: a loss may take stock below zero.
 bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind, const QString& number);
+
+// The ledger rows of the number written after row `after`, in id order, each moved into its
+// warehouse's stock and book stock (a missing stock row made at the row's price), the month's
+// totals, the moving average and its batch; answers the rows as posted. The stock documents'
+// approvals share it; the month's totals row must exist (refreshMonthStockTotals).
+std::vector<posting::detail::PostedRow> postNewLedgerRows(db::TF_DataModule& dm, const common::RunState& state,
+                                                          const QString& number, qint64 after);
 
 // A line's amount: price × quantity rounded to the totals' decimals.
 double lossLineAmount(const common::RunState& state, double price, double quantity);

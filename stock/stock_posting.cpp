@@ -6,7 +6,7 @@
 
 namespace stock {
 
-void postStockRow(db::TF_DataModule& dm, const common::RunState& state, const posting::detail::PostedRow& r)
+void postWarehouseRow(db::TF_DataModule& dm, const common::RunState& state, const posting::detail::PostedRow& r)
 {
     if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"), {r.product, r.warehouse})
             .isEmpty())
@@ -14,10 +14,15 @@ void postStockRow(db::TF_DataModule& dm, const common::RunState& state, const po
                    {r.quantity, r.quantity, r.price, r.product, r.warehouse});
     else
         posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
-    posting::detail::moveProduct(dm, r.product, r.quantity);
     posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
     posting::recalcMovingAvgCost(dm, state, r.id);
     posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
+}
+
+void postStockRow(db::TF_DataModule& dm, const common::RunState& state, const posting::detail::PostedRow& r)
+{
+    postWarehouseRow(dm, state, r);
+    posting::detail::moveProduct(dm, r.product, r.quantity);
 }
 
 void bookValueDifference(db::TF_DataModule& dm, const common::RunState& state, const QString& number,

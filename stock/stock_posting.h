@@ -15,9 +15,12 @@ struct RunState;
 
 namespace stock {
 
-// One ledger row into stock: the stock row moved by the signed quantity (or made at the row's
-// price where the product has none in the warehouse), the product's stock, the month's totals,
-// the moving average from the row on, and the batch (made with the quantity where missing).
+// One ledger row into its warehouse: the stock row moved by the signed quantity (or made at the
+// row's price where the product has none in the warehouse), the month's totals, the moving
+// average from the row on, and the batch (made with the quantity where missing). The product's
+// own stock stays: a transfer's rows move goods between warehouses only.
+void postWarehouseRow(db::TF_DataModule& dm, const common::RunState& state, const posting::detail::PostedRow& row);
+// The same, and the product's stock.
 void postStockRow(db::TF_DataModule& dm, const common::RunState& state, const posting::detail::PostedRow& row);
 
 // The document's value difference as one expense ("1", "费用") or income ("2", "收入") row in

@@ -67,5 +67,25 @@ inline constexpr char16_t kDeleteConversionLine[] = u"您确定要删除该商�
 inline constexpr char16_t kDeletePendingQuestion[] = u"您确定要删除“待审核”单据吗！";
 inline constexpr char16_t kApproveAllQuestion[] =
     u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+// Transfers between warehouses.
+inline constexpr char16_t kTransferCaption[] = u"库存调拨";
+inline constexpr char16_t kTransferNoLines[] = u"没有调拨商品，不能保存！";
+inline constexpr char16_t kTransferNoOut[] = u"请选择调出仓库！";
+inline constexpr char16_t kTransferNoIn[] = u"请选择调入仓库！";
+inline constexpr char16_t kTransferSameWarehouse[] = u"调出仓库与调入仓库不能相同！";
+inline constexpr char16_t kTransferNoHandler[] = u"请选择经办人！";
+inline constexpr char16_t kTransferBarcodeNotFound[] = u"当前仓库中没有找到与该条码匹配的商品，请检查！";
+inline constexpr char16_t kTransferAlreadyAdded[] = u"该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！";
+inline constexpr char16_t kTransferScanShort[] = u"库存数量小于出库数量，不能出库！";
+inline constexpr char16_t kTransferScanShortAsk[] = u"库存数量小于出库数量，调拨后将产生负库存，继续调拨??";
+inline constexpr char16_t kTransferQtyAboveStock[] = u"调拨数量不能大于库存数量，重新输入！";
+inline constexpr char16_t kTransferQtyAboveStockAsk[] = u"调拨数量不能大于库存数量，调拨后将产生负库存，继续调拨吗?";
+inline constexpr char16_t kTransferApproveLog[] = u"增加已审核库存调拨单";
+inline constexpr char16_t kImportUnitDiffers[] = u"单位不一致";
+inline constexpr char16_t kImportSpecDiffers[] = u"规格型号位不一致";
+inline constexpr char16_t kImportNameDiffers[] = u"商品名称和编号不一致";
+inline constexpr char16_t kImportNoGoods[] = u"商品不存在";
+inline constexpr char16_t kImportNotPositive[] = u"数量不能为零或负数";
+inline constexpr char16_t kTransferTemplateFile[] = u"库存调拨单模板.xlsx";
 
 }  // namespace stock::texts

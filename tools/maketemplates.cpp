@@ -2,6 +2,7 @@
 // links open. Written anew on every build, so a template follows the import that reads it.
 
 #include "stock/stock_count.h"
+#include "stock/transfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ struct Template {
 
 const Template kTemplates[] = {
     {stock::kCountTemplate, &stock::writeCountTemplate},
+    {stock::kTransferTemplate, &stock::writeTransferTemplate},
 };
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "stock/windows/opening_window.h"
 #include "stock/windows/split_bundle_window.h"
 #include "stock/windows/stock_query_window.h"
+#include "stock/windows/transfer_window.h"
 #include "shell/windows/admin_windows.h"
 #include "shell/windows/backup_window.h"
 #include "shell/windows/maintenance_hub.h"
@@ -180,6 +181,14 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
 std::unique_ptr<QDialog> stockCount(const WindowContext& c)
 {
     auto w = std::make_unique<stock::TF_Kcpd>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// Transfers between warehouses with their staff and remark pickers.
+std::unique_ptr<QDialog> transfers(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Kcdb>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     return w;
 }
@@ -454,7 +463,7 @@ const WindowClass kClasses[] = {
     {u"TF_Fwjl", u"售后服务管理", K, {}},
     {u"TF_Fwcx", u"售后服务记录查询", K, {}},
     // stock
-    {u"TF_Kcdb", u"库存调拨", K, {}},
+    {u"TF_Kcdb", u"库存调拨", K, transfers},
     {u"TF_Kcpd", u"库存盘点", K, stockCount},
     {u"TF_Bsby", u"商品报损/报溢", K, lossesAndOverflows},
     {u"TF_Cfkb", u"商品拆分捆绑", K, withState<stock::TF_Cfkb>()},

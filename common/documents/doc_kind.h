@@ -51,6 +51,7 @@ struct DocKind {
 
     QString partyMissingText;          // "请选择供货商！"
     QString noLinesText;               // the refusal of a save without lines; "" the common one
+    QString warehouseMissingText;      // the refusal of a save without a warehouse; "" the common one
     QString staffFlag;                 // "u_cg": the staff offered as handlers
     // With salesmen bound to customers, the handler list the staff picker refills holds the
     // customer's salesmen instead (the sales kinds).

@@ -47,6 +47,8 @@ struct DocHeader {
     QString number;            // the number the lines were entered under
     QString date;              // "yyyy-MM-dd", with the time of day for kinds dated to the second
     QString warehouse;
+    // The warehouse the goods go into, for kinds with a second one (transfers); "" otherwise.
+    QString inWarehouse;
     QString party;
     QString note;
     QString operatorName;

@@ -92,7 +92,7 @@ QString saveRefusal(const DocKind& kind, const SaveChecks& c)
     if (!c.hasHandler)
         return QString::fromUtf16(kNoHandlerRefusal);
     if (!c.hasWarehouse)
-        return QString::fromUtf16(kNoWarehouseRefusal);
+        return kind.warehouseMissingText.isEmpty() ? QString::fromUtf16(kNoWarehouseRefusal) : kind.warehouseMissingText;
     return {};
 }
 

@@ -190,6 +190,12 @@ inline constexpr DocStorage kKB{
     .prefix = "KB", .ledgerFlag = "kb", .printKey = "spkb", .headerTable = "jxc_kbd", .lineTable = "jxc_kbsp",
     .number = "gl_djh", .columnPrefix = "kb_", .date = "kb_kbrq", .status = "kb_status", .checker = "kb_checker",
     .checkDate = "kb_chkrq", .line = {.price = "kb_dj", .qty = "kb_sl", .total = "kb_zje", .barcode = ""}};
+// Transfers between warehouses: goods move batch by batch from the header's ck_out to its
+// ck_in at the line's price; no party and no money.
+inline constexpr DocStorage kDB{
+    .prefix = "DB", .ledgerFlag = "db", .printKey = "kcdb", .headerTable = "jxc_kcdbd", .lineTable = "jxc_dbsp",
+    .number = "gl_djh", .columnPrefix = "db_", .date = "db_dbrq", .status = "db_status", .checker = "db_checker",
+    .checkDate = "db_chkrq", .line = {.price = "db_dj", .qty = "db_sl", .baseQty = "db_zsl", .total = "db_zje"}};
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{

@@ -8,6 +8,7 @@
 #include "report/windows/printer_output.h"
 #include "stock/stock_count.h"
 #include "stock/texts.h"
+#include "stock/windows/window_parts.h"
 #include "ui/documents/line_grid.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
@@ -29,38 +30,6 @@ namespace stock {
 using ui::ColumnFormat;
 using ui::ColumnShow;
 using ui::LineGridColumn;
-
-namespace {
-
-// The cancellation routines ask through the page's message boxes.
-class Prompts : public posting::OperatorPrompts {
-public:
-    explicit Prompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
-
-LineGridColumn col(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
-}  // namespace
 
 CountQueryPage::CountQueryPage(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     : QWidget(parent),
@@ -88,25 +57,25 @@ CountQueryPage::CountQueryPage(db::TF_DataModule& dm, common::RunState& state, Q
     auto* keyLabel = new QLabel(QStringLiteral("单据编号信息："), this);
 
     cxGrid31 = new ui::LineGrid(documents_,
-                                {col("gl_djh", "单据号"), col("pd_rq", "盘点日期"), qty("pd_sl", "盘点数量"),
-                                 qty("kc_sl", "库存数量"), qty("cysl", "差异数量"), col("ck_name", "仓库名称"),
-                                 col("a_name", "操作员"), col("pd_checker", "审核人"), col("pd_chkrq", "审核日期"),
-                                 col("pd_note", "备注")},
+                                {textColumn("gl_djh", "单据号"), textColumn("pd_rq", "盘点日期"), qtyColumn("pd_sl", "盘点数量"),
+                                 qtyColumn("kc_sl", "库存数量"), qtyColumn("cysl", "差异数量"), textColumn("ck_name", "仓库名称"),
+                                 textColumn("a_name", "操作员"), textColumn("pd_checker", "审核人"), textColumn("pd_chkrq", "审核日期"),
+                                 textColumn("pd_note", "备注")},
                                 this);
     cxGrid32 = new ui::LineGrid(lines_,
-                                {col("g_sn", "商品编号"), col("g_name", "商品名称"), col("gg_name", "规格型号"),
-                                 col("color_name", "注册证号"), col("dw_name", "单位"), qty("pd_sl", "盘点数量"),
-                                 qty("kc_sl", "库存数量"), qty("cysl", "差异数量"), cost("pd_dj", "核算单价", false),
-                                 cost("pd_zje", "盈亏金额", true), col("t_yxq", "有效期至"), col("t_ph", "生产批号"),
-                                 col("t_scrq", "生产日期")},
+                                {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
+                                 textColumn("color_name", "注册证号"), textColumn("dw_name", "单位"), qtyColumn("pd_sl", "盘点数量"),
+                                 qtyColumn("kc_sl", "库存数量"), qtyColumn("cysl", "差异数量"), costColumn("pd_dj", "核算单价", false),
+                                 costColumn("pd_zje", "盈亏金额", true), textColumn("t_yxq", "有效期至"), textColumn("t_ph", "生产批号"),
+                                 textColumn("t_scrq", "生产日期")},
                                 this);
     cxGrid35 = new ui::LineGrid(details_,
-                                {col("gl_djh", "单据号"), col("pd_rq", "盘点日期"), col("g_sn", "商品编号"),
-                                 col("g_name", "商品名称"), col("dw_name", "单位"), col("gg_name", "规格型号"),
-                                 col("color_name", "注册证号"), qty("pd_sl", "盘点数量"), qty("kc_sl", "库存数量"),
-                                 qty("cysl", "差异数量"), cost("pd_dj", "核算单价", false),
-                                 cost("pd_zje", "盈亏金额", true), col("ck_name", "仓库名称"), col("h_name", "操作员"),
-                                 col("pd_checker", "审核人"), col("pd_chkrq", "审核日期")},
+                                {textColumn("gl_djh", "单据号"), textColumn("pd_rq", "盘点日期"), textColumn("g_sn", "商品编号"),
+                                 textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), textColumn("gg_name", "规格型号"),
+                                 textColumn("color_name", "注册证号"), qtyColumn("pd_sl", "盘点数量"), qtyColumn("kc_sl", "库存数量"),
+                                 qtyColumn("cysl", "差异数量"), costColumn("pd_dj", "核算单价", false),
+                                 costColumn("pd_zje", "盈亏金额", true), textColumn("ck_name", "仓库名称"), textColumn("h_name", "操作员"),
+                                 textColumn("pd_checker", "审核人"), textColumn("pd_chkrq", "审核日期")},
                                 this);
     for (ui::LineGrid* g : {cxGrid31, cxGrid32, cxGrid35})
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -238,7 +207,7 @@ void CountQueryPage::btn_UnChkClick()
     const QString number = selectedNumber();
     if (number.isEmpty())
         return;
-    Prompts prompts(this);
+    MessagePrompts prompts(this);
     try {
         state_.args.unpostResult.clear();
         if (posting::unCheckStockCount(dm_, state_, prompts, number) == posting::UnpostResult::Ok)
@@ -261,7 +230,7 @@ void CountQueryPage::btnUnChkAllClick()
     const CancelAfterCount last = lastApprovedCount(dm_);
     if (last.number.isEmpty() || !ui::confirm(last.question(), this))
         return;
-    Prompts prompts(this);
+    MessagePrompts prompts(this);
     try {
         ui::notice(cancelAfterLastCount(dm_, state_, prompts, last).summary(), this);
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "posting/uncheck.h"
 #include "report/windows/printer_output.h"
 #include "stock/texts.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
@@ -37,37 +38,6 @@ namespace stock {
 using ui::ColumnFormat;
 using ui::ColumnShow;
 using ui::LineGridColumn;
-
-namespace {
-
-class Prompts : public posting::OperatorPrompts {
-public:
-    explicit Prompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
-
-LineGridColumn col(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
-}  // namespace
 
 // ---- the advanced filter ---------------------------------------------------------------------
 
@@ -137,32 +107,32 @@ LossQueryPage::LossQueryPage(db::TF_DataModule& dm, common::RunState& state, QWi
     QPushButton* print = ui::namedButton(this, "btnPrin3", QStringLiteral("打印"));
 
     const QList<LineGridColumn> lineColumns = {
-        col("g_sn", "商品编号"), col("g_name", "商品名称"), col("gc_name", "商品类别"), cost("dj", "单价"),
-        qty("sl", "数量"),       cost("zje", "总金额", true), col("dw_name", "单位"),   col("gg_name", "规格型号"),
-        col("dnote", "备注"),    col("t_ph", "生产批号"),   col("t_scrq", "生产日期"), col("t_yxq", "有效期至"),
-        col("t_mjph", "灭菌批号")};
+        textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gc_name", "商品类别"), costColumn("dj", "单价"),
+        qtyColumn("sl", "数量"),       costColumn("zje", "总金额", true), textColumn("dw_name", "单位"),   textColumn("gg_name", "规格型号"),
+        textColumn("dnote", "备注"),    textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
+        textColumn("t_mjph", "灭菌批号")};
     documentsGrid = new ui::LineGrid(documents_,
-                                     {col("gl_djh", "单号"), col("rq", "日期"), col("dnote", "备注"), col("a_name", "操作员"),
-                                      col("ck_name", "仓库"), col("u_name", "经办人"), col("checker", "审核人"),
-                                      col("chkrq", "审核日期")},
+                                     {textColumn("gl_djh", "单号"), textColumn("rq", "日期"), textColumn("dnote", "备注"), textColumn("a_name", "操作员"),
+                                      textColumn("ck_name", "仓库"), textColumn("u_name", "经办人"), textColumn("checker", "审核人"),
+                                      textColumn("chkrq", "审核日期")},
                                      this);
     documentLinesGrid = new ui::LineGrid(documentLines_, lineColumns, this);
     summaryGrid = new ui::LineGrid(summary_,
-                                   {col("g_sn", "商品编号"), col("g_name", "商品名称"), qty("sl", "数量"), col("dw_name", "单位"),
-                                    col("gg_name", "规格型号"), col("color_name", "注册证号"), col("g_sccs", "生产厂商"),
-                                    col("g_bz", "商品备注")},
+                                   {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), qtyColumn("sl", "数量"), textColumn("dw_name", "单位"),
+                                    textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"), textColumn("g_sccs", "生产厂商"),
+                                    textColumn("g_bz", "商品备注")},
                                    this);
-    const QList<LineGridColumn> dated = {col("rq", "日期"),       col("gl_djh", "单号"),   qty("sl", "数量"),
-                                         cost("dj", "单价"),      cost("zje", "金额", true), col("dnote", "备注"),
-                                         col("h_name", "操作员"), col("ck_name", "仓库"),  col("u_name", "经办人"),
-                                         col("checker", "审核人"), col("chkrq", "审核日期")};
+    const QList<LineGridColumn> dated = {textColumn("rq", "日期"),       textColumn("gl_djh", "单号"),   qtyColumn("sl", "数量"),
+                                         costColumn("dj", "单价"),      costColumn("zje", "金额", true), textColumn("dnote", "备注"),
+                                         textColumn("h_name", "操作员"), textColumn("ck_name", "仓库"),  textColumn("u_name", "经办人"),
+                                         textColumn("checker", "审核人"), textColumn("chkrq", "审核日期")};
     goodsLinesGrid = new ui::LineGrid(goodsLines_, dated, this);
     detailsGrid = new ui::LineGrid(details_,
-                                   {col("rq", "日期"),       col("gl_djh", "单号"),     col("h_name", "操作员"),
-                                    col("g_sn", "商品编号"), col("g_name", "商品名称"), col("gg_name", "规格型号"),
-                                    qty("sl", "数量"),       col("dnote", "备注"),      col("ck_name", "仓库"),
-                                    col("u_name", "经办人"), col("checker", "审核人"), col("chkrq", "审核日期"),
-                                    cost("dj", "单价"),      cost("zje", "金额", true)},
+                                   {textColumn("rq", "日期"),       textColumn("gl_djh", "单号"),     textColumn("h_name", "操作员"),
+                                    textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
+                                    qtyColumn("sl", "数量"),       textColumn("dnote", "备注"),      textColumn("ck_name", "仓库"),
+                                    textColumn("u_name", "经办人"), textColumn("checker", "审核人"), textColumn("chkrq", "审核日期"),
+                                    costColumn("dj", "单价"),      costColumn("zje", "金额", true)},
                                    this);
     for (ui::LineGrid* g : {documentsGrid, documentLinesGrid, summaryGrid, goodsLinesGrid, detailsGrid})
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -341,7 +311,7 @@ void LossQueryPage::cancelApproval()
     const QString number = selectedNumber();
     if (number.isEmpty())
         return;
-    Prompts prompts(this);
+    MessagePrompts prompts(this);
     try {
         state_.args.unpostResult.clear();
         const posting::UnpostResult r = number.startsWith(u"BY", Qt::CaseInsensitive)

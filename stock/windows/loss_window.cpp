@@ -9,6 +9,7 @@
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
 #include "stock/windows/grid_columns.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/loss_query_page.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -39,23 +40,6 @@ using ui::LineGridColumn;
 
 namespace {
 
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
-LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
 QString wordingOf(const QString& number)
 {
     return lossOrOverflowKind(number).caption;
@@ -73,7 +57,7 @@ ui::PendingLayout lossPendingLayout()
                      textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"), textColumn("dnote", "备注"),
                      textColumn("djlx", "单据类型")};
     l.lineColumns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"), textColumn("gc_name", "商品类别"),
-                     cost("dj", "单价"),             qty("sl", "数量"),              cost("zje", "总金额", true),
+                     costColumn("dj", "单价"),             qtyColumn("sl", "数量"),              costColumn("zje", "总金额", true),
                      textColumn("dw_name", "单位"),  textColumn("gg_name", "规格型号"), textColumn("dnote", "备注"),
                      textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
                      textColumn("t_mjph", "灭菌批号")};
@@ -101,8 +85,8 @@ ui::EntryLayout lossLayout()
     l.texts.addLineItem = QStringLiteral("增加商品(&W)");
     l.texts.noWarehouseText = QString::fromUtf16(texts::kNoWarehouseToAdd);
     l.columns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),   textColumn("dw_name", "单位"),
-                 textColumn("gg_name", "规格型号"), cost("dj", "单价"),              qty("sl", "数量"),
-                 cost("zje", "总金额", true),      textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
+                 textColumn("gg_name", "规格型号"), costColumn("dj", "单价"),              qtyColumn("sl", "数量"),
+                 costColumn("zje", "总金额", true),      textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
                  textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"), textColumn("g_sccs", "生产厂商"),
                  textColumn("dnote", "备注")};
     l.handlerLabel = QStringLiteral("经办人：");
@@ -185,7 +169,7 @@ ui::PickerLayout lossPickerLayout(const QString& number)
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {textColumn("g_name", "商品名称"),  textColumn("dw_name", "单位"),    qty("ts_sl", "数量"),
+    l.scratchColumns = {textColumn("g_name", "商品名称"),  textColumn("dw_name", "单位"),    qtyColumn("ts_sl", "数量"),
                         textColumn("t_ph", "生产批号"),    textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
                         textColumn("t_mjph", "灭菌批号"), textColumn("ts_note", "备注")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");

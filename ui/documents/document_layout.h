@@ -165,6 +165,9 @@ struct EntryTexts {
     QString partyLabel;       // "供货商："
     QString partyHint;        // the hint of the party box
     QString warehouseLabel;   // "进货仓库："
+    // A second warehouse after the first, the one the goods go into ("调入仓库："; transfers): every
+    // warehouse, the second one chosen when the window opens. "" for kinds with one warehouse.
+    QString inWarehouseLabel;
     QString numberLabel;      // "单号："
     QString dateLabel;        // "进货日期："
     QString addButton;        // "老商品添加(F2)"

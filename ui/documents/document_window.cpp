@@ -19,6 +19,7 @@
 #include "ui/documents/pending_page.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/key_preview.h"
+#include "ui/list_page.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -202,6 +203,14 @@ QWidget* DocumentWindow::buildHeaderRow()
     row->addWidget(caption(layout_.texts.warehouseLabel, w));
     row->addWidget(comCk_, 1);
     row->addSpacing(12);
+    if (!layout_.texts.inWarehouseLabel.isEmpty()) {
+        comCk2_ = new QComboBox(w);
+        comCk2_->setObjectName(QStringLiteral("comCk2"));
+        comCk2_->setMinimumWidth(130);
+        row->addWidget(caption(layout_.texts.inWarehouseLabel, w));
+        row->addWidget(comCk2_, 1);
+        row->addSpacing(12);
+    }
     row->addWidget(caption(layout_.texts.numberLabel, w));
     row->addWidget(jsn_);
     row->addSpacing(12);
@@ -443,6 +452,12 @@ void DocumentWindow::fillCombos()
     else
         fillCodeCombo(comCk_, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                       QStringLiteral("id"), {});
+    if (comCk2_) {
+        // Goods may go into any warehouse, bound to the operator or not.
+        fillCodeCombo(comCk2_, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                      QStringLiteral("id"), {});
+        comCk2_->setCurrentIndex(std::min(1, comCk2_->count() - 1));
+    }
     partyPanel_->reload();
 }
 
@@ -884,6 +899,16 @@ QString DocumentWindow::warehouseName() const
     return comCk_->currentText();
 }
 
+QString DocumentWindow::inWarehouseCode() const
+{
+    return comCk2_ && comCk2_->currentIndex() >= 0 ? getComboCode(comCk2_, comCk2_->currentIndex()) : QString();
+}
+
+QString DocumentWindow::inWarehouseName() const
+{
+    return comCk2_ ? comCk2_->currentText() : QString();
+}
+
 QString DocumentWindow::partyName() const
 {
     return tghs_->text().trimmed();
@@ -902,6 +927,7 @@ DocHeader DocumentWindow::header() const
     h.number = number_;
     h.date = documentDate();
     h.warehouse = warehouseCode();
+    h.inWarehouse = inWarehouseCode();
     h.party = partyCode_;
     h.note = tnote_->text();
     h.operatorName = state_.curOperatorName;

@@ -91,6 +91,7 @@ public:
     QComboBox* kindCombo() const { return comDjlx_; }
     BarcodePanel* barcodePanel() const { return barcodePanel_; }
     PartyPanel* partyPanel() const { return partyPanel_; }
+    QComboBox* inWarehouseCombo() const { return comCk2_; }
 
     // ---- the window's operations -------------------------------------------------------------
     void FormActivate();
@@ -125,6 +126,9 @@ public:
     QString partyCode() const { return partyCode_; }
     QString warehouseCode() const;
     QString warehouseName() const;
+    // The second warehouse of kinds that have one; "" otherwise.
+    QString inWarehouseCode() const;
+    QString inWarehouseName() const;
     QString partyName() const;
     int lineCount() const;
     // The entry document's header as the page holds it.
@@ -218,6 +222,7 @@ private:
     QLineEdit* tghs_;
     QPushButton* btnSeleGhs_;
     QComboBox* comCk_;
+    QComboBox* comCk2_ = nullptr;    // the second warehouse (EntryTexts::inWarehouseLabel)
     QComboBox* comDjlx_ = nullptr;   // the type of windows of several kinds
     QLabel* dateLabel_ = nullptr;
     QLabel* jsn_;

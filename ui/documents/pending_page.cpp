@@ -583,8 +583,10 @@ void PendingPage::dateClick()
         reopenList(0);
         if (list_.locate(name(kind.number), db::Value(*moved)))
             setShspList();
-        // The entry page must not keep a number the pending document may just have taken.
-        window_.reloadEntryLines(provisionalNumber(dm_, window_.kind(), window_.documentDate()));
+        // The entry page must not keep a number the pending document may just have taken; lines
+        // of its own hold its number, which the change then left alone.
+        if (window_.lineCount() == 0)
+            window_.reloadEntryLines(provisionalNumber(dm_, window_.kind(), window_.documentDate()));
     } catch (const std::exception& e) {
         showError(e, this);
     }

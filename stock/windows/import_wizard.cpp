@@ -1,0 +1,244 @@
+#include "stock/windows/import_wizard.h"
+
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "stock/texts.h"
+#include "ui/data_grid.h"
+#include "ui/dialog_parts.h"
+#include "ui/form_font.h"
+#include "ui/grid_export.h"
+#include "ui/messages.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace stock {
+
+namespace {
+
+// The status of a checked row as the icon in front of it: "0" right, "1" doubtful, "2" refused.
+class StatusIcons : public QIdentityProxyModel {
+public:
+    StatusIcons(QStyle* style, int statusColumn, QObject* parent)
+        : QIdentityProxyModel(parent), style_(style), status_(statusColumn)
+    {
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.column() != status_)
+            return QIdentityProxyModel::data(index, role);
+        if (role == Qt::DisplayRole)
+            return QString();
+        if (role != Qt::DecorationRole)
+            return {};
+        const QString status = QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
+        return style_->standardIcon(status == u"0"   ? QStyle::SP_DialogApplyButton
+                                    : status == u"1" ? QStyle::SP_MessageBoxWarning
+                                                     : QStyle::SP_DialogCancelButton);
+    }
+
+private:
+    QStyle* style_;
+    int status_;
+};
+
+QLabel* iconLabel(QStyle* style, QStyle::StandardPixmap icon, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setPixmap(style->standardIcon(icon).pixmap(16, 16));
+    return l;
+}
+
+}  // namespace
+
+ImportWizard::ImportWizard(db::TF_DataModule& dm, common::RunState& state, ImportWizardShape shape, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), shape_(std::move(shape))
+{
+    setObjectName(shape_.objectName);
+    setWindowTitle(shape_.caption);
+    steps = new QStackedWidget(this);
+    steps->addWidget(buildFirstStep());
+    steps->addWidget(buildSecondStep());
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(steps);
+    resize(900, 560);
+    ui::applyFormFont(this, state_.formFontSize);
+}
+
+ImportWizard::~ImportWizard()
+{
+    dm_.query(shape_.previewDataset).close();
+}
+
+QWidget* ImportWizard::buildFirstStep()
+{
+    auto* page = new QGroupBox(QStringLiteral("第一步：准备导入数据"), this);
+    urlExcel = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), page);
+    urlExcel->setObjectName(QStringLiteral("urlExcel"));
+    connect(urlExcel, &QLabel::linkActivated, this, [this](const QString&) { openTemplate(); });
+    btnOpen = ui::namedButton(page, "btnOpen", QStringLiteral("打开文件(F2)"));
+    btnNext3 = ui::namedButton(page, "btnNext3", QStringLiteral("下一步(&N)"));
+    btnNext3->setEnabled(false);
+    QPushButton* exit = ui::namedButton(page, "btnExit3", QStringLiteral("取消(Esc)"));
+    connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
+    connect(btnNext3, &QPushButton::clicked, this, &ImportWizard::btnNext3Click);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* templateRow = new QHBoxLayout;
+    templateRow->addWidget(new QLabel(QStringLiteral("1、请使用"), page));
+    templateRow->addWidget(urlExcel);
+    templateRow->addWidget(new QLabel(shape_.templateHint, page));
+    templateRow->addStretch(1);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(templateRow);
+    for (const QString& note : shape_.notes)
+        v->addWidget(new QLabel(note, page));
+    v->addStretch(1);
+    v->addLayout(ui::dialogButtonRow({btnOpen, btnNext3, exit}));
+    firstStep_ = v;
+    return page;
+}
+
+void ImportWizard::addFirstStepRow(QLayout* row)
+{
+    // Before the stretch and the buttons.
+    firstStep_->insertLayout(firstStep_->count() - 2, row);
+}
+
+QWidget* ImportWizard::buildSecondStep()
+{
+    auto* page = new QGroupBox(shape_.secondTitle, this);
+    QStyle* st = style();
+    auto* legendRow = new QHBoxLayout;
+    legendRow->addWidget(new QLabel(QStringLiteral("符号："), page));
+    for (const auto& [icon, text] : {std::pair{QStyle::SP_DialogApplyButton, "表示数据正确"},
+                                     std::pair{QStyle::SP_MessageBoxWarning, "表示数据存在问题，但可导入"},
+                                     std::pair{QStyle::SP_DialogCancelButton, "表示不可导入"}}) {
+        legendRow->addWidget(iconLabel(st, icon, page));
+        legendRow->addWidget(new QLabel(QString::fromUtf8(text), page));
+    }
+    legendRow->addWidget(new QLabel(QStringLiteral("“提示信息”列有详细说明"), page));
+    legendRow->addStretch(1);
+
+    auto* grid = new ui::DataGrid(page);
+    grid->setObjectName(QStringLiteral("cxGrid4"));
+    grid->setDataset(dm_.query(shape_.previewDataset), shape_.previewColumns);
+    auto* icons = new StatusIcons(st, 0, grid);
+    icons->setSourceModel(grid->model());
+    grid->view()->setModel(icons);
+    grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    btnPrev4 = ui::namedButton(page, "btnPrev4", QStringLiteral("上一步(&P)"));
+    btnImport = ui::namedButton(page, "btnImport", QStringLiteral("导入(F5)"));
+    QPushButton* exit = ui::namedButton(page, "btnExit4", QStringLiteral("取消(Esc)"));
+    connect(btnPrev4, &QPushButton::clicked, this, &ImportWizard::btnPrev4Click);
+    connect(btnImport, &QPushButton::clicked, this, &ImportWizard::btnImportClick);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* v = new QVBoxLayout(page);
+    v->addLayout(legendRow);
+    v->addWidget(grid, 1);
+    v->addLayout(ui::dialogButtonRow({btnPrev4, btnImport, exit}));
+    return page;
+}
+
+void ImportWizard::openTemplate()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(dm_.programFolder() + shape_.templateFile));
+}
+
+void ImportWizard::btnOpenClick()
+{
+    const QString file = ui::openFileName(QStringLiteral("打开文件"), ui::dialogFilter(QString::fromUtf16(ui::kXlsxOrXlsFilter)),
+                                          {}, this);
+    if (file.isEmpty())
+        return;
+    std::optional<ImportRead> read;
+    try {
+        read = readWorkbook(file);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return;
+    }
+    if (!read) {
+        ui::notice(QString::fromUtf16(texts::kNoExcel), this);
+        return;
+    }
+    read_ = *read;
+    btnNext3->setEnabled(true);
+}
+
+void ImportWizard::btnNext3Click()
+{
+    if (!btnNext3->isEnabled())
+        return;
+    try {
+        const auto [sql, params] = previewQuery();
+        dm_.openQuery(dm_.query(shape_.previewDataset), sql, params);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return;
+    }
+    steps->setCurrentIndex(1);
+}
+
+void ImportWizard::btnPrev4Click()
+{
+    read_ = {};
+    btnNext3->setEnabled(false);
+    steps->setCurrentIndex(0);
+}
+
+void ImportWizard::btnImportClick()
+{
+    if (read_.total == 0) {
+        ui::notice(QString::fromUtf16(texts::kEmptyTemplate), this);
+        return;
+    }
+    QString summary;
+    try {
+        std::tie(imported_, summary) = importRows(read_);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return;
+    }
+    ui::notice(summary, this);
+    read_ = {};
+    accept();
+}
+
+void ImportWizard::keyPressEvent(QKeyEvent* event)
+{
+    const bool second = steps->currentIndex() == 1;
+    switch (event->key()) {
+    case Qt::Key_F5:
+        if (second)
+            btnImportClick();
+        return;
+    case Qt::Key_F2:
+        if (!second)
+            btnOpenClick();
+        return;
+    case Qt::Key_N:
+        if (!second)
+            btnNext3Click();
+        return;
+    case Qt::Key_P:
+        if (second)
+            btnPrev4Click();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace stock
