@@ -72,6 +72,7 @@ struct ScanRequest {
     bool noRepeat = false;     // "同一条码不能重复添加商品(&Y)"
     QString warehouse;
     QString party;
+    QString handlerName = {};  // the handler as the entry page shows him (an acceptance's acceptor)
 };
 
 // What a barcode did: a line added to or created, or a refusal to show (nothing written).

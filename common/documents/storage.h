@@ -173,6 +173,14 @@ inline constexpr DocStorage kBY{
     .number = "gl_djh", .columnPrefix = "by_", .date = "by_byrq", .status = "by_status", .checker = "by_checker",
     .checkDate = "by_chkrq", .line = {.price = "by_dj", .qty = "by_sl", .total = "by_zje", .remark = "by_note"}};
 
+// Acceptance of received goods: lines of approved purchase receipts checked into physical
+// stock with their acceptance record; quantities only, no money.
+inline constexpr DocStorage kRK{
+    .prefix = "RK", .printKey = "cgrk", .headerTable = "jxc_rkd", .lineTable = "jxc_rksp", .number = "gl_djh",
+    .columnPrefix = "rk_", .date = "rk_rq", .status = "rk_status", .checker = "rk_checker", .checkDate = "rk_chkrq",
+    .party = "ghs_sn", .partyKind = PartyKind::Supplier,
+    .line = {.qty = "rk_sl", .baseQty = "rk_zsl", .total = "rk_sl", .remark = "t_bz"}};
+
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
     .lineTable = "jxc_tempspxf2",

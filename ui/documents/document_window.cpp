@@ -755,6 +755,8 @@ void DocumentWindow::tSptmKeyDown()
     r.noRepeat = barcodePanel_->noRepeat();
     r.warehouse = warehouseCode();
     r.party = partyCode_;
+    if (comUser_)
+        r.handlerName = comUser_->currentText();
     ScanOutcome outcome;
     try {
         BoxQuestions ask(this);
@@ -1210,6 +1212,10 @@ void DocumentWindow::applyHeader(const DocHeader& h, const QString& partyName)
     tnote_->setText(h.note);
     if (trade_)
         trade_->setValue(h.trade);
+    if (comUser_)
+        for (int i = 0; i < comUser_->count(); ++i)
+            if (getComboCode(comUser_, i) == h.trade.handler)
+                comUser_->setCurrentIndex(i);
 }
 
 }  // namespace ui
