@@ -79,8 +79,6 @@ DocKind makeKind()
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，可以在“待审核\r\n\r\n"
         "入库单”面板中，进行修改及审核操作！");
     k.pendingLogText = QStringLiteral("增加未审核入库单");
-    k.deletedLogText = QStringLiteral("删除入库单：");
-    k.lastLineDeletedLogText = k.deletedLogText;
     return k;
 }
 
@@ -175,6 +173,15 @@ ColumnValues recordValues(const AcceptanceRecord& r, const char* noteColumn)
             {QStringLiteral("t_ccbg"), cut(r.report, 32)},         {QStringLiteral("t_ysjl"), cut(r.conclusion, 32)},
             {QStringLiteral("t_ysrq"), r.acceptanceDate.left(10)}, {QStringLiteral("t_ysr"), cut(r.acceptor, 32)},
             {QString::fromLatin1(noteColumn), cut(r.note, 64)}};
+}
+
+// What a line or a picked row copies of its receipt line besides the product and quantities.
+void appendReceiptLineValues(ColumnValues& values, const ReceiptLine& line)
+{
+    const ColumnValues copied = {{QStringLiteral("dw_name"), line.unit},    {QStringLiteral("g_sptm"), line.barcode},
+                                 {QStringLiteral("t_ph"), line.batch.ph},   {QStringLiteral("t_yxq"), line.batch.yxq},
+                                 {QStringLiteral("t_scrq"), line.batch.scrq}, {QStringLiteral("t_mjph"), line.batch.mjph}};
+    values.insert(values.end(), copied.begin(), copied.end());
 }
 
 double baseQtyOf(db::TF_DataModule& dm, const QString& goods, const QString& unit, double qty)
@@ -336,13 +343,8 @@ std::int64_t addAcceptanceLine(db::TF_DataModule& dm, const QString& number, con
         {QStringLiteral("id2"), qint64(line.key)},
         {QStringLiteral("rk_sl"), db::roundTo(qty, 8)},
         {QStringLiteral("rk_zsl"), baseQtyOf(dm, line.goods, line.unit, qty)},
-        {QStringLiteral("dw_name"), line.unit},
-        {QStringLiteral("g_sptm"), line.barcode},
-        {QStringLiteral("t_ph"), line.batch.ph},
-        {QStringLiteral("t_yxq"), line.batch.yxq},
-        {QStringLiteral("t_scrq"), line.batch.scrq},
-        {QStringLiteral("t_mjph"), line.batch.mjph},
     };
+    appendReceiptLineValues(values, line);
     for (auto& v : recordValues(record, "t_bz"))
         values.push_back(std::move(v));
     return LineRepository(dm, kRK).insert(values);
@@ -480,13 +482,8 @@ std::int64_t addAcceptanceScratchRow(db::TF_DataModule& dm, const QString& opera
         {QStringLiteral("ts_zsl"), baseQtyOf(dm, line.goods, line.unit, qty)},
         {QStringLiteral("ghs_sn"), QString::number(line.key)},
         {QStringLiteral("t_zp"), line.receipt},
-        {QStringLiteral("dw_name"), line.unit},
-        {QStringLiteral("g_sptm"), line.barcode},
-        {QStringLiteral("t_ph"), line.batch.ph},
-        {QStringLiteral("t_yxq"), line.batch.yxq},
-        {QStringLiteral("t_scrq"), line.batch.scrq},
-        {QStringLiteral("t_mjph"), line.batch.mjph},
     };
+    appendReceiptLineValues(values, line);
     for (auto& v : recordValues(record, "ts_note"))
         values.push_back(std::move(v));
     return appendScratchRow(dm, values);

@@ -37,13 +37,12 @@ namespace {
 
 LineGridColumn col(const char* field, const char* caption)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
+    return textColumn(field, caption);
 }
 
 LineGridColumn qty(const char* field, const char* caption)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
+    return qtyColumn(field, caption);
 }
 
 LineGridColumn cost(const char* field, const char* caption, bool summed = false)
@@ -75,6 +74,26 @@ QSplitter* split(QWidget* parent, QWidget* upper, QWidget* lower)
 }
 
 }  // namespace
+
+LineGridColumn textColumn(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
+}
+
+LineGridColumn qtyColumn(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
+            true};
+}
+
+QList<LineGridColumn> acceptanceLineColumns()
+{
+    return {col("g_sn", "商品编号"),  col("g_name", "商品名称"), col("dw_name", "单位"),     col("gg_name", "产品规格"),
+            col("g_yjlx", "器械类型"), col("color_name", "注册证号"), qty("rk_sl", "入库数量"), col("t_ph", "生产批号"),
+            col("t_scrq", "生产日期"), col("t_yxq", "有效期至"),  col("t_mjph", "灭菌批号"), col("j_sn", "进货单号"),
+            col("t_jhrq", "交货日期"), col("t_zlzk", "外观质量"), col("t_ysjl", "验收结论"), col("t_ysr", "验收员"),
+            col("t_ysrq", "验收日期"), col("t_ccbg", "出厂检验报告"), col("t_bz", "备注")};
+}
 
 // ---- 入库查询 ----------------------------------------------------------------------------------
 
@@ -109,12 +128,7 @@ AcceptanceQueryPage::AcceptanceQueryPage(db::TF_DataModule& dm, common::RunState
     btnUnChkAll = ui::namedButton(this, "btnUnChkAll", QStringLiteral("全部取消"));
     btnRecord = ui::namedButton(this, "btnYsjl", QStringLiteral("验收记录"));
 
-    const QList<LineGridColumn> lines = {
-        col("g_sn", "商品编号"),  col("g_name", "商品名称"), col("dw_name", "单位"),     col("gg_name", "产品规格"),
-        col("g_yjlx", "器械类型"), col("color_name", "注册证号"), qty("rk_sl", "入库数量"), col("t_ph", "生产批号"),
-        col("t_scrq", "生产日期"), col("t_yxq", "有效期至"),  col("t_mjph", "灭菌批号"), col("j_sn", "进货单号"),
-        col("t_jhrq", "交货日期"), col("t_zlzk", "外观质量"), col("t_ysjl", "验收结论"), col("t_ysr", "验收员"),
-        col("t_ysrq", "验收日期"), col("t_ccbg", "出厂检验报告"), col("t_bz", "备注")};
+    const QList<LineGridColumn> lines = acceptanceLineColumns();
     documentsGrid = new ui::LineGrid(documents_,
                                      {col("ghs_name", "供货商名称"), col("gl_djh", "单据号"), col("rk_rq", "开单日期"),
                                       col("ck_name", "入库仓库"), qty("rk_zsl", "入库数量"), col("rk_checker", "审核人"),

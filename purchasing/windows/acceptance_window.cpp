@@ -42,22 +42,12 @@ namespace {
 
 LineGridColumn col(const char* field, const char* caption)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
+    return textColumn(field, caption);
 }
 
 LineGridColumn qty(const char* field, const char* caption)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-QList<LineGridColumn> lineColumns()
-{
-    return {col("g_sn", "商品编号"),  col("g_name", "商品名称"), col("dw_name", "单位"),     col("gg_name", "产品规格"),
-            col("g_yjlx", "器械类型"), col("color_name", "注册证号"), qty("rk_sl", "入库数量"), col("t_ph", "生产批号"),
-            col("t_scrq", "生产日期"), col("t_yxq", "有效期至"),  col("t_mjph", "灭菌批号"), col("j_sn", "进货单号"),
-            col("t_jhrq", "交货日期"), col("t_zlzk", "外观质量"), col("t_ysjl", "验收结论"), col("t_ysr", "验收员"),
-            col("t_ysrq", "验收日期"), col("t_ccbg", "出厂检验报告"), col("t_bz", "备注")};
+    return qtyColumn(field, caption);
 }
 
 ui::PendingLayout acceptancePendingLayout()
@@ -71,7 +61,7 @@ ui::PendingLayout acceptancePendingLayout()
     l.listColumns = {col("ghs_name", "供货商名称"), col("gl_djh", "单据号"), col("rk_rq", "开单日期"),
                      col("ck_name", "仓库"),        qty("rk_zsl", "入库数量"), col("u_name", "经办人"),
                      col("a_name", "操作员"),       col("rk_note", "备注")};
-    l.lineColumns = lineColumns();
+    l.lineColumns = acceptanceLineColumns();
     l.approveAllQuestion =
         QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
@@ -109,7 +99,7 @@ ui::EntryLayout acceptanceLayout()
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("收货日期：");
     l.texts.addButton = QStringLiteral("商品添加(F2)");
-    l.columns = lineColumns();
+    l.columns = acceptanceLineColumns();
     l.handlerLabel = QStringLiteral("经  办  人：");
     l.party = receiptLayout().party;
     l.linesDataset = QStringLiteral("Q_Rksp");
@@ -214,6 +204,13 @@ TF_Cgrk::TF_Cgrk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     pages()->addTab(query, QStringLiteral("入库查询"));
     awaiting = new AwaitingReceiptsPage(dm, state, *this, pages());
     pages()->addTab(awaiting, QStringLiteral("待入库单据查询"));
+    // Lines are taken from the supplier's receipts: while there are any, the supplier stays.
+    connect(&lines(), &db::Dataset::reset, this, [this] {
+        const bool free = lines().recordCount() == 0;
+        for (const char* name : {"tghs", "btnSeleGhs"})
+            if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+                w->setEnabled(free);
+    });
     connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
         if (pages()->currentWidget() == query)
             query->enter();
@@ -275,7 +272,7 @@ TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const
       tysrq(new QDateEdit(this)),
       comYsr(new QComboBox(this)),
       tbz(new QLineEdit(this)),
-      btnOK(ui::namedButton(this, "btnOK", QStringLiteral("确定(F5)"))),
+      btnOK(nullptr),
       dm_(dm),
       state_(state),
       doc_(host.context(target == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry)),
@@ -296,7 +293,6 @@ TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const
     tysjl->setMaxLength(32);
     tbz->setMaxLength(64);
     ui::fillStaffCombo(comYsr, dm, state, QStringLiteral("u_cg"), {});
-    QPushButton* exit = ui::namedButton(this, "btnCancel", QStringLiteral("退出(Esc)"));
     auto* info = new QFormLayout;
     info->addRow(QStringLiteral("商品编号："), gsn);
     info->addRow(QStringLiteral("商品名称："), gname);
@@ -317,10 +313,9 @@ TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const
     body->addLayout(inputs, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addLayout(ui::dialogButtonRow({btnOK, exit}));
+    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)"), true));
+    btnOK = findChild<QPushButton*>(QStringLiteral("btnSave"));
     resize(720, 360);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     ui::applyFormFont(this, state.formFontSize);
     try {
         load();
@@ -405,17 +400,6 @@ bool TF_Cgrk_Sele::btnOKClick()
     written_ = LineWritten{doc_.number, id_};
     accept();
     return true;
-}
-
-void TF_Cgrk_Sele::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_F5: btnOKClick(); return;
-    case Qt::Key_Escape: reject(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(event);
-    }
 }
 
 // ---- the picker --------------------------------------------------------------------------------

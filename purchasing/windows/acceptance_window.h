@@ -72,9 +72,6 @@ public:
     bool btnOKClick();
     std::optional<common::documents::LineWritten> written() const { return written_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void load();
     AcceptanceRecord record() const;

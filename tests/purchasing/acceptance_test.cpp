@@ -363,3 +363,19 @@ TEST(Acceptance, QueriesCountReceivedOnceAndDropClosedReceipts)
     cancelReceiptRest(b.dm, b.state, kReceipt);
     EXPECT_EQ(b.rows(awaitingReceiptsQuery(b.state, awaiting), "j_sn"), kReceipt2);
 }
+
+// A pending document's total follows its lines in their own units; without lines it goes.
+TEST(Acceptance, PendingLinesKeepTheHeaderTotal)
+{
+    AcceptanceBooks b;
+    b.receive(kReceipt, {{kSyringe, u"箱", 2, 20, 5, kBoxBarcode, "P2"}, {kMask, u"只", 5, 5, 0.8, kMaskBarcode, "M1"}});
+    const QString number = b.accept({{b.key(kReceipt, u"箱"), 2}, {b.key(kReceipt, u"只"), 3}});
+    EXPECT_EQ(b.v("select rk_zsl from jxc_rkd where gl_djh=?", {number}), "5");
+    const auto lineOf = [&](const QString& goods) {
+        return b.v("select id from jxc_rksp where gl_djh=? and g_sn=?", {number, goods}).toLongLong();
+    };
+    EXPECT_FALSE(acceptanceRules().deletePendingLine(b.dm, b.state, acceptanceKind(), lineOf(kMask)));
+    EXPECT_EQ(b.v("select rk_zsl from jxc_rkd where gl_djh=?", {number}), "2");
+    EXPECT_TRUE(acceptanceRules().deletePendingLine(b.dm, b.state, acceptanceKind(), lineOf(kSyringe)));
+    EXPECT_EQ(b.v("select gl_djh from jxc_rkd where gl_djh=?", {number}), "");
+}

@@ -54,6 +54,7 @@ TEST(AcceptanceWindow, ScanChangeSaveApproveAndCancel)
     scan(w, kBoxBarcode);
     EXPECT_EQ(messages.lastText(), QString::fromUtf16(kAlreadyAdded));
     EXPECT_FALSE(child<QComboBox>(w, "comCk")->isEnabled()) << "the lines keep their warehouse";
+    EXPECT_FALSE(child<QLineEdit>(w, "tghs")->isEnabled()) << "and their supplier";
 
     // The line dialog: 4 boxes are more than arrived, 2 are written with their base quantity.
     bool ran = false;
