@@ -253,7 +253,8 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             {QStringLiteral("khdzd.fr3"), QStringLiteral("khdzd")},    {QStringLiteral("ghsdzd.fr3"), QStringLiteral("ghsdzd")},
             {QStringLiteral("khdzmxb.fr3"), QStringLiteral("khdzmxb")},
             {QStringLiteral("fpxsmxb.fr3"), QStringLiteral("fpxsmxb")}, {QStringLiteral("fpxshzb.fr3"), QStringLiteral("fpxshzb")},
-            {QStringLiteral("fpcgmxb.fr3"), QStringLiteral("fpcgmxb")}, {QStringLiteral("fpcghzb.fr3"), QStringLiteral("fpcghzb")}};
+            {QStringLiteral("fpcgmxb.fr3"), QStringLiteral("fpcgmxb")}, {QStringLiteral("fpcghzb.fr3"), QStringLiteral("fpcghzb")},
+            {QStringLiteral("cgrkysjl.fr3"), QStringLiteral("cgrkysjl")}};
         // The statistics' lists read datasets of their own names too.
         static const QStringList kStatistics{
             QStringLiteral("spxstjmxb"), QStringLiteral("spxstjhzb"), QStringLiteral("spxstjflb"), QStringLiteral("spxstjghs"),
