@@ -119,7 +119,11 @@ const DocumentKind kCancelledRest{
 const DocumentKind kPurchaseReturn{
     .index = kCT, .storage = common::documents::kCT,
     .docType = "CT", .docText = u"采购退货单", .cashKind = u"采购退货", .cashSign = -1,
-    .stockSign = +1, .goodsCounter = "g_cgpl", .counterDelta = "-1", .costsProduct = true, .purchaseStaff = true,
+    .stockSign = +1,
+    // A line tied to a receipt line (id2) writes off goods that never arrived: only the book
+    // quantity goes back.
+    .moved = "case when ifnull(g.id2,0)=0 then g.gl_sl else 0 end",
+    .goodsCounter = "g_cgpl", .counterDelta = "-1", .costsProduct = true, .purchaseStaff = true,
     .staffFirst = true, .checksBatches = true, .logText = u"增加采购退货单",
 };
 
@@ -353,7 +357,7 @@ constexpr LedgerColumn kLedgerColumns[] = {
     {"gl_cbj",
      {nullptr, "round(ifnull(b.ls_cbj,0)/" LINE_FACTOR ",8)", "round(ifnull(b.th_cbj,0)/" LINE_FACTOR ",8)", nullptr}},
     {"gl_zcb", {nullptr, "ifnull(b.ls_zcb,0)", "-ifnull(b.th_zcb,0)", nullptr}},
-    {"id2", {"b.id2", "b.id2", nullptr, nullptr}},
+    {"id2", {"b.id2", "b.id2", nullptr, "b.id2"}},
     {"gl_djh2", {"c.j_sn2", "c.gl_djh2", nullptr, nullptr}},
 };
 

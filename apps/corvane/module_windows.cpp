@@ -31,6 +31,7 @@
 #include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/purchase_query_window.h"
 #include "purchasing/windows/order_window.h"
+#include "purchasing/windows/acceptance_window.h"
 #include "purchasing/windows/receipt_window.h"
 #include "purchasing/windows/return_window.h"
 #include "report/windows/printer_output.h"
@@ -266,6 +267,14 @@ std::unique_ptr<QDialog> purchaseReturn(const WindowContext& c)
     return w;
 }
 
+// The acceptance of received goods, with the staff and remark pickers.
+std::unique_ptr<QDialog> goodsAcceptance(const WindowContext& c)
+{
+    auto w = std::make_unique<purchasing::TF_Cgrk>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
 // The purchase browser; its whole return fills the return window and shows it.
 std::unique_ptr<QDialog> purchaseBrowser(const WindowContext& c)
 {
@@ -450,7 +459,7 @@ const WindowClass kClasses[] = {
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
     {u"TF_Cgth", u"采购退货", K, purchaseReturn},
     {u"TF_Cgd", u"采购订单", K, purchaseOrder},
-    {u"TF_Cgrk", u"验收入库", K, {}},
+    {u"TF_Cgrk", u"验收入库", K, goodsAcceptance},
     {u"TF_Jthcx", u"进退货查询", K, purchaseBrowser},
     // sales
     {u"TF_Spxs", u"商品销售", K, sale},

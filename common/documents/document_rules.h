@@ -74,7 +74,7 @@ struct ScanRequest {
     bool noRepeat = false;     // "同一条码不能重复添加商品(&Y)"
     QString warehouse;
     QString party;
-    QString handlerName = {};  // the text of the handler list, for kinds that record who checked
+    QString handlerName = {};  // the handler as the entry page shows him, for kinds that record who checked
 };
 
 // What a barcode did: a line added to or created, or a refusal to show (nothing written).

@@ -87,7 +87,7 @@ QString saveRefusal(const DocKind& kind, const SaveChecks& c)
 {
     if (c.lineCount <= 0)
         return kind.noLinesText.isEmpty() ? QString::fromUtf16(kNoLinesRefusal) : kind.noLinesText;
-    if (kind.party() != PartyKind::None && c.partyText.trimmed().isEmpty())
+    if (kind.party() != PartyKind::None && !kind.partyMissingText.isEmpty() && c.partyText.trimmed().isEmpty())
         return kind.partyMissingText;
     if (!c.hasHandler)
         return QString::fromUtf16(kNoHandlerRefusal);

@@ -196,6 +196,13 @@ inline constexpr DocStorage kDB{
     .prefix = "DB", .ledgerFlag = "db", .printKey = "kcdb", .headerTable = "jxc_kcdbd", .lineTable = "jxc_dbsp",
     .number = "gl_djh", .columnPrefix = "db_", .date = "db_dbrq", .status = "db_status", .checker = "db_checker",
     .checkDate = "db_chkrq", .line = {.price = "db_dj", .qty = "db_sl", .baseQty = "db_zsl", .total = "db_zje"}};
+// Acceptance of received goods: lines of approved purchase receipts checked into physical
+// stock with their acceptance record; quantities only, no money.
+inline constexpr DocStorage kRK{
+    .prefix = "RK", .printKey = "cgrk", .headerTable = "jxc_rkd", .lineTable = "jxc_rksp", .number = "gl_djh",
+    .columnPrefix = "rk_", .date = "rk_rq", .status = "rk_status", .checker = "rk_checker", .checkDate = "rk_chkrq",
+    .party = "ghs_sn", .partyKind = PartyKind::Supplier,
+    .line = {.qty = "rk_sl", .baseQty = "rk_zsl", .total = "rk_sl", .remark = "t_bz"}};
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{

@@ -13,6 +13,7 @@
 #include "report/windows/printer_output.h"
 #include "ui/advanced_search.h"
 #include "ui/data_grid.h"
+#include "ui/documents/contract_viewer.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -164,6 +165,7 @@ TF_Jthcx::TF_Jthcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
       detail_(dm.query(u"Q_GoodsList"))
 {
     setObjectName(QStringLiteral("TF_Jthcx"));
+    viewContract = [this](const QString& contract) { ui::showContract(dm_, contract, state_.formFontSize, this); };
     setWindowTitle(QStringLiteral("进退货查询"));
     build();
     resize(1280, 720);
@@ -327,11 +329,12 @@ void TF_Jthcx::FormActivate()
                      number("yhje", "优惠金额", amount, state_.totalDecimals),
                      number("hkje", "付款金额", amount, state_.totalDecimals, QColor(Qt::blue)), text("u_name", "经办人"),
                      text("a_name", "操作员"), text("checker", "审核人"), text("chkrq", "审核日期"),
-                     text("j_sn2", "原始单号"), text("dnote", "备注")});
+                     text("j_sn2", "原始单号"), text("ht_sn", "合同编号"), text("dnote", "备注")});
     for (const char16_t* f : {u"yfje", u"sfje", u"wfje", u"yhje", u"hkje"})
         gridDocuments->setColumnVisible(f, state_.canSeeCostPrice);
     gridDocuments->setColumnVisible(u"hkje", state_.canSeeCostPrice && state_.docPaymentEnabled);
     gridDocuments->setColumnVisible(u"j_sn2", state_.useOriginalDocNo);
+    gridDocuments->setColumnVisible(u"ht_sn", state_.contractEnabled);
     // A receipt returned whole shows in red.
     gridDocuments->model()->rowColour = [this](int row) {
         const int field = documents_.fieldIndex(u"j_th");

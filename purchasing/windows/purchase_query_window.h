@@ -46,7 +46,7 @@ public:
     std::function<bool(const QString& number)> payDocument;
     // The supplier modify dialog of the advanced query's picker.
     std::function<void()> modifySupplier;
-    // The contract viewer on a receipt's contract; "查看合同(&Z)" stays hidden while it is not set.
+    // "查看合同(&Z)" on a receipt's contract: the shared contract viewer (tests put their own).
     std::function<void(const QString& contract)> viewContract;
 
     enum class View { Documents, Summary, Detail };

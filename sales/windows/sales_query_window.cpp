@@ -14,6 +14,7 @@
 #include "sales/windows/return_window.h"
 #include "statistics/windows/statistics_view.h"
 #include "ui/advanced_search.h"
+#include "ui/documents/contract_viewer.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/documents/inputs.h"
@@ -133,6 +134,7 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
       chartGoods_(dm.query(u"Q_GoodsCX"))
 {
     setObjectName(QStringLiteral("TF_Xsdjcx"));
+    viewContract = [this](const QString& contract) { ui::showContract(dm_, contract, state_.formFontSize, this); };
     setWindowTitle(QStringLiteral("销售退货查询"));
     resize(1200, 700);
     page = new ui::ListPage(this);

@@ -60,7 +60,7 @@ public:
     std::function<bool(const QString& number)> collectDocument;
     // The customer modify dialog of the advanced search's picker.
     std::function<void()> modifyCustomer;
-    // The contract viewer on a sale's contract; "查看合同(&Z)" stays hidden while it is not set.
+    // "查看合同(&Z)" on a sale's contract: the shared contract viewer (tests put their own).
     std::function<void(const QString& contract)> viewContract;
 
     void FormActivate();

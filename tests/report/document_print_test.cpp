@@ -254,7 +254,8 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             {QStringLiteral("khdzmxb.fr3"), QStringLiteral("khdzmxb")},
             {QStringLiteral("fpxsmxb.fr3"), QStringLiteral("fpxsmxb")}, {QStringLiteral("fpxshzb.fr3"), QStringLiteral("fpxshzb")},
             {QStringLiteral("fpcgmxb.fr3"), QStringLiteral("fpcgmxb")}, {QStringLiteral("fpcghzb.fr3"), QStringLiteral("fpcghzb")},
-            {QStringLiteral("spckysjl.fr3"), QStringLiteral("spckysjl")}};
+            {QStringLiteral("spckysjl.fr3"), QStringLiteral("spckysjl")},
+            {QStringLiteral("cgrkysjl.fr3"), QStringLiteral("cgrkysjl")}};
         // The statistics' lists read datasets of their own names too.
         static const QStringList kStatistics{
             QStringLiteral("spxstjmxb"), QStringLiteral("spxstjhzb"), QStringLiteral("spxstjflb"), QStringLiteral("spxstjghs"),

@@ -1257,6 +1257,10 @@ void DocumentWindow::applyHeader(const DocHeader& h, const QString& partyName)
     tnote_->setText(h.note);
     if (trade_)
         trade_->setValue(h.trade);
+    if (comUser_)
+        for (int i = 0; i < comUser_->count(); ++i)
+            if (getComboCode(comUser_, i) == h.trade.handler)
+                comUser_->setCurrentIndex(i);
 }
 
 void DocumentWindow::takeHeader(const TakenHeader& h)

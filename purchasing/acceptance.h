@@ -1,0 +1,183 @@
+#pragma once
+// Acceptance of received goods (RK, "验收入库"), stored as common::documents::kRK. With goods
+// acceptance on, approving a purchase receipt moves only the book quantity; an acceptance
+// document takes lines of approved receipts (each tied to its receipt line by id2) with their
+// acceptance record, and its approval brings the goods into physical stock, the product total
+// and batch stock. What never arrives is written off as an approved purchase return.
+//
+// Everything here runs without widgets: the window TF_Cgrk, its line dialog and its picker
+// only call it.
+
+#include "common/documents/document_rules.h"
+#include "common/documents/goods_picker.h"
+#include "posting/batch_stock.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace purchasing {
+
+using common::documents::DocKind;
+using common::documents::Query;
+
+const DocKind& acceptanceKind();
+
+class AcceptanceRules : public common::documents::DocumentRules {
+public:
+    common::documents::ColumnValues headerValues(const common::RunState& state,
+                                                 const common::documents::DocHeader& header) const override;
+    // The header's total counts the lines in their own units.
+    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                     const common::documents::DocHeader& header) const override;
+    bool warehouseFixedByLines() const override { return true; }
+    common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
+                                        const common::documents::ScanRequest& request,
+                                        common::documents::Questions& ask) const override;
+    bool approves() const override { return true; }
+    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
+    Query pendingQuery(const common::RunState& state, const DocKind& kind,
+                       const common::documents::PendingSearch& search) const override;
+    void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
+                                const QString& number) const override;
+};
+const AcceptanceRules& acceptanceRules();
+
+// ---- the acceptance record ---------------------------------------------------------------------
+
+struct AcceptanceRecord {
+    QString deliveryDate;     // t_jhrq "yyyy-MM-dd"
+    QString quality;          // t_zlzk
+    QString report;           // t_ccbg
+    QString conclusion;       // t_ysjl
+    QString acceptanceDate;   // t_ysrq
+    QString acceptor;         // t_ysr
+    QString note;             // t_bz, ts_note of a picked row
+};
+// What a new line carries: "良好", "有出厂报告", "验收合格", both dates today.
+AcceptanceRecord newAcceptanceRecord(const QString& today, const QString& acceptor);
+
+// A receipt line as an acceptance sees it.
+struct ReceiptLine {
+    std::int64_t key = 0;     // id2
+    QString receipt;          // j_sn
+    QString goods;
+    QString unit;
+    QString barcode;
+    posting::Batch batch;
+    double received = 0;      // jh_sl
+    double accepted = 0;      // jh_rksl
+    double cancelled = 0;     // jh_qxsl
+    double baseQty = 0;       // jh_zsl
+    QString name, model, registration, maker, remark;
+};
+// The line of an approved receipt with that key, of a product neither disabled nor the pseudo
+// product; nullopt when there is none.
+std::optional<ReceiptLine> loadReceiptLine(db::TF_DataModule& dm, std::int64_t key);
+
+inline constexpr char16_t kAcceptanceBarcodeNotFound[] =
+    u"没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！";
+inline constexpr char16_t kAcceptanceTooMuch[] = u"入库数量不能大于进货数量！";
+inline constexpr char16_t kAcceptanceZero[] = u"数量不能为0！";
+
+// The refusal of a quantity for the line ("" to go on): more than received after the approved
+// acceptances, or 0. Without the receipt line every quantity is too much.
+QString acceptanceQtyRefusal(const std::optional<ReceiptLine>& line, double qty);
+
+// Writes an acceptance line of the operator for the receipt line under the number (settled
+// before with common::documents::ensureFreeBeforeAdd); answers its id.
+std::int64_t addAcceptanceLine(db::TF_DataModule& dm, const QString& number, const QString& operatorName,
+                               const ReceiptLine& line, double qty, const AcceptanceRecord& record);
+// Changes quantity and record of a line (base quantity by the unit's factor); the operator
+// becomes its owner when given.
+void changeAcceptanceLine(db::TF_DataModule& dm, std::int64_t id, double qty, const AcceptanceRecord& record,
+                          const QString& newOwner = {});
+
+// Replaces the operator's lines under the number with every open line of the receipt, each
+// for what is still to accept; answers the number the lines went under.
+QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QString& date,
+                         const QString& operatorName, const QString& receipt, const QString& acceptor);
+
+// ---- the picker of open receipt lines ----------------------------------------------------------
+
+// The open lines of approved receipts of the document's supplier into its warehouse; a list
+// row's id is its line key, and a line already picked or on the document is refused.
+class AcceptancePickerVariant : public common::documents::PickerVariant {
+public:
+    common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
+                                             const common::documents::PickerFilter& filter) const override;
+    common::documents::GoodsList::Columns listColumns() const override;
+    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
+    {
+        return false;
+    }
+    QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
+                        const common::documents::PickedGoods& goods) const override;
+    // The rest of the receipt line with a fresh record; the acceptor is set by the window.
+    bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
+                  const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
+    common::documents::TransferTarget transfer(const common::RunState& state) const override;
+    QString scratchListSql() const override;
+
+    QString acceptor;   // the acceptance window's handler, for quick adds
+};
+
+// A picked row of the operator: the receipt line's key in ghs_sn and its number in t_zp.
+std::int64_t addAcceptanceScratchRow(db::TF_DataModule& dm, const QString& operatorName, const ReceiptLine& line,
+                                     double qty, const AcceptanceRecord& record);
+void changeAcceptanceScratchRow(db::TF_DataModule& dm, std::int64_t id, double qty, const AcceptanceRecord& record);
+
+// ---- approval and its cancellation -------------------------------------------------------------
+
+struct AcceptanceApproval {
+    enum class Result { Approved, AlreadyApproved, Refused };
+    Result result = Result::Refused;
+    QString refusal;
+};
+// Approves the pending document in one transaction: the status changes only where it is still
+// pending, the over-acceptance guard runs inside, then physical stock, product totals,
+// accepted quantities, batches, the log, closed receipts and the month's totals.
+AcceptanceApproval approveAcceptance(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+
+// Why the approved document cannot be cancelled by the operator ("" when it can): another
+// approver without the right to cancel, or a return written off lines it accepted.
+QString acceptanceCancelRefusal(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+inline constexpr char16_t kCancelOnlyInDocuments[] = u"取消审核只能在单据表进行！";
+
+// The reverse of the approval, in one transaction; stock may go below zero. False when the
+// document was no longer approved.
+bool cancelAcceptance(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+
+// ---- writing off what never arrives ----------------------------------------------------------
+
+// Closes every open line of the receipt and writes the newly closed quantities off as an
+// approved purchase return (through the purchase-return posting, without physical stock), in
+// one transaction. Answers the return's number, "" when nothing was open.
+QString cancelReceiptRest(db::TF_DataModule& dm, const common::RunState& state, const QString& receipt);
+
+// ---- the queries -------------------------------------------------------------------------------
+
+enum class AcceptanceView { Documents, Summary, Details };
+
+struct AcceptanceSearch {
+    AcceptanceView view = AcceptanceView::Documents;
+    QString from = {};
+    QString to = {};          // the last day; " 23:59:59" is added
+    QString warehouse = {};   // "-1" or "" for all
+    QString key = {};         // number or supplier
+    QString goodsKey = {};    // summary and details
+};
+Query acceptanceQuery(const common::RunState& state, const AcceptanceSearch& search);
+// The lines of an approved document; the accepted lines of a product under the search.
+Query acceptanceLinesQuery(const QString& number);
+Query acceptedGoodsLinesQuery(const common::RunState& state, const AcceptanceSearch& search, const QString& goods);
+
+struct AwaitingSearch {
+    QString from = {};
+    QString to = {};
+    QString key = {};
+};
+// Approved receipts with open lines, newest first, and the open lines of one.
+Query awaitingReceiptsQuery(const common::RunState& state, const AwaitingSearch& search);
+Query openReceiptLinesQuery(const QString& receipt);
+
+}  // namespace purchasing

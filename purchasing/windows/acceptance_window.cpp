@@ -1,0 +1,472 @@
+#include "purchasing/windows/acceptance_window.h"
+
+#include "common/documents/doc_numbering.h"
+#include "common/documents/line_repository.h"
+#include "common/lookups.h"
+#include "common/number_format.h"
+#include "common/printing/document_print.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "purchasing/windows/acceptance_pages.h"
+#include "purchasing/windows/receipt_window.h"
+#include "report/windows/printer_output.h"
+#include "ui/combo_fill.h"
+#include "ui/dialog_parts.h"
+#include "ui/documents/inputs.h"
+#include "ui/documents/pending_page.h"
+#include "ui/form_font.h"
+#include "ui/messages.h"
+#include "ui/printing/list_print.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace purchasing {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+using ui::LineGridColumn;
+
+namespace {
+
+LineGridColumn col(const char* field, const char* caption)
+{
+    return textColumn(field, caption);
+}
+
+LineGridColumn qty(const char* field, const char* caption)
+{
+    return qtyColumn(field, caption);
+}
+
+ui::PendingLayout acceptancePendingLayout()
+{
+    ui::PendingLayout l;
+    l.objectName = QStringLiteral("cxTab2");
+    l.entryFormKey = QStringLiteral("cgjhsh");
+    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的入库单只有变成“已审核”状态后，"),
+                     QStringLiteral("才能使库存量等信息发生变化。“已审核”状态"),
+                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    l.listColumns = {col("ghs_name", "供货商名称"), col("gl_djh", "单据号"), col("rk_rq", "开单日期"),
+                     col("ck_name", "仓库"),        qty("rk_zsl", "入库数量"), col("u_name", "经办人"),
+                     col("a_name", "操作员"),       col("rk_note", "备注")};
+    l.lineColumns = acceptanceLineColumns();
+    l.approveAllQuestion =
+        QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    l.approveOneQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+    l.approveRight = {QStringLiteral("cggl"), 9};
+    l.addLinesRight = {QStringLiteral("cggl"), 8};
+    l.deleteRight = l.addLinesRight;
+    return l;
+}
+
+// The entry print: the lines under the number with their products, header values as given.
+void printAcceptance(db::TF_DataModule& dm, const QString& number,
+                     const common::PrintVariables& variables, report::ReportOutput& output, QWidget* parent)
+{
+    db::Dataset& rows = dm.query(u"Q_GoodsPrin");
+    dm.openQuery(rows, acceptanceKind().documentLinesSql, {number});
+    common::PrintVariables all = variables;
+    all.emplace_back(QStringLiteral("djh"), number);
+    const common::PrintResult result =
+        common::printTemplateFile(dm, QStringLiteral("cgrk.fr3"), QStringLiteral("frxDBDataset1"), rows, all, output);
+    rows.close();
+    if (!result.ok())
+        ui::notice(result.message, parent);
+}
+
+}  // namespace
+
+ui::EntryLayout acceptanceLayout()
+{
+    ui::EntryLayout l;
+    l.objectName = QStringLiteral("TF_Cgrk");
+    l.entryFormKey = QStringLiteral("cgjh");
+    l.texts.partyLabel = QStringLiteral("供货商：");
+    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    l.texts.warehouseLabel = QStringLiteral("收货仓库：");
+    l.texts.numberLabel = QStringLiteral("单号：");
+    l.texts.dateLabel = QStringLiteral("收货日期：");
+    l.texts.addButton = QStringLiteral("商品添加(F2)");
+    l.columns = acceptanceLineColumns();
+    l.handlerLabel = QStringLiteral("经  办  人：");
+    l.party = receiptLayout().party;
+    l.linesDataset = QStringLiteral("Q_Rksp");
+    l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp"),
+                        QStringLiteral("Q_Rksp2"),     QStringLiteral("Q_Rkd"),  QStringLiteral("Q_Rklist"),
+                        QStringLiteral("Q_Rkhz2"),     QStringLiteral("Q_Rkhz"), QStringLiteral("Q_Jhd"),
+                        QStringLiteral("Q_Jhsp")};
+    l.pending = acceptancePendingLayout();
+    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                              LineTarget target, const QString&, std::int64_t lineId) {
+        TF_Cgrk_Sele dialog(dm, state, host, target, 0, lineId, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          DocTarget target, const ui::DocumentDialogs&) -> std::optional<TransferOutcome> {
+        auto* window = dynamic_cast<TF_Cgrk*>(parent);
+        TF_Cgrk_Add picker(dm, state, host, target, window ? window->handlerName() : QString(), parent);
+        picker.exec();
+        if (!picker.wholeReceipt().isEmpty() && window) {
+            window->takeWholeReceipt(picker.wholeReceipt());
+            return std::nullopt;
+        }
+        return picker.outcome();
+    };
+    return l;
+}
+
+bool acceptanceAllowed(db::TF_DataModule& dm, const common::RunState& state)
+{
+    for (int position : {8, 9, 12})
+        if (common::hasRight(dm, state, u"cggl", position))
+            return true;
+    return false;
+}
+
+// ---- the window --------------------------------------------------------------------------------
+
+TF_Cgrk::TF_Cgrk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::DocumentWindow(dm, state, acceptanceKind(), acceptanceRules(), acceptanceLayout(), parent)
+{
+    setWindowTitle(QStringLiteral("验收入库"));
+    const auto supplierVariables = [this](const QString& supplier) {
+        common::PrintVariables v;
+        db::Statement st(dm_.ADOConn, QStringLiteral("select ghs_name, ghs_lxr, ghs_tele, ghs_address, ghs_xkzh, ghs_zczh "
+                                                     "from jxc_ghsxx where ghs_sn=? order by id limit 1"));
+        st.bind({supplier});
+        const bool found = st.step();
+        const char* names[] = {"ghsName", "ghsLxr", "ghsTele", "ghsAddress", "xkzh", "zczh"};
+        for (int i = 0; i < 6; ++i)
+            v.emplace_back(QString::fromLatin1(names[i]), found ? st.value(i).toText() : QString());
+        return v;
+    };
+    const auto company = [this] {
+        return common::PrintVariables{{QStringLiteral("comName"), state_.companyName},
+                                      {QStringLiteral("comTele"), state_.companyPhone},
+                                      {QStringLiteral("comAddress"), state_.companyAddress}};
+    };
+    dialogs.print = [this, supplierVariables, company](const QString& number, ui::PrintMode mode) {
+        const DocHeader h = header();
+        common::PrintVariables v = company();
+        for (const auto& [name, value] : std::initializer_list<std::pair<const char*, QString>>{
+                 {"ckName", warehouseName()}, {"jhDate", h.date}, {"Note", h.note.trimmed()},
+                 {"uName", handlerName()}, {"chkName", QString()}})
+            v.emplace_back(QString::fromLatin1(name), value);
+        for (auto& s : supplierVariables(partyCode()))
+            v.push_back(std::move(s));
+        if (mode == ui::PrintMode::Preview) {
+            report::PreviewOutput preview(this);
+            printAcceptance(dm_, number, v, preview, this);
+        } else {
+            keepOnNextShow();
+            report::PrinterOutput printer;
+            printAcceptance(dm_, number, v, printer, this);
+        }
+    };
+    dialogs.view = [this, supplierVariables, company](const QString& number) {
+        common::PrintVariables v = company();
+        db::Statement st(dm_.ADOConn, QStringLiteral(R"(
+            select c.ck_name, a.rk_rq, a.rk_note, u.u_name, a.rk_checker, a.ghs_sn from jxc_rkd a
+            left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
+            left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
+            where a.gl_djh=? order by a.id limit 1)"));
+        st.bind({number});
+        QString supplier;
+        if (st.step()) {
+            const char* names[] = {"ckName", "jhDate", "Note", "uName", "chkName"};
+            for (int i = 0; i < 5; ++i)
+                v.emplace_back(QString::fromLatin1(names[i]), st.value(i).toText());
+            supplier = st.value(5).toText();
+        }
+        for (auto& s : supplierVariables(supplier))
+            v.push_back(std::move(s));
+        report::PreviewOutput preview(this);
+        printAcceptance(dm_, number, v, preview, this);
+    };
+    dialogs.printList = [this](const db::Dataset& rows) {
+        printing::previewLineList(dm_, state_, QStringLiteral("待审核入库单"), pendingPage()->gridList->shownColumns(), rows,
+                                  this);
+    };
+    query = new AcceptanceQueryPage(dm, state, *this, pages());
+    pages()->addTab(query, QStringLiteral("入库查询"));
+    awaiting = new AwaitingReceiptsPage(dm, state, *this, pages());
+    pages()->addTab(awaiting, QStringLiteral("待入库单据查询"));
+    // Lines are taken from the supplier's receipts: while there are any, the supplier stays.
+    connect(&lines(), &db::Dataset::reset, this, [this] {
+        const bool free = lines().recordCount() == 0;
+        for (const char* name : {"tghs", "btnSeleGhs"})
+            if (auto* w = findChild<QWidget*>(QString::fromLatin1(name)))
+                w->setEnabled(free);
+    });
+    connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
+        if (pages()->currentWidget() == query)
+            query->enter();
+        else if (pages()->currentWidget() == awaiting)
+            awaiting->enter();
+    });
+}
+
+QString TF_Cgrk::handlerName() const
+{
+    const DocHeader h = header();
+    return dm_.getSqlValue(QStringLiteral("select u_name from jxc_user where u_sn=? order by id limit 1"), {h.trade.handler});
+}
+
+void TF_Cgrk::takeWholeReceipt(const QString& receipt)
+{
+    try {
+        db::Statement st(dm_.ADOConn, QStringLiteral(R"(
+            select h.ghs_sn, g.ghs_name, h.ck_sn, h.u_sn, h.j_note from jxc_jhd h
+            left join jxc_ghsxx g on g.id=(select min(id) from jxc_ghsxx where ghs_sn=h.ghs_sn)
+            where h.j_sn=? and h.j_status=1 order by h.id limit 1)"));
+        st.bind({receipt});
+        if (!st.step())
+            return;
+        DocHeader h;
+        h.party = st.value(0).toText();
+        const QString partyName = st.value(1).toText();
+        h.warehouse = st.value(2).toText();
+        h.trade.handler = st.value(3).toText();
+        h.note = st.value(4).toText();
+        st.reset();
+        const QString acceptor =
+            dm_.getSqlValue(QStringLiteral("select u_name from jxc_user where u_sn=? order by id limit 1"), {h.trade.handler});
+        const QString settled =
+            purchasing::takeWholeReceipt(dm_, number(), documentDate(), state_.curOperatorName, receipt, acceptor);
+        applyHeader(h, partyName);
+        reloadEntryLines(settled);
+        pages()->setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+// ---- the line dialog ---------------------------------------------------------------------------
+
+TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
+                           std::int64_t key, std::int64_t id, QWidget* parent)
+    : QDialog(parent),
+      gsn(new QLabel(this)),
+      gname(new QLabel(this)),
+      gkc(new QLabel(this)),
+      jhsl(new QLabel(this)),
+      rksl(new QLabel(this)),
+      tsl(new ui::NumberEdit(this)),
+      tjhrq(new QDateEdit(this)),
+      tzlzk(new QLineEdit(this)),
+      tccbg(new QLineEdit(this)),
+      tysjl(new QLineEdit(this)),
+      tysrq(new QDateEdit(this)),
+      comYsr(new QComboBox(this)),
+      tbz(new QLineEdit(this)),
+      btnOK(nullptr),
+      dm_(dm),
+      state_(state),
+      doc_(host.context(target == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry)),
+      target_(target),
+      key_(key),
+      id_(id)
+{
+    setObjectName(QStringLiteral("TF_Cgrk_Sele"));
+    setWindowTitle(QStringLiteral("商品信息(验收入库)"));
+    tsl->setMaxLength(9);
+    tsl->setDisplayFormat(common::qtyColumnFormat(state.quantityDecimals));
+    for (QDateEdit* d : {tjhrq, tysrq}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    tzlzk->setMaxLength(32);
+    tccbg->setMaxLength(32);
+    tysjl->setMaxLength(32);
+    tbz->setMaxLength(64);
+    ui::fillStaffCombo(comYsr, dm, state, QStringLiteral("u_cg"), {});
+    auto* info = new QFormLayout;
+    info->addRow(QStringLiteral("商品编号："), gsn);
+    info->addRow(QStringLiteral("商品名称："), gname);
+    info->addRow(QStringLiteral("当前库存："), gkc);
+    info->addRow(QStringLiteral("进货数量："), jhsl);
+    info->addRow(QStringLiteral("已入库数："), rksl);
+    auto* inputs = new QFormLayout;
+    inputs->addRow(QStringLiteral("入库数量："), tsl);
+    inputs->addRow(QStringLiteral("交货日期："), tjhrq);
+    inputs->addRow(QStringLiteral("质量状况："), tzlzk);
+    inputs->addRow(QStringLiteral("出厂检验报告："), tccbg);
+    inputs->addRow(QStringLiteral("验收结论："), tysjl);
+    inputs->addRow(QStringLiteral("验收日期："), tysrq);
+    inputs->addRow(QStringLiteral("验收人员："), comYsr);
+    inputs->addRow(QStringLiteral("备注："), tbz);
+    auto* body = new QHBoxLayout;
+    body->addLayout(info, 1);
+    body->addLayout(inputs, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)"), true));
+    btnOK = findChild<QPushButton*>(QStringLiteral("btnSave"));
+    resize(720, 360);
+    ui::applyFormFont(this, state.formFontSize);
+    try {
+        load();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void TF_Cgrk_Sele::load()
+{
+    const QDate today = dm_.clock().today();
+    AcceptanceRecord r = newAcceptanceRecord(dm_.clock().todayText(), comYsr->count() > 0 ? comYsr->itemText(0) : QString());
+    double quantity = 0;
+    const bool scratch = target_ == LineTarget::ScratchRow || target_ == LineTarget::ScratchNew;
+    if (target_ == LineTarget::EntryLine || target_ == LineTarget::PendingLine || target_ == LineTarget::ScratchRow) {
+        db::Statement st(dm_.ADOConn,
+                         scratch ? QStringLiteral("select cast(cast(ghs_sn as text) as integer), ts_sl, t_jhrq, t_zlzk, "
+                                                  "t_ccbg, t_ysjl, t_ysrq, t_ysr, ts_note from jxc_tempspxf2 where id=?")
+                                 : QStringLiteral("select id2, rk_sl, t_jhrq, t_zlzk, t_ccbg, t_ysjl, t_ysrq, t_ysr, t_bz "
+                                                  "from jxc_rksp where id=?"));
+        st.bind({qint64(id_)});
+        if (st.step()) {
+            key_ = st.value(0).toInteger();
+            quantity = st.value(1).toDouble();
+            r = {st.value(2).toText(), st.value(3).toText(), st.value(4).toText(), st.value(5).toText(),
+                 st.value(6).toText(), st.value(7).toText(), st.value(8).toText()};
+        }
+    }
+    line_ = loadReceiptLine(dm_, key_);
+    if (line_) {
+        gsn->setText(line_->goods);
+        gname->setText(line_->name);
+        gkc->setText(common::getStockQty(dm_, doc_.warehouseCode, line_->goods));
+        jhsl->setText(common::formatNumber(line_->received, common::qtyColumnFormat(state_.quantityDecimals)));
+        rksl->setText(common::formatNumber(line_->accepted, common::qtyColumnFormat(state_.quantityDecimals)));
+        if (target_ == LineTarget::ScratchNew)
+            quantity = db::roundTo(line_->received - line_->accepted - line_->cancelled, 8);
+    }
+    tsl->setValue(quantity);
+    const auto date = [&today](const QString& text) {
+        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? d : today;
+    };
+    tjhrq->setDate(date(r.deliveryDate));
+    tysrq->setDate(date(r.acceptanceDate));
+    tzlzk->setText(r.quality);
+    tccbg->setText(r.report);
+    tysjl->setText(r.conclusion);
+    comYsr->setCurrentIndex(comYsr->findText(r.acceptor));
+    tbz->setText(r.note);
+}
+
+AcceptanceRecord TF_Cgrk_Sele::record() const
+{
+    return {db::dateText(tjhrq->date()), tzlzk->text(), tccbg->text(), tysjl->text(), db::dateText(tysrq->date()),
+            comYsr->currentText(), tbz->text()};
+}
+
+bool TF_Cgrk_Sele::btnOKClick()
+{
+    const QString refusal = acceptanceQtyRefusal(line_, tsl->value());
+    if (!refusal.isEmpty()) {
+        ui::notice(refusal, this);
+        return false;
+    }
+    try {
+        switch (target_) {
+        case LineTarget::ScratchNew:
+        case LineTarget::EntryNew:
+            id_ = addAcceptanceScratchRow(dm_, state_.curOperatorName, *line_, tsl->value(), record());
+            break;
+        case LineTarget::ScratchRow: changeAcceptanceScratchRow(dm_, id_, tsl->value(), record()); break;
+        case LineTarget::EntryLine: changeAcceptanceLine(dm_, id_, tsl->value(), record()); break;
+        case LineTarget::PendingLine: changeAcceptanceLine(dm_, id_, tsl->value(), record(), state_.curOperatorName); break;
+        }
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    written_ = LineWritten{doc_.number, id_};
+    accept();
+    return true;
+}
+
+// ---- the picker --------------------------------------------------------------------------------
+
+namespace {
+
+ui::PickerLayout acceptancePickerLayout()
+{
+    const QList<LineGridColumn> lines = {col("g_sn", "商品编号"),   col("g_name", "商品名称"), col("dw_name", "单位"),
+                                         col("gg_name", "规格型号"),  qty("jh_sl", "进货数量"), qty("jh_rksl", "入库数量"),
+                                         col("j_sn", "单据号"),       col("g_sccs", "生产厂商")};
+    ui::PickerLayout l;
+    l.caption = QStringLiteral("增加商品(验收入库)");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
+    l.searchLabelOnEnter = l.searchLabel;
+    l.allColumns = lines;
+    l.classColumns = lines;
+    l.allFooter = QStringLiteral("合计：");
+    l.classFooter = QStringLiteral("合计");
+    l.scratchColumns = {col("g_sn", "商品编号"),  col("g_name", "商品名称"), col("dw_name", "单位"),
+                        qty("ts_sl", "数量"),     col("t_scrq", "生产日期"), col("t_ph", "生产批号"),
+                        col("t_yxq", "有效期至"), col("t_mjph", "灭菌批号")};
+    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
+    l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
+    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
+    return l;
+}
+
+}  // namespace
+
+TF_Cgrk_Add::TF_Cgrk_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
+                         const QString& acceptor, QWidget* parent)
+    : TF_Cgrk_Add(dm, state, window, target, std::make_unique<AcceptancePickerVariant>(), parent)
+{
+    variant_->acceptor = acceptor;
+}
+
+TF_Cgrk_Add::TF_Cgrk_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
+                         std::unique_ptr<AcceptancePickerVariant> variant, QWidget* parent)
+    : ui::GoodsPicker(dm, state, window, target, *variant, acceptancePickerLayout(), parent),
+      btnWhole(ui::namedButton(this, "btnZdrk", QStringLiteral("整单入库"))),
+      variant_(std::move(variant)),
+      forEntry_(target == DocTarget::Entry)
+{
+    setObjectName(QStringLiteral("TF_Cgrk_Add"));
+    if (auto* row = btnSele->parentWidget() ? btnSele->parentWidget()->layout() : nullptr)
+        row->addWidget(btnWhole);
+    // The whole receipt is offered only to an empty entry document with nothing picked yet.
+    const int documentLines = LineRepository(dm, kRK).operatorLineCount(context(target).number, state.curOperatorName);
+    const auto show = [this, documentLines] { btnWhole->setVisible(forEntry_ && documentLines == 0 && scratchCount() == 0); };
+    show();
+    connect(&scratch(), &db::Dataset::reset, this, show);
+    connect(btnWhole, &QPushButton::clicked, this, [this] {
+        const QTableView* grid = activeGrid();
+        const int row = grid ? grid->currentIndex().row() : -1;
+        if (row < 0 || row >= activeList().count())
+            return;
+        wholeReceipt_ = activeList().text(row, u"j_sn");
+        reject();
+    });
+}
+
+void TF_Cgrk_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
+{
+    TF_Cgrk_Sele dialog(dm_, state_, *this, target, target == LineTarget::ScratchNew ? goods.rowId : 0, scratchId, this);
+    dialog.exec();
+}
+
+}  // namespace purchasing
