@@ -212,13 +212,13 @@ TEST(SalesOrderTakeOver, AWholeOrderReplacesTheOperatorsLinesWithWhatIsStillToDe
     for (const Case& c : cases) {
         TakeOver o;
         o.s.goodsIssueEnabled = c.goodsIssue;
-        const TakenOrder t = takeOverOrder(o.dm, o.s, o.target(), kOrder, c.asOrdered);
+        const sales::TakenOrder t = takeOverOrder(o.dm, o.s, o.target(), kOrder, c.asOrdered);
         EXPECT_EQ(t.number, o.sale) << c.name;
         EXPECT_EQ(o.saleLines("g_sn||':'||ls_sl||':'||ls_cksl"), QString::fromLatin1(c.lines)) << c.name;
     }
 
     TakeOver o;
-    const TakenOrder t = takeOverOrder(o.dm, o.s, o.target(), kOrder, false);
+    const sales::TakenOrder t = takeOverOrder(o.dm, o.s, o.target(), kOrder, false);
     // Price, discount and tax kept; the amounts are those of 6, unrounded; the link kept.
     EXPECT_EQ(o.saleLines("ls_dj||'|'||ls_dzl||'|'||ls_tax||'|'||ls_je||'|'||ls_taxje||'|'||ls_zje||'|'||ls_bz||'|'||"
                           "gl_djh2||'|'||(id3=" + QByteArray::number(o.syringeLine) + ")"),
@@ -252,7 +252,7 @@ TEST(SalesOrderTakeOver, DeliveredOrdersAreListedOnlyWhenAskedForAndChosenLinesJ
     EXPECT_EQ(o.listed(takeOverOrdersQuery(search), "gl_djh"), QStringList{o.second});
 
     // A fully delivered line comes over only as ordered; the header is the first line's order.
-    TakenOrder t = takeOverOrderLines(o.dm, o.s, o.target(), {o.otherLine, o.syringeLine}, false);
+    sales::TakenOrder t = takeOverOrderLines(o.dm, o.s, o.target(), {o.otherLine, o.syringeLine}, false);
     EXPECT_EQ(t.header.party, QStringLiteral("100002"));
     EXPECT_EQ(t.partyName, QStringLiteral("二号客户"));
     EXPECT_EQ(o.saleLines("coalesce(gl_djh2,'')||':'||ls_sl"), QStringLiteral(":1.0;XD22082810002:3.0"))
