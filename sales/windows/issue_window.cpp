@@ -1,5 +1,6 @@
 #include "sales/windows/issue_window.h"
 
+#include "common/documents/line_repository.h"
 #include "common/documents/storage.h"
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace sales {
@@ -101,9 +103,13 @@ ui::EntryLayout issueLayout()
         return dialog.written();
     };
     l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) {
+                          DocTarget target, const ui::DocumentDialogs&) -> std::optional<TransferOutcome> {
         TF_Spck_Add picker(dm, state, host, target, parent);
         picker.exec();
+        if (auto* window = dynamic_cast<TF_Spck*>(parent); window && !picker.wholeSale().isEmpty()) {
+            window->issueWholeSale(picker.wholeSale());
+            return std::nullopt;
+        }
         return picker.outcome();
     };
     return l;
@@ -240,9 +246,28 @@ ui::PickerLayout issuePickerLayout()
 
 TF_Spck_Add::TF_Spck_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, issuePickerVariant(), issuePickerLayout(), parent)
+    : ui::GoodsPicker(dm, state, window, target, issuePickerVariant(), issuePickerLayout(), parent),
+      btnWhole(ui::namedButton(this, "btnZdrk", QStringLiteral("整单出库")))
 {
     setObjectName(QStringLiteral("TF_Spck_Add"));
+    if (auto* row = btnSele->parentWidget() ? btnSele->parentWidget()->layout() : nullptr)
+        row->addWidget(btnWhole);
+    // The whole sale is offered only to an empty entry document with nothing picked yet.
+    const bool forEntry = target == DocTarget::Entry;
+    const int documentLines = LineRepository(dm, kCK).operatorLineCount(context(target).number, state.curOperatorName);
+    const auto show = [this, forEntry, documentLines] {
+        btnWhole->setVisible(forEntry && documentLines == 0 && scratchCount() == 0);
+    };
+    show();
+    connect(&scratch(), &db::Dataset::reset, this, show);
+    connect(btnWhole, &QPushButton::clicked, this, [this] {
+        const QTableView* grid = activeGrid();
+        const int row = grid ? grid->currentIndex().row() : -1;
+        if (row < 0 || row >= activeList().count())
+            return;
+        wholeSale_ = activeList().text(row, u"gl_djh");
+        reject();
+    });
 }
 
 void TF_Spck_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)

@@ -45,9 +45,16 @@ public:
     TF_Spck_Add(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
                 common::documents::DocTarget target, QWidget* parent = nullptr);
 
+    QPushButton* btnWhole;   // "整单出库"
+    // The sale the operator took whole, "" when none.
+    QString wholeSale() const { return wholeSale_; }
+
 protected:
     void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
                         std::int64_t scratchId) override;
+
+private:
+    QString wholeSale_;
 };
 
 class TF_Spck_Sele : public QDialog {

@@ -7,6 +7,7 @@
 #include "tests/sales/fixture.h"
 #include "ui/messages.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -15,28 +16,44 @@ using namespace sales_tests;
 using testing_support::TestDatabase;
 using ui::Button;
 
-TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
-{
+namespace {
+
+// An approved sale of 10 syringes with 40 in stock, nothing issued yet.
+struct OpenSale {
     TestDatabase t{TestDatabase::Tables::All};
     db::TF_DataModule& dm = t.dm();
     ui::ScriptedMessages messages;
-    addGoods(dm);
-    addStock(dm, kSyringe, 40);
-    dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
-    common::RunState state = adminState(dm);
-    state.formFontSize = 9;
-    state.canSeeSalePrice = true;
-    state.goodsIssueEnabled = true;
-    state.approveOnSave = true;
-    dm.execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_jsfs,ls_kmmc,"
-                              "a_name) values (?,?,?,'100001',?,120,0,0,1,'现金','admin')"),
-               {kFirst, kCustomer, kWarehouse, kToday});
-    dm.execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,ls_je,ls_taxdj,ls_zje,ls_dzl,"
-                              "ls_tax,g_zhxs,ls_cbj,ls_zcb,ls_cksl,t_ph,t_yxq,t_scrq,t_mjph,dw_name,g_sptm) values "
-                              "(?,?,'admin',12,10,10,120,12,120,1,0,1,6,60,0,'B1','2024-05','2022-01-01','M1','支',?)"),
-               {kFirst, kSyringe, kSyringeBarcode});
-    ASSERT_TRUE(posting::approveSale(dm, state, kFirst));
+    common::RunState state;
 
+    OpenSale()
+    {
+        addGoods(dm);
+        addStock(dm, kSyringe, 40);
+        dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
+        state = adminState(dm);
+        state.formFontSize = 9;
+        state.canSeeSalePrice = true;
+        state.goodsIssueEnabled = true;
+        state.approveOnSave = true;
+        dm.execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh,kh_sn,ck_sn,u_sn,ls_xsrq,ls_yfje,ls_sfje,ls_status,ls_jsfs,ls_kmmc,"
+                                  "a_name) values (?,?,?,'100001',?,120,0,0,1,'现金','admin')"),
+                   {kFirst, kCustomer, kWarehouse, kToday});
+        dm.execSql(QStringLiteral("insert into jxc_lsxssp (gl_djh,g_sn,a_name,ls_dj,ls_sl,ls_zsl,ls_je,ls_taxdj,ls_zje,ls_dzl,"
+                                  "ls_tax,g_zhxs,ls_cbj,ls_zcb,ls_cksl,t_ph,t_yxq,t_scrq,t_mjph,dw_name,g_sptm) values "
+                                  "(?,?,'admin',12,10,10,120,12,120,1,0,1,6,60,0,'B1','2024-05','2022-01-01','M1','支',?)"),
+                   {kFirst, kSyringe, kSyringeBarcode});
+        EXPECT_TRUE(posting::approveSale(dm, state, kFirst));
+    }
+};
+
+}  // namespace
+
+TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
+{
+    OpenSale o;
+    db::TF_DataModule& dm = o.dm;
+    common::RunState& state = o.state;
+    ui::ScriptedMessages& messages = o.messages;
     TF_Spck w(dm, state);
     w.show();
     w.pages()->setCurrentWidget(w.openSales);
@@ -59,4 +76,26 @@ TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
               dm.getSqlValue(QStringLiteral("select kh_name from jxc_khxx where kh_sn=?"), {kCustomer}));
     w.pages()->setCurrentWidget(w.openSales);
     EXPECT_EQ(w.openSales->selectedSale(), QString());
+}
+
+// The picker's "整单出库" is offered while the entry page and the picked list are empty, and no
+// longer once the entry page holds lines.
+TEST(IssueWindow, ThePickerOffersTheWholeSaleOnlyToAnEmptyEntryPage)
+{
+    OpenSale o;
+    TF_Spck w(o.dm, o.state);
+    w.show();
+    {
+        TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
+        picker.show();
+        EXPECT_TRUE(picker.btnWhole->isVisible());
+        picker.reject();
+    }
+    w.pages()->setCurrentWidget(w.openSales);
+    w.openSales->issueWhole();
+    ASSERT_EQ(w.lineCount(), 1);
+    TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
+    picker.show();
+    EXPECT_FALSE(picker.btnWhole->isVisible());
+    picker.reject();
 }
