@@ -947,7 +947,8 @@ bool DocumentWindow::btnOKClick()
     SaveChecks checks;
     checks.lineCount = lineCount();
     checks.partyText = tghs_->text();
-    checks.hasHandler = !trade_ || trade_->hasHandler();
+    // Kinds without money keep their handler in a list of their own; it is checked in its turn too.
+    checks.hasHandler = trade_ ? trade_->hasHandler() : !comUser_ || comUser_->currentIndex() >= 0;
     checks.hasWarehouse = comCk_->currentIndex() >= 0;
     QString refusal = saveRefusal(kind_, checks);
     try {
