@@ -32,6 +32,8 @@ namespace purchasing {
 using ui::ColumnFormat;
 using ui::ColumnShow;
 using ui::LineGridColumn;
+using ui::qtyColumn;
+using ui::textColumn;
 
 namespace {
 
@@ -74,17 +76,6 @@ QSplitter* split(QWidget* parent, QWidget* upper, QWidget* lower)
 }
 
 }  // namespace
-
-LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qtyColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
 
 QList<LineGridColumn> acceptanceLineColumns()
 {

@@ -34,10 +34,7 @@ namespace purchasing {
 
 class TF_Cgrk;
 
-// Grid columns of the acceptance windows: a text, a summed quantity, and the lines of an
-// acceptance document as the entry grid, the pending page and the query show them.
-ui::LineGridColumn textColumn(const char* field, const char* caption);
-ui::LineGridColumn qtyColumn(const char* field, const char* caption);
+// The lines of an acceptance document as the entry grid, the pending page and the query show them.
 QList<ui::LineGridColumn> acceptanceLineColumns();
 
 inline constexpr char16_t kCancelOneQuestion[] = u"您的操作将取消当前已审核的单据，确认吗？";

@@ -14,6 +14,7 @@
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_grid.h"
 #include "ui/documents/pending_page.h"
 #include "ui/form_font.h"
 #include "ui/messages.h"
@@ -37,6 +38,8 @@ using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
 using ui::LineGridColumn;
+using ui::qtyColumn;
+using ui::textColumn;
 
 namespace {
 

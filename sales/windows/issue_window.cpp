@@ -36,19 +36,10 @@ namespace sales {
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::LineGridColumn;
+using ui::qtyColumn;
+using ui::textColumn;
 
 namespace {
-
-LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qtyColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ui::ColumnShow::Always,
-            std::nullopt, true};
-}
 
 ui::PendingLayout issuePendingLayout()
 {

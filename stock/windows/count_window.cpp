@@ -20,27 +20,11 @@
 
 namespace stock {
 
-using ui::ColumnFormat;
-using ui::ColumnShow;
+using ui::costColumn;
+using ui::qtyColumn;
+using ui::textColumn;
 
 namespace {
-
-ui::LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always,
-            std::nullopt, true};
-}
-
-ui::LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
-ui::LineGridColumn textColumn(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
 
 ui::PendingLayout countPendingLayout()
 {
@@ -50,16 +34,16 @@ ui::PendingLayout countPendingLayout()
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"),
                      QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
                      QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
-    l.listColumns = {textColumn("gl_djh", "单据号"),   textColumn("pd_rq", "盘点日期"), qty("pd_sl", "盘点数量"),
-                     qty("kc_sl", "库存数量"),         qty("cysl", "差异数量"),     textColumn("ck_name", "仓库名称"),
-                     textColumn("a_name", "操作员"),   textColumn("pd_note", "备注")};
-    l.lineColumns = {textColumn("gl_djh", "单据号"),     textColumn("g_sn", "商品编号"),
-                     textColumn("g_name", "商品名称"),   textColumn("gg_name", "规格型号"),
+    l.listColumns = {textColumn("gl_djh", "单据号"), textColumn("pd_rq", "盘点日期"), qtyColumn("pd_sl", "盘点数量"),
+                     qtyColumn("kc_sl", "库存数量"), qtyColumn("cysl", "差异数量"), textColumn("ck_name", "仓库名称"),
+                     textColumn("a_name", "操作员"), textColumn("pd_note", "备注")};
+    l.lineColumns = {textColumn("gl_djh", "单据号"), textColumn("g_sn", "商品编号"),
+                     textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
                      textColumn("color_name", "注册证号"), textColumn("dw_name", "单位"),
-                     qty("pd_sl", "盘点数量"),           qty("kc_sl", "库存数量"),
-                     qty("cysl", "差异数量"),            cost("pd_dj", "核算单价"),
-                     cost("pd_zje", "盈亏金额", true),   textColumn("t_ph", "生产批号"),
-                     textColumn("t_scrq", "生产日期"),   textColumn("t_yxq", "有效期至"),
+                     qtyColumn("pd_sl", "盘点数量"), qtyColumn("kc_sl", "库存数量"),
+                     qtyColumn("cysl", "差异数量"), costColumn("pd_dj", "核算单价"),
+                     costColumn("pd_zje", "盈亏金额", true), textColumn("t_ph", "生产批号"),
+                     textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
                      textColumn("t_mjph", "灭菌批号")};
     l.approveAllQuestion =
         QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
@@ -84,10 +68,10 @@ ui::EntryLayout countLayout()
     l.texts.dateLabel = QStringLiteral("开单日期：");
     l.texts.addButton = QStringLiteral("产品添加(F2)");
     l.texts.importItem = QStringLiteral("盘点数据导入");
-    l.columns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                 textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"), qty("pd_sl", "盘点数量"),
-                 qty("kc_sl", "库存数量"),        textColumn("t_ph", "生产批号"),  textColumn("t_scrq", "生产日期"),
-                 textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"), textColumn("g_sccs", "生产厂商")};
+    l.columns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                 textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"), qtyColumn("pd_sl", "盘点数量"),
+                 qtyColumn("kc_sl", "库存数量"), textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"),
+                 textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号"), textColumn("g_sccs", "生产厂商")};
     l.handlerLabel = QStringLiteral("经办人：");
     l.barcodeBox = false;
     l.linesDataset = QStringLiteral("Q_Kcpdsp");

@@ -1,29 +1,10 @@
 #pragma once
-// The columns the stock windows' grids are made of: plain text, a summed quantity, and a cost
-// shown only to those who may see cost prices (summed where asked).
+// The batch list the stock windows' line dialogs share.
 
 #include "common/number_format.h"
 #include "ui/data_grid.h"
-#include "ui/documents/line_grid.h"
 
 namespace stock::columns {
-
-inline ui::LineGridColumn text(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-inline ui::LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ui::ColumnFormat::Qty, ui::ColumnShow::Always,
-            std::nullopt, true};
-}
-
-inline ui::LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ui::ColumnFormat::Amount, ui::ColumnShow::Price,
-            std::nullopt, summed};
-}
 
 // The batch list of a line dialog: the product, its stock in the batch and the batch numbers.
 inline void showBatches(ui::DataGrid& grid, db::Dataset& rows, int quantityDecimals)

@@ -10,6 +10,7 @@
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
 #include "stock/windows/grid_columns.h"
+#include "ui/documents/line_grid.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
@@ -35,21 +36,22 @@ namespace stock {
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::LineGridColumn;
-using columns::cost;
-using columns::qty;
+using ui::costColumn;
+using ui::qtyColumn;
+using ui::textColumn;
 
 namespace {
 
 ui::PickerLayout pickerLayout(bool bundle)
 {
     const QList<LineGridColumn> goods = {
-        columns::text("g_sn", "商品编号"),
-        columns::text("g_name", "商品名称"),
-        columns::text("dw_name", "单位"),
-        columns::text("gg_name", "规格型号"),
-        bundle ? cost("kc_cbj", "成本价") : cost("g_jj", "参考进价"),
+        textColumn("g_sn", "商品编号"),
+        textColumn("g_name", "商品名称"),
+        textColumn("dw_name", "单位"),
+        textColumn("gg_name", "规格型号"),
+        bundle ? costColumn("kc_cbj", "成本价") : costColumn("g_jj", "参考进价"),
         {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
-        columns::text("g_sccs", "生产厂商")};
+        textColumn("g_sccs", "生产厂商")};
     ui::PickerLayout l;
     l.caption = bundle ? QStringLiteral("增加商品(捆绑商品)") : QStringLiteral("增加商品(拆分商品)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
@@ -58,11 +60,11 @@ ui::PickerLayout pickerLayout(bool bundle)
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {columns::text("g_name", "商品名称"),   columns::text("dw_name", "单位"),
-                        cost("ts_dj", "单价"),             qty("ts_sl", "数量"),
-                        cost("ts_zje", "总金额", true),     columns::text("ck_name", bundle ? "出库仓库" : "入库仓库"),
-                        columns::text("t_ph", "生产批号"),     columns::text("t_scrq", "生产日期"),
-                        columns::text("t_yxq", "有效期至"),    columns::text("t_mjph", "灭菌批号")};
+    l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                        costColumn("ts_dj", "单价"), qtyColumn("ts_sl", "数量"),
+                        costColumn("ts_zje", "总金额", true), textColumn("ck_name", bundle ? "出库仓库" : "入库仓库"),
+                        textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"),
+                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");

@@ -32,8 +32,9 @@ namespace stock {
 
 using namespace common::documents;
 using ui::LineGridColumn;
-using columns::cost;
-using columns::qty;
+using ui::costColumn;
+using ui::qtyColumn;
+using ui::textColumn;
 
 namespace {
 
@@ -51,32 +52,32 @@ QList<LineGridColumn> headerColumns(const DocKind& kind, bool approved)
 {
     const bool bundle = isBundle(kind.stored());
     QList<LineGridColumn> c = {
-        columns::text("gl_djh", approved ? (bundle ? "捆绑单号" : "拆分单号") : "单据号"),
-        columns::text("rq", bundle ? "捆绑日期" : "拆分日期"),
-        columns::text("ck_name", bundle ? "入库仓库" : "出库仓库"),
-        columns::text("g_sn", "商品编号"),
-        columns::text("g_name", "商品名称"),
-        cost("cbj", "成本价"),
-        qty("sl", "数量"),
-        cost("zje", "总金额", true),
-        columns::text("u_name", "经办人"),
-        columns::text("a_name", "操作员"),
-        columns::text("dnote", "备注")};
+        textColumn("gl_djh", approved ? (bundle ? "捆绑单号" : "拆分单号") : "单据号"),
+        textColumn("rq", bundle ? "捆绑日期" : "拆分日期"),
+        textColumn("ck_name", bundle ? "入库仓库" : "出库仓库"),
+        textColumn("g_sn", "商品编号"),
+        textColumn("g_name", "商品名称"),
+        costColumn("cbj", "成本价"),
+        qtyColumn("sl", "数量"),
+        costColumn("zje", "总金额", true),
+        textColumn("u_name", "经办人"),
+        textColumn("a_name", "操作员"),
+        textColumn("dnote", "备注")};
     if (approved)
-        c << columns::text("checker", "审核人") << columns::text("chkrq", "审核日期") << columns::text("dw_name", "单位")
-          << columns::text("gg_name", "规格型号") << columns::text("color_name", "注册证号");
+        c << textColumn("checker", "审核人") << textColumn("chkrq", "审核日期") << textColumn("dw_name", "单位")
+          << textColumn("gg_name", "规格型号") << textColumn("color_name", "注册证号");
     return c;
 }
 
 QList<LineGridColumn> lineColumns(const DocKind& kind, bool pending)
 {
-    QList<LineGridColumn> c = {columns::text("g_sn", "商品编号"), columns::text("g_name", "商品名称"), cost("dj", "单价"),
-                               qty("sl", "数量"),             cost("zje", "总金额", true),   columns::text("dw_name", "单位"),
-                               columns::text("gg_name", "规格型号"), columns::text("color_name", "注册证号"),
-                               columns::text("ck_name", isBundle(kind.stored()) ? "出库仓库" : "入库仓库")};
+    QList<LineGridColumn> c = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), costColumn("dj", "单价"),
+                               qtyColumn("sl", "数量"), costColumn("zje", "总金额", true), textColumn("dw_name", "单位"),
+                               textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"),
+                               textColumn("ck_name", isBundle(kind.stored()) ? "出库仓库" : "入库仓库")};
     if (pending)
-        c << columns::text("t_ph", "生产批号") << columns::text("t_scrq", "生产日期") << columns::text("t_yxq", "有效期至")
-          << columns::text("t_mjph", "灭菌批号");
+        c << textColumn("t_ph", "生产批号") << textColumn("t_scrq", "生产日期") << textColumn("t_yxq", "有效期至")
+          << textColumn("t_mjph", "灭菌批号");
     return c;
 }
 

@@ -48,8 +48,9 @@ namespace stock {
 
 using namespace common::documents;
 using ui::LineGridColumn;
-using columns::cost;
-using columns::qty;
+using ui::costColumn;
+using ui::qtyColumn;
+using ui::textColumn;
 
 namespace {
 
@@ -222,12 +223,12 @@ void ConversionWizard::build()
     head->addLayout(expiry, row, 1);
 
     lines = new ui::LineGrid(lines_,
-                             {columns::text("g_sn", "商品编号"), columns::text("g_name", "商品名称"), columns::text("dw_name", "单位"),
-                              columns::text("gg_name", "规格型号"), cost("dj", "单价"), qty("sl", "数量"),
-                              cost("zje", "总金额", true), columns::text("ck_name", t.lineWarehouse),
-                              columns::text("t_ph", "生产批号"), columns::text("t_scrq", "生产日期"),
-                              columns::text("t_yxq", "有效期至"), columns::text("t_mjph", "灭菌批号"),
-                              columns::text("color_name", "注册证号"), columns::text("g_sccs", "生产厂商")},
+                             {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                              textColumn("gg_name", "规格型号"), costColumn("dj", "单价"), qtyColumn("sl", "数量"),
+                              costColumn("zje", "总金额", true), textColumn("ck_name", t.lineWarehouse),
+                              textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"),
+                              textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号"),
+                              textColumn("color_name", "注册证号"), textColumn("g_sccs", "生产厂商")},
                              this);
     lines->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     btnAdd = ui::namedButton(this, "btnAdd", QStringLiteral("新增商品(F2)"));
@@ -257,10 +258,10 @@ void ConversionWizard::build()
     lv->addLayout(foot);
 
     preview = new ui::LineGrid(previewRows_,
-                               {columns::text("g_sn", "商品编号"), columns::text("g_name", "商品名称"), qty("tmp_cksl", "出库数量"),
-                                cost("tmp_ckje", "出库金额", true), qty("tmp_rksl", "入库数量"),
-                                cost("tmp_rkje", "入库金额", true), qty("tmp_currkc", "当前库存数量"),
-                                qty("tmp_kc", t.afterColumn)},
+                               {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), qtyColumn("tmp_cksl", "出库数量"),
+                                costColumn("tmp_ckje", "出库金额", true), qtyColumn("tmp_rksl", "入库数量"),
+                                costColumn("tmp_rkje", "入库金额", true), qtyColumn("tmp_currkc", "当前库存数量"),
+                                qtyColumn("tmp_kc", t.afterColumn)},
                                this);
     preview->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     btnBack = ui::namedButton(this, "btnBack", QStringLiteral("上一步(&P)"));

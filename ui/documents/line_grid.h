@@ -37,6 +37,25 @@ struct LineGridColumn {
     bool summed = false;
 };
 
+// Shorthands for the common columns: plain text, a quantity summed in the footer, and a price
+// or amount shown only with the right to see cost prices (summed where asked).
+inline LineGridColumn textColumn(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
+}
+
+inline LineGridColumn qtyColumn(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always,
+            std::nullopt, true};
+}
+
+inline LineGridColumn costColumn(const char* field, const char* caption, bool summed = false)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
+            std::nullopt, summed};
+}
+
 class LineGridModel : public DatasetModel {
     Q_OBJECT
 public:
