@@ -302,6 +302,13 @@ bool isBundle(const DocStorage& s)
     return &s == &kKB;
 }
 
+double splitCoefficient(db::TF_DataModule& dm, const QString& product)
+{
+    return dm.getSqlValue(QStringLiteral("select ifnull(g_clxs,0) from jxc_goods where g_sn=? order by id limit 1"),
+                          {product})
+        .toDouble();
+}
+
 double conversionAmount(const common::RunState& state, double price, double quantity)
 {
     const double amount = price * quantity;
@@ -310,19 +317,48 @@ double conversionAmount(const common::RunState& state, double price, double quan
 
 // ---- the wizard ------------------------------------------------------------------------------
 
-Query splitSourcesQuery(const QString& warehouse, const QString& number)
+namespace {
+
+// The column behind a panel field, from a fixed list: never the field itself.
+QString panelOrderBy(const PanelOrder& order, bool hasStockRow)
+{
+    static const QStringList batchColumns = {QStringLiteral("t_sl"), QStringLiteral("t_ph"), QStringLiteral("t_scrq"),
+                                             QStringLiteral("t_yxq"), QStringLiteral("t_mjph")};
+    static const QStringList goodsColumns = {QStringLiteral("g_sn"),    QStringLiteral("g_name"),
+                                             QStringLiteral("g_jm"),    QStringLiteral("dw_name"),
+                                             QStringLiteral("gg_name"), QStringLiteral("color_name"),
+                                             QStringLiteral("g_sccs")};
+    const QString field = order.field.toLower() == u"kc_sl" ? QStringLiteral("t_sl") : order.field.toLower();
+    QString column;
+    if (batchColumns.contains(field))
+        column = QStringLiteral("t.") + field;
+    else if (hasStockRow && field == u"kc_cbj")
+        column = QStringLiteral("k.kc_cbj");
+    else if (goodsColumns.contains(field))
+        column = QStringLiteral("g.") + field;
+    if (column.isEmpty())
+        return QStringLiteral(" order by t.g_sn, t.id");
+    // Empty values sort below every other, as the file sorts them, on the server too.
+    return QStringLiteral(" order by ") + column
+           + (order.descending ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"))
+           + QStringLiteral(", t.id");
+}
+
+}  // namespace
+
+Query splitSourcesQuery(const QString& warehouse, const QString& number, const PanelOrder& order)
 {
     return {QStringLiteral(R"(
         select t.id, t.g_sn, t.t_sl, t.t_sl as kc_sl, t.t_ph, t.t_yxq, t.t_scrq, t.t_mjph, t.ck_sn, g.g_name, g.g_jm,
                g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_clxs, g.g_bzq
         from jxc_tkc t join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
         where t.ck_sn=? and t.t_sl>0 and t.g_sn<>'00000000' and ifnull(g.g_jy,0)=0 and ifnull(g.g_clxs,0)>0
-          and t.g_sn not in (select ifnull(g_sn,'') from jxc_cfsp where gl_djh=?)
-        order by t.g_sn, t.id)"),
+          and t.g_sn not in (select ifnull(g_sn,'') from jxc_cfsp where gl_djh=?))")
+                + panelOrderBy(order, false),
             {warehouse, number}};
 }
 
-Query bundleProductsQuery(const QString& number)
+Query bundleProductsQuery(const QString& number, const PanelOrder& order)
 {
     return {QStringLiteral(R"(
         select t.id, t.g_sn, t.t_sl, t.t_sl as kc_sl, t.t_ph, t.t_yxq, t.t_scrq, t.t_mjph, t.ck_sn, k.kc_cbj, g.g_name,
@@ -330,8 +366,8 @@ Query bundleProductsQuery(const QString& number)
         from jxc_tkc t join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
         left join jxc_kcsp k on k.id=(select min(id) from jxc_kcsp where g_sn=t.g_sn and ck_sn=t.ck_sn)
         where t.g_sn<>'00000000' and ifnull(g.g_jy,0)=0
-          and t.g_sn not in (select ifnull(g_sn,'') from jxc_kbsp where gl_djh=?)
-        order by t.g_sn, t.id)"),
+          and t.g_sn not in (select ifnull(g_sn,'') from jxc_kbsp where gl_djh=?))")
+                + panelOrderBy(order, true),
             {number}};
 }
 

@@ -29,6 +29,9 @@ const DocKind& bundleKind();
 const DocKind& conversionKind(const QString& number);
 bool isBundle(const DocStorage& s);
 
+// The product's split coefficient (g_clxs), 0 without one.
+double splitCoefficient(db::TF_DataModule& dm, const QString& product);
+
 // A line's amount: quantity × unit cost, rounded to the totals' decimals only when totals are
 // rounded.
 double conversionAmount(const common::RunState& state, double price, double quantity);
@@ -43,12 +46,21 @@ struct WizardProduct {
     posting::Batch batch;   // the source batch, or the bundle's batch as typed
 };
 
+// The order of the goods panel: a column the operator clicked, or none for product code order.
+// A batch column orders by the batch row, the stock cost by the stock row, the rest by the
+// product; a field outside the panel's columns gives the product code order.
+struct PanelOrder {
+    QString field;
+    bool descending = false;
+};
+
 // Split sources of the warehouse: batch rows holding stock, of products with a split
 // coefficient, not disabled, not the pseudo product, and no target of the wizard's number.
-common::documents::Query splitSourcesQuery(const QString& warehouse, const QString& number);
+common::documents::Query splitSourcesQuery(const QString& warehouse, const QString& number,
+                                           const PanelOrder& order = {});
 // Bundle products: every batch row with the product's stock row of that warehouse, of products
 // not disabled, not the pseudo product and no component of the bundle's number.
-common::documents::Query bundleProductsQuery(const QString& number);
+common::documents::Query bundleProductsQuery(const QString& number, const PanelOrder& order = {});
 
 // The split quantity changed: every line of the operator under the number gets the source's
 // coefficient × the quantity, its amount at its unit cost.

@@ -96,14 +96,14 @@ ConversionPicker::ConversionPicker(db::TF_DataModule& dm, common::RunState& stat
     : ui::GoodsPicker(dm, state, window, target, *variant, pickerLayout(isBundle(kind.stored())), parent),
       kind_(kind),
       variant_(std::move(variant)),
-      coefficient_(coefficient)
+      lineCoefficient_(coefficient)
 {
     setObjectName(isBundle(kind.stored()) ? QStringLiteral("TF_Cfkb_Add2") : QStringLiteral("TF_Cfkb_Add"));
 }
 
 void ConversionPicker::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
 {
-    TF_Cfkb_Sele dialog(dm_, state_, *this, kind_, target, goods.code, scratchId, coefficient_, this);
+    TF_Cfkb_Sele dialog(dm_, state_, *this, kind_, target, goods.code, scratchId, lineCoefficient_, this);
     dialog.exec();
 }
 

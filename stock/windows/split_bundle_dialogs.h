@@ -33,6 +33,9 @@ public:
                      common::documents::DocTarget target, const DocKind& kind, const QString& excluded,
                      double coefficient, QWidget* parent = nullptr);
 
+    // A new line's quantity in the line dialog where it is not the quick add's coefficient.
+    void setLineCoefficient(double coefficient) { lineCoefficient_ = coefficient; }
+
 protected:
     void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
                         std::int64_t scratchId) override;
@@ -43,7 +46,7 @@ private:
                      std::unique_ptr<common::documents::PickerVariant> variant, double coefficient, QWidget* parent);
     const DocKind& kind_;
     std::unique_ptr<common::documents::PickerVariant> variant_;
-    double coefficient_;
+    double lineCoefficient_;
 };
 
 // One target or component line: its cost, quantity, warehouse (a split target's can change)

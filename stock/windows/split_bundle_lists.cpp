@@ -298,6 +298,9 @@ void ConversionPendingTab::addGoodsClick()
         // The wizard's source is left out of the lists and gives a quick add its quantity.
         ConversionPicker picker(dm_, state_, *this, DocTarget::Pending, kind_, wizard_.chosenGoodsCode(),
                                 wizard_.coefficient(), this);
+        // A new target's line dialog starts from the coefficient of the selected line's product.
+        if (!isBundle(kind_.stored()))
+            picker.setLineCoefficient(hasRows(lines_) ? splitCoefficient(dm_, lines_.fieldByName(u"g_sn").asString()) : 0);
         picker.exec();
         if (isBundle(kind_.stored()))
             recomputePendingBundleCost(dm_, number);
@@ -404,8 +407,10 @@ void ConversionPendingTab::dateClick()
         const std::optional<QString> moved =
             ui::changePendingDate(dm_, state_, kind_.stored(), number, list_.fieldByName(u"rq").asString().left(10),
                                   list_.fieldByName(u"dnote").asString(), this);
-        if (moved)
-            reloadAt(*moved);
+        if (!moved)
+            return;
+        reloadAt(*moved);
+        wizard_.pendingRenumbered();
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

@@ -129,6 +129,7 @@ ui::PartyPanelShape goodsPanelShape()
     s.filterFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn")};
     s.codeField = QStringLiteral("g_sn");
     s.nameField = QStringLiteral("g_name");
+    s.ordersByHeader = true;
     return s;
 }
 
@@ -292,6 +293,7 @@ void ConversionWizard::build()
 
     connect(btnGoods, &QPushButton::clicked, this, &ConversionWizard::btnGoodsClick);
     connect(goodsPanel, &ui::PartyPanel::taken, this, [this](const QString&, const QString&) { goodsTaken(); });
+    connect(goodsPanel, &ui::PartyPanel::orderRequested, this, &ConversionWizard::goodsOrderChanged);
     connect(tsl, &ui::NumberEdit::valueEdited, this, [this](double) { quantityChanged(); });
     connect(comCk, &QComboBox::currentIndexChanged, this, [this](int) { warehouseChanged(); });
     connect(dateCf, &QDateEdit::dateChanged, this, [this](const QDate&) { dateChanged(); });
@@ -429,13 +431,29 @@ void ConversionWizard::btnGoodsClick()
         return;
     }
     try {
-        const auto [sql, params] =
-            isBundleWizard() ? bundleProductsQuery(number()) : splitSourcesQuery(warehouseCode(), number());
-        dm_.openQuery(goodsRows_, sql, params);
+        goodsPanel->clearHeaderOrder();
+        openGoodsRows({});
         goodsPanel->showFiltered({});
         goodsPanel->setGeometry(tGoods->x(), tGoods->y() + tGoods->height(), std::min(width() - tGoods->x(), 1000), 320);
         goodsPanel->raise();
         goodsPanel->tkey->setFocus();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void ConversionWizard::openGoodsRows(const PanelOrder& order)
+{
+    const auto [sql, params] =
+        isBundleWizard() ? bundleProductsQuery(number(), order) : splitSourcesQuery(warehouseCode(), number(), order);
+    dm_.openQuery(goodsRows_, sql, params);
+}
+
+void ConversionWizard::goodsOrderChanged(const QString& field, bool descending)
+{
+    try {
+        openGoodsRows({field, descending});
+        goodsPanel->filter(goodsPanel->tkey->text());
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
@@ -599,6 +617,15 @@ void ConversionWizard::dateExit()
     } catch (const std::exception&) {
         // The wizard keeps its number; the save settles it anyway.
     }
+}
+
+void ConversionWizard::pendingRenumbered()
+{
+    // The lines as the wizard last read them: the document may have just brought lines of the
+    // same operator under the number.
+    if (!lines_.active() || lines_.isEmpty())
+        gldjh->setText(provisionalNumber(dm_, kind_, db::dateText(dateCf->date())));
+    reopenLines();
 }
 
 void ConversionWizard::tScrqExit()

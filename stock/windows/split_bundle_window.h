@@ -78,6 +78,8 @@ public:
     // The tab shown afresh: a new number, today, the lists, no product.
     void init();
     void btnGoodsClick();
+    // A column header of the goods panel clicked: the list read again in that order.
+    void goodsOrderChanged(const QString& field, bool descending);
     void goodsTaken();
     void quantityChanged();
     void warehouseChanged();
@@ -94,6 +96,9 @@ public:
     void tScrqExit();
     // Keys of the tab; true when one was handled.
     bool keyPressed(int key);
+    // A pending document of the kind took another number: without lines of its own the wizard
+    // proposes its number afresh, since the document may have just taken the one it showed.
+    void pendingRenumbered();
 
     QString number() const;
     QString chosenGoodsCode() const { return chosenGoodsCode_; }
@@ -104,6 +109,7 @@ public:
 
 private:
     void build();
+    void openGoodsRows(const PanelOrder& order);
     QString warehouseCode() const;
     void reopenLines(std::int64_t keepId = 0);
     void setButtons();

@@ -331,6 +331,36 @@ TEST(Splits, SourcesAndQuantitiesFollowTheCoefficient)
     EXPECT_EQ(f.figure("select cf_sl from jxc_cfsp where g_sn='G3'"), 7) << "another operator's line stays";
 }
 
+TEST(Conversions, TheGoodsPanelOrdersByTheColumnAsked)
+{
+    ConversionFixture f;
+    f.opening("G3", kBranch, 7, 1.25, "B");
+    const auto listed = [&](const PanelOrder& order) {
+        const auto [sql, params] = bundleProductsQuery(kBundleNo, order);
+        db::Statement st(f.dm.ADOConn, sql);
+        st.bind(params);
+        QStringList rows;
+        while (st.step())
+            rows << st.value(1).toText();
+        return rows.join(u',');
+    };
+    // G1 10 of batch A at 10, G2 4 of C at 0.5, G3 7 of B at 1.25; 口罩 G2 < 注射器 G1 < 纱布 G3.
+    const struct {
+        const char* field;
+        bool descending;
+        const char* expected;
+    } cases[] = {
+        {"", false, "G1,G2,G3"},         {"t_sl", true, "G1,G3,G2"},     {"kc_sl", false, "G2,G3,G1"},
+        {"t_ph", false, "G1,G3,G2"},     {"kc_cbj", true, "G1,G3,G2"},   {"g_name", false, "G2,G1,G3"},
+        {"g_sn", true, "G3,G2,G1"},      {"g_sn desc; --", false, "G1,G2,G3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(listed({QString::fromUtf8(c.field), c.descending}), QString::fromUtf8(c.expected)) << c.field;
+    // A split source list has no stock row to order by.
+    const auto [sql, params] = splitSourcesQuery(kMain, kSplitNo, {QStringLiteral("kc_cbj"), true});
+    EXPECT_EQ(f.value(sql, params), QStringLiteral("1"));
+}
+
 TEST(Conversions, PickersQuickAddAndTransferWithTheirWarehouses)
 {
     ConversionFixture f;

@@ -7,12 +7,15 @@
 #include "stock/windows/split_bundle_lists.h"
 #include "stock/windows/split_bundle_window.h"
 #include "tests/stock/fixture.h"
+#include "ui/documents/date_dialog.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -208,4 +211,166 @@ TEST(SplitBundleWindow, BundleComponentsComeFromTheWarehousesThePickerChooses)
     EXPECT_EQ(f.value("select kb_cbj from jxc_kbd"), QStringLiteral("7"));
     EXPECT_EQ(f.value("select kb_sl from jxc_kbd"), QStringLiteral("3"));
     EXPECT_EQ(f.value("select ck_sn from jxc_kbd"), kMain);
+}
+
+namespace {
+
+// A pending split of G1 dated `date` with one target line of G2, saved by the operator.
+void pendingSplit(stock_tests::Fixture& f, const QString& number, const QString& date)
+{
+    f.dm.execSql(QStringLiteral("insert into jxc_cfd (gl_djh, ck_sn, cf_cfrq, g_sn, cf_cbj, cf_sl, cf_status, u_sn, "
+                                "a_name) values (?, ?, ?, 'G1', 10, 1, 0, '100001', 'admin')"),
+                 {number, kMain, date});
+    f.dm.execSql(QStringLiteral("insert into jxc_cfsp (gl_djh, g_sn, cf_dj, cf_sl, cf_zje, ck_sn, a_name) "
+                                "values (?, 'G2', 0.5, 4, 2, ?, 'admin')"),
+                 {number, kMain});
+}
+
+// Moves the current pending split to `date` through "更改日期".
+void redate(TF_Cfkb& w, const QDate& date)
+{
+    bool shown = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.findChild<ui::TF_ModiDate*>(QStringLiteral("TF_ModiDate"));
+        ASSERT_NE(d, nullptr);
+        shown = true;
+        d->dateCg->setDate(date);
+        QTest::keyClick(d, Qt::Key_F5);
+    });
+    w.splitPending->dateClick();
+    ASSERT_TRUE(shown);
+}
+
+}  // namespace
+
+TEST(SplitBundleWindow, ARedatedPendingSplitLeavesTheWizardANumberOfItsOwn)
+{
+    stock_tests::Fixture f;
+    pendingSplit(f, QStringLiteral("CF24031410001"), QStringLiteral("2024-03-14"));
+    pendingSplit(f, QStringLiteral("CF24031310001"), QStringLiteral("2024-03-13"));
+    f.dm.execSql(QStringLiteral("update jxc_goods set g_clxs=4 where g_sn='G1'"));
+    OpeningBatch source;
+    source.product = QStringLiteral("G1");
+    source.warehouse = kMain;
+    source.quantity = 10;
+    source.price = 10;
+    ASSERT_EQ(addOpeningBatch(f.dm, f.state, source), QString());
+    ui::ScriptedMessages messages;
+    TF_Cfkb w(f.dm, f.state);
+    w.show();
+    ConversionWizard& s = *w.splitWizard;
+    ASSERT_EQ(s.number(), QStringLiteral("CF24031510001"));
+
+    // Moved to today the document takes the number the empty wizard showed; the wizard moves on.
+    w.cxPage->setCurrentIndex(2);
+    f.dm.query(u"Q_Cfsh").locate(u"gl_djh", db::Value(QStringLiteral("CF24031410001")));
+    redate(w, QDate(2024, 3, 15));
+    EXPECT_EQ(f.value("select cf_cfrq from jxc_cfd where gl_djh='CF24031510001'"), QStringLiteral("2024-03-15"));
+    EXPECT_EQ(w.splitPending->currentNumber(), QStringLiteral("CF24031510001"));
+    EXPECT_EQ(s.number(), QStringLiteral("CF24031510002"));
+
+    // A wizard with lines of its own keeps its number; the document goes past them.
+    w.cxPage->setCurrentIndex(0);
+    s.btnGoodsClick();
+    s.goodsPanel->take();
+    ASSERT_EQ(s.chosenGoodsCode(), QStringLiteral("G1"));
+    QTimer::singleShot(0, &w, [&] {
+        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
+        ASSERT_NE(picker, nullptr);
+        picker->AutoSelect();
+        picker->btnOKClick();
+    });
+    s.btnAddClick();
+    ASSERT_EQ(s.lineRows().recordCount(), 1);
+    w.cxPage->setCurrentIndex(2);
+    f.dm.query(u"Q_Cfsh").locate(u"gl_djh", db::Value(QStringLiteral("CF24031310001")));
+    redate(w, QDate(2024, 3, 15));
+    EXPECT_EQ(w.splitPending->currentNumber(), QStringLiteral("CF24031510003"));
+    EXPECT_EQ(s.number(), QStringLiteral("CF24031510002"));
+    EXPECT_EQ(s.lineRows().recordCount(), 1);
+}
+
+TEST(SplitBundleWindow, TargetsAddedToAPendingSplitStartFromTheirCoefficients)
+{
+    stock_tests::Fixture f;
+    pendingSplit(f, QStringLiteral("CF24031410001"), QStringLiteral("2024-03-14"));
+    f.dm.execSql(QStringLiteral("update jxc_goods set g_clxs=4 where g_sn='G1'"));
+    f.dm.execSql(QStringLiteral("update jxc_goods set g_clxs=3 where g_sn='G2'"));
+    ui::ScriptedMessages messages;
+    TF_Cfkb w(f.dm, f.state);
+    w.show();
+    w.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(w.splitPending->currentNumber(), QStringLiteral("CF24031410001"));
+
+    // The wizard has no source: the line dialog takes the selected line's product's
+    // coefficient, the quick add stages 1.
+    bool picked = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
+        ASSERT_NE(picker, nullptr);
+        picked = true;
+        for (int row = 0; row < picker->allGoods().count(); ++row)
+            if (picker->allGoods().text(row, u"g_sn") == u"G3")
+                picker->cxGrid1->setCurrentIndex(picker->cxGrid1->model()->index(row, 0));
+        QTimer::singleShot(0, picker, [&] {
+            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele"));
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->tsl->value(), 3);
+            EXPECT_TRUE(d->btnOKClick());
+        });
+        picker->btnSeleClick();
+        picker->AutoSelect();
+        picker->btnOKClick();
+    });
+    w.splitPending->addGoodsClick();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3' order by id limit 1"), QStringLiteral("3"));
+    EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3' order by id desc limit 1"), QStringLiteral("1"));
+    EXPECT_EQ(f.value("select count(*) from jxc_cfsp where gl_djh='CF24031410001'"), QStringLiteral("3"));
+}
+
+TEST(SplitBundleWindow, TheGoodsPanelSortsByTheClickedColumn)
+{
+    stock_tests::Fixture f;
+    for (const auto& [goods, qty, batch] : {std::tuple{"G1", 10.0, "B"}, std::tuple{"G2", 4.0, "C"}, std::tuple{"G3", 7.0, "A"}}) {
+        OpeningBatch e;
+        e.product = QString::fromUtf8(goods);
+        e.warehouse = kMain;
+        e.quantity = qty;
+        e.price = 1;
+        e.batch = QString::fromUtf8(batch);
+        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+    }
+    ui::ScriptedMessages messages;
+    TF_Cfkb w(f.dm, f.state);
+    w.show();
+    w.cxPage->setCurrentIndex(1);
+    ConversionWizard& b = *w.bundleWizard;
+    b.btnGoodsClick();
+    ASSERT_TRUE(b.goodsPanel->isVisible());
+    QTableView* grid = b.goodsPanel->grid;
+    const auto firstCodes = [grid] {
+        QStringList codes;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            codes << grid->model()->index(row, 0).data().toString();
+        return codes.join(u',');
+    };
+    EXPECT_EQ(firstCodes(), QStringLiteral("G1,G2,G3"));
+    const auto clickHeader = [grid](int section) {
+        QHeaderView* h = grid->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+    };
+    clickHeader(5);   // 库存数量
+    EXPECT_EQ(firstCodes(), QStringLiteral("G2,G3,G1"));
+    clickHeader(5);
+    EXPECT_EQ(firstCodes(), QStringLiteral("G1,G3,G2"));
+    // The filter typed stays in force over the new order.
+    b.goodsPanel->tkey->setText(QStringLiteral("G"));
+    clickHeader(6);   // 生产批号
+    EXPECT_EQ(firstCodes(), QStringLiteral("G3,G1,G2"));
+    b.goodsPanel->tkey->setText(QStringLiteral("G1"));
+    EXPECT_EQ(firstCodes(), QStringLiteral("G1"));
+    clickHeader(6);
+    EXPECT_EQ(firstCodes(), QStringLiteral("G1"));
 }

@@ -94,7 +94,24 @@ PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, Par
     connect(btnOK, &QPushButton::clicked, this, &PartyPanel::take);
     connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
     connect(&ds_, &db::Dataset::reset, this, &PartyPanel::updateCount);
+    if (shape_.ordersByHeader) {
+        QHeaderView* h = grid->horizontalHeader();
+        h->setSectionsClickable(true);
+        h->setSortIndicatorShown(true);
+        h->setSortIndicatorClearable(true);
+        h->setSortIndicator(-1, Qt::AscendingOrder);
+        connect(h, &QHeaderView::sortIndicatorChanged, this, [this](int section, Qt::SortOrder order) {
+            const bool column = section >= 0 && section < shape_.columns.size();
+            Q_EMIT orderRequested(column ? shape_.columns[section].field : QString(), order == Qt::DescendingOrder);
+        });
+    }
     hide();
+}
+
+void PartyPanel::clearHeaderOrder()
+{
+    const QSignalBlocker quiet(grid->horizontalHeader());
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void PartyPanel::reload()

@@ -41,6 +41,9 @@ struct PartyPanelShape {
     void (*open)(db::TF_DataModule&, const common::RunState&, const QString& orderFlag) = nullptr;
     QString (*defaultCode)(db::TF_DataModule&) = nullptr;
     QString (*defaultName)(db::TF_DataModule&) = nullptr;
+    // A click on a column header asks its caller to read the list again in that column's
+    // order (orderRequested); a third click gives the list's own order back.
+    bool ordersByHeader = false;
 };
 
 class PartyPanel : public QFrame {
@@ -74,11 +77,15 @@ public:
     void hideSearchRow();
     // A control of the caller's, before the panel's buttons.
     void addControl(QWidget* control);
+    // No column chosen for the order any more, as when the caller reads the list afresh.
+    void clearHeaderOrder();
 
 Q_SIGNALS:
     void taken(const QString& code, const QString& name);
     void addRequested();
     void modifyRequested();
+    // A column's field and direction; an empty field for the list's own order.
+    void orderRequested(const QString& field, bool descending);
 
 private:
     void updateCount();
