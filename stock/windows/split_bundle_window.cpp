@@ -665,7 +665,10 @@ void ConversionWizard::btnAddClick()
         return;
     }
     try {
-        ConversionPicker picker(dm_, state_, *this, DocTarget::Entry, kind_, chosenGoodsCode_, clxs_, this);
+        // A new target comes as often as the source's coefficient times the split quantity, as
+        // the quantity rule sets every target of the wizard.
+        ConversionPicker picker(dm_, state_, *this, DocTarget::Entry, kind_, chosenGoodsCode_, clxs_ * tsl->value(),
+                                this);
         picker.exec();
         if (picker.outcome())
             gldjh->setText(picker.outcome()->number);

@@ -374,3 +374,53 @@ TEST(SplitBundleWindow, TheGoodsPanelSortsByTheClickedColumn)
     clickHeader(6);
     EXPECT_EQ(firstCodes(), QStringLiteral("G1"));
 }
+
+TEST(SplitBundleWindow, ANewTargetStartsAtTheCoefficientTimesTheSplitQuantity)
+{
+    stock_tests::Fixture f;
+    f.dm.execSql(QStringLiteral("update jxc_goods set g_clxs=4 where g_sn='G1'"));
+    for (const auto& [goods, price] : {std::pair{"G1", 10.0}, std::pair{"G2", 0.75}}) {
+        OpeningBatch e;
+        e.product = QString::fromUtf8(goods);
+        e.warehouse = kMain;
+        e.quantity = 10;
+        e.price = price;
+        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+    }
+    ui::ScriptedMessages messages;
+    TF_Cfkb w(f.dm, f.state);
+    w.show();
+    ConversionWizard& s = *w.splitWizard;
+    s.btnGoodsClick();
+    s.goodsPanel->take();
+    s.tsl->setValue(3);
+    s.quantityChanged();
+
+    bool picked = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
+        ASSERT_NE(picker, nullptr);
+        picked = true;
+        const auto select = [picker](const char16_t* goods) {
+            for (int row = 0; row < picker->allGoods().count(); ++row)
+                if (picker->allGoods().text(row, u"g_sn") == QStringView(goods))
+                    picker->cxGrid1->setCurrentIndex(picker->cxGrid1->model()->index(row, 0));
+        };
+        select(u"G2");
+        QTimer::singleShot(0, picker, [&] {
+            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele"));
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->tsl->value(), 12);
+            EXPECT_EQ(d->tdj->value(), 0.75) << "its own cost in the default warehouse";
+            EXPECT_TRUE(d->btnOKClick());
+        });
+        picker->btnSeleClick();
+        select(u"G3");
+        picker->AutoSelect();
+        picker->btnOKClick();
+    });
+    s.btnAddClick();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G2'"), QStringLiteral("12"));
+    EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3'"), QStringLiteral("12"));
+}
