@@ -23,25 +23,35 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace stock;
 using stock_tests::kMain;
 using ui::Button;
 
+namespace {
+
+void opening(stock_tests::Fixture& f, const char* goods, double quantity, double price, const char* batch = "",
+             const QString& warehouse = kMain)
+{
+    OpeningBatch e;
+    e.product = QString::fromUtf8(goods);
+    e.warehouse = warehouse;
+    e.quantity = quantity;
+    e.price = price;
+    e.batch = QString::fromUtf8(batch);
+    ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+}
+
+}  // namespace
+
 TEST(SplitBundleWindow, SplitWizardFromSourceToSaveThenApproveAndCancel)
 {
     stock_tests::Fixture f;
     f.dm.execSql(QStringLiteral("update jxc_goods set g_clxs=4 where g_sn='G1'"));
-    for (const auto& [goods, qty, price, batch] : {std::tuple{"G1", 10.0, 10.0, "A"}, std::tuple{"G2", 4.0, 0.5, "C"}}) {
-        OpeningBatch e;
-        e.product = QString::fromUtf8(goods);
-        e.warehouse = kMain;
-        e.quantity = qty;
-        e.price = price;
-        e.batch = QString::fromUtf8(batch);
-        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
-    }
+    opening(f, "G1", 10, 10, "A");
+    opening(f, "G2", 4, 0.5, "C");
     f.dm.execSql(QStringLiteral("insert into jxc_user (u_sn, u_name, u_jy, u_kc) values ('100002', '库管员', 0, 1)"));
     ui::ScriptedMessages messages;
     TF_Cfkb w(f.dm, f.state);
@@ -135,16 +145,8 @@ TEST(SplitBundleWindow, SplitWizardFromSourceToSaveThenApproveAndCancel)
 TEST(SplitBundleWindow, BundleComponentsComeFromTheWarehousesThePickerChooses)
 {
     stock_tests::Fixture f;
-    for (const auto& [goods, house, qty, price, batch] :
-         {std::tuple{"G1", kMain, 10.0, 10.0, "A"}, std::tuple{"G2", stock_tests::kBranch, 3.0, 1.0, "D"}}) {
-        OpeningBatch e;
-        e.product = QString::fromUtf8(goods);
-        e.warehouse = house;
-        e.quantity = qty;
-        e.price = price;
-        e.batch = QString::fromUtf8(batch);
-        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
-    }
+    opening(f, "G1", 10, 10, "A");
+    opening(f, "G2", 3, 1, "D", stock_tests::kBranch);
     f.dm.execSql(QStringLiteral("insert into jxc_tkc (g_sn, ck_sn, t_sl, t_ph) values ('G3', '100002', 0, 'K')"));
     f.dm.execSql(QStringLiteral("insert into jxc_user (u_sn, u_name, u_jy, u_kc) values ('100002', '库管员', 0, 1)"));
     ui::ScriptedMessages messages;
@@ -226,6 +228,39 @@ void pendingSplit(stock_tests::Fixture& f, const QString& number, const QString&
                  {number, kMain});
 }
 
+void selectGoods(ConversionPicker& picker, QStringView goods)
+{
+    for (int row = 0; row < picker.allGoods().count(); ++row)
+        if (picker.allGoods().text(row, u"g_sn") == goods)
+            picker.cxGrid1->setCurrentIndex(picker.cxGrid1->model()->index(row, 0));
+}
+
+// In the split target picker that `open` shows: `viaDialog` through the line dialog, which
+// `check` sees before it confirms, then `quick` by quick add, and the picker confirmed.
+void pickTargets(TF_Cfkb& w, const std::function<void()>& open, QStringView viaDialog,
+                 const std::function<void(TF_Cfkb_Sele&)>& check, QStringView quick)
+{
+    bool picked = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
+        ASSERT_NE(picker, nullptr);
+        picked = true;
+        selectGoods(*picker, viaDialog);
+        QTimer::singleShot(0, picker, [&] {
+            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele"));
+            ASSERT_NE(d, nullptr);
+            check(*d);
+            EXPECT_TRUE(d->btnOKClick());
+        });
+        picker->btnSeleClick();
+        selectGoods(*picker, quick);
+        picker->AutoSelect();
+        picker->btnOKClick();
+    });
+    open();
+    ASSERT_TRUE(picked);
+}
+
 // Moves the current pending split to `date` through "更改日期".
 void redate(TF_Cfkb& w, const QDate& date)
 {
@@ -249,12 +284,7 @@ TEST(SplitBundleWindow, ARedatedPendingSplitLeavesTheWizardANumberOfItsOwn)
     pendingSplit(f, QStringLiteral("CF24031410001"), QStringLiteral("2024-03-14"));
     pendingSplit(f, QStringLiteral("CF24031310001"), QStringLiteral("2024-03-13"));
     f.dm.execSql(QStringLiteral("update jxc_goods set g_clxs=4 where g_sn='G1'"));
-    OpeningBatch source;
-    source.product = QStringLiteral("G1");
-    source.warehouse = kMain;
-    source.quantity = 10;
-    source.price = 10;
-    ASSERT_EQ(addOpeningBatch(f.dm, f.state, source), QString());
+    opening(f, "G1", 10, 10);
     ui::ScriptedMessages messages;
     TF_Cfkb w(f.dm, f.state);
     w.show();
@@ -304,26 +334,9 @@ TEST(SplitBundleWindow, TargetsAddedToAPendingSplitStartFromTheirCoefficients)
 
     // The wizard has no source: the line dialog takes the selected line's product's
     // coefficient, the quick add stages 1.
-    bool picked = false;
-    QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
-        ASSERT_NE(picker, nullptr);
-        picked = true;
-        for (int row = 0; row < picker->allGoods().count(); ++row)
-            if (picker->allGoods().text(row, u"g_sn") == u"G3")
-                picker->cxGrid1->setCurrentIndex(picker->cxGrid1->model()->index(row, 0));
-        QTimer::singleShot(0, picker, [&] {
-            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele"));
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->tsl->value(), 3);
-            EXPECT_TRUE(d->btnOKClick());
-        });
-        picker->btnSeleClick();
-        picker->AutoSelect();
-        picker->btnOKClick();
-    });
-    w.splitPending->addGoodsClick();
-    ASSERT_TRUE(picked);
+    pickTargets(
+        w, [&] { w.splitPending->addGoodsClick(); }, u"G3", [](TF_Cfkb_Sele& d) { EXPECT_EQ(d.tsl->value(), 3); },
+        u"G3");
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3' order by id limit 1"), QStringLiteral("3"));
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3' order by id desc limit 1"), QStringLiteral("1"));
     EXPECT_EQ(f.value("select count(*) from jxc_cfsp where gl_djh='CF24031410001'"), QStringLiteral("3"));
@@ -332,15 +345,9 @@ TEST(SplitBundleWindow, TargetsAddedToAPendingSplitStartFromTheirCoefficients)
 TEST(SplitBundleWindow, TheGoodsPanelSortsByTheClickedColumn)
 {
     stock_tests::Fixture f;
-    for (const auto& [goods, qty, batch] : {std::tuple{"G1", 10.0, "B"}, std::tuple{"G2", 4.0, "C"}, std::tuple{"G3", 7.0, "A"}}) {
-        OpeningBatch e;
-        e.product = QString::fromUtf8(goods);
-        e.warehouse = kMain;
-        e.quantity = qty;
-        e.price = 1;
-        e.batch = QString::fromUtf8(batch);
-        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
-    }
+    opening(f, "G1", 10, 1, "B");
+    opening(f, "G2", 4, 1, "C");
+    opening(f, "G3", 7, 1, "A");
     ui::ScriptedMessages messages;
     TF_Cfkb w(f.dm, f.state);
     w.show();
@@ -379,14 +386,8 @@ TEST(SplitBundleWindow, ANewTargetStartsAtTheCoefficientTimesTheSplitQuantity)
 {
     stock_tests::Fixture f;
     f.dm.execSql(QStringLiteral("update jxc_goods set g_clxs=4 where g_sn='G1'"));
-    for (const auto& [goods, price] : {std::pair{"G1", 10.0}, std::pair{"G2", 0.75}}) {
-        OpeningBatch e;
-        e.product = QString::fromUtf8(goods);
-        e.warehouse = kMain;
-        e.quantity = 10;
-        e.price = price;
-        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
-    }
+    opening(f, "G1", 10, 10);
+    opening(f, "G2", 10, 0.75);
     ui::ScriptedMessages messages;
     TF_Cfkb w(f.dm, f.state);
     w.show();
@@ -396,31 +397,13 @@ TEST(SplitBundleWindow, ANewTargetStartsAtTheCoefficientTimesTheSplitQuantity)
     s.tsl->setValue(3);
     s.quantityChanged();
 
-    bool picked = false;
-    QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
-        ASSERT_NE(picker, nullptr);
-        picked = true;
-        const auto select = [picker](const char16_t* goods) {
-            for (int row = 0; row < picker->allGoods().count(); ++row)
-                if (picker->allGoods().text(row, u"g_sn") == QStringView(goods))
-                    picker->cxGrid1->setCurrentIndex(picker->cxGrid1->model()->index(row, 0));
-        };
-        select(u"G2");
-        QTimer::singleShot(0, picker, [&] {
-            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele"));
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->tsl->value(), 12);
-            EXPECT_EQ(d->tdj->value(), 0.75) << "its own cost in the default warehouse";
-            EXPECT_TRUE(d->btnOKClick());
-        });
-        picker->btnSeleClick();
-        select(u"G3");
-        picker->AutoSelect();
-        picker->btnOKClick();
-    });
-    s.btnAddClick();
-    ASSERT_TRUE(picked);
+    pickTargets(
+        w, [&] { s.btnAddClick(); }, u"G2",
+        [](TF_Cfkb_Sele& d) {
+            EXPECT_EQ(d.tsl->value(), 12);
+            EXPECT_EQ(d.tdj->value(), 0.75) << "its own cost in the default warehouse";
+        },
+        u"G3");
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G2'"), QStringLiteral("12"));
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3'"), QStringLiteral("12"));
 }
