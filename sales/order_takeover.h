@@ -1,11 +1,12 @@
 #pragma once
 // "导入销售订单": approved sales orders taken over into the sale being entered, a whole order
 // (its lines replace the operator's lines of the sale) or chosen lines of any orders (added to
-// them). Each line comes over with what is still to deliver, or as ordered, and remembers its
-// order line (gl_djh2 the order, id3 the order line's id2): saving the sale marks the order as
-// taken over, posting it delivers the quantities. The orders themselves are not changed here.
+// them), through the take-over every order kind shares. Each line comes over with what is still
+// to deliver, or as ordered, and remembers its order line; a whole order's lines cost what the
+// goods cost in its warehouse at the sale's date. Saving the sale marks the order as taken over,
+// posting it delivers the quantities. The orders themselves are not changed here.
 
-#include "common/documents/document_rules.h"
+#include "common/documents/orders.h"
 
 #include <QDate>
 #include <cstdint>
@@ -20,9 +21,9 @@ struct OrderTakeOverSearch {
     QString key;                 // order number, customer (and, for lines, goods)
     bool finished = false;       // "显示已完成单据": delivered orders and lines too
 };
-// "单据表": the orders, newest first.
+// "单据表": the orders, newest first; the key meets number and customer, every warehouse is listed.
 common::documents::Query takeOverOrdersQuery(const OrderTakeOverSearch& search);
-// "明细表": their lines, by order number and line, both descending.
+// "明细表": their lines, by order number and line, both descending; the key meets the goods too.
 common::documents::Query takeOverLinesQuery(const OrderTakeOverSearch& search);
 
 // The sale being entered.
@@ -34,12 +35,8 @@ struct TakeOverSale {
 
 // What the sale takes from the order: customer, warehouse, remark, handler, settlement and
 // account, with the names the window selects them by.
-struct TakenOrder {
+struct TakenOrder : common::documents::OrderHeader {
     QString number;          // the sale's number afterwards (it moves when another operator holds it)
-    common::documents::DocHeader header;
-    QString partyName;
-    QString warehouseName;
-    QString handlerName;
     int lines = 0;           // lines written
 };
 

@@ -128,7 +128,7 @@ Query orderQuery(const RunState& state, const OrderTracking& o, const OrderSearc
         sql += QStringLiteral(" and h.ck_sn=?");
         params.emplace_back(s.warehouse);
     }
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(kAdminRole)) {
+    if (s.warehouseBound && state.operatorWarehouseBinding && state.curRoleCode != QStringView(kAdminRole)) {
         sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + warehouseHasOperatorSql() + u')';
         params.emplace_back(state.curOperatorCode);
     }
@@ -140,13 +140,17 @@ Query orderQuery(const RunState& state, const OrderTracking& o, const OrderSearc
     const QString key = db::searchKey(s.key);
     if (!key.isEmpty()) {
         const auto text = [&o](const char* column) { return expand(column, o); };
-        QStringList fields = {text("coalesce(h.{onum},'')"), text("coalesce(h.{p}note,'')"),
-                              text("coalesce(k.{partyName},'')"), text("coalesce(k.{partyShort},'')"),
-                              text("coalesce(h.{party},'')")};
+        QStringList fields = {text("coalesce(h.{onum},'')"), text("coalesce(k.{partyName},'')"),
+                              text("coalesce(k.{partyShort},'')"), text("coalesce(h.{party},'')")};
+        if (s.remarksSearched)
+            fields.insert(1, text("coalesce(h.{p}note,'')"));
+        if (s.lines && s.remarksSearched)
+            fields << text("coalesce(a.{remark},'')");
         if (s.lines)
-            fields << text("coalesce(a.{remark},'')") << QStringLiteral("coalesce(b.g_name,'')")
-                   << QStringLiteral("coalesce(b.g_jm,'')") << QStringLiteral("coalesce(a.g_sn,'')")
-                   << QStringLiteral("coalesce(b.gg_name,'')");
+            fields << QStringLiteral("coalesce(b.g_name,'')") << QStringLiteral("coalesce(b.g_jm,'')")
+                   << QStringLiteral("coalesce(a.g_sn,'')");
+        if (s.lines && s.remarksSearched)
+            fields << QStringLiteral("coalesce(b.gg_name,'')");
         sql += QStringLiteral(" and ") + db::anyFieldContains(fields, key, params);
     }
     sql += s.lines ? expand(" order by a.{onum} desc,a.id desc", o) : QStringLiteral(" order by h.id desc");
@@ -171,18 +175,34 @@ TakenOrder takeOrderLines(db::TF_DataModule& dm, const OrderTracking& o, const O
     if (take.order.isEmpty() && take.lineIds.empty())
         return out;
     // q: what the new line takes of the order line. The amounts follow from the order line's
-    // stored values, the base quantity in the order line's proportion.
-    const QString q = take.orderedQty ? expand("o.{qty}", o) : expand("round(o.{qty}-coalesce(o.{moved},0),8)", o);
+    // stored values, the base quantity in the order line's proportion or by its unit factor.
+    const QString q = take.orderedQty ? expand("coalesce(o.{qty},0)", o)
+                                      : expand("round(coalesce(o.{qty},0)-coalesce(o.{moved},0),8)", o);
+    const QString baseQty = *o.unitFactor ? QStringLiteral("round(coalesce(o.%1,1)*#q,8)").arg(name(o.unitFactor))
+                                          : expand("round(case when coalesce(o.{qty},0)=0 then 0 "
+                                                   "else o.{baseQty}/o.{qty}*#q end,8)",
+                                                   o);
+    QString columns;
+    QString values;
+    for (const TakenColumn& c : o.takenColumns) {
+        columns += u',' + name(c.column);
+        values += u',' + QString::fromUtf8(c.value);
+    }
     QString insert = expand(R"(
         insert into {tl} ({tnum},{tprice},{ttaxRate},{ttaxPrice},{tdiscount},dw_name,g_sptm,{tremark},g_sn,t_ph,t_mjph,
-          t_scrq,t_yxq,{tqty},{ttotal},{tamount},{ttaxAmount},{tbaseQty},{tmoved},a_name,gl_djh2,id3,g_tmbz)
+          t_scrq,t_yxq,{tqty},{ttotal},{tamount},{ttaxAmount},{tbaseQty},{tmoved},a_name,gl_djh2,id3,g_tmbz#columns)
         select ?1,o.{price},o.{taxRate},o.{taxPrice},o.{discount},o.dw_name,o.g_sptm,o.{remark},o.g_sn,o.t_ph,o.t_mjph,
-          o.t_scrq,o.t_yxq,#q,o.{taxPrice}*#q*o.{discount},o.{price}*#q*o.{discount},(o.{taxPrice}-o.{price})*#q*o.{discount},
-          case when coalesce(o.{qty},0)=0 then 0 else o.{baseQty}/o.{qty}*#q end,#moved,?2,o.{onum},o.id2,''
+          o.t_scrq,o.t_yxq,#q,round(o.{taxPrice}*#q*o.{discount},8),round(o.{price}*#q*o.{discount},8),
+          round((o.{taxPrice}-o.{price})*#q*o.{discount},8),#base,#moved,?2,o.{onum},o.id2,''#values
         from {ol} o)",
                             o);
-    insert.replace(QStringLiteral("#q"), q).replace(QStringLiteral("#moved"), take.movedFollowsQty ? q : QStringLiteral("0"));
-    const QString outstanding = take.orderedQty ? QString() : expand(" and round(o.{qty}-coalesce(o.{moved},0),8)>0", o);
+    insert.replace(QStringLiteral("#columns"), columns)
+        .replace(QStringLiteral("#values"), values)
+        .replace(QStringLiteral("#base"), baseQty)
+        .replace(QStringLiteral("#q"), q)
+        .replace(QStringLiteral("#moved"), take.movedFollowsQty ? q : QStringLiteral("0"));
+    const QString outstanding =
+        take.orderedQty ? QString() : expand(" and round(coalesce(o.{qty},0)-coalesce(o.{moved},0),8)>0", o);
 
     db::Transaction tx(dm.ADOConn);
     out.number = ensureFreeBeforeAdd(dm, *o.taker, take.number, take.date, take.operatorName);

@@ -10,17 +10,34 @@
 
 #include <QDate>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace common::documents {
+
+// A column a taken-over line carries beyond those every kind writes: its value as SQL over the
+// order line `o`, "#q" standing for the quantity taken.
+struct TakenColumn {
+    const char* column;
+    const char* value;
+};
 
 struct OrderTracking {
     const DocStorage* order;    // kCD
     const DocStorage* taker;    // kCJ: the documents whose approval fills the order lines
     const char* done;           // jh_qxsl: set once a line received all it ordered
+    // A taken line's base quantity: "" in the order line's proportion of base to quantity,
+    // else this unit factor column of the order line times the quantity taken.
+    const char* unitFactor = "";
+    std::span<const TakenColumn> takenColumns = {};
+};
+// A sale keeps the order line's retail price, cost and unit factor, and is never a gift.
+inline constexpr TakenColumn kSaleTakenColumns[] = {
+    {"ls_lsj", "o.ls_lsj"},   {"ls_cbj", "o.ls_cbj"},   {"ls_cbj2", "o.ls_cbj2"},          {"g_zhxs", "o.g_zhxs"},
+    {"ls_zhje", "o.ls_zhje"}, {"ls_zcb", "round(o.ls_cbj*#q,8)"}, {"t_zp", "''"},
 };
 inline constexpr OrderTracking kPurchaseOrders{&kCD, &kCJ, "jh_qxsl"};
-inline constexpr OrderTracking kSalesOrders{&kXD, &kXS, "ls_dhbz"};
+inline constexpr OrderTracking kSalesOrders{&kXD, &kXS, "ls_dhbz", "g_zhxs", kSaleTakenColumns};
 
 // Approves the order of that number in one transaction: headers that share the number are
 // parted first (fixDuplicateDocNo), then its header is marked with a conditional update. At
@@ -60,6 +77,11 @@ struct OrderSearch {
     QString key;
     bool lines = false;
     bool outstandingOnly = false;   // only orders and lines with something still outstanding
+    // The key also meets the order's remark (and a line's remark and specification); else only
+    // number and party (and the line's goods).
+    bool remarksSearched = true;
+    // An operator bound to warehouses sees only theirs.
+    bool warehouseBound = true;
 };
 Query orderQuery(const RunState& state, const OrderTracking& orders, const OrderSearch& search);
 // The lines of one order with their net price `dj` and outstanding quantity `dsl`.
@@ -82,7 +104,9 @@ struct TakenOrder {
 };
 // In one transaction: the number settled as before a line is added, then a whole order replaces
 // the operator's own lines, or the chosen lines are added. Lines with nothing outstanding are
-// left out unless the ordered quantity is taken.
+// left out unless the ordered quantity is taken. A line keeps the order line's prices, discount,
+// tax, unit, batch and remark, its amounts are those of the quantity taken, and it remembers the
+// order line (gl_djh2 the order, id3 the line's id2).
 TakenOrder takeOrderLines(db::TF_DataModule& dm, const OrderTracking& orders, const OrderTakeOver& take);
 
 // The order's header as a document taking it over shows it: party, warehouse, remark and the

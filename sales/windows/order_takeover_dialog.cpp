@@ -282,13 +282,14 @@ void TF_Spxs_ImportDD::addChosenLines()
 void TF_Spxs_ImportDD::afterTakeOver(const TakenOrder& t)
 {
     DocHeader h = t.header;
-    // The amounts follow the lines the window reads back.
+    // The order gives handler, settlement and account; the rest of what the sale shows stays,
+    // and its amounts follow the lines the window reads back.
     if (ui::TradePanel* trade = sale_.tradePanel()) {
-        const TradeHeader shown = trade->value();
-        h.trade.due = shown.due;
-        h.trade.paid = shown.paid;
-        h.trade.invoiceNo = shown.invoiceNo;
-        h.trade.invoiceAmount = shown.invoiceAmount;
+        TradeHeader kept = trade->value();
+        kept.handler = h.trade.handler;
+        kept.settleMode = h.trade.settleMode;
+        kept.accountName = h.trade.accountName;
+        h.trade = kept;
     }
     sale_.applyHeader(h, t.partyName);
     sale_.reloadEntryLines(t.number);

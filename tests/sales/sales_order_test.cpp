@@ -1,4 +1,5 @@
 #include "common/documents/save_pipeline.h"
+#include "posting/moving_average.h"
 #include "posting/uncheck.h"
 #include "sales/sale.h"
 #include "sales/order_takeover.h"
@@ -266,6 +267,26 @@ TEST(SalesOrderTakeOver, DeliveredOrdersAreListedOnlyWhenAskedForAndChosenLinesJ
     EXPECT_NE(t.number, o.sale);
     EXPECT_EQ(o.value("select group_concat(a_name,';') from jxc_lsxssp where gl_djh=?", {o.sale}), QStringLiteral("other"));
     EXPECT_EQ(o.value("select group_concat(ls_sl,';') from jxc_lsxssp where gl_djh=?", {t.number}), QStringLiteral("3.0"));
+}
+
+TEST(SalesOrderTakeOver, ALineCountsItsBaseUnitsByTheFactorAndAWholeOrderCostsWhatTheGoodsCostNow)
+{
+    const char* taken = "select ls_zsl||'|'||ls_lsj||'|'||g_zhxs||'|'||t_zp||'|'||ls_cbj2||'|'||ls_cbj||'|'||ls_zcb "
+                        "from jxc_lsxssp where gl_djh2=?";
+    const auto prepare = [](TakeOver& o) {
+        o.dm.execSql(QStringLiteral("update jxc_xssp set g_zhxs=12,ls_lsj=15 where id=?"), {o.syringeLine});
+        o.dm.execSql(QStringLiteral("update jxc_kcsp set kc_cbj=7.5 where g_sn=?"), {kSyringe});
+        ASSERT_EQ(posting::getCostPriceAt(o.dm, o.s, kSyringe, kWarehouse, kToday), 7.5);
+    };
+    // 6 boxes of 12 left: 72 in the base unit; a whole order costs 7.5 a piece, chosen lines keep the order's 6.
+    TakeOver whole;
+    prepare(whole);
+    takeOverOrder(whole.dm, whole.s, whole.target(), kOrder, false);
+    EXPECT_EQ(whole.value(taken, {kOrder}), QStringLiteral("72.0|15.0|12.0||7.5|90.0|540.0"));
+    TakeOver chosen;
+    prepare(chosen);
+    takeOverOrderLines(chosen.dm, chosen.s, chosen.target(), {chosen.syringeLine}, false);
+    EXPECT_EQ(chosen.value(taken, {kOrder}), QStringLiteral("72.0|15.0|12.0||6.0|6.0|36.0"));
 }
 
 TEST(SalesOrder, ABarcodeAddsOneLineWithoutStockCheckOrMergingAndAnExpiredBatchOnlyAsks)

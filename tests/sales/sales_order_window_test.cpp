@@ -140,6 +140,7 @@ TEST(SalesOrderWindow, AnOrderTakenOverIntoTheSaleFillsItsHeaderAndThePostedSale
     QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Return);
     QPushButton* importButton = child<QPushButton>(w, "btnImportOrder");
     ASSERT_TRUE(importButton->isVisible());
+    child<QLineEdit>(w, "tsn2")->setText(QStringLiteral("WX-7"));   // typed on the sale, kept
     bool ran = false;
     QTimer::singleShot(0, &w, [&w, &ran] {
         auto* d = w.findChild<TF_Spxs_ImportDD*>();
@@ -156,6 +157,7 @@ TEST(SalesOrderWindow, AnOrderTakenOverIntoTheSaleFillsItsHeaderAndThePostedSale
     EXPECT_EQ(w.partyCode(), QStringLiteral("100002"));
     EXPECT_EQ(child<QLineEdit>(w, "tnote")->text(), QStringLiteral("订单备注"));
     EXPECT_EQ(child<QComboBox>(w, "comJsfs")->currentIndex(), 1);
+    EXPECT_EQ(child<QLineEdit>(w, "tsn2")->text(), QStringLiteral("WX-7"));
     EXPECT_EQ(w.lineCount(), 1);
     EXPECT_EQ(f.value("select ls_sl||'|'||gl_djh2 from jxc_lsxssp"), QStringLiteral("6.0|XD22082810001"));
 
