@@ -407,3 +407,41 @@ TEST(SplitBundleWindow, ANewTargetStartsAtTheCoefficientTimesTheSplitQuantity)
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G2'"), QStringLiteral("12"));
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3'"), QStringLiteral("12"));
 }
+
+TEST(SplitBundleWindow, OnePendingSplitIsApprovedOnAskingAndTheAdvancedQueryHoldsForBothQueryTabs)
+{
+    stock_tests::Fixture f;
+    pendingSplit(f, QStringLiteral("CF24031510001"), QStringLiteral("2024-03-15"));
+    for (const auto& [number, warehouse] : {std::pair{"KB24031510001", kMain}, std::pair{"KB24031510002", stock_tests::kBranch}})
+        f.dm.execSql(QStringLiteral("insert into jxc_kbd (gl_djh, ck_sn, kb_kbrq, g_sn, kb_cbj, kb_sl, kb_status, u_sn, "
+                                    "a_name) values (?, ?, '2024-03-15', 'G3', 1, 1, 1, '100001', 'admin')"),
+                     {QString::fromLatin1(number), warehouse});
+    ui::ScriptedMessages messages;
+    TF_Cfkb w(f.dm, f.state);
+    w.show();
+    w.cxPage->setCurrentIndex(2);
+    ASSERT_EQ(w.splitPending->currentNumber(), QStringLiteral("CF24031510001"));
+    messages.answers = {Button::No};
+    w.splitPending->checkOneClick();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("您确定要审核当前选中的单据吗！"));
+    EXPECT_EQ(f.value("select cf_status from jxc_cfd"), QStringLiteral("0"));
+    messages.answers = {Button::Yes};
+    w.splitPending->checkOneClick();
+    EXPECT_EQ(f.value("select cf_status from jxc_cfd"), QStringLiteral("1"));
+    EXPECT_EQ(w.splitPending->currentNumber(), QString());
+
+    // The branch chosen on the split query narrows the bundle query too.
+    w.cxPage->setCurrentIndex(4);
+    ASSERT_EQ(w.splitQuery->currentNumber(), QStringLiteral("CF24031510001"));
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.findChild<TF_Cfkb_Cx*>(QStringLiteral("TF_Cfkb_Cx"));
+        ASSERT_NE(d, nullptr);
+        d->comCk->setCurrentIndex(d->comCk->findText(QStringLiteral("分仓库")));
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    w.splitQuery->advancedClick();
+    EXPECT_EQ(w.splitQuery->currentNumber(), QString());
+    w.cxPage->setCurrentIndex(5);
+    EXPECT_EQ(w.bundleQuery->currentNumber(), QStringLiteral("KB24031510002"));
+    EXPECT_EQ(f.dm.query(u"Q_Kbd").recordCount(), 1);
+}
