@@ -57,8 +57,8 @@ TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
     TF_Spck w(dm, state);
     w.show();
     w.pages()->setCurrentWidget(w.openSales);
-    ASSERT_EQ(w.openSales->selectedSale(), kFirst);
-    w.openSales->issueWhole();
+    ASSERT_EQ(w.openSales->selectedNumber(), kFirst);
+    w.openSales->takeWhole();
     EXPECT_EQ(w.pages()->currentIndex(), 0);
     ASSERT_EQ(w.lineCount(), 1);
     EXPECT_EQ(w.partyCode(), kCustomer);
@@ -75,7 +75,7 @@ TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
     EXPECT_EQ(w.query->rows().fieldByName(u"kh_name").asString(),
               dm.getSqlValue(QStringLiteral("select kh_name from jxc_khxx where kh_sn=?"), {kCustomer}));
     w.pages()->setCurrentWidget(w.openSales);
-    EXPECT_EQ(w.openSales->selectedSale(), QString());
+    EXPECT_EQ(w.openSales->selectedNumber(), QString());
 }
 
 // The picker's "整单出库" is offered while the entry page and the picked list are empty, and no
@@ -92,7 +92,7 @@ TEST(IssueWindow, ThePickerOffersTheWholeSaleOnlyToAnEmptyEntryPage)
         picker.reject();
     }
     w.pages()->setCurrentWidget(w.openSales);
-    w.openSales->issueWhole();
+    w.openSales->takeWhole();
     ASSERT_EQ(w.lineCount(), 1);
     TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
     picker.show();
