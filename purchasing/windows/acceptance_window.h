@@ -105,7 +105,6 @@ private:
                 common::documents::DocTarget target, std::unique_ptr<AcceptancePickerVariant> variant, QWidget* parent);
 
     std::unique_ptr<AcceptancePickerVariant> variant_;
-    bool forEntry_;
     QString wholeReceipt_;
 };
 

@@ -13,6 +13,7 @@
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/open_sources_page.h"
 #include "ui/documents/pending_page.h"
 #include "ui/form_font.h"
 #include "ui/messages.h"
@@ -238,27 +239,10 @@ ui::PickerLayout issuePickerLayout()
 TF_Spck_Add::TF_Spck_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          QWidget* parent)
     : ui::GoodsPicker(dm, state, window, target, issuePickerVariant(), issuePickerLayout(), parent),
-      btnWhole(ui::namedButton(this, "btnZdrk", QStringLiteral("整单出库")))
+      btnWhole(ui::addWholeSourceButton(*this, dm, state, kCK, target, "btnZdrk", QStringLiteral("整单出库"),
+                                        QStringLiteral("gl_djh"), [this](const QString& sale) { wholeSale_ = sale; }))
 {
     setObjectName(QStringLiteral("TF_Spck_Add"));
-    if (auto* row = btnSele->parentWidget() ? btnSele->parentWidget()->layout() : nullptr)
-        row->addWidget(btnWhole);
-    // The whole sale is offered only to an empty entry document with nothing picked yet.
-    const bool forEntry = target == DocTarget::Entry;
-    const int documentLines = LineRepository(dm, kCK).operatorLineCount(context(target).number, state.curOperatorName);
-    const auto show = [this, forEntry, documentLines] {
-        btnWhole->setVisible(forEntry && documentLines == 0 && scratchCount() == 0);
-    };
-    show();
-    connect(&scratch(), &db::Dataset::reset, this, show);
-    connect(btnWhole, &QPushButton::clicked, this, [this] {
-        const QTableView* grid = activeGrid();
-        const int row = grid ? grid->currentIndex().row() : -1;
-        if (row < 0 || row >= activeList().count())
-            return;
-        wholeSale_ = activeList().text(row, u"gl_djh");
-        reject();
-    });
 }
 
 void TF_Spck_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)

@@ -1,8 +1,11 @@
 #include "ui/documents/open_sources_page.h"
 
+#include "common/documents/line_repository.h"
 #include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "ui/dialog_parts.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/grid_export.h"
 #include "ui/messages.h"
 
@@ -23,6 +26,33 @@ bool hasRows(const db::Dataset& ds)
 }
 
 }  // namespace
+
+QPushButton* addWholeSourceButton(GoodsPicker& picker, db::TF_DataModule& dm, const common::RunState& state,
+                                  const common::documents::DocStorage& kind, common::documents::DocTarget target,
+                                  const char* objectName, const QString& caption, const QString& numberField,
+                                  std::function<void(const QString&)> chosen)
+{
+    QPushButton* button = namedButton(&picker, objectName, caption);
+    if (auto* row = picker.btnSele->parentWidget() ? picker.btnSele->parentWidget()->layout() : nullptr)
+        row->addWidget(button);
+    const bool forEntry = target == common::documents::DocTarget::Entry;
+    const int documentLines = common::documents::LineRepository(dm, kind).operatorLineCount(
+        picker.context(target).number, state.curOperatorName);
+    const auto show = [&picker, button, forEntry, documentLines] {
+        button->setVisible(forEntry && documentLines == 0 && picker.scratchCount() == 0);
+    };
+    show();
+    QObject::connect(&picker.scratch(), &db::Dataset::reset, button, show);
+    QObject::connect(button, &QPushButton::clicked, button, [&picker, numberField, chosen = std::move(chosen)] {
+        const QTableView* grid = picker.activeGrid();
+        const int row = grid ? grid->currentIndex().row() : -1;
+        if (row < 0 || row >= picker.activeList().count())
+            return;
+        chosen(picker.activeList().text(row, numberField));
+        picker.reject();
+    });
+    return button;
+}
 
 OpenSourcesPage::OpenSourcesPage(db::TF_DataModule& dm, common::RunState& state, OpenSourcesSpec spec, QWidget* parent)
     : ListPage(parent),

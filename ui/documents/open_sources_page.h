@@ -8,9 +8,12 @@
 // A kind describes its datasets, columns and texts in an OpenSourcesSpec and fills in the
 // hooks: the two statements, the whole take-over and the cancelling of the rest.
 
+#include "common/documents/document_host.h"
 #include "common/documents/document_rules.h"
 #include "ui/documents/line_grid.h"
 #include "ui/list_page.h"
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -23,7 +26,22 @@ class Dataset;
 class TF_DataModule;
 }
 
+namespace common::documents {
+struct DocStorage;
+}
+
 namespace ui {
+
+class GoodsPicker;
+
+// The picker's way to the same take-over: a button beside "加入所选商品" that takes the whole
+// source document of the highlighted row instead of its lines. It is offered only to an entry
+// document without lines of the operator and with nothing picked yet; a click hands the row's
+// `numberField` to `chosen` and closes the picker.
+QPushButton* addWholeSourceButton(GoodsPicker& picker, db::TF_DataModule& dm, const common::RunState& state,
+                                  const common::documents::DocStorage& kind, common::documents::DocTarget target,
+                                  const char* objectName, const QString& caption, const QString& numberField,
+                                  std::function<void(const QString&)> chosen);
 
 struct OpenSourcesSpec {
     const char16_t* documentsDataset;
