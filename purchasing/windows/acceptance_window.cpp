@@ -12,26 +12,20 @@
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
-#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/open_sources_page.h"
 #include "ui/documents/pending_page.h"
-#include "ui/form_font.h"
 #include "ui/messages.h"
 #include "ui/printing/list_print.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace purchasing {
 
@@ -251,23 +245,43 @@ void TF_Cgrk::takeWholeReceipt(const QString& receipt)
 
 // ---- the line dialog ---------------------------------------------------------------------------
 
+namespace {
+
+ui::CheckLineSpec acceptanceLineSpec()
+{
+    return {
+        .objectName = QStringLiteral("TF_Cgrk_Sele"),
+        .title = QStringLiteral("商品信息(验收入库)"),
+        .infoCaptions = {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("当前库存："),
+                         QStringLiteral("进货数量："), QStringLiteral("已入库数：")},
+        .inputs = {{ui::CheckInput::Quantity, QStringLiteral("入库数量：")},
+                   {ui::CheckInput::DeliveryDate, QStringLiteral("交货日期：")},
+                   {ui::CheckInput::Quality, QStringLiteral("质量状况：")},
+                   {ui::CheckInput::Report, QStringLiteral("出厂检验报告：")},
+                   {ui::CheckInput::Conclusion, QStringLiteral("验收结论：")},
+                   {ui::CheckInput::CheckDate, QStringLiteral("验收日期：")},
+                   {ui::CheckInput::Checker, QStringLiteral("验收人员：")},
+                   {ui::CheckInput::Note, QStringLiteral("备注：")}},
+        .quantityMaxLength = 9,
+        .recordMaxLength = 32,
+        .okName = "btnSave",
+        .exitName = "btnExit",
+        .exitCaption = QStringLiteral("退出(Esc)"),
+        .enterMovesOn = true,
+        .size = {720, 360},
+    };
+}
+
+}  // namespace
+
 TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
                            std::int64_t key, std::int64_t id, QWidget* parent)
-    : QDialog(parent),
-      gsn(new QLabel(this)),
-      gname(new QLabel(this)),
-      gkc(new QLabel(this)),
-      jhsl(new QLabel(this)),
-      rksl(new QLabel(this)),
-      tsl(new ui::NumberEdit(this)),
-      tjhrq(new QDateEdit(this)),
-      tzlzk(new QLineEdit(this)),
-      tccbg(new QLineEdit(this)),
-      tysjl(new QLineEdit(this)),
-      tysrq(new QDateEdit(this)),
-      comYsr(new QComboBox(this)),
-      tbz(new QLineEdit(this)),
-      btnOK(nullptr),
+    : ui::CheckLineDialog(acceptanceLineSpec(), parent),
+      gsn(info(0)),
+      gname(info(1)),
+      gkc(info(2)),
+      jhsl(info(3)),
+      rksl(info(4)),
       dm_(dm),
       state_(state),
       doc_(host.context(target == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry)),
@@ -275,50 +289,14 @@ TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const
       key_(key),
       id_(id)
 {
-    setObjectName(QStringLiteral("TF_Cgrk_Sele"));
-    setWindowTitle(QStringLiteral("商品信息(验收入库)"));
-    tsl->setMaxLength(9);
     tsl->setDisplayFormat(common::qtyColumnFormat(state.quantityDecimals));
-    for (QDateEdit* d : {tjhrq, tysrq}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    tzlzk->setMaxLength(32);
-    tccbg->setMaxLength(32);
-    tysjl->setMaxLength(32);
-    tbz->setMaxLength(64);
     ui::fillStaffCombo(comYsr, dm, state, QStringLiteral("u_cg"), {});
-    auto* info = new QFormLayout;
-    info->addRow(QStringLiteral("商品编号："), gsn);
-    info->addRow(QStringLiteral("商品名称："), gname);
-    info->addRow(QStringLiteral("当前库存："), gkc);
-    info->addRow(QStringLiteral("进货数量："), jhsl);
-    info->addRow(QStringLiteral("已入库数："), rksl);
-    auto* inputs = new QFormLayout;
-    inputs->addRow(QStringLiteral("入库数量："), tsl);
-    inputs->addRow(QStringLiteral("交货日期："), tjhrq);
-    inputs->addRow(QStringLiteral("质量状况："), tzlzk);
-    inputs->addRow(QStringLiteral("出厂检验报告："), tccbg);
-    inputs->addRow(QStringLiteral("验收结论："), tysjl);
-    inputs->addRow(QStringLiteral("验收日期："), tysrq);
-    inputs->addRow(QStringLiteral("验收人员："), comYsr);
-    inputs->addRow(QStringLiteral("备注："), tbz);
-    auto* body = new QHBoxLayout;
-    body->addLayout(info, 1);
-    body->addLayout(inputs, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)"), true));
-    btnOK = findChild<QPushButton*>(QStringLiteral("btnSave"));
-    resize(720, 360);
-    ui::applyFormFont(this, state.formFontSize);
     try {
         load();
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-    tsl->setFocus();
-    tsl->selectAll();
+    ready(state);
 }
 
 void TF_Cgrk_Sele::load()
