@@ -64,8 +64,8 @@ QueryPage::QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSp
       spec_(std::move(spec)),
       documents_(dm.query(spec_.documents.dataset)),
       documentLines_(dm.query(spec_.documentLines.dataset)),
-      summary_(dm.query(spec_.summary.dataset)),
-      goodsLines_(dm.query(spec_.goodsLines.dataset)),
+      summary_(spec_.summary.dataset ? &dm.query(spec_.summary.dataset) : nullptr),
+      goodsLines_(spec_.goodsLines.dataset ? &dm.query(spec_.goodsLines.dataset) : nullptr),
       details_(dm.query(spec_.details.dataset))
 {
     setObjectName(QStringLiteral("cxTab3"));
@@ -107,7 +107,8 @@ QueryPage::QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSp
         row->addWidget(r);
 
     for (const QueryButtonSpec& b : spec_.buttons) {
-        QPushButton* button = addButton(QString::fromLatin1(b.objectName), buttonCaption(b.role));
+        QPushButton* button =
+            addButton(QString::fromLatin1(b.objectName), b.caption.isEmpty() ? buttonCaption(b.role) : b.caption);
         switch (b.role) {
         case QueryButton::Advanced: connect(button, &QPushButton::clicked, this, &QueryPage::advancedSearch); break;
         case QueryButton::View: connect(button, &QPushButton::clicked, this, &QueryPage::viewDocument); break;
@@ -134,8 +135,11 @@ QueryPage::QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSp
 
     documentsGrid = new LineGrid(documents_, spec_.documents.columns, this);
     documentLinesGrid = new LineGrid(documentLines_, spec_.documentLines.columns, this);
-    summaryGrid = new LineGrid(summary_, spec_.summary.columns, this);
-    goodsLinesGrid = new LineGrid(goodsLines_, spec_.goodsLines.columns, this);
+    if (summary_) {
+        summaryGrid = new LineGrid(*summary_, spec_.summary.columns, this);
+        goodsLinesGrid = new LineGrid(*goodsLines_, spec_.goodsLines.columns, this);
+    }
+    rHzb->setVisible(summary_ != nullptr);
     detailsGrid = new LineGrid(details_, spec_.details.columns, this);
     for (LineGrid* g : grids())
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -143,7 +147,8 @@ QueryPage::QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSp
     views_ = new QStackedWidget(this);
     views_->setObjectName(QStringLiteral("views"));
     views_->addWidget(split(views_, documentsGrid, documentLinesGrid));
-    views_->addWidget(split(views_, summaryGrid, goodsLinesGrid));
+    if (summary_)
+        views_->addWidget(split(views_, summaryGrid, goodsLinesGrid));
     views_->addWidget(detailsGrid);
     if (spec_.lowerCaption) {
         auto* body = new QWidget(this);
@@ -169,15 +174,20 @@ QueryPage::QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSp
                 search();
         });
     connect(&documents_, &db::Dataset::currentChanged, this, [this](int) { showLower(); });
-    connect(&summary_, &db::Dataset::currentChanged, this, [this](int) { showLower(); });
+    if (summary_)
+        connect(summary_, &db::Dataset::currentChanged, this, [this](int) { showLower(); });
     for (LineGrid* g : {documentsGrid, goodsLinesGrid, detailsGrid})
-        connect(g->view, &QTableView::doubleClicked, this, [this] { viewDocument(); });
+        if (g)
+            connect(g->view, &QTableView::doubleClicked, this, [this] { viewDocument(); });
     applyView();
 }
 
 QList<LineGrid*> QueryPage::grids() const
 {
-    return {documentsGrid, documentLinesGrid, summaryGrid, goodsLinesGrid, detailsGrid};
+    QList<LineGrid*> all{documentsGrid, documentLinesGrid};
+    if (summary_)
+        all << summaryGrid << goodsLinesGrid;
+    return all << detailsGrid;
 }
 
 QueryView QueryPage::view() const
@@ -189,7 +199,7 @@ db::Dataset& QueryPage::rows() const
 {
     switch (view()) {
     case QueryView::Documents: return documents_;
-    case QueryView::Summary: return summary_;
+    case QueryView::Summary: return *summary_;
     case QueryView::Details: break;
     }
     return details_;
@@ -235,7 +245,8 @@ QString QueryPage::goodsKey() const
 
 void QueryPage::applyView()
 {
-    views_->setCurrentIndex(int(view()));
+    // Without a summary the detail view is the second.
+    views_->setCurrentIndex(view() == QueryView::Details ? views_->count() - 1 : int(view()));
     const bool documents = view() == QueryView::Documents;
     if (goodsEdit) {
         goodsLabel->setVisible(!documents);
@@ -261,7 +272,8 @@ void QueryPage::fillWarehouses()
 void QueryPage::enter()
 {
     entering_ = true;
-    dateRange()->openOn(dm_.clock().today());
+    if (!spec_.datesKeptOnEnter)
+        dateRange()->openOn(dm_.clock().today());
     if (comCk)
         fillWarehouses();
     rDjb->setChecked(true);
@@ -302,8 +314,8 @@ void QueryPage::showLower()
             lowerLabel->clear();
         return;
     }
-    db::Dataset& upper = shown == QueryView::Documents ? documents_ : summary_;
-    db::Dataset& lower = shown == QueryView::Documents ? documentLines_ : goodsLines_;
+    db::Dataset& upper = shown == QueryView::Documents ? documents_ : *summary_;
+    db::Dataset& lower = shown == QueryView::Documents ? documentLines_ : *goodsLines_;
     try {
         const bool selected = hasRows(upper);
         if (lowerLabel)
@@ -326,7 +338,7 @@ QString QueryPage::lowerCaptionText(QueryView, db::Dataset&) const
 
 QString QueryPage::selectedNumber() const
 {
-    db::Dataset& ds = view() == QueryView::Documents ? documents_ : view() == QueryView::Summary ? goodsLines_ : details_;
+    db::Dataset& ds = view() == QueryView::Documents ? documents_ : view() == QueryView::Summary ? *goodsLines_ : details_;
     return hasRows(ds) ? ds.fieldByName(u"gl_djh").asString() : QString();
 }
 

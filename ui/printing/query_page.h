@@ -49,21 +49,24 @@ enum class QueryButton {
 struct QueryButtonSpec {
     QueryButton role;
     const char* objectName;
+    QString caption = {};   // "" for the role's own
 };
 
 struct QueryGridSpec {
-    const char16_t* dataset;
-    QList<LineGridColumn> columns;
+    const char16_t* dataset = nullptr;
+    QList<LineGridColumn> columns = {};
 };
 
 struct QueryPageSpec {
-    // The upper and lower grids of each view; the detail view has no lower grid.
+    // The upper and lower grids of each view; the detail view has no lower grid. A kind
+    // without a summary leaves its two grids out: the page then has two views.
     QueryGridSpec documents;
     QueryGridSpec documentLines;
-    QueryGridSpec summary;
-    QueryGridSpec goodsLines;
+    QueryGridSpec summary = {};
+    QueryGridSpec goodsLines = {};
     QueryGridSpec details;
     QString dateLabel;                    // "查询时间：" or "查询日期："
+    bool datesKeptOnEnter = false;        // the window sets the range when a new entry begins
     QString warehouseLabel = {};          // "" without a warehouse choice
     QString keyLabel = {};                // "" without a search text
     bool goodsKey = false;                // "商品名称/编号/简码：" in the summary and detail views
@@ -75,7 +78,8 @@ struct QueryPageSpec {
     int cancelRight;
     QString cancelOnlyInDocuments;        // told when cancelling outside the documents view
     QString cancelAllQuestion = {};
-    // The print of the view: the title of each view, unless the kind words it itself.
+    // The print of the view: the title of each view in the order of QueryView, unless the
+    // kind words it itself.
     QStringList printTitles = {};
     bool printNeedsCostRight = false;     // a list without cost prices is not printed
     bool printTitleVariable = false;      // the heading also gets the title as [bTitle]
@@ -93,7 +97,7 @@ public:
     QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSpec spec, QWidget* parent = nullptr);
 
     QRadioButton* rDjb;   // "单据表"
-    QRadioButton* rHzb;   // "汇总表"
+    QRadioButton* rHzb;   // "汇总表", hidden without a summary
     QRadioButton* rMxb;   // "明细表"
     QLabel* dateLabel;
     QComboBox* comCk = nullptr;           // with a warehouse label only
@@ -106,8 +110,8 @@ public:
     QPushButton* btnPrint = nullptr;
     LineGrid* documentsGrid;
     LineGrid* documentLinesGrid;
-    LineGrid* summaryGrid;
-    LineGrid* goodsLinesGrid;
+    LineGrid* summaryGrid = nullptr;      // with a summary only
+    LineGrid* goodsLinesGrid = nullptr;
     LineGrid* detailsGrid;
 
     // Entering the page: this month, the documents view, the kind's own reset; then the search.
@@ -115,7 +119,7 @@ public:
     void search();
     void viewDocument();
     void cancelApproval();
-    void cancelAll();
+    virtual void cancelAll();
     void printView();
     void printRecord();
     void exportView();
@@ -168,8 +172,8 @@ private:
     QueryPageSpec spec_;
     db::Dataset& documents_;
     db::Dataset& documentLines_;
-    db::Dataset& summary_;
-    db::Dataset& goodsLines_;
+    db::Dataset* summary_;
+    db::Dataset* goodsLines_;
     db::Dataset& details_;
     QStackedWidget* views_;
     bool entering_ = false;
