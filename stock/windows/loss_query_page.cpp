@@ -8,51 +8,30 @@
 #include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
-#include "ui/dialog_parts.h"
-#include "ui/key_preview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace stock {
 
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
 
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool overflow, QWidget* parent)
-    : QDialog(parent), comCk(new QComboBox(this)), comUser(new QComboBox(this)),
+    : ui::QueryFilterDialog(state, QStringLiteral("TF_Bsby_Cx"),
+                            overflow ? QStringLiteral("库存报溢查询") : QStringLiteral("库存报损查询"), parent),
+      comCk(new QComboBox(this)), comUser(new QComboBox(this)),
       chkPd(new QCheckBox(overflow ? QStringLiteral("只查询盘点报溢商品") : QStringLiteral("只查询盘点报损商品"), this))
 {
-    setObjectName(QStringLiteral("TF_Bsby_Cx"));
-    setWindowTitle(overflow ? QStringLiteral("库存报溢查询") : QStringLiteral("库存报损查询"));
     fillStockWarehouses(comCk, dm, state, true, false);
     ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
-    auto* form = new QFormLayout;
     form->addRow(overflow ? QStringLiteral("报溢仓库：") : QStringLiteral("报损仓库："), comCk);
     form->addRow(QStringLiteral("经办人："), comUser);
     form->addRow(QString(), chkPd);
-    QPushButton* ok = ui::namedButton(this, "btnOk", QStringLiteral("确定(F5)"));
-    QPushButton* exit = ui::namedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(ui::dialogButtonRow({ok, exit}));
-    connect(ok, &QPushButton::clicked, this, [this, &state] {
-        state.args.searchFlag = QStringLiteral("1");
-        accept();
-    });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    new ui::KeyPreview(this, [this, ok](QKeyEvent& key) { return ui::mainKeyOrEscape(*this, key, [ok] { ok->click(); }); });
 }
 
 QString TF_Bsby_Cx::warehouse() const
@@ -174,11 +153,9 @@ common::documents::Query LossQueryPage::lowerQuery(ui::QueryView view, db::Datas
 
 void LossQueryPage::advancedSearch()
 {
-    state_.args.searchFlag.clear();
     TF_Bsby_Cx dialog(dm_, state_, comType->currentIndex() == 1, this);
-    if (dialog.exec() != QDialog::Accepted || state_.args.searchFlag != u"1")
+    if (!chooseFilters(dialog))
         return;
-    state_.args.searchFlag.clear();
     warehouse_ = dialog.warehouse();
     staff_ = dialog.staff();
     countOnly_ = dialog.chkPd->isChecked();

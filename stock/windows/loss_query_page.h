@@ -7,8 +7,6 @@
 #include "stock/losses.h"
 #include "ui/printing/query_page.h"
 
-#include <QDialog>
-
 class QCheckBox;
 class QComboBox;
 
@@ -21,7 +19,7 @@ class TF_DataModule;
 }
 namespace stock {
 
-class TF_Bsby_Cx : public QDialog {
+class TF_Bsby_Cx : public ui::QueryFilterDialog {
     Q_OBJECT
 public:
     TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool overflow, QWidget* parent = nullptr);

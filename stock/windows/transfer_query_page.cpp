@@ -8,49 +8,30 @@
 #include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
-#include "ui/dialog_parts.h"
-#include "ui/key_preview.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace stock {
 
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
 
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Kcdb_Cx::TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), comCkOut(new QComboBox(this)), comCkIn(new QComboBox(this)), comUser(new QComboBox(this))
+    : ui::QueryFilterDialog(state, QStringLiteral("TF_Kcdb_Cx"), QStringLiteral("库存调拨高级查询"), parent),
+      comCkOut(new QComboBox(this)), comCkIn(new QComboBox(this)), comUser(new QComboBox(this))
 {
-    setObjectName(QStringLiteral("TF_Kcdb_Cx"));
-    setWindowTitle(QStringLiteral("库存调拨高级查询"));
     for (QComboBox* c : {comCkOut, comCkIn}) {
         fillStockWarehouses(c, dm, state, true, false);
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     }
     ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
-    auto* form = new QFormLayout;
     form->addRow(QStringLiteral("调出仓库："), comCkOut);
     form->addRow(QStringLiteral("调入仓库："), comCkIn);
     form->addRow(QStringLiteral("经 办 人："), comUser);
-    QPushButton* ok = ui::namedButton(this, "btnOk", QStringLiteral("确定(F5)"));
-    QPushButton* exit = ui::namedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(form);
-    v->addLayout(ui::dialogButtonRow({ok, exit}));
-    connect(ok, &QPushButton::clicked, this, [this, &state] {
-        state.args.searchFlag = QStringLiteral("1");
-        accept();
-    });
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    new ui::KeyPreview(this, [this, ok](QKeyEvent& key) { return ui::mainKeyOrEscape(*this, key, [ok] { ok->click(); }); });
 }
 
 QString TF_Kcdb_Cx::outWarehouse() const
@@ -169,11 +150,9 @@ common::documents::Query TransferQueryPage::lowerQuery(ui::QueryView view, db::D
 
 void TransferQueryPage::advancedSearch()
 {
-    state_.args.searchFlag.clear();
     TF_Kcdb_Cx dialog(dm_, state_, this);
-    if (dialog.exec() != QDialog::Accepted || state_.args.searchFlag != u"1")
+    if (!chooseFilters(dialog))
         return;
-    state_.args.searchFlag.clear();
     out_ = dialog.outWarehouse();
     in_ = dialog.inWarehouse();
     staff_ = dialog.staff();

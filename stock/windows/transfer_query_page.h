@@ -7,8 +7,6 @@
 #include "stock/transfer.h"
 #include "ui/printing/query_page.h"
 
-#include <QDialog>
-
 class QComboBox;
 
 namespace common {
@@ -20,7 +18,7 @@ class TF_DataModule;
 }
 namespace stock {
 
-class TF_Kcdb_Cx : public QDialog {
+class TF_Kcdb_Cx : public ui::QueryFilterDialog {
     Q_OBJECT
 public:
     TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);

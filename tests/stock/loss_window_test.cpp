@@ -121,6 +121,17 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
     ASSERT_EQ(w.query->rows().recordCount(), 1);
     EXPECT_EQ(w.query->rows().fieldByName(u"gl_djh").asString(), QStringLiteral("BS24031510001"));
     EXPECT_EQ(w.query->documentLinesGrid->view->model()->rowCount(), 2);
+    // The advanced filter keeps a handler's documents only, until the page is entered again.
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.query->findChild<TF_Bsby_Cx*>(QStringLiteral("TF_Bsby_Cx"));
+        ASSERT_NE(d, nullptr);
+        d->comUser->setCurrentIndex(d->comUser->findText(QStringLiteral("库管员")));
+        QTest::keyClick(d->comUser, Qt::Key_F5);
+    });
+    w.query->advancedSearch();
+    EXPECT_EQ(w.query->rows().recordCount(), 0);
+    w.query->enter();
+    ASSERT_EQ(w.query->rows().recordCount(), 1);
     w.query->comType->setCurrentIndex(1);
     EXPECT_EQ(w.query->rows().fieldByName(u"gl_djh").asString(), QStringLiteral("BY24031510001"));
     w.query->comType->setCurrentIndex(0);

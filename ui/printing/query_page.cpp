@@ -8,12 +8,14 @@
 #include "db/data_module.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
+#include "ui/dialog_parts.h"
 #include "ui/grid_export.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +58,22 @@ QSplitter* split(QWidget* parent, QWidget* upper, QWidget* lower)
 }
 
 }  // namespace
+
+QueryFilterDialog::QueryFilterDialog(common::RunState& state, const QString& objectName, const QString& title,
+                                     QWidget* parent)
+    : QDialog(parent), form(new QFormLayout)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    QPushButton* ok = namedButton(this, "btnOk", QStringLiteral("确定(F5)"));
+    QPushButton* exit = namedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(mainExitRow(this, ok, exit, [this, &state] {
+        state.args.searchFlag = QStringLiteral("1");
+        accept();
+    }));
+}
 
 QueryPage::QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSpec spec, QWidget* parent)
     : ListPage(parent),
@@ -458,6 +476,15 @@ void QueryPage::exportView()
     } catch (const std::exception& e) {
         showError(e, this);
     }
+}
+
+bool QueryPage::chooseFilters(QueryFilterDialog& dialog)
+{
+    state_.args.searchFlag.clear();
+    if (dialog.exec() != QDialog::Accepted || state_.args.searchFlag != u"1")
+        return false;
+    state_.args.searchFlag.clear();
+    return true;
 }
 
 void QueryPage::exitPage()

@@ -13,10 +13,12 @@
 #include "ui/documents/line_grid.h"
 #include "ui/list_page.h"
 
+#include <QDialog>
 #include <QList>
 #include <QString>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -91,6 +93,18 @@ struct QueryPageSpec {
     bool recordNamesCompany = false;
 };
 
+// The advanced filter a query page opens from "高级查询": the kind's rows of choices, then
+// "确定(F5)", which marks the search as wanted (`searchFlag` "1"), and "退出(Esc)".
+class QueryFilterDialog : public QDialog {
+    Q_OBJECT
+public:
+    QueryFilterDialog(common::RunState& state, const QString& objectName, const QString& title,
+                      QWidget* parent = nullptr);
+
+protected:
+    QFormLayout* form;
+};
+
 class QueryPage : public ListPage {
     Q_OBJECT
 public:
@@ -157,6 +171,8 @@ protected:
     virtual void exitPage();
 
     bool entering() const { return entering_; }
+    // Opens the advanced filter; true when it was confirmed and its choices are to be read.
+    bool chooseFilters(QueryFilterDialog& dialog);
     LineGrid& shownGrid() const;
     QList<LineGrid*> grids() const;
 
