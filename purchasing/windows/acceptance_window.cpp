@@ -276,27 +276,17 @@ ui::CheckLineSpec acceptanceLineSpec()
 
 TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
                            std::int64_t key, std::int64_t id, QWidget* parent)
-    : ui::CheckLineDialog(acceptanceLineSpec(), parent),
+    : ui::CheckLineDialog(dm, state, host, target, id, acceptanceLineSpec(), parent),
       gsn(info(0)),
       gname(info(1)),
       gkc(info(2)),
       jhsl(info(3)),
       rksl(info(4)),
-      dm_(dm),
-      state_(state),
-      doc_(host.context(target == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry)),
-      target_(target),
-      key_(key),
-      id_(id)
+      key_(key)
 {
     tsl->setDisplayFormat(common::qtyColumnFormat(state.quantityDecimals));
     ui::fillStaffCombo(comYsr, dm, state, QStringLiteral("u_cg"), {});
-    try {
-        load();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-    ready(state);
+    showLine();
 }
 
 void TF_Cgrk_Sele::load()

@@ -62,20 +62,15 @@ public:
 
     // "确定(F5)": true when written.
     bool btnOKClick() override;
-    std::optional<common::documents::LineWritten> written() const { return written_; }
+
+protected:
+    void load() override;
 
 private:
-    void load();
     AcceptanceRecord record() const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    common::documents::DocContext doc_;
-    common::documents::LineTarget target_;
     std::int64_t key_;
-    std::int64_t id_;
     std::optional<ReceiptLine> line_;
-    std::optional<common::documents::LineWritten> written_;
 };
 
 class TF_Cgrk_Add : public ui::GoodsPicker {

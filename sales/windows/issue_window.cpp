@@ -274,25 +274,15 @@ ui::CheckLineSpec issueLineSpec()
 
 TF_Spck_Sele::TF_Spck_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
                            std::int64_t id, QWidget* parent)
-    : ui::CheckLineDialog(issueLineSpec(), parent),
+    : ui::CheckLineDialog(dm, state, host, target, id, issueLineSpec(), parent),
       gsn(info(0)),
       gname(info(1)),
       tgldjh(info(2)),
       tjhsl(info(3)),
       trksl(info(4)),
-      gkc(info(5)),
-      dm_(dm),
-      state_(state),
-      doc_(host.context(target == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry)),
-      target_(target),
-      id_(id)
+      gkc(info(5))
 {
-    try {
-        load();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-    ready(state);
+    showLine();
 }
 
 void TF_Spck_Sele::load()

@@ -67,19 +67,14 @@ public:
 
     // "确定(F5)": true when the line or row was written.
     bool btnOKClick() override;
-    std::optional<common::documents::LineWritten> written() const { return written_; }
+
+protected:
+    void load() override;
 
 private:
-    void load();
     IssueCheck check() const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    common::documents::DocContext doc_;
-    common::documents::LineTarget target_;
-    std::int64_t id_;
     std::optional<OpenSaleLine> line_;
-    std::optional<common::documents::LineWritten> written_;
 };
 
 }  // namespace sales

@@ -4,6 +4,7 @@
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/form_font.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,7 +17,9 @@
 
 namespace ui {
 
-CheckLineDialog::CheckLineDialog(const CheckLineSpec& spec, QWidget* parent)
+CheckLineDialog::CheckLineDialog(db::TF_DataModule& dm, common::RunState& state,
+                                 const common::documents::DocumentHost& host, common::documents::LineTarget target,
+                                 std::int64_t id, const CheckLineSpec& spec, QWidget* parent)
     : QDialog(parent),
       tsl(new NumberEdit(this)),
       tjhrq(new QDateEdit(this)),
@@ -26,7 +29,13 @@ CheckLineDialog::CheckLineDialog(const CheckLineSpec& spec, QWidget* parent)
       tysrq(new QDateEdit(this)),
       comYsr(new QComboBox(this)),
       tbz(new QLineEdit(this)),
-      btnOK(namedButton(this, spec.okName, QStringLiteral("确定(F5)")))
+      btnOK(namedButton(this, spec.okName, QStringLiteral("确定(F5)"))),
+      dm_(dm),
+      state_(state),
+      doc_(host.context(target == common::documents::LineTarget::PendingLine ? common::documents::DocTarget::Pending
+                                                                             : common::documents::DocTarget::Entry)),
+      target_(target),
+      id_(id)
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.title);
@@ -73,9 +82,14 @@ CheckLineDialog::CheckLineDialog(const CheckLineSpec& spec, QWidget* parent)
         resize(spec.size);
 }
 
-void CheckLineDialog::ready(const common::RunState& state)
+void CheckLineDialog::showLine()
 {
-    applyFormFont(this, state.formFontSize);
+    try {
+        load();
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    applyFormFont(this, state_.formFontSize);
     tsl->setFocus();
     tsl->selectAll();
 }

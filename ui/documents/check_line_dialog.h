@@ -5,12 +5,17 @@
 // check date, checker, note), then the main button (F5) and the exit (Esc).
 //
 // A kind gives its texts and the order of its inputs in a CheckLineSpec, reads the source line
-// into the fields and writes what was typed in btnOKClick.
+// into the fields in load() and writes what was typed in btnOKClick.
+
+#include "common/documents/document_host.h"
+#include "common/documents/line_writer.h"
 
 #include <QDialog>
 #include <QList>
 #include <QSize>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +27,9 @@ class QPushButton;
 
 namespace common {
 struct RunState;
+}
+namespace db {
+class TF_DataModule;
 }
 
 namespace ui {
@@ -47,7 +55,11 @@ struct CheckLineSpec {
 class CheckLineDialog : public QDialog {
     Q_OBJECT
 public:
-    CheckLineDialog(const CheckLineSpec& spec, QWidget* parent = nullptr);
+    // `target` the line or picked row of `host`'s document; `id` the one changed, or what a new
+    // one is made from.
+    CheckLineDialog(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& host,
+                    common::documents::LineTarget target, std::int64_t id, const CheckLineSpec& spec,
+                    QWidget* parent = nullptr);
 
     NumberEdit* tsl;
     QDateEdit* tjhrq;    // delivery date
@@ -61,12 +73,23 @@ public:
 
     // "确定(F5)": true when the line or row was written.
     virtual bool btnOKClick() = 0;
+    std::optional<common::documents::LineWritten> written() const { return written_; }
 
 protected:
+    // The source line into the fields.
+    virtual void load() = 0;
+    // The end of the kind's constructor: the line read (an error is shown), the form's font,
+    // and the quantity ready for typing.
+    void showLine();
     // The value label of the left-hand row `row`.
     QLabel* info(int row) const { return info_.at(std::size_t(row)); }
-    // After the kind has read the line: the form's font, and the quantity ready for typing.
-    void ready(const common::RunState& state);
+
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+    common::documents::DocContext doc_;
+    common::documents::LineTarget target_;
+    std::int64_t id_;
+    std::optional<common::documents::LineWritten> written_;
 
 private:
     std::vector<QLabel*> info_;
