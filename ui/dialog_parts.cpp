@@ -34,6 +34,12 @@ QHBoxLayout* saveExitRow(QDialog* dialog, const std::function<void()>& save, con
 {
     QPushButton* ok = namedButton(dialog, "btnSave", saveCaption.isEmpty() ? QStringLiteral("保存(F5)") : saveCaption);
     QPushButton* exit = namedButton(dialog, "btnExit", QStringLiteral("退出(Esc)"));
+    return mainExitRow(dialog, ok, exit, save, enterMovesOn);
+}
+
+QHBoxLayout* mainExitRow(QDialog* dialog, QPushButton* ok, QPushButton* exit, const std::function<void()>& save,
+                         bool enterMovesOn)
+{
     QObject::connect(ok, &QPushButton::clicked, dialog, save);
     QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
     new KeyPreview(dialog, [dialog, save, enterMovesOn](QKeyEvent& key) {

@@ -28,6 +28,9 @@ QPushButton* namedButton(QWidget* parent, const char* objectName, const QString&
 // also sees F5 and Esc first; with `enterMovesOn` Enter moves to the next control as Tab does.
 QHBoxLayout* saveExitRow(QDialog* dialog, const std::function<void()>& save, const QString& saveCaption = {},
                          bool enterMovesOn = false);
+// The same row of two buttons of the dialog's own naming.
+QHBoxLayout* mainExitRow(QDialog* dialog, QPushButton* ok, QPushButton* exit, const std::function<void()>& save,
+                         bool enterMovesOn = false);
 
 // Hides what is typed, shown as "*" whatever the style's own mask character is.
 void makePasswordField(QLineEdit* edit);

@@ -5,13 +5,8 @@
 // acceptance, taken whole into the entry page or written off.
 
 #include "purchasing/acceptance.h"
-
-#include <QWidget>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
+#include "ui/documents/open_sources_page.h"
+#include "ui/printing/query_page.h"
 
 namespace common {
 struct RunState;
@@ -20,16 +15,6 @@ namespace db {
 class Dataset;
 class TF_DataModule;
 }
-namespace ui {
-class DateRangeBar;
-class LineGrid;
-class SearchEdit;
-}
-
-namespace ui {
-struct LineGridColumn;
-}
-
 namespace purchasing {
 
 class TF_Cgrk;
@@ -45,84 +30,41 @@ inline constexpr char16_t kCancelRestQuestion[] =
     u"您的操作将取消当前单据所有未入库的商品，\r\n\r\n未入库的商品数量将不再入库，\r\n\r\n将会自动生成一个新的采购退货单据"
     u"\r\n\r\n冲平本单据未入库商品的数量，确认吗？";
 
-class AcceptanceQueryPage : public QWidget {
+// "入库查询": the shared query page over the acceptance documents, with the acceptance record.
+class AcceptanceQueryPage : public ui::QueryPage {
     Q_OBJECT
 public:
     AcceptanceQueryPage(db::TF_DataModule& dm, common::RunState& state, TF_Cgrk& window, QWidget* parent = nullptr);
 
-    ui::DateRangeBar* dates;
-    QComboBox* comCk;
-    ui::SearchEdit* tkey;
-    ui::SearchEdit* tgoods;     // "商品名称/编号/简码"
-    QLabel* goodsLabel;
-    QRadioButton* rDjb;
-    QRadioButton* rHzb;
-    QRadioButton* rMxb;
-    QPushButton* btnUnChk;      // "取消审核"
-    QPushButton* btnUnChkAll;   // "全部取消"
-    QPushButton* btnRecord;     // "验收记录"
-    ui::LineGrid* documentsGrid;
-    ui::LineGrid* documentLinesGrid;
-    ui::LineGrid* summaryGrid;
-    ui::LineGrid* goodsLinesGrid;
-    ui::LineGrid* detailsGrid;
-
-    // Entering the page: this month, the document view.
-    void enter();
-    void search();
-    void viewDocument();
-    void cancelOne();
-    void cancelAll();
-    void printView();
-    void exportView();
-    void printRecord();
-    db::Dataset& rows() const;
+protected:
+    common::documents::Query query() const override;
+    common::documents::Query lowerQuery(ui::QueryView view, db::Dataset& upper) const override;
+    bool cancelDocument(const QString& number) override;
+    QString cancelDocuments(const QStringList& numbers) override;
+    void openDocument(const QString& number) override;
+    void exitPage() override;
 
 private:
     AcceptanceSearch currentSearch() const;
-    void showLower();
-    void showView();
-    ui::LineGrid& shownGrid() const;
-    QString selectedNumber() const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
     TF_Cgrk& window_;
-    db::Dataset& documents_;
-    db::Dataset& documentLines_;
-    db::Dataset& summary_;
-    db::Dataset& goodsLines_;
-    db::Dataset& details_;
-    bool entering_ = false;
 };
 
-class AwaitingReceiptsPage : public QWidget {
+// "待入库单据查询": the shared page of open source documents over the approved receipts.
+class AwaitingReceiptsPage : public ui::OpenSourcesPage {
     Q_OBJECT
 public:
     AwaitingReceiptsPage(db::TF_DataModule& dm, common::RunState& state, TF_Cgrk& window, QWidget* parent = nullptr);
 
-    ui::DateRangeBar* dates;
-    ui::SearchEdit* tkey;
-    QPushButton* btnWhole;    // "整单入库"
-    QPushButton* btnCancel;   // "取消入库"
-    ui::LineGrid* receiptsGrid;
-    ui::LineGrid* linesGrid;
-
-    void enter();
-    void search();
-    void takeWhole();
-    void cancelRest();
-    void exportList();
+protected:
+    common::documents::Query query(const QString& from, const QString& to, const QString& key) const override;
+    common::documents::Query linesQuery(const QString& number) const override;
+    void takeWholeDocument(const QString& number) override;
+    bool cancelDocumentRest(const QString& number) override;
+    void exitPage() override;
 
 private:
-    void showLines();
-    QString selectedReceipt() const;
-
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
     TF_Cgrk& window_;
-    db::Dataset& receipts_;
-    db::Dataset& lines_;
 };
 
 }  // namespace purchasing

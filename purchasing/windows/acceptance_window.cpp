@@ -12,25 +12,20 @@
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
-#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/open_sources_page.h"
 #include "ui/documents/pending_page.h"
-#include "ui/form_font.h"
 #include "ui/messages.h"
 #include "ui/printing/list_print.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace purchasing {
 
@@ -43,16 +38,6 @@ using ui::textColumn;
 
 namespace {
 
-LineGridColumn col(const char* field, const char* caption)
-{
-    return textColumn(field, caption);
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return qtyColumn(field, caption);
-}
-
 ui::PendingLayout acceptancePendingLayout()
 {
     ui::PendingLayout l;
@@ -61,9 +46,10 @@ ui::PendingLayout acceptancePendingLayout()
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的入库单只有变成“已审核”状态后，"),
                      QStringLiteral("才能使库存量等信息发生变化。“已审核”状态"),
                      QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
-    l.listColumns = {col("ghs_name", "供货商名称"), col("gl_djh", "单据号"), col("rk_rq", "开单日期"),
-                     col("ck_name", "仓库"),        qty("rk_zsl", "入库数量"), col("u_name", "经办人"),
-                     col("a_name", "操作员"),       col("rk_note", "备注")};
+    l.listColumns = {textColumn("ghs_name", "供货商名称"), textColumn("gl_djh", "单据号"),
+                     textColumn("rk_rq", "开单日期"),      textColumn("ck_name", "仓库"),
+                     qtyColumn("rk_zsl", "入库数量"),      textColumn("u_name", "经办人"),
+                     textColumn("a_name", "操作员"),       textColumn("rk_note", "备注")};
     l.lineColumns = acceptanceLineColumns();
     l.approveAllQuestion =
         QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
@@ -259,74 +245,48 @@ void TF_Cgrk::takeWholeReceipt(const QString& receipt)
 
 // ---- the line dialog ---------------------------------------------------------------------------
 
+namespace {
+
+ui::CheckLineSpec acceptanceLineSpec()
+{
+    return {
+        .objectName = QStringLiteral("TF_Cgrk_Sele"),
+        .title = QStringLiteral("商品信息(验收入库)"),
+        .infoCaptions = {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("当前库存："),
+                         QStringLiteral("进货数量："), QStringLiteral("已入库数：")},
+        .inputs = {{ui::CheckInput::Quantity, QStringLiteral("入库数量：")},
+                   {ui::CheckInput::DeliveryDate, QStringLiteral("交货日期：")},
+                   {ui::CheckInput::Quality, QStringLiteral("质量状况：")},
+                   {ui::CheckInput::Report, QStringLiteral("出厂检验报告：")},
+                   {ui::CheckInput::Conclusion, QStringLiteral("验收结论：")},
+                   {ui::CheckInput::CheckDate, QStringLiteral("验收日期：")},
+                   {ui::CheckInput::Checker, QStringLiteral("验收人员：")},
+                   {ui::CheckInput::Note, QStringLiteral("备注：")}},
+        .quantityMaxLength = 9,
+        .recordMaxLength = 32,
+        .okName = "btnSave",
+        .exitName = "btnExit",
+        .exitCaption = QStringLiteral("退出(Esc)"),
+        .enterMovesOn = true,
+        .size = {720, 360},
+    };
+}
+
+}  // namespace
+
 TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
                            std::int64_t key, std::int64_t id, QWidget* parent)
-    : QDialog(parent),
-      gsn(new QLabel(this)),
-      gname(new QLabel(this)),
-      gkc(new QLabel(this)),
-      jhsl(new QLabel(this)),
-      rksl(new QLabel(this)),
-      tsl(new ui::NumberEdit(this)),
-      tjhrq(new QDateEdit(this)),
-      tzlzk(new QLineEdit(this)),
-      tccbg(new QLineEdit(this)),
-      tysjl(new QLineEdit(this)),
-      tysrq(new QDateEdit(this)),
-      comYsr(new QComboBox(this)),
-      tbz(new QLineEdit(this)),
-      btnOK(nullptr),
-      dm_(dm),
-      state_(state),
-      doc_(host.context(target == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry)),
-      target_(target),
-      key_(key),
-      id_(id)
+    : ui::CheckLineDialog(dm, state, host, target, id, acceptanceLineSpec(), parent),
+      gsn(info(0)),
+      gname(info(1)),
+      gkc(info(2)),
+      jhsl(info(3)),
+      rksl(info(4)),
+      key_(key)
 {
-    setObjectName(QStringLiteral("TF_Cgrk_Sele"));
-    setWindowTitle(QStringLiteral("商品信息(验收入库)"));
-    tsl->setMaxLength(9);
     tsl->setDisplayFormat(common::qtyColumnFormat(state.quantityDecimals));
-    for (QDateEdit* d : {tjhrq, tysrq}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    tzlzk->setMaxLength(32);
-    tccbg->setMaxLength(32);
-    tysjl->setMaxLength(32);
-    tbz->setMaxLength(64);
     ui::fillStaffCombo(comYsr, dm, state, QStringLiteral("u_cg"), {});
-    auto* info = new QFormLayout;
-    info->addRow(QStringLiteral("商品编号："), gsn);
-    info->addRow(QStringLiteral("商品名称："), gname);
-    info->addRow(QStringLiteral("当前库存："), gkc);
-    info->addRow(QStringLiteral("进货数量："), jhsl);
-    info->addRow(QStringLiteral("已入库数："), rksl);
-    auto* inputs = new QFormLayout;
-    inputs->addRow(QStringLiteral("入库数量："), tsl);
-    inputs->addRow(QStringLiteral("交货日期："), tjhrq);
-    inputs->addRow(QStringLiteral("质量状况："), tzlzk);
-    inputs->addRow(QStringLiteral("出厂检验报告："), tccbg);
-    inputs->addRow(QStringLiteral("验收结论："), tysjl);
-    inputs->addRow(QStringLiteral("验收日期："), tysrq);
-    inputs->addRow(QStringLiteral("验收人员："), comYsr);
-    inputs->addRow(QStringLiteral("备注："), tbz);
-    auto* body = new QHBoxLayout;
-    body->addLayout(info, 1);
-    body->addLayout(inputs, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(body, 1);
-    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)"), true));
-    btnOK = findChild<QPushButton*>(QStringLiteral("btnSave"));
-    resize(720, 360);
-    ui::applyFormFont(this, state.formFontSize);
-    try {
-        load();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-    tsl->setFocus();
-    tsl->selectAll();
+    showLine();
 }
 
 void TF_Cgrk_Sele::load()
@@ -411,9 +371,10 @@ namespace {
 
 ui::PickerLayout acceptancePickerLayout()
 {
-    const QList<LineGridColumn> lines = {col("g_sn", "商品编号"),   col("g_name", "商品名称"), col("dw_name", "单位"),
-                                         col("gg_name", "规格型号"),  qty("jh_sl", "进货数量"), qty("jh_rksl", "入库数量"),
-                                         col("j_sn", "单据号"),       col("g_sccs", "生产厂商")};
+    const QList<LineGridColumn> lines = {textColumn("g_sn", "商品编号"),    textColumn("g_name", "商品名称"),
+                                         textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"),
+                                         qtyColumn("jh_sl", "进货数量"),    qtyColumn("jh_rksl", "入库数量"),
+                                         textColumn("j_sn", "单据号"),      textColumn("g_sccs", "生产厂商")};
     ui::PickerLayout l;
     l.caption = QStringLiteral("增加商品(验收入库)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
@@ -422,9 +383,9 @@ ui::PickerLayout acceptancePickerLayout()
     l.classColumns = lines;
     l.allFooter = QStringLiteral("合计：");
     l.classFooter = QStringLiteral("合计");
-    l.scratchColumns = {col("g_sn", "商品编号"),  col("g_name", "商品名称"), col("dw_name", "单位"),
-                        qty("ts_sl", "数量"),     col("t_scrq", "生产日期"), col("t_ph", "生产批号"),
-                        col("t_yxq", "有效期至"), col("t_mjph", "灭菌批号")};
+    l.scratchColumns = {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                        qtyColumn("ts_sl", "数量"),      textColumn("t_scrq", "生产日期"), textColumn("t_ph", "生产批号"),
+                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
     l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
@@ -444,26 +405,11 @@ TF_Cgrk_Add::TF_Cgrk_Add(db::TF_DataModule& dm, common::RunState& state, const D
 TF_Cgrk_Add::TF_Cgrk_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          std::unique_ptr<AcceptancePickerVariant> variant, QWidget* parent)
     : ui::GoodsPicker(dm, state, window, target, *variant, acceptancePickerLayout(), parent),
-      btnWhole(ui::namedButton(this, "btnZdrk", QStringLiteral("整单入库"))),
-      variant_(std::move(variant)),
-      forEntry_(target == DocTarget::Entry)
+      btnWhole(ui::addWholeSourceButton(*this, dm, state, kRK, target, "btnZdrk", QStringLiteral("整单入库"),
+                                        QStringLiteral("j_sn"), [this](const QString& receipt) { wholeReceipt_ = receipt; })),
+      variant_(std::move(variant))
 {
     setObjectName(QStringLiteral("TF_Cgrk_Add"));
-    if (auto* row = btnSele->parentWidget() ? btnSele->parentWidget()->layout() : nullptr)
-        row->addWidget(btnWhole);
-    // The whole receipt is offered only to an empty entry document with nothing picked yet.
-    const int documentLines = LineRepository(dm, kRK).operatorLineCount(context(target).number, state.curOperatorName);
-    const auto show = [this, documentLines] { btnWhole->setVisible(forEntry_ && documentLines == 0 && scratchCount() == 0); };
-    show();
-    connect(&scratch(), &db::Dataset::reset, this, show);
-    connect(btnWhole, &QPushButton::clicked, this, [this] {
-        const QTableView* grid = activeGrid();
-        const int row = grid ? grid->currentIndex().row() : -1;
-        if (row < 0 || row >= activeList().count())
-            return;
-        wholeReceipt_ = activeList().text(row, u"j_sn");
-        reject();
-    });
 }
 
 void TF_Cgrk_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)

@@ -5,6 +5,7 @@
 // (TF_Cgrk_Sele) and the picker of open receipt lines "增加商品(验收入库)" (TF_Cgrk_Add).
 
 #include "purchasing/acceptance.h"
+#include "ui/documents/check_line_dialog.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/goods_picker.h"
 
@@ -46,7 +47,7 @@ public:
 // cancelling of approvals (cggl 12).
 bool acceptanceAllowed(db::TF_DataModule& dm, const common::RunState& state);
 
-class TF_Cgrk_Sele : public QDialog {
+class TF_Cgrk_Sele : public ui::CheckLineDialog {
     Q_OBJECT
 public:
     // `key` the receipt line of a new picked row; `id` the line or picked row changed.
@@ -58,32 +59,18 @@ public:
     QLabel* gkc;         // "当前库存"
     QLabel* jhsl;        // "进货数量"
     QLabel* rksl;        // "已入库数"
-    ui::NumberEdit* tsl;
-    QDateEdit* tjhrq;
-    QLineEdit* tzlzk;
-    QLineEdit* tccbg;
-    QLineEdit* tysjl;
-    QDateEdit* tysrq;
-    QComboBox* comYsr;
-    QLineEdit* tbz;
-    QPushButton* btnOK;
 
     // "确定(F5)": true when written.
-    bool btnOKClick();
-    std::optional<common::documents::LineWritten> written() const { return written_; }
+    bool btnOKClick() override;
+
+protected:
+    void load() override;
 
 private:
-    void load();
     AcceptanceRecord record() const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    common::documents::DocContext doc_;
-    common::documents::LineTarget target_;
     std::int64_t key_;
-    std::int64_t id_;
     std::optional<ReceiptLine> line_;
-    std::optional<common::documents::LineWritten> written_;
 };
 
 class TF_Cgrk_Add : public ui::GoodsPicker {
@@ -105,7 +92,6 @@ private:
                 common::documents::DocTarget target, std::unique_ptr<AcceptancePickerVariant> variant, QWidget* parent);
 
     std::unique_ptr<AcceptancePickerVariant> variant_;
-    bool forEntry_;
     QString wholeReceipt_;
 };
 

@@ -7,14 +7,10 @@
 
 #include "sales/goods_issue.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/open_sources_page.h"
+#include "ui/printing/query_page.h"
 
-#include <QWidget>
 #include <functional>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 
 namespace common {
 struct RunState;
@@ -23,95 +19,43 @@ namespace db {
 class Dataset;
 class TF_DataModule;
 }
-namespace ui {
-class DateRangeBar;
-class SearchEdit;
-}
-
 namespace sales {
 
 // The columns of an issue's lines, on the entry page and wherever a document's lines show.
 QList<ui::LineGridColumn> issueLineColumns();
 
-class IssueQueryPage : public QWidget {
+// "出库查询": the shared query page over the goods issues, with the outbound check record.
+class IssueQueryPage : public ui::QueryPage {
     Q_OBJECT
 public:
     IssueQueryPage(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    ui::DateRangeBar* dates;
-    QComboBox* comCk3;
-    ui::SearchEdit* tKey;
-    ui::SearchEdit* tKey3;     // the goods key of the summary and the details
-    QLabel* goodsLabel;
-    QRadioButton* rDjb;
-    QRadioButton* rHzb;
-    QRadioButton* rMxb;
-    QPushButton* btnUnChk;
-    QPushButton* btnUnChkAll;
-    QPushButton* btnYsjl;      // "验收记录", details only
-    QLabel* lowerLabel;
-    ui::LineGrid* documentsGrid;
-    ui::LineGrid* documentLinesGrid;
-    ui::LineGrid* summaryGrid;
-    ui::LineGrid* goodsLinesGrid;
-    ui::LineGrid* detailsGrid;
-
-    // Entering the page: the document view searched.
-    void enter();
-    void search();
-    void viewDocument();
-    void cancelApproval();
-    void cancelAll();
-    void printView();
-    void printCheckRecord();
-    void exportView();
-    db::Dataset& rows() const;
+protected:
+    common::documents::Query query() const override;
+    common::documents::Query lowerQuery(ui::QueryView view, db::Dataset& upper) const override;
+    bool cancelDocument(const QString& number) override;
+    QString cancelDocuments(const QStringList& numbers) override;
+    QString lowerCaptionText(ui::QueryView view, db::Dataset& upper) const override;
 
 private:
     IssueSearch currentSearch() const;
-    void showLower();
-    ui::LineGrid& shownGrid() const;
-    QString selectedNumber() const;
-
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& documents_;
-    db::Dataset& documentLines_;
-    db::Dataset& summary_;
-    db::Dataset& goodsLines_;
-    db::Dataset& details_;
-    bool entering_ = false;
 };
 
-class OpenSalesPage : public QWidget {
+// "待出库单据查询": the shared page of open source documents over the approved sales.
+class OpenSalesPage : public ui::OpenSourcesPage {
     Q_OBJECT
 public:
     OpenSalesPage(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    ui::DateRangeBar* dates;
-    ui::SearchEdit* tKey4;
-    QPushButton* btnZdrk4;     // "整单出库"
-    QPushButton* btnQxck;      // "取消出库"
-    QLabel* ghsname4;
-    ui::LineGrid* salesGrid;
-    ui::LineGrid* linesGrid;
     // The window's whole-sale issue; true when the sale went onto the entry page.
     std::function<bool(const QString& saleNo)> wholeIssue;
 
-    void enter();
-    void search();
-    void issueWhole();
-    void cancelRest();
-    void exportList();
-    QString selectedSale() const;
-
-private:
-    void showLines();
-
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& sales_;
-    db::Dataset& lines_;
+protected:
+    common::documents::Query query(const QString& from, const QString& to, const QString& key) const override;
+    common::documents::Query linesQuery(const QString& number) const override;
+    void takeWholeDocument(const QString& number) override;
+    bool cancelDocumentRest(const QString& number) override;
+    QString linesCaptionText(db::Dataset& documents) const override;
 };
 
 }  // namespace sales

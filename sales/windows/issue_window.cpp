@@ -11,25 +11,20 @@
 #include "sales/windows/issue_pages.h"
 #include "sales/windows/sales_family.h"
 #include "ui/combo_fill.h"
-#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/open_sources_page.h"
 #include "ui/documents/pending_page.h"
-#include "ui/form_font.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace sales {
 
@@ -238,27 +233,10 @@ ui::PickerLayout issuePickerLayout()
 TF_Spck_Add::TF_Spck_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          QWidget* parent)
     : ui::GoodsPicker(dm, state, window, target, issuePickerVariant(), issuePickerLayout(), parent),
-      btnWhole(ui::namedButton(this, "btnZdrk", QStringLiteral("整单出库")))
+      btnWhole(ui::addWholeSourceButton(*this, dm, state, kCK, target, "btnZdrk", QStringLiteral("整单出库"),
+                                        QStringLiteral("gl_djh"), [this](const QString& sale) { wholeSale_ = sale; }))
 {
     setObjectName(QStringLiteral("TF_Spck_Add"));
-    if (auto* row = btnSele->parentWidget() ? btnSele->parentWidget()->layout() : nullptr)
-        row->addWidget(btnWhole);
-    // The whole sale is offered only to an empty entry document with nothing picked yet.
-    const bool forEntry = target == DocTarget::Entry;
-    const int documentLines = LineRepository(dm, kCK).operatorLineCount(context(target).number, state.curOperatorName);
-    const auto show = [this, forEntry, documentLines] {
-        btnWhole->setVisible(forEntry && documentLines == 0 && scratchCount() == 0);
-    };
-    show();
-    connect(&scratch(), &db::Dataset::reset, this, show);
-    connect(btnWhole, &QPushButton::clicked, this, [this] {
-        const QTableView* grid = activeGrid();
-        const int row = grid ? grid->currentIndex().row() : -1;
-        if (row < 0 || row >= activeList().count())
-            return;
-        wholeSale_ = activeList().text(row, u"gl_djh");
-        reject();
-    });
 }
 
 void TF_Spck_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
@@ -269,69 +247,42 @@ void TF_Spck_Add::openLineDialog(LineTarget target, const PickedGoods& goods, st
 
 // ---- the line dialog ---------------------------------------------------------------------------
 
+namespace {
+
+ui::CheckLineSpec issueLineSpec()
+{
+    return {
+        .objectName = QStringLiteral("TF_Spck_Sele"),
+        .title = QStringLiteral("商品信息(复核出库)"),
+        .infoCaptions = {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("销售单号："),
+                         QStringLiteral("销售数量："), QStringLiteral("已出库数量："), QStringLiteral("当前库存：")},
+        .inputs = {{ui::CheckInput::Quantity, QStringLiteral("出库数量：")},
+                   {ui::CheckInput::DeliveryDate, QStringLiteral("交货日期：")},
+                   {ui::CheckInput::Quality, QStringLiteral("外观质量：")},
+                   {ui::CheckInput::Report, QStringLiteral("出厂检验报告：")},
+                   {ui::CheckInput::Conclusion, QStringLiteral("验收结论：")},
+                   {ui::CheckInput::Checker, QStringLiteral("复核员：")},
+                   {ui::CheckInput::CheckDate, QStringLiteral("验收日期：")},
+                   {ui::CheckInput::Note, QStringLiteral("备注：")}},
+        .okName = "btnOK",
+        .exitName = "btnCancel",
+        .exitCaption = QStringLiteral("取消(Esc)"),
+    };
+}
+
+}  // namespace
+
 TF_Spck_Sele::TF_Spck_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
                            std::int64_t id, QWidget* parent)
-    : QDialog(parent),
-      gsn(new QLabel(this)),
-      gname(new QLabel(this)),
-      tgldjh(new QLabel(this)),
-      tjhsl(new QLabel(this)),
-      trksl(new QLabel(this)),
-      gkc(new QLabel(this)),
-      tsl(new ui::NumberEdit(this)),
-      tjhrq(new QDateEdit(this)),
-      tzlzk(new QLineEdit(this)),
-      tccbg(new QLineEdit(this)),
-      tysjl(new QLineEdit(this)),
-      tysrq(new QDateEdit(this)),
-      comYsr(new QComboBox(this)),
-      tbz(new QLineEdit(this)),
-      btnOK(ui::namedButton(this, "btnOK", QStringLiteral("确定(F5)"))),
-      dm_(dm),
-      state_(state),
-      doc_(host.context(target == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry)),
-      target_(target),
-      id_(id)
+    : ui::CheckLineDialog(dm, state, host, target, id, issueLineSpec(), parent),
+      gsn(info(0)),
+      gname(info(1)),
+      tgldjh(info(2)),
+      tjhsl(info(3)),
+      trksl(info(4)),
+      gkc(info(5))
 {
-    setObjectName(QStringLiteral("TF_Spck_Sele"));
-    setWindowTitle(QStringLiteral("商品信息(复核出库)"));
-    ui::applyFormFont(this, state.formFontSize);
-    tsl->setObjectName(QStringLiteral("tsl"));
-    for (QDateEdit* d : {tjhrq, tysrq}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    tbz->setMaxLength(64);
-    auto* info = new QFormLayout;
-    info->addRow(QStringLiteral("商品编号："), gsn);
-    info->addRow(QStringLiteral("商品名称："), gname);
-    info->addRow(QStringLiteral("销售单号："), tgldjh);
-    info->addRow(QStringLiteral("销售数量："), tjhsl);
-    info->addRow(QStringLiteral("已出库数量："), trksl);
-    info->addRow(QStringLiteral("当前库存："), gkc);
-    auto* inputs = new QFormLayout;
-    inputs->addRow(QStringLiteral("出库数量："), tsl);
-    inputs->addRow(QStringLiteral("交货日期："), tjhrq);
-    inputs->addRow(QStringLiteral("外观质量："), tzlzk);
-    inputs->addRow(QStringLiteral("出厂检验报告："), tccbg);
-    inputs->addRow(QStringLiteral("验收结论："), tysjl);
-    inputs->addRow(QStringLiteral("复核员："), comYsr);
-    inputs->addRow(QStringLiteral("验收日期："), tysrq);
-    inputs->addRow(QStringLiteral("备注："), tbz);
-    QPushButton* cancel = ui::namedButton(this, "btnCancel", QStringLiteral("取消(Esc)"));
-    auto* grid = new QGridLayout;
-    grid->addLayout(info, 0, 0);
-    grid->addLayout(inputs, 0, 1);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(grid);
-    v->addLayout(ui::dialogButtonRow({btnOK, cancel}));
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    try {
-        load();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    showLine();
 }
 
 void TF_Spck_Sele::load()
@@ -381,8 +332,6 @@ void TF_Spck_Sele::load()
     if (const int at = comYsr->findText(c.checker); at >= 0)
         comYsr->setCurrentIndex(at);
     tbz->setText(c.remark);
-    tsl->setFocus();
-    tsl->selectAll();
 }
 
 IssueCheck TF_Spck_Sele::check() const
@@ -432,13 +381,6 @@ bool TF_Spck_Sele::btnOKClick()
     }
     accept();
     return true;
-}
-
-void TF_Spck_Sele::keyPressEvent(QKeyEvent* event)
-{
-    if (ui::mainKeyOrEscape(*this, *event, [this] { btnOKClick(); }))
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace sales

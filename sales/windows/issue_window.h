@@ -5,20 +5,14 @@
 // dialog with the outbound check (TF_Spck_Sele).
 
 #include "sales/goods_issue.h"
+#include "ui/documents/check_line_dialog.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/goods_picker.h"
 
 #include <QDialog>
 
-class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class NumberEdit;
-}
 
 namespace sales {
 
@@ -57,7 +51,7 @@ private:
     QString wholeSale_;
 };
 
-class TF_Spck_Sele : public QDialog {
+class TF_Spck_Sele : public ui::CheckLineDialog {
     Q_OBJECT
 public:
     // `id`: the sales line's id2 for a new scratch row, else the line or scratch row changed.
@@ -70,34 +64,17 @@ public:
     QLabel* tjhsl;           // sold
     QLabel* trksl;           // issued so far
     QLabel* gkc;             // physical stock
-    ui::NumberEdit* tsl;
-    QDateEdit* tjhrq;
-    QLineEdit* tzlzk;
-    QLineEdit* tccbg;
-    QLineEdit* tysjl;
-    QDateEdit* tysrq;
-    QComboBox* comYsr;
-    QLineEdit* tbz;
-    QPushButton* btnOK;
 
     // "确定(F5)": true when the line or row was written.
-    bool btnOKClick();
-    std::optional<common::documents::LineWritten> written() const { return written_; }
+    bool btnOKClick() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void load() override;
 
 private:
-    void load();
     IssueCheck check() const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    common::documents::DocContext doc_;
-    common::documents::LineTarget target_;
-    std::int64_t id_;
     std::optional<OpenSaleLine> line_;
-    std::optional<common::documents::LineWritten> written_;
 };
 
 }  // namespace sales

@@ -5,15 +5,10 @@
 // print and export of the view.
 
 #include "stock/losses.h"
-
-#include <QDialog>
-#include <QWidget>
+#include "ui/printing/query_page.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 
 namespace common {
 struct RunState;
@@ -22,15 +17,9 @@ namespace db {
 class Dataset;
 class TF_DataModule;
 }
-namespace ui {
-class DateRangeBar;
-class LineGrid;
-class SearchEdit;
-}
-
 namespace stock {
 
-class TF_Bsby_Cx : public QDialog {
+class TF_Bsby_Cx : public ui::QueryFilterDialog {
     Q_OBJECT
 public:
     TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool overflow, QWidget* parent = nullptr);
@@ -42,52 +31,32 @@ public:
     QString staff() const;
 };
 
-class LossQueryPage : public QWidget {
+// "报损/报溢查询": the shared query page over losses or overflows, with the document type in
+// front of the filters and the advanced filter.
+class LossQueryPage : public ui::QueryPage {
     Q_OBJECT
 public:
     LossQueryPage(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
     QComboBox* comType;        // "商品报损" / "商品报溢"
-    ui::DateRangeBar* dates;
-    ui::SearchEdit* tkey;
-    QLabel* keyLabel;
-    QRadioButton* rDjb;        // "单据表"
-    QRadioButton* rHzb;        // "汇总表"
-    QRadioButton* rMxb;        // "明细表"
-    QPushButton* btnUnChk;     // "取消审核"
-    ui::LineGrid* documentsGrid;
-    ui::LineGrid* documentLinesGrid;
-    ui::LineGrid* summaryGrid;
-    ui::LineGrid* goodsLinesGrid;
-    ui::LineGrid* detailsGrid;
 
-    // Entering the page: this month, losses, the document view, no advanced filters.
-    void enter();
-    void search();
-    void advancedSearch();
-    void viewDocument();
-    void cancelApproval();
-    void printView();
-    void exportView();
-    db::Dataset& rows() const;   // the rows of the view shown
+    void advancedSearch() override;
+
+protected:
+    common::documents::Query query() const override;
+    common::documents::Query lowerQuery(ui::QueryView view, db::Dataset& upper) const override;
+    bool cancelDocument(const QString& number) override;
+    void reset() override;
+    void viewChanged() override;
+    QString storedPrintKey(const QString& number) const override;
+    QString printTitle() const override;
 
 private:
     LossSearch currentSearch() const;
-    void showLower();
-    ui::LineGrid& shownGrid() const;
-    QString selectedNumber() const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& documents_;
-    db::Dataset& documentLines_;
-    db::Dataset& summary_;
-    db::Dataset& goodsLines_;
-    db::Dataset& details_;
     QString warehouse_;
     QString staff_;
     bool countOnly_ = false;
-    bool entering_ = false;
 };
 
 }  // namespace stock

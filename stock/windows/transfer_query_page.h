@@ -5,13 +5,9 @@
 // the print and export of the view. A list page whose body holds the three views.
 
 #include "stock/transfer.h"
-#include "ui/list_page.h"
-
-#include <QDialog>
+#include "ui/printing/query_page.h"
 
 class QComboBox;
-class QPushButton;
-class QRadioButton;
 
 namespace common {
 struct RunState;
@@ -20,13 +16,9 @@ namespace db {
 class Dataset;
 class TF_DataModule;
 }
-namespace ui {
-class LineGrid;
-}
-
 namespace stock {
 
-class TF_Kcdb_Cx : public QDialog {
+class TF_Kcdb_Cx : public ui::QueryFilterDialog {
     Q_OBJECT
 public:
     TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -39,49 +31,28 @@ public:
     QString staff() const;
 };
 
-class TransferQueryPage : public ui::ListPage {
+// "库存调拨查询": the shared query page over the transfers, with the advanced filter; the
+// price column shown follows the transfer price setting.
+class TransferQueryPage : public ui::QueryPage {
     Q_OBJECT
 public:
     TransferQueryPage(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    QRadioButton* rDjb;        // "单据表"
-    QRadioButton* rHzb;        // "汇总表"
-    QRadioButton* rMxb;        // "明细表"
-    QPushButton* btnUnChk;     // "取消审核"
-    QPushButton* btnPrint;     // "打印"
-    ui::LineGrid* documentsGrid;
-    ui::LineGrid* documentLinesGrid;
-    ui::LineGrid* summaryGrid;
-    ui::LineGrid* goodsLinesGrid;
-    ui::LineGrid* detailsGrid;
+    void advancedSearch() override;
 
-    // Entering the page: this month, the document view, no advanced filters.
-    void enter();
-    void search();
-    void advancedSearch();
-    void viewDocument();
-    void cancelApproval();
-    void printView();
-    void exportView();
-    db::Dataset& rows() const;   // the rows of the view shown
+protected:
+    common::documents::Query query() const override;
+    common::documents::Query lowerQuery(ui::QueryView view, db::Dataset& upper) const override;
+    bool cancelDocument(const QString& number) override;
+    void reset() override;
+    void viewChanged() override;
 
 private:
     TransferSearch currentSearch() const;
-    void showLower();
-    ui::LineGrid& shownGrid() const;
-    QString selectedNumber() const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& documents_;
-    db::Dataset& documentLines_;
-    db::Dataset& summary_;
-    db::Dataset& goodsLines_;
-    db::Dataset& details_;
     QString out_;
     QString in_;
     QString staff_;
-    bool entering_ = false;
 };
 
 }  // namespace stock

@@ -85,11 +85,11 @@ TEST(AcceptanceWindow, ScanChangeSaveApproveAndCancel)
     w.query->rMxb->setChecked(true);
     EXPECT_TRUE(w.query->btnRecord->isVisible());
     messages.answers = {};
-    w.query->cancelOne();
+    w.query->cancelApproval();
     EXPECT_EQ(messages.lastText(), QString::fromUtf16(kCancelOnlyInDocuments));
     w.query->rDjb->setChecked(true);
     messages.answers = {Button::Yes};
-    w.query->cancelOne();
+    w.query->cancelApproval();
     EXPECT_EQ(b.stock(), "0 30 0");
     EXPECT_EQ(w.query->rows().recordCount(), 0);
 }
@@ -106,14 +106,14 @@ TEST(AcceptanceWindow, WholeReceiptAndWriteOffFromTheAwaitingPage)
     TF_Cgrk w(b.dm, b.state);
     w.show();
     w.pages()->setCurrentWidget(w.awaiting);
-    ASSERT_EQ(w.awaiting->receiptsGrid->view->model()->rowCount(), 2);
-    w.awaiting->dates->setRange(QDate(2022, 8, 1), QDate(2022, 8, 28));
+    ASSERT_EQ(w.awaiting->documentsGrid->view->model()->rowCount(), 2);
+    w.awaiting->dateRange()->setRange(QDate(2022, 8, 1), QDate(2022, 8, 28));
     w.awaiting->search();
     // The newest first: the second receipt is written off.
     messages.answers = {Button::Yes};
     w.awaiting->cancelRest();
     EXPECT_EQ(b.receiptLines(kReceipt2), "0/4");
-    ASSERT_EQ(w.awaiting->receiptsGrid->view->model()->rowCount(), 1);
+    ASSERT_EQ(w.awaiting->documentsGrid->view->model()->rowCount(), 1);
     w.awaiting->takeWhole();
     EXPECT_EQ(w.pages()->currentIndex(), 0);
     EXPECT_EQ(w.lines().recordCount(), 2);

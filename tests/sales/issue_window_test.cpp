@@ -5,9 +5,13 @@
 #include "sales/windows/issue_pages.h"
 #include "sales/windows/issue_window.h"
 #include "tests/sales/fixture.h"
+#include "ui/documents/inputs.h"
 #include "ui/messages.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -57,8 +61,8 @@ TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
     TF_Spck w(dm, state);
     w.show();
     w.pages()->setCurrentWidget(w.openSales);
-    ASSERT_EQ(w.openSales->selectedSale(), kFirst);
-    w.openSales->issueWhole();
+    ASSERT_EQ(w.openSales->selectedNumber(), kFirst);
+    w.openSales->takeWhole();
     EXPECT_EQ(w.pages()->currentIndex(), 0);
     ASSERT_EQ(w.lineCount(), 1);
     EXPECT_EQ(w.partyCode(), kCustomer);
@@ -75,7 +79,7 @@ TEST(IssueWindow, AWholeSaleIsIssuedFromTheOpenSalesPageSavedApprovedAndFound)
     EXPECT_EQ(w.query->rows().fieldByName(u"kh_name").asString(),
               dm.getSqlValue(QStringLiteral("select kh_name from jxc_khxx where kh_sn=?"), {kCustomer}));
     w.pages()->setCurrentWidget(w.openSales);
-    EXPECT_EQ(w.openSales->selectedSale(), QString());
+    EXPECT_EQ(w.openSales->selectedNumber(), QString());
 }
 
 // The picker's "整单出库" is offered while the entry page and the picked list are empty, and no
@@ -92,10 +96,37 @@ TEST(IssueWindow, ThePickerOffersTheWholeSaleOnlyToAnEmptyEntryPage)
         picker.reject();
     }
     w.pages()->setCurrentWidget(w.openSales);
-    w.openSales->issueWhole();
+    w.openSales->takeWhole();
     ASSERT_EQ(w.lineCount(), 1);
     TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
     picker.show();
     EXPECT_FALSE(picker.btnWhole->isVisible());
     picker.reject();
+}
+
+// The line dialog of a picked sales line shows what was sold and the outbound check's defaults;
+// F5 writes the picked row with the quantity typed.
+TEST(IssueWindow, TheLineDialogShowsTheSalesLineAndF5WritesThePickedRow)
+{
+    OpenSale o;
+    TF_Spck w(o.dm, o.state);
+    w.show();
+    ui::DocumentWindow::TakenOver warehouse;
+    warehouse.warehouseName = o.dm.getSqlValue(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {kWarehouse});
+    w.takeOver(warehouse);
+    TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
+    picker.show();
+    const qint64 link = o.dm.getSqlValue(QStringLiteral("select id2 from jxc_lsxssp where gl_djh=?"), {kFirst}).toLongLong();
+    TF_Spck_Sele d(o.dm, o.state, picker, common::documents::LineTarget::ScratchNew, link, &picker);
+    d.show();
+    EXPECT_EQ(d.tgldjh->text(), kFirst);
+    EXPECT_EQ(d.tjhsl->text(), QStringLiteral("10"));
+    EXPECT_EQ(d.tsl->value(), 10);
+    EXPECT_EQ(d.tysjl->text(), QStringLiteral("验收合格"));
+    d.tsl->setValue(4);
+    QTest::keyClick(d.tsl, Qt::Key_F5);
+    EXPECT_TRUE(o.messages.shown.empty());
+    ASSERT_TRUE(d.written().has_value());
+    EXPECT_EQ(o.dm.getSqlValue(QStringLiteral("select ts_sl from jxc_tempspxf2 where id=?"), {qint64(d.written()->id)}),
+              QStringLiteral("4"));
 }

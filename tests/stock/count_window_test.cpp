@@ -110,18 +110,18 @@ TEST(CountWindow, PickSaveAndApprove)
 
     // Found on the query page, and cancelled from there.
     w.pages()->setCurrentWidget(w.queryPage());
-    ASSERT_EQ(w.queryPage()->documents().recordCount(), 1);
-    EXPECT_EQ(w.queryPage()->documents().fieldByName(u"gl_djh").asString(), QStringLiteral("PD24031510001"));
-    w.queryPage()->rMxb3->setChecked(true);
-    EXPECT_EQ(w.queryPage()->details().recordCount(), 2);
-    w.queryPage()->btn_UnChkClick();
+    ASSERT_EQ(w.queryPage()->rows().recordCount(), 1);
+    EXPECT_EQ(w.queryPage()->rows().fieldByName(u"gl_djh").asString(), QStringLiteral("PD24031510001"));
+    w.queryPage()->rMxb->setChecked(true);
+    EXPECT_EQ(w.queryPage()->rows().recordCount(), 2);
+    w.queryPage()->cancelApproval();
     EXPECT_EQ(messages.lastText(), QStringLiteral("取消审核操作只能在“单据表”进行。"));
-    w.queryPage()->rDjb3->setChecked(true);
+    w.queryPage()->rDjb->setChecked(true);
     messages.answers = {Button::Yes};
-    w.queryPage()->btn_UnChkClick();
+    w.queryPage()->cancelApproval();
     EXPECT_EQ(f.value("select pd_status from jxc_kcpd"), QStringLiteral("0"));
     EXPECT_EQ(f.value("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn=?", {kMain}).toDouble(), 10);
-    EXPECT_EQ(w.queryPage()->documents().recordCount(), 0);
+    EXPECT_EQ(w.queryPage()->rows().recordCount(), 0);
     w.pages()->setCurrentWidget(w.pendingPage());
     messages.answers = {Button::Yes};
     w.pendingPage()->actCheck->trigger();

@@ -1,8 +1,10 @@
 // The loss and overflow window offscreen: the type switches the kind and its number, goods
-// picked at once and through the line dialog, the save, and both kinds approved from one
-// pending list.
+// picked at once and through the line dialog, the save, both kinds approved from one pending
+// list and found in the query, where an approval is cancelled.
 
 #include "stock/opening_stock.h"
+#include "stock/texts.h"
+#include "stock/windows/loss_query_page.h"
 #include "stock/windows/loss_window.h"
 #include "tests/stock/fixture.h"
 #include "ui/documents/inputs.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -111,6 +114,37 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
     EXPECT_EQ(f.value("select kc_sl from jxc_kcsp where g_sn='G1' and ck_sn=?", {kMain}).toDouble(), 7);
     EXPECT_EQ(f.value("select kc_sl from jxc_kcsp where g_sn='G2' and ck_sn=?", {kMain}).toDouble(), 3);
     EXPECT_EQ(w.pendingPage()->list().recordCount(), 0);
+
+    // Each under its type in the query; cancelling is refused outside the documents view and
+    // takes the loss back from it.
+    w.pages()->setCurrentWidget(w.query);
+    ASSERT_EQ(w.query->rows().recordCount(), 1);
+    EXPECT_EQ(w.query->rows().fieldByName(u"gl_djh").asString(), QStringLiteral("BS24031510001"));
+    EXPECT_EQ(w.query->documentLinesGrid->view->model()->rowCount(), 2);
+    // The advanced filter keeps a handler's documents only, until the page is entered again.
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.query->findChild<TF_Bsby_Cx*>(QStringLiteral("TF_Bsby_Cx"));
+        ASSERT_NE(d, nullptr);
+        d->comUser->setCurrentIndex(d->comUser->findText(QStringLiteral("库管员")));
+        QTest::keyClick(d->comUser, Qt::Key_F5);
+    });
+    w.query->advancedSearch();
+    EXPECT_EQ(w.query->rows().recordCount(), 0);
+    w.query->enter();
+    ASSERT_EQ(w.query->rows().recordCount(), 1);
+    w.query->comType->setCurrentIndex(1);
+    EXPECT_EQ(w.query->rows().fieldByName(u"gl_djh").asString(), QStringLiteral("BY24031510001"));
+    w.query->comType->setCurrentIndex(0);
+    w.query->rHzb->setChecked(true);
+    EXPECT_EQ(w.query->rows().recordCount(), 2) << "G1 and G2";
+    EXPECT_EQ(w.query->searchLabel()->text(), QStringLiteral("单号或商品备注："));
+    w.query->cancelApproval();
+    EXPECT_EQ(messages.lastText(), QString::fromUtf16(texts::kDetailViewOnly));
+    w.query->rDjb->setChecked(true);
+    messages.answers = {Button::Yes, Button::Yes};
+    w.query->cancelApproval();
+    EXPECT_EQ(f.value("select bs_status from jxc_bsd"), QStringLiteral("0"));
+    EXPECT_EQ(w.query->rows().recordCount(), 0);
     messages.answers = {Button::No};
     w.reject();
 }
