@@ -37,11 +37,6 @@ public:
     {
         return r_.boundOperator.isEmpty() ? QString() : QStringLiteral(" join jxc_ckxx k on ") + column + QStringLiteral("=k.ck_sn");
     }
-    void gifts(SqlBuilder& b) const
-    {
-        if (r_.excludeGifts)
-            b.where(QStringLiteral("a.g_name not like ") + kGift);
-    }
     const CommissionRequest& r_;
 };
 
@@ -110,11 +105,13 @@ void ownClassLines(db::TF_DataModule& dm, const Pieces& p, bool sales)
 // meets the condition.
 // The period covers most of the ledger, so the ledger comes first and is read in one pass (the
 // cross joins keep that order on the file engine), each row finding its salesman and goods.
-void ledgerRows(SqlBuilder& b, const Pieces& p, const QString& goodsClass)
+// `joined` is one more table joined to every row.
+void ledgerRows(SqlBuilder& b, const Pieces& p, const QString& goodsClass, const Query& joined = {})
 {
     b.add(QStringLiteral(" from jxc_goodslist a cross join jxc_user u cross join jxc_goods g") +
-          p.warehouseJoin(QStringLiteral("a.ck_sn")) +
-          QStringLiteral(" where a.u_name=u.u_name and a.g_sn=g.g_sn and (a.gl_flag='xs' or a.gl_flag='xt')"));
+          p.warehouseJoin(QStringLiteral("a.ck_sn")) + joined.sql,
+          joined.params);
+    b.add(QStringLiteral(" where a.u_name=u.u_name and a.g_sn=g.g_sn and (a.gl_flag='xs' or a.gl_flag='xt')"));
     if (!goodsClass.isEmpty())
         b.add(QStringLiteral(" and g.g_tclb") + goodsClass);
     p.period(b, QStringLiteral("a.gl_kdrq"));
@@ -139,12 +136,6 @@ QString profitCondition(const CommissionRequest& r)
     if (r.till)
         c += QStringLiteral(" and a.g_sn<>'00000000' and a.g_name not like ") + kGift;
     return c;
-}
-
-void profitRows(SqlBuilder& b, const Pieces& p)
-{
-    ledgerRows(b, p, QString());
-    b.where(profitCondition(p.r_));
 }
 
 void salesAmountCommission(db::TF_DataModule& dm, const Pieces& p)
@@ -182,16 +173,14 @@ struct GoodsKind {
     const char16_t* text;
     const char* code;
     const char* goodsClass;
-    const char* detail;    // gl_zje, gl_lr, gl_cbj, gl_zcb, u_tc, u_zdlr, tcje of a detail row
+    const char* profit;    // gl_lr and tcje of a detail row
+    const char* commission;
     bool gifts;            // the gift exclusion applies
 };
 const GoodsKind kGoodsKinds[] = {
-    {3, u"商品按件提成", "3001", "=1",
-     "a.gl_zje, 0 as gl_lr, a.gl_cbj, a.gl_zcb, g.g_tc as u_tc, 0 as u_zdlr, a.gl_sl*g.g_tc as tcje", true},
-    {4, u"商品按金额提成", "4001", "=2",
-     "a.gl_zje, a.gl_lr, a.gl_cbj, a.gl_zcb, g.g_tc as u_tc, 0 as u_zdlr, a.gl_zje*g.g_tc*0.01 as tcje", false},
-    {5, u"商品按利润提成", "5001", "=3",
-     "a.gl_zje, a.gl_lr, a.gl_cbj, a.gl_zcb, g.g_tc as u_tc, 0 as u_zdlr, a.gl_lr*g.g_tc*0.01 as tcje", true},
+    {3, u"商品按件提成", "3001", "=1", "0", "a.gl_sl*g.g_tc", true},
+    {4, u"商品按金额提成", "4001", "=2", "a.gl_lr", "a.gl_zje*g.g_tc*0.01", false},
+    {5, u"商品按利润提成", "5001", "=3", "a.gl_lr", "a.gl_lr*g.g_tc*0.01", true},
 };
 
 // A summary row the ledger pass writes per salesman: which rows count, and the figures of
@@ -285,6 +274,76 @@ void ledgerCommission(db::TF_DataModule& dm, const Pieces& p)
 
 
 
+// A kind of detail rows the ledger gives: which rows earn it and the figures of each.
+struct LedgerLineKind {
+    QString text;
+    QString code;
+    QString condition;
+    QString amount, profit, rate, minimum, commission;   // gl_zje, gl_lr, u_tc, u_zdlr, tcje
+};
+
+QList<LedgerLineKind> ledgerLineKinds(const CommissionRequest& r)
+{
+    QList<LedgerLineKind> kinds;
+    // A salesman on the sales amount loses what goods with a commission of their own earn.
+    if (wantsKind(r, 1))
+        kinds.append({t(u"业务员按销售额提成-扣除商品提成"), QStringLiteral("1001"),
+                      QStringLiteral("g.g_tclb<>0 and a.gl_zje<>0 and u.u_tcfs=0 and u.u_tc>0"), QStringLiteral("-a.gl_zje"),
+                      QStringLiteral("0"), QStringLiteral("u.u_tc"), QStringLiteral("u.u_zdlr"),
+                      QStringLiteral("-a.gl_zje*u.u_tc*0.01")});
+    if (wantsKind(r, 2))
+        kinds.append({t(u"业务员按利润提成"), QStringLiteral("2001"), profitCondition(r), QStringLiteral("a.gl_zje"),
+                      profitOf(r.till), QStringLiteral("u.u_tc"), QStringLiteral("u.u_zdlr"),
+                      profitOf(r.till) + QStringLiteral("*u.u_tc*0.01")});
+    for (const GoodsKind& k : kGoodsKinds) {
+        if (!wantsKind(r, k.index))
+            continue;
+        QString condition = QStringLiteral("g.g_tclb") + QLatin1String(k.goodsClass);
+        if (k.gifts && r.excludeGifts)
+            condition += QStringLiteral(" and a.g_name not like ") + kGift;
+        kinds.append({QString::fromUtf16(k.text), QLatin1String(k.code), condition, QStringLiteral("a.gl_zje"),
+                      QLatin1String(k.profit), QStringLiteral("g.g_tc"), QStringLiteral("0"), QLatin1String(k.commission)});
+    }
+    return kinds;
+}
+
+// The detail rows of every ledger kind in one pass over the ledger: each row is joined to
+// the kinds (m) and kept for those whose condition it meets, with that kind's figures, so a
+// year's ledger is read once rather than once per kind.
+void ledgerDetail(SqlBuilder& b, const Pieces& p, const QString& lineColumns)
+{
+    const QList<LedgerLineKind> kinds = ledgerLineKinds(p.r_);
+    if (kinds.isEmpty())
+        return;
+    const auto perKind = [&](QString LedgerLineKind::*figure) {
+        QString c = QStringLiteral("case m.dsort");
+        for (const LedgerLineKind& k : kinds)
+            c += QStringLiteral(" when '") + k.code + QStringLiteral("' then ") + k.*figure;
+        return c + QStringLiteral(" end");
+    };
+    Query joined{QStringLiteral(" cross join ("), {}};
+    QString conditions;
+    for (const LedgerLineKind& k : kinds) {
+        if (!conditions.isEmpty()) {
+            joined.sql += QStringLiteral(" union all ");
+            conditions += QStringLiteral(" or ");
+        }
+        joined.sql += QStringLiteral("select '") + k.code + QStringLiteral("' as dsort, cast(? as varchar(32)) as tcfs");
+        joined.params.push_back(k.text);
+        conditions += QStringLiteral("(m.dsort='") + k.code + QStringLiteral("' and ") + k.condition + u')';
+    }
+    joined.sql += QStringLiteral(") m");
+    if (!b.query().sql.isEmpty())
+        b.add(QStringLiteral(" union all "));
+    b.add(QStringLiteral("select u.u_sn, u.u_name, m.tcfs, m.dsort, ") + lineColumns + perKind(&LedgerLineKind::amount) +
+          QStringLiteral(" as gl_zje, ") + perKind(&LedgerLineKind::profit) +
+          QStringLiteral(" as gl_lr, a.gl_cbj, a.gl_zcb, ") + perKind(&LedgerLineKind::rate) + QStringLiteral(" as u_tc, ") +
+          perKind(&LedgerLineKind::minimum) + QStringLiteral(" as u_zdlr, ") + perKind(&LedgerLineKind::commission) +
+          QStringLiteral(" as tcje"));
+    ledgerRows(b, p, QString(), joined);
+    b.where(u'(' + conditions + u')');
+}
+
 Column col(const char* field, const char16_t* caption, ColumnKind kind = ColumnKind::Text, Shown shown = Shown::Always,
            bool hidden = false)
 {
@@ -356,11 +415,6 @@ void listCommissionDetail(db::TF_DataModule& dm, const CommissionRequest& r)
                                             "where y.k_type='kh' and y.k_djlx='SK' and u.u_tcfs=0 and u.u_tc>0"));
         p.period(b, QStringLiteral("y.k_rq"));
         p.salesman(b, QStringLiteral("y.u_sn"));
-        begin(u"业务员按销售额提成-扣除商品提成", "1001",
-              lineColumns + QStringLiteral("-a.gl_zje as gl_zje, 0 as gl_lr, a.gl_cbj, a.gl_zcb, u.u_tc, u.u_zdlr, "
-                                           "-a.gl_zje*u.u_tc*0.01 as tcje"));
-        ledgerRows(b, p, QStringLiteral("<>0"));
-        b.where(QStringLiteral("a.gl_zje<>0 and u.u_tcfs=0 and u.u_tc>0"));
         begin(u"业务员按销售额提成欠款", "1002",
               QStringLiteral("'' as g_sn, '' as g_name, '' as dw_name, '' as gg_name, '' as color_name, '' as gl_djh, "
                              "cast(? as varchar(32)) as gl_kdrq, '' as ghs_sn, '' as ghs_name, 0 as gl_sl, 0 as gl_taxdj, "
@@ -372,25 +426,14 @@ void listCommissionDetail(db::TF_DataModule& dm, const CommissionRequest& r)
         p.salesman(b, QStringLiteral("y.u_sn"));
         b.add(QStringLiteral(" group by u.u_sn, u.u_name, u.u_tc, u.u_zdlr"));
     }
-    if (wantsKind(r, 2)) {
-        begin(u"业务员按利润提成", "2001",
-              lineColumns + QStringLiteral("a.gl_zje, ") + profitOf(r.till) +
-                  QStringLiteral(" as gl_lr, a.gl_cbj, a.gl_zcb, u.u_tc, u.u_zdlr, ") + profitOf(r.till) +
-                  QStringLiteral("*u.u_tc*0.01 as tcje"));
-        profitRows(b, p);
-    }
-    for (const GoodsKind& k : kGoodsKinds) {
-        if (!wantsKind(r, k.index))
-            continue;
-        begin(k.text, k.code, lineColumns + QLatin1String(k.detail));
-        ledgerRows(b, p, QLatin1String(k.goodsClass));
-        if (k.gifts)
-            p.gifts(b);
-    }
+    ledgerDetail(b, p, lineColumns);
     Query q = b.query();
     if (q.sql.isEmpty())
         return;
-    q.sql = QStringLiteral("select * from (") + q.sql + QStringLiteral(") t order by u_sn, dsort, gl_kdrq desc");
+    // Only what the grid, the template and the order read: a year's detail is some 400,000 rows.
+    q.sql = QStringLiteral("select u_sn, u_name, tcfs, dsort, gl_kdrq, gl_djh, gl_sl, gl_zje, gl_lr, u_tc, u_zdlr, tcje, "
+                           "g_sn, g_name, dw_name, gg_name, ghs_name from (") +
+            q.sql + QStringLiteral(") t order by u_sn, dsort, gl_kdrq desc");
     dm.openQuery(dm.query(commissionDetail().dataset), q.sql, q.params);
 }
 

@@ -74,10 +74,43 @@ QString groupSums(const char* qtyName, const char* totalName, const char* profit
            percentSql(QStringLiteral("sum(a.gl_lr)"), QStringLiteral("sum(a.gl_je)")) + QStringLiteral(" as lrl");
 }
 
+// The same sums in two steps: first of the ledger rows per smaller group (without the
+// margin), then of those groups (t) with the margin, under the same names.
+QString rowSums(const char* qtyName, const char* totalName, const char* profitName)
+{
+    return QStringLiteral("sum(a.gl_sl) as %1, sum(a.gl_zcb) as zcb, sum(a.gl_zje) as %2, sum(a.gl_lr) as %3, "
+                          "sum(a.gl_je) as je, sum(a.gl_taxje) as taxje")
+        .arg(QLatin1String(qtyName), QLatin1String(totalName), QLatin1String(profitName));
+}
+QString sumsOfGroups(const char* qtyName, const char* totalName, const char* profitName)
+{
+    const QString profit = QStringLiteral("sum(t.%1)").arg(QLatin1String(profitName));
+    return QStringLiteral("sum(t.%1) as %1, sum(t.zcb) as zcb, sum(t.%2) as %2, %4 as %3, sum(t.je) as je, "
+                          "sum(t.taxje) as taxje, ")
+               .arg(QLatin1String(qtyName), QLatin1String(totalName), QLatin1String(profitName), profit) +
+           percentSql(profit, QStringLiteral("sum(t.je)")) + QStringLiteral(" as lrl");
+}
+
+// A large statistic sums the ledger rows per group of a code compared as the texts compare
+// (letter case aside), lower(code): no index delivers that order, so the ledger is read in one
+// pass and its rows sorted, where grouping by the code itself walks an index and looks every
+// row up on its own, at several times the cost. The table the code belongs to (customers,
+// warehouses, classes) is joined to the groups afterwards, not to each row.
+QString caseless(const QString& field)
+{
+    return QStringLiteral("lower(") + field + u')';
+}
+
 const QString kLedgerLine = QStringLiteral(
     "a.id, a.gl_flag, a.gl_djh, a.gl_kdrq, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gl_dj, a.gl_sl, a.gl_zje, a.gl_tax, "
     "a.gl_taxdj, a.gl_je, a.gl_taxje, a.gl_lr, a.gg_name, a.color_name, a.ghs_sn, a.ghs_name, a.u_name, a.ck_name, "
     "a.gl_cbj, a.gl_zcb, a.gl_bz, ");
+
+// The goods tab's detail selects what its grid, template and window read, no more: at
+// 800,000 rows each column costs as much as reading the rows does.
+const QString kGoodsDetailLine = QStringLiteral(
+    "a.gl_djh, a.gl_kdrq, a.ghs_name, a.g_sn, a.g_name, a.dw_name, a.gl_cbj, a.gl_dj, a.gl_sl, a.gl_zcb, a.gl_je, "
+    "a.gl_tax, a.gl_taxdj, a.gl_taxje, a.gl_zje, a.gl_lr, ");
 
 const QString kSalesFlags = QStringLiteral("(a.gl_flag='xs' or a.gl_flag='xt')");
 
@@ -88,14 +121,24 @@ const QString kSalesFlags = QStringLiteral("(a.gl_flag='xs' or a.gl_flag='xt')")
 const QString kLedgerWithGoods = QStringLiteral(" from jxc_goodslist a cross join jxc_goods b");
 const QString kLedgerGoods = QStringLiteral("a.g_sn=b.g_sn");
 
-// Class, dates and the warehouse restriction of the supplier and customer tabs (which join
-// jxc_ckxx as k).
-void partyTabConditions(SqlBuilder& b, const SalesFilter& f)
+// Class and dates of the supplier and customer tabs.
+void partyLedgerConditions(SqlBuilder& b, const SalesFilter& f)
 {
     b.startsWith(QStringLiteral("b.gc_sn"), f.classCode);
     addSalesPeriod(b, QStringLiteral("a.gl_kdrq"), f.from, f.to);
+}
+
+// The warehouse restriction of the supplier and customer tabs (which join jxc_ckxx as k).
+void boundWarehouses(SqlBuilder& b, const SalesFilter& f)
+{
     if (!f.boundOperator.isEmpty())
         b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+}
+
+void partyTabConditions(SqlBuilder& b, const SalesFilter& f)
+{
+    partyLedgerConditions(b, f);
+    boundWarehouses(b, f);
 }
 
 // The goods tab's conditions in their order: flag, class, dates, key, warehouse, customer,
@@ -178,8 +221,9 @@ Query goodsQuery(GoodsPage page, const SalesFilter& f)
     SqlBuilder b;
     switch (page) {
     case GoodsPage::Detail:
-        b.add(QStringLiteral("select ") + kLedgerLine + percentSql(QStringLiteral("a.gl_lr"), QStringLiteral("a.gl_je")) +
-              QStringLiteral(" as lrl, b.g_sccs") + kLedgerWithGoods);
+        b.add(QStringLiteral("select ") + kGoodsDetailLine + percentSql(QStringLiteral("a.gl_lr"), QStringLiteral("a.gl_je")) +
+              QStringLiteral(" as lrl, a.u_name, a.ck_name, a.gg_name, a.color_name, b.g_sccs, a.gl_bz, a.g_jm") +
+              kLedgerWithGoods);
         goodsTabConditions(b, f);
         b.add(QStringLiteral(" order by a.gl_kdrq desc, a.id desc"));
         break;
@@ -190,10 +234,12 @@ Query goodsQuery(GoodsPage page, const SalesFilter& f)
         b.add(QStringLiteral(" group by a.g_sn order by a.g_sn"));
         break;
     case GoodsPage::PerClass:
-        b.add(QStringLiteral("select b.gc_sn, max(c.gc_name) as gcname, ") + groupSums("sl", "zje", "lr") +
-              kLedgerWithGoods + QStringLiteral(" join jxc_goodsclass c on b.gc_sn=c.gc_sn"));
+        b.add(QStringLiteral("select max(t.gc_sn) as gc_sn, max(c.gc_name) as gcname, ") + sumsOfGroups("sl", "zje", "lr") +
+              QStringLiteral(" from (select max(b.gc_sn) as gc_sn, ") + rowSums("sl", "zje", "lr") + kLedgerWithGoods);
         goodsTabConditions(b, f);
-        b.add(QStringLiteral(" group by b.gc_sn order by b.gc_sn"));
+        b.add(QStringLiteral(" group by ") + caseless(QStringLiteral("b.gc_sn")) +
+              QStringLiteral(") t join jxc_goodsclass c on t.gc_sn=c.gc_sn group by ") + caseless(QStringLiteral("t.gc_sn")) +
+              QStringLiteral(" order by ") + caseless(QStringLiteral("t.gc_sn")));
         break;
     }
     return b.query();
@@ -214,7 +260,8 @@ Query supplierTotalsQuery(const SalesFilter& f)
 {
     // Purchases count for the supplier they were bought from, sales for the goods' supplier
     // (the one of the latest purchase); every supplier is a row, movements or not. Both are
-    // summed in one pass over the ledger, each row under the supplier it counts for.
+    // summed in one pass over the ledger, each row under the supplier it counts for, per
+    // supplier and warehouse (u), whose warehouses are then joined.
     const QString purchase = QStringLiteral("(a.gl_flag='cj' or a.gl_flag='ct')");
     const QString supplier = QStringLiteral("case when ") + purchase + QStringLiteral(" then a.ghs_sn else b.ghs_sn end");
     const auto sumOf = [&](const QString& kind, const char* column, const char* name) {
@@ -226,14 +273,18 @@ Query supplierTotalsQuery(const SalesFilter& f)
           percentSql(QStringLiteral("coalesce(t.xssl, 0)"), QStringLiteral("coalesce(t.jhsl, 0)")) +
           QStringLiteral(" as xswcl, ") +
           percentSql(QStringLiteral("coalesce(t.xslr, 0)"), QStringLiteral("coalesce(t.xsje, 0)")) +
-          QStringLiteral(" as lrl from jxc_ghsxx s left join (select ") + supplier + QStringLiteral(" as sn, ") +
-          sumOf(purchase, "gl_sl", "jhsl") + QStringLiteral(", ") + sumOf(purchase, "gl_zje", "jhje") +
-          QStringLiteral(", ") + sumOf(kSalesFlags, "gl_sl", "xssl") + QStringLiteral(", ") +
-          sumOf(kSalesFlags, "gl_zje", "xsje") + QStringLiteral(", ") + sumOf(kSalesFlags, "gl_lr", "xslr") +
-          kLedgerWithGoods + QStringLiteral(" join jxc_ckxx k on a.ck_sn=k.ck_sn where ") + kLedgerGoods +
+          QStringLiteral(" as lrl from jxc_ghsxx s left join (select u.sn, sum(u.jhsl) as jhsl, sum(u.jhje) as jhje, "
+                         "sum(u.xssl) as xssl, sum(u.xsje) as xsje, sum(u.xslr) as xslr from (select ") +
+          supplier + QStringLiteral(" as sn, max(a.ck_sn) as ck_sn, ") + sumOf(purchase, "gl_sl", "jhsl") +
+          QStringLiteral(", ") + sumOf(purchase, "gl_zje", "jhje") + QStringLiteral(", ") + sumOf(kSalesFlags, "gl_sl", "xssl") +
+          QStringLiteral(", ") + sumOf(kSalesFlags, "gl_zje", "xsje") + QStringLiteral(", ") +
+          sumOf(kSalesFlags, "gl_lr", "xslr") + kLedgerWithGoods + QStringLiteral(" where ") + kLedgerGoods +
           QStringLiteral(" and (") + purchase + QStringLiteral(" or ") + kSalesFlags + u')');
-    partyTabConditions(b, f);
-    b.add(QStringLiteral(" group by ") + supplier + QStringLiteral(") t on t.sn=s.ghs_sn where 1=1"));
+    partyLedgerConditions(b, f);
+    b.add(QStringLiteral(" group by ") + supplier + QStringLiteral(", ") + caseless(QStringLiteral("a.ck_sn")) +
+          QStringLiteral(") u join jxc_ckxx k on u.ck_sn=k.ck_sn where 1=1"));
+    boundWarehouses(b, f);
+    b.add(QStringLiteral(" group by u.sn) t on t.sn=s.ghs_sn where 1=1"));
     b.equals(QStringLiteral("s.ghs_sn"), f.supplierNo);
     b.equals(QStringLiteral("s.z_name"), f.zoneName);
     b.equals(QStringLiteral("s.gt_name"), f.partyType);
@@ -275,10 +326,21 @@ const Statistic& customerTotals()
 Query customerTotalsQuery(const SalesFilter& f)
 {
     SqlBuilder b;
-    b.add(QStringLiteral("select a.ghs_sn, max(a.ghs_name) as khname, ") + groupSums("xssl", "xsje", "xslr") +
-          kCustomerJoins);
-    customerTabConditions(b, f);
-    b.add(QStringLiteral(" group by a.ghs_sn order by a.ghs_sn"));
+    b.add(QStringLiteral("select max(t.ghs_sn) as ghs_sn, max(t.khname) as khname, ") +
+          sumsOfGroups("xssl", "xsje", "xslr") +
+          QStringLiteral(" from (select max(a.ghs_sn) as ghs_sn, max(a.ck_sn) as ck_sn, max(a.ghs_name) as khname, ") +
+          rowSums("xssl", "xsje", "xslr") + kLedgerWithGoods + QStringLiteral(" where ") + kLedgerGoods +
+          QStringLiteral(" and ") + kSalesFlags);
+    partyLedgerConditions(b, f);
+    b.equals(QStringLiteral("a.ghs_sn"), f.customerNo);
+    b.add(QStringLiteral(" group by ") + caseless(QStringLiteral("a.ghs_sn")) + QStringLiteral(", ") +
+          caseless(QStringLiteral("a.ck_sn")) +
+          QStringLiteral(") t join jxc_khxx c on t.ghs_sn=c.kh_sn join jxc_ckxx k on t.ck_sn=k.ck_sn where 1=1"));
+    boundWarehouses(b, f);
+    b.equals(QStringLiteral("c.z_name"), f.zoneName);
+    b.equals(QStringLiteral("c.kt_sn"), f.partyType);
+    b.add(QStringLiteral(" group by ") + caseless(QStringLiteral("t.ghs_sn")) + QStringLiteral(" order by ") +
+          caseless(QStringLiteral("t.ghs_sn")));
     return b.query();
 }
 
