@@ -2,6 +2,7 @@
 
 #include "common/doc_numbers.h"
 #include "common/number_format.h"
+#include "common/printing/document_print.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -16,7 +17,6 @@
 #include "ui/grid_export.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
-#include "ui/printing/list_print.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -377,14 +377,17 @@ void LendingQueryPage::printView()
     db::Dataset& shown = rows();
     if (!shown.active() || shown.isEmpty())
         return;
-    const QString kind = comDjlx->currentIndex() == 0 ? QStringLiteral("借货") : QStringLiteral("还货");
-    const QString title = kind + (rDjb->isChecked() ? QStringLiteral("单据表") : QStringLiteral("明细表"));
-    const printing::ListHeading heading{QStringLiteral("查询日期：[date1]至[date2]"),
-                                        {{QStringLiteral("date1"), db::dateText(dateRange()->from())},
-                                         {QStringLiteral("date2"), db::dateText(dateRange()->to())},
-                                         {QStringLiteral("bbName"), kind}}};
+    const std::vector<std::pair<QString, QString>> variables = {
+        {QStringLiteral("bbName"), comDjlx->currentIndex() == 0 ? QStringLiteral("借货") : QStringLiteral("还货")},
+        {QStringLiteral("date1"), db::dateText(dateRange()->from())},
+        {QStringLiteral("date2"), db::dateText(dateRange()->to())}};
     try {
-        printing::previewLineList(dm_, state_, title, shownGrid().shownColumns(), shown, this, heading);
+        report::PreviewOutput preview(this);
+        const common::PrintResult result = common::printTemplateFile(
+            dm_, rDjb->isChecked() ? QStringLiteral("khjhdjb.fr3") : QStringLiteral("khjhmxb.fr3"),
+            QString::fromUtf16(common::kLineDataset), shown, variables, preview);
+        if (!result.ok())
+            ui::notice(result.message, this);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

@@ -5,10 +5,16 @@
 
 #include "common/documents/doc_numbering.h"
 #include "common/documents/save_pipeline.h"
+#include "common/printing/document_print.h"
 #include "posting/uncheck.h"
+#include "report/engine/output.h"
 #include "sales/lending.h"
 #include "sales/texts.h"
+#include "tests/report/pdf_text.h"
 #include "tests/sales/fixture.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +382,52 @@ TEST(Lending, TwoOperatorsGiveBackOneOpenQuantityAndOneWins)
     EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjh where jh_flag='hh'")), QStringLiteral("1"));
     EXPECT_EQ(f.value(QStringLiteral("select jh_hhsl from jxc_khjhsp where gl_djh=?"), {n}), QStringLiteral("5"));
     EXPECT_EQ(f.stockFigures(), QStringLiteral("10|10/10/6|B1/10"));
+}
+
+TEST(Lending, PrintsTheGiveBackAndTheQueryLists)
+{
+    Fixture f;
+    const QString n = f.lend(kToday, {{kSyringe, 5, 2, 10}});
+    const QString hh = f.giveBack(f.lineId(n), 2);
+    const QString to = f.t.folder() + QStringLiteral("report/");
+    QDir().mkpath(to);
+    for (const char* name : {"khjh.fr3", "khjhdjb.fr3", "khjhmxb.fr3"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name), to + QLatin1String(name)));
+    const auto pdf = [&f](const QString& file) { return testing_support::pdfPages(f.t.folder() + file).join(u'\n'); };
+    {
+        report::PdfOutput out(f.t.folder() + QStringLiteral("hh.pdf"));
+        ASSERT_TRUE(common::printDocument(f.dm, f.s, hh, QStringLiteral("khjh"), out).ok());
+    }
+    const QString document = pdf(QStringLiteral("hh.pdf"));
+    for (const QString& expected : {QStringLiteral("还货"), hh, QStringLiteral("注射器")})
+        EXPECT_TRUE(document.contains(expected)) << expected.toStdString() << "\n" << document.toStdString();
+
+    struct List {
+        LendingView view;
+        const char* file;
+        QString title;
+        QString expected;
+    };
+    for (const List& l : {List{LendingView::Documents, "khjhdjb.fr3", QStringLiteral("借货单据表"), n},
+                          List{LendingView::Lines, "khjhmxb.fr3", QStringLiteral("借货明细表"), QStringLiteral("注射器")}}) {
+        db::Dataset& rowsShown = f.dm.query(u"QuerySelect");
+        const Query q = lendingQuery(f.s, {LendingMode::Lending, l.view, QStringLiteral("2022-08-01"), kToday, {}, {}});
+        f.dm.openQuery(rowsShown, q.first, q.second);
+        const QString file = QString::fromLatin1(l.file) + QStringLiteral(".pdf");
+        {
+            report::PdfOutput out(f.t.folder() + file);
+            ASSERT_TRUE(common::printTemplateFile(f.dm, QString::fromLatin1(l.file), QString::fromUtf16(common::kLineDataset),
+                                                  rowsShown,
+                                                  {{QStringLiteral("bbName"), QStringLiteral("借货")},
+                                                   {QStringLiteral("date1"), QStringLiteral("2022-08-01")},
+                                                   {QStringLiteral("date2"), kToday}},
+                                                  out)
+                            .ok());
+        }
+        const QString text = pdf(file);
+        for (const QString& expected : {l.title, QStringLiteral("2022-08-01"), l.expected})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 }  // namespace
