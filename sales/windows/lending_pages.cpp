@@ -9,10 +9,12 @@
 #include "posting/uncheck.h"
 #include "report/windows/printer_output.h"
 #include "sales/texts.h"
+#include "sales/windows/sales_family.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/party_panel.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/messages.h"
@@ -144,8 +146,23 @@ LendingQueryPage::LendingQueryPage(db::TF_DataModule& dm, common::RunState& stat
     comDjlx = new QComboBox(this);
     comDjlx->setObjectName(QStringLiteral("comDjlx"));
     comDjlx->addItems({QStringLiteral("借货查询"), QStringLiteral("还货查询")});
-    comKh = new QComboBox(this);
-    comKh->setObjectName(QStringLiteral("comKh"));
+    tKhName1 = new ui::SearchEdit(this);
+    tKhName1->setObjectName(QStringLiteral("tKhName1"));
+    auto* pickCustomer = new QPushButton(QStringLiteral("..."), this);
+    pickCustomer->setObjectName(QStringLiteral("btnSeleKh3"));
+    pickCustomer->setFixedWidth(28);
+    ui::PartyPanelShape shape = customerPanel();
+    shape.columns.resize(5);
+    shape.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn")};
+    customers = new ui::PartyPanel(dm, state, shape, this);
+    customers->setObjectName(QStringLiteral("RzPanel_Kh"));
+    customers->hideSearchRow();
+    customers->btnAdd->hide();
+    customers->btnModi->hide();
+    chkKhAll = new QCheckBox(QStringLiteral("查询全部客户"), customers);
+    chkKhAll->setObjectName(QStringLiteral("chkKhAll"));
+    customers->addControl(chkKhAll);
+    customers->hide();
     rDjb = new QRadioButton(QStringLiteral("单据表"), this);
     rMxb = new QRadioButton(QStringLiteral("明细表"), this);
     rDjb->setChecked(true);
@@ -159,7 +176,8 @@ LendingQueryPage::LendingQueryPage(db::TF_DataModule& dm, common::RunState& stat
     searchRow()->insertWidget(2, new QLabel(QStringLiteral("查询时间："), this));
     searchRow()->insertWidget(3, dateRange());
     searchRow()->insertWidget(4, new QLabel(QStringLiteral("客户名称："), this));
-    searchRow()->insertWidget(5, comKh);
+    searchRow()->insertWidget(5, tKhName1);
+    searchRow()->insertWidget(6, pickCustomer);
     searchRow()->addWidget(rDjb);
     searchRow()->addWidget(rMxb);
 
@@ -189,7 +207,21 @@ LendingQueryPage::LendingQueryPage(db::TF_DataModule& dm, common::RunState& stat
         entering_ = false;
         viewChanged();
     });
-    connect(comKh, &QComboBox::activated, this, [this](int) { search(); });
+    connect(tKhName1, &QLineEdit::textEdited, this, [this](const QString& text) { showCustomers(text); });
+    connect(pickCustomer, &QPushButton::clicked, this, [this] { showCustomers({}); });
+    connect(customers, &ui::PartyPanel::taken, this, [this](const QString& code, const QString& name) {
+        customer_ = code;
+        tKhName1->setText(name);
+        search();
+    });
+    connect(chkKhAll, &QCheckBox::clicked, this, [this](bool all) {
+        if (!all)
+            return;
+        customer_.clear();
+        tKhName1->setText(QStringLiteral("全部客户"));
+        customers->hide();
+        search();
+    });
     connect(rDjb, &QRadioButton::toggled, this, [this](bool) {
         if (!entering_)
             viewChanged();
@@ -213,15 +245,27 @@ void LendingQueryPage::enter()
     dateRange()->openOn(dm_.clock().today());
     comDjlx->setCurrentIndex(0);
     rDjb->setChecked(true);
-    ui::fillCodeCombo(comKh, dm_, QStringLiteral("jxc_khxx"), QStringLiteral("kh_name"), QStringLiteral("kh_sn"),
-                      QStringLiteral("id"), QStringLiteral("全部客户"));
-    comKh->setCurrentIndex(0);
+    customer_.clear();
+    tKhName1->clear();
+    customers->hide();
     for (ui::LineGrid* g : {lendingDocuments, lendingLines, lendingDetails, giveBackDocuments, giveBackLines, giveBackDetails})
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));
     entering_ = false;
     viewChanged();
+}
+
+void LendingQueryPage::showCustomers(const QString& key)
+{
+    chkKhAll->setChecked(false);
+    // Read afresh as the panel comes up, so that customers added meanwhile are there.
+    if (!customers->isVisible())
+        customers->reload();
+    customers->showFiltered(key.trimmed());
+    customers->resize(620, 300);
+    customers->move(tKhName1->mapTo(this, QPoint(0, tKhName1->height())));
+    customers->raise();
 }
 
 void LendingQueryPage::viewChanged()
@@ -245,8 +289,10 @@ LendingSearch LendingQueryPage::currentSearch() const
     s.view = rDjb->isChecked() ? LendingView::Documents : LendingView::Lines;
     s.from = db::dateText(dateRange()->from());
     s.to = db::dateText(dateRange()->to());
-    if (comKh->currentIndex() > 0)
-        s.customer = ui::getComboCode(comKh, comKh->currentIndex());
+    // A customer taken from the panel filters while his name (not "全部客户") stands in the box.
+    const QString name = tKhName1->text().trimmed();
+    if (!name.isEmpty() && name != u"全部客户")
+        s.customer = customer_;
     s.key = searchEdit()->text();
     return s;
 }

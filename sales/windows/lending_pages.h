@@ -28,6 +28,7 @@ class TF_DataModule;
 namespace ui {
 class LineGrid;
 class NumberEdit;
+class PartyPanel;
 }
 
 namespace sales {
@@ -38,7 +39,9 @@ public:
     LendingQueryPage(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
     QComboBox* comDjlx;      // "借货查询", "还货查询"
-    QComboBox* comKh;        // the customer filter, "全部客户" first
+    QLineEdit* tKhName1;     // "客户名称：", the filter customer's name or "全部客户"
+    QCheckBox* chkKhAll;     // "查询全部客户"
+    ui::PartyPanel* customers;   // RzPanel_Kh over Q_Khxx
     QRadioButton* rDjb;      // "单据表"
     QRadioButton* rMxb;      // "明细表"
     QPushButton* btn_Khhh;   // "整单还货" / "客户还货"
@@ -70,10 +73,12 @@ private:
     ui::LineGrid& shownGrid() const;
     void showLower();
     void viewChanged();
+    void showCustomers(const QString& key);
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
     QStackedWidget* views_;
+    QString customer_;   // the code of the customer last taken from the panel
     bool entering_ = false;
 };
 

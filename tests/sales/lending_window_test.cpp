@@ -6,9 +6,13 @@
 #include "sales/windows/lending_window.h"
 #include "tests/sales/fixture.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/party_panel.h"
 #include "ui/messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -61,6 +65,17 @@ TEST(LendingWindow, GoodsAreLentApprovedOnSaveAndGivenBack)
     ASSERT_EQ(w.query->rows().recordCount(), 1);
     EXPECT_EQ(w.query->rows().fieldByName(u"gl_djh").asString(), number);
     EXPECT_EQ(w.query->lendingLines->model->dataset().recordCount(), 2);
+    // The page's own customer panel: another customer lists nothing, "查询全部客户" everything.
+    dm.execSql(QStringLiteral("insert into jxc_khxx (kh_sn, kh_name, kh_jm, kt_sn, kh_forbid) select '100002', '华康医院', 'HKYY', kt_sn, 0 from jxc_khxx where kh_sn='100001'"));
+    QTest::keyClicks(w.query->tKhName1, QStringLiteral("HKYY"));
+    ASSERT_TRUE(w.query->customers->isVisible());
+    w.query->customers->take();
+    EXPECT_EQ(w.query->tKhName1->text(), QStringLiteral("华康医院"));
+    EXPECT_EQ(w.query->rows().recordCount(), 0);
+    QTest::keyClicks(w.query->tKhName1, QStringLiteral("x"));
+    w.query->chkKhAll->click();
+    EXPECT_EQ(w.query->tKhName1->text(), QStringLiteral("全部客户"));
+    EXPECT_EQ(w.query->rows().recordCount(), 1);
     // Converting is done line by line, cancelling document by document.
     messages.shown.clear();
     w.query->conversionClick();
