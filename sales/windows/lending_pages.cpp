@@ -488,9 +488,11 @@ TF_Khjhgl_Hh::TF_Khjhgl_Hh(db::TF_DataModule& dm, common::RunState& state, QStri
     head->addStretch();
     QPushButton* modi = ui::namedButton(this, "btnModi", QStringLiteral("修改"));
     QPushButton* del = ui::namedButton(this, "btnDel", QStringLiteral("删除"));
+    QPushButton* print = ui::namedButton(this, "btnPrint", QStringLiteral("打印"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(modi);
     buttons->addWidget(del);
+    buttons->addWidget(print);
     buttons->addStretch();
     grid = new ui::LineGrid(rows_,
                             {textColumn("g_sn", "商品编号"),        textColumn("g_name", "商品名称"),   textColumn("dw_name", "单位"),
@@ -516,6 +518,7 @@ TF_Khjhgl_Hh::TF_Khjhgl_Hh(db::TF_DataModule& dm, common::RunState& state, QStri
     connect(modi, &QPushButton::clicked, this, &TF_Khjhgl_Hh::btnModiClick);
     connect(grid->view, &QTableView::doubleClicked, this, [this] { btnModiClick(); });
     connect(del, &QPushButton::clicked, this, &TF_Khjhgl_Hh::btnDelClick);
+    connect(print, &QPushButton::clicked, this, &TF_Khjhgl_Hh::btnPrintClick);
     connect(tdate, &QDateEdit::dateChanged, this, [this](const QDate&) { tdateChange(); });
     resize(1100, 560);
     FormActivate();
@@ -573,6 +576,41 @@ void TF_Khjhgl_Hh::btnDelClick()
         return;
     dm_.execSql(QStringLiteral("delete from jxc_khjhsptmp where id=?"), {rows_.fieldByName(u"id").asInteger()});
     reload();
+}
+
+void TF_Khjhgl_Hh::btnPrintClick()
+{
+    if (!rows_.active() || rows_.isEmpty())
+        return;
+    const auto customer = [this](const char* column) {
+        return dm_.getSqlValue(
+            QStringLiteral("select %1 from jxc_khxx where kh_sn=? order by id limit 1").arg(QLatin1String(column)),
+            {party_.customer});
+    };
+    const std::vector<std::pair<QString, QString>> variables = {
+        {QStringLiteral("djName"), QStringLiteral("还货")},
+        {QStringLiteral("comName"), state_.companyName},
+        {QStringLiteral("comTele"), state_.companyPhone},
+        {QStringLiteral("comLxr"), state_.companyContact},
+        {QStringLiteral("comAddress"), state_.companyAddress},
+        {QStringLiteral("ckName"), party_.warehouseName},
+        {QStringLiteral("jhDate"), db::dateText(tdate->date())},
+        {QStringLiteral("Note"), tnote->text().trimmed()},
+        {QStringLiteral("uName"), comUser->currentText()},
+        {QStringLiteral("khName"), party_.customerName},
+        {QStringLiteral("khLxr"), customer("kh_lxr")},
+        {QStringLiteral("khTele"), customer("kh_tele")},
+        {QStringLiteral("khAddress"), customer("kh_address")},
+        {QStringLiteral("djh"), gldjh->text()}};
+    try {
+        report::PreviewOutput preview(this);
+        const common::PrintResult result = common::printTemplateFile(
+            dm_, QStringLiteral("khjh.fr3"), QString::fromUtf16(common::kLineDataset), rows_, variables, preview);
+        if (!result.ok())
+            ui::notice(result.message, this);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
 }
 
 bool TF_Khjhgl_Hh::btnOKClick()

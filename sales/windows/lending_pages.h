@@ -100,6 +100,8 @@ public:
     void FormActivate();
     void btnModiClick();
     void btnDelClick();
+    // "打印": the give-back as it stands, before it is saved.
+    void btnPrintClick();
     void tdateChange();
     // "确定(F5)": true when the give-back was saved.
     bool btnOKClick();

@@ -206,6 +206,36 @@ TEST(Lending, ApprovalTakesTheGoodsOutOnce)
     EXPECT_EQ(counts(), before);
 }
 
+TEST(Lending, ApprovalRefusesWhatIsGoneAndPartsSharedNumbers)
+{
+    Fixture f;
+    addStock(f.dm, kMask, 5);
+    const QString gone = f.save(kToday, {{kMask, 1, 0, 0, QString(), QString()}});
+    f.dm.execSql(QStringLiteral("delete from jxc_goods where g_sn=?"), {kMask});
+    const LendingApproval noGoods = approveLending(f.dm, f.s, gone);
+    EXPECT_EQ(noGoods.refusal, QStringLiteral("商品“10000002”已不存在，不能审核！"));
+    const QString away = f.save(kToday, {{kSyringe, 1}});
+    f.dm.execSql(QStringLiteral("update jxc_khjh set ck_sn='999' where gl_djh=?"), {away});
+    EXPECT_EQ(approveLending(f.dm, f.s, away).refusal, QStringLiteral("仓库“999”已不存在，不能审核！"));
+    EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjh where jh_status=1")), QStringLiteral("0"));
+    EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_goodslist where gl_flag='jh'")), QStringLiteral("0"));
+
+    // Another operator saved a lending under the same number: it moves to a number of its own.
+    const QString n = f.save(kToday, {{kSyringe, 2}});
+    f.dm.execSql(QStringLiteral("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, jh_status, jh_flag, a_name) "
+                                "values (?, ?, ?, ?, 0, 'jh', 'clerk')"),
+                 {n, kCustomer, kWarehouse, kToday});
+    f.dm.execSql(QStringLiteral("insert into jxc_khjhsp (gl_djh, g_sn, jh_sl, jh_dj, jh_zje, jh_flag, a_name) "
+                                "values (?, ?, 1, 6, 6, '借货', 'clerk')"),
+                 {n, kSyringe});
+    ASSERT_EQ(approveLending(f.dm, f.s, n).result, LendingApproval::Result::Approved);
+    const QString moved = f.value(QStringLiteral("select gl_djh from jxc_khjh where a_name='clerk'"));
+    EXPECT_NE(moved, n);
+    EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=? and a_name='clerk'"), {moved}),
+              QStringLiteral("1"));
+    EXPECT_EQ(rows(f.dm, QStringLiteral("select gl_sl from jxc_goodslist where gl_djh=?"), {n}), QStringLiteral("2"));
+}
+
 TEST(Lending, GiveBackChargesRentAndReturnsTheRestOfTheDeposit)
 {
     Fixture f;
