@@ -39,21 +39,6 @@ posting::Batch storedBatch(const posting::Batch& b)
     return {common::safeText(b.ph.trimmed()), b.yxq.trimmed(), b.scrq.trimmed(), common::safeText(b.mjph.trimmed())};
 }
 
-bool bound(const common::RunState& state)
-{
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
-}
-
-// " and <column> in (the operator's warehouses)" while he is bound to his.
-QString boundWarehouses(const common::RunState& state, const QString& column, db::Params& params)
-{
-    if (!bound(state))
-        return {};
-    params.emplace_back(state.curOperatorCode);
-    return QStringLiteral(" and %1 in (select ck_sn from jxc_ckxx where ").arg(column) + common::warehouseHasOperatorSql()
-           + u')';
-}
-
 DocKind makeKind()
 {
     const QString select = QStringLiteral(R"(
@@ -79,18 +64,6 @@ DocKind makeKind()
     k.deletedLogText = QStringLiteral("删除客户借货单：");
     k.lastLineDeletedLogText = k.deletedLogText;
     return k;
-}
-
-bool batchesPass(db::TF_DataModule& dm, const common::RunState& state, const QString& number, const QString& warehouse,
-                 Questions& ask)
-{
-    const QString message = posting::checkBatchStock(dm, state, number, warehouse, QStringLiteral("JH"));
-    if (message.isEmpty())
-        return true;
-    if (state.allowNegativeStock)
-        return ask.confirm(message);
-    ask.notice(message);
-    return false;
 }
 
 // What a ledger row of the lending family takes from its line and header.
@@ -250,7 +223,7 @@ ColumnValues LendingRules::headerValues(const common::RunState&, const DocHeader
 bool LendingRules::confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& h,
                                Questions& ask) const
 {
-    return batchesPass(dm, state, h.number, h.warehouse, ask);
+    return posting::batchesPass(dm, state, h.number, h.warehouse, QStringLiteral("JH"), ask);
 }
 
 bool LendingRules::askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
@@ -259,7 +232,7 @@ bool LendingRules::askBeforeApproval(db::TF_DataModule& dm, const common::RunSta
     const QString warehouse =
         dm.getSqlValue(QStringLiteral("select ck_sn from jxc_khjh where gl_djh=? and jh_status=0 order by id limit 1"),
                        {doc.number});
-    return batchesPass(dm, state, doc.number, warehouse, ask);
+    return posting::batchesPass(dm, state, doc.number, warehouse, QStringLiteral("JH"), ask);
 }
 
 QString LendingRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
@@ -292,7 +265,7 @@ Query LendingRules::pendingQuery(const common::RunState& state, const DocKind&, 
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
         left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         where a.jh_status=0 and a.jh_flag='jh')");
-    sql += boundWarehouses(state, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(k.kh_name,'')"), QStringLiteral("ifnull(k.kh_jm,'')"),
                                    QStringLiteral("ifnull(a.kh_sn,'')"), QStringLiteral("ifnull(a.gl_djh,'')"),
@@ -799,7 +772,7 @@ Query lendingQuery(const common::RunState& state, const LendingSearch& f)
               + joins;
     }
     sql += QStringLiteral(" where a.jh_status=1 and a.jh_flag=? and a.jh_rq>=? and a.jh_rq<=?");
-    sql += boundWarehouses(state, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     if (!f.customer.isEmpty()) {
         sql += QStringLiteral(" and a.kh_sn=?");
         params.emplace_back(f.customer);

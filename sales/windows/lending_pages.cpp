@@ -17,6 +17,7 @@
 #include "ui/documents/party_panel.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
+#include "ui/key_preview.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
 
@@ -26,6 +27,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,6 +239,18 @@ LendingQueryPage::LendingQueryPage(db::TF_DataModule& dm, common::RunState& stat
     connect(print, &QPushButton::clicked, this, &LendingQueryPage::printView);
     connect(exportButton, &QPushButton::clicked, this, &LendingQueryPage::exportView);
     connect(exit, &QPushButton::clicked, this, [this] { window()->close(); });
+    // While the customer panel is open, Esc hides it (and closes nothing) and F5 takes its row.
+    new ui::KeyPreview(this, [this](QKeyEvent& key) {
+        if (!customers->isVisible())
+            return false;
+        if (key.key() == Qt::Key_Escape)
+            customers->hide();
+        else if (key.key() == Qt::Key_F5)
+            customers->take();
+        else
+            return false;
+        return true;
+    });
 }
 
 void LendingQueryPage::enter()

@@ -73,6 +73,10 @@ TEST(LendingWindow, GoodsAreLentApprovedOnSaveAndGivenBack)
     EXPECT_EQ(w.query->tKhName1->text(), QStringLiteral("华康医院"));
     EXPECT_EQ(w.query->rows().recordCount(), 0);
     QTest::keyClicks(w.query->tKhName1, QStringLiteral("x"));
+    QTest::keyClick(w.query->tKhName1, Qt::Key_Escape);   // hides the panel, leaves the window open
+    EXPECT_FALSE(w.query->customers->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClicks(w.query->tKhName1, QStringLiteral("x"));
     w.query->chkKhAll->click();
     EXPECT_EQ(w.query->tKhName1->text(), QStringLiteral("全部客户"));
     EXPECT_EQ(w.query->rows().recordCount(), 1);
