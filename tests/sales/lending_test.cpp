@@ -308,6 +308,11 @@ struct ConversionCase {
     QString income;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << "settle mode " << c.mode << (c.rentFree ? ", rent waived" : ", with rent");
+}
+
 class LendingConversion : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(LendingConversion, SellsWhatIsOpenAndKeepsTheStock)
@@ -370,7 +375,11 @@ TEST_P(LendingConversion, SellsWhatIsOpenAndKeepsTheStock)
 
 INSTANTIATE_TEST_SUITE_P(Modes, LendingConversion,
                          testing::Values(ConversionCase{0, false, QStringLiteral("280/280"), QStringLiteral("24")},
-                                         ConversionCase{1, true, QStringLiteral("300/280"), QString()}));
+                                         ConversionCase{1, true, QStringLiteral("300/280"), QString()}),
+                         [](const testing::TestParamInfo<ConversionCase>& p) {
+                             return std::string(p.param.mode == 0 ? "SettledByPayment" : "RestOnAccount")
+                                    + (p.param.rentFree ? "RentFree" : "WithRent");
+                         });
 
 TEST(Lending, CancellingGiveBackAndLendingLeavesEverythingAsItWas)
 {
