@@ -3,6 +3,7 @@
 // settlement modes, the round trip back through the cancellations, and two operators giving
 // back one open quantity.
 
+#include "common/documents/date_change.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/save_pipeline.h"
 #include "common/printing/document_print.h"
@@ -234,6 +235,25 @@ TEST(Lending, ApprovalRefusesWhatIsGoneAndPartsSharedNumbers)
     EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=? and a_name='clerk'"), {moved}),
               QStringLiteral("1"));
     EXPECT_EQ(rows(f.dm, QStringLiteral("select gl_sl from jxc_goodslist where gl_djh=?"), {n}), QStringLiteral("2"));
+}
+
+TEST(Lending, ARedatedPendingLendingTakesTheNextFreeNumberOfItsDayWithItsLines)
+{
+    Fixture f;
+    const QString first = f.save(kToday, {{kSyringe, 1}});
+    ASSERT_EQ(applyDateChange(f.dm, f.s, kJH,
+                              {first, QStringLiteral("JH22082010001"), QStringLiteral("2022-08-20"), QString()}),
+              QStringLiteral("JH22082010001"));
+    const QString pending = f.save(kToday, {{kSyringe, 2}, {kSyringe, 1}});
+    // The dialog proposed the day's first number, which the other lending holds by now.
+    const QString now = applyDateChange(f.dm, f.s, kJH,
+                                        {pending, QStringLiteral("JH22082010001"), QStringLiteral("2022-08-20"),
+                                         QStringLiteral("试用")});
+    EXPECT_EQ(now, QStringLiteral("JH22082010002"));
+    EXPECT_EQ(rows(f.dm, QStringLiteral("select jh_rq, jh_note from jxc_khjh where gl_djh=?"), {now}),
+              QStringLiteral("2022-08-20/试用"));
+    EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=?"), {now}), QStringLiteral("2"));
+    EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=?"), {pending}), QStringLiteral("0"));
 }
 
 TEST(Lending, GiveBackChargesRentAndReturnsTheRestOfTheDeposit)
