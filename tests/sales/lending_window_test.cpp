@@ -5,6 +5,7 @@
 #include "sales/texts.h"
 #include "sales/windows/lending_window.h"
 #include "tests/sales/fixture.h"
+#include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
 #include "ui/messages.h"
@@ -105,4 +106,64 @@ TEST(LendingWindow, GoodsAreLentApprovedOnSaveAndGivenBack)
     EXPECT_EQ(w.query->rows().recordCount(), 1);
     EXPECT_TRUE(w.query->rows().fieldByName(u"gl_djh").asString().startsWith(u"HH"));
     w.reject();
+}
+
+// The give-back's line dialog refuses more than is open; the conversion charges the rent once
+// "免收租金" is unticked and sells the rest at the price typed.
+TEST(LendingWindow, TheDialogsHoldTheOpenQuantityAndTheRent)
+{
+    TestDatabase t{TestDatabase::Tables::All};
+    db::TF_DataModule& dm = t.dm();
+    ui::ScriptedMessages messages;
+    addGoods(dm);
+    addStock(dm, kSyringe, 40);
+    dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
+    common::RunState state = adminState(dm);
+    state.formFontSize = 9;
+    dm.execSql(QStringLiteral("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, jh_status, jh_flag, a_name) "
+                              "values ('JH22082510001', ?, ?, '2022-08-25', '100001', 1, 'jh', 'admin')"),
+               {kCustomer, kWarehouse});
+    dm.execSql(QStringLiteral("insert into jxc_khjhsp (gl_djh, g_sn, jh_sl, jh_hhsl, jh_xssl, jh_dj, jh_zje, jh_zj, jh_yj, "
+                              "jh_yj2, jh_kmmc, jh_flag, a_name, t_ph, t_yxq, t_scrq, t_mjph) values ('JH22082510001', ?, 5, "
+                              "2, 0, 6, 30, 2, 10, 0, '现金', '借货', 'admin', 'B1', '2024-05', '2022-01-01', 'M1')"),
+               {kSyringe});
+    const qint64 line = dm.getSqlValue(QStringLiteral("select id from jxc_khjhsp")).toLongLong();
+    dm.execSql(QStringLiteral("update jxc_khjhsp set id2=id"));
+
+    {
+        TF_Khjhgl_Hh giveBack(dm, state, QStringLiteral("JH22082510001"), line, nullptr);
+        ASSERT_EQ(giveBack.grid->model->dataset().recordCount(), 1);
+        TF_Khjhgl_Hh_Sele row(dm, state, giveBack.grid->model->dataset().fieldByName(u"id").asInteger(), &giveBack);
+        EXPECT_EQ(row.tsl->value(), 3);
+        EXPECT_EQ(row.tts->value(), 4);
+        row.tsl->clear();
+        QTest::keyClicks(row.tsl, QStringLiteral("4"));
+        EXPECT_EQ(row.tzzj->value(), 32);
+        EXPECT_EQ(row.tthyj->value(), 0);
+        row.btnOKClick();
+        EXPECT_EQ(messages.lastText(), QStringLiteral("还货数量不能超过：3"));
+    }
+
+    TF_Khjhgl_Xs sell(dm, state, line, nullptr);
+    EXPECT_EQ(sell.tyj->value(), 0);
+    sell.chkZj->click();
+    EXPECT_EQ(sell.tyj->value(), 24);
+    sell.tdj->clear();
+    QTest::keyClicks(sell.tdj, QStringLiteral("100"));
+    EXPECT_EQ(sell.tyfje->value(), 300);
+    sell.tsfje->clear();
+    QTest::keyClicks(sell.tsfje, QStringLiteral("280"));
+    sell.tsfje->clearFocus();
+    sell.comJsfs->setCurrentIndex(1);
+    messages.answers = {Button::Yes};
+    ASSERT_TRUE(sell.btnOKClick());
+    const QString sale = sell.outcome().saleNo;
+    const auto value = [&dm](const char* sql, const db::Value& key) {
+        return dm.getSqlValue(QString::fromLatin1(sql), {key});
+    };
+    EXPECT_EQ(value("select ls_yfje from jxc_lsxsd where gl_djh=?", sale), QStringLiteral("300"));
+    EXPECT_EQ(value("select ls_sfje from jxc_lsxsd where gl_djh=?", sale), QStringLiteral("280"));
+    EXPECT_EQ(value("select ls_jsfs from jxc_lsxsd where gl_djh=?", sale), QStringLiteral("1"));
+    EXPECT_EQ(value("select jh_xssl from jxc_khjhsp where id=?", line), QStringLiteral("3"));
+    EXPECT_EQ(value("select jh_yj2 from jxc_khjhsp where id=?", line), QStringLiteral("24"));
 }
