@@ -272,6 +272,11 @@ Query LendingRules::pendingQuery(const common::RunState& state, const DocKind&, 
                                    QStringLiteral("ifnull(c.ck_name,'')"), QStringLiteral("ifnull(a.ck_sn,'')"),
                                    QStringLiteral("ifnull(a.jh_note,'')")},
                                   common::safeText(search.key.trimmed()), params);
+    if (const QString party = common::safeText(search.party.trimmed()); !party.isEmpty())
+        sql += QStringLiteral(" and ")
+               + db::anyFieldContains({QStringLiteral("ifnull(k.kh_name,'')"), QStringLiteral("ifnull(k.kh_jm,'')"),
+                                       QStringLiteral("ifnull(a.kh_sn,'')")},
+                                      party, params);
     sql += QStringLiteral(" order by a.id desc");
     return {sql, params};
 }

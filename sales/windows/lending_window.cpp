@@ -65,7 +65,7 @@ ui::PendingLayout lendingPendingLayout()
                      moneyColumn("jh_zj", "租金"),      moneyColumn("jh_yj", "押金", true), textColumn("jh_kmmc", "收款账户"),
                      textColumn("a_name", "操作员"),    textColumn("g_sccs", "生产厂商"), textColumn("t_ph", "批号"),
                      textColumn("t_yxq", "有效期"),     textColumn("t_scrq", "生产日期"), textColumn("t_mjph", "灭菌批号")};
-    l.partyLabel.clear();
+    l.keyLabel = QStringLiteral("请输入客户/单据号/备注/仓库信息进行查询：");
     l.approveOneQuestion = QString::fromUtf16(kLendingApproveOneQuestion);
     l.approveRight = {QStringLiteral("rcgl"), 4};
     l.addLinesRight = {QStringLiteral("rcgl"), 4};

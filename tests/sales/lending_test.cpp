@@ -256,6 +256,28 @@ TEST(Lending, ARedatedPendingLendingTakesTheNextFreeNumberOfItsDayWithItsLines)
     EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=?"), {pending}), QStringLiteral("0"));
 }
 
+TEST(Lending, ThePendingSearchFindsByCustomerNumberOrRemarkAlone)
+{
+    Fixture f;
+    const QString n = f.save(kToday, {{kSyringe, 1}});
+    f.dm.execSql(QStringLiteral("update jxc_khjh set jh_note='试用三天' where gl_djh=?"), {n});
+    const QString customer = f.value(QStringLiteral("select kh_name from jxc_khxx where kh_sn=?"), {kCustomer});
+    struct Case {
+        QString party;
+        QString key;
+        int found;
+    } cases[] = {
+        {{}, {}, 1},          {{}, n.right(5), 1},   {{}, QStringLiteral("三天"), 1}, {{}, customer, 1},
+        {customer, {}, 1},    {QStringLiteral("华康"), {}, 0}, {{}, QStringLiteral("无此"), 0},
+    };
+    for (const Case& c : cases) {
+        const Query q = lendingRules().pendingQuery(f.s, lendingKind(), {c.party, c.key, false});
+        EXPECT_EQ(f.value(QStringLiteral("select count(*) from (") + q.first + QStringLiteral(") q"), q.second),
+                  QString::number(c.found))
+            << c.party.toStdString() << "/" << c.key.toStdString();
+    }
+}
+
 TEST(Lending, GiveBackChargesRentAndReturnsTheRestOfTheDeposit)
 {
     Fixture f;
