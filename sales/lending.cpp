@@ -246,13 +246,7 @@ ApprovalOutcome LendingRules::approveWith(db::TF_DataModule& dm, common::RunStat
     const QString allowed = common::canCheckDj(doc.number, doc.date);
     if (allowed != u"ok")
         return {ApprovalOutcome::Result::Refused, allowed};
-    const LendingApproval a = approveLending(dm, state, doc.number, doc.headerId);
-    switch (a.result) {
-    case LendingApproval::Result::Approved: return {ApprovalOutcome::Result::Approved, {}};
-    case LendingApproval::Result::AlreadyApproved: return {ApprovalOutcome::Result::AlreadyApproved, {}};
-    case LendingApproval::Result::Refused: break;
-    }
-    return {ApprovalOutcome::Result::Refused, a.refusal};
+    return approveLending(dm, state, doc.number, doc.headerId);
 }
 
 Query LendingRules::pendingQuery(const common::RunState& state, const DocKind&, const PendingSearch& search) const
@@ -283,19 +277,19 @@ Query LendingRules::pendingQuery(const common::RunState& state, const DocKind&, 
 
 // ---- the approval --------------------------------------------------------------------------------
 
-LendingApproval approveLending(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+ApprovalOutcome approveLending(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                                std::int64_t headerId)
 {
     db::Transaction tx(dm.ADOConn);
     if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_khjh where gl_djh=? and jh_status=1 limit 1"), {number})
              .isEmpty())
-        return {LendingApproval::Result::AlreadyApproved, {}};
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     db::Statement head(dm.ADOConn, QStringLiteral(R"(
         select id, jh_rq, ck_sn, kh_sn, u_sn from jxc_khjh
         where gl_djh=? and jh_status=0 and (id=? or ?=0) order by id limit 1)"));
     head.bind({number, qint64(headerId), qint64(headerId)});
     if (!head.step())
-        return {LendingApproval::Result::AlreadyApproved, {}};
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     const qint64 id = head.value(0).toInteger();
     const QString date = head.value(1).toText().left(10);
     const QString warehouse = head.value(2).toText();
@@ -304,22 +298,22 @@ LendingApproval approveLending(db::TF_DataModule& dm, const common::RunState& st
     head.reset();
 
     if (const QString blocker = approvalBlocker(dm, number, warehouse); !blocker.isEmpty())
-        return {LendingApproval::Result::Refused, blocker};
+        return {ApprovalOutcome::Result::Refused, blocker};
     // Asked before the transaction; another operator may have taken stock out meanwhile.
     if (!state.allowNegativeStock)
         if (const QString shortage = posting::checkBatchStock(dm, state, number, warehouse, QStringLiteral("JH"));
             !shortage.isEmpty())
-            return {LendingApproval::Result::Refused, shortage};
+            return {ApprovalOutcome::Result::Refused, shortage};
 
     dm.execSql(QStringLiteral("update jxc_khjh set jh_status=1, jh_checker=?, jh_chkrq=? where id=? and jh_status=0"),
                {state.curOperatorName, dm.clock().todayText(), id});
     if (dm.ADOConn.changes() == 0)
-        return {LendingApproval::Result::AlreadyApproved, {}};
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     common::fixDuplicateDocNo(dm, kJH, number, id);
     dm.execSql(QStringLiteral("update jxc_khjhsp set id2=id where gl_djh=?"), {number});
     postRows(dm, state, writeLedgerRows(dm, state, number, kLendingRows, date, warehouse, customer, handler), -1);
     tx.commit();
-    return {LendingApproval::Result::Approved, {}};
+    return {ApprovalOutcome::Result::Approved, {}};
 }
 
 // ---- lines ---------------------------------------------------------------------------------------

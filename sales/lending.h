@@ -56,11 +56,6 @@ const LendingRules& lendingRules();
 
 // ---- the approval ------------------------------------------------------------------------------
 
-struct LendingApproval {
-    enum class Result { Approved, AlreadyApproved, Refused };
-    Result result = Result::Refused;
-    QString refusal;
-};
 // Approves the pending lending in one transaction: the status from 0 to 1 only where it is
 // still 0 (AlreadyApproved otherwise, nothing posted), other operators' headers under the
 // number moved to numbers of their own, id2 = id on the lines, one "jh" ledger row per line at
@@ -68,8 +63,8 @@ struct LendingApproval {
 // negative at the lending cost), the month's totals where their row exists, the moving average
 // and the batch, all lowered. Refused with nothing written when a line's goods or the warehouse
 // are gone or, without negative stock, a batch is short. No cash, party or log rows.
-LendingApproval approveLending(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                               std::int64_t headerId = 0);
+common::documents::ApprovalOutcome approveLending(db::TF_DataModule& dm, const common::RunState& state,
+                                                  const QString& number, std::int64_t headerId = 0);
 
 // ---- lines ---------------------------------------------------------------------------------------
 

@@ -101,7 +101,7 @@ struct Fixture {
     QString lend(const QString& date, const std::vector<Lent>& lines)
     {
         const QString n = save(date, lines);
-        EXPECT_EQ(approveLending(dm, s, n).result, LendingApproval::Result::Approved);
+        EXPECT_EQ(approveLending(dm, s, n).result, ApprovalOutcome::Result::Approved);
         return n;
     }
 
@@ -187,8 +187,8 @@ TEST(Lending, ApprovalTakesTheGoodsOutOnce)
     };
     const QString n = f.save(kToday, {{kSyringe, 4}, {kMask, 2, 1, 0, QString(), QString()}});
     const QString before = counts();
-    EXPECT_EQ(approveLending(f.dm, f.s, n).result, LendingApproval::Result::Approved);
-    EXPECT_EQ(approveLending(f.dm, f.s, n).result, LendingApproval::Result::AlreadyApproved);
+    EXPECT_EQ(approveLending(f.dm, f.s, n).result, ApprovalOutcome::Result::Approved);
+    EXPECT_EQ(approveLending(f.dm, f.s, n).result, ApprovalOutcome::Result::AlreadyApproved);
 
     EXPECT_EQ(f.value(QStringLiteral("select jh_status||'/'||jh_checker||'/'||jh_chkrq from jxc_khjh where gl_djh=?"), {n}),
               QStringLiteral("1/admin/2022-08-28"));
@@ -213,7 +213,7 @@ TEST(Lending, ApprovalRefusesWhatIsGoneAndPartsSharedNumbers)
     addStock(f.dm, kMask, 5);
     const QString gone = f.save(kToday, {{kMask, 1, 0, 0, QString(), QString()}});
     f.dm.execSql(QStringLiteral("delete from jxc_goods where g_sn=?"), {kMask});
-    const LendingApproval noGoods = approveLending(f.dm, f.s, gone);
+    const ApprovalOutcome noGoods = approveLending(f.dm, f.s, gone);
     EXPECT_EQ(noGoods.refusal, QStringLiteral("商品“10000002”已不存在，不能审核！"));
     const QString away = f.save(kToday, {{kSyringe, 1}});
     f.dm.execSql(QStringLiteral("update jxc_khjh set ck_sn='999' where gl_djh=?"), {away});
@@ -229,7 +229,7 @@ TEST(Lending, ApprovalRefusesWhatIsGoneAndPartsSharedNumbers)
     f.dm.execSql(QStringLiteral("insert into jxc_khjhsp (gl_djh, g_sn, jh_sl, jh_dj, jh_zje, jh_flag, a_name) "
                                 "values (?, ?, 1, 6, 6, '借货', 'clerk')"),
                  {n, kSyringe});
-    ASSERT_EQ(approveLending(f.dm, f.s, n).result, LendingApproval::Result::Approved);
+    ASSERT_EQ(approveLending(f.dm, f.s, n).result, ApprovalOutcome::Result::Approved);
     const QString moved = f.value(QStringLiteral("select gl_djh from jxc_khjh where a_name='clerk'"));
     EXPECT_NE(moved, n);
     EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=? and a_name='clerk'"), {moved}),
