@@ -47,6 +47,14 @@ QString boundToOperatorWarehousesSql(QStringView prefix)
         .arg(p, warehouseHasOperatorSql());
 }
 
+QString operatorWarehouseFilter(const RunState& state, const QString& column, db::Params& params)
+{
+    if (!state.operatorWarehouseBinding || state.curRoleCode == QStringView(kAdminRole))
+        return {};
+    params.emplace_back(state.curOperatorCode);
+    return QStringLiteral(" and %1 in (select ck_sn from jxc_ckxx where ").arg(column) + warehouseHasOperatorSql() + u')';
+}
+
 bool hasRight(db::TF_DataModule& dm, const RunState& state, QStringView column, int position)
 {
     const QString col = groupColumn(column);

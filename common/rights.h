@@ -9,6 +9,8 @@
 // The checks live here rather than beside the role windows because the settings loader, the
 // combo fillers, the price lookups and the cancel-approval routines all ask them.
 
+#include "db/value.h"
+
 #include <QString>
 #include <array>
 #include <span>
@@ -120,5 +122,9 @@ QString warehouseHasOperatorSql();
 // A condition on a staff, supplier or customer row bound to all warehouses ('-1') or to one of
 // the operator's warehouses; `prefix` qualifies ck_sn ("a." or ""). Binds the operator's code.
 QString boundToOperatorWarehousesSql(QStringView prefix = {});
+
+// " and <column> in (the operator's warehouses)" while operators are bound to warehouses and
+// this one is not of the built-in role, with his code appended to `params`; "" otherwise.
+QString operatorWarehouseFilter(const RunState& state, const QString& column, db::Params& params);
 
 }  // namespace common

@@ -1,5 +1,6 @@
 #include "posting/batch_stock.h"
 
+#include "common/documents/document_rules.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "posting/decimals.h"
@@ -127,6 +128,18 @@ QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, co
         return {};
     return QStringLiteral("该单据对应的批号、有效期、生产日期中至少一种商品库存不足，\r\n\r\n“") + product
            + shortageEnding(kind, state.allowNegativeStock);
+}
+
+bool batchesPass(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo, const QString& warehouse,
+                 const QString& kind, common::documents::Questions& ask)
+{
+    const QString message = checkBatchStock(dm, state, docNo, warehouse, kind);
+    if (message.isEmpty())
+        return true;
+    if (state.allowNegativeStock)
+        return ask.confirm(message);
+    ask.notice(message);
+    return false;
 }
 
 }  // namespace posting

@@ -11,6 +11,9 @@ class TF_DataModule;
 namespace common {
 struct RunState;
 }
+namespace common::documents {
+class Questions;
+}
 
 namespace posting {
 
@@ -45,5 +48,10 @@ std::optional<double> batchStockOf(db::TF_DataModule& dm, const QString& product
 // Batches without a stock row, or holding nothing, are not reported.
 QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo,
                         const QString& warehouse, const QString& kind);
+
+// The batch check as the operator meets it before a save or an approval: true when nothing is
+// short; a shortage is asked about where negative stock is allowed, else shown, and false.
+bool batchesPass(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo, const QString& warehouse,
+                 const QString& kind, common::documents::Questions& ask);
 
 }  // namespace posting

@@ -117,6 +117,20 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
         {number});
     if (approved == u"0")
         return UnpostResult::NotApproved;
+    if (k.special == Special::GiveBack) {
+        // The give-back part of a conversion brought the goods back that its sale took out again:
+        // cancelling it alone would take them out of stock a second time.
+        const QString sale = dm.getSqlValue(QStringLiteral(R"(
+            select b.g_xlh from jxc_khjhsp b where b.gl_djh=? and ifnull(b.g_xlh,'')<>''
+              and exists (select 1 from jxc_lsxsd s where s.gl_djh=b.g_xlh and s.ls_status=1)
+            order by b.id limit 1)"),
+                                            {number});
+        if (!sale.isEmpty()) {
+            prompts.notice(QStringLiteral("该还货单由借货转销售生成，请先取消审核销售单") + sale
+                           + QStringLiteral("，才能取消审核该还货单！"));
+            return UnpostResult::Refused;
+        }
+    }
     const QString question = k.special == Special::StockCount ? QStringLiteral("您的操作将取消当前的单据，确认吗？")
                                                               : cancelQuestion(number);
     if (!confirmed(state, prompts, question))

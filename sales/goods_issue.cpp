@@ -36,21 +36,6 @@ db::Value stored(double v)
     return db::Value(db::roundTo(v, 8));
 }
 
-bool bound(const common::RunState& state)
-{
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
-}
-
-// "and h.ck_sn in (the operator's warehouses)" while he is bound to his.
-QString boundWarehouses(const common::RunState& state, const QString& column, db::Params& params)
-{
-    if (!bound(state))
-        return {};
-    params.emplace_back(state.curOperatorCode);
-    return QStringLiteral(" and %1 in (select ck_sn from jxc_ckxx where ").arg(column) + common::warehouseHasOperatorSql()
-           + u')';
-}
-
 DocKind makeIssueKind()
 {
     DocKind k;
@@ -154,7 +139,7 @@ Query GoodsIssueRules::pendingQuery(const common::RunState& state, const DocKind
         left join jxc_user d on d.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         left join jxc_khxx k on k.id=(select min(id) from jxc_khxx where kh_sn=a.kh_sn)
         where a.ck_status=0)");
-    sql += boundWarehouses(state, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(c.ck_name,'')"),
                                    QStringLiteral("ifnull(a.ck_sn,'')"), QStringLiteral("ifnull(a.ck_note,'')")},
@@ -756,7 +741,7 @@ Query openSalesQuery(const common::RunState& state, const OpenSalesSearch& f)
                   + QStringLiteral(" where h.ls_status=1 and exists (select 1 from jxc_lsxssp b where b.gl_djh=h.gl_djh "
                                    "and b.g_sn<>'00000000' and ")
                   + openCondition() + u')';
-    sql += boundWarehouses(state, QStringLiteral("h.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     sql += keyCondition({QStringLiteral("ifnull(h.gl_djh,'')"), QStringLiteral("ifnull(h.ls_note,'')"),
                          QStringLiteral("ifnull(k.kh_name,'')"), QStringLiteral("ifnull(k.kh_jm,'')"),
                          QStringLiteral("ifnull(h.kh_sn,'')")},
@@ -784,7 +769,7 @@ namespace {
 QString issueFilters(const common::RunState& state, const IssueSearch& f, bool batchKey, db::Params& params)
 {
     QString sql = QStringLiteral(" where h.ck_status=1");
-    sql += boundWarehouses(state, QStringLiteral("h.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     if (!f.warehouse.isEmpty() && f.warehouse != u"-1") {
         sql += QStringLiteral(" and h.ck_sn=?");
         params.emplace_back(f.warehouse);

@@ -1,6 +1,8 @@
 #pragma once
 // The texts the sales windows and their logic show, each in one place.
 
+#include "db/value.h"
+
 #include <QString>
 
 namespace sales {
@@ -97,6 +99,30 @@ inline QString issueOverIssuedText(const QString& saleNo, const QString& product
 {
     return QStringLiteral("商品销售单【") + saleNo + QStringLiteral("】的商品【") + product + QStringLiteral("】")
            + QStringLiteral("\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！");
+}
+
+// ---- lending, give-back and conversion -----------------------------------------------------
+inline constexpr char16_t kLendingNoLines[] = u"还没有添加商品信息，不能保存！";
+inline constexpr char16_t kLendingSaveApproveQuestion[] =
+    u"单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“借货查询”功能中取消审核！";
+inline constexpr char16_t kLendingSavePendingQuestion[] =
+    u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的借货单，可以在“待审核借货\r\n\r\n"
+    u"单”面板中，进行修改及审核操作！";
+inline constexpr char16_t kGiveBackNoRows[] = u"单据表中没有数据，不能保存！";
+inline constexpr char16_t kSaveFinalQuestion[] = u"数据保存后不能再修改，是否确认保存！";
+inline constexpr char16_t kGiveBackAboveOpen[] = u"还货数量不能超过：";
+inline constexpr char16_t kGiveBackDepositAbove[] = u"可用押金不能大于剩余押金，重新输入！";
+inline constexpr char16_t kGiveBackFinished[] = u"该商品已经还货结束，无需还货！";
+inline constexpr char16_t kConversionFinished[] = u"该商品已经还货结束，不能销售！";
+inline constexpr char16_t kConversionOnlyLines[] = u"商品还货操作只能在“明细表”进行。";
+inline constexpr char16_t kCancelOnlyDocuments[] = u"取消审核操作只能在“单据表”进行。";
+inline constexpr char16_t kGiveBackDeleteRowQuestion[] = u"您确认要删除选中的信息吗？";
+inline constexpr char16_t kLendingApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
+
+// "还货数量不能超过：3"
+inline QString giveBackAboveOpenText(double open)
+{
+    return QString::fromUtf16(kGiveBackAboveOpen) + db::realText(open);
 }
 
 }  // namespace sales

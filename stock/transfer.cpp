@@ -200,34 +200,16 @@ QString TransferRules::refuseSave(db::TF_DataModule& dm, const common::RunState&
     return {};
 }
 
-namespace {
-
-// The batch check of the out warehouse as the operator meets it: a refusal, or a question
-// where negative stock is allowed.
-bool batchesPass(db::TF_DataModule& dm, const common::RunState& state, const QString& number, const QString& warehouse,
-                 Questions& ask)
-{
-    const QString message = posting::checkBatchStock(dm, state, number, warehouse, QStringLiteral("DB"));
-    if (message.isEmpty())
-        return true;
-    if (state.allowNegativeStock)
-        return ask.confirm(message);
-    ask.notice(message);
-    return false;
-}
-
-}  // namespace
-
 bool TransferRules::confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& h,
                                 Questions& ask) const
 {
-    return batchesPass(dm, state, h.number, h.warehouse, ask);
+    return posting::batchesPass(dm, state, h.number, h.warehouse, QStringLiteral("DB"), ask);
 }
 
 bool TransferRules::askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
                                       const ApprovalValues*, Questions& ask) const
 {
-    return batchesPass(dm, state, doc.number, outWarehouseOf(dm, doc.number), ask);
+    return posting::batchesPass(dm, state, doc.number, outWarehouseOf(dm, doc.number), QStringLiteral("DB"), ask);
 }
 
 QString TransferRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const

@@ -40,6 +40,7 @@
 #include "sales/windows/sales_query_window.h"
 #include "sales/windows/order_window.h"
 #include "sales/windows/issue_window.h"
+#include "sales/windows/lending_window.h"
 #include "sales/texts.h"
 #include "ui/messages.h"
 #include "shell/login.h"
@@ -206,6 +207,14 @@ std::unique_ptr<QDialog> lossesAndOverflows(const WindowContext& c)
 std::unique_ptr<QDialog> goodsIssue(const WindowContext& c)
 {
     auto w = std::make_unique<sales::TF_Spck>(c.dm, c.state, c.parent);
+    setStaffAndRemarkDialogs(c, *w);
+    return w;
+}
+
+// Goods lent to customers with their staff and remark pickers.
+std::unique_ptr<QDialog> lending(const WindowContext& c)
+{
+    auto w = std::make_unique<sales::TF_Khjhgl>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     return w;
 }
@@ -466,7 +475,7 @@ const WindowClass kClasses[] = {
     {u"TF_Xsth", u"顾客退货", K, customerReturn},
     {u"TF_Spdd", u"销售订单", K, salesOrder},
     {u"TF_Xsdjcx", u"销售退货查询", K, salesQuery},
-    {u"TF_Khjhgl", u"客户借货管理", K, {}},
+    {u"TF_Khjhgl", u"客户借货管理", K, lending},
     {u"TF_Bjgl", u"报价管理", K, {}},
     {u"TF_Htgl", u"合同管理", K, {}},
     {u"TF_Fwjl", u"售后服务管理", K, {}},

@@ -204,6 +204,14 @@ inline constexpr DocStorage kRK{
     .party = "ghs_sn", .partyKind = PartyKind::Supplier,
     .line = {.qty = "rk_sl", .baseQty = "rk_zsl", .total = "rk_sl", .remark = "t_bz"}};
 
+// Goods lent to customers (JH) and given back (HH) share header and line tables, told apart by
+// prefix and jh_flag; quantities, rent and deposit, no price. A lending's own approval posts it.
+inline constexpr DocStorage kJH{
+    .prefix = "JH", .ledgerFlag = "jh", .printKey = "khjh", .headerTable = "jxc_khjh", .lineTable = "jxc_khjhsp",
+    .number = "gl_djh", .columnPrefix = "jh_", .date = "jh_rq", .status = "jh_status", .checker = "jh_checker",
+    .checkDate = "jh_chkrq", .party = "kh_sn", .partyKind = PartyKind::Customer,
+    .line = {.price = "jh_dj", .qty = "jh_sl", .total = "jh_zje", .barcode = ""}};
+
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
     .lineTable = "jxc_tempspxf2",

@@ -70,6 +70,8 @@ struct PendingLayout {
     // "更改日期": the selected document's date, number and remark through TF_ModiDate, with the
     // right to change document dates.
     bool changesDate = false;
+    // The caption before the search key.
+    QString keyLabel = QStringLiteral("关键字：");
     // "审核全部" gathers the refusals of the documents it could not approve into one notice
     // instead of one box each.
     bool refusalsInOneBox = false;

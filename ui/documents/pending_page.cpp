@@ -83,7 +83,7 @@ void PendingPage::build()
         tGhsName->hide();
         btnSearchGhs->hide();
     }
-    searchRow->addWidget(new QLabel(QStringLiteral("关键字："), this));
+    searchRow->addWidget(new QLabel(layout_.keyLabel, this));
     searchRow->addWidget(tchkKey, 1);
     searchRow->addWidget(comSort);
     searchRow->addWidget(btnSearch2);
