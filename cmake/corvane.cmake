@@ -75,9 +75,12 @@ endfunction()
 # them reuse the precompiled header of tests/support. UNITY compiles the test files eight to a
 # translation unit, so the widget and test headers are read once per eight: for programs whose
 # files share no name outside a test (helpers in an unnamed namespace become one namespace).
+# OWN_MAIN: the sources bring their own main.
 function(corvane_test name)
-  cmake_parse_arguments(ARG "GUI;UNITY" "" "SOURCES;DEPS" ${ARGN})
-  if(ARG_GUI)
+  cmake_parse_arguments(ARG "GUI;UNITY;OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_OWN_MAIN)
+    set(main)
+  elseif(ARG_GUI)
     set(main ${PROJECT_SOURCE_DIR}/tests/support/main_gui.cpp)
   else()
     set(main ${PROJECT_SOURCE_DIR}/tests/support/main_core.cpp)

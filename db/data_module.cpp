@@ -123,10 +123,11 @@ void TF_DataModule::connectDatabase(const QString& fileName)
 {
     ADOConn.close();
     if (installation_.databaseEngine == Engine::Server) {
-        // The server holds the working database; account sets stay files for now.
-        if (fileName.compare(u"jxc.mdb", Qt::CaseInsensitive) != 0)
-            throw DbError(QStringLiteral("数据库放在服务器上时，暂不能使用其他账套。"));
-        ADOConn.openServer(installation_.serverAddress());
+        // Each account set is a database of its own on the server.
+        const std::optional<ServerAddress> set = installation_.serverAddressOf(fileName);
+        if (!set)
+            throw DbError(QStringLiteral("服务器上没有这个帐套：") + fileName);
+        ADOConn.openServer(*set);
         return;
     }
     ADOConn.open(dataFolder() + fileName);

@@ -52,7 +52,8 @@ public:
     // Drops the table when it exists; a real failure (the table in use) is an error.
     void dropTableIfExists(const QString& table);
 
-    void connectDatabase(const QString& fileName);   // "jxc.mdb" or another file of data/
+    // "jxc.mdb" or another account set: a file of data/, or on the server its own database.
+    void connectDatabase(const QString& fileName);
     void connectZtDatabase();                        // data/codeinfo.dll
     void closeZtDatabase();
     // Sets the workbook that opening Q_Excel reads; leaves XLSConn closed until then.

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace db {
@@ -37,6 +38,20 @@ Installation Installation::load(const QString& folder)
     inst.databaseName = ini.value(QStringLiteral("database/name"), inst.databaseName).toString();
     inst.databaseUser = ini.value(QStringLiteral("database/user"), inst.databaseUser).toString();
     return inst;
+}
+
+std::optional<ServerAddress> Installation::serverAddressOf(const QString& setFileName) const
+{
+    static const QRegularExpression setFile(QStringLiteral("^jxc(_[0-9]{1,12})?\\.mdb$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = setFile.match(setFileName);
+    // The server cuts a longer name short without a word, which would name another database.
+    constexpr int kServerNameMax = 63;
+    if (!m.hasMatch() || (databaseName + m.captured(1)).toUtf8().size() > kServerNameMax)
+        return std::nullopt;
+    ServerAddress a = serverAddress();
+    a.name += m.captured(1);
+    return a;
 }
 
 bool writeDefaultInstallation(const QString& folder)

@@ -4,6 +4,7 @@
 #include "db/engine.h"
 
 #include <QString>
+#include <optional>
 
 namespace db {
 
@@ -46,6 +47,10 @@ struct Installation {
     {
         return {databaseHost, databasePort, databaseName, databaseUser, databasePassword};
     }
+    // Where the account set that the list names by its file name lives on the server: "jxc.mdb"
+    // is the working database, "jxc_<code>.mdb" the database named after it with "_<code>".
+    // Empty for any other name, or one too long for the server to keep whole.
+    std::optional<ServerAddress> serverAddressOf(const QString& setFileName) const;
 
     static Installation load(const QString& programFolder);
 };

@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "db/errors.h"
 #include "members/sms.h"
 #include "pos/session.h"
 #include "pos/texts.h"
@@ -109,6 +110,13 @@ QString paySale(db::TF_DataModule& dm, const common::RunState& state, const Till
     // What an earlier attempt of this cashier left: nothing of another till is touched, since
     // the number is this sale's own now.
     dm.execSql(QStringLiteral("delete from jxc_lsxssp where gl_djh=? and a_name=? and ls_sl=0"), {number, cashier});
+    // The check before the payment dialog ran outside this transaction: another PC may have
+    // sold the batch since.
+    if (!state.allowNegativeStock) {
+        if (const QString shortage = posting::checkBatchStock(dm, state, number, p.store, QStringLiteral("XS"), true);
+            !shortage.isEmpty())
+            throw db::DbError(shortage);
+    }
     copyTillLines(dm, number, cashier, state.mergeSameBarcode);
 
     const double lineDiscounts = sumOf(

@@ -95,7 +95,7 @@ std::optional<double> batchStockOf(db::TF_DataModule& dm, const QString& product
 }
 
 QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo,
-                        const QString& warehouse, const QString& kind)
+                        const QString& warehouse, const QString& kind, bool approving)
 {
     const DocumentLines* lines = nullptr;
     for (const DocumentLines& l : kLines) {
@@ -119,11 +119,11 @@ QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, co
         join jxc_tkc t on t.g_sn=s.g_sn and t.ck_sn=?
             and ifnull(t.t_ph,'')=s.ph collate nocase and ifnull(t.t_yxq,'')=s.yxq collate nocase
             and ifnull(t.t_scrq,'')=s.scrq collate nocase and ifnull(t.t_mjph,'')=s.mjph collate nocase
-        where t.t_sl>0 and round(s.qty-t.t_sl, 8)>0
+        where (t.t_sl>0 or (?=1 and t.t_sl>=0)) and round(s.qty-t.t_sl, 8)>0
         order by s.g_sn limit 1)")
                             .arg(QLatin1String(lines->table), QLatin1String(lines->number),
                                  QLatin1String(lines->quantity));
-    const QString product = dm.getSqlValue(sql, {docNo, warehouse});
+    const QString product = dm.getSqlValue(sql, {docNo, warehouse, approving ? 1 : 0});
     if (product.isEmpty())
         return {};
     return QStringLiteral("该单据对应的批号、有效期、生产日期中至少一种商品库存不足，\r\n\r\n“") + product

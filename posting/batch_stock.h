@@ -45,9 +45,11 @@ std::optional<double> batchStockOf(db::TF_DataModule& dm, const QString& product
 // document takes; otherwise the message naming the first product (by code) that falls short,
 // worded as a question when negative stock is allowed and as a refusal when it is not.
 // `kind` is the document prefix: "CJ", "CT", "XS", "XT", "DB" or "JH"; any other gives "".
-// Batches without a stock row, or holding nothing, are not reported.
+// Batches without a stock row, or holding nothing, are not reported, unless `approving`:
+// inside the transaction of an approval that may not take stock below zero, a batch holding
+// nothing is short too, since another PC has just sold what it held.
 QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo,
-                        const QString& warehouse, const QString& kind);
+                        const QString& warehouse, const QString& kind, bool approving = false);
 
 // The batch check as the operator meets it before a save or an approval: true when nothing is
 // short; a shortage is asked about where negative stock is allowed, else shown, and false.

@@ -627,7 +627,8 @@ bool approve(db::TF_DataModule& dm, const common::RunState& state, const Documen
         const QString warehouse =
             dm.getSqlValue(expand("select ck_sn from {header} where {num}=?1 and {status}=1 order by id limit 1", k),
                            {number});
-        const QString shortage = checkBatchStock(dm, state, number, warehouse, common::documents::name(k.storage.prefix));
+        const QString shortage =
+            checkBatchStock(dm, state, number, warehouse, common::documents::name(k.storage.prefix), true);
         if (!shortage.isEmpty())
             throw db::DbError(shortage);
     }

@@ -5,7 +5,9 @@
 #include "db/data_module.h"
 #include "db/errors.h"
 #include "db/schema/all_tables.h"
+#include "db/server_settings.h"
 #include "shell/backup.h"
+#include "shell/server_backup.h"
 #include "shell/texts.h"
 
 #include <QFile>
@@ -37,14 +39,38 @@ QString failed(const char16_t* prefix, const QString& why)
     return QString::fromUtf16(prefix) + why;
 }
 
-// A stored file name that names a file of data/ and not the working database.
+bool onServer(const db::TF_DataModule& dm)
+{
+    return dm.installation().databaseEngine == db::Engine::Server;
+}
+
+// The list's name of the set the program works on.
+QString workingFileName(const db::TF_DataModule& dm)
+{
+    return onServer(dm) ? QStringLiteral("jxc.mdb") : QFileInfo(dm.ADOConn.path()).fileName();
+}
+
+bool isWorkingSet(const db::TF_DataModule& dm, const QString& name)
+{
+    return name.compare(workingFileName(dm), Qt::CaseInsensitive) == 0 || name.compare(u"jxc.mdb", Qt::CaseInsensitive) == 0;
+}
+
+// A stored file name that names a set of data/ (on the server: a set's database) and not the
+// working database.
 bool isSetFile(const db::TF_DataModule& dm, const QString& name)
 {
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/') || name.contains(u'\\')
         || name.contains(u':'))
         return false;
-    const QString working = QFileInfo(dm.ADOConn.path()).fileName();
-    return name.compare(working, Qt::CaseInsensitive) != 0 && name.compare(u"jxc.mdb", Qt::CaseInsensitive) != 0;
+    if (onServer(dm) && !dm.installation().serverAddressOf(name))
+        return false;
+    return !isWorkingSet(dm, name);
+}
+
+// The server database of a set whose name isSetFile accepted, or of the working set.
+db::ServerAddress serverSet(const db::TF_DataModule& dm, const QString& name)
+{
+    return *dm.installation().serverAddressOf(name);
 }
 
 // A set's name in a backup file name: no character that would lead the file elsewhere.
@@ -63,6 +89,21 @@ void removeWithCompanions(const QString& path)
         QFile::remove(path + QString::fromLatin1(suffix));
 }
 
+// Connects a data module of its own to the new set and gives it every table with its built-in
+// rows, the way the working database got them.
+void fillNewSet(db::TF_DataModule& dm, const QString& fileName)
+{
+    db::TF_DataModule fresh(dm.programFolder());
+    fresh.setInstallation(dm.installation());
+    fresh.setClock(std::make_unique<BorrowedClock>(dm.clock()));
+    fresh.connectDatabase(fileName);
+    db::schema::createAllTables(fresh);
+    // The emptied copy gives its pages back, so a set does not start at the working size.
+    if (!onServer(dm))
+        fresh.ADOConn.exec(QStringLiteral("vacuum"));
+    fresh.ADOConn.close();
+}
+
 // Makes data/<fileName> from the working database, emptied to its built-in rows.
 QString makeSetFile(db::TF_DataModule& dm, const QString& fileName)
 {
@@ -74,14 +115,7 @@ QString makeSetFile(db::TF_DataModule& dm, const QString& fileName)
     if (!copy.ok)
         return copy.error;
     try {
-        db::TF_DataModule fresh(dm.programFolder());
-        fresh.setInstallation(dm.installation());
-        fresh.setClock(std::make_unique<BorrowedClock>(dm.clock()));
-        fresh.connectDatabase(building);
-        db::schema::createAllTables(fresh);
-        // The emptied copy gives its pages back, so a set does not start at the working size.
-        fresh.ADOConn.exec(QStringLiteral("vacuum"));
-        fresh.ADOConn.close();
+        fillNewSet(dm, building);
     } catch (const db::DbError& e) {
         removeWithCompanions(buildingPath);
         return e.message();
@@ -96,6 +130,39 @@ QString makeSetFile(db::TF_DataModule& dm, const QString& fileName)
         return QStringLiteral("无法写入帐套文件！");
     }
     removeWithCompanions(buildingPath);
+    return {};
+}
+
+// Drops a set's database on the server; the list keeps no row for a set that failed.
+void dropQuietly(const db::ServerAddress& set)
+{
+    try {
+        db::dropServerDatabase(set);
+    } catch (const db::DbError&) {
+        // Nothing names a database left behind; the next set of that code refuses to cover it.
+    }
+}
+
+// Makes the set's own database on the server with every table and its built-in rows. A
+// database of that name is never covered: another PC's list may hold it.
+QString makeSetDatabase(db::TF_DataModule& dm, const QString& fileName)
+{
+    if (!isSetFile(dm, fileName))
+        return QString::fromUtf16(kSetFileUnsafe);
+    const db::ServerAddress set = serverSet(dm, fileName);
+    try {
+        if (db::serverDatabaseExists(set))
+            return QString::fromUtf16(kSetDatabaseTaken) + set.name;
+        db::createServerDatabase(set);
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    try {
+        fillNewSet(dm, fileName);
+    } catch (const db::DbError& e) {
+        dropQuietly(set);
+        return e.message();
+    }
     return {};
 }
 
@@ -126,11 +193,10 @@ QString createAccountSet(db::TF_DataModule& dm, const AccountSetInput& input)
 {
     if (input.name.trimmed().isEmpty())
         return QString::fromUtf16(kSetNameRequired);
-    if (dm.ADOConn.engine() == db::Engine::Server)
-        return QString::fromUtf16(kSetsNotOnServer);
     const QString code = common::getNextZtCode(dm, QStringLiteral("jxc_xtzt"), QStringLiteral("zt_sn"));
     const QString fileName = QStringLiteral("jxc_") + code + QStringLiteral(".mdb");
-    if (const QString problem = makeSetFile(dm, fileName); !problem.isEmpty())
+    const QString problem = onServer(dm) ? makeSetDatabase(dm, fileName) : makeSetFile(dm, fileName);
+    if (!problem.isEmpty())
         return failed(kCreateSetFailed, problem);
     try {
         db::Transaction tx(dm.ADOConnZT);
@@ -142,7 +208,10 @@ QString createAccountSet(db::TF_DataModule& dm, const AccountSetInput& input)
                           {code, stored(input.name), input.isDefault, input.forbidden, stored(input.note), fileName});
         tx.commit();
     } catch (const db::DbError&) {
-        removeWithCompanions(dm.dataFolder() + fileName);
+        if (onServer(dm))
+            dropQuietly(serverSet(dm, fileName));
+        else
+            removeWithCompanions(dm.dataFolder() + fileName);
         throw;
     }
     return {};
@@ -186,11 +255,20 @@ QString deleteAccountSet(db::TF_DataModule& dm, const AccountSet& set)
         return refusal;
     if (!isSetFile(dm, set.fileName))
         return QString::fromUtf16(kSetFileUnsafe);
+    // The server's set goes first: one that a session still uses stays, and so does its row.
+    if (onServer(dm)) {
+        try {
+            db::dropServerDatabase(serverSet(dm, set.fileName));
+        } catch (const db::DbError& e) {
+            return failed(kDeleteSetFailed, e.message());
+        }
+    }
     db::Transaction tx(dm.ADOConnZT);
     dm.ADOConnZT.exec(QStringLiteral("delete from jxc_xtzt where id=?"), {static_cast<long long>(set.id)});
     setDefaultZT(dm);
     tx.commit();
-    removeWithCompanions(dm.dataFolder() + set.fileName);
+    if (!onServer(dm))
+        removeWithCompanions(dm.dataFolder() + set.fileName);
     return {};
 }
 
@@ -198,13 +276,15 @@ QString backupAccountSet(db::TF_DataModule& dm, const AccountSet& set, const QSt
 {
     if (folder.trimmed().isEmpty())
         return QString::fromUtf16(kBackupPathRequired);
-    const bool working = set.fileName.compare(QFileInfo(dm.ADOConn.path()).fileName(), Qt::CaseInsensitive) == 0;
+    const bool working = set.fileName.compare(workingFileName(dm), Qt::CaseInsensitive) == 0;
     if (!working && !isSetFile(dm, set.fileName))
         return QString::fromUtf16(kSetFileUnsafe);
     const QString target = withTrailingSeparator(folder.trimmed()) + backupFileName(fileNamePart(set.name), dm.clock().now());
     CopyResult copy;
     if (working) {
         copy = backupWorkingDatabase(dm, target);
+    } else if (onServer(dm)) {
+        copy = dumpServerDatabase(serverSet(dm, set.fileName), target);
     } else {
         const QString source = dm.dataFolder() + set.fileName;
         if (const QString problem = checkDatabaseFile(source); !problem.isEmpty())
@@ -237,6 +317,10 @@ QString restoreAccountSet(db::TF_DataModule& dm, const AccountSet& set, const QS
         return QString::fromUtf16(kRestorePathRequired);
     if (!isSetFile(dm, set.fileName))
         return QString::fromUtf16(kSetFileUnsafe);
+    if (onServer(dm)) {
+        const QString problem = restoreServerDatabase(serverSet(dm, set.fileName), file.trimmed());
+        return problem.isEmpty() ? QString() : failed(kRestoreFailed, problem);
+    }
     if (const QString problem = checkDatabaseFile(file.trimmed()); !problem.isEmpty())
         return failed(kRestoreFailed, problem);
     CopyResult copy;

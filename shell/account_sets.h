@@ -1,9 +1,10 @@
 #pragma once
 // Account sets: databases of the same layout as the working one, kept in data/ as
 // "jxc_" + code + ".mdb" and listed in jxc_xtzt of data/codeinfo.dll (the data module's
-// ADOConnZT, which the caller has connected). The working connection is never switched: a new
-// set is made on a connection of its own, and a set's file is copied through the engine's
-// online backup.
+// ADOConnZT, which the caller has connected). On the server each set is a database of its own,
+// listed under the same name (Installation::serverAddressOf says which). The working
+// connection is never switched: a new set is made on a connection of its own, and a set is
+// copied through the engine's online backup, or on the server through its dump and restore.
 //
 // Every routine answers "" when it did its work, or the message that says why it did nothing.
 
@@ -38,7 +39,9 @@ struct AccountSetInput {
 AccountSet readAccountSet(db::TF_DataModule& dm, const QString& code);
 
 // A new set: the working database copied to a file of its own, emptied to its built-in rows
-// there, checked, and only then named and listed. A failure leaves no file and no row.
+// there, checked, and only then named and listed; on the server a new database with every
+// table and its built-in rows, never one that is there already. A failure leaves no file, no
+// database and no row.
 QString createAccountSet(db::TF_DataModule& dm, const AccountSetInput& input);
 
 // Name, remark and the two marks of the set with that id; the built-in set is never disabled.
@@ -51,7 +54,8 @@ void setDefaultZT(db::TF_DataModule& dm);
 // Why the set may not be deleted ("" when it may): the default and the built-in set stay.
 QString deleteRefusal(const AccountSet& set);
 // Deletes the row and the set's file with its journal companions (a file already gone is no
-// error); refuses a stored file name that is the working file or not a plain file name.
+// error); refuses a stored file name that is the working file or not a plain file name. On
+// the server the set's database is dropped first; one still in use keeps it and its row.
 QString deleteAccountSet(db::TF_DataModule& dm, const AccountSet& set);
 
 // Copies the set's file into `folder` as its name + stamp + ".DAT", checked before it takes

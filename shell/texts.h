@@ -44,7 +44,8 @@ inline constexpr char16_t kRestoreDone[] = u"恢复完成！";
 inline constexpr char16_t kBackupFailed[] = u"备份失败，";
 inline constexpr char16_t kRestoreFailed[] = u"恢复失败，";
 inline constexpr char16_t kSetFileUnsafe[] = u"帐套的数据库文件名无效，不能操作该文件！";
-inline constexpr char16_t kSetsNotOnServer[] = u"数据库放在服务器上时，暂不能建立新帐套。";
+inline constexpr char16_t kSetDatabaseTaken[] = u"服务器上已有同名的数据库，不能覆盖：";
+inline constexpr char16_t kDeleteSetFailed[] = u"帐套未能删除，";
 inline constexpr char16_t kCreateSetFailed[] = u"帐套未能建立，";
 inline constexpr char16_t kBuiltInSetCode[] = u"100001";
 

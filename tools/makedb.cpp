@@ -12,6 +12,7 @@
 #include "db/installation_file.h"
 #include "db/schema/all_tables.h"
 #include "db/schema/schema.h"
+#include "db/server_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,19 +24,9 @@ namespace {
 void makeServerDatabase(db::TF_DataModule& dm, bool fresh)
 {
     const db::ServerAddress address = dm.installation().serverAddress();
-    {
-        db::ServerAddress maintenance = address;
-        maintenance.name = QStringLiteral("postgres");
-        db::Connection conn;
-        conn.openServer(maintenance);
-        db::Statement exists(conn, QStringLiteral("select 1 from pg_database where datname=?"));
-        exists.bind({address.name});
-        if (!exists.step()) {
-            // Texts sort and compare by their bytes, as they do in the file.
-            conn.exec(QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
-                          .arg(db::identifier(address.name)));
-            std::printf("makedb: made the database %s\n", qPrintable(address.describe()));
-        }
+    if (!db::serverDatabaseExists(address)) {
+        db::createServerDatabase(address);
+        std::printf("makedb: made the database %s\n", qPrintable(address.describe()));
     }
     dm.DataModuleCreate();
     if (fresh || !dm.ADOConn.tableExists(QStringLiteral("jxc_xtcs"))) {

@@ -1,3 +1,4 @@
+#include "db/errors.h"
 #include "pos/devices.h"
 #include "pos/open_sale.h"
 #include "pos/payment.h"
@@ -81,6 +82,9 @@ struct Paying : TillFixture {
         state.saleTimeToSecond = false;
         state.goodsIssueEnabled = false;
         state.mergeSameBarcode = false;
+        // The sales here take more than the earliest batch's 5 pieces from it, as the cashier
+        // may where negative stock is allowed.
+        state.allowNegativeStock = true;
     }
     void ring(const QString& barcode)
     {
@@ -170,6 +174,21 @@ TEST(TillPayment, AFailureLeavesNothingAndTheOpenLinesStay)
     for (const char* table : {"jxc_posxsd", "jxc_posxssp", "jxc_lsxsd", "jxc_goodslist"})
         EXPECT_EQ(s.value(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))), QStringLiteral("0")) << table;
     EXPECT_EQ(s.lines("ls_sl,ls_cksl"), QStringLiteral("1|1"));
+}
+
+// Another PC sold the batch after the checks before the payment dialog: the payment refuses
+// it and writes nothing.
+TEST(TillPayment, ABatchEmptiedMeanwhileIsRefusedAndNothingIsWritten)
+{
+    Paying s;
+    s.state.allowNegativeStock = false;
+    s.ring(kSyringeBarcode);
+    EXPECT_TRUE(payChecks(s.dm, s.state, s.session.saleNo, kStore).batchShortage.isEmpty());
+    s.dm.execSql(QStringLiteral("update jxc_tkc set t_sl=0 where t_ph='B0'"));
+    EXPECT_THROW(paySale(s.dm, s.state, s.session, s.cash(12, 12)), db::DbError);
+    for (const char* table : {"jxc_posxsd", "jxc_lsxsd", "jxc_goodslist"})
+        EXPECT_EQ(s.value(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table))), QStringLiteral("0")) << table;
+    EXPECT_EQ(s.lines("ls_sl,t_ph"), QStringLiteral("1|B0"));
 }
 
 TEST(TillPayment, TwoTillsPayingOneNumberGetTwoNumbers)

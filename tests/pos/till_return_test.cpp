@@ -35,6 +35,9 @@ struct Returning : TillFixture {
         dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf,hy_zjf,hy_zje,hy_cs) "
                                   "values ('000001','0001','张三',1,'100001','100001',50,0,0,0,0)"));
         session.member.cardNo = QStringLiteral("0001");
+        // The 14 pieces come out of the earliest batch's 5, as the cashier may where negative
+        // stock is allowed.
+        state.allowNegativeStock = true;
         for (const QString& code : {kSyringeBarcode, kSyringeBarcode, kBoxBarcode}) {
             setFilterGoods(dm, state, code, kStore);
             selectGoods(dm, state, session, kStore, goodsRowAt(dm.query(u"Q_PosGoods")), prompts);

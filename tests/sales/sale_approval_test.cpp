@@ -249,6 +249,25 @@ TEST(SaleApproval, DialogValuesAndAFailedPostingLeaveTheSalePending)
     EXPECT_EQ(sql(f.dm, "select ls_zje from jxc_lsxssp where g_sn='00000000'"), QStringLiteral("-5"));
 }
 
+// Another PC sold the batch's last units after this sale was checked: the check before the
+// approval does not look at a batch holding nothing, the approval itself refuses it.
+TEST(SaleApproval, ABatchEmptiedMeanwhileIsRefusedInsideTheApproval)
+{
+    Fixture f;
+    addLine(f.dm, kFirst, kSyringe, 1, 10);
+    saveDocument(f.dm, f.s, saleKind(), saleRules(), header(10, 10, 0));
+    f.dm.execSql(QStringLiteral("update jxc_tkc set t_sl=0"));
+    ScriptedQuestions ask;
+    EXPECT_TRUE(askBeforeSaleApproval(f.dm, f.s, {kFirst, kToday, 0}, nullptr, ask));
+    EXPECT_TRUE(checkDj(f.dm, f.s, kFirst).endsWith(QStringLiteral("”：不能销售！")));
+    EXPECT_EQ(sql(f.dm, "select ls_status from jxc_lsxsd"), QStringLiteral("0"));
+    EXPECT_EQ(sql(f.dm, "select count(*) from jxc_goodslist"), QStringLiteral("0"));
+    // Where negative stock is allowed the sale goes through.
+    f.s.allowNegativeStock = true;
+    EXPECT_EQ(checkDj(f.dm, f.s, kFirst), QString());
+    EXPECT_EQ(sql(f.dm, "select t_sl from jxc_tkc"), QStringLiteral("-1"));
+}
+
 TEST(SalePending, TotalsFollowTheLines)
 {
     struct Case {

@@ -1,8 +1,11 @@
 #include "shell/account_sets.h"
 
 #include "db/data_module.h"
+#include "db/errors.h"
 #include "db/schema/schema.h"
+#include "db/server_settings.h"
 #include "shell/backup.h"
+#include "shell/server_backup.h"
 #include "shell/texts.h"
 #include "tests/support/test_db.h"
 
@@ -33,11 +36,29 @@ protected:
             out << st.value(0).toText() + u'=' + st.value(1).toText();
         return out.join(u',');
     }
+    // A statement on the set's own database, reached the way the programs reach a set.
     QString inSet(const QString& file, const QString& sql)
     {
-        db::Connection conn;
-        conn.open(dm.dataFolder() + file, db::OpenMode::ReadOnly);
-        return db::sqlValueText(conn, sql, {});
+        db::TF_DataModule other(dm.programFolder());
+        other.connectDatabase(file);
+        return other.getSqlValue(sql);
+    }
+    void execInSet(const QString& file, const QString& sql)
+    {
+        db::TF_DataModule other(dm.programFolder());
+        other.connectDatabase(file);
+        other.execSql(sql);
+    }
+    // Whether the set's file, or on the server its database, is there.
+    bool setExists(const QString& file)
+    {
+        if (testing_support::onServer())
+            return db::serverDatabaseExists(*dm.installation().serverAddressOf(file));
+        return QFile::exists(dm.dataFolder() + file);
+    }
+    static QString checkBackup(const QString& path)
+    {
+        return testing_support::onServer() ? shell::checkServerBackupFile(path) : shell::checkDatabaseFile(path);
     }
     shell::AccountSet set(const char* code) { return shell::readAccountSet(dm, QString::fromLatin1(code)); }
 
@@ -47,7 +68,6 @@ protected:
 
 TEST_F(AccountSets, ANewSetHoldsOnlyTheBuiltInRowsAndTheDefaultStaysSingle)
 {
-    SKIP_ON_SERVER("an account set is a database file of data/");
     EXPECT_EQ(shell::createAccountSet(dm, {QStringLiteral("  "), {}, true, false}), QString::fromUtf16(shell::kSetNameRequired));
     ASSERT_EQ(shell::createAccountSet(dm, {QStringLiteral(" 分店一 "), QStringLiteral("城东"), true, false}), u"");
     EXPECT_EQ(list("zt_dbname"), u"100001=jxc.mdb,100002=jxc_100002.mdb");
@@ -59,6 +79,13 @@ TEST_F(AccountSets, ANewSetHoldsOnlyTheBuiltInRowsAndTheDefaultStaysSingle)
     EXPECT_EQ(inSet(QStringLiteral("jxc_100002.mdb"), QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), u"0");
     EXPECT_EQ(inSet(QStringLiteral("jxc_100002.mdb"), QStringLiteral("select a_name from jxc_admin")), u"admin");
     EXPECT_EQ(QDir(dm.dataFolder()).entryList({QStringLiteral("*.new*"), QStringLiteral("*.part")}, QDir::Files).size(), 0);
+    // The program switches to the set and back, as it does to build it.
+    dm.connectDatabase(QStringLiteral("jxc_100002.mdb"));
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), u"0");
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from jxc_xtcs")),
+              inSet(QStringLiteral("jxc.mdb"), QStringLiteral("select count(*) from jxc_xtcs")));
+    dm.connectDatabase(QStringLiteral("jxc.mdb"));
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), u"1");
 
     // Neither option: the old default stays.
     ASSERT_EQ(shell::createAccountSet(dm, {QStringLiteral("分店二"), {}, false, false}), u"");
@@ -97,7 +124,6 @@ TEST_F(AccountSets, DeleteRefusesTheDefaultTheBuiltInAndUnsafeFileNames)
 
 TEST_F(AccountSets, BackupAndRestoreGoThroughCheckedCopies)
 {
-    SKIP_ON_SERVER("an account set is a database file of data/");
     ASSERT_EQ(shell::createAccountSet(dm, {QStringLiteral("分店/一"), {}, false, false}), u"");
     const shell::AccountSet branch = set("100002");
     const QString folder = t.folder() + QStringLiteral("backups");
@@ -107,7 +133,7 @@ TEST_F(AccountSets, BackupAndRestoreGoThroughCheckedCopies)
     QString written;
     ASSERT_EQ(shell::backupAccountSet(dm, branch, folder, &written), u"");
     EXPECT_TRUE(written.startsWith(folder + QStringLiteral("/分店／一"))) << written.toStdString();
-    EXPECT_EQ(shell::checkDatabaseFile(written), u"");
+    EXPECT_EQ(checkBackup(written), u"");
     EXPECT_TRUE(shell::backupAccountSet(dm, branch, t.folder() + QStringLiteral("missing")).startsWith(QString::fromUtf16(shell::kBackupFailed)));
 
     // Restore: the set in use goes to the backup window; a file of another kind changes nothing.
@@ -119,15 +145,63 @@ TEST_F(AccountSets, BackupAndRestoreGoThroughCheckedCopies)
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.write(QByteArray(4096, 'x'));
     g.close();
-    {
-        db::Connection conn;
-        conn.open(dm.dataFolder() + branch.fileName);
-        conn.exec(QStringLiteral("insert into jxc_goods (g_sn, g_name) values ('G1', '纱布')"));
-    }
+    execInSet(branch.fileName, QStringLiteral("insert into jxc_goods (g_sn, g_name) values ('G1', '纱布')"));
     EXPECT_TRUE(shell::restoreAccountSet(dm, branch, garbage).startsWith(QString::fromUtf16(shell::kRestoreFailed)));
     EXPECT_EQ(inSet(branch.fileName, QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), u"1");
     ASSERT_EQ(shell::restoreAccountSet(dm, branch, written), u"");
     EXPECT_EQ(inSet(branch.fileName, QStringLiteral("select count(*) from jxc_goods where g_sn='G1'")), u"0");
+}
+
+// A set's file, or on the server its database, lives from its creation to its deletion. On
+// the server a database already under the new set's name belongs to someone else (another
+// PC's list, say): it is never covered, and one still in use is not dropped.
+TEST_F(AccountSets, DeletingASetTakesItsDatabaseWithItAndTheServerCoversNone)
+{
+    ASSERT_EQ(shell::createAccountSet(dm, {QStringLiteral("分店一"), {}, false, false}), u"");
+    const QString file = QStringLiteral("jxc_100002.mdb");
+    EXPECT_TRUE(setExists(file));
+    EXPECT_EQ(shell::deleteAccountSet(dm, set("100002")), u"");
+    EXPECT_FALSE(setExists(file));
+    EXPECT_EQ(list("zt_sn"), u"100001=100001");
+    if (!testing_support::onServer())
+        return;
+
+    const db::ServerAddress taken = *dm.installation().serverAddressOf(file);
+    db::createServerDatabase(taken);
+    const QString refusal = shell::createAccountSet(dm, {QStringLiteral("分店二"), {}, false, false});
+    EXPECT_EQ(refusal, QString::fromUtf16(shell::kCreateSetFailed) + QString::fromUtf16(shell::kSetDatabaseTaken) + taken.name);
+    EXPECT_EQ(list("zt_sn"), u"100001=100001");
+    db::dropServerDatabase(taken);
+
+    ASSERT_EQ(shell::createAccountSet(dm, {QStringLiteral("分店二"), {}, false, false}), u"");
+    {
+        db::TF_DataModule user(dm.programFolder());
+        user.connectDatabase(file);
+        EXPECT_TRUE(shell::deleteAccountSet(dm, set("100002")).startsWith(QString::fromUtf16(shell::kDeleteSetFailed)));
+        EXPECT_EQ(list("zt_sn"), u"100001=100001,100002=100002");
+    }
+    EXPECT_EQ(shell::deleteAccountSet(dm, set("100002")), u"");
+    EXPECT_FALSE(setExists(file));
+}
+
+// The server's password reaches the server and its tools but no message, even when the
+// server cannot be reached.
+TEST_F(AccountSets, OnTheServerThePasswordStaysOutOfEveryMessage)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the password of the server";
+    const QString password = QStringLiteral("pw-never-shown-7d1");
+    db::Installation unreachable = dm.installation();
+    unreachable.databasePort = 1;
+    unreachable.databasePassword = password;
+    dm.setInstallation(unreachable);
+    const QString created = shell::createAccountSet(dm, {QStringLiteral("分店一"), {}, false, false});
+    EXPECT_TRUE(created.startsWith(QString::fromUtf16(shell::kCreateSetFailed))) << created.toStdString();
+    const QString backedUp = shell::backupAccountSet(dm, set("100001"), t.folder());
+    EXPECT_TRUE(backedUp.startsWith(QString::fromUtf16(shell::kBackupFailed))) << backedUp.toStdString();
+    for (const QString& message : {created, backedUp})
+        EXPECT_FALSE(message.contains(password)) << message.toStdString();
+    EXPECT_EQ(list("zt_sn"), u"100001=100001");
 }
 
 }  // namespace

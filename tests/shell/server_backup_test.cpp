@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,14 +36,37 @@ TEST(Backup, OnTheServerTheDumpIsTheBackupAndARestoreRefusesDamage)
     whole.close();
     const QString damaged = folder.path() + QStringLiteral("/damaged.DAT");
     const QString other = folder.path() + QStringLiteral("/other.DAT");
-    for (const auto& [path, bytes] : {std::pair{damaged, dump.left(dump.size() / 2)}, std::pair{other, QByteArray(4096, 'x')}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
+    // A good dump of a database that is none of this system's: no settings table.
+    const QString foreign = folder.path() + QStringLiteral("/foreign.DAT");
+    {
+        TestDatabase empty(TestDatabase::Tables::None);
+        empty.dm().execSql(QStringLiteral("create table something (id integer)"));
+        QProcess dumpTool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const db::ServerAddress a = empty.dm().installation().serverAddress();
+        env.insert(QStringLiteral("PGHOST"), a.host);
+        env.insert(QStringLiteral("PGPORT"), QString::number(a.port));
+        env.insert(QStringLiteral("PGUSER"), a.user);
+        dumpTool.setProcessEnvironment(env);
+        const QStringList tools = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_FALSE(tools.isEmpty());
+        dumpTool.start(QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(tools.back()),
+                       {QStringLiteral("--format=custom"), QStringLiteral("--file=") + foreign, a.name});
+        ASSERT_TRUE(dumpTool.waitForFinished());
+        ASSERT_EQ(dumpTool.exitCode(), 0) << dumpTool.readAllStandardError().toStdString();
+    }
+    for (const auto& [path, bytes] : {std::pair{damaged, dump.left(dump.size() / 2)}, std::pair{other, QByteArray(4096, 'x')},
+                                      std::pair{foreign, QByteArray()}}) {
+        if (!bytes.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+        }
         EXPECT_FALSE(shell::restoreDatabase(dm, path).isEmpty()) << path.toStdString();
         EXPECT_EQ(dm.getSqlValue(QStringLiteral("select g_name from jxc_goods where g_sn='G1'")), u"纱布");
     }
+    EXPECT_EQ(shell::checkServerBackupFile(foreign), u"所选文件不是本系统的数据库！");
     EXPECT_EQ(shell::restoreDatabase(dm, run.file), u"");
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select g_name from jxc_goods where g_sn='G1'")), u"注射器");
     // The restored database works as before: a write and the server's helpers.

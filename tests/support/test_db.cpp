@@ -33,6 +33,16 @@ public:
         st.bind({name});
         return st.step();
     }
+    // The databases of the account sets a test made beside its own.
+    QStringList setsOf(const QString& name)
+    {
+        QStringList sets;
+        db::Statement st(conn_, QStringLiteral("select datname from pg_database where starts_with(datname, ?)"));
+        st.bind({name + u'_'});
+        while (st.step())
+            sets << st.value(0).toText();
+        return sets;
+    }
 
 private:
     db::Connection conn_;
@@ -146,6 +156,8 @@ TestDatabase::~TestDatabase()
         return;
     try {
         Maintenance m;
+        for (const QString& set : m.setsOf(serverName_))
+            m.exec(QStringLiteral("drop database if exists %1 with (force)").arg(db::identifier(set)));
         m.exec(QStringLiteral("drop database if exists %1 with (force)").arg(serverName_));
     } catch (const db::DbError&) {
         // A database left behind goes with the throwaway cluster.
