@@ -2,7 +2,6 @@
 
 #include "db/connection.h"
 #include "db/errors.h"
-#include "db/row_blocks.h"
 
 #include <string>
 #include <string_view>
@@ -166,24 +165,24 @@ void Dataset::readRows()
     for (int i = n - 1; i >= 0; --i)
         index_[fields_[size_t(i)].name.toLower()] = i;
 
-    cells_.clear();
-    rows_ = 0;
+    cells_.reset(n);
     ++version_;
-    RowBlocks read(n);
     SharedTexts shared(n);
-    while (st.step()) {
-        Value* row = read.appendRow();
-        for (int i = 0; i < n; ++i) {
-            if (!texts[size_t(i)]) {
-                row[i] = st.value(i);
-            } else if (const std::string_view bytes = st.utf8Text(i); bytes.data()) {
-                row[i] = shared.text(i, bytes);
-            }   // else NULL, as the cell already is
+    try {
+        while (st.step()) {
+            Value* row = cells_.appendRow();
+            for (int i = 0; i < n; ++i) {
+                if (!texts[size_t(i)]) {
+                    row[i] = st.value(i);
+                } else if (const std::string_view bytes = st.utf8Text(i); bytes.data()) {
+                    row[i] = shared.text(i, bytes);
+                }   // else NULL, as the cell already is
+            }
         }
+    } catch (...) {
+        cells_.reset(0);   // a reading that failed halfway leaves no rows behind
+        throw;
     }
-    rows_ = read.rows();
-    cells_.shrink_to_fit();
-    read.moveTo(cells_);
 }
 
 void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>> rows)
@@ -195,14 +194,11 @@ void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>
         index_[fieldNames[i].toLower()] = i;
     for (const QString& f : fieldNames)
         fields_.push_back({f, {}, {}, false});
-    cells_.clear();
-    rows_ = 0;
+    cells_.reset(fieldCount());
     ++version_;
     for (auto& row : rows) {
         row.resize(fields_.size());
-        for (auto& v : row)
-            cells_.push_back(std::move(v));
-        ++rows_;
+        std::move(row.begin(), row.end(), cells_.appendRow());
     }
     readOnly_ = true;
     state_ = State::Browse;
@@ -219,9 +215,8 @@ void Dataset::close()
     ++version_;
     fields_.clear();
     index_.clear();
-    cells_.clear();
+    cells_.reset(0);
     view_.clear();
-    rows_ = 0;
     cur_ = -1;
     eof_ = bof_ = true;
     idColumn_ = -1;
@@ -249,8 +244,9 @@ void Dataset::requery()
 void Dataset::rebuildView()
 {
     view_.clear();
-    view_.reserve(size_t(rows_));
-    for (int r = 0; r < rows_; ++r)
+    const int rows = cells_.rows();
+    view_.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r)
         if (!filter_ || filter_(RowRef(*this, r)))
             view_.push_back(r);
 }
@@ -424,10 +420,8 @@ void Dataset::append()
         throw DbError(QStringLiteral("数据集 %1 未打开").arg(name_));
     keyTable();
     setCurrent(cur_);   // posts pending edits
-    for (int c = 0; c < fieldCount(); ++c)
-        cells_.emplace_back();
-    view_.push_back(rows_);
-    ++rows_;
+    cells_.appendRow();
+    view_.push_back(cells_.rows() - 1);
     ++version_;
     modified_.assign(fields_.size(), false);
     state_ = State::Insert;
@@ -445,7 +439,7 @@ void Dataset::edit()
         throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(name_));
     keyTable();
     const int r = physical(cur_);
-    saved_.assign(cells_.begin() + qsizetype(r) * fieldCount(), cells_.begin() + qsizetype(r + 1) * fieldCount());
+    saved_.assign(cells_.row(r), cells_.row(r) + fieldCount());
     modified_.assign(fields_.size(), false);
     state_ = State::Edit;
 }
@@ -525,7 +519,7 @@ void Dataset::cancel()
         removePhysical(physical(cur_));
     } else if (state_ == State::Edit) {
         const int r = physical(cur_);
-        std::copy(saved_.begin(), saved_.end(), cells_.begin() + qsizetype(r) * fieldCount());
+        std::copy(saved_.begin(), saved_.end(), cells_.row(r));
         ++version_;
         state_ = State::Browse;
         Q_EMIT rowChanged(cur_);
@@ -549,9 +543,7 @@ void Dataset::remove()
 
 void Dataset::removePhysical(int physicalRow)
 {
-    const auto width = qsizetype(fieldCount());
-    cells_.erase(cells_.begin() + physicalRow * width, cells_.begin() + (physicalRow + 1) * width);
-    --rows_;
+    cells_.removeRow(physicalRow);
     ++version_;
     const int keep = cur_;
     rebuildView();

@@ -5,6 +5,7 @@
 // Opening reads every row and finishes the statement at once, so no reader holds a lock on
 // the file while a window shows the rows.
 
+#include "db/row_blocks.h"
 #include "db/value.h"
 
 #include <QHash>
@@ -112,7 +113,7 @@ public:
 
     // All rows read, whatever the filter shows, and a number that changes whenever their
     // values change (read again, edited, added, removed): what a cache of the rows checks.
-    int allRowCount() const { return rows_; }
+    int allRowCount() const { return cells_.rows(); }
     RowRef allRow(int row) const { return RowRef(*this, row); }
     std::uint64_t dataVersion() const { return version_; }
     const Value& current(int column) const { return value(cur_, column); }
@@ -156,8 +157,8 @@ private:
     void rebuildView();
     void setCurrent(int row);
     int physical(int row) const { return view_[size_t(row)]; }
-    Value& cell(int physicalRow, int column) { return cells_[size_t(physicalRow) * fields_.size() + size_t(column)]; }
-    const Value& cell(int physicalRow, int column) const { return cells_[size_t(physicalRow) * fields_.size() + size_t(column)]; }
+    Value& cell(int physicalRow, int column) { return cells_.cell(physicalRow, column); }
+    const Value& cell(int physicalRow, int column) const { return cells_.cell(physicalRow, column); }
     bool matches(int physicalRow, const std::vector<int>& cols, const Params& values, LocateOptions o) const;
     void requireEditing() const;
     const QString& keyTable() const;
@@ -175,8 +176,7 @@ private:
     QHash<QString, int> index_;   // lower-case name -> column
     int idColumn_ = -1;
     QString keyTable_;
-    std::vector<Value> cells_;    // row-major
-    int rows_ = 0;
+    RowBlocks cells_;             // every row read, in the statement's order
     std::vector<int> view_;       // physical rows in view order
     Filter filter_;
 

@@ -195,3 +195,41 @@ TEST_F(DatasetTest, ManyRowsKeepTheirValuesThroughRemovingAndAdding)
     expectRows();
     EXPECT_EQ(q.allRowCount(), int(expected.size()));
 }
+
+TEST_F(DatasetTest, RowsReadAgainInTheMemoryOfEarlierRowsHoldNothingOfThem)
+{
+    // Rows let go wait for the next reading; a text cell the engine gives as NULL is never
+    // written by the reading, so it must come to it empty.
+    constexpr int kRows = 3000;
+    {
+        db::Transaction tx(dm().ADOConn);
+        db::Statement st(dm().ADOConn, QStringLiteral("insert into jxc_unit (dw_sn, dw_name, dw_xs) values (?, ?, ?)"));
+        for (int i = 0; i < kRows; ++i) {
+            st.bind({QStringLiteral("S%1").arg(i), QStringLiteral("名称%1").arg(i), double(i)});
+            st.step();
+            st.reset();
+        }
+        tx.commit();
+    }
+    const QString sql = QStringLiteral("select id, dw_sn, dw_name, dw_xs from jxc_unit where dw_sn like 'S%' order by id");
+    db::Dataset& first = dm().query(u"Q_Dw");
+    dm().openQuery(first, sql);
+    ASSERT_EQ(first.recordCount(), kRows);
+    dm().execSql(QStringLiteral("update jxc_unit set dw_name=null, dw_xs=null where dw_sn like 'S%'"));
+
+    const auto expectEmptyCells = [&](const db::Dataset& q) {
+        ASSERT_EQ(q.recordCount(), kRows);
+        for (int row = 0; row < kRows; ++row) {
+            ASSERT_EQ(q.text(row, 1), QStringLiteral("S%1").arg(row)) << "row " << row;
+            ASSERT_TRUE(q.value(row, 2).isNull()) << "row " << row;
+            ASSERT_TRUE(q.value(row, 3).isNull()) << "row " << row;
+        }
+    };
+    // Read again in its own memory, then in that of another dataset closed before.
+    first.requery();
+    expectEmptyCells(first);
+    first.close();
+    db::Dataset& second = dm().query(u"Q_Goods");
+    dm().openQuery(second, sql);
+    expectEmptyCells(second);
+}
