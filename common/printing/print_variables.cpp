@@ -36,10 +36,8 @@ private:
 
 void setCompany(report::Report& r, const RunState& s)
 {
-    r.setVariable(QStringLiteral("comName"), s.companyName);
-    r.setVariable(QStringLiteral("comTele"), s.companyPhone);
-    r.setVariable(QStringLiteral("comLxr"), s.companyContact);
-    r.setVariable(QStringLiteral("comAddress"), s.companyAddress);
+    for (const auto& [name, value] : companyPrintVariables(s))
+        r.setVariable(name, value);
 }
 
 // ---- purchase and sales kinds ------------------------------------------------------------
@@ -290,16 +288,30 @@ void setPrintVariables(db::TF_DataModule& dm, const RunState& state, report::Rep
         setGoodsIssue(dm, state, report, docNo);
 }
 
+std::vector<std::pair<QString, QString>> companyPrintVariables(const RunState& s)
+{
+    return {{QStringLiteral("comName"), s.companyName},
+            {QStringLiteral("comTele"), s.companyPhone},
+            {QStringLiteral("comLxr"), s.companyContact},
+            {QStringLiteral("comAddress"), s.companyAddress}};
+}
+
+std::vector<std::pair<QString, QString>> customerContactVariables(db::TF_DataModule& dm, const QString& customerCode)
+{
+    const Record c(dm, QStringLiteral("select kh_lxr, kh_tele, kh_address from jxc_khxx where kh_sn = ? order by id limit 1"),
+                   {customerCode});
+    return {{QStringLiteral("khLxr"), c["kh_lxr"]},
+            {QStringLiteral("khTele"), c["kh_tele"]},
+            {QStringLiteral("khAddress"), c["kh_address"]}};
+}
+
 std::vector<std::pair<QString, QString>> tradeEntryPrintVariables(const RunState& s, const documents::DocHeader& h,
                                                                   const EntryNames& names)
 {
     const documents::TradeHeader& t = h.trade;
     const auto capitals = [](double v) { return getCapitalAmount(formatNumber(v, QStringLiteral("#.00"))); };
-    return {
-        {QStringLiteral("comName"), s.companyName},
-        {QStringLiteral("comTele"), s.companyPhone},
-        {QStringLiteral("comLxr"), s.companyContact},
-        {QStringLiteral("comAddress"), s.companyAddress},
+    std::vector<std::pair<QString, QString>> v = companyPrintVariables(s);
+    v.insert(v.end(), {
         {QStringLiteral("ckName"), names.warehouse},
         {QStringLiteral("jhDate"), h.date},
         {QStringLiteral("Note"), h.note},
@@ -317,7 +329,8 @@ std::vector<std::pair<QString, QString>> tradeEntryPrintVariables(const RunState
         {QStringLiteral("xxsf"), db::realText(t.paid)},
         {QStringLiteral("yf"), capitals(t.due)},
         {QStringLiteral("sf"), capitals(t.paid)},
-    };
+    });
+    return v;
 }
 
 }  // namespace common

@@ -33,6 +33,13 @@ void setPrintVariables(db::TF_DataModule& dm, const RunState& state, report::Rep
 QString partyLatestBalance(db::TF_DataModule& dm, const RunState& state, const QString& partyCode,
                            const QString& kind);
 
+// The company's name, phone, contact and address as every document template shows them.
+std::vector<std::pair<QString, QString>> companyPrintVariables(const RunState& state);
+
+// The customer's contact, phone and address (`khLxr`, `khTele`, `khAddress`), read in one go;
+// empty texts for a customer that is not there.
+std::vector<std::pair<QString, QString>> customerContactVariables(db::TF_DataModule& dm, const QString& customerCode);
+
 // What an entry page shows for its choices, by name.
 struct EntryNames {
     QString party;

@@ -3,6 +3,7 @@
 #include "common/doc_numbers.h"
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
+#include "common/printing/print_variables.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -596,26 +597,17 @@ void TF_Khjhgl_Hh::btnPrintClick()
 {
     if (!rows_.active() || rows_.isEmpty())
         return;
-    const auto customer = [this](const char* column) {
-        return dm_.getSqlValue(
-            QStringLiteral("select %1 from jxc_khxx where kh_sn=? order by id limit 1").arg(QLatin1String(column)),
-            {party_.customer});
-    };
-    const std::vector<std::pair<QString, QString>> variables = {
+    common::PrintVariables variables = common::companyPrintVariables(state_);
+    variables.insert(variables.end(), {
         {QStringLiteral("djName"), QStringLiteral("还货")},
-        {QStringLiteral("comName"), state_.companyName},
-        {QStringLiteral("comTele"), state_.companyPhone},
-        {QStringLiteral("comLxr"), state_.companyContact},
-        {QStringLiteral("comAddress"), state_.companyAddress},
         {QStringLiteral("ckName"), party_.warehouseName},
         {QStringLiteral("jhDate"), db::dateText(tdate->date())},
         {QStringLiteral("Note"), tnote->text().trimmed()},
         {QStringLiteral("uName"), comUser->currentText()},
         {QStringLiteral("khName"), party_.customerName},
-        {QStringLiteral("khLxr"), customer("kh_lxr")},
-        {QStringLiteral("khTele"), customer("kh_tele")},
-        {QStringLiteral("khAddress"), customer("kh_address")},
-        {QStringLiteral("djh"), gldjh->text()}};
+        {QStringLiteral("djh"), gldjh->text()}});
+    const common::PrintVariables contact = common::customerContactVariables(dm_, party_.customer);
+    variables.insert(variables.end(), contact.begin(), contact.end());
     try {
         report::PreviewOutput preview(this);
         const common::PrintResult result = common::printTemplateFile(

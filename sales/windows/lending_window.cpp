@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
+#include "common/printing/print_variables.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "report/windows/printer_output.h"
@@ -145,28 +146,18 @@ TF_Khjhgl::TF_Khjhgl(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
     // The entry page prints the lending as it stands on screen.
     setEntryPrint(*this, dm, state, QStringLiteral("khjh"), [this] {
         const DocHeader h = header();
-        const QString customer = partyCode();
-        const auto field = [this, &customer](const char* column) {
-            return dm_.getSqlValue(QStringLiteral("select %1 from jxc_khxx where kh_sn=? order by id limit 1")
-                                       .arg(QLatin1String(column)),
-                                   {customer});
-        };
         auto* handler = findChild<QComboBox*>(QStringLiteral("comUser"));
-        return common::PrintVariables{
+        common::PrintVariables v = {
             {QStringLiteral("djName"), QStringLiteral("借货")},
-            {QStringLiteral("comName"), state_.companyName},
-            {QStringLiteral("comTele"), state_.companyPhone},
-            {QStringLiteral("comLxr"), state_.companyContact},
-            {QStringLiteral("comAddress"), state_.companyAddress},
             {QStringLiteral("ckName"), warehouseName()},
             {QStringLiteral("jhDate"), h.date.left(10)},
             {QStringLiteral("Note"), h.note.trimmed()},
             {QStringLiteral("uName"), handler ? handler->currentText() : QString()},
             {QStringLiteral("khName"), partyName().trimmed()},
-            {QStringLiteral("khLxr"), field("kh_lxr")},
-            {QStringLiteral("khTele"), field("kh_tele")},
-            {QStringLiteral("khAddress"), field("kh_address")},
         };
+        const common::PrintVariables contact = common::customerContactVariables(dm_, partyCode());
+        v.insert(v.end(), contact.begin(), contact.end());
+        return v;
     });
     dialogs.view = [this](const QString& number) {
         report::PreviewOutput preview(this);

@@ -106,10 +106,6 @@ TF_Kcpd::TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         const common::PrintVariables variables = {
             {QStringLiteral("jhDate"), h.date},
             {QStringLiteral("Note"), common::safeText(h.note)},
-            {QStringLiteral("comName"), state_.companyName},
-            {QStringLiteral("comTele"), state_.companyPhone},
-            {QStringLiteral("comLxr"), state_.companyContact},
-            {QStringLiteral("comAddress"), state_.companyAddress},
         };
         report::PreviewOutput preview(this);
         const common::PrintResult result =

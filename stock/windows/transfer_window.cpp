@@ -215,10 +215,6 @@ void TF_Kcdb::printEntry(const QString& number, ui::PrintMode mode)
         {QStringLiteral("ckOut"), warehouseName().trimmed()},
         {QStringLiteral("ckIn"), inWarehouseName().trimmed()},
         {QStringLiteral("Note"), h.note.trimmed()},
-        {QStringLiteral("comName"), state_.companyName},
-        {QStringLiteral("comTele"), state_.companyPhone},
-        {QStringLiteral("comLxr"), state_.companyContact},
-        {QStringLiteral("comAddress"), state_.companyAddress},
     };
     std::unique_ptr<report::ReportOutput> out;
     if (mode == ui::PrintMode::Preview)

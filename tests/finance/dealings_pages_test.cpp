@@ -292,8 +292,10 @@ TEST(DealingsPagesWindow, LongerDateMenuAndAllCustomers)
     w.pages->setCurrentIndex(1);
     finance::DealingsFiguresPage* p = w.figures;
     const QList<QAction*> items = p->page->dateRange()->menu()->actions();
-    ASSERT_GE(items.size(), 2);
-    EXPECT_EQ(items[items.size() - 2]->text(), u"最近6个月(&6)");
+    QStringList texts;
+    for (const QAction* a : items)
+        texts << a->text();
+    ASSERT_EQ(texts.indexOf(u"最近6个月(&6)"), texts.size() - 2) << texts.join(u' ').toStdString();
     items.back()->trigger();
     EXPECT_EQ(p->page->dateRange()->from(), QDate(2021, 8, 1));
     p->pickButton->click();
