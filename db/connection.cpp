@@ -400,12 +400,19 @@ void Connection::open(const QString& path, OpenMode mode)
     // another kind fails at connecting, not somewhere in the middle of the work. The file
     // lives on one PC (several PCs share the server engine), so it keeps a write-ahead log:
     // readers never wait for a writer, and a writer waits only for another writer.
+    // The file is read through a memory map, not a call to the system per page (which cost a
+    // statistic over the whole ledger three times its reading), and a large sort is shared
+    // among helper threads.
     const char* setup = mode == OpenMode::ReadOnly ? "select count(*) from sqlite_master;"
                                                      "pragma foreign_keys=OFF;"
+                                                     "pragma mmap_size=2147418112;"
+                                                     "pragma threads=4;"
                                                    : "select count(*) from sqlite_master;"
                                                      "pragma journal_mode=WAL;"
                                                      "pragma synchronous=FULL;"
-                                                     "pragma foreign_keys=OFF;";
+                                                     "pragma foreign_keys=OFF;"
+                                                     "pragma mmap_size=2147418112;"
+                                                     "pragma threads=4;";
     char* err = nullptr;
     const int prc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
     wait_->over();

@@ -1,43 +1,73 @@
 #include "db/row_blocks.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 
 namespace db {
 
 namespace {
 
+constexpr size_t kLargePage = size_t(2) << 20;
+
 // Blocks let go, by their number of cells, each with every cell empty again. Datasets of
 // every thread share it.
 class BlockPool {
 public:
-    using Block = std::unique_ptr<Value[]>;
-
-    Block take(size_t cells)
+    Value* take(size_t cells)
     {
-        const std::lock_guard lock(mutex_);
-        const auto it = free_.find(cells);
-        if (it == free_.end() || it->second.empty())
-            return std::make_unique<Value[]>(cells);
-        Block b = std::move(it->second.back());
-        it->second.pop_back();
-        held_ -= cells;
-        return b;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto it = free_.find(cells);
+            if (it != free_.end() && !it->second.empty()) {
+                Value* b = it->second.back();
+                it->second.pop_back();
+                held_ -= cells;
+                return b;
+            }
+        }
+        return allocate(cells);
     }
 
-    void give(Block block, size_t cells, size_t used)
+    void give(Value* block, size_t cells, size_t used)
     {
-        std::fill(block.get(), block.get() + used, Value());
-        const std::lock_guard lock(mutex_);
-        if (held_ + cells > RowBlocks::kPoolCells)
-            return;   // the block goes back to the system
-        free_[cells].push_back(std::move(block));
-        held_ += cells;
+        std::fill(block, block + used, Value());
+        {
+            const std::lock_guard lock(mutex_);
+            if (held_ + cells <= RowBlocks::kPoolCells) {
+                free_[cells].push_back(block);
+                held_ += cells;
+                return;
+            }
+        }
+        std::destroy_n(block, cells);   // the block goes back to the system
+        std::free(block);
     }
 
 private:
+    // A block of empty cells. One of a large page or more starts on a large page and asks
+    // the system to back it with large pages, where a first touch faults in 2 MB at once.
+    static Value* allocate(size_t cells)
+    {
+        const size_t bytes = cells * sizeof(Value);
+        const size_t align = bytes >= kLargePage ? kLargePage : size_t(64);
+        const size_t rounded = (bytes + align - 1) / align * align;
+        void* memory = std::aligned_alloc(align, rounded);
+        if (!memory)
+            throw std::bad_alloc();
+        if (align == kLargePage)
+            madvise(memory, rounded, MADV_HUGEPAGE);   // a hint: without it the pages are small
+        Value* block = static_cast<Value*>(memory);
+        std::uninitialized_value_construct_n(block, cells);
+        return block;
+    }
+
     std::mutex mutex_;
-    std::map<size_t, std::vector<Block>> free_;
+    std::map<size_t, std::vector<Value*>> free_;
     size_t held_ = 0;
 };
 
@@ -55,26 +85,31 @@ void RowBlocks::reset(int width)
 {
     release();
     width_ = size_t(std::max(width, 1));
-    // A block holds at most kBlockCells cells, its row count a power of two so that a cell is
-    // found with a shift and a mask.
+    // A block holds a power of two of rows, so that a cell is found with a shift and a mask:
+    // a small one at most kBlockCells cells, a large one at least kLargeBlockCells.
     shift_ = 0;
     while ((size_t(2) << shift_) * width_ <= kBlockCells)
         ++shift_;
     mask_ = (size_t(1) << shift_) - 1;
+    bigShift_ = shift_;
+    while ((size_t(1) << bigShift_) * width_ < kLargeBlockCells)
+        ++bigShift_;
+    bigMask_ = (size_t(1) << bigShift_) - 1;
+    smallRows_ = kSmallBlocks << shift_;
 }
 
 void RowBlocks::addBlock()
 {
-    blocks_.push_back(pool().take(blockCells()));
+    blocks_.push_back(pool().take(blockCells(blocks_.size())));
 }
 
 void RowBlocks::release()
 {
-    const size_t cells = blockCells();
     size_t left = size_t(rows_) * width_;
-    for (Block& b : blocks_) {
+    for (size_t k = 0; k < blocks_.size(); ++k) {
+        const size_t cells = blockCells(k);
         const size_t used = std::min(left, cells);
-        pool().give(std::move(b), cells, used);
+        pool().give(blocks_[k], cells, used);
         left -= used;
     }
     blocks_.clear();
@@ -83,22 +118,24 @@ void RowBlocks::release()
 
 void RowBlocks::removeRow(int r)
 {
-    int i = r;
-    while (i + 1 < rows_) {
-        const int last = std::min(int((size_t(i) | mask_) + 1), rows_);   // the end of i's block
-        if (i + 1 < last) {
-            std::move(row(i + 1), row(last - 1) + width_, row(i));
-            i = last - 1;
-        }
-        if (i + 1 < rows_) {   // the next block's first row comes up into this one
-            std::move(row(i + 1), row(i + 1) + width_, row(i));
-            ++i;
-        }
+    const size_t n = size_t(rows_);
+    size_t i = size_t(r);
+    size_t k = 0;
+    while (blockStart(k + 1) <= i)
+        ++k;
+    for (;; ++k) {
+        const size_t end = std::min(blockStart(k + 1), n);   // past the last row of i's block
+        if (i + 1 < end)
+            std::move(row(int(i + 1)), row(int(end - 1)) + width_, row(int(i)));
+        if (end >= n)
+            break;
+        std::move(row(int(end)), row(int(end)) + width_, row(int(end - 1)));   // the next block's first row comes up
+        i = end;
     }
-    std::fill(row(rows_ - 1), row(rows_ - 1) + width_, Value());
+    std::fill(row(int(n - 1)), row(int(n - 1)) + width_, Value());
     --rows_;
-    if ((size_t(rows_) & mask_) == 0 && blocks_.size() > (size_t(rows_) >> shift_)) {
-        pool().give(std::move(blocks_.back()), blockCells(), 0);
+    if (size_t(rows_) == blockStart(blocks_.size() - 1)) {
+        pool().give(blocks_.back(), blockCells(blocks_.size() - 1), 0);
         blocks_.pop_back();
     }
 }

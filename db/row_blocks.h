@@ -4,14 +4,14 @@
 // twice the size of the rows is ever asked for, and grids read the cells where the reading
 // put them.
 //
-// The blocks of rows let go (a dataset closed or read again) wait in one pool for the next
-// reading, up to a limit: memory the system hands out afresh costs a page fault per
-// page at first touch, which for a list of 100,000 wide rows took longer than reading them.
+// The first blocks are small, so that the many short datasets of a program cost little; a
+// dataset that outgrows them goes on in large blocks, which the system backs with large pages.
+// Memory handed out afresh costs a page fault per page at its first touch, and for a list of
+// 800,000 wide rows the faults of ordinary pages took as long as reading the rows. The blocks
+// let go (a dataset closed or read again) wait in one pool for the next reading, up to a limit.
 
 #include "db/value.h"
 
-#include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace db {
@@ -28,15 +28,22 @@ public:
 
     int rows() const { return rows_; }
 
-    Value* row(int r) { return &blocks_[size_t(r) >> shift_][(size_t(r) & mask_) * width_]; }
-    const Value* row(int r) const { return &blocks_[size_t(r) >> shift_][(size_t(r) & mask_) * width_]; }
+    Value* row(int r) { return const_cast<Value*>(static_cast<const RowBlocks*>(this)->row(r)); }
+    const Value* row(int r) const
+    {
+        const size_t i = size_t(r);
+        if (i < smallRows_)
+            return blocks_[i >> shift_] + (i & mask_) * width_;
+        const size_t j = i - smallRows_;
+        return blocks_[kSmallBlocks + (j >> bigShift_)] + (j & bigMask_) * width_;
+    }
     Value& cell(int r, int column) { return row(r)[column]; }
     const Value& cell(int r, int column) const { return row(r)[column]; }
 
     // A row of empty cells after the last one.
     Value* appendRow()
     {
-        if ((size_t(rows_) & mask_) == 0 && size_t(rows_) >> shift_ == blocks_.size())
+        if (size_t(rows_) == blockStart(blocks_.size()))
             addBlock();
         return row(rows_++);
     }
@@ -44,23 +51,31 @@ public:
     // Removes row `r`; the rows after it move up by one, a block's run at a time.
     void removeRow(int r);
 
-    // Cells a block holds at most; a row wider than that gets a block of its own.
+    // Cells a small block holds at most; a row wider than that gets a block of its own.
     static constexpr size_t kBlockCells = 8192;
+    // Small blocks a store begins with, before its blocks grow large.
+    static constexpr size_t kSmallBlocks = 8;
+    // Cells a large block holds at least: 4 MB.
+    static constexpr size_t kLargeBlockCells = (size_t(4) << 20) / sizeof(Value);
     // Cells the pool keeps at most: 256 MB.
     static constexpr size_t kPoolCells = (size_t(256) << 20) / sizeof(Value);
 
 private:
-    using Block = std::unique_ptr<Value[]>;
-
     void addBlock();
     void release();
-    size_t blockCells() const { return (mask_ + 1) * width_; }
+    // The first row of block `k`, and the cells of that block.
+    size_t blockStart(size_t k) const
+    {
+        return k <= kSmallBlocks ? k << shift_ : smallRows_ + ((k - kSmallBlocks) << bigShift_);
+    }
+    size_t blockCells(size_t k) const { return (k < kSmallBlocks ? mask_ + 1 : bigMask_ + 1) * width_; }
 
-    std::vector<Block> blocks_;
+    std::vector<Value*> blocks_;   // from the pool, which owns their memory
     int rows_ = 0;
     size_t width_ = 1;
-    size_t shift_ = 0;
-    size_t mask_ = 0;
+    size_t shift_ = 0, mask_ = 0;          // rows of a small block: 1 << shift_
+    size_t bigShift_ = 0, bigMask_ = 0;    // rows of a large block: 1 << bigShift_
+    size_t smallRows_ = 0;                 // rows the small blocks hold together
 };
 
 }  // namespace db

@@ -135,9 +135,9 @@ TEST_F(DatasetTest, OpensManyRowsAndFinishesTheStatement)
 
 TEST_F(DatasetTest, ManyRowsKeepTheirValuesThroughRemovingAndAdding)
 {
-    // Enough rows to fill several of the store's blocks, with names that repeat (read once
-    // and shared by their rows) beside codes that never do.
-    constexpr int kRows = 6000;
+    // Enough rows to fill the store's small blocks and go on in a large one, with names that
+    // repeat (read once and shared by their rows) beside codes that never do.
+    constexpr int kRows = 20000;
     {
         db::Transaction tx(dm().ADOConn);
         db::Statement st(dm().ADOConn, QStringLiteral("insert into jxc_unit (dw_sn, dw_name, dw_xs) values (?, ?, ?)"));
@@ -174,12 +174,12 @@ TEST_F(DatasetTest, ManyRowsKeepTheirValuesThroughRemovingAndAdding)
     // Removing rows moves the later ones up across blocks, down to fewer blocks; a row added
     // afterwards comes after the last.
     db::Transaction tx(dm().ADOConn);
-    for (const int row : {1, 2500, kRows - 3}) {
+    for (const int row : {1, 2500, 16383, kRows - 5}) {
         q.moveTo(row);
         q.remove();
         expected.erase(expected.begin() + row);
     }
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         q.last();
         q.remove();
         expected.pop_back();
