@@ -385,6 +385,10 @@ void Connection::open(const QString& path, OpenMode mode)
     // Every connection is used by the one thread that opened it: no locking per call, which
     // would otherwise cost more than reading the values of a large dataset.
     flags |= SQLITE_OPEN_NOMUTEX;
+    // Nor does the engine keep figures of its memory, which takes a lock of the whole program
+    // at every allocation; that can only be said before the first connection.
+    static const bool withoutMemoryFigures = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(withoutMemoryFigures);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
