@@ -52,7 +52,9 @@ const SeedRow kGgxhRows[] = {
     "g_scjj numeric(28,8), g_cbj numeric(28,8), g_pjjj numeric(28,8)"
 
 // Goods are looked up by code and by barcode (main, auxiliary unit or extra), scratch rows
-// by their owner; the goods pickers list them most purchased or most sold first.
+// by their owner; the goods pickers list them most purchased or most sold first. The index by
+// code also holds what the statistics read of the goods of every ledger row (class, supplier,
+// commission class and rate, manufacturer), so that they find it without reading the row.
 const TableDef kTables[] = {
     {"jxc_goodsclass",
      "gc_sn varchar(32), gc_name nvarchar(64), gc_jm varchar(32), gc_key int, gc_pid int, gc_cid int",
@@ -72,7 +74,7 @@ const TableDef kTables[] = {
      "dw_name nvarchar(64), gg_name nvarchar(64), color_name nvarchar(64), g_zczhyxq varchar(16), "
      "g_zczh1 nvarchar(64), g_zczh2 nvarchar(64), g_zczh3 nvarchar(64), g_zczh4 nvarchar(64), "
      "g_zczh5 nvarchar(64), gg_jm nvarchar(64), color_jm nvarchar(64), ghs_sn varchar(8)",
-     kGoodsRows, nullptr, "g_sn; g_sptm; gc_sn; gc_cid; g_cgpl; g_xspl"},
+     kGoodsRows, nullptr, "g_sn, gc_sn, ghs_sn, g_tclb, g_tc, g_sccs; g_sptm; gc_sn; gc_cid; g_cgpl; g_xspl"},
     {"jxc_goodsdw", CORVANE_GOODSDW_COLUMNS, {}, nullptr, "g_sn; g_sptm"},
     {"jxc_goodstm", "g_sn varchar(32), g_tmbz nvarchar(32), g_sptm varchar(64)", {}, nullptr, "g_sn; g_sptm"},
     {"jxc_goodstmp", "g_sn varchar(32), g_tmbz nvarchar(32), g_sptm varchar(64), a_name nvarchar(32)",
