@@ -81,9 +81,10 @@ double percentOf(double numerator, double divisor)
 
 void addSalesPeriod(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to)
 {
-    // Appending an empty text leaves every value as it is and takes the column out of reach
-    // of the indexes, on both engines.
-    addSalesDates(b, field + QStringLiteral("||''"), from, to);
+    // Wrapped in coalesce the column is out of reach of the indexes, on both engines, and
+    // compares as it is (a missing date as "", which the from-date leaves out anyway): an
+    // index by salesman and date walks a whole ledger's dates at several times a pass's cost.
+    addSalesDates(b, QStringLiteral("coalesce(") + field + QStringLiteral(", '')"), from, to);
 }
 
 void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to)

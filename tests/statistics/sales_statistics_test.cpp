@@ -39,7 +39,7 @@ TEST(StatisticStatement, ConditionsComeInOrderWithTheirValuesBound)
     f.filterDocKind = QStringLiteral("退货单");
     const Query q = goodsQuery(GoodsPage::Detail, f);
     const QStringList pieces = {QStringLiteral("a.gl_flag='xs' or a.gl_flag='xt'"), QStringLiteral("b.gc_sn like ?"),
-                                QStringLiteral("a.gl_kdrq||''>=?"), QStringLiteral("a.gl_kdrq||''<=?"),
+                                QStringLiteral("coalesce(a.gl_kdrq, '')>=?"), QStringLiteral("coalesce(a.gl_kdrq, '')<=?"),
                                 QStringLiteral("a.g_sn like ?"), QStringLiteral("a.ck_name=?"), QStringLiteral("a.ghs_sn=?"),
                                 QStringLiteral("a.u_name=?"), QStringLiteral("a.gl_flag='xt'"),
                                 QStringLiteral("order by a.gl_kdrq desc")};
