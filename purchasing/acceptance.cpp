@@ -404,11 +404,8 @@ GoodsQuery AcceptancePickerVariant::goodsQuery(const common::RunState&, const Do
           and exists (select 1 from jxc_jhd h where h.j_sn=b.j_sn and h.j_status=1 and h.ghs_sn=? and h.ck_sn=?))")
                    .arg(openRest());
     q.params = {doc.partyCode, doc.warehouseCode};
-    if (filter.tab == PickerTab::ClassGoods) {
-        q.select += QStringLiteral(" and d.gc_sn=?");
-        q.params.emplace_back(filter.classCode);
-    }
     q.qualifier = QStringLiteral("d.");
+    q.narrowToClass(filter);
     q.stockColumn = openRest();
     q.defaultOrder = QStringLiteral("b.j_sn, b.g_sn");
     return q;

@@ -641,11 +641,8 @@ GoodsQuery SplitTargetVariant::goodsQuery(const common::RunState&, const DocCont
         from jxc_goods a
         where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)");
     q.params = {excluded_};
-    if (filter.tab == PickerTab::ClassGoods) {
-        q.select += QStringLiteral(" and a.gc_sn=?");
-        q.params.emplace_back(filter.classCode);
-    }
     q.qualifier = QStringLiteral("a.");
+    q.narrowToClass(filter);
     q.stockColumn = QStringLiteral("a.g_kc");
     q.defaultOrder = QStringLiteral("a.g_cgpl desc");
     return q;
@@ -690,11 +687,8 @@ GoodsQuery BundleComponentVariant::goodsQuery(const common::RunState&, const Doc
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
         where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)");
     q.params = {doc.warehouseCode, excluded_};
-    if (filter.tab == PickerTab::ClassGoods) {
-        q.select += QStringLiteral(" and a.gc_sn=?");
-        q.params.emplace_back(filter.classCode);
-    }
     q.qualifier = QStringLiteral("a.");
+    q.narrowToClass(filter);
     q.stockColumn = QStringLiteral("b.kc_sl");
     q.defaultOrder = QStringLiteral("a.g_sn");
     return q;

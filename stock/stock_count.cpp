@@ -310,11 +310,8 @@ GoodsQuery CountPickerVariant::goodsQuery(const common::RunState&, const DocCont
         from jxc_tkc t join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
         where t.ck_sn=? and ifnull(t.t_sl,0)<>0 and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')");
     q.params = {doc.warehouseCode};
-    if (filter.tab == PickerTab::ClassGoods) {
-        q.select += QStringLiteral(" and a.gc_sn=?");
-        q.params.emplace_back(filter.classCode);
-    }
     q.qualifier = QStringLiteral("a.");
+    q.narrowToClass(filter);
     q.stockColumn = QStringLiteral("t.t_sl");
     q.defaultOrder = QStringLiteral("a.g_sn, t.id");
     return q;

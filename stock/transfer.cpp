@@ -530,11 +530,8 @@ GoodsQuery TransferPickerVariant::goodsQuery(const common::RunState&, const DocC
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
         where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
     q.params = {doc.warehouseCode};
-    if (filter.tab == PickerTab::ClassGoods) {
-        q.select += QStringLiteral(" and a.gc_sn=?");
-        q.params.emplace_back(filter.classCode);
-    }
     q.qualifier = QStringLiteral("a.");
+    q.narrowToClass(filter);
     q.stockColumn = QStringLiteral("b.kc_sl");
     q.defaultOrder = filter.tab == PickerTab::ClassGoods ? QStringLiteral("a.g_sn desc") : QStringLiteral("b.id");
     return q;

@@ -41,6 +41,7 @@
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
+#include "ui/operator_prompts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -68,16 +69,6 @@ namespace {
 using pos::TillFunction;
 
 // Questions of the sales logic answered with the till's message boxes.
-class BoxPrompts : public posting::OperatorPrompts {
-public:
-    explicit BoxPrompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
-
 // The barcode field drops the characters that would disturb a search and types letters in
 // upper case, as the scanner sends them.
 class BarcodeEdit : public ui::SearchEdit {
@@ -636,7 +627,7 @@ void TF_PosMainForm::selectGoods()
     if (!goods.active() || goods.recNo() < 0)
         return;
     shell::catchErrors([&] {
-        BoxPrompts prompts(this);
+        ui::MessagePrompts prompts(this);
         const pos::GoodsRow row = pos::goodsRowAt(goods);
         if (pos::selectGoods(*dm_, *state_, session_, currentStore(), row, prompts) != pos::AddOutcome::Added)
             return;

@@ -13,6 +13,14 @@ namespace common::documents {
 
 // ---- goods lists ---------------------------------------------------------------------------
 
+void GoodsQuery::narrowToClass(const PickerFilter& filter)
+{
+    if (filter.tab != PickerTab::ClassGoods)
+        return;
+    select += QStringLiteral(" and ") + qualifier + QStringLiteral("gc_sn=?");
+    params.emplace_back(filter.classCode);
+}
+
 QString GoodsQuery::orderOf(const QString& field) const
 {
     if (field.compare(u"kc_sl", Qt::CaseInsensitive) == 0)

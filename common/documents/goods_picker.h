@@ -57,6 +57,9 @@ struct GoodsQuery {
     db::Params quickParams;
     GoodsList::StockSide stock;
 
+    // On the class tab, only the goods of the chosen class: a condition on the qualified
+    // gc_sn after `select`'s own (set `qualifier` first).
+    void narrowToClass(const PickerFilter& filter);
     // The order expression of a list column.
     QString orderOf(const QString& field) const;
     // The statement ordered by a list column, or by the default order for an empty field.

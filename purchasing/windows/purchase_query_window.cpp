@@ -20,6 +20,7 @@
 #include "ui/list_page.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
+#include "ui/operator_prompts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,13 +40,6 @@ namespace purchasing {
 namespace {
 
 // The message service answers the cancelling routines.
-struct BoxPrompts : posting::OperatorPrompts {
-    explicit BoxPrompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-    QWidget* parent_;
-};
-
 ui::GridColumn text(const char* field, const char* caption)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption)};
@@ -532,7 +526,7 @@ void TF_Jthcx::btn_UnChkClick()
     const QString n = currentNumber();
     if (n.isEmpty())
         return;
-    BoxPrompts prompts(this);
+    ui::MessagePrompts prompts(this);
     try {
         if (posting::unCheckDocument(dm_, state_, prompts, n) == posting::UnpostResult::Ok)
             btnSearch2Click();
@@ -559,7 +553,7 @@ void TF_Jthcx::btn_UnChkAllClick()
     const int field = documents_.fieldIndex(u"djh");
     for (int row = 0; row < documents_.recordCount(); ++row)
         numbers << documents_.text(row, field);
-    BoxPrompts prompts(this);
+    ui::MessagePrompts prompts(this);
     try {
         const CancelAllResult r = cancelAllApprovals(dm_, state_, prompts, numbers);
         btnSearch2Click();

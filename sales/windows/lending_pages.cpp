@@ -21,6 +21,7 @@
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
+#include "ui/operator_prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,28 +41,12 @@
 
 namespace sales {
 
-using ui::ColumnFormat;
 using ui::LineGridColumn;
+using ui::moneyColumn;
 using ui::qtyColumn;
 using ui::textColumn;
 
 namespace {
-
-LineGridColumn moneyColumn(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ui::ColumnShow::Always,
-            std::nullopt, summed};
-}
-
-class Prompts : public posting::OperatorPrompts {
-public:
-    explicit Prompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
 
 QList<LineGridColumn> headerColumns()
 {
@@ -411,7 +396,7 @@ void LendingQueryPage::cancelApproval()
     const bool lending = comDjlx->currentIndex() == 0;
     if (!number.startsWith(lending ? u"JH" : u"HH"))
         return;
-    Prompts prompts(this);
+    ui::MessagePrompts prompts(this);
     try {
         state_.args.unpostResult.clear();
         const posting::UnpostResult r = lending ? posting::unCheckLending(dm_, state_, prompts, number)

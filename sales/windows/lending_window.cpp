@@ -30,16 +30,11 @@ namespace sales {
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::LineGridColumn;
+using ui::moneyColumn;
 using ui::qtyColumn;
 using ui::textColumn;
 
 namespace {
-
-LineGridColumn moneyColumn(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ui::ColumnShow::Always,
-            std::nullopt, summed};
-}
 
 QList<LineGridColumn> entryColumns()
 {

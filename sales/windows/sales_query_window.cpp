@@ -22,6 +22,7 @@
 #include "ui/list_page.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
+#include "ui/operator_prompts.h"
 
 #include <QButtonGroup>
 #include <cmath>
@@ -47,16 +48,6 @@ using ui::LineGridColumn;
 namespace {
 
 // The cancelling routines ask through the window's message boxes.
-class Prompts : public posting::OperatorPrompts {
-public:
-    explicit Prompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
-
 LineGridColumn col(const char* field, const char16_t* caption)
 {
     return {QString::fromLatin1(field), QString::fromUtf16(caption)};
@@ -638,7 +629,7 @@ void TF_Xsdjcx::btnUnChkClick()
     const QString number = currentNumber();
     if (number.isEmpty())
         return;
-    Prompts prompts(this);
+    ui::MessagePrompts prompts(this);
     try {
         state_.args.unpostResult.clear();
         if (cancelApproval(dm_, state_, prompts, number) == posting::UnpostResult::Ok)
@@ -663,7 +654,7 @@ void TF_Xsdjcx::btnUnChkAllClick()
     QStringList numbers;
     for (int r = 0; r < documents_.recordCount(); ++r)
         numbers << documents_.text(r, documents_.fieldIndex(u"gl_djh"));
-    Prompts prompts(this);
+    ui::MessagePrompts prompts(this);
     CancelAllOutcome outcome;
     try {
         outcome = cancelApprovals(dm_, state_, prompts, numbers);

@@ -14,6 +14,7 @@
 #include "ui/list_page.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
+#include "ui/operator_prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,16 +35,6 @@ QString t(const char16_t* s)
 }
 
 // The cancel-approval routines ask the operator through the message service.
-class BoxPrompts : public posting::OperatorPrompts {
-public:
-    explicit BoxPrompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
-
 QCheckBox* check(StatisticsTab* tab, const char* name, const char16_t* caption)
 {
     auto* box = new QCheckBox(t(caption), tab);
@@ -206,7 +197,7 @@ void TF_Jxctj::btn_UnChkClick()
     if (number.isEmpty())
         return;
     ctx.state.args.unpostResult.clear();
-    BoxPrompts prompts(this);
+    ui::MessagePrompts prompts(this);
     if (posting::unCheckDocument(ctx.dm, ctx.state, prompts, number) == posting::UnpostResult::Ok)
         ctx.dm.query(u"Q_Jxcmx").requery();
 }

@@ -19,6 +19,7 @@
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
+#include "ui/operator_prompts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,16 +38,6 @@ using ui::qtyColumn;
 using ui::textColumn;
 
 namespace {
-
-class Prompts : public posting::OperatorPrompts {
-public:
-    explicit Prompts(QWidget* parent) : parent_(parent) {}
-    void notice(const QString& text) override { ui::notice(text, parent_); }
-    bool confirm(const QString& text) override { return ui::confirm(text, parent_); }
-
-private:
-    QWidget* parent_;
-};
 
 QList<LineGridColumn> headerColumns(const DocKind& kind, bool approved)
 {
@@ -539,7 +530,7 @@ void ConversionQueryTab::unCheckClick()
     const QString number = currentNumber();
     if (number.isEmpty() || !btnUnCheck->isEnabled())
         return;
-    Prompts prompts(this);
+    ui::MessagePrompts prompts(this);
     try {
         state_.args.unpostResult.clear();
         const posting::UnpostResult r = isBundle(kind_.stored()) ? posting::unCheckBundle(dm_, state_, prompts, number)

@@ -2,21 +2,10 @@
 
 #include "common/combo_sql.h"
 #include "ui/combo_fill.h"
-#include "ui/messages.h"
 
 #include <QComboBox>
 
 namespace stock {
-
-void MessagePrompts::notice(const QString& text)
-{
-    ui::notice(text, parent_);
-}
-
-bool MessagePrompts::confirm(const QString& text)
-{
-    return ui::confirm(text, parent_);
-}
 
 QString codeOrAll(const QComboBox* combo)
 {

@@ -37,8 +37,9 @@ struct LineGridColumn {
     bool summed = false;
 };
 
-// Shorthands for the common columns: plain text, a quantity summed in the footer, and a price
-// or amount shown only with the right to see cost prices (summed where asked).
+// Shorthands for the common columns: plain text, a quantity summed in the footer, a price or
+// amount shown only with the right to see cost prices, and an amount everyone sees (summed
+// where asked).
 inline LineGridColumn textColumn(const char* field, const char* caption)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption)};
@@ -53,6 +54,12 @@ inline LineGridColumn qtyColumn(const char* field, const char* caption)
 inline LineGridColumn costColumn(const char* field, const char* caption, bool summed = false)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
+            std::nullopt, summed};
+}
+
+inline LineGridColumn moneyColumn(const char* field, const char* caption, bool summed = false)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Always,
             std::nullopt, summed};
 }
 
