@@ -1,8 +1,11 @@
 #include "members/windows/member_window.h"
 
+#include "members/card_tools.h"
 #include "members/member_print.h"
 #include "members/windows/card_dialogs.h"
+#include "members/windows/card_tool_dialogs.h"
 #include "members/windows/gift_exchange_window.h"
+#include "members/windows/member_query_dialogs.h"
 #include "members/windows/sms_windows.h"
 #include "members/windows/top_up_windows.h"
 #include "members/members.h"
@@ -125,7 +128,8 @@ void TF_Hygl::buildMembers()
     });
     connect(p->addButton(QStringLiteral("btnTopUp"), QStringLiteral("储值续费")), &QPushButton::clicked, this,
             &TF_Hygl::btnTopUpClick);
-    laterButton(p, "btnQuery", u"高级查询");
+    connect(p->addButton(QStringLiteral("btnQuery"), QStringLiteral("高级查询")), &QPushButton::clicked, this,
+            &TF_Hygl::btnQueryClick);
     connect(p->addButton(QStringLiteral("btnExport"), QStringLiteral("导出会员")), &QPushButton::clicked, this,
             [this] { members->exportToExcel(kExportFilter); });
     connect(p->addButton(QStringLiteral("btnGift"), QStringLiteral("兑换赠品")), &QPushButton::clicked, this,
@@ -146,20 +150,24 @@ void TF_Hygl::buildMembers()
     p->grid()->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(p->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
-    for (const char16_t* caption : {u"会员换卡(&S)", u"会员转账(&T)"})
-        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    popup->addAction(QStringLiteral("会员换卡(&S)"), this, &TF_Hygl::changeCardClick);
+    popup->addAction(QStringLiteral("会员转账(&T)"), this, &TF_Hygl::transferClick);
     statusItem = popup->addAction(QString(), this, &TF_Hygl::flipStatus);
-    popup->addAction(QStringLiteral("修改会员密码(&V)"))->setEnabled(false);
+    popup->addAction(QStringLiteral("修改会员密码(&V)"), this, &TF_Hygl::passwordClick);
     QMenu* topUps = popup->addMenu(QStringLiteral("会员续费(&W)"));
     topUps->addAction(QStringLiteral("储值续费(&Y)"), this, &TF_Hygl::btnTopUpClick);
     topUps->addAction(QStringLiteral("批量续费(&Z)"), this, &TF_Hygl::batchTopUp);
-    for (const char16_t* caption : {u"调整会员积分(&X)", u"调整累计消费(&R)"})
-        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    QMenu* points = popup->addMenu(QStringLiteral("调整会员积分(&X)"));
+    points->addAction(QStringLiteral("调整当前会员积分(&Y)"), this, [this] { adjustClick(Adjustment::Points); });
+    points->addAction(QStringLiteral("清除所有会员积分(&Z)"), this, [this] { clearClick(Adjustment::Points); });
+    QMenu* spend = popup->addMenu(QStringLiteral("调整累计消费(&R)"));
+    spend->addAction(QStringLiteral("调整当前会员消费金额(&Y)"), this, [this] { adjustClick(Adjustment::Spend); });
+    spend->addAction(QStringLiteral("清除所有会员消费金额(&Z)"), this, [this] { clearClick(Adjustment::Spend); });
     popup->addSeparator();
     popup->addAction(QStringLiteral("修改会员信息(&Y)"), this, &TF_Hygl::btnModiClick);
     popup->addAction(QStringLiteral("删除会员信息(&Z)"), this, &TF_Hygl::btn_DeleClick);
-    for (const char16_t* caption : {u"导出会员手机号(&E)", u"查看照片(&D)"})
-        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    popup->addAction(QStringLiteral("导出会员手机号(&E)"), this, &TF_Hygl::exportMobilesClick);
+    popup->addAction(QStringLiteral("查看照片(&D)"))->setEnabled(false);
     layoutItem = popup->addAction(QString(), this, [this] { layoutItemClick(0); });
     connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
         if (hyxx_.isEmpty())
@@ -268,11 +276,13 @@ void TF_Hygl::showCount(ui::ListPage* page, const QString& field)
     page->grid()->setFooterText(field, QStringLiteral("记录数：") + QString::number(page->grid()->dataset()->recordCount()));
 }
 
-void TF_Hygl::btnSearch2Click()
+void TF_Hygl::btnSearch2Click() { runMemberQuery({}); }
+
+void TF_Hygl::runMemberQuery(const AdvancedCriteria& extra)
 {
     const QString classCode = comHyfl->currentIndex() > 0 ? ui::getComboCode(comHyfl, comHyfl->currentIndex()) : QString();
     const auto status = StatusFilter(std::max(0, comStatus->currentIndex()));
-    openStatement(dm_, hyxx_, memberListStatement(members->searchEdit()->text(), classCode, status));
+    openStatement(dm_, hyxx_, memberListStatement(members->searchEdit()->text(), classCode, status, extra));
     showCount(members, QStringLiteral("hy_bh"));
 }
 
@@ -315,6 +325,11 @@ void TF_Hygl::pageChange()
 QString TF_Hygl::currentMemberCode() const
 {
     return hyxx_.isEmpty() ? QString() : hyxx_.text(hyxx_.recNo(), hyxx_.fieldIndex(u"hy_sn"));
+}
+
+qint64 TF_Hygl::currentMemberId() const
+{
+    return hyxx_.isEmpty() ? 0 : hyxx_.value(hyxx_.recNo(), hyxx_.fieldIndex(u"id")).toInteger();
 }
 
 void TF_Hygl::btn_DeleClick()
@@ -457,6 +472,84 @@ void TF_Hygl::btnViewClick()
     const common::PrintResult r = printTopUpReceipt(dm_, hyxf_.fieldByName(u"gl_djh").asString(), *output);
     if (!r.ok())
         ui::notice(r.message, this);
+}
+
+void TF_Hygl::changeCardClick()
+{
+    if (const qint64 id = currentMemberId(); id != 0) {
+        TF_Hygl_Hk d(dm_, id, this);
+        if (runDialog(d) == QDialog::Accepted)
+            hyxx_.requery();
+    }
+}
+
+void TF_Hygl::passwordClick()
+{
+    if (const qint64 id = currentMemberId(); id != 0) {
+        TF_Hygl_Pwd d(dm_, id, this);
+        if (runDialog(d) == QDialog::Accepted)
+            hyxx_.requery();
+    }
+}
+
+void TF_Hygl::transferClick()
+{
+    const qint64 id = currentMemberId();
+    if (id == 0)
+        return;
+    if (db::roundTo(hyxx_.fieldByName(u"hy_zhje").asFloat(), 8) <= 0) {
+        ui::notice(QString::fromUtf16(texts::kNothingToTransfer), this);
+        return;
+    }
+    TF_Hygl_Zz password(dm_, id, this);
+    runDialog(password);
+    if (!password.passed())
+        return;
+    TF_Hygl_Zz2 transfer(dm_, state_, id, this);
+    runDialog(transfer);
+    if (transfer.done())
+        hyxx_.requery();
+}
+
+void TF_Hygl::adjustClick(Adjustment kind)
+{
+    const qint64 id = currentMemberId();
+    if (id == 0)
+        return;
+    std::unique_ptr<AdjustmentDialog> d;
+    if (kind == Adjustment::Points)
+        d = std::make_unique<TF_Hygl_Jf>(dm_, state_, id, this);
+    else
+        d = std::make_unique<TF_Hygl_Je>(dm_, state_, id, this);
+    runDialog(*d);
+    if (d->changed())
+        hyxx_.requery();
+}
+
+void TF_Hygl::clearClick(Adjustment kind)
+{
+    // Exactly the cards the list holds, whatever conditions brought them there.
+    std::vector<qint64> ids;
+    const int idColumn = hyxx_.fieldIndex(u"id");
+    for (int r = 0; r < hyxx_.recordCount(); ++r)
+        ids.push_back(hyxx_.value(r, idColumn).toInteger());
+    if (ids.empty() || !ui::confirm(clearingQuestion(kind, int(ids.size())), this))
+        return;
+    clearMembers(dm_, state_, kind, ids, {comStatus->currentText(), comHyfl->currentText(), members->searchEdit()->text()});
+    hyxx_.requery();
+}
+
+void TF_Hygl::btnQueryClick()
+{
+    TF_Hygl_Gjcx d(dm_, this);
+    if (runDialog(d) == QDialog::Accepted)
+        runMemberQuery(d.criteria());
+}
+
+void TF_Hygl::exportMobilesClick()
+{
+    TF_Hygl_Mobile d(dm_, this);
+    runDialog(d);
 }
 
 bool TF_Hygl::FormKeyDown(QKeyEvent& key)

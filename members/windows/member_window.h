@@ -31,6 +31,9 @@ class ReportOutput;
 
 namespace members {
 
+enum class Adjustment;
+struct AdvancedCriteria;
+
 class TF_Hygl : public QDialog {
     Q_OBJECT
 public:
@@ -76,6 +79,13 @@ public:
     void btnViewClick();   // the receipt of the current movement
     void layoutItemClick(int page);
     void updateStatusItem();   // the popup's captions, before it opens
+    void changeCardClick();    // "会员换卡(&S)"
+    void transferClick();      // "会员转账(&T)": the password, then the transfer
+    void passwordClick();      // "修改会员密码(&V)"
+    void adjustClick(Adjustment kind);   // the current member's points or spend
+    void clearClick(Adjustment kind);    // the points or spend of every member listed
+    void btnQueryClick();      // "高级查询": one run of the list with its criteria
+    void exportMobilesClick(); // "导出会员手机号(&E)"
 
 private:
     void buildMembers();
@@ -87,6 +97,8 @@ private:
     void showListPopup(int page, const QPoint& at);
     bool FormKeyDown(QKeyEvent& key);
     QString currentMemberCode() const;
+    qint64 currentMemberId() const;   // 0 when the list is empty
+    void runMemberQuery(const AdvancedCriteria& extra);
     void showCount(ui::ListPage* page, const QString& field);
 
     db::TF_DataModule& dm_;
