@@ -74,7 +74,6 @@ TF_Hygl::TF_Hygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
       popup(new QMenu(this)),
       statusItem(nullptr),
       layoutItem(nullptr),
-      listPopup(new QMenu(this)),
       dm_(dm),
       state_(state),
       hyxx_(dm.query(u"Q_Hyxx")),
@@ -85,6 +84,9 @@ TF_Hygl::TF_Hygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     runDialog = [](QDialog& d) { return d.exec(); };
     setWindowTitle(QStringLiteral("会员管理"));
     printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
+    for (int page = 0; page < 3; ++page)
+        layouts_[page] = new ui::GridLayoutBinding(dm_, state_, QString::fromUtf16(kLayoutNames[page]), *pageGrid(page),
+                                                   showLayoutHint, this);
     buildMembers();
     buildPurchases();
     buildMovements();
@@ -168,7 +170,7 @@ void TF_Hygl::buildMembers()
     popup->addAction(QStringLiteral("删除会员信息(&Z)"), this, &TF_Hygl::btn_DeleClick);
     popup->addAction(QStringLiteral("导出会员手机号(&E)"), this, &TF_Hygl::exportMobilesClick);
     popup->addAction(QStringLiteral("查看照片(&D)"))->setEnabled(false);
-    layoutItem = popup->addAction(QString(), this, [this] { layoutItemClick(0); });
+    layoutItem = layouts_[0]->addTo(popup);
     connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
         if (hyxx_.isEmpty())
             return;
@@ -198,7 +200,7 @@ void TF_Hygl::buildPurchases()
         amount("pos_yhk", u"信用卡"), amount("pos_djq", u"医保卡"), amount("pos_wxje", u"微信金额"),
         amount("pos_zfbje", u"支付宝"), amount("pos_zlje", u"找零金额"), amount("pos_mlje", u"抹零金额"),
     });
-    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) { showListPopup(1, at); });
+    addLayoutMenu(1);
     cxPage->addTab(p, QStringLiteral("会员消费情况"));
 }
 
@@ -224,7 +226,7 @@ void TF_Hygl::buildMovements()
         amount("xf_zfbje", u"支付宝"), amount("xf_zlje", u"找零金额"), text("xf_zt", u"续费类别"),
         text("gl_djh", u"续费单号"), text("xf_note", u"备注"),
     });
-    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) { showListPopup(2, at); });
+    addLayoutMenu(2);
     cxPage->addTab(p, QStringLiteral("会员续费情况"));
 }
 
@@ -262,8 +264,8 @@ void TF_Hygl::FormActivate()
     for (ui::ListPage* p : {members, purchases, movements})
         p->searchEdit()->clear();
     smsButton->setEnabled(state_.smsEnabled);
-    for (int page = 0; page < 3; ++page)
-        ui::loadGridLayout(state_, dm_.programFolder(), QString::fromUtf16(kLayoutNames[page]), *pageGrid(page));
+    for (ui::GridLayoutBinding* l : layouts_)
+        l->restore();
     ui::fillCodeCombo(comHyfl, dm_, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"),
                       QStringLiteral("id"), QStringLiteral("所有等级"));
     comHyfl->setCurrentIndex(0);
@@ -353,18 +355,14 @@ ui::DataGrid* TF_Hygl::pageGrid(int page) const
     return pages[page]->grid();
 }
 
-void TF_Hygl::showListPopup(int page, const QPoint& at)
+void TF_Hygl::addLayoutMenu(int page)
 {
-    listPopup->clear();
-    listPopup->addAction(ui::gridLayoutItemCaption(state_), this, [this, page] { layoutItemClick(page); });
-    listPopup->popup(at);
+    auto* menu = new QMenu(this);
+    layouts_[page]->addTo(menu);
+    connect(pageGrid(page), &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
 }
 
-void TF_Hygl::layoutItemClick(int page)
-{
-    ui::gridLayoutItem(state_, dm_.programFolder(), QString::fromUtf16(kLayoutNames[page]), *pageGrid(page),
-                       showLayoutHint, this);
-}
+void TF_Hygl::layoutItemClick(int page) { layouts_[page]->use(); }
 
 void TF_Hygl::btnAddClick()
 {
@@ -435,7 +433,6 @@ void TF_Hygl::batchTopUp()
 void TF_Hygl::updateStatusItem()
 {
     const bool usable = !hyxx_.isEmpty() && hyxx_.fieldByName(u"hy_status").asBoolean();
-    layoutItem->setText(ui::gridLayoutItemCaption(state_));
     statusItem->setText(usable ? QStringLiteral("设置会员状态为“不可用”(&U)") : QStringLiteral("设置会员状态为“可用”(&U)"));
 }
 
