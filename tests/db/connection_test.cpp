@@ -176,8 +176,13 @@ TEST(OpenFailures, AnUnreachableServerNamesWhereButNotThePassword)
 {
     db::Connection conn;
     try {
-        conn.openServer({QStringLiteral("127.0.0.1"), 1, QStringLiteral("corvane"), QStringLiteral("clerk"),
-                         QStringLiteral("s3cret-pw")});
+        db::ServerAddress a;
+        a.host = QStringLiteral("127.0.0.1");
+        a.port = 1;
+        a.name = QStringLiteral("corvane");
+        a.user = QStringLiteral("clerk");
+        a.password = QStringLiteral("s3cret-pw");
+        conn.openServer(a);
         FAIL() << "nothing listens on port 1";
     } catch (const db::OpenError& e) {
         EXPECT_TRUE(e.message().contains(u"127.0.0.1:1/corvane")) << e.what();
