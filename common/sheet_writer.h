@@ -70,4 +70,7 @@ void writeXls(const QString& path, const SheetSource& source, const QString& she
 // ".xls" (any case) writes .xls, every other name .xlsx.
 void writeSheetFile(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
 
+// An .xlsx workbook of captions alone: an import's template, to be filled below them.
+void writeCaptionWorkbook(const QString& path, const QList<SheetColumn>& columns);
+
 }  // namespace common
