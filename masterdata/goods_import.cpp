@@ -40,8 +40,6 @@ QString withoutApostrophes(QString s)
     return s.replace(u'\'', u'‘');
 }
 
-
-
 // The columns a product row is written with; the zeros of a new product come last.
 const QStringList kGoodsColumns = {
     QStringLiteral("g_sn"),    QStringLiteral("g_name"),   QStringLiteral("g_jm"),      QStringLiteral("g_zhxs"),
