@@ -3,6 +3,8 @@
 
 #include "masterdata/goods_import.h"
 #include "masterdata/goods_template_imports.h"
+#include "masterdata/party_import.h"
+#include "members/member_import.h"
 #include "stock/stock_count.h"
 #include "stock/transfer.h"
 
@@ -25,6 +27,9 @@ const Template kTemplates[] = {
     {masterdata::kUnitsTemplate, &masterdata::writeUnitsTemplate},
     {masterdata::kPricesTemplate, &masterdata::writePricesTemplate},
     {masterdata::kShelvesTemplate, &masterdata::writeShelvesTemplate},
+    {masterdata::kSupplierTemplate, &masterdata::writeSupplierTemplate},
+    {masterdata::kCustomerTemplate, &masterdata::writeCustomerTemplate},
+    {members::kMemberTemplate, &members::writeMemberTemplate},
 };
 
 }  // namespace

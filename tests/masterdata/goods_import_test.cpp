@@ -2,6 +2,7 @@
 #include "masterdata/goods_import.h"
 #include "masterdata/goods_template_imports.h"
 #include "tests/masterdata/goods_fixture.h"
+#include "tests/support/import_checks.h"
 #include "tests/support/test_workbooks.h"
 
 #include <gtest/gtest.h>
@@ -33,39 +34,14 @@ struct ImportFixture : GoodsFixture {
         return path;
     }
     // What a column of the staging list holds, row after row.
-    QStringList staged(MappingImport& m, const char* field)
-    {
-        const auto [sql, params] = m.stagingQuery();
-        return column(QStringLiteral("select %1 from (%2) q").arg(s(field), sql), params).split(u'|');
-    }
+    QStringList staged(MappingImport& m, const char* field) { return testing_support::stagedColumn(dm(), m, field); }
     // The product's columns (names separated by ","), joined by "/" as their texts read.
     QString goods(const char* columns, const QString& code)
     {
         return rows(QStringLiteral("select %1 from jxc_goods where g_sn=?").arg(s(columns)), {code});
     }
-    // Every row of a statement: its fields joined by "/", the rows by "|".
-    QString rows(const QString& sql, const db::Params& params = {})
-    {
-        db::Dataset& q = dm().openSelectQuery(sql, params);
-        QStringList out;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            QStringList fields;
-            for (int c = 0; c < q.fieldCount(); ++c)
-                fields << q.text(r, c);
-            out << fields.join(u'/');
-        }
-        q.close();
-        return out.join(u'|');
-    }
+    QString rows(const QString& sql, const db::Params& params = {}) { return testing_support::rowsOf(dm(), sql, params); }
 };
-
-ImportOptions options(std::initializer_list<const char16_t*> ticked)
-{
-    ImportOptions o;
-    for (const char16_t* key : ticked)
-        o.ticked.insert(QString::fromUtf16(key));
-    return o;
-}
 
 }  // namespace
 
@@ -111,7 +87,7 @@ TEST(GoodsImport, ColumnMap)
     m.setColumnTicked(id(1), true);
     EXPECT_EQ(map()[1], s("单位::1:")) << "ticked again, the column waits for its field";
 
-    EXPECT_EQ(m.stage(options({GoodsImport::kAutoCode}), true), 1);
+    EXPECT_EQ(m.stage(testing_support::tickedOptions({GoodsImport::kAutoCode}), true), 1);
     EXPECT_EQ(f.staged(m, "id_exceldata"), QStringList{s("[20000002]医用口罩")}) << "the later column feeds the name";
 
     m.setColumnTicked(id(0), false);
@@ -164,7 +140,7 @@ TEST(GoodsImport, RowStatuses)
     const Case cases[] = {
         {"each row's class, both checks",
          true,
-         options({GoodsImport::kNameUnique, GoodsImport::kBarcodeUnique}),
+         testing_support::tickedOptions({GoodsImport::kNameUnique, GoodsImport::kBarcodeUnique}),
          {ok, unit, noClass, badClass, codeTaken, barcodeTaken, nameTaken, price, months, whole, {}, barcodeTaken,
           codeTaken, {}},
          "共13条记录\r\n\r\n成功导入1条\r\n\r\n失败11条\r\n\r\n取消导入1条"},
@@ -253,7 +229,7 @@ TEST(GoodsImport, AutomaticCodes)
                                        {s("X"), s("二"), QVariant()},
                                        {s("X"), s("三"), s("盒")},
                                        {s("X"), s("四"), s("盒")}})));
-    const ImportOptions autoCode = options({GoodsImport::kAutoCode});
+    const ImportOptions autoCode = testing_support::tickedOptions({GoodsImport::kAutoCode});
     ASSERT_EQ(m.stage(autoCode, true), 4);
     EXPECT_EQ(f.staged(m, "id_exceldata"),
               (QStringList{s("[30000006]一"), s("[30000007]二"), s("[30000008]三"), s("[30000009]四")}));
