@@ -31,6 +31,17 @@ inline constexpr char16_t kRetailType[] = u"1000";
 inline constexpr char16_t kCustomerOpeningText[] = u"期初应收款";
 inline constexpr char16_t kCustomerOpeningNote[] = u"客户的期初应收款";
 
+// The supplier and customer imports of the mapping wizard: a row's refusals, the note of the
+// opening voucher, the line of the staging page.
+inline constexpr char16_t kSupplierImportNameRequired[] = u"导入失败,供货商名称不能为空!";
+inline constexpr char16_t kSupplierImportExists[] = u"导入失败,供货商已经存在!";
+inline constexpr char16_t kSupplierImportOpeningNote[] = u"导入时应付款";
+inline constexpr char16_t kSupplierImportStagingNote[] = u"说明：不能导入重复的供货商名称";
+inline constexpr char16_t kCustomerImportNameRequired[] = u"导入失败,客户名称不能为空!";
+inline constexpr char16_t kCustomerImportExists[] = u"导入失败,客户已经存在!";
+inline constexpr char16_t kCustomerImportOpeningNote[] = u"导入时应收款";
+inline constexpr char16_t kCustomerImportStagingNote[] = u"说明：不能导入重复的客户名称";
+
 // Supplier types.
 inline constexpr char16_t kTypeNameRequired[] = u"供货商类型名称必须填写！";
 inline constexpr char16_t kTypeInUse[] = u"该类型供货商在使用，不能删除！";
