@@ -53,6 +53,29 @@ void removeStoredFile(const QString& path)
         QFile::remove(path);
 }
 
+// The row, and with `unbind` the purchase receipt's or sale's hold on it, in one transaction;
+// the stored file once that is committed.
+void dropContract(db::TF_DataModule& dm, const QString& contractCode, bool unbind)
+{
+    using namespace documents;
+    QString stored;
+    {
+        db::Transaction tx(dm.ADOConn);
+        if (unbind) {
+            const QString docNo = dm.getSqlValue(QStringLiteral("select gl_djh from jxc_htgl where ht_sn=?"), {contractCode});
+            for (const DocStorage* kind : {&kCJ, &kXS})
+                if (docNo.startsWith(QLatin1String(kind->prefix)))
+                    dm.execSql(QStringLiteral("update %1 set %2='' where %3=?")
+                                   .arg(name(kind->headerTable), name(kind->contract), name(kind->number)),
+                               {docNo});
+        }
+        stored = storedFileToRemove(dm, contractCode);
+        dm.execSql(QStringLiteral("delete from jxc_htgl where ht_sn=?"), {contractCode});
+        tx.commit();
+    }
+    removeStoredFile(stored);
+}
+
 }  // namespace
 
 QString contractType(ContractSide side)
@@ -247,33 +270,12 @@ AttachmentToOpen fetchAttachment(FtpTransfer& ftp, const FtpServer& server, cons
 
 void deleteContract(db::TF_DataModule& dm, const QString& contractCode)
 {
-    QString stored;
-    {
-        db::Transaction tx(dm.ADOConn);
-        stored = storedFileToRemove(dm, contractCode);
-        dm.execSql(QStringLiteral("delete from jxc_htgl where ht_sn=?"), {contractCode});
-        tx.commit();
-    }
-    removeStoredFile(stored);
+    dropContract(dm, contractCode, false);
 }
 
 void removeContract(db::TF_DataModule& dm, const QString& contractCode)
 {
-    using namespace documents;
-    QString stored;
-    {
-        db::Transaction tx(dm.ADOConn);
-        const QString docNo = dm.getSqlValue(QStringLiteral("select gl_djh from jxc_htgl where ht_sn=?"), {contractCode});
-        for (const DocStorage* kind : {&kCJ, &kXS})
-            if (docNo.startsWith(QLatin1String(kind->prefix)))
-                dm.execSql(QStringLiteral("update %1 set %2='' where %3=?")
-                               .arg(name(kind->headerTable), name(kind->contract), name(kind->number)),
-                           {docNo});
-        stored = storedFileToRemove(dm, contractCode);
-        dm.execSql(QStringLiteral("delete from jxc_htgl where ht_sn=?"), {contractCode});
-        tx.commit();
-    }
-    removeStoredFile(stored);
+    dropContract(dm, contractCode, true);
 }
 
 FtpServer readFtpServer(db::TF_DataModule& dm)

@@ -78,6 +78,10 @@ FtpResult transfer(const FtpServer& server, const QString& name, const FtpTimeou
     const QByteArray password = server.password.toUtf8();
     const long idleSeconds = std::max(1L, long((timeouts.idleMs + 999) / 1000));
     char error[CURL_ERROR_SIZE] = {};
+    // Names go as UTF-8; a server that reads another code page until told is told, before the
+    // CWD. One that does not know the command goes on as it is (the '*').
+    curl_slist* utf8 = curl_slist_append(nullptr, "*OPTS UTF8 ON");
+    curl_easy_setopt(curl, CURLOPT_QUOTE, utf8);
     curl_easy_setopt(curl, CURLOPT_URL, url->constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
@@ -105,6 +109,7 @@ FtpResult transfer(const FtpServer& server, const QString& name, const FtpTimeou
     else
         rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(utf8);
     if (rc != CURLE_OK && result.error.isEmpty())
         result.error = QString::fromUtf8(*error != 0 ? error : curl_easy_strerror(rc));
     result.done = rc == CURLE_OK;

@@ -66,8 +66,9 @@ QByteArray awkwardBytes()
 
 }  // namespace
 
-// A binary file goes up and comes back byte for byte, into the folder with one CWD, in active
-// mode and binary, replacing the local file, and each transfer ends with QUIT.
+// A binary file goes up and comes back byte for byte, into the folder with one CWD after names
+// were declared UTF-8, in active mode and binary, replacing the local file, and each transfer
+// ends with QUIT.
 TEST(FtpClient, SendsAndFetchesByteForByteInActiveModeAndQuits)
 {
     Server s;
@@ -86,6 +87,8 @@ TEST(FtpClient, SendsAndFetchesByteForByteInActiveModeAndQuits)
     EXPECT_EQ(QDir(s.local.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
 
     const QStringList commands = s.commands();
+    EXPECT_EQ(commands.indexOf(QStringLiteral("OPTS UTF8 ON")) + 1, commands.indexOf(QStringLiteral("CWD ") + kFolder))
+        << "names are declared UTF-8 before the first one";
     EXPECT_EQ(commands.count(QStringLiteral("CWD ") + kFolder), 2);
     EXPECT_EQ(commands.count(QStringLiteral("TYPE I")), 2);
     EXPECT_EQ(commands.count(QStringLiteral("QUIT")), 2);
