@@ -140,8 +140,13 @@ FtpTimeouts FtpTimeouts::load(const QString& programFolder)
 {
     FtpTimeouts t;
     const QSettings ini(programFolder + QStringLiteral("corvane.ini"), QSettings::IniFormat);
-    t.connectMs = ini.value(QStringLiteral("ftp/connectTimeoutMs"), t.connectMs).toInt();
-    t.idleMs = ini.value(QStringLiteral("ftp/idleTimeoutMs"), t.idleMs).toInt();
+    // A value that is no positive number keeps the default: 0 would leave libcurl's own wait.
+    const auto positive = [&ini](const char* key, int fallback) {
+        const int v = ini.value(QLatin1String(key), fallback).toInt();
+        return v > 0 ? v : fallback;
+    };
+    t.connectMs = positive("ftp/connectTimeoutMs", t.connectMs);
+    t.idleMs = positive("ftp/idleTimeoutMs", t.idleMs);
     return t;
 }
 
