@@ -1,10 +1,11 @@
 // The workbook imports of purchase receipt and order lines: the mark and note each sheet row
-// ends with (the checks of receipts and orders in their order), the lines written, and a
-// number another operator holds.
+// ends with (the checks of receipts and orders in their order), the lines written, a number
+// another operator holds, the sheet read by position and the shipped templates.
 
 #include "purchasing/purchase_import.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/support/import_checks.h"
+#include "tests/support/sheet_cells.h"
 #include "tests/support/test_workbooks.h"
 
 #include <QTemporaryDir>
@@ -217,4 +218,43 @@ TEST(PurchaseImport, TheSheetIsReadByPosition)
     EXPECT_EQ(QStringList({b.code, b.name, b.productionDate, b.price, b.qty}).join(u'/'),
               QStringLiteral("10000002//2022/7/1//"));
     EXPECT_FALSE(common::documents::readImportRows(dir.filePath(QStringLiteral("无.xlsx")), receiptLineImport().positions));
+}
+
+TEST(PurchaseImport, TheShippedTemplatesHoldTheColumnsTheImportsRead)
+{
+    QTemporaryDir dir;
+    struct Case {
+        void (*write)(const QString&);
+        const common::documents::LineImportShape& shape;
+        QStringList captions;
+        QStringList colours;
+    };
+    const QString red = QStringLiteral("FF0000");
+    const Case cases[] = {
+        {writeReceiptImportTemplate, receiptLineImport(),
+         {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单位"), QStringLiteral("产品规格"),
+          QStringLiteral("生产日期"), QStringLiteral("单价"), QStringLiteral("数量")},
+         {red, red, {}, {}, red, {}, red}},
+        {writeOrderImportTemplate, orderLineImport(),
+         {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"), QStringLiteral("数量"),
+          QStringLiteral("备注")},
+         {red, red, {}, red, {}}},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("模板.xlsx"));
+        c.write(path);
+        const testing_support::SheetCells cells = testing_support::readSheetCells(path);
+        if (!cells.missing.isEmpty())
+            GTEST_SKIP() << cells.missing.toStdString();
+        ASSERT_TRUE(cells.error.isEmpty()) << cells.error.toStdString();
+        ASSERT_EQ(cells.rows.size(), 1);
+        QStringList expected;
+        for (const QString& caption : c.captions)
+            expected << QStringLiteral("text:") + caption;
+        EXPECT_EQ(cells.rows.front(), expected);
+        EXPECT_EQ(cells.captionColours, c.colours);
+        const auto rows = common::documents::readImportRows(path, c.shape.positions);
+        ASSERT_TRUE(rows);
+        EXPECT_TRUE(rows->empty());
+    }
 }

@@ -6,6 +6,7 @@
 #include "purchasing/purchase_import.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
+#include "tests/support/import_checks.h"
 #include "tests/support/modal_steps.h"
 #include "tests/support/sheet_cells.h"
 #include "tests/support/test_workbooks.h"
@@ -41,16 +42,6 @@ struct Fixture {
     }
 };
 
-// The marks and notes the wizard lists.
-QString listed(db::TF_DataModule& dm)
-{
-    db::Dataset& rows = dm.query(u"Q_JhImport");
-    QStringList out;
-    for (int r = 0; r < rows.recordCount(); ++r)
-        out << rows.text(r, rows.fieldIndex(u"ghs_sn")) + u'/' + rows.text(r, rows.fieldIndex(u"ts_note"));
-    return out.join(u'|');
-}
-
 }  // namespace
 
 TEST(PurchaseImportWindow, ReceiptLinesComeFromTheWorkbookAndGoBackToXls)
@@ -81,7 +72,7 @@ TEST(PurchaseImportWindow, ReceiptLinesComeFromTheWorkbookAndGoBackToXls)
         EXPECT_TRUE(d.btnNext3->isEnabled());
         QTest::keyClick(&d, Qt::Key_N);
         ASSERT_EQ(d.steps->currentIndex(), 1);
-        EXPECT_EQ(listed(f.dm), QStringLiteral("0/可顺利导入|1/商品名称和编号不一致|2/商品不存在"));
+        EXPECT_EQ(testing_support::listedMarks(f.dm), QStringLiteral("0/可顺利导入|1/商品名称和编号不一致|2/商品不存在"));
         QTest::keyClick(&d, Qt::Key_F5);
         EXPECT_EQ(f.messages.lastText(), QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条"));
         EXPECT_FALSE(d.isVisible()) << "the import ends the dialog";

@@ -1,5 +1,6 @@
 // The workbook import of sales lines: the mark and note of each sheet row in the sale's own
-// order of checks, a line as it is stored with the cost at the sale's date, and "销售单数据导入"
+// order of checks, a line as it is stored with the cost at the sale's date, the shipped
+// template, and "销售单数据导入"
 // through the sales window (menu, F2, P, N, F5). The sales order window offers the export of
 // its lines and leaves its import disabled.
 
@@ -9,6 +10,7 @@
 #include "tests/sales/fixture.h"
 #include "tests/support/import_checks.h"
 #include "tests/support/modal_steps.h"
+#include "tests/support/sheet_cells.h"
 #include "tests/support/test_workbooks.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_import_wizard.h"
@@ -56,15 +58,6 @@ struct Fixture {
             .split(u'|');
     }
 };
-
-QString listed(db::TF_DataModule& dm)
-{
-    db::Dataset& rows = dm.query(u"Q_JhImport");
-    QStringList out;
-    for (int r = 0; r < rows.recordCount(); ++r)
-        out << rows.text(r, rows.fieldIndex(u"ghs_sn")) + u'/' + rows.text(r, rows.fieldIndex(u"ts_note"));
-    return out.join(u'|');
-}
 
 QString book(Fixture& f, const char* name, std::vector<testing_support::BookRow> rows)
 {
@@ -133,6 +126,22 @@ TEST(SaleImport, ALineInTheBaseUnitCostedAtTheSalesDate)
               QStringLiteral("%1/%2/9.5/4/1/38/38/38/0/9.5/0/4/1/支/%3/12/5/5/20/4///admin").arg(kFirst, kSyringe, kSyringeBarcode));
 }
 
+TEST(SaleImport, TheShippedTemplateHoldsTheColumnsTheImportReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("商品销售单模板.xlsx"));
+    writeSaleImportTemplate(path);
+    const testing_support::SheetCells cells = testing_support::readSheetCells(path);
+    if (!cells.missing.isEmpty())
+        GTEST_SKIP() << cells.missing.toStdString();
+    ASSERT_EQ(cells.rows.size(), 1);
+    EXPECT_EQ(cells.rows.front().join(u','), QStringLiteral("text:商品编号,text:商品名称,text:单位,text:规格型号,text:生产厂商,"
+                                                            "text:单价,text:折扣,text:数量"));
+    const auto rows = common::documents::readImportRows(path, saleLineImport().positions);
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->empty());
+}
+
 TEST(SaleImportWindow, LinesFromTheMenuWithTheirTotals)
 {
     Fixture f;
@@ -155,7 +164,7 @@ TEST(SaleImportWindow, LinesFromTheMenuWithTheirTotals)
         QTest::keyClick(&d, Qt::Key_F2);
         QTest::keyClick(&d, Qt::Key_N);
         ASSERT_EQ(d.steps->currentIndex(), 1);
-        EXPECT_EQ(listed(f.dm), QStringLiteral("2/商品不存在"));
+        EXPECT_EQ(testing_support::listedMarks(f.dm), QStringLiteral("2/商品不存在"));
         QTest::keyClick(&d, Qt::Key_P);
         EXPECT_EQ(d.steps->currentIndex(), 0);
         EXPECT_FALSE(d.btnNext3->isEnabled());
@@ -167,7 +176,7 @@ TEST(SaleImportWindow, LinesFromTheMenuWithTheirTotals)
         QTest::keyClick(&d, Qt::Key_N);
         f.messages.files = {three};
         QTest::keyClick(&d, Qt::Key_F2);
-        EXPECT_EQ(listed(f.dm), QStringLiteral("0/可顺利导入|1/商品名称和编号不一致|2/数量不能为空"))
+        EXPECT_EQ(testing_support::listedMarks(f.dm), QStringLiteral("0/可顺利导入|1/商品名称和编号不一致|2/数量不能为空"))
             << "a second workbook replaces the rows of the first";
         QTest::keyClick(&d, Qt::Key_F5);
         EXPECT_EQ(f.messages.lastText(), QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入2条\r\n\r\n失败1条"));
