@@ -469,7 +469,8 @@ void TF_PosMainForm::startUp()
     setWindowTitle(QString::fromUtf16(db::vendorShortBrand) + QString::fromUtf16(pos::kTillTitle)
                    + QString::fromUtf16(db::productVersion));
     setInitValue({});
-    show();
+    // The till has the screen to itself: its frame too stays on a 1024x768 screen.
+    showMaximized();
     Image_Pic->setVisible(false);
     Image_Pic->move(width() - 240, height() - 350);
     cxGrid->setColumnVisible(u"ls_dzl", state.posAllowPriceEdit);
@@ -494,8 +495,8 @@ void TF_PosMainForm::clearMemberLabels()
 void TF_PosMainForm::showBottomLegend()
 {
     RzPanel_Bottom->setVisible(true);
-    RzPanel_Bottom2->setVisible(true);
     RzPanel_Member->setVisible(false);
+    RzPanel_Bottom2->setVisible(true);
     btnHelp1->setVisible(true);
     btnHelp2->setVisible(false);
 }
@@ -810,10 +811,10 @@ void TF_PosMainForm::keySettingsClick()
 
 void TF_PosMainForm::fontSettingsClick()
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, cxGrid->view()->font(), this);
-    if (!ok)
+    QFontDialog dialog(cxGrid->view()->font(), this);
+    if (modal(dialog) != QDialog::Accepted)
         return;
+    const QFont chosen = dialog.selectedFont();
     shell::catchErrors([&] {
         pos::saveGridFontSize(*dm_, chosen.pointSize());
         QFont f = cxGrid->view()->font();
@@ -839,8 +840,10 @@ void TF_PosMainForm::showMember()
     hy_zhje->setText(session_.entryFormKey);
     const bool member = !session_.entryFormKey.isEmpty();
     RzPanel_Bottom->setVisible(true);
-    RzPanel_Member->setVisible(member);
-    RzPanel_Bottom2->setVisible(!member);
+    // The part that goes is hidden before the other is shown: both at once would widen the
+    // window past the screen, and a window never narrows again by itself.
+    (member ? RzPanel_Bottom2 : RzPanel_Member)->setVisible(false);
+    (member ? RzPanel_Member : RzPanel_Bottom2)->setVisible(true);
     btnHelp1->setVisible(!member);
     btnHelp2->setVisible(false);
 }
@@ -1021,10 +1024,13 @@ bool TF_PosMainForm::FormKeyDown(QKeyEvent& key)
         }
     }
     if (key.key() == Qt::Key_F1) {
-        if (RzPanel_Bottom->isVisible() && RzPanel_Bottom2->isVisible())
-            btnHelp1Click();
-        else if (!RzPanel_Bottom->isVisible() && RzPanel_Bottom2->isVisible())
+        // The legend counts as the bottom's part while the bottom is hidden too.
+        if (RzPanel_Bottom2->isHidden())
+            return true;
+        if (RzPanel_Bottom->isHidden())
             btnHelp2Click();
+        else
+            btnHelp1Click();
         return true;
     }
     if (key.key() == Qt::Key_Escape) {

@@ -147,10 +147,12 @@ void TF_Posxs_Fk::FormActivate()
     showTenders();
     chkXp->setChecked(common::isOn(receipt.printAfterSale));
     txp->setText(receipt.copies);
-    busy_ = false;
-    setJeChg();
+    // The cash field takes the focus while still busy: the proposal above is not the cashier
+    // entering a tender.
     tenders[0]->setFocus();
     tenders[0]->selectAll();
+    busy_ = false;
+    setJeChg();
 }
 
 void TF_Posxs_Fk::showTenders(int except)
@@ -171,7 +173,10 @@ void TF_Posxs_Fk::setJeChg()
 
 bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && !busy_) {
+    // Entering a tender is the cashier's move into it; the focus coming back with the window
+    // (first shown, or after a message) keeps the tenders as they are.
+    if (event->type() == QEvent::FocusIn && !busy_
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         for (int i = 0; i < kTenderCount; ++i) {
             if (tenders[size_t(i)] == watched && !state_.combined()) {
                 state_.enterTender(Tender(i));

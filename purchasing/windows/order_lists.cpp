@@ -180,7 +180,12 @@ OrderLists::OrderLists(db::TF_DataModule& dm, common::RunState& state, OrderList
             if (!entering_)
                 search();
         });
-    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) { showOrderLines(); });
+    // The orders' dataset is the data module's, which other windows kept for the run open on
+    // their own rows: only the lists that are shown follow it.
+    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) {
+        if (isVisible())
+            showOrderLines();
+    });
     for (ui::LineGrid* g : {ordersGrid, linesGrid})
         connect(g->view, &QTableView::doubleClicked, this, &OrderLists::viewRequested);
 }
