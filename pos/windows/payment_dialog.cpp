@@ -115,6 +115,13 @@ TF_Posxs_Fk::TF_Posxs_Fk(db::TF_DataModule& dm, const common::RunState& state, c
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
 }
 
+void TF_Posxs_Fk::setVisible(bool visible)
+{
+    showing_ = visible;
+    QDialog::setVisible(visible);
+    showing_ = false;
+}
+
 void TF_Posxs_Fk::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -173,9 +180,9 @@ void TF_Posxs_Fk::setJeChg()
 
 bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event)
 {
-    // Entering a tender is the cashier's move into it; the focus coming back with the window
-    // (first shown, or after a message) keeps the tenders as they are.
-    if (event->type() == QEvent::FocusIn && !busy_
+    // Entering a tender is the cashier's move into it; the focus the showing hands to the cash
+    // field, and the focus coming back with the window after a message, keep the tenders.
+    if (event->type() == QEvent::FocusIn && !busy_ && !showing_
         && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         for (int i = 0; i < kTenderCount; ++i) {
             if (tenders[size_t(i)] == watched && !state_.combined()) {

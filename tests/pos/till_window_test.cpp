@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -340,4 +341,32 @@ TEST(TillWindow, TopUpOfTheMemberOnTheSaleShowsTheNewBalance)
     EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("150"));
     EXPECT_EQ(t.w.session().entryFormKey, QStringLiteral("150"));
     EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_hyxf where hy_sn='000001'")), QStringLiteral("1"));
+}
+
+TEST(TillWindow, F1TogglesTheLegendAndAMemberKeepsTheWindowOnTheScreen)
+{
+    TillWindow t;
+    t.key(Qt::Key_F1);
+    EXPECT_TRUE(t.w.RzPanel_Bottom->isHidden());
+    EXPECT_TRUE(t.w.btnHelp2->isVisible());
+    t.key(Qt::Key_F1);
+    EXPECT_FALSE(t.w.RzPanel_Bottom->isHidden());
+    EXPECT_TRUE(t.w.RzPanel_Bottom2->isVisible());
+    EXPECT_TRUE(t.w.btnHelp1->isVisible());
+
+    t.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf) "
+                                "values ('000001','0001','上官欧阳慕容','1','100001','100001',123456.78,99999)"));
+    t.drive = [](QDialog& d) {
+        auto& select = dynamic_cast<pos::TF_Posxs_SeleHy&>(d);
+        QTest::keyClicks(select.tbh, QStringLiteral("0001"));
+        QTest::keyClick(select.tbh, Qt::Key_F5);
+    };
+    const int width = t.w.width();
+    t.key(Qt::Key_F2);
+    ASSERT_TRUE(t.w.RzPanel_Member->isVisible());
+    EXPECT_EQ(t.w.width(), width);
+    EXPECT_LE(t.w.minimumSizeHint().width(), 1024);
+    // F1 leaves the member panel alone.
+    t.key(Qt::Key_F1);
+    EXPECT_TRUE(t.w.RzPanel_Member->isVisible());
 }
