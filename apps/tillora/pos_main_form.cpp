@@ -1,6 +1,7 @@
 #include "apps/tillora/pos_main_form.h"
 
 #include "common/doc_numbers.h"
+#include "common/number_format.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -93,31 +94,56 @@ ui::GridColumn textColumn(const char* field, const char* caption)
     return {QString::fromLatin1(field), QString::fromUtf8(caption)};
 }
 
-ui::GridColumn numberColumn(const char* field, const char* caption)
+ui::GridColumn numberColumn(const char* field, const char* caption, const QString& format = {})
 {
     ui::GridColumn c = textColumn(field, caption);
     c.decimals = 2;
+    c.format = format;
     return c;
 }
 
-QList<ui::GridColumn> lineColumns()
+// Prices and amounts in the amount format of the settings, quantities in theirs.
+QString amountFormat(const common::RunState& state)
 {
-    return {textColumn("g_sn", "商品编号"),       textColumn("g_name", "商品名称"),    textColumn("dw_name", "单位"),
-            textColumn("gg_name", "规格型号"),    textColumn("g_sccs", "生产厂商"),    numberColumn("ls_dj", "单价"),
-            numberColumn("ls_dzl", "折扣"),       numberColumn("ls_dhdj", "折后价"),   numberColumn("ls_sl", "数量"),
-            numberColumn("ls_zje", "金额"),       textColumn("color_name", "注册证号"), textColumn("t_ph", "生产批号"),
-            textColumn("t_scrq", "生产日期"),     textColumn("t_yxq", "有效期至"),     textColumn("t_mjph", "灭菌批号")};
+    return common::amountEditFormat(state.amountDecimals, state.currencySymbol);
 }
 
-QList<ui::GridColumn> pickerColumns()
+QList<ui::GridColumn> lineColumns(const common::RunState& state)
+{
+    const QString amount = amountFormat(state);
+    const QString qty = common::qtyColumnFormat(state.quantityDecimals);
+    return {textColumn("g_sn", "商品编号"),
+            textColumn("g_name", "商品名称"),
+            textColumn("dw_name", "单位"),
+            textColumn("gg_name", "规格型号"),
+            textColumn("g_sccs", "生产厂商"),
+            numberColumn("ls_dj", "单价", amount),
+            numberColumn("ls_dzl", "折扣"),
+            numberColumn("ls_dhdj", "折后价", amount),
+            numberColumn("ls_sl", "数量", qty),
+            numberColumn("ls_zje", "金额", amount),
+            textColumn("color_name", "注册证号"),
+            textColumn("t_ph", "生产批号"),
+            textColumn("t_scrq", "生产日期"),
+            textColumn("t_yxq", "有效期至"),
+            textColumn("t_mjph", "灭菌批号")};
+}
+
+QList<ui::GridColumn> pickerColumns(const common::RunState& state)
 {
     ui::GridColumn special = textColumn("g_tjsp", "特价商品");
     special.check = true;
     return {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),     textColumn("dwname", "单位"),
             textColumn("gg_name", "商品规格"), textColumn("color_name", "注册证号"), textColumn("g_sccs", "生产厂商"),
-            numberColumn("g_sj", "售价"),      special,                              numberColumn("t_sl", "当前库存"),
+            numberColumn("g_sj", "售价", amountFormat(state)), special,              numberColumn("t_sl", "当前库存"),
             textColumn("t_ph", "生产批号"),    textColumn("t_scrq", "生产日期"),     textColumn("t_yxq", "有效期至"),
             textColumn("t_mjph", "灭菌批号")};
+}
+
+// A footer's sum in its format; the plain number when the settings give none.
+QString footerText(double sum, const QString& format)
+{
+    return format.isEmpty() ? db::realText(sum) : common::formatNumber(sum, format);
 }
 
 double editNumber(const QLineEdit* edit)
@@ -214,7 +240,6 @@ void TF_PosMainForm::build()
     lYsl = new QLabel(RzPanel_Spsl);
     xsl = new QLineEdit(RzPanel_Spsl);
     spyj = new QLineEdit(RzPanel_Spsl);
-    spyj->setEnabled(false);
     spdj = new QLineEdit(RzPanel_Spsl);
     dzl = new QLineEdit(RzPanel_Spsl);
     chkDj = new QCheckBox(QStringLiteral("永久改变该商品的价格(F7)"), RzPanel_Spsl);
@@ -555,12 +580,12 @@ void TF_PosMainForm::openGridViewData(const QString& number)
 {
     db::Dataset& lines = pos::openGridViewData(*dm_, number, state_->curOperatorName);
     if (cxGrid->dataset() != &lines) {
-        cxGrid->setDataset(lines, lineColumns());
+        cxGrid->setDataset(lines, lineColumns(*state_));
         cxGrid->setColumnVisible(u"ls_dzl", state_->posAllowPriceEdit);
         cxGrid->setColumnVisible(u"ls_dhdj", state_->posAllowPriceEdit);
     }
-    cxGrid->setFooterText(u"ls_sl", db::realText(lines.sum(u"ls_sl")));
-    cxGrid->setFooterText(u"ls_zje", db::realText(lines.sum(u"ls_zje")));
+    cxGrid->setFooterText(u"ls_sl", footerText(lines.sum(u"ls_sl"), common::qtySummaryFormat(state_->quantityDecimals)));
+    cxGrid->setFooterText(u"ls_zje", footerText(lines.sum(u"ls_zje"), common::amountSummaryFormat(state_->totalDecimals)));
 }
 
 void TF_PosMainForm::updateBottomHjje()
@@ -610,7 +635,7 @@ void TF_PosMainForm::setFilterGoods(const QString& key)
             return;
         }
         if (cxGrid1->dataset() != &goods)
-            cxGrid1->setDataset(goods, pickerColumns());
+            cxGrid1->setDataset(goods, pickerColumns(*state_));
         cxGrid1->setVisible(true);
         goods.first();
         if (found.addAtOnce) {
@@ -686,7 +711,7 @@ void TF_PosMainForm::posYxsp(const QString& mode)
     chkDj->setChecked(false);
     chkZdzk->setChecked(false);
     const bool price = mode == u"2";
-    for (QWidget* w : std::initializer_list<QWidget*>{spdj, dzl, chkDj, chkZdzk})
+    for (QWidget* w : std::initializer_list<QWidget*>{spyj, spdj, dzl, chkDj, chkZdzk})
         w->setEnabled(price);
     xsl->setEnabled(true);
     RzPanel_Spsl->setVisible(true);

@@ -230,7 +230,9 @@ TEST(TillPaymentWindow, PrintSettingsKeepWhatTheyDoNotShow)
     f.dm.execSql(QStringLiteral("update jxc_posprint set pp_xfjf=1, pp_khs='3', pp_kd=NULL"));
     pos::TF_PosPrinSet d(f.dm, f.state, QStringLiteral("posxs"));
     d.show();
-    EXPECT_EQ(d.comKd->currentText(), QStringLiteral("58mm"));
+    // An empty width prints on the 80 mm templates, and shows so.
+    EXPECT_EQ(d.comKd->currentText(), QStringLiteral("80mm"));
+    EXPECT_EQ(pos::receiptTemplate(pos::receiptSettings(f.dm)), QStringLiteral("posxp.fr3"));
     EXPECT_TRUE(d.pp_zjdy->isEnabled());
     d.comKd->setCurrentIndex(1);
     d.pp_bt1->setText(QStringLiteral("  新店  "));
@@ -317,6 +319,7 @@ TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)
         } else if (auto* in = qobject_cast<pos::TF_Posxs_Rk*>(&d)) {
             in->show();
             EXPECT_EQ(in->gldjh->text(), QStringLiteral("RK22082810001"));
+            EXPECT_EQ(in->tje->text(), QStringLiteral("0.00"));
             QTest::keyClick(in->tje, Qt::Key_Return);
             EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kCashAmountNotPositive));
             in->tje->setText(QStringLiteral("50"));

@@ -104,6 +104,11 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     t.scan(kBoxBarcode);
     EXPECT_EQ(t.lines("g_sn,dw_name,t_ph,ls_zje"), QStringLiteral("10000001|支|B0|12;10000001|盒|B0|110"));
     EXPECT_EQ(t.w.hjje->text(), QStringLiteral("122"));
+    // The grid and its footer in the formats of the settings.
+    ui::DatasetModel& grid = *t.w.cxGrid->model();
+    EXPECT_EQ(grid.data(grid.index(1, grid.columnOf(u"ls_zje"))).toString(), QStringLiteral("￥110.00"));
+    EXPECT_EQ(grid.data(grid.index(1, grid.columnOf(u"ls_sl"))).toString(), QStringLiteral("1.00"));
+    EXPECT_EQ(t.w.cxGrid->footerText(u"ls_zje"), QStringLiteral("122.00"));
     EXPECT_EQ(t.w.pos_Status->text(), QString::fromUtf16(pos::kStatusSelling));
     EXPECT_FALSE(t.w.comCk->isEnabled());
 
@@ -111,6 +116,7 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     t.key(Qt::Key_F4);
     ASSERT_TRUE(t.w.RzPanel_Spsl->isVisible());
     EXPECT_FALSE(t.w.dzl->isEnabled());
+    EXPECT_FALSE(t.w.spyj->isEnabled());
     QTest::keyClicks(t.w.xsl, QStringLiteral("2"));
     QTest::keyClick(t.w.xsl, Qt::Key_Return);
     EXPECT_FALSE(t.w.RzPanel_Spsl->isVisible());
@@ -125,6 +131,7 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kWrongPassword));
     ASSERT_TRUE(t.w.RzPanel_Spsl->isVisible());
     EXPECT_TRUE(t.w.dzl->hasFocus());
+    EXPECT_TRUE(t.w.spyj->isEnabled());
     // F7 and F8 now tick the panel's boxes instead of running their functions.
     t.key(Qt::Key_F8);
     EXPECT_TRUE(t.w.chkZdzk->isChecked());
