@@ -485,7 +485,9 @@ void TF_PosMainForm::startUp()
     shell::catchErrors([&] {
         devices_ = std::make_unique<pos::TillDevices>(pos::setPoscs(dm, state),
                                                       pos::DevicePaths::load(dm.programFolder()), serialLine());
-        devices_->ComKxInit();
+        const QString display = devices_->ComKxInit();
+        if (!display.isEmpty())
+            ui::notice(display, this);
     });
     xsl->clear();
     fillLegend();
@@ -976,6 +978,18 @@ void TF_PosMainForm::printSettingsClick()
     state_->args.callerKey.clear();
 }
 
+void TF_PosMainForm::openDrawer()
+{
+    if (!devices_)
+        return;
+    const QString failed = devices_->openQx();
+    // A drawer that does not open is told once a run: the sales go on without it.
+    if (!failed.isEmpty() && !drawerTold_) {
+        drawerTold_ = true;
+        ui::notice(failed, this);
+    }
+}
+
 void TF_PosMainForm::payOpenSale()
 {
     db::TF_DataModule& dm = *dm_;
@@ -999,7 +1013,7 @@ void TF_PosMainForm::payOpenSale()
     if (!checks.belowCost.isEmpty() && !ui::confirm(checks.belowCost, this))
         return;
     if (devices_ && devices_->settings().openDrawerAtCheckout)
-        devices_->openQx();
+        openDrawer();
     const QString staff = comUser->currentIndex() < 0 ? QString() : ui::getComboCode(comUser, comUser->currentIndex());
     pos::TF_Posxs_Fk payment(dm, state, session_, hjje->text(), currentStore(), staff, this);
     payment.handoffValue = true;
@@ -1102,8 +1116,7 @@ void TF_PosMainForm::runFunction(TillFunction f)
         break;
     case TillFunction::OpenDrawer:
         tbh->clear();
-        if (devices_)
-            devices_->openQx();
+        openDrawer();
         break;
     case TillFunction::ChangeQuantity:
         if (lines) {

@@ -16,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -376,4 +377,30 @@ TEST(TillWindow, F1TogglesTheLegendAndAMemberKeepsTheWindowOnTheScreen)
     // F1 leaves the member panel alone.
     t.key(Qt::Key_F1);
     EXPECT_TRUE(t.w.RzPanel_Member->isVisible());
+}
+
+TEST(TillWindow, ADeviceWhosePortDoesNotOpenIsToldOnceAndTheSaleGoesOn)
+{
+    TillFixture f;
+    f.dm.execSql(QStringLiteral("update jxc_poscs set pos_qxjk=2, pos_kxjk=3"));
+    const QString display = f.t.folder() + QStringLiteral("no-display");
+    const QString drawer = f.t.folder() + QStringLiteral("no-drawer");
+    {
+        QSettings ini(f.t.folder() + QStringLiteral("corvane.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("till/display3"), display);
+        ini.setValue(QStringLiteral("till/parallelPort"), drawer);
+    }
+    ui::ScriptedMessages messages;
+    TF_PosMainForm w(f.dm, f.state);
+    w.endProgram = [] {};
+    w.startUp();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.lastText(), pos::devicePortFailedText(display, QStringLiteral("display3"), true));
+    QTest::keyClick(w.tbh, Qt::Key_F6);
+    QTest::keyClick(w.tbh, Qt::Key_F6);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.lastText(), pos::devicePortFailedText(drawer, QStringLiteral("parallelPort"), false));
+    QTest::keyClicks(w.tbh, kSyringeBarcode);
+    QTest::keyClick(w.tbh, Qt::Key_Return);
+    EXPECT_EQ(w.hjje->text(), QStringLiteral("12"));
 }
