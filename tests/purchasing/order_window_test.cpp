@@ -94,6 +94,11 @@ TEST(OrderWindow, ScannedLinesAreSavedPendingApprovedAndFollowedInTheQuery)
     w.pages()->setCurrentWidget(w.query);
     ASSERT_EQ(w.query->lists->ordersGrid->model->rowCount(), 1);
     EXPECT_EQ(w.query->lists->orderLinesGrid->model->rowCount(), 2);
+    // "已导入" is a box, not the word the database keeps.
+    const ui::LineGridModel& orders = *w.query->lists->ordersGrid->model;
+    const QModelIndex taken = orders.index(0, orders.columnOf(QStringLiteral("j_qk")));
+    EXPECT_EQ(orders.data(taken, Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    EXPECT_FALSE(orders.data(taken, Qt::DisplayRole).isValid());
     w.query->lists->rMxb->setChecked(true);
     EXPECT_EQ(w.query->lists->linesGrid->model->rowCount(), 2);
     w.query->btnUnChk->click();
