@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include "ui/date_parts.h"
+
 #include <QLibraryInfo>
 #include <QLocale>
 #include <stdexcept>
@@ -12,6 +14,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     if (qtTexts_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
+    pickDatePartsOnClick(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

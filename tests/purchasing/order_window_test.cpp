@@ -5,6 +5,7 @@
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/purchasing/typing.h"
+#include "ui/date_parts.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/pending_page.h"
@@ -175,7 +176,13 @@ TEST(OrderWindow, TheLineDialogOpensAScannedLineAtTodayAndAsksAboutABatchOfAnoth
         EXPECT_FALSE(d->chkYxq->isChecked()) << "the placeholder expiry opens at today";
         EXPECT_EQ(d->dateYxq->date(), QDate(2022, 8, 28));
         d->tph->setText(QStringLiteral("B1"));
-        d->dateYxq->setDate(QDate(2025, 6, 30));
+        // The operator clicks into a part of the date and types its digits.
+        ui::pickDatePartsOnClick(*qApp);
+        for (const auto& [position, digits] : {std::pair{2, "2025"}, {6, "06"}, {9, "30"}}) {
+            clickAtCursorPosition(d->dateYxq->findChild<QLineEdit*>(), position);
+            QTest::keyClicks(d->dateYxq, QString::fromLatin1(digits));
+        }
+        EXPECT_EQ(d->dateYxq->date(), QDate(2025, 6, 30));
         f.messages.answers = {Button::No};
         d->btnOKClick();
         EXPECT_TRUE(f.messages.lastText().startsWith(QStringLiteral("该批号商品的有效期不同于以往批次，请检查！")));
