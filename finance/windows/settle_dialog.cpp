@@ -80,8 +80,8 @@ DocumentSettleDialog::DocumentSettleDialog(db::TF_DataModule& dm, common::RunSta
     form->addRow(c ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："), tyfje);
     form->addRow(c ? QStringLiteral("实收金额：") : QStringLiteral("实付金额："), tsfje);
     form->addRow(c ? QStringLiteral("回款金额：") : QStringLiteral("已付金额："), thkje);
-    auto* hint = new QLabel(c ? QStringLiteral("注：超出本单据应收金额部分，将计入该客户的应收账款，\r该客户的应收款将减少。")
-                              : QStringLiteral("注：超出本单据应付金额部分，将计入该供货商的应付账款，\r该供货商的应付款将减少。"),
+    auto* hint = new QLabel(c ? QStringLiteral("注：超出本单据应收金额部分，将计入该客户的应收账款，\n该客户的应收款将减少。")
+                              : QStringLiteral("注：超出本单据应付金额部分，将计入该供货商的应付账款，\n该供货商的应付款将减少。"),
                             this);
     hint->setWordWrap(true);
     form->addRow(hint);

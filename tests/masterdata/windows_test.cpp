@@ -397,6 +397,12 @@ TEST(GoodsWindow, NewProductDialogFieldsFollowTheSettings)
         EXPECT_EQ(child<QLineEdit>(d, "g_sptm")->text(), QStringLiteral("A-01")) << "the barcode follows the code";
 
         auto* scan = child<QLineEdit>(d, "tewm");
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (l->text().startsWith(QStringLiteral("商品二维码："))) {
+                EXPECT_GT(l->sizeHint().height(), l->fontMetrics().height() * 3 / 2)
+                    << "the caption's second line stands under its first";
+            }
+        }
         scan->setText(QStringLiteral("X，注射器，国械注准2019，康达，上海"));
         QTest::keyClick(scan, Qt::Key_Return);
         EXPECT_EQ(child<QLineEdit>(d, "g_name")->text(), QStringLiteral("注射器"));
