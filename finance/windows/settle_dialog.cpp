@@ -1,5 +1,6 @@
 #include "finance/windows/settle_dialog.h"
 
+#include "common/number_format.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -126,7 +127,8 @@ void DocumentSettleDialog::FormActivate()
     thkje->setText(amountText(doc_.settled));
     tje->setText(amountText(proposedAmount(doc_)));
     const QString kind = doc_.customerSide ? posting::kCustomerKind : posting::kSupplierKind;
-    kh_ye->setText(db::realText(posting::getPartyLatestBalance(dm_, state_, doc_.party, kind)));
+    kh_ye->setText(common::formatNumber(posting::getPartyLatestBalance(dm_, state_, doc_.party, kind),
+                                        common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
     if (!doc_.customerSide)
         state_.args.curSupplierNo = doc_.party;
     dateCg->setEnabled(common::hasRight(dm_, state_, u"wlzk", 11));
