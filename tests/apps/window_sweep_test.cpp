@@ -16,11 +16,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -79,6 +81,12 @@ void checkWindow(QWidget& w, QScreen* screen, ui::ScriptedMessages& messages, co
     EXPECT_LE(frame.width(), room.width()) << "wider than the screen";
     EXPECT_LE(frame.height(), room.height()) << "higher than the screen";
     EXPECT_TRUE(messages.shown.empty()) << shownText(messages);
+    for (const QButtonGroup* group : w.findChildren<QButtonGroup*>()) {
+        const QList<QAbstractButton*> buttons = group->buttons();
+        if (group->exclusive() && !buttons.empty() && qobject_cast<QRadioButton*>(buttons.front())) {
+            EXPECT_NE(group->checkedButton(), nullptr) << "no choice of " << buttons.front()->text().toStdString();
+        }
+    }
     saveShot(w, name);
     for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
         for (int i = 1; i <= tabs->count(); ++i) {
