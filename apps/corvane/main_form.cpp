@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -149,7 +150,11 @@ TF_MainForm::TF_MainForm(common::RunState& state, db::TF_DataModule* dm, QWidget
     setWindowTitle(brand() + QStringLiteral("corvane管理系统 ") + version());
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QString::fromUtf8(kStyle));
-    resize(1280, 800);
+    // Maximized from its first showing, the login dialog over it: at its own size it was higher
+    // than a screen of 768 rows. Its size when restored leaves room for the window's frame.
+    const QSize frameRoom(16, 48);
+    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size() - frameRoom));
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     auto* central = new TiledBackground(bg_, this);
     auto* outer = new QVBoxLayout(central);

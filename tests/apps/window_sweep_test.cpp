@@ -3,9 +3,11 @@
 //
 // The back office's windows are those of its table of module windows (a window joins the sweep
 // by being in the table); each is opened twice, the second time after every other window was
-// used, and every page of its tabs is visited. The till's are its main window, without and with
+// used, and every page of its tabs is visited; its main window is seen under the login dialog
+// and after the login. The till's are its main window, without and with
 // a member on the sale, every item of its settings menu and the windows its keys open.
 
+#include "apps/corvane/main_form.h"
 #include "apps/corvane/module_windows.h"
 #include "apps/tillora/pos_main_form.h"
 #include "pos/windows/member_dialog.h"
@@ -19,6 +21,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +29,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -137,6 +141,36 @@ TEST(WindowSweep, EveryModuleWindowOfTheBackOffice)
             }
         }
     }
+}
+
+TEST(WindowSweep, TheBackOfficeMainWindowUnderTheLoginAndAfterIt)
+{
+    sweep::SweepBooks books;
+    const QString skins = books.t.folder() + QStringLiteral("skinfiles/");
+    QDir().mkpath(skins);
+    const QDir source(QStringLiteral(CORVANE_SKIN_DIR));
+    for (const QString& file : source.entryList({QStringLiteral("*.skinres")}, QDir::Files))
+        QFile::copy(source.filePath(file), skins + file);
+    ui::ScriptedMessages messages;
+    QScreen* office = screenNamed("office");
+    TF_MainForm form(books.state, &books.dm());
+    form.setScreen(office);
+    form.windows().setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    bool asked = false;
+    form.login = [&] {
+        asked = true;
+        EXPECT_TRUE(office->availableGeometry().contains(form.frameGeometry())) << "under the login dialog";
+        books.state.curOperatorName = QStringLiteral("admin");
+        books.state.curRoleCode = QStringLiteral("100001");
+        return true;
+    };
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(asked);
+    form.Timer1->stop();
+    EXPECT_TRUE(office->availableGeometry().contains(form.frameGeometry())) << "after the login";
+    EXPECT_TRUE(messages.shown.empty()) << shownText(messages);
+    saveShot(form, QStringLiteral("F_MainForm"));
 }
 
 // The till on the sweep's books, with its windows answered by the sweep.
