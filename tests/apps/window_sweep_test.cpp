@@ -4,8 +4,8 @@
 // The back office's windows are those of its table of module windows (a window joins the sweep
 // by being in the table); each is opened twice, the second time after every other window was
 // used, and every page of its tabs is visited; its main window is seen under the login dialog
-// and after the login. The till's are its main window, without and with
-// a member on the sale, every item of its settings menu and the windows its keys open.
+// and after the login. The till's are its main window, without and with a member on the sale,
+// every item of its settings menu and the windows its keys open.
 
 #include "apps/corvane/main_form.h"
 #include "apps/corvane/module_windows.h"
