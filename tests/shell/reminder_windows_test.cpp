@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,11 @@ TEST_F(ReminderWindowsTest, TheTipPagesRoundAndKeepsItsSwitch)
     EXPECT_EQ(w.currentTipId(), 2);
     EXPECT_EQ(w.lblTip->text(), tipText(2));
     EXPECT_TRUE(w.chkShow->isChecked());
+    // The picture's white lettering keeps off its edges.
+    const QImage picture = w.Image1->pixmap().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x : {0, 1, picture.width() - 2, picture.width() - 1})
+            ASSERT_LT(qGray(picture.pixel(x, y)), 200) << "a letter at the edge, " << x << "," << y;
     QTest::mouseClick(w.btnPrior, Qt::LeftButton);
     QTest::mouseClick(w.btnPrior, Qt::LeftButton);
     EXPECT_EQ(w.currentTipId(), 16) << "上一贴 on the first shows the last";
