@@ -2,6 +2,7 @@
 
 #include "ui/date_parts.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <stdexcept>
@@ -15,6 +16,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
     pickDatePartsOnClick(*this);
+    setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -7,7 +7,6 @@
 #include "ui/application.h"
 #include "ui/busy_note.h"
 
-#include <QFont>
 #include <QWidget>
 
 namespace shell {
@@ -23,7 +22,6 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
         if (ApplicationEvents1Exception(e))
             QCoreApplication::exit(1);
     });
-    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
 
     {
         TF_Loading splash(start.edition);

@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "ui/application.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -6,7 +7,8 @@
 
 // The sweep's screens: the back office's 1366x768 and, beside it, the till's 1024x768, so that
 // a window opens at the size it takes on the screen it is made for. Another platform than the
-// offscreen one (a real display) is left as it is.
+// offscreen one (a real display) is left as it is. The application is the program's own, with
+// its font; an error no handler caught fails the test that was running.
 int main(int argc, char** argv)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -24,7 +26,8 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
     }
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
+    app.setErrorHandler([](const std::exception& e) { ADD_FAILURE() << "uncaught: " << e.what(); });
     QFile::remove(QDir::temp().filePath(QStringLiteral("corvane_sweep_screens_%1.json").arg(getpid())));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
