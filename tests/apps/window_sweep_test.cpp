@@ -27,6 +27,9 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
+#include <QHeaderView>
+#include <QTableView>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +74,47 @@ void saveShot(QWidget& w, const QString& name)
     w.grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
+// What the window shows in sight is not cut: the current text of a combo, a label on one line,
+// the caption and first rows of a grid's column (up to the width a column widens to).
+void expectTextsWhole(QWidget& w)
+{
+    for (QComboBox* c : w.findChildren<QComboBox*>()) {
+        if (!c->isVisible() || c->currentText().isEmpty())
+            continue;
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        option.currentText = c->currentText();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        EXPECT_GE(field.width(), c->fontMetrics().horizontalAdvance(c->currentText()))
+            << "combo " << c->objectName().toStdString() << " cuts " << c->currentText().toStdString();
+    }
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull())
+            continue;
+        EXPECT_GE(l->width(), l->sizeHint().width() - 2) << "label cuts " << l->text().toStdString();
+    }
+    constexpr int kWidestColumn = 320;
+    for (QTableView* v : w.findChildren<QTableView*>()) {
+        if (!v->isVisible() || !v->model())
+            continue;
+        const QFontMetrics fm(v->font());
+        for (int col = 0; col < v->model()->columnCount(); ++col) {
+            if (v->isColumnHidden(col))
+                continue;
+            QString widest = v->model()->headerData(col, Qt::Horizontal).toString();
+            for (int r = 0; r < std::min(20, v->model()->rowCount()); ++r) {
+                const QString text = v->model()->index(r, col).data().toString();
+                if (fm.horizontalAdvance(text) > fm.horizontalAdvance(widest))
+                    widest = text;
+            }
+            EXPECT_GE(v->columnWidth(col), std::min(fm.horizontalAdvance(widest) + 2, kWidestColumn))
+                << "column " << v->model()->headerData(col, Qt::Horizontal).toString().toStdString() << " cuts "
+                << widest.toStdString();
+        }
+    }
+}
+
 // The window as the user meets it: inside the screen, no message, every page of its tabs
 // without one, and Esc closes it (unless it is one that must stay).
 void checkWindow(QWidget& w, QScreen* screen, ui::ScriptedMessages& messages, const QString& name,
@@ -92,6 +136,7 @@ void checkWindow(QWidget& w, QScreen* screen, ui::ScriptedMessages& messages, co
         }
     }
     saveShot(w, name);
+    expectTextsWhole(w);
     for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
         for (int i = 1; i <= tabs->count(); ++i) {
             const int page = i % tabs->count();
@@ -100,6 +145,7 @@ void checkWindow(QWidget& w, QScreen* screen, ui::ScriptedMessages& messages, co
             messages.shown.clear();
             tabs->setCurrentIndex(page);
             QApplication::processEvents();
+            expectTextsWhole(*tabs->widget(page));
             EXPECT_TRUE(messages.shown.empty()) << "page " << tabs->tabText(page).toStdString() << ": "
                                                 << shownText(messages);
         }
