@@ -271,6 +271,7 @@ struct Till {
         const QRect frame = w.frameGeometry();
         EXPECT_LE(frame.width(), screen->availableGeometry().width()) << shot.toStdString();
         EXPECT_LE(frame.height(), screen->availableGeometry().height()) << shot.toStdString();
+        expectTextsWhole(w);
         saveShot(w, shot);
     }
 
