@@ -75,6 +75,7 @@ private:
     bool showing_ = false;   // the dialog's own showing, which hands the focus to the cash field
     bool activated_ = false;
     QString paid_;
+    QString doubtfulSale_;   // a payment whose commit lost its answer, until its fate is known
 };
 
 }  // namespace pos

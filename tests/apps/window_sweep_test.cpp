@@ -13,7 +13,6 @@
 #include "pos/windows/member_dialog.h"
 #include "pos/windows/supervisor_dialog.h"
 #include "tests/apps/sweep_books.h"
-#include "ui/documents/pending_page.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -22,15 +21,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
-#include <QHeaderView>
-#include <QTableView>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -41,15 +40,6 @@ namespace {
 
 // The lock screen opens only to the password.
 const std::set<QString> kStayOnEsc = {QStringLiteral("TF_Xtsd")};
-
-// The pending pages of the document windows follow the pending dataset they share while they
-// are hidden and so read another kind's rows; their mend comes from another branch. Until it is
-// in, the sweep leaves the pending pages of these windows out. Empty the set when it is in.
-const std::set<QString> kPendingPagesLeftOut = {
-    QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgth"), QStringLiteral("TF_Cgd"),  QStringLiteral("TF_Cgrk"),
-    QStringLiteral("TF_Spxs"), QStringLiteral("TF_Xsth"), QStringLiteral("TF_Spdd"), QStringLiteral("TF_Khjhgl"),
-    QStringLiteral("TF_Kcdb"), QStringLiteral("TF_Kcpd"), QStringLiteral("TF_Bsby"), QStringLiteral("TF_Spck"),
-};
 
 QScreen* screenNamed(const char* name)
 {
@@ -140,8 +130,6 @@ void checkWindow(QWidget& w, QScreen* screen, ui::ScriptedMessages& messages, co
     for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
         for (int i = 1; i <= tabs->count(); ++i) {
             const int page = i % tabs->count();
-            if (qobject_cast<ui::PendingPage*>(tabs->widget(page)) && kPendingPagesLeftOut.count(className))
-                continue;
             messages.shown.clear();
             tabs->setCurrentIndex(page);
             QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -173,7 +174,7 @@ TEST(MemberWindowTest, KeepsTheLayoutOfItsGrids)
         };
         w.layoutItemClick(0);
         EXPECT_EQ(hints, 1);
-        w.updateStatusItem();
+        Q_EMIT w.popup->aboutToShow();
         EXPECT_EQ(w.layoutItem->text(), QStringLiteral("保存当前列表布局(&B)"));
         w.members->grid()->view()->horizontalHeader()->moveSection(0, 2);
         w.layoutItemClick(0);
