@@ -1,6 +1,8 @@
 #include "tests/apps/sweep_books.h"
 
 #include "common/doc_numbers.h"
+#include "common/documents/header_documents.h"
+#include "common/documents/line_repository.h"
 #include "common/documents/storage.h"
 #include "common/settings.h"
 #include "db/schema/schema.h"
@@ -28,18 +30,6 @@ namespace docs = common::documents;
 
 const QString kBuiltIn = QStringLiteral("100001");   // warehouse, supplier, customer, staff, member class
 const QString kYesterday = QStringLiteral("2022-08-27");
-
-void insert(db::TF_DataModule& dm, const QString& table, const ColumnValues& columns)
-{
-    QStringList names, marks;
-    db::Params values;
-    for (const auto& [name, value] : columns) {
-        names << name;
-        marks << QStringLiteral("?");
-        values.push_back(value);
-    }
-    dm.execSql(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u',')), values);
-}
 
 QStringList fieldsOf(db::TF_DataModule& dm, const char* table)
 {
@@ -200,10 +190,9 @@ void SweepBooks::addDocuments()
             line.set("t_yxq", QStringLiteral("2025-05"));
             line.set("t_scrq", QStringLiteral("2022-01-01"));
             line.set("t_mjph", QStringLiteral("M1"));
-            insert(d, docs::name(s.lineTable), line.columns());
+            docs::LineRepository(d, s).insert(line.columns());
 
             Row header(headerFields, kind.header);
-            header.set(s.number, number);
             header.set(s.date, kYesterday);
             header.set(s.status, approved && !postsItself ? 1 : 0);
             if (approved && !postsItself) {
@@ -221,7 +210,7 @@ void SweepBooks::addDocuments()
             header.set(docs::headerColumn(s, "kmmc"), QStringLiteral("现金"));
             header.set(docs::headerColumn(s, "fpje"), 0);
             header.set(docs::headerColumn(s, "fpno"), QString());
-            insert(d, docs::name(s.headerTable), header.columns());
+            docs::insertHeaderRowAs(d, s, number, header.columns());
             if (postsItself && !kind.approve(d, state, number, {}, 0))
                 throw std::runtime_error("the sweep's books could not approve " + number.toStdString());
         }
