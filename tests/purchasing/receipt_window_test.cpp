@@ -209,7 +209,7 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
             EXPECT_EQ(d.windowTitle(), QStringLiteral("商品信息(采购进货)"));
             EXPECT_EQ(d.lGname->text(), QStringLiteral("一次性使用无菌注射器"));
             EXPECT_EQ(d.lKc->text(), QStringLiteral("0"));
-            EXPECT_EQ(d.lScjj->text(), QStringLiteral("上次进价：￥0.5元"));
+            EXPECT_EQ(d.lScjj->text(), QStringLiteral("上次进价：￥0.50"));
             EXPECT_TRUE(d.chkYxq->isChecked()) << "a scanned line has no expiry";
 
             typeInto(d.tsl, QStringLiteral("0"));
