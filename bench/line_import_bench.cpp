@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -52,11 +53,10 @@ public:
     explicit LineSheet(bool sale) : sale_(sale) {}
     QList<common::SheetColumn> columns() const override
     {
+        static const char* const receipt[] = {"商品编号", "商品名称", "单位", "产品规格", "生产日期", "单价", "数量"};
+        static const char* const sale[] = {"商品编号", "商品名称", "单位", "规格型号", "生产厂商", "单价", "折扣", "数量"};
         QList<common::SheetColumn> c;
-        for (const char* caption : sale_ ? std::initializer_list<const char*>{"商品编号", "商品名称", "单位", "规格型号",
-                                                                            "生产厂商", "单价", "折扣", "数量"}
-                                         : std::initializer_list<const char*>{"商品编号", "商品名称", "单位", "产品规格",
-                                                                            "生产日期", "单价", "数量"})
+        for (const char* caption : sale_ ? std::span<const char* const>(sale) : std::span<const char* const>(receipt))
             c << common::SheetColumn{QString::fromUtf8(caption)};
         return c;
     }

@@ -39,7 +39,7 @@ const LineImportShape& saleLineImport()
                                        .checks = kChecks,
                                        .movesLater = issuedLater,
                                        .ownColumns = kColumns,
-                                       .cost = posting::getCostPriceAt,
+                                       .costs = posting::getCostPricesAt,
                                        .templateCaptions = kCaptions};
     return shape;
 }

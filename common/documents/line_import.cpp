@@ -101,7 +101,8 @@ QHash<QString, ImportGoods> goodsOf(db::TF_DataModule& dm, const std::vector<Imp
         while (st.step()) {
             const QString key = importKey(st.value(0).toText());
             if (!goods.contains(key))
-                goods.insert(key, {st.value(1).toText(), st.value(2).toText(), st.value(3).toText(), st.value(4).toDouble()});
+                goods.insert(key, {st.value(0).toText(), st.value(1).toText(), st.value(2).toText(), st.value(3).toText(),
+                                   st.value(4).toDouble()});
         }
     }
     return goods;
@@ -177,7 +178,7 @@ StagedRows stageImportRows(db::TF_DataModule& dm, const RunState& state, const L
         std::optional<double> amount;
         if (price && qty)
             amount = state.roundTotals ? db::roundTo(*qty * *price, state.totalDecimals) : *qty * *price;
-        staged.add({row.code, number(price), number(qty), number(amount), QString::number(v.mark), v.note,
+        staged.add({g ? g->code : row.code, number(price), number(qty), number(amount), QString::number(v.mark), v.note,
                     g ? g->unit : QString(), g ? g->barcode : QString(), g ? g->retailPrice : 0.0,
                     storedDate(row.productionDate), row.remark, me});
     }
@@ -201,7 +202,7 @@ Query importPreviewQuery(const QString& operatorName)
 
 namespace {
 
-// The cost of each row that goes, per goods once, onto its scratch row.
+// The cost of each row that goes onto its scratch row, the goods' costs read together.
 void stageCosts(db::TF_DataModule& dm, const RunState& state, const LineImportShape& shape, const DocContext& doc,
                 const ImportProgress& progress)
 {
@@ -211,26 +212,32 @@ void stageCosts(db::TF_DataModule& dm, const RunState& state, const LineImportSh
         double qty;
     };
     std::vector<Row> rows;
+    QStringList goods;
     {
+        QSet<QString> seen;
         db::Statement st(dm.ADOConn, QStringLiteral("select id, g_sn, ts_sl from jxc_tempspxf2 "
                                                     "where a_name=? and ghs_sn in ('0','1') order by id"));
         st.bind({doc.operatorName});
-        while (st.step())
+        while (st.step()) {
             rows.push_back({st.value(0).toInteger(), st.value(1).toText(), st.value(2).toDouble()});
+            if (!seen.contains(rows.back().goods)) {
+                seen.insert(rows.back().goods);
+                goods << rows.back().goods;
+            }
+        }
     }
-    QHash<QString, double> costs;
-    db::RowUpdates updates(dm.ADOConn, name(kScratchTable), {QStringLiteral("ts_cbj"), QStringLiteral("ts_zcb")});
     const int total = int(rows.size());
+    if (progress)
+        progress(0, total);
+    const QHash<QString, double> costs = shape.costs(dm, state, goods, doc.warehouseCode, doc.date.left(10));
+    db::RowUpdates updates(dm.ADOConn, name(kScratchTable), {QStringLiteral("ts_cbj"), QStringLiteral("ts_zcb")});
     const int step = std::max(1, total / 100);
     for (int i = 0; i < total; ++i) {
         if (progress && i % step == 0)
             progress(i, total);
         const Row& r = rows[std::size_t(i)];
-        const QString key = importKey(r.goods);
-        auto c = costs.constFind(key);
-        if (c == costs.constEnd())
-            c = costs.insert(key, shape.cost(dm, state, r.goods, doc.warehouseCode, doc.date.left(10)));
-        updates.add(r.id, {db::roundTo(*c, 8), db::roundTo(r.qty * *c, 8)});
+        const double cost = costs.value(r.goods);
+        updates.add(r.id, {db::roundTo(cost, 8), db::roundTo(r.qty * cost, 8)});
     }
     updates.flush();
 }
@@ -245,7 +252,7 @@ LineImportOutcome importStagedLines(db::TF_DataModule& dm, const RunState& state
     LineImportOutcome out;
     db::Transaction tx(dm.ADOConn);
     out.number = ensureFreeBeforeAdd(dm, kind, doc.number, doc.date.left(10), doc.operatorName);
-    if (shape.cost)
+    if (shape.costs)
         stageCosts(dm, state, shape, doc, progress);
 
     QStringList columns;

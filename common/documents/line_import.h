@@ -9,13 +9,15 @@
 //
 // The scratch rows are jxc_tempspxf2 for every kind: g_sn, ts_dj (price), ts_sl (quantity),
 // ts_zje, ts_dzl 1, ghs_sn (the mark), ts_note (the note), dw_name, g_sptm and ts_lsj (the
-// goods' unit, barcode and retail price), t_scrq (the production date), t_ph (the line
+// goods' unit, barcode and retail price; g_sn is then the goods' code), t_scrq (the production date), t_ph (the line
 // remark), ts_cbj and ts_zcb (the cost, filled when the rows are imported), a_name.
 
 #include "common/documents/document_host.h"
 #include "common/documents/document_rules.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <span>
@@ -79,10 +81,11 @@ struct LineImportShape {
     // later (an acceptance, a goods issue); at the quantity otherwise.
     bool (*movesLater)(const RunState& state) = nullptr;
     std::span<const ImportedColumn> ownColumns = {};
-    // The cost per base unit of a line (ts_cbj and ts_zcb of the scratch rows, which the own
-    // columns take) at the document's warehouse and date; null for kinds that carry no cost.
-    double (*cost)(db::TF_DataModule& dm, const RunState& state, const QString& goods, const QString& warehouse,
-                   const QString& date) = nullptr;
+    // The costs per base unit of the goods of the lines (ts_cbj and ts_zcb of the scratch
+    // rows, which the own columns take) at the document's warehouse and date, by the goods'
+    // codes; null for kinds that carry no cost.
+    QHash<QString, double> (*costs)(db::TF_DataModule& dm, const RunState& state, const QStringList& goods,
+                                    const QString& warehouse, const QString& date) = nullptr;
     std::span<const TemplateCaption> templateCaptions = {};
 };
 
@@ -98,6 +101,7 @@ struct ImportRow {
 
 // What the row's goods are, for the checks and the scratch row.
 struct ImportGoods {
+    QString code;   // as the goods store it: the scratch row and the line carry this one
     QString name;
     QString unit;
     QString barcode;
