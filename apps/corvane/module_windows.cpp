@@ -48,10 +48,13 @@
 #include "statistics/windows/salesman_window.h"
 #include "statistics/windows/document_query_window.h"
 #include "statistics/windows/stock_flow_window.h"
+#include "stock/windows/batch_watch_windows.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/loss_window.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/split_bundle_window.h"
+#include "stock/windows/stock_alarm_window.h"
+#include "stock/windows/stock_cost_window.h"
 #include "stock/windows/stock_query_window.h"
 #include "stock/windows/transfer_window.h"
 #include "shell/windows/admin_windows.h"
@@ -115,7 +118,7 @@ std::unique_ptr<QDialog> makeHelp(const WindowContext& c)
     return help;
 }
 
-// Today's reminders open the reminder management, until the expiry query that owns it is built.
+// Today's reminders open the reminder management, as the expiry query does.
 std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
 {
     auto w = std::make_unique<TF_Sjtx>(c.dm, c.state, c.parent);
@@ -176,6 +179,15 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
         windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse});
     };
     w->showLayoutHint = gridLayoutHint(c.state);
+    return w;
+}
+
+// The expiry query opens the reminder management per use.
+std::unique_ptr<QDialog> expiryQuery(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Bzqcx>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openReminders = [windows](QWidget*) { windows->open(u"TF_Sjtxgl2"); };
     return w;
 }
 
@@ -487,10 +499,10 @@ const WindowClass kClasses[] = {
     {u"TF_Cfkb", u"商品拆分捆绑", K, withState<stock::TF_Cfkb>()},
     {u"TF_Spck", u"复核出库", K, goodsIssue},
     {u"TF_Kccx", u"当前库存查询", K, stockQuery},
-    {u"TF_Kcbj", u"库存报警查询", U, {}},
-    {u"TF_Bzqcx", u"药品过期查询", K, {}},
-    {u"TF_Kccb", u"库存成本统计", K, {}},
-    {u"TF_Spcx", u"商品批号查询", K, {}},
+    {u"TF_Kcbj", u"库存报警查询", U, withState<stock::TF_Kcbj>()},
+    {u"TF_Bzqcx", u"药品过期查询", K, expiryQuery},
+    {u"TF_Kccb", u"库存成本统计", K, withState<stock::TF_Kccb>()},
+    {u"TF_Spcx", u"商品批号查询", K, withState<stock::TF_Spcx>()},
     {u"TF_Yhjl", u"医疗器械养护记录", K, {}},
     {u"TF_Yhcx", u"医疗器械养护记录查询", K, {}},
     {u"TF_Azg", u"维护员信息", U, {}},

@@ -7,7 +7,8 @@ namespace {
 // Purchase documents: receipts (jhd/jhsp, numbered by j_sn), orders (cgd/cgsp), acceptance
 // of received goods (rkd/rksp) and returns (thd/thsp). Lines are written while a document is
 // being entered, under its provisional number and the operator, so the line tables are read
-// by number and operator far more than any other way. The goods-received register (shdj/shsp)
+// by number and operator far more than any other way; receipt and return lines are also
+// read one product at a time (a product's movements). The goods-received register (shdj/shsp)
 // is kept for older files; nothing reads it, so it gets no index.
 const TableDef kTables[] = {
     {"jxc_jhd",
@@ -24,7 +25,7 @@ const TableDef kTables[] = {
      "jh_qxsl numeric(28,8), jh_zsl numeric(28,8), jh_dzl numeric(28,8), gl_djh2 nvarchar(16), jh_bz nvarchar(64), "
      "id2 int, id3 int, g_tmbz nvarchar(32), dw_name nvarchar(64), g_sptm varchar(64), g_sn varchar(32), "
      "a_name nvarchar(32), t_ph varchar(64), t_mjph varchar(64), t_scrq varchar(16), t_yxq varchar(16)",
-     {}, nullptr, "j_sn, a_name"},
+     {}, nullptr, "j_sn, a_name; g_sn"},
     {"jxc_cgd",
      "gl_djh varchar(16), ghs_sn varchar(8), ck_sn varchar(8), j_jhrq varchar(16), j_yfje numeric(28,8), "
      "j_sfje numeric(28,8), u_sn varchar(8), j_note nvarchar(200), a_name nvarchar(32), gl_djh2 nvarchar(16), "
@@ -62,7 +63,7 @@ const TableDef kTables[] = {
      "th_taxje numeric(28,8), th_zje numeric(28,8), th_zsl numeric(28,8), dw_name nvarchar(64), "
      "g_sptm varchar(64), a_name nvarchar(32), t_ph varchar(64), t_mjph varchar(64), t_scrq varchar(16), "
      "t_yxq varchar(16)",
-     {}, nullptr, "gl_djh, a_name"},
+     {}, nullptr, "gl_djh, a_name; g_sn"},
     {"jxc_shdj",
      "gl_djh varchar(16), ghs_sn varchar(8), ck_sn varchar(8), sh_rq varchar(32), sh_yfje numeric(28,8), "
      "sh_sfje numeric(28,8), sh_yhje numeric(28,8), u_sn varchar(8), sh_note nvarchar(200), a_name nvarchar(32), "

@@ -1,10 +1,43 @@
 #pragma once
-// The batch list the stock windows' line dialogs share.
+// Columns and footers the stock windows' grids share, and the batch list of their line dialogs.
 
 #include "common/number_format.h"
+#include "db/dataset.h"
 #include "ui/data_grid.h"
 
 namespace stock::columns {
+
+inline ui::GridColumn plain(const char* field, const char* caption, bool hidden = false)
+{
+    ui::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(caption)};
+    c.hidden = hidden;
+    return c;
+}
+
+// A number column in `format` ("" the plain value) with `decimals` for its export.
+inline ui::GridColumn numeric(const char* field, const char* caption, const QString& format, int decimals,
+                              bool hidden = false)
+{
+    ui::GridColumn c = plain(field, caption, hidden);
+    c.format = format;
+    c.decimals = decimals;
+    return c;
+}
+
+// The footer: "记录数：" and the row count under `countField`, the sums of the fields `sums` in
+// `sumFormat`.
+inline void setFooter(ui::DataGrid* grid, const db::Dataset& rows, QStringView countField, const QStringList& sums,
+                      const QString& sumFormat = QStringLiteral("0.00"))
+{
+    grid->clearFooter();
+    grid->setFooterText(countField, QStringLiteral("记录数：") + QString::number(rows.recordCount()));
+    const ui::DatasetModel* m = grid->model();
+    for (const QString& f : sums) {
+        const int c = m->columnOf(f);
+        if (c >= 0)
+            grid->setFooterText(f, common::formatNumber(m->footerSum(c), sumFormat));
+    }
+}
 
 // The batch list of a line dialog: the product, its stock in the batch and the batch numbers.
 inline void showBatches(ui::DataGrid& grid, db::Dataset& rows, int quantityDecimals)
