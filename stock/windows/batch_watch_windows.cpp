@@ -7,6 +7,7 @@
 #include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
 #include "stock/windows/grid_columns.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,37 +28,6 @@ namespace stock {
 
 using columns::numeric;
 using columns::plain;
-
-namespace {
-
-// F2 searches and Esc closes the list windows.
-void searchAndEscapeKeys(QDialog* window, const std::function<void()>& search)
-{
-    new ui::KeyPreview(window, [window, search](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F2) {
-            search();
-            return true;
-        }
-        if (key.key() == Qt::Key_Escape) {
-            window->reject();
-            return true;
-        }
-        return false;
-    });
-}
-
-void exportRows(ui::ListPage* page, const db::Dataset& rows, QWidget* parent)
-{
-    if (!rows.active() || rows.isEmpty())
-        return;
-    try {
-        page->exportToExcel(QString::fromUtf16(ui::kXlsxOrXlsFilter));
-    } catch (const std::exception& e) {
-        ui::showError(e, parent);
-    }
-}
-
-}  // namespace
 
 // ---- expiring batches --------------------------------------------------------------------------
 
@@ -106,7 +75,7 @@ TF_Bzqcx::TF_Bzqcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     connect(exportList, &QPushButton::clicked, this, &TF_Bzqcx::btn_ExportClick);
     connect(remind, &QPushButton::clicked, this, &TF_Bzqcx::btn_ZdbjClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    searchAndEscapeKeys(this, [this] { btnSearch1Click(); });
+    ui::searchAndCloseKeys(this, [this] { btnSearch1Click(); });
 }
 
 void TF_Bzqcx::showEvent(QShowEvent* event)
@@ -180,7 +149,7 @@ void TF_Bzqcx::btn_PrinClick()
 
 void TF_Bzqcx::btn_ExportClick()
 {
-    exportRows(page, rows_, this);
+    exportListRows(page, QString::fromUtf16(ui::kXlsxOrXlsFilter), this);
 }
 
 void TF_Bzqcx::btn_ZdbjClick()
@@ -226,7 +195,7 @@ TF_Spcx::TF_Spcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     connect(page->searchEdit(), &QLineEdit::returnPressed, this, &TF_Spcx::btnSearch2Click);
     connect(exportList, &QPushButton::clicked, this, &TF_Spcx::btn_ExportClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    searchAndEscapeKeys(this, [this] { btnSearch2Click(); });
+    ui::searchAndCloseKeys(this, [this] { btnSearch2Click(); });
 }
 
 void TF_Spcx::showEvent(QShowEvent* event)
@@ -258,7 +227,7 @@ void TF_Spcx::btnSearch2Click()
 
 void TF_Spcx::btn_ExportClick()
 {
-    exportRows(page, rows_, this);
+    exportListRows(page, QString::fromUtf16(ui::kXlsxOrXlsFilter), this);
 }
 
 void TF_Spcx::done(int result)

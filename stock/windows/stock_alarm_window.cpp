@@ -7,6 +7,7 @@
 #include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
 #include "stock/windows/grid_columns.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
@@ -20,7 +21,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,17 +173,7 @@ TF_Kcbj::TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     connect(exportList, &QPushButton::clicked, this, &TF_Kcbj::btn_ExportClick);
     connect(print, &QPushButton::clicked, this, &TF_Kcbj::btn_PrinClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    new ui::KeyPreview(this, [this](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F2) {
-            btnCxClick();
-            return true;
-        }
-        if (key.key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        return false;
-    });
+    ui::searchAndCloseKeys(this, [this] { btnCxClick(); });
 }
 
 void TF_Kcbj::showEvent(QShowEvent* event)
@@ -300,13 +290,7 @@ void TF_Kcbj::btn_KcpcClick()
 
 void TF_Kcbj::btn_ExportClick()
 {
-    if (!alarms_.active() || alarms_.isEmpty())
-        return;
-    try {
-        alarmPage->exportToExcel(QString::fromUtf16(ui::kXlsxOrXlsFilter));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    exportListRows(alarmPage, QString::fromUtf16(ui::kXlsxOrXlsFilter), this);
 }
 
 void TF_Kcbj::btn_PrinClick()

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -175,17 +174,7 @@ TF_Kccb::TF_Kccb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tab);
     resize(1200, 650);
-    new ui::KeyPreview(this, [this](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F2) {
-            tab->runSearch();
-            return true;
-        }
-        if (key.key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        return false;
-    });
+    ui::searchAndCloseKeys(this, [this] { tab->runSearch(); });
 }
 
 StockCostFilter TF_Kccb::filter() const

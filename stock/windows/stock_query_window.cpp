@@ -7,6 +7,7 @@
 #include "stock/stock_query.h"
 #include "stock/texts.h"
 #include "stock/windows/grid_columns.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/stock_repair_windows.h"
 #include "common/printing/document_print.h"
@@ -541,14 +542,7 @@ void TF_Kccx::btnPrin1Click()
 
 void TF_Kccx::exportList(ui::ListPage* page, const QString& filter)
 {
-    db::Dataset* rows = page->grid()->dataset();
-    if (!rows || !rows->active() || rows->isEmpty())
-        return;
-    try {
-        page->exportToExcel(filter);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    exportListRows(page, filter, this);
 }
 
 void TF_Kccx::keyPressEvent(QKeyEvent* event)
