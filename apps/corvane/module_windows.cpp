@@ -5,6 +5,7 @@
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/dealings_window.h"
+#include "finance/windows/account_card_window.h"
 #include "finance/windows/assets_window.h"
 #include "finance/windows/expenses_window.h"
 #include "finance/windows/invoice_window.h"
@@ -12,7 +13,9 @@
 #include "finance/windows/settle_dialog.h"
 #include "finance/windows/statements_window.h"
 #include "finance/windows/voucher_list_window.h"
+#include "masterdata/windows/courier_windows.h"
 #include "masterdata/windows/customer_windows.h"
+#include "masterdata/windows/department_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
@@ -418,6 +421,10 @@ std::unique_ptr<QDialog> salesQuery(const WindowContext& c)
     };
     ModuleWindows* windows = &c.windows;
     w->openReturnWindow = [windows] { return dynamic_cast<sales::TF_Xsth*>(&windows->ensure(u"TF_Xsth")); };
+    w->printWaybill = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number) {
+        masterdata::TF_Kdddy_Sele waybill(dm, state, number, std::nullopt, window);
+        waybill.exec();
+    };
     return w;
 }
 
@@ -456,6 +463,35 @@ std::unique_ptr<QDialog> dealings(const WindowContext& c)
     return finance::makeDealingsWindow(c.dm, c.state, customer, c.parent);
 }
 
+// The customer and supplier account cards are one window over the side's descriptor; the party
+// list and the dealings window open for one use, the contact dialogs are master data's.
+template <bool customer>
+std::unique_ptr<QDialog> accountCard(const WindowContext& c)
+{
+    auto w = finance::makeAccountCardWindow(c.dm, c.state, customer, c.parent);
+    ModuleWindows* windows = &c.windows;
+    const ModuleWindows::Options once{.caption = {}, .lifetime = Lifetime::PerUse};
+    w->openPartyList = [windows, once] { windows->open(customer ? u"TF_Khgl" : u"TF_Ghsgl", once); };
+    w->openDealings = [windows, once] { windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", once); };
+    w->addContact = [&dm = c.dm, &state = c.state, window = w.get()](const QString& party) {
+        std::unique_ptr<QDialog> d;
+        if (customer)
+            d = std::make_unique<masterdata::TF_Khlx_Add>(dm, state, party, window);
+        else
+            d = std::make_unique<masterdata::TF_Ghslx_Add>(dm, state, party, window);
+        d->exec();
+    };
+    w->modifyContact = [&dm = c.dm, &state = c.state, window = w.get()](qint64 id) {
+        std::unique_ptr<QDialog> d;
+        if (customer)
+            d = std::make_unique<masterdata::TF_Khlx_Modi>(dm, state, id, window);
+        else
+            d = std::make_unique<masterdata::TF_Ghslx_Modi>(dm, state, id, window);
+        d->exec();
+    };
+    return w;
+}
+
 // The sales and purchase invoice registers are one window over the side's descriptor.
 template <bool sales>
 std::unique_ptr<QDialog> invoices(const WindowContext& c)
@@ -475,7 +511,7 @@ const WindowClass kClasses[] = {
     {u"TF_Khgl", u"客户信息", K, withState<masterdata::TF_Khgl>()},
     {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
     {u"TF_Ywygl", u"业务员管理", K, salesmen},
-    {u"TF_Kdddy", u"快递单打印", K, {}},
+    {u"TF_Kdddy", u"快递单打印", K, withState<masterdata::TF_Kdddy>()},
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
     {u"TF_Cgth", u"采购退货", K, purchaseReturn},
@@ -515,8 +551,8 @@ const WindowClass kClasses[] = {
     {u"TF_Yfkgl", u"应付款管理", K, ledger<false>},
     {u"TF_WlzwKh", u"往来账务(客户)", K, dealings<true>},
     {u"TF_WlzwGhs", u"往来账务(供货商)", K, dealings<false>},
-    {u"TF_Khzhgl", u"客户管理", K, {}},
-    {u"TF_GhsZhgl", u"供货商管理", K, {}},
+    {u"TF_Khzhgl", u"客户管理", K, accountCard<true>},
+    {u"TF_GhsZhgl", u"供货商管理", K, accountCard<false>},
     {u"TF_Xjyh", u"现金银行", K, withState<finance::TF_Xjyh>()},
     {u"TF_Fyjsr", u"费用及收入", K, withState<finance::TF_Fyjsr>()},
     {u"TF_Gdzc", u"固定资产台帐", K, withState<finance::TF_Gdzc>()},

@@ -8,7 +8,8 @@ namespace {
 // of received goods (rkd/rksp) and returns (thd/thsp). Lines are written while a document is
 // being entered, under its provisional number and the operator, so the line tables are read
 // by number and operator far more than any other way; receipt and return lines are also
-// read one product at a time (a product's movements). The goods-received register (shdj/shsp)
+// read one product at a time (a product's movements), receipt and return headers one supplier
+// at a time (the account card, dealings). The goods-received register (shdj/shsp)
 // is kept for older files; nothing reads it, so it gets no index.
 const TableDef kTables[] = {
     {"jxc_jhd",
@@ -18,7 +19,7 @@ const TableDef kTables[] = {
      "j_fpje numeric(28,8), j_yf numeric(28,8), j_bzf numeric(28,8), j_yffs varchar(16), j_dhdid varchar(16), "
      "j_status int, j_checker nvarchar(32), j_chkrq varchar(16), j_jsfs int, j_kmmc nvarchar(32), "
      "ht_sn varchar(8), j_dhbz int",
-     {}, nullptr, "j_sn"},
+     {}, nullptr, "j_sn; ghs_sn"},
     {"jxc_jhsp",
      "j_sn varchar(16), jh_dj numeric(28,8), jh_sl numeric(28,8), jh_je numeric(28,8), jh_tax numeric(28,8), "
      "jh_taxdj numeric(28,8), jh_taxje numeric(28,8), jh_zje numeric(28,8), jh_rksl numeric(28,8), "
@@ -56,7 +57,7 @@ const TableDef kTables[] = {
      "th_sfje numeric(28,8), th_hkje numeric(28,8), u_sn varchar(8), th_note nvarchar(200), th_status int, "
      "th_checker nvarchar(32), th_chkrq varchar(16), th_jsfs int, th_kmmc nvarchar(32), th_fpno varchar(32), "
      "th_fpje numeric(28,8), a_name nvarchar(32), th_qk bit",
-     {}, nullptr, "gl_djh"},
+     {}, nullptr, "gl_djh; ghs_sn"},
     {"jxc_thsp",
      "gl_djh varchar(16), g_sn varchar(32), th_dj numeric(28,8), th_sl numeric(28,8), th_dzl numeric(28,8), "
      "th_bz nvarchar(64), id2 int, th_je numeric(28,8), th_tax numeric(28,8), th_taxdj numeric(28,8), "

@@ -33,6 +33,8 @@ constexpr const char* kTakenOverLineIndexes = "gl_djh, a_name; id2";
 constexpr const char* kTillLineIndexes = "gl_djh, a_name; id2; g_sn";
 constexpr const char* kReturnLineIndexes = "gl_djh, a_name; g_sn";
 constexpr const char* kHeaderIndexes = "gl_djh";
+// Sales and customer returns are also read one customer at a time (the account card, dealings).
+constexpr const char* kCustomerHeaderIndexes = "gl_djh; kh_sn";
 
 constexpr TableDef kTables[] = {
     {"jxc_lsxsd",
@@ -44,7 +46,7 @@ constexpr TableDef kTables[] = {
      "ls_zftype varchar(32), ls_transactionid varchar(64), ls_jsfs int, ls_kmmc nvarchar(32), ht_sn varchar(8), "
      "ls_dhbz int, ls_lr numeric(28,8), hy_sn varchar(8), pos_zffs int, pos_xj numeric(28,8), "
      "pos_czk numeric(28,8), pos_yhk numeric(28,8), pos_djq numeric(28,8), pos_rjid varchar(50)",
-     {}, nullptr, kHeaderIndexes},
+     {}, nullptr, kCustomerHeaderIndexes},
     {"jxc_lsxssp",
      CORVANE_SALES_LINE_COLUMNS
      "t_zp nvarchar(16), ghs_sn varchar(8), gl_djh2 nvarchar(16), t_ph varchar(64), t_mjph varchar(64), "
@@ -81,7 +83,7 @@ constexpr TableDef kTables[] = {
      "th_fpno varchar(32), th_fpje numeric(28,8), th_fdmc varchar(50), th_lr numeric(28,8), hy_sn varchar(8), "
      "pos_zffs int, pos_xj numeric(28,8), pos_czk numeric(28,8), pos_yhk numeric(28,8), pos_djq numeric(28,8), "
      "pos_yhje numeric(28,8), pos_rjid varchar(50)",
-     {}, nullptr, kHeaderIndexes},
+     {}, nullptr, kCustomerHeaderIndexes},
     {"jxc_xsthsp",
      "gl_djh varchar(16), g_sn varchar(32), th_dj numeric(28,8), th_cbj numeric(28,8), th_zcb numeric(28,8), "
      "th_sl numeric(28,8), id2 int, th_je numeric(28,8), th_tax numeric(28,8), th_taxdj numeric(28,8), "

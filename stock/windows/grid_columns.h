@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 #include "db/dataset.h"
 #include "ui/data_grid.h"
+#include "ui/grid_footer.h"
 
 namespace stock::columns {
 
@@ -24,20 +25,8 @@ inline ui::GridColumn numeric(const char* field, const char* caption, const QStr
     return c;
 }
 
-// The footer: "记录数：" and the row count under `countField`, the sums of the fields `sums` in
-// `sumFormat`.
-inline void setFooter(ui::DataGrid* grid, const db::Dataset& rows, QStringView countField, const QStringList& sums,
-                      const QString& sumFormat = QStringLiteral("0.00"))
-{
-    grid->clearFooter();
-    grid->setFooterText(countField, QStringLiteral("记录数：") + QString::number(rows.recordCount()));
-    const ui::DatasetModel* m = grid->model();
-    for (const QString& f : sums) {
-        const int c = m->columnOf(f);
-        if (c >= 0)
-            grid->setFooterText(f, common::formatNumber(m->footerSum(c), sumFormat));
-    }
-}
+// The footer: "记录数：" and the row count, the sums of some fields.
+using ui::setFooter;
 
 // The batch list of a line dialog: the product, its stock in the batch and the batch numbers.
 inline void showBatches(ui::DataGrid& grid, db::Dataset& rows, int quantityDecimals)
