@@ -141,13 +141,7 @@ void TF_PosMainForm::returnClick()
         return;
     TF_Posxs_Th ret(*dm_, *state_, this);
     ret.runModal = runModal;
-    ret.printReceipt = [this](const QString& number) {
-        shell::catchErrors([&] {
-            const common::PrintResult printed = printPosReceipt(*dm_, number, 1, receiptOutput);
-            if (!printed.ok())
-                ui::notice(printed.message, this);
-        });
-    };
+    ret.printReceipt = [this](const QString& number) { printReceipt(number, 1); };
     // The return keeps its refund to itself: the open sale, its member and balance stay.
     modal(ret);
 }

@@ -205,14 +205,18 @@ void TF_PosMainForm::payOpenSale()
         const double paid = payment.payment().due() - payment.payment().rounding();
         sendConsumptionMessage(dm, state, *gateway, consumptionMessage(dm, state, number, paid));
     });
-    if (payment.printReceipt()) {
-        shell::catchErrors([&] {
-            const common::PrintResult printed = printPosReceipt(dm, number, payment.copies(), receiptOutput);
-            if (!printed.ok())
-                ui::notice(printed.message, this);
-        });
-    }
+    if (payment.printReceipt())
+        printReceipt(number, payment.copies());
     setInitValue({});
+}
+
+void TF_PosMainForm::printReceipt(const QString& number, int copies)
+{
+    shell::catchErrors([&] {
+        const common::PrintResult printed = printPosReceipt(*dm_, number, copies, receiptOutput);
+        if (!printed.ok())
+            ui::notice(printed.message, this);
+    });
 }
 
 }  // namespace pos

@@ -177,6 +177,8 @@ private:
 
     // The drawer, told once a run when it does not open.
     void openDrawer();
+    // A receipt of a till document where receiptOutput sends it; a notice when it failed.
+    void printReceipt(const QString& number, int copies);
 
     db::TF_DataModule* dm_ = nullptr;
     common::RunState* state_ = nullptr;
