@@ -30,6 +30,18 @@ constexpr ImportedColumn kColumns[] = {{"ls_zhje", "ts_zje"}, {"g_zhxs", "1"},  
 constexpr TemplateCaption kCaptions[] = {{u"商品编号", true}, {u"商品名称", true}, {u"单位"}, {u"规格型号"},
                                          {u"生产厂商"},       {u"单价"},           {u"折扣"}, {u"数量", true}};
 
+constexpr RowCheck kOrderChecks[] = {RowCheck::NoGoods,        RowCheck::NameDiffers,   RowCheck::QtyEmpty,
+                                     RowCheck::QtyNotNumber,   RowCheck::QtyNotPositive, RowCheck::PriceEmpty,
+                                     RowCheck::PriceNotNumber, RowCheck::PriceNotPositive};
+
+// As the order's picker writes its lines: nothing is issued from an order, no label goes.
+constexpr ImportedColumn kOrderColumns[] = {{"ls_zhje", "ts_zje"}, {"g_zhxs", "1"},      {"ls_lsj", "ts_lsj"},
+                                            {"ls_cbj", "ts_cbj"},  {"ls_cbj2", "ts_cbj"}, {"ls_zcb", "ts_zcb"},
+                                            {"t_zp", "''"}};
+
+constexpr TemplateCaption kOrderCaptions[] = {{u"商品编号", true}, {u"商品名称", true}, {u"单价", true},
+                                              {u"折扣"},           {u"数量", true},     {u"备注"}};
+
 }  // namespace
 
 const LineImportShape& saleLineImport()
@@ -47,6 +59,23 @@ const LineImportShape& saleLineImport()
 void writeSaleImportTemplate(const QString& path)
 {
     common::documents::writeImportTemplate(path, saleLineImport());
+}
+
+const LineImportShape& salesOrderLineImport()
+{
+    static const LineImportShape shape{.kind = &common::documents::kXD,
+                                       .positions = {.price = 3, .qty = 5, .discount = 4, .remark = 6},
+                                       .goodsInWarehouse = true,
+                                       .checks = kOrderChecks,
+                                       .ownColumns = kOrderColumns,
+                                       .costs = posting::getCostPricesAt,
+                                       .templateCaptions = kOrderCaptions};
+    return shape;
+}
+
+void writeSalesOrderImportTemplate(const QString& path)
+{
+    common::documents::writeImportTemplate(path, salesOrderLineImport());
 }
 
 }  // namespace sales
