@@ -3,6 +3,8 @@
 #include "common/run_state.h"
 #include "posting/moving_average.h"
 
+#include <span>
+
 namespace sales {
 
 using common::documents::ImportedColumn;
@@ -22,10 +24,12 @@ constexpr RowCheck kChecks[] = {RowCheck::NoGoods,        RowCheck::NameDiffers,
                                 RowCheck::QtyNotNumber,   RowCheck::QtyNotPositive, RowCheck::PriceNotNumber,
                                 RowCheck::PriceNegative};
 
-// A line in the base unit at the goods' retail price and cost, never a gift.
+// A line in the base unit at the goods' retail price and cost, never a gift. A sale's line
+// carries an empty label; an order's none, as the order's picker writes its lines.
 constexpr ImportedColumn kColumns[] = {{"ls_zhje", "ts_zje"}, {"g_zhxs", "1"},      {"ls_lsj", "ts_lsj"},
                                        {"ls_cbj", "ts_cbj"},  {"ls_cbj2", "ts_cbj"}, {"ls_zcb", "ts_zcb"},
-                                       {"g_tmbz", "''"},      {"t_zp", "''"}};
+                                       {"t_zp", "''"},        {"g_tmbz", "''"}};
+constexpr auto kOrderColumns = std::span(kColumns).first<std::size(kColumns) - 1>();
 
 constexpr TemplateCaption kCaptions[] = {{u"商品编号", true}, {u"商品名称", true}, {u"单位"}, {u"规格型号"},
                                          {u"生产厂商"},       {u"单价"},           {u"折扣"}, {u"数量", true}};
@@ -33,11 +37,6 @@ constexpr TemplateCaption kCaptions[] = {{u"商品编号", true}, {u"商品名�
 constexpr RowCheck kOrderChecks[] = {RowCheck::NoGoods,        RowCheck::NameDiffers,   RowCheck::QtyEmpty,
                                      RowCheck::QtyNotNumber,   RowCheck::QtyNotPositive, RowCheck::PriceEmpty,
                                      RowCheck::PriceNotNumber, RowCheck::PriceNotPositive};
-
-// As the order's picker writes its lines: nothing is issued from an order, no label goes.
-constexpr ImportedColumn kOrderColumns[] = {{"ls_zhje", "ts_zje"}, {"g_zhxs", "1"},      {"ls_lsj", "ts_lsj"},
-                                            {"ls_cbj", "ts_cbj"},  {"ls_cbj2", "ts_cbj"}, {"ls_zcb", "ts_zcb"},
-                                            {"t_zp", "''"}};
 
 constexpr TemplateCaption kOrderCaptions[] = {{u"商品编号", true}, {u"商品名称", true}, {u"单价", true},
                                               {u"折扣"},           {u"数量", true},     {u"备注"}};
