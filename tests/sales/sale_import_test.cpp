@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 using namespace sales;
 using namespace sales_tests;
 using common::documents::ImportRow;
@@ -89,6 +92,28 @@ common::documents::DocContext entry(Fixture& f, const QString& number)
 
 const QString kOrder = QStringLiteral("XD22082810001");
 
+struct RowCase {
+    const char* what;
+    common::documents::ImportRow row;
+    int mark;
+    const char16_t* note;
+};
+// The cases' rows staged under the shape: each with its case's mark and note, the failed
+// count that of the rows marked 2.
+void expectMarks(Fixture& f, const common::documents::LineImportShape& shape, std::span<const RowCase> cases)
+{
+    std::vector<common::documents::ImportRow> rows;
+    for (const RowCase& c : cases)
+        rows.push_back(c.row);
+    const auto staged = stageImportRows(f.dm, f.state, shape, kWarehouse, rows);
+    EXPECT_EQ(staged.total, int(cases.size()));
+    EXPECT_EQ(staged.failed, std::count_if(cases.begin(), cases.end(), [](const RowCase& c) { return c.mark == 2; }));
+    const QStringList got = f.staged();
+    ASSERT_EQ(got.size(), qsizetype(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(got[qsizetype(i)], QString::number(cases[i].mark) + u'/' + QString::fromUtf16(cases[i].note)) << cases[i].what;
+}
+
 }  // namespace
 
 TEST(SaleImport, RowsEndWithTheirLastFailingCheck)
@@ -96,13 +121,7 @@ TEST(SaleImport, RowsEndWithTheirLastFailingCheck)
     using namespace common::documents;
     Fixture f;
     const QString name = QStringLiteral("注射器");
-    struct Case {
-        const char* what;
-        ImportRow row;
-        int mark;
-        const char16_t* note;
-    };
-    const Case cases[] = {
+    const RowCase cases[] = {
         {"a row that may go", {kSyringe, name, QStringLiteral("9.5"), QStringLiteral("4")}, 0, kRowImportable},
         {"another name goes with a warning", {kSyringe, QStringLiteral("针筒"), QStringLiteral("9.5"), QStringLiteral("4")}, 1,
          kRowNameDiffers},
@@ -116,16 +135,7 @@ TEST(SaleImport, RowsEndWithTheirLastFailingCheck)
          kRowPriceNotNumber},
         {"an empty price", {kMask, QStringLiteral("口罩"), {}, QStringLiteral("10")}, 0, kRowImportable},
     };
-    std::vector<ImportRow> rows;
-    for (const Case& c : cases)
-        rows.push_back(c.row);
-    const auto staged = stageImportRows(f.dm, f.state, saleLineImport(), kWarehouse, rows);
-    EXPECT_EQ(staged.total, int(std::size(cases)));
-    EXPECT_EQ(staged.failed, 7);
-    const QStringList got = f.staged();
-    ASSERT_EQ(got.size(), qsizetype(std::size(cases)));
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(got[qsizetype(i)], QString::number(cases[i].mark) + u'/' + QString::fromUtf16(cases[i].note)) << cases[i].what;
+    expectMarks(f, saleLineImport(), cases);
 }
 
 TEST(SaleImport, ALineInTheBaseUnitCostedAtTheSalesDate)
@@ -164,13 +174,7 @@ TEST(SalesOrderImport, RowsEndWithTheirLastFailingCheck)
     const QString name = QStringLiteral("注射器");
     const QString ten = QStringLiteral("10");
     const QString three = QStringLiteral("3");
-    struct Case {
-        const char* what;
-        ImportRow row;
-        int mark;
-        const char16_t* note;
-    };
-    const Case cases[] = {
+    const RowCase cases[] = {
         {"a row that may go", {kSyringe, name, ten, three}, 0, kRowImportable},
         {"another name goes with a warning", {kSyringe, QStringLiteral("针筒"), ten, three}, 1, kRowNameDiffers},
         {"no such goods, whatever the name", {QStringLiteral("X9"), name, ten, three}, 2, kRowNoGoods},
@@ -184,16 +188,7 @@ TEST(SalesOrderImport, RowsEndWithTheirLastFailingCheck)
          kRowPriceNotPositive},
         {"a price that is no number", {kSyringe, name, QStringLiteral("十元"), three}, 2, kRowPriceNotNumber},
     };
-    std::vector<ImportRow> rows;
-    for (const Case& c : cases)
-        rows.push_back(c.row);
-    const auto staged = stageImportRows(f.dm, f.state, salesOrderLineImport(), kWarehouse, rows);
-    EXPECT_EQ(staged.total, int(std::size(cases)));
-    EXPECT_EQ(staged.failed, 9);
-    const QStringList got = f.staged();
-    ASSERT_EQ(got.size(), qsizetype(std::size(cases)));
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(got[qsizetype(i)], QString::number(cases[i].mark) + u'/' + QString::fromUtf16(cases[i].note)) << cases[i].what;
+    expectMarks(f, salesOrderLineImport(), cases);
 }
 
 TEST(SalesOrderImport, LinesTakeTheirDiscountRemarkAndCostAtTheOrdersDate)
