@@ -1,6 +1,6 @@
 #pragma once
 // The product windows' dialogs as the program wires them: modify, units and barcodes, unit
-// names and shelves, class pick, short code and camera. Imports and batch tools are added by
+// names and shelves, class pick, short code, camera and the batch tools. Imports are added by
 // whoever builds them.
 
 #include "masterdata/windows/goods_dialogs.h"

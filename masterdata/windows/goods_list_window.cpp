@@ -184,8 +184,9 @@ TF_Spxxgl::TF_Spxxgl(db::TF_DataModule& dm, common::RunState& state, GoodsDialog
     connect(classTree_, &GoodsClassTree::classRenamed, this, &TF_Spxxgl::reopenGoods);
     if (dialogs_.moveClass)
         classTree_->onMove = [this] {
-            dialogs_.moveClass(this);
+            dialogs_.moveClass(this, classTree_->currentKey());
             classTree_->open();
+            classTree_->selectRoot();
             reopenGoods();
         };
 
@@ -239,9 +240,18 @@ void TF_Spxxgl::buildPopup()
         });
         a->setObjectName(name);
     };
-    tool(QStringLiteral("miBatchDele"), QStringLiteral("批量删除(&R)"), dialogs_.batchDelete);
-    tool(QStringLiteral("miZdkc"), QStringLiteral("修改最低库存(&I)"), dialogs_.editMinStock);
-    tool(QStringLiteral("miPfj"), QStringLiteral("批量定义批发价(&W)"), dialogs_.editWholesale);
+    auto batchTool = [this](const QString& name, const QString& caption, const GoodsDialogs::SelectionDialog& dialog) {
+        QAction* a = popup_->addAction(caption, this, [this, dialog] {
+            if (!goods_.active() || goods_.isEmpty() || !dialog)
+                return;
+            dialog(this, selection());
+            reopenGoods();
+        });
+        a->setObjectName(name);
+    };
+    batchTool(QStringLiteral("miBatchDele"), QStringLiteral("批量删除(&R)"), dialogs_.batchDelete);
+    batchTool(QStringLiteral("miZdkc"), QStringLiteral("修改最低库存(&I)"), dialogs_.editMinStock);
+    batchTool(QStringLiteral("miPfj"), QStringLiteral("批量定义批发价(&W)"), dialogs_.editWholesale);
     popup_->addSeparator();
     addItem(QStringLiteral("miDisable"), QStringLiteral("禁用(&S)"), &TF_Spxxgl::disableClick)->setCheckable(true);
     addItem(QStringLiteral("miBatchDisable"), QStringLiteral("批量禁用(&T)"), &TF_Spxxgl::batchDisableClick);
@@ -517,6 +527,19 @@ QList<qint64> TF_Spxxgl::selectedIds() const
     for (int row : grid()->selectedRows())
         ids << goods_.value(row, id).toInteger();
     return ids;
+}
+
+GoodsSelection TF_Spxxgl::selection() const
+{
+    GoodsSelection s;
+    const int id = goods_.fieldIndex(u"id");
+    const int code = goods_.fieldIndex(u"g_sn");
+    const int name = goods_.fieldIndex(u"g_name");
+    for (int row : grid()->selectedRows())
+        s.goods.push_back({goods_.value(row, id).toInteger(), goods_.text(row, code), goods_.text(row, name)});
+    s.classCode = goods_.fieldByName(u"gc_sn").asString();
+    s.className = goods_.fieldByName(u"gc_name").asString();
+    return s;
 }
 
 bool TF_Spxxgl::warehouseExists()
