@@ -25,7 +25,7 @@ using ui::MessagePrompts;
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
 
-// Every warehouse by id with "所有仓库" last, or only the warehouses a bound operator is bound
+// "所有仓库" and every warehouse by id, or only the warehouses a bound operator is bound
 // to (role "100001" is never bound); the first item chosen.
 void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
 
