@@ -318,12 +318,20 @@ QString goodsDeleteRefusal(db::TF_DataModule& dm, const QString& code)
 
 void deleteGoods(db::TF_DataModule& dm, const QString& code)
 {
-    {
-        db::Transaction tx(dm.ADOConn);
-        for (const char16_t* table : {u"jxc_goods", u"jxc_goodstm", u"jxc_goodsdw", u"jxc_goodslist", u"jxc_kcsp", u"jxc_tkc"})
-            dm.execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QString::fromUtf16(table)), {code});
-        tx.commit();
-    }
+    deleteGoodsRows(dm, code);
+    removeGoodsPicture(dm, code);
+}
+
+void deleteGoodsRows(db::TF_DataModule& dm, const QString& code)
+{
+    db::Transaction tx(dm.ADOConn);
+    for (const char16_t* table : {u"jxc_goods", u"jxc_goodstm", u"jxc_goodsdw", u"jxc_goodslist", u"jxc_kcsp", u"jxc_tkc"})
+        dm.execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QString::fromUtf16(table)), {code});
+    tx.commit();
+}
+
+void removeGoodsPicture(db::TF_DataModule& dm, const QString& code)
+{
     if (const auto path = goodsPicturePath(dm.programFolder(), code); path && QFile::exists(*path))
         QFile::remove(*path);
 }

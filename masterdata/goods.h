@@ -102,6 +102,10 @@ QString goodsDeleteRefusal(db::TF_DataModule& dm, const QString& code);
 // Deletes the product with its units, barcodes, ledger, stock and batch rows in one
 // transaction, then its picture file beside the program.
 void deleteGoods(db::TF_DataModule& dm, const QString& code);
+// The two steps of it: the rows in one transaction, and the picture file, once the rows are
+// gone for good.
+void deleteGoodsRows(db::TF_DataModule& dm, const QString& code);
+void removeGoodsPicture(db::TF_DataModule& dm, const QString& code);
 
 // Disables or enables one product; the pseudo product stays disabled.
 void setGoodsDisabled(db::TF_DataModule& dm, qint64 id, bool disabled);

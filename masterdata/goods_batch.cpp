@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "db/deferred_durability.h"
 #include "db/value.h"
 #include "masterdata/goods.h"
 #include "masterdata/texts.h"
@@ -44,24 +45,43 @@ BatchDeleteOutcome deleteGoodsBatch(db::TF_DataModule& dm, const std::vector<Goo
         if (g.code != QStringView(kPseudoGoods))
             codes << g.code;
     const QHash<QString, QString> business = goodsBusinessDocuments(dm, codes);
+    const auto refusal = [&business](const GoodsRef& g) -> std::optional<QString> {
+        if (g.code == QStringView(kPseudoGoods))
+            return text(kBatchRefusalBuiltIn);
+        if (const auto number = business.constFind(g.code); number != business.cend())
+            return text(kBatchRefusalBusiness) + *number + text(kBatchRefusalBusinessEnd);
+        return std::nullopt;
+    };
+    qsizetype last = -1;   // the last product that goes
+    for (qsizetype i = 0; i < qsizetype(goods.size()); ++i)
+        if (!refusal(goods[size_t(i)]))
+            last = i;
 
+    // One transaction per product; only the last one waits for the disk, and with it every
+    // earlier one is there for good. The pictures go after that.
     BatchDeleteOutcome outcome;
+    QStringList deleted;
     const int total = int(goods.size());
-    for (int i = 0; i < total; ++i) {
-        const GoodsRef& g = goods[size_t(i)];
-        if (g.code == QStringView(kPseudoGoods)) {
-            outcome.refusals << refusalLine(g, text(kBatchRefusalBuiltIn));
-            outcome.kept.push_back(g);
-        } else if (const auto number = business.constFind(g.code); number != business.cend()) {
-            outcome.refusals << refusalLine(g, text(kBatchRefusalBusiness) + *number + text(kBatchRefusalBusinessEnd));
-            outcome.kept.push_back(g);
-        } else {
-            deleteGoods(dm, g.code);
-            ++outcome.deleted;
+    {
+        std::optional<db::DeferredDurability> deferred(std::in_place, dm.ADOConn);
+        for (int i = 0; i < total; ++i) {
+            const GoodsRef& g = goods[size_t(i)];
+            if (const auto reason = refusal(g)) {
+                outcome.refusals << refusalLine(g, *reason);
+                outcome.kept.push_back(g);
+            } else {
+                if (i == last)
+                    deferred.reset();
+                deleteGoodsRows(dm, g.code);
+                deleted << g.code;
+            }
+            if (progress)
+                progress(i + 1, total);
         }
-        if (progress)
-            progress(i + 1, total);
     }
+    for (const QString& code : deleted)
+        removeGoodsPicture(dm, code);
+    outcome.deleted = int(deleted.size());
     return outcome;
 }
 

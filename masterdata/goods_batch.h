@@ -31,8 +31,9 @@ struct BatchDeleteOutcome {
     QStringList refusals;          // one line per product kept, in the order of the selection
     std::vector<GoodsRef> kept;    // those products
 };
-// Deletes each product that may go as the single delete does (one transaction per product, its
-// picture after the commit) and lists the others with the reason.
+// Deletes each product that may go as the single delete does (one transaction per product; only
+// the last commit waits for the disk, which makes the earlier ones durable with it; the pictures
+// after that) and lists the others with the reason.
 BatchDeleteOutcome deleteGoodsBatch(db::TF_DataModule& dm, const std::vector<GoodsRef>& goods,
                                     const Progress& progress = {});
 

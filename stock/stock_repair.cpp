@@ -286,9 +286,11 @@ common::documents::Query averageCostQuery(const AverageCostFilter& filter)
         left join jxc_ckxx c on c.ck_sn=a.ck_sn
         where b.g_jy=0 and a.g_sn<>'00000000')");
     const QString key = db::searchKey(filter.key);
+    // The key tests the product's own columns, so that the engine narrows the products before
+    // it joins their stock rows.
     if (!key.isEmpty())
         sql += QStringLiteral(" and ")
-               + db::anyFieldContains({QStringLiteral("a.g_sn"), QStringLiteral("b.g_jm"), QStringLiteral("b.g_name")}, key,
+               + db::anyFieldContains({QStringLiteral("b.g_sn"), QStringLiteral("b.g_jm"), QStringLiteral("b.g_name")}, key,
                                       params);
     if (!filter.warehouse.isEmpty()) {
         sql += QStringLiteral(" and a.ck_sn=?");

@@ -88,12 +88,11 @@ void TF_Spxxgl_Dele::btnDeleClick()
     progress->show();
     BatchDeleteOutcome outcome;
     try {
-        // Painted at each product: the deletes hold the thread until they are done.
-        outcome = deleteGoodsBatch(dm_, selection_.goods, [this](int done, int total) {
-            progress->setRange(0, total);
-            progress->setValue(done);
-            progress->repaint();
-        });
+        // The deletes hold the thread until they are done: the bar paints itself at once
+        // whenever what it shows changes (its percentage), not at every product.
+        progress->setRange(0, int(selection_.goods.size()));
+        progress->setValue(0);
+        outcome = deleteGoodsBatch(dm_, selection_.goods, [this](int done, int) { progress->setValue(done); });
     } catch (const std::exception& e) {
         btnDele->setEnabled(true);
         ui::showError(e, this);

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -57,6 +58,8 @@ TEST(BatchWindows, ThePopupDeletesTheSelectionAndListsWhatStays)
         EXPECT_EQ(d.lNum->text(), QStringLiteral("3"));
         d.btnDele->click();
         refused = d.tnote->toPlainText();
+        EXPECT_TRUE(d.progress->isVisible());
+        EXPECT_EQ(d.progress->value(), 3) << "the bar full";
         EXPECT_EQ(d.lNum->text(), QStringLiteral("1")) << "what was deleted is no longer selected";
         f.messages.answers = {ui::Button::Yes};
         QTest::keyClick(&d, Qt::Key_F5);   // again: only the refused one is left, nothing more goes
