@@ -723,6 +723,21 @@ void writeSheetFile(const QString& path, const std::vector<NamedSheet>& sheets)
         writeXlsx(path, sheets);
 }
 
+void writeCaptionWorkbook(const QString& path, const QList<SheetColumn>& columns)
+{
+    class Captions : public SheetSource {
+    public:
+        explicit Captions(const QList<SheetColumn>& columns) : columns_(columns) {}
+        QList<SheetColumn> columns() const override { return columns_; }
+        int rowCount() const override { return 0; }
+        SheetCell cell(int, int) const override { return {}; }
+
+    private:
+        const QList<SheetColumn>& columns_;
+    };
+    writeXlsx(path, Captions(columns));
+}
+
 void writeSheetFile(const QString& path, const SheetSource& source, const QString& sheetName)
 {
     if (path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))

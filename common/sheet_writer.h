@@ -81,4 +81,7 @@ void writeXls(const QString& path, const std::vector<NamedSheet>& sheets);
 void writeSheetFile(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
 void writeSheetFile(const QString& path, const std::vector<NamedSheet>& sheets);
 
+// An .xlsx workbook of captions alone: an import's template, to be filled below them.
+void writeCaptionWorkbook(const QString& path, const QList<SheetColumn>& columns);
+
 }  // namespace common

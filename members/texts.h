@@ -133,4 +133,14 @@ inline constexpr char16_t kNeedsQuery[] = u"需要查询";
 inline constexpr char16_t kEmptyDocumentPay[] = u"单据中没有业务发生，不能收款！";
 inline constexpr char16_t kConfirmDeletePayment[] = u"您确定要删除该信息吗！";
 
+// The member import of the mapping wizard: a row's refusals in the order they are checked, and
+// the warnings of a default taken (the last that applies is the row's status).
+inline constexpr char16_t kImportNameRequired[] = u"导入失败,会员名称不能为空!";
+inline constexpr char16_t kImportCardRequired[] = u"导入失败,会员卡号不能为空!";
+inline constexpr char16_t kImportCardTaken[] = u"导入失败,会员卡号不能重复!";
+inline constexpr char16_t kImportNameTaken[] = u"导入失败,会员名称已经存在!";
+inline constexpr char16_t kImportBirthdayDefault[] = u"生日为空，将使用默认日期!";
+inline constexpr char16_t kImportJoinedDefault[] = u"加入日期为空，将使用默认日期!";
+inline constexpr char16_t kImportSexDefault[] = u"性别为空，将使用默认性别!";
+
 }  // namespace members::texts

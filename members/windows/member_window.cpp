@@ -5,6 +5,7 @@
 #include "members/windows/card_dialogs.h"
 #include "members/windows/card_tool_dialogs.h"
 #include "members/windows/gift_exchange_window.h"
+#include "members/windows/member_import_dialog.h"
 #include "members/windows/member_query_dialogs.h"
 #include "members/windows/sms_windows.h"
 #include "members/windows/top_up_windows.h"
@@ -47,14 +48,6 @@ ui::GridColumn text(const char* field, const char16_t* caption)
 ui::GridColumn amount(const char* field, const char16_t* caption)
 {
     return {QString::fromLatin1(field), QString::fromUtf16(caption), false, kAmount, 2};
-}
-
-// Buttons whose dialogs come with later work: shown, not yet usable.
-QPushButton* laterButton(ui::ListPage* page, const char* name, const char16_t* caption)
-{
-    QPushButton* b = page->addButton(QLatin1String(name), QString::fromUtf16(caption));
-    b->setEnabled(false);
-    return b;
 }
 
 void openStatement(db::TF_DataModule& dm, db::Dataset& ds, const Statement& st) { dm.openQuery(ds, st.sql, st.params); }
@@ -119,7 +112,8 @@ void TF_Hygl::buildMembers()
     connect(p->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员")), &QPushButton::clicked, this,
             &TF_Hygl::btn_DeleClick);
     connect(p->addButton(QStringLiteral("btnExit"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
-    laterButton(p, "btnImport", u"导入会员");
+    connect(p->addButton(QStringLiteral("btnImport"), QStringLiteral("导入会员")), &QPushButton::clicked, this,
+            &TF_Hygl::btnImportClick);
     connect(p->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加会员")), &QPushButton::clicked, this,
             &TF_Hygl::btnAddClick);
     connect(p->addButton(QStringLiteral("btnModi"), QStringLiteral("修改会员")), &QPushButton::clicked, this,
@@ -369,6 +363,14 @@ void TF_Hygl::btnAddClick()
     TF_Hygl_Add d(dm_, state_, QString(), this);
     runDialog(d);
     if (d.saved())
+        btnSearch2Click();
+}
+
+void TF_Hygl::btnImportClick()
+{
+    TF_Hygl_Import d(dm_, state_, this);
+    runDialog(d);
+    if (d.imported())
         btnSearch2Click();
 }
 

@@ -69,6 +69,8 @@ public:
     void btnSearch5Click();   // birthdays
     void btn_DeleClick();
     void btnAddClick();
+    // "导入会员": the member import; the list is read again after it.
+    void btnImportClick();
     void btnModiClick();
     void btnTopUpClick();
     void batchTopUp();

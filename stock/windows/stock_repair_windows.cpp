@@ -349,7 +349,7 @@ AverageCostDialog::AverageCostDialog(db::TF_DataModule& dm, common::RunState& st
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
     if (names.warning) {
-        auto* warn = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。所以，成本均价\r"
+        auto* warn = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。所以，成本均价\n"
                                                "             不建议经常手动修改。)"),
                                 this);
         warn->setWordWrap(true);

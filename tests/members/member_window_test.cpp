@@ -55,7 +55,7 @@ TEST(MemberWindowTest, PagesQueriesAndKeys)
     EXPECT_EQ(f.shown(w.members, "hy_sn"), QStringLiteral("100004|100003|100002")) << "the opening query, newest first";
     EXPECT_EQ(w.members->grid()->footerText(u"hy_bh"), QStringLiteral("记录数：3"));
     EXPECT_EQ(w.comHyfl->itemText(0), QStringLiteral("所有等级"));
-    EXPECT_FALSE(w.members->findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());
+    EXPECT_TRUE(w.members->findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());
 
     w.members->searchEdit()->setText(QStringLiteral("138"));
     f.key(w, Qt::Key_F2);
