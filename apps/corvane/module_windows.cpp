@@ -45,6 +45,7 @@
 #include "sales/windows/issue_window.h"
 #include "sales/windows/lending_window.h"
 #include "sales/texts.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
@@ -180,6 +181,15 @@ std::unique_ptr<QDialog> pricesPerClass(const WindowContext& c)
         dialog.exec();
     };
     return w;
+}
+
+// The price button of the sales line dialogs opens the products' sale-price picker.
+void offerSalePricePicker()
+{
+    ui::setSalePricePicker([](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                              const QString& goods, const QString& name, const QString& unit) {
+        return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
+    });
 }
 
 // The handler and remark buttons of a document window.
@@ -369,6 +379,7 @@ std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
 // The sale; its customer panel adds and changes customers.
 std::unique_ptr<QDialog> sale(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -392,6 +403,7 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
 // staff picker.
 std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spdd>(c.dm, c.state, c.parent);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -406,6 +418,7 @@ std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 // The customer return; its customer panel changes customers, its handler comes from the staff picker.
 std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
