@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "stock/stock_repair.h"
 #include "stock/windows/stock_repair_windows.h"
+#include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/window_parts.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
@@ -118,7 +119,7 @@ void TF_Spjjxg::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     activating_ = true;
     try {
-        fillOperatorWarehouses(comCk, dm_, state_);
+        fillStockWarehouses(comCk, dm_, state_, true, false);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
@@ -164,8 +165,7 @@ void TF_Spjjxg::btn_ModiClick()
 
 void TF_Spjjxg::btn_ExportClick()
 {
-    if (list_.active() && !list_.isEmpty())
-        page->exportToExcel(QString::fromUtf16(ui::kXlsxOrXlsFilter));
+    exportListRows(page, QString::fromUtf16(ui::kXlsxOrXlsFilter), this);
 }
 
 void TF_Spjjxg::btn_PrinClick()

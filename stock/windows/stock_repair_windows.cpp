@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
+#include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
@@ -92,7 +93,7 @@ TF_kccx_Hd::TF_kccx_Hd(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     v->addWidget(page, 1);
     resize(1000, 600);
     ui::applyFormFont(this, state_.formFontSize);
-    fillOperatorWarehouses(comCk, dm_, state_);
+    fillStockWarehouses(comCk, dm_, state_, true, false);
     btnSearch1Click();
 }
 
@@ -148,7 +149,7 @@ TF_Kccx_Js::TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     dateStart->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
-    fillOperatorWarehouses(comCk, dm_, state_);
+    fillStockWarehouses(comCk, dm_, state_, true, false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("开始计算日期："), dateStart);
     form->addRow(QStringLiteral("当前仓库："), comCk);

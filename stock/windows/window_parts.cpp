@@ -1,9 +1,11 @@
 #include "stock/windows/window_parts.h"
 
 #include "common/combo_sql.h"
-#include "common/rights.h"
-#include "common/run_state.h"
+#include "db/dataset.h"
 #include "ui/combo_fill.h"
+#include "ui/data_grid.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 
@@ -17,16 +19,16 @@ QString codeOrAll(const QComboBox* combo)
     return code == QStringView(common::kAllItemCode) ? QString() : code;
 }
 
-void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
+void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent)
 {
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole))
-        ui::fillCodeComboWhere(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                               QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), {},
-                               {state.curOperatorCode});
-    else
-        ui::fillCodeCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                          QStringLiteral("id"), QStringLiteral("所有仓库"));
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    const db::Dataset* rows = page->grid()->dataset();
+    if (!rows || !rows->active() || rows->isEmpty())
+        return;
+    try {
+        page->exportToExcel(filter);
+    } catch (const std::exception& e) {
+        ui::showError(e, parent);
+    }
 }
 
 }  // namespace stock

@@ -1,17 +1,16 @@
 #pragma once
 // Small pieces the stock windows share: the line grid's column shorthands, the cancellation
-// routines' questions through the window's message boxes, and the code a filter combo chose.
+// routines' questions through the window's message boxes, the code a filter combo chose and
+// the export of a list page.
 
 #include "ui/documents/line_grid.h"
 #include "ui/operator_prompts.h"
 
 class QComboBox;
+class QWidget;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
+namespace ui {
+class ListPage;
 }
 
 namespace stock {
@@ -25,8 +24,8 @@ using ui::MessagePrompts;
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
 
-// "所有仓库" and every warehouse by id, or only the warehouses a bound operator is bound
-// to (role "100001" is never bound); the first item chosen.
-void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
+// The page's rows to a workbook the operator names (`filter` of the file dialog); nothing when
+// the page has no rows, a failure shown over `parent`.
+void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent);
 
 }  // namespace stock
