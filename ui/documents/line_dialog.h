@@ -40,7 +40,7 @@ class NumberEdit;
 
 // The sale-price picker that the price button of a layout with `priceButton` opens: the price
 // chosen for the goods (code and name) in the line's unit, nullopt when none was. The program
-// sets it once, as the picker is another part's dialog; without it the button is left out.
+// sets it once, as the picker is another subsystem's dialog; without it the button is left out.
 using SalePricePicker = std::function<std::optional<double>(
     db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const QString& goods,
     const QString& name, const QString& unit)>;
