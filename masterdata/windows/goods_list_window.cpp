@@ -231,31 +231,30 @@ void TF_Spxxgl::buildPopup()
     addItem(QStringLiteral("miPaste"), QStringLiteral("粘贴(&P)"), &TF_Spxxgl::pasteClick);
     addItem(QStringLiteral("miClass"), QStringLiteral("修改类别(&Q)"), &TF_Spxxgl::changeClassClick);
     popup_->addSeparator();
-    auto tool = [this](const QString& name, const QString& caption, const GoodsDialogs::Dialog& dialog) {
-        QAction* a = popup_->addAction(caption, this, [this, dialog] {
-            if (goods_.isEmpty() || !dialog)
+    // A tool over the listed products: with rows listed and its dialog set, the dialog, then the
+    // list again.
+    auto tool = [this](const QString& name, const QString& caption, std::function<void()> open) {
+        QAction* a = popup_->addAction(caption, this, [this, open] {
+            if (!goods_.active() || goods_.isEmpty() || !open)
                 return;
-            dialog(this);
+            open();
             reopenGoods();
         });
         a->setObjectName(name);
     };
-    auto batchTool = [this](const QString& name, const QString& caption, const GoodsDialogs::SelectionDialog& dialog) {
-        QAction* a = popup_->addAction(caption, this, [this, dialog] {
-            if (!goods_.active() || goods_.isEmpty() || !dialog)
-                return;
-            dialog(this, selection());
-            reopenGoods();
-        });
-        a->setObjectName(name);
+    auto withSelection = [this](const GoodsDialogs::SelectionDialog& dialog) -> std::function<void()> {
+        if (!dialog)
+            return {};
+        return [this, dialog] { dialog(this, selection()); };
     };
-    batchTool(QStringLiteral("miBatchDele"), QStringLiteral("批量删除(&R)"), dialogs_.batchDelete);
-    batchTool(QStringLiteral("miZdkc"), QStringLiteral("修改最低库存(&I)"), dialogs_.editMinStock);
-    batchTool(QStringLiteral("miPfj"), QStringLiteral("批量定义批发价(&W)"), dialogs_.editWholesale);
+    tool(QStringLiteral("miBatchDele"), QStringLiteral("批量删除(&R)"), withSelection(dialogs_.batchDelete));
+    tool(QStringLiteral("miZdkc"), QStringLiteral("修改最低库存(&I)"), withSelection(dialogs_.editMinStock));
+    tool(QStringLiteral("miPfj"), QStringLiteral("批量定义批发价(&W)"), withSelection(dialogs_.editWholesale));
     popup_->addSeparator();
     addItem(QStringLiteral("miDisable"), QStringLiteral("禁用(&S)"), &TF_Spxxgl::disableClick)->setCheckable(true);
     addItem(QStringLiteral("miBatchDisable"), QStringLiteral("批量禁用(&T)"), &TF_Spxxgl::batchDisableClick);
-    tool(QStringLiteral("miJm"), QStringLiteral("修改简码(&U)"), dialogs_.editShortCode);
+    tool(QStringLiteral("miJm"), QStringLiteral("修改简码(&U)"),
+         dialogs_.editShortCode ? std::function<void()>([this] { dialogs_.editShortCode(this); }) : nullptr);
     addItem(QStringLiteral("miShowClass"), QStringLiteral("显示该类别商品(&V)"), &TF_Spxxgl::showClassClick);
     popup_->addSeparator();
     popup_->addAction(QStringLiteral("预设进价作为销售成本价(&G)"), this, [this] { presetCostClick(true); })
