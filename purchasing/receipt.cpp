@@ -96,7 +96,7 @@ ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
         {QStringLiteral("j_fpje"), amount(h.invoiceAmount)},
         {QStringLiteral("j_yf"), amount(h.freight)},
         {QStringLiteral("j_bzf"), amount(h.packing)},
-        {QStringLiteral("j_yffs"), common::documents::freightPayer(h.freight, h.packing, h.weePayFreight)},
+        {QStringLiteral("j_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
         {QStringLiteral("j_jsfs"), h.settleMode},
         {QStringLiteral("j_kmmc"), h.accountName},
         {QStringLiteral("j_hkje"), 0},

@@ -146,7 +146,7 @@ ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
         {QStringLiteral("ls_jsfs"), h.settleMode},
         {QStringLiteral("ls_kmmc"), h.accountName},
         {QStringLiteral("ls_qk"), direct},
-        {QStringLiteral("ls_yffs"), common::documents::freightPayer(h.freight, h.packing, h.weePayFreight)},
+        {QStringLiteral("ls_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
         {QStringLiteral("ht_sn"), h.contract},
     };
 }

@@ -16,11 +16,11 @@ db::Value amount(double v)
 
 }  // namespace
 
-QString freightPayer(double freight, double packing, bool weePay)
+QString freightPayer(double freight, double packing, bool wePay)
 {
     if (freight <= 0 && packing <= 0)
         return {};
-    return weePay ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+    return wePay ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
 }
 
 QString headerChangeRefusal(db::TF_DataModule& dm, const HeaderChangeKind& kind, const HeaderChange& c)
@@ -78,7 +78,7 @@ QString applyHeaderChange(db::TF_DataModule& dm, const RunState& s, const Header
     }
     if (kind.freight) {
         sql += QStringLiteral(", %1yf=?, %1bzf=?, %1yffs=?").arg(p);
-        values.insert(values.end(), {amount(c.freight), amount(c.packing), freightPayer(c.freight, c.packing, c.weePayFreight)});
+        values.insert(values.end(), {amount(c.freight), amount(c.packing), freightPayer(c.freight, c.packing, c.wePayFreight)});
     }
     sql += QStringLiteral(" where %1=? and %2=0").arg(name(stored.number), name(stored.status));
     values.emplace_back(number);

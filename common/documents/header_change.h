@@ -39,12 +39,12 @@ struct HeaderChange {
     double invoiceAmount = 0;   // as stored: a return's is negative
     double freight = 0;
     double packing = 0;
-    bool weePayFreight = false;
+    bool wePayFreight = false;
 };
 
 // Who pays freight and packing: "对方付运费" when either is above 0, "我方付运费" when in
 // addition we pay them, "" otherwise.
-QString freightPayer(double freight, double packing, bool weePay);
+QString freightPayer(double freight, double packing, bool wePay);
 
 // The first goods of the document without a stock row in the chosen warehouse:
 // "当前仓库中不存在商品：“" + code + "”，不能更换仓库！"; "" when every needed one has it.

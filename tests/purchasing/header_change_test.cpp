@@ -22,7 +22,7 @@ HeaderChange change(const QString& from, const QString& to, const QString& date)
     c.invoiceNo = QStringLiteral(" FP01 ");
     c.invoiceAmount = 88;
     c.freight = 5;
-    c.weePayFreight = true;
+    c.wePayFreight = true;
     return c;
 }
 

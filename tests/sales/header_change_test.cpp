@@ -185,7 +185,7 @@ TEST(SalesHeaderChange, SaleWritesItsHeaderLinesAndContract)
         const char* date;
         double freight;
         double packing;
-        bool weePay;
+        bool wePay;
         const char* number;
         const char* payer;
     };
@@ -200,7 +200,7 @@ TEST(SalesHeaderChange, SaleWritesItsHeaderLinesAndContract)
         HeaderChange h = change(kFirst, number, QString::fromLatin1(c.date));
         h.freight = c.freight;
         h.packing = c.packing;
-        h.weePayFreight = c.weePay;
+        h.wePayFreight = c.wePay;
         EXPECT_EQ(applyHeaderChange(f.dm, f.state, salesHeaderChange(kXS), h), number) << c.what;
         EXPECT_EQ(f.value("select ls_xsrq||'|'||kh_sn||'|'||ls_fpno||'|'||ls_fpje||'|'||ls_yffs||'|'||length(ls_note) "
                           "from jxc_lsxsd where gl_djh=?",

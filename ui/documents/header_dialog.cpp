@@ -148,7 +148,7 @@ void HeaderChangeDialog::btnSaveClick()
     c.invoiceAmount = tfpje->value();
     c.freight = tyf->value();
     c.packing = tbzf->value();
-    c.weePayFreight = chkYf->isChecked();
+    c.wePayFreight = chkYf->isChecked();
     try {
         if (const QString refusal = headerChangeRefusal(dm_, change_, c); !refusal.isEmpty()) {
             notice(refusal, this);
