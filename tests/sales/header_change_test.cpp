@@ -97,10 +97,11 @@ HeaderChange change(const QString& number, const QString& proposed, const QStrin
     return c;
 }
 
-// Opens the pending page of the window and presses its header button with `inDialog` run on
-// the dialog the button opened.
+// Opens the pending page of the window and presses its header button (or chooses the list's
+// menu item) with `inDialog` run on the dialog it opened.
+enum class Press { Button, MenuItem };
 template <class Dialog>
-void changeOnPendingPage(ui::DocumentWindow& w, const std::function<void(Dialog&)>& inDialog)
+void changeOnPendingPage(ui::DocumentWindow& w, const std::function<void(Dialog&)>& inDialog, Press press = Press::Button)
 {
     w.show();
     w.pages()->setCurrentWidget(w.pendingPage());
@@ -116,7 +117,12 @@ void changeOnPendingPage(ui::DocumentWindow& w, const std::function<void(Dialog&
         if (d->isVisible())
             d->reject();
     });
-    page.btnChangeHeader->click();
+    if (press == Press::MenuItem) {
+        ASSERT_TRUE(page.actChangeDate->isVisible() && page.actChangeDate->isEnabled());
+        page.actChangeDate->trigger();
+    } else {
+        page.btnChangeHeader->click();
+    }
     EXPECT_TRUE(shown);
 }
 
@@ -272,6 +278,37 @@ TEST(SalesHeaderChange, PendingSaleMovedThroughTheDialog)
     EXPECT_EQ(f.value("select count(*) from jxc_lsxssp where gl_djh='XS22082010001'"), QStringLiteral("2"));
     EXPECT_EQ(w.pendingPage()->currentNumber(), QStringLiteral("XS22082010001"));
     EXPECT_EQ(w.pendingPage()->lines().recordCount(), 2);
+    w.reject();
+}
+
+// "更改日期(&Z)" of the pending list: a batch short in the warehouse is asked about with
+// negative stock allowed, and Yes moves the sale. It takes the number the entry page showed
+// for that date, so the entry page moves on to the next one.
+TEST(SalesHeaderChange, MenuItemMovesASaleOntoTheEntryPagesNumber)
+{
+    Fixture f;
+    f.state.allowNegativeStock = true;
+    f.dm.execSql(QStringLiteral("update jxc_lsxssp set ls_sl=50,ls_zsl=50 where g_sn=?"), {kSyringe});
+    TF_Spxs w(f.dm, f.state);
+    w.show();
+    w.findChild<QDateTimeEdit*>(QStringLiteral("dateCg"))->setDate(QDate(2022, 8, 20));
+    ASSERT_EQ(w.number(), QStringLiteral("XS22082010001"));
+    changeOnPendingPage<TF_ModiDateXs>(
+        w,
+        [&](TF_ModiDateXs& d) {
+            d.dateCg->setDate(QDate(2022, 8, 20));
+            EXPECT_EQ(d.gldjh->text(), QStringLiteral("XS22082010001"));
+            f.messages.answers = {Button::Yes};
+            QTest::keyClick(&d, Qt::Key_F5);
+            EXPECT_TRUE(f.messages.lastText().endsWith(QStringLiteral("”：销售将会出现负库存，是否继续？")));
+        },
+        Press::MenuItem);
+    EXPECT_EQ(f.value("select ls_xsrq||'|'||(select count(*) from jxc_lsxssp where gl_djh=?1) from jxc_lsxsd "
+                      "where gl_djh=?1",
+                      {QStringLiteral("XS22082010001")}),
+              QStringLiteral("2022-08-20 10:11:12|2"));
+    EXPECT_EQ(w.number(), QStringLiteral("XS22082010002"));
+    EXPECT_EQ(w.pendingPage()->currentNumber(), QStringLiteral("XS22082010001"));
     w.reject();
 }
 
