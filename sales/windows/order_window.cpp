@@ -9,6 +9,7 @@
 #include "sales/sale.h"
 #include "sales/sales_order.h"
 #include "sales/texts.h"
+#include "sales/windows/header_dialogs.h"
 #include "sales/windows/order_dialogs.h"
 #include "sales/windows/sales_family.h"
 #include "stock/windows/stock_query_dialogs.h"
@@ -194,6 +195,7 @@ TF_Spdd::TF_Spdd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                 value = balance;
         return variables;
     });
+    offerHeaderChange<TF_Spdd_Modi>(*this, dm_, state_);
     query_ = new OrderQueryPage(dm_, state_, *this);
     addPage(query_, QStringLiteral("销售订单查询"), [this] { query_->btnSearch3Click(); });
 }
