@@ -10,6 +10,7 @@
 #include "sales/sale_import.h"
 #include "sales/sales_order.h"
 #include "sales/texts.h"
+#include "sales/windows/header_dialogs.h"
 #include "sales/windows/order_dialogs.h"
 #include "sales/windows/sales_family.h"
 #include "stock/windows/stock_query_dialogs.h"
@@ -198,6 +199,7 @@ TF_Spdd::TF_Spdd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                 value = balance;
         return variables;
     });
+    offerHeaderChange<TF_Spdd_Modi>(*this, dm_, state_);
     ui::offerLineImport(*this, dm_, state_, salesOrderLineImport(),
                         {QStringLiteral("TF_Spdd_Import"), QStringLiteral("销售订单数据导入"),
                          QString::fromUtf16(kSalesOrderImportTemplate), QStringLiteral("选择要导入的商品"),
