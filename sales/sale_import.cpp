@@ -68,7 +68,9 @@ const LineImportShape& salesOrderLineImport()
                                        .checks = kOrderChecks,
                                        .ownColumns = kOrderColumns,
                                        .costs = posting::getCostPricesAt,
-                                       .templateCaptions = kOrderCaptions};
+                                       .templateCaptions = kOrderCaptions,
+                                       .qtyNotNumber = common::documents::kOrderRowQtyNotNumber,
+                                       .priceNotNumber = common::documents::kOrderRowPriceNotNumber};
     return shape;
 }
 

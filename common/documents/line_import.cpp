@@ -31,16 +31,16 @@ struct CheckText {
     const char16_t* note;
     int mark;
 };
-CheckText checkText(RowCheck check)
+CheckText checkText(const LineImportShape& shape, RowCheck check)
 {
     switch (check) {
     case RowCheck::NameDiffers: return {kRowNameDiffers, 1};
     case RowCheck::NoGoods: return {kRowNoGoods, 2};
     case RowCheck::QtyEmpty: return {kRowQtyEmpty, 2};
-    case RowCheck::QtyNotNumber: return {kRowQtyNotNumber, 2};
+    case RowCheck::QtyNotNumber: return {shape.qtyNotNumber, 2};
     case RowCheck::QtyNotPositive: return {kRowQtyNotPositive, 2};
     case RowCheck::PriceEmpty: return {kRowPriceEmpty, 2};
-    case RowCheck::PriceNotNumber: return {kRowPriceNotNumber, 2};
+    case RowCheck::PriceNotNumber: return {shape.priceNotNumber, 2};
     case RowCheck::PriceNegative: return {kRowPriceNegative, 2};
     case RowCheck::PriceNotPositive: return {kRowPriceNotPositive, 2};
     case RowCheck::DateEmpty: return {kRowDateEmpty, 2};
@@ -157,7 +157,7 @@ ImportVerdict checkImportRow(const LineImportShape& shape, const ImportRow& row,
     ImportVerdict v{0, text(kRowImportable)};
     for (RowCheck check : shape.checks)
         if (fails(check, row, goods)) {
-            const CheckText t = checkText(check);
+            const CheckText t = checkText(shape, check);
             v = {t.mark, text(t.note)};
         }
     return v;

@@ -33,6 +33,9 @@ inline constexpr char16_t kRowQtyEmpty[] = u"数量不能为空";
 inline constexpr char16_t kRowQtyNotNumber[] = u"数量必须为数字";
 inline constexpr char16_t kRowQtyNotPositive[] = u"数量不能为零或负数";
 inline constexpr char16_t kRowPriceNotNumber[] = u"单价必须为数字";
+// The sales order's import words the two not-a-number notes its own way.
+inline constexpr char16_t kOrderRowQtyNotNumber[] = u"数量不是数字";
+inline constexpr char16_t kOrderRowPriceNotNumber[] = u"单价不是数字";
 inline constexpr char16_t kRowPriceNegative[] = u"单价不能为负数";
 inline constexpr char16_t kRowPriceEmpty[] = u"单价不能为空";
 inline constexpr char16_t kRowPriceNotPositive[] = u"单价不能为零或负数";
@@ -95,6 +98,9 @@ struct LineImportShape {
     QHash<QString, double> (*costs)(db::TF_DataModule& dm, const RunState& state, const QStringList& goods,
                                     const QString& warehouse, const QString& date) = nullptr;
     std::span<const TemplateCaption> templateCaptions = {};
+    // The notes of a quantity and of a price that are no number.
+    const char16_t* qtyNotNumber = kRowQtyNotNumber;
+    const char16_t* priceNotNumber = kRowPriceNotNumber;
 };
 
 // A sheet row's cells as the shape reads them, trimmed; "" for a cell not read or empty.

@@ -181,12 +181,12 @@ TEST(SalesOrderImport, RowsEndWithTheirLastFailingCheck)
         {"goods without a stock row in the warehouse", {kMask, QStringLiteral("无此名"), ten, three}, 2, kRowNoGoods},
         {"no such goods and no quantity", {QStringLiteral("X9"), name, ten, {}}, 2, kRowQtyEmpty},
         {"quantity 0", {kSyringe, name, ten, QStringLiteral("0")}, 2, kRowQtyNotPositive},
-        {"a quantity that is no number", {kSyringe, name, ten, QStringLiteral("三")}, 2, kRowQtyNotNumber},
+        {"a quantity that is no number", {kSyringe, name, ten, QStringLiteral("三")}, 2, kOrderRowQtyNotNumber},
         {"an empty price", {kSyringe, name, {}, three}, 2, kRowPriceEmpty},
         {"price 0 after quantity 0", {kSyringe, name, QStringLiteral("0"), QStringLiteral("0")}, 2, kRowPriceNotPositive},
         {"a price below 0 under another name", {kSyringe, QStringLiteral("针筒"), QStringLiteral("-2"), three}, 2,
          kRowPriceNotPositive},
-        {"a price that is no number", {kSyringe, name, QStringLiteral("十元"), three}, 2, kRowPriceNotNumber},
+        {"a price that is no number", {kSyringe, name, QStringLiteral("十元"), three}, 2, kOrderRowPriceNotNumber},
     };
     expectMarks(f, salesOrderLineImport(), cases);
 }
