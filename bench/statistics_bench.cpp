@@ -1,19 +1,20 @@
-// Figures of the statistics on large data: the goods sales statistics over 1,000,000 ledger
-// rows of 100,000 goods in 50 classes ("所有时间"), the salesmen's commission for a year
-// with 100 salesmen and 200,000 party-ledger rows, and last (it rewrites the ledger) the issue
-// cost re-sync of the last quarter's 133,000 sale and return rows.
+// Figures of the statistics on large data: the goods sales and purchase statistics over
+// 1,000,000 ledger rows of 100,000 goods in 50 classes ("所有时间"), the purchases by
+// purchaser with 100,000 receipts and returns, the salesmen's commission for a year with 100
+// salesmen and 200,000 party-ledger rows, and last (it rewrites the ledger) the issue cost
+// re-sync of the last quarter's 133,000 sale and return rows. On the file, or with
+// CORVANE_BENCH_DB=postgresql on the server (bench/bench_database.h).
 
+#include "bench/bench_database.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "db/schema/all_tables.h"
 #include "statistics/commission.h"
 #include "statistics/cost_resync.h"
+#include "statistics/purchase_statistics.h"
 #include "statistics/sales_statistics.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -26,56 +27,74 @@ constexpr int kPartyRows = 200000;
 constexpr int kParties = 1000;
 
 struct Database {
-    Database()
+    Database() : dm(&b.dm())
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        {
-            db::Connection create;
-            create.open(dir.path() + QStringLiteral("/data/jxc.mdb"), db::OpenMode::ReadWriteCreate);
-        }
-        dm = std::make_unique<db::TF_DataModule>(dir.path());
-        dm->DataModuleCreate();
-        db::schema::createAllTables(*dm);
         const auto series = [&](const char* sql, const db::Params& params) {
             dm->execSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?) ") +
                             QString::fromUtf8(sql),
                         params);
         };
+        // Two digits of a month or day, written the same way on both engines.
+        const auto twoDigits = [](const char* n, const char* below) {
+            return QStringLiteral("case when %1<%2 then '0' else '' end||(%1)").arg(QLatin1String(n), QLatin1String(below));
+        };
+        const QString ledgerDate = QStringLiteral("case when i%2=0 then '2023' else '2024' end||'-'||") +
+                                   twoDigits("1+i%12", "10") + QStringLiteral("||'-'||") + twoDigits("1+i%28", "10");
         dm->execSql(QStringLiteral("insert into jxc_goodsclass (gc_sn, gc_name, gc_key, gc_pid) "
                                    "with recursive n(i) as (select 0 union all select i+1 from n where i<?) "
-                                   "select 1100+i, '类别'||i, 100+i, 1 from n"),
+                                   "select ''||(1100+i), '类别'||i, 100+i, 1 from n"),
                     {kClasses - 1});
         dm->execSql(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn) "
                                    "with recursive n(i) as (select 0 union all select i+1 from n where i<4) "
                                    "select 'W'||i, '仓库'||i, '' from n"));
         series("insert into jxc_ghsxx (ghs_sn, ghs_name) select 'S'||i, '供货商'||i from n", {kParties / 10 - 1});
         series("insert into jxc_khxx (kh_sn, kh_name) select 'K'||i, '客户'||i from n", {kParties - 1});
-        series("insert into jxc_user (u_sn, u_name, u_tcfs, u_tc, u_zdlr, u_xs) "
-               "select 'U'||i, '业务员'||i, i%2, 5, case when i%4=1 then 10 else 0 end, 1 from n",
+        series("insert into jxc_user (u_sn, u_name, u_tcfs, u_tc, u_zdlr, u_xs, u_cg) "
+               "select 'U'||i, '业务员'||i, i%2, 5, case when i%4=1 then 10 else 0 end, 1, 1 from n",
                {kSalesmen - 1});
-        series("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, ghs_sn, g_tclb, g_tc) "
-               "select 10000000+i, '医用商品'||i, 'YYSP', '个', 1100+i%?, 'S'||(i%?), i%4, 2 from n",
+        series("insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, ghs_sn, g_tclb, g_tc, g_jy) "
+               "select ''||(10000000+i), '医用商品'||i, 'YYSP', '个', ''||(1100+i%?), 'S'||(i%?), i%4, 2, 0 from n",
                {kGoods - 1, kClasses, kParties / 10});
         // Sales, returns and purchases spread over 2023 and 2024, with the running average the
         // posting writes; two rows in three were costed at another average than the ledger's.
-        series("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_dzl, gl_cbj, gl_sl, gl_je, "
-               "gl_taxje, gl_zje, gl_zcb, gl_lr, gl_pjjj, ghs_sn, ghs_name, ck_sn, ck_name, u_name) "
-               "select case i%10 when 0 then 'cj' when 1 then 'ct' when 2 then 'xt' else 'xs' end, 'XS'||i, "
-               "case when i%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+i%12), -2)||'-'||substr('0'||(1+i%28), -2), "
-               "10000000+i%?, '医用商品', 12, 0.9, 8, case i%10 when 1 then -1 when 2 then -1 else 1 end, 10, 0, 10, 8, 2, 8+i%3, "
-               "case when i%10<2 then 'S'||(i%?) else 'K'||(i%?) end, '', 'W'||(i%5), '仓库'||(i%5), '业务员'||(i%?) from n",
+        series(("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_dzl, gl_cbj, gl_sl, gl_je, "
+                "gl_taxje, gl_zje, gl_zcb, gl_lr, gl_pjjj, ghs_sn, ghs_name, ck_sn, ck_name, u_name) "
+                "select case i%10 when 0 then 'cj' when 1 then 'ct' when 2 then 'xt' else 'xs' end, "
+                "'XS'||i, " +
+                ledgerDate +
+                ", ''||(10000000+i%?), '医用商品', 12, 0.9, 8, case i%10 when 1 then -1 when 2 then -1 else 1 end, 10, 0, "
+                "10, 8, 2, 8+i%3, case when i%10<2 then 'S'||(i%?) else 'K'||(i%?) end, '', 'W'||(i%5), '仓库'||(i%5), "
+                "'业务员'||(i%?) from n")
+                   .toUtf8()
+                   .constData(),
                {kLedgerRows - 1, kGoods, kParties / 10, kParties, kSalesmen});
         series("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, u_sn, ls_status) "
-               "select 'XS'||i, 'K'||(i%?), 'W'||(i%5), '2024-'||substr('0'||(1+i%12), -2)||'-10', 'U'||(i%?), 1 from n",
+               "select 'XS'||i, 'K'||(i%?), 'W'||(i%5), '2024-'||case when i%12<9 then '0' else '' end||(1+i%12)||'-10', "
+               "'U'||(i%?), 1 from n",
                {kPartyRows - 1, kParties, kSalesmen});
         series("insert into jxc_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_type, k_djlx, u_sn, k_ghskh) "
-               "select 'XS'||i, '2024-'||substr('0'||(1+i%12), -2)||'-10', 100, 60, 'kh', "
+               "select 'XS'||i, '2024-'||case when i%12<9 then '0' else '' end||(1+i%12)||'-10', 100, 60, 'kh', "
                "case when i%5=0 then 'SK' else 'XS' end, 'U'||(i%?), 'K'||(i%?) from n",
                {kPartyRows - 1, kSalesmen, kParties});
+        // The headers of the ledger's purchase rows: a receipt per "cj" row, a return per "ct".
+        series(("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, j_sfje, u_sn, a_name, j_status, j_note) "
+                "select 'CJ'||(i*10), 'S'||(i*10%?), 'W'||(i*10%5), " +
+                QString(ledgerDate).replace(QStringLiteral("i%"), QStringLiteral("(i*10)%")) +
+                ", 10, 10, 'U'||(i*10%?), 'admin', 1, '' from n")
+                   .toUtf8()
+                   .constData(),
+               {kLedgerRows / 10 - 1, kParties / 10, kSalesmen});
+        series(("insert into jxc_thd (gl_djh, ghs_sn, ck_sn, th_thrq, th_yfje, th_sfje, u_sn, a_name, th_status, th_note) "
+                "select 'CT'||(i*10+1), 'S'||((i*10+1)%?), 'W'||((i*10+1)%5), " +
+                QString(ledgerDate).replace(QStringLiteral("i%"), QStringLiteral("(i*10+1)%")) +
+                ", 10, 10, 'U'||((i*10+1)%?), 'admin', 1, '' from n")
+                   .toUtf8()
+                   .constData(),
+               {kLedgerRows / 10 - 1, kParties / 10, kSalesmen});
         dm->execSql(QStringLiteral("analyze"));
     }
-    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/statistics_bench_XXXXXX")};
-    std::unique_ptr<db::TF_DataModule> dm;
+    bench::BenchDatabase b;
+    db::TF_DataModule* dm;
 };
 
 Database& database()
@@ -143,6 +162,82 @@ void BM_CommissionDetailForAYear(benchmark::State& state)
         statistics::listCommissionDetail(*d.dm, year());
 }
 BENCHMARK(BM_CommissionDetailForAYear)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The engine's own time for a statement: its rows stepped through and let go, the reference
+// for reading them into a dataset.
+void stepThrough(benchmark::State& state, db::TF_DataModule& dm, const statistics::Query& q)
+{
+    for (auto _ : state) {
+        db::Statement s(dm.ADOConn, q.sql);
+        s.bind(q.params);
+        std::int64_t rows = 0;
+        while (s.step())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+        state.counters["rows"] = double(rows);
+    }
+}
+
+statistics::PurchaseFilter allPurchases()
+{
+    statistics::PurchaseFilter f;
+    f.from = QDate(2000, 1, 1);
+    f.to = QDate(9999, 12, 31);
+    return f;
+}
+
+// "商品采购统计": the lines, per goods, per class, the suppliers' prices (arg: the page).
+void BM_PurchasePage(benchmark::State& state)
+{
+    Database& d = database();
+    const auto page = static_cast<statistics::PurchasePage>(state.range(0));
+    for (auto _ : state) {
+        statistics::runStatistic(*d.dm, statistics::purchaseStatistic(page), statistics::purchaseQuery(page, allPurchases()));
+        state.counters["rows"] = d.dm->query(statistics::purchaseStatistic(page).dataset).recordCount();
+    }
+}
+BENCHMARK(BM_PurchasePage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PurchasePageEngine(benchmark::State& state)
+{
+    const auto page = static_cast<statistics::PurchasePage>(state.range(0));
+    stepThrough(state, *database().dm, statistics::purchaseQuery(page, allPurchases()));
+}
+BENCHMARK(BM_PurchasePageEngine)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "业务员采购统计": the documents with the first one's lines, the ledger lines, the totals per
+// goods and purchaser (arg: the page).
+const statistics::Statistic& purchaserPage(int page)
+{
+    return page == 0 ? statistics::purchaserDocuments() : page == 1 ? statistics::purchaserLines() : statistics::purchaserGoods();
+}
+statistics::Query purchaserQuery(int page)
+{
+    return page == 0   ? statistics::purchaserDocumentsQuery(allPurchases())
+           : page == 1 ? statistics::purchaserLinesQuery(allPurchases())
+                       : statistics::purchaserGoodsQuery(allPurchases());
+}
+
+void BM_PurchaserPage(benchmark::State& state)
+{
+    Database& d = database();
+    const int page = int(state.range(0));
+    for (auto _ : state) {
+        statistics::runStatistic(*d.dm, purchaserPage(page), purchaserQuery(page));
+        if (page == 0)
+            statistics::runStatistic(*d.dm, statistics::purchaserDocumentLines(),
+                                     statistics::purchaserDocumentLinesQuery(
+                                         d.dm->query(u"Q_Ywytj").fieldByName(u"djh").asString()));
+        state.counters["rows"] = d.dm->query(purchaserPage(page).dataset).recordCount();
+    }
+}
+BENCHMARK(BM_PurchaserPage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PurchaserPageEngine(benchmark::State& state)
+{
+    stepThrough(state, *database().dm, purchaserQuery(int(state.range(0))));
+}
+BENCHMARK(BM_PurchaserPageEngine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first.
 void BM_IssueCostResync(benchmark::State& state)

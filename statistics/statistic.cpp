@@ -93,6 +93,12 @@ void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const
     b.where(field + QStringLiteral("<=?"), {to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")});
 }
 
+void addPurchaseDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to)
+{
+    b.where(field + QStringLiteral(">=?"), {from.toString(QStringLiteral("yyyy-MM-dd"))});
+    b.where(field + QStringLiteral("<=?"), {to.toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
 void runStatistic(db::TF_DataModule& dm, const Statistic& statistic, const Query& query)
 {
     db::Dataset& rows = dm.query(statistic.dataset);

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace db {
 class Dataset;
@@ -19,6 +20,9 @@ class TF_DataModule;
 }
 namespace common {
 struct RunState;
+}
+namespace report {
+struct ListLayout;
 }
 
 namespace statistics {
@@ -65,6 +69,12 @@ struct Statistic {
     QString templateName;  // "spxstjmxb.fr3"; empty when the page prints nothing
     QString printDataset;  // the name the template knows the rows by
     QList<Band> bands = {};   // none: the grid has no band row
+    // A layout the window keeps, printed in place of a template file; the rows go under the
+    // layout's dataset.
+    std::shared_ptr<const report::ListLayout> layout = {};
+    // Where the count's label stands when it has a column of its own ("合计数：" under "单号",
+    // the count under "日期"); empty: the label goes before the count.
+    QString countLabelField = {};
 };
 
 // The rights and settings that columns follow.
@@ -117,6 +127,10 @@ void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const
 // an index that looks every row up on its own (the salesman index, by name and date, would
 // otherwise serve the date range of every statement once the planner knows its spread).
 void addSalesPeriod(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to);
+
+// The range as the purchase side compares it: purchase dates carry no time, so the to-date is
+// the day itself.
+void addPurchaseDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to);
 
 // Opens the statistic's statement into its dataset. When it fails the dataset shows its
 // previous rows again and the error goes on to the caller.

@@ -45,6 +45,7 @@
 #include "ui/messages.h"
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
+#include "statistics/windows/purchase_window.h"
 #include "statistics/windows/salesman_window.h"
 #include "statistics/windows/document_query_window.h"
 #include "statistics/windows/stock_flow_window.h"
@@ -415,7 +416,13 @@ std::unique_ptr<QDialog> salesmen(const WindowContext& c)
 {
     auto w = std::make_unique<masterdata::TF_Ywygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openWindow = [windows](const QString& windowClass) { windows->open(windowClass); };
+    w->openWindow = [windows](const QString& windowClass) {
+        // The purchases of one staff member are made for him and freed again.
+        if (windowClass == u"TF_Ywycgtj")
+            windows->open(windowClass, {.caption = {}, .lifetime = Lifetime::PerUse});
+        else
+            windows->open(windowClass);
+    };
     w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
         report::PreviewOutput preview(window);
         printing::printStoredDocument(dm, state, number, kind, preview, window);
@@ -521,9 +528,9 @@ const WindowClass kClasses[] = {
     // reports and statistics
     {u"TF_Rkrbyb", u"入库日报月报", K, {}},
     {u"TF_Ckrbyb", u"出库日报月报", K, {}},
-    {u"TF_Spcgtj", u"商品采购统计", K, {}},
+    {u"TF_Spcgtj", u"商品采购统计", K, withState<statistics::TF_Spcgtj>()},
     {u"TF_Spxstj", u"商品销售统计", K, withState<statistics::TF_Spxstj>()},
-    {u"TF_Ywycgtj", u"业务员采购统计", K, {}},
+    {u"TF_Ywycgtj", u"业务员采购统计", K, withState<statistics::TF_Ywycgtj>()},
     {u"TF_Ywyxstj", u"业务员销售统计", K, withState<statistics::TF_Ywyxstj>()},
     {u"TF_Spxsph", u"商品销售排行", K, {}},
     {u"TF_Yyfx", u"营业分析", K, {}},

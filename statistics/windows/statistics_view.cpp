@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/search.h"
+#include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
@@ -125,7 +126,14 @@ void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statis
     const db::Dataset* rows = grid.dataset();
     if (!rows || !rows->active())
         return;
-    grid.setFooterText(statistic.countField, statistic.countLabel + QString::number(rows->recordCount()));
+    const QString count = QString::number(rows->recordCount());
+    if (statistic.countLabelField.isEmpty()) {
+        if (!statistic.countField.isEmpty())
+            grid.setFooterText(statistic.countField, statistic.countLabel + count);
+    } else {
+        grid.setFooterText(statistic.countLabelField, statistic.countLabel);
+        grid.setFooterText(statistic.countField, count);
+    }
     const QString amountFormat = common::amountSummaryFormat(ctx.state.totalDecimals);
     const QString qtyFormat = common::qtySummaryFormat(ctx.state.quantityDecimals);
     for (const Column& c : statistic.columns) {
@@ -135,6 +143,14 @@ void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statis
         const QString format = c.kind == ColumnKind::Amount ? amountFormat : qtyFormat;
         grid.setFooterText(c.field, format.isEmpty() ? db::Value(total).toText() : common::formatNumber(total, format));
     }
+}
+
+QString currentValue(db::TF_DataModule& dm, const QString& dataset, QStringView field)
+{
+    db::Dataset& rows = dm.query(dataset);
+    if (!rows.active() || rows.isEmpty() || !rows.hasField(field))
+        return {};
+    return rows.fieldByName(field).asString();
 }
 
 void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
@@ -351,7 +367,7 @@ QPushButton* StatisticsTab::addButton(const char* objectName, const QString& cap
     return b;
 }
 
-ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toName)
+ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toName, const QString& label)
 {
     dates_ = new ui::DateRangeBar(this);
     dates_->fromEdit()->setObjectName(QLatin1String(fromName));
@@ -361,7 +377,7 @@ ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toNa
         dates_->menu()->insertSeparator(actions[3]);
         dates_->menu()->insertSeparator(actions[5]);
     }
-    filters_->insertWidget(filters_->count() - 1, new QLabel(QStringLiteral("查询日期："), this));
+    filters_->insertWidget(filters_->count() - 1, new QLabel(label, this));
     filters_->insertWidget(filters_->count() - 1, dates_);
     connect(dates_, &ui::DateRangeBar::rangeChosen, this, &StatisticsTab::runSearch);
     dates_->setToday(ctx_.dm.clock().today());
@@ -497,14 +513,20 @@ void StatisticsTab::applyRights()
             grid->setColumnVisible(c.field, isShown(c, rights));
 }
 
-void StatisticsTab::print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables)
+void StatisticsTab::print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables,
+                          EmptyPrint empty)
 {
     db::Dataset& rows = ctx_.dm.query(statistic.dataset);
-    if (statistic.templateName.isEmpty() || !rows.active() || rows.isEmpty())
+    if (statistic.templateName.isEmpty() && !statistic.layout)
+        return;
+    if (empty == EmptyPrint::Nothing && (!rows.active() || rows.isEmpty()))
         return;
     const auto output = ctx_.printOutput(this);
     const common::PrintResult result =
-        common::printTemplateFile(ctx_.dm, statistic.templateName, statistic.printDataset, rows, variables, *output);
+        statistic.layout ? common::printList(ctx_.dm, report::listTemplate(*statistic.layout), statistic.layout->dataset,
+                                             rows, variables, *output)
+                         : common::printTemplateFile(ctx_.dm, statistic.templateName, statistic.printDataset, rows,
+                                                     variables, *output);
     if (!result.ok() && !result.message.isEmpty())
         ui::notice(result.message, this);
 }

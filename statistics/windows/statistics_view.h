@@ -68,6 +68,9 @@ void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Stati
 // The footer: the count with its label and the sums of quantities and amounts.
 void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
 
+// The value of a field of a dataset's current row, "" when it has none.
+QString currentValue(db::TF_DataModule& dm, const QString& dataset, QStringView field);
+
 // The warehouses an operator may pick: "所有仓库" and every warehouse, or only his own.
 void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
 
@@ -132,7 +135,7 @@ public:
     QVBoxLayout* body() const { return body_; }
 
     // The filter bar's parts, in the order they are added.
-    ui::DateRangeBar* addDates(const char* fromName, const char* toName);
+    ui::DateRangeBar* addDates(const char* fromName, const char* toName, const QString& label = QStringLiteral("查询日期："));
     ClassEdit* addClassEdit(const char* objectName, ClassPanel& panel);
     QComboBox* addWarehouseCombo(const char* objectName);
     // The key edit; its label is named after it ("tNameLabel").
@@ -155,9 +158,12 @@ public:
     // Runs a statistic into its grid and sums its footer.
     void show(const Statistic& statistic, const Query& query);
 
-    // Prints a statistic's rows with its template and the variables ("date1", "date2" ...);
-    // nothing on an empty grid or a statistic without template.
-    void print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables);
+    // Prints a statistic's rows with its template or its kept layout and the variables
+    // ("date1", "date2" ...); nothing for a statistic without either, and nothing on an empty
+    // grid unless the window prints its captions and zero sums then.
+    enum class EmptyPrint { Nothing, Captions };
+    void print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables,
+               EmptyPrint empty = EmptyPrint::Nothing);
     // The grid as .xlsx or .xls, as the chosen file type says.
     void exportGrid(ui::DataGrid* grid, const QString& filter);
     // Previews the document of that number when its prefix is among those the tab views.

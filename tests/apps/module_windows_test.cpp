@@ -1,7 +1,11 @@
 #include "common/run_state.h"
 #include "apps/corvane/module_windows.h"
+#include "masterdata/windows/salesman_window.h"
 #include "tests/support/test_db.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -90,6 +94,39 @@ TEST_F(ModuleWindowsTest, APlaceholderShowsTheCaptionItWasOpenedWith)
     EXPECT_EQ(texts[2], QStringLiteral("医疗器械养护记录查询"));
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Yhcx"));
+}
+
+TEST(ModuleWindows, TheSalesmanWindowOpensThePurchasesOfItsStaffForOneUse)
+{
+    TestDatabase t{TestDatabase::Tables::All};
+    common::RunState state;
+    shell::ModuleWindows windows(t.dm(), state, corvane::windowClasses());
+    t.clock().set(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+    t.dm().execSql(QStringLiteral("insert into jxc_user (u_sn, u_name, u_cg) values ('U1', '张三', 1), ('U2', '李四', 1)"));
+    t.dm().execSql(QStringLiteral("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, j_yfje, u_sn, j_status) values "
+                                  "('CJ1', '100001', '100001', '2024-03-02', 10, 'U2', 1), "
+                                  "('CJ2', '100001', '100001', '2024-03-03', 20, 'U1', 1)"));
+    auto& salesmen = static_cast<masterdata::TF_Ywygl&>(windows.ensure(u"TF_Ywygl"));
+    salesmen.show();
+    salesmen.chooseSalesman(QStringLiteral("U2"));
+    QStringList seen;
+    windows.setModalRunner([&](QDialog& w) {
+        w.show();
+        seen << w.objectName() << w.findChild<QComboBox*>(QStringLiteral("comUser"))->currentText()
+             << t.dm().query(u"Q_Ywytj").fieldByName(u"djh").asString() << QString::number(t.dm().query(u"Q_Ywytj").recordCount());
+        w.reject();
+        return int(QDialog::Rejected);
+    });
+    QAction* purchases = nullptr;
+    for (QMenu* menu : salesmen.findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            if (a->text() == u"采购业绩 (&Y)")
+                purchases = a;
+    ASSERT_NE(purchases, nullptr);
+    purchases->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("TF_Ywycgtj"), QStringLiteral("李四"), QStringLiteral("CJ1"), QStringLiteral("1")}));
+    EXPECT_EQ(windows.instance(u"TF_Ywycgtj"), nullptr);
+    EXPECT_TRUE(state.args.handoffValue.isEmpty());
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "db/data_module.h"
 #include "tests/support/test_db.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace statistics_tests {
 
@@ -96,5 +99,13 @@ struct Db {
         return out;
     }
 };
+
+// A shipped template copied into the test's program folder.
+inline void shipTemplate(Db& d, const char* name)
+{
+    QDir().mkpath(d.t.folder() + QStringLiteral("report"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name),
+                            d.t.folder() + QStringLiteral("report/") + QLatin1String(name)));
+}
 
 }  // namespace statistics_tests
