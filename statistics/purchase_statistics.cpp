@@ -1,15 +1,21 @@
 #include "statistics/purchase_statistics.h"
 
-#include "report/engine/list_layout.h"
+#include "statistics/descriptor_parts.h"
 
 namespace statistics {
 
 namespace {
 
+using parts::col;
+using parts::Footer;
+using parts::kAmountFormat;
+using parts::kQuantityFormat;
+using parts::listColumn;
+
 Column c(const char* field, const char16_t* caption, ColumnKind kind = ColumnKind::Text, Shown shown = Shown::Always,
          bool hidden = false)
 {
-    return {QLatin1String(field), QString::fromUtf16(caption), kind, shown, hidden};
+    return col(field, caption, kind, shown, hidden);
 }
 Column qty(const char* field, const char16_t* caption)
 {
@@ -29,45 +35,14 @@ Column taxAmount(const char* field, const char16_t* caption)
     return c(field, caption, ColumnKind::Amount, Shown::CostTax);
 }
 
-struct Footer {
-    const char* countField;
-    const char16_t* label;
-    const char* labelField = "";   // the label in a column of its own
-};
-
-Statistic make(const char* dataset, QList<Column> columns, const Footer& footer, const char* templateName = "",
-               std::shared_ptr<const report::ListLayout> layout = {})
-{
-    const QString name = QLatin1String(templateName);
-    Statistic s{QLatin1String(dataset), std::move(columns), QLatin1String(footer.countField),
-                QString::fromUtf16(footer.label), name, name.isEmpty() ? QString() : name.left(name.size() - 4)};
-    s.layout = std::move(layout);
-    s.countLabelField = QLatin1String(footer.labelField);
-    return s;
-}
-
 // ---- the kept layouts of the goods purchase statistics -----------------------------------
-
-const QString kAmount = QStringLiteral("number:#,0.00");
-const QString kQuantity = QStringLiteral("number:#,0.##");
 
 std::shared_ptr<const report::ListLayout> layout(const char16_t* title, const char16_t* period, const char* dataset,
                                                  std::vector<report::ListColumn> columns,
                                                  std::vector<report::ListCell> closing)
 {
-    auto l = std::make_shared<report::ListLayout>();
-    l->name = QString::fromUtf16(title);
-    l->title = l->name;
-    l->header = {{QString::fromUtf16(period) + QStringLiteral("[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
-    l->dataset = QLatin1String(dataset);
-    l->columns = std::move(columns);
-    l->closing = std::move(closing);
-    return l;
-}
-
-report::ListColumn col(const char16_t* caption, const char* field, double width, const QString& format = {})
-{
-    return {QString::fromUtf16(caption), QLatin1String(field), width, format};
+    return parts::listLayout(QString::fromUtf16(title), dataset, {parts::periodLine(period)}, std::move(columns),
+                             std::move(closing));
 }
 
 QString sum(const char* dataset, const char* field)
@@ -78,52 +53,60 @@ QString sum(const char* dataset, const char* field)
 std::shared_ptr<const report::ListLayout> detailLayout()
 {
     return layout(u"商品采购统计", u"采购日期：", "Q_GList10",
-                  {col(u"单号", "gl_djh", 22), col(u"日期", "gl_kdrq", 16), col(u"供货商", "ghs_name", 20),
-                   col(u"商品编号", "g_sn", 14), col(u"商品名称", "g_name", 22), col(u"仓库", "ck_name", 12),
-                   col(u"单位", "dw_name", 8), col(u"规格型号", "gg_name", 14), col(u"注册证号", "color_name", 14),
-                   col(u"单价", "gl_dj", 12, kAmount), col(u"数量", "gl_sl", 11, kQuantity),
-                   col(u"总金额", "gl_zje", 14, kAmount), col(u"经办人", "u_name", 11)},
+                  {listColumn(u"单号", "gl_djh", 22), listColumn(u"日期", "gl_kdrq", 16), listColumn(u"供货商", "ghs_name", 20),
+                   listColumn(u"商品编号", "g_sn", 14), listColumn(u"商品名称", "g_name", 22), listColumn(u"仓库", "ck_name", 12),
+                   listColumn(u"单位", "dw_name", 8), listColumn(u"规格型号", "gg_name", 14),
+                   listColumn(u"注册证号", "color_name", 14), listColumn(u"单价", "gl_dj", 12, kAmountFormat),
+                   listColumn(u"数量", "gl_sl", 11, kQuantityFormat), listColumn(u"总金额", "gl_zje", 14, kAmountFormat),
+                   listColumn(u"经办人", "u_name", 11)},
                   {{0, 4, QStringLiteral("记录数：[LINE#]")},
-                   {4, 4, QStringLiteral("数量合计：") + sum("Q_GList10", "gl_sl"), kQuantity},
-                   {8, 5, QStringLiteral("金额合计：") + sum("Q_GList10", "gl_zje"), kAmount}});
+                   {4, 4, QStringLiteral("数量合计：") + sum("Q_GList10", "gl_sl"), kQuantityFormat},
+                   {8, 5, QStringLiteral("金额合计：") + sum("Q_GList10", "gl_zje"), kAmountFormat}});
 }
 
 std::shared_ptr<const report::ListLayout> perGoodsLayout()
 {
     return layout(u"商品采购汇总表", u"统计日期：", "Q_GHZ",
-                  {col(u"供货商", "ghsname", 30), col(u"商品编号", "g_sn", 20), col(u"商品名称", "gname", 36),
-                   col(u"单位", "dwname", 12), col(u"规格型号", "ggname", 26), col(u"注册证号", "colorname", 26),
-                   col(u"数量", "sl", 18, kQuantity), col(u"总金额", "zje", 22, kAmount)},
+                  {listColumn(u"供货商", "ghsname", 30), listColumn(u"商品编号", "g_sn", 20), listColumn(u"商品名称", "gname", 36),
+                   listColumn(u"单位", "dwname", 12), listColumn(u"规格型号", "ggname", 26),
+                   listColumn(u"注册证号", "colorname", 26), listColumn(u"数量", "sl", 18, kQuantityFormat),
+                   listColumn(u"总金额", "zje", 22, kAmountFormat)},
                   {{0, 3, QStringLiteral("共[LINE#]条记录")},
-                   {3, 3, QStringLiteral("总数量：") + sum("Q_GHZ", "sl"), kQuantity},
-                   {6, 2, QStringLiteral("总金额：") + sum("Q_GHZ", "zje"), kAmount}});
+                   {3, 3, QStringLiteral("总数量：") + sum("Q_GHZ", "sl"), kQuantityFormat},
+                   {6, 2, QStringLiteral("总金额：") + sum("Q_GHZ", "zje"), kAmountFormat}});
 }
 
 std::shared_ptr<const report::ListLayout> perClassLayout()
 {
     return layout(u"商品采购分类汇总表", u"统计日期：", "Q_GHZ2",
-                  {col(u"类别名称", "gcname", 90), col(u"采购数量", "sl", 50, kQuantity),
-                   col(u"总采购额", "zje", 50, kAmount)},
+                  {listColumn(u"类别名称", "gcname", 90), listColumn(u"采购数量", "sl", 50, kQuantityFormat),
+                   listColumn(u"总采购额", "zje", 50, kAmountFormat)},
                   {{0, 1, QStringLiteral("共[LINE#]条记录")},
-                   {1, 1, QStringLiteral("总数量：") + sum("Q_GHZ2", "sl"), kQuantity},
-                   {2, 1, QStringLiteral("总金额：") + sum("Q_GHZ2", "zje"), kAmount}});
+                   {1, 1, QStringLiteral("总数量：") + sum("Q_GHZ2", "sl"), kQuantityFormat},
+                   {2, 1, QStringLiteral("总金额：") + sum("Q_GHZ2", "zje"), kAmountFormat}});
 }
 
 // ---- statements --------------------------------------------------------------------------
 
 const QString kPurchaseFlags = QStringLiteral("(a.gl_flag='cj' or a.gl_flag='ct')");
 
-// The ledger with its goods, read in one pass with each row finding its goods (as the sales
-// statistics do). The warehouse is joined for a bound operator only, whom it restricts; the
-// supplier only for a typed supplier text, whose short code lives there.
-QString ledgerFrom(const PurchaseFilter& f)
+// The ledger, read in one pass, with what a page needs of the goods (b), each row finding its
+// goods (as the sales statistics do). A goods with ledger rows cannot be deleted, so the goods
+// are joined only for their class or their state: the lookup of every row costs more than
+// the pass. The warehouse is joined for a bound operator only, whom it restricts; the supplier
+// only for a typed supplier text, whose short code lives there.
+enum class Goods { AsNeeded, Joined };
+QString ledgerFrom(const PurchaseFilter& f, Goods goods = Goods::AsNeeded)
 {
-    QString from = QStringLiteral(" from jxc_goodslist a cross join jxc_goods b");
+    const bool withGoods = goods == Goods::Joined || !f.classCode.isEmpty();
+    QString from = QStringLiteral(" from jxc_goodslist a");
+    if (withGoods)
+        from += QStringLiteral(" cross join jxc_goods b");
     if (!f.boundOperator.isEmpty())
         from += QStringLiteral(" join jxc_ckxx k on a.ck_sn=k.ck_sn");
     if (f.supplierNo.isEmpty() && !f.supplierText.trimmed().isEmpty())
         from += QStringLiteral(" join jxc_ghsxx s on a.ghs_sn=s.ghs_sn");
-    return from + QStringLiteral(" where a.g_sn=b.g_sn");
+    return from + (withGoods ? QStringLiteral(" where a.g_sn=b.g_sn") : QStringLiteral(" where 1=1"));
 }
 
 void boundWarehouses(SqlBuilder& b, const PurchaseFilter& f)
@@ -189,7 +172,7 @@ void purchaserLedger(SqlBuilder& b, const PurchaseFilter& f)
 
 const Statistic& purchaseStatistic(PurchasePage page)
 {
-    static const Statistic kDetail = make(
+    static const Statistic kDetail = parts::statistic(
         "Q_GList10",
         {c("gl_djh", u"单号"), c("gl_kdrq", u"日期"), c("ghs_name", u"供货商"), c("g_sn", u"商品编号"),
          c("g_name", u"商品名称"), c("ck_name", u"仓库"), c("dw_name", u"单位"), price("gl_dj", u"单价"),
@@ -198,20 +181,20 @@ const Statistic& purchaseStatistic(PurchasePage page)
          total("gl_zje", u"总金额"), c("gg_name", u"规格型号"), c("color_name", u"注册证号"), c("u_name", u"经办人"),
          c("gl_bz", u"备注")},
         {"gl_kdrq", u"合计数：", "gl_djh"}, "", detailLayout());
-    static const Statistic kPerGoods = make(
+    static const Statistic kPerGoods = parts::statistic(
         "Q_GHZ",
         {c("g_sn", u"商品编号"), c("gname", u"商品名称"), c("dwname", u"单位"), c("ggname", u"规格型号"),
          c("colorname", u"注册证号"), qty("sl", u"数量"), taxAmount("je", u"金额"), taxAmount("taxje", u"税额"),
          total("zje", u"总金额"), c("ghsname", u"供货商名称")},
         {"gname", u"品种合计：", "g_sn"}, "", perGoodsLayout());
     // The class grid sums amounts and tax only, so its quantity is not summed.
-    static const Statistic kPerClass = make(
+    static const Statistic kPerClass = parts::statistic(
         "Q_GHZ2",
         {c("gc_sn", u"类别编号", ColumnKind::Text, Shown::Always, true), c("gcname", u"类别名称"),
          c("sl", u"采购数量", ColumnKind::Balance), taxAmount("je", u"金额"), taxAmount("taxje", u"税额"),
          total("zje", u"总采购额")},
         {"", u""}, "", perClassLayout());
-    static const Statistic kComparison = make(
+    static const Statistic kComparison = parts::statistic(
         "Q_Cwbb5",
         {c("g_sn", u"商品编号"), c("gname", u"商品名称"), c("ghsname", u"供货商名称"), c("dwname", u"单位"),
          c("ggname", u"规格型号"), c("colorname", u"注册证号"), price("dj", u"单价")},
@@ -239,10 +222,13 @@ Query purchaseQuery(PurchasePage page, const PurchaseFilter& f)
         b.add(QStringLiteral(" order by a.gl_kdrq desc, a.id desc"));
         break;
     case PurchasePage::PerGoods:
-        b.add(QStringLiteral("select a.g_sn, ") + kGroupColumns + QStringLiteral(", ") + kGroupSums + ledgerFrom(f));
+        // Grouped by lower(code), which no index delivers: the ledger is read in one pass and
+        // sorted, where grouping by the code walks an index and looks every row up.
+        b.add(QStringLiteral("select max(a.g_sn) as g_sn, ") + kGroupColumns + QStringLiteral(", ") + kGroupSums +
+              ledgerFrom(f));
         pageConditions(b, f, kPurchaseFlags);
         keyAndDialog(b, f, true);
-        b.add(QStringLiteral(" group by a.g_sn order by a.g_sn"));
+        b.add(QStringLiteral(" group by lower(a.g_sn) order by lower(max(a.g_sn))"));
         break;
     case PurchasePage::PerClass: {
         // Summed per class of the goods first, the classes joined to the sums (as the sales
@@ -252,18 +238,18 @@ Query purchaseQuery(PurchasePage page, const PurchaseFilter& f)
         classes.supplierText.clear();
         b.add(QStringLiteral("select max(t.gc_sn) as gc_sn, max(c.gc_name) as gcname, sum(t.sl) as sl, sum(t.zje) as zje, "
                              "sum(t.je) as je, sum(t.taxje) as taxje from (select max(b.gc_sn) as gc_sn, ") +
-              kGroupSums + ledgerFrom(classes));
+              kGroupSums + ledgerFrom(classes, Goods::Joined));
         pageConditions(b, classes, kPurchaseFlags);
         b.add(QStringLiteral(" group by lower(b.gc_sn)) t join jxc_goodsclass c on t.gc_sn=c.gc_sn "
                              "group by lower(t.gc_sn) order by lower(t.gc_sn)"));
         break;
     }
     case PurchasePage::PriceComparison:
-        b.add(QStringLiteral("select a.g_sn, a.ghs_sn, ") + kGroupColumns + QStringLiteral(", min(a.gl_dj) as dj") +
-              ledgerFrom(f));
+        b.add(QStringLiteral("select max(a.g_sn) as g_sn, max(a.ghs_sn) as ghs_sn, ") + kGroupColumns +
+              QStringLiteral(", min(a.gl_dj) as dj") + ledgerFrom(f, Goods::Joined));
         pageConditions(b, f, QStringLiteral("a.gl_flag='cj' and coalesce(b.g_jy, 0)=0 and a.g_sn<>'00000000'"));
         keyAndDialog(b, f, false);
-        b.add(QStringLiteral(" group by a.g_sn, a.ghs_sn order by a.g_sn, dj, a.ghs_sn"));
+        b.add(QStringLiteral(" group by lower(a.g_sn), lower(a.ghs_sn) order by lower(max(a.g_sn)), dj, lower(max(a.ghs_sn))"));
         break;
     }
     return b.query();
@@ -271,7 +257,7 @@ Query purchaseQuery(PurchasePage page, const PurchaseFilter& f)
 
 const Statistic& purchaserDocuments()
 {
-    static const Statistic s = make(
+    static const Statistic s = parts::statistic(
         "Q_Ywytj",
         {c("rq", u"开单日期"), c("u_name", u"业务员"), c("zflx", u"业务类型"), c("djh", u"单据号"),
          c("yfje", u"应付金额", ColumnKind::Amount), c("sfje", u"实付金额", ColumnKind::Amount), c("ck_name", u"仓库名称"),
@@ -323,7 +309,7 @@ Query purchaserDocumentsQuery(const PurchaseFilter& f)
 
 const Statistic& purchaserDocumentLines()
 {
-    static const Statistic s = make(
+    static const Statistic s = parts::statistic(
         "Q_Ywytj1",
         {c("g_sn", u"商品编号"), c("g_name", u"商品名称"), c("dw_name", u"单位"), price("dj", u"单价"), qty("sl", u"数量"),
          taxAmount("je", u"金额"), c("tax", u"税率", ColumnKind::Percent, Shown::CostTax),
@@ -348,7 +334,7 @@ Query purchaserDocumentLinesQuery(const QString& number)
 
 const Statistic& purchaserLines()
 {
-    static const Statistic s = make(
+    static const Statistic s = parts::statistic(
         "Q_Ywytj2",
         {c("gl_djh", u"单号"), c("gl_kdrq", u"开单日期"), c("ghs_name", u"供货商名称"), c("g_sn", u"商品编号"),
          c("g_name", u"商品名称"), c("ck_name", u"仓库名称"), c("dw_name", u"单位"), price("gl_dj", u"单价"),
@@ -372,7 +358,7 @@ Query purchaserLinesQuery(const PurchaseFilter& f)
 
 const Statistic& purchaserGoods()
 {
-    static const Statistic s = make(
+    static const Statistic s = parts::statistic(
         "Q_GHZ",
         {c("g_sn", u"商品编号"), c("gname", u"商品名称"), c("dwname", u"单位"), c("ggname", u"规格型号"),
          c("colorname", u"注册证号"), qty("sl", u"数量"), taxAmount("je", u"金额"), taxAmount("taxje", u"税额"),
@@ -384,9 +370,10 @@ const Statistic& purchaserGoods()
 Query purchaserGoodsQuery(const PurchaseFilter& f)
 {
     SqlBuilder b;
-    b.add(QStringLiteral("select a.g_sn, a.u_name, ") + kGroupColumns + QStringLiteral(", ") + kGroupSums);
+    b.add(QStringLiteral("select max(a.g_sn) as g_sn, max(a.u_name) as u_name, ") + kGroupColumns + QStringLiteral(", ") +
+          kGroupSums);
     purchaserLedger(b, f);
-    b.add(QStringLiteral(" group by a.g_sn, a.u_name order by a.g_sn, a.u_name"));
+    b.add(QStringLiteral(" group by lower(a.g_sn), lower(a.u_name) order by lower(max(a.g_sn)), lower(max(a.u_name))"));
     return b.query();
 }
 
