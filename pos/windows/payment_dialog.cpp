@@ -213,6 +213,28 @@ void TF_Posxs_Fk::btnSaveClick()
 {
     if (!handoffValue || !btnSave->isEnabled())
         return;
+    if (!doubtfulSale_.isEmpty()) {
+        // The answer to the last payment was lost: its fate is learnt before anything is paid.
+        db::CommitOutcome outcome = db::CommitOutcome::Unknown;
+        try {
+            outcome = dm_.ADOConn.lostCommitOutcome();
+        } catch (const std::exception& e) {
+            ui::showError(e, this);
+            return;
+        }
+        if (outcome == db::CommitOutcome::Unknown) {
+            ui::notice(QString::fromUtf16(kPaymentInDoubt), this);
+            return;
+        }
+        if (outcome == db::CommitOutcome::Committed) {
+            ui::notice(QString::fromUtf16(kPaymentFoundPaid), this);
+            paid_ = doubtfulSale_;
+            handoffValue = false;
+            accept();
+            return;
+        }
+        doubtfulSale_.clear();
+    }
     const QString refusal = state_.refusal();
     if (!refusal.isEmpty()) {
         ui::notice(refusal, this);
@@ -235,6 +257,16 @@ void TF_Posxs_Fk::btnSaveClick()
     p.balanceConfirmed = asked;
     try {
         paid_ = paySale(dm_, rs_, session_, p);
+    } catch (const PaymentInDoubt& e) {
+        doubtfulSale_ = e.number;
+        ui::notice(QString::fromUtf16(kPaymentInDoubt), this);
+        btnSave->setEnabled(true);
+        return;
+    } catch (const db::ConnectionLost&) {
+        // The server rolled it all back: the sale is not paid, and the cashier is told so.
+        ui::notice(QString::fromUtf16(kPaymentLost), this);
+        btnSave->setEnabled(true);
+        return;
     } catch (const std::exception& e) {
         // Nothing was written: the cashier may try again.
         ui::showError(e, this);

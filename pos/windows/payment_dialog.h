@@ -72,6 +72,7 @@ private:
     bool busy_ = false;
     bool activated_ = false;
     QString paid_;
+    QString doubtfulSale_;   // a payment whose commit lost its answer, until its fate is known
 };
 
 }  // namespace pos

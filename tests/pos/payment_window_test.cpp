@@ -12,6 +12,7 @@
 #include "report/engine/output.h"
 #include "tests/pos/fixture.h"
 #include "tests/report/pdf_text.h"
+#include "tests/support/server_faults.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -307,4 +308,70 @@ TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)
     EXPECT_TRUE(ended);
     const QString slip = testing_support::pdfPages(t.pdf).join(u'\n');
     EXPECT_TRUE(slip.contains(QStringLiteral("交班小票"))) << slip.toStdString();
+}
+
+// The server's session ends while the payment waits in the middle of its posting: the cashier
+// is told the sale was not paid, nothing of it is there, and the next press pays it whole.
+TEST(TillPaymentWindow, AConnectionLostHalfWayThroughThePaymentSaysTheSaleIsUnpaidAndTheNextPressPaysIt)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the connection to the server";
+    PayWindow t;
+    t.scan(kSyringeBarcode);
+    const int pid = t.value(QStringLiteral("select pg_backend_pid()")).toInt();
+    bool cut = false, firstAccepted = true, paid = false;
+    QString told, unpaid;
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        {
+            testing_support::CutWhenWaiting cutting(t.dm.installation().serverAddress(), pid, QStringLiteral("Lock"),
+                                                    QStringLiteral("select * from jxc_kcsp where g_sn=?"), {kSyringe});
+            QTest::keyClick(d.tenders[0], Qt::Key_F5);
+            cut = cutting.cut();
+        }
+        told = t.messages.lastText();
+        firstAccepted = d.result() == QDialog::Accepted;
+        unpaid = t.row(QStringLiteral("select (select count(*) from jxc_posxsd),(select count(*) from jxc_lsxsd),"
+                                      "(select count(*) from jxc_goodslist)"));
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+        paid = d.result() == QDialog::Accepted;
+    };
+    QTest::keyClicks(t.w->tbh, QStringLiteral("="));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(told, QString::fromUtf16(pos::kPaymentLost));
+    EXPECT_FALSE(firstAccepted);
+    EXPECT_EQ(unpaid, QStringLiteral("0|0|0"));
+    EXPECT_TRUE(paid);
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc='99'"), {kFirstSale}),
+              QStringLiteral("1"));
+}
+
+// The commit of the payment loses its answer (the session ends while the server waits to send
+// it): the server is asked what became of it, and the sale counts as paid, once.
+TEST(TillPaymentWindow, APaymentWhoseCommitLostItsAnswerIsLookedUpNotPaidAgain)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the connection to the server";
+    // A commit that waits for a standby that never answers has committed on the server: that
+    // wait is where the answer is lost.
+    testing_support::OwnCluster cluster({0, {}, QStringLiteral("-c synchronous_standby_names=nobody")});
+    ASSERT_EQ(cluster.error(), u"");
+    testing_support::OwnCluster::Use use(cluster);
+    PayWindow t;
+    t.scan(kSyringeBarcode);
+    const int pid = t.value(QStringLiteral("select pg_backend_pid()")).toInt();
+    bool cut = false, paid = false;
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        t.dm.execSql(QStringLiteral("set synchronous_commit=on"));
+        testing_support::CutWhenWaiting cutting(t.dm.installation().serverAddress(), pid, QStringLiteral("SyncRep"));
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+        cut = cutting.cut();
+        paid = d.result() == QDialog::Accepted;
+    };
+    QTest::keyClicks(t.w->tbh, QStringLiteral("="));
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(paid) << t.messages.lastText().toStdString();
+    EXPECT_EQ(t.row(QStringLiteral("select (select count(*) from jxc_posxsd),(select count(*) from jxc_lsxsd where ls_status=1),"
+                                   "(select count(*) from jxc_goodslist where gl_fdmc='99')")),
+              QStringLiteral("1|1|1"));
+    EXPECT_EQ(t.w->gldjh->text(), QStringLiteral("XS22082810002"));
 }
