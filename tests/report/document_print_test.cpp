@@ -263,7 +263,7 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             QStringLiteral("ywyxsmxb"),  QStringLiteral("ywyxstc"),    QStringLiteral("ywylrtc"),  QStringLiteral("jxcmxb"),
             QStringLiteral("jxchzb"),    QStringLiteral("poslsz"),     QStringLiteral("posmxb"),   QStringLiteral("possytj1"),
             QStringLiteral("possytj2"),  QStringLiteral("poscrk"),
-            QStringLiteral("postj")};
+            QStringLiteral("postj"),     QStringLiteral("ywycgdjb"),   QStringLiteral("ywycgmxb"), QStringLiteral("ywycghzb")};
         const QString stem = name.left(name.size() - 4);
         const QString dataset =
             kStatistics.contains(stem) ? stem : kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));
