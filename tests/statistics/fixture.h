@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace statistics_tests {
@@ -99,6 +100,15 @@ struct Db {
         return out;
     }
 };
+
+// A widget of the window by its name; a missing one fails the test.
+template <class T>
+T* child(QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
 
 // A shipped template copied into the test's program folder.
 inline void shipTemplate(Db& d, const char* name)

@@ -28,17 +28,10 @@
 #include <gtest/gtest.h>
 
 using namespace statistics;
+using statistics_tests::child;
 using statistics_tests::Db;
 
 namespace {
-
-template <class T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 QStringList numbers(Db& d, const char* dataset, const char* field = "gl_djh")
 {
