@@ -12,6 +12,7 @@
 #include "statistics/commission.h"
 #include "statistics/cost_resync.h"
 #include "statistics/purchase_statistics.h"
+#include "statistics/rankings.h"
 #include "statistics/sales_statistics.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ constexpr int kLedgerRows = 1000000;
 constexpr int kSalesmen = 100;
 constexpr int kPartyRows = 200000;
 constexpr int kParties = 1000;
+constexpr int kCashiers = 10;
 
 struct Database {
     Database() : dm(&b.dm())
@@ -48,7 +50,10 @@ struct Database {
                                    "with recursive n(i) as (select 0 union all select i+1 from n where i<4) "
                                    "select 'W'||i, '仓库'||i, '' from n"));
         series("insert into jxc_ghsxx (ghs_sn, ghs_name) select 'S'||i, '供货商'||i from n", {kParties / 10 - 1});
-        series("insert into jxc_khxx (kh_sn, kh_name) select 'K'||i, '客户'||i from n", {kParties - 1});
+        series("insert into jxc_khxx (kh_sn, kh_name, kt_name, z_name) select 'K'||i, '客户'||i, '类型'||(i%5), '地区'||(i%8) "
+               "from n",
+               {kParties - 1});
+        series("insert into jxc_admin (a_sn, a_name, a_jyt) select ''||(300000+i), '收银员'||i, 0 from n", {kCashiers - 1});
         series("insert into jxc_user (u_sn, u_name, u_tcfs, u_tc, u_zdlr, u_xs, u_cg) "
                "select 'U'||i, '业务员'||i, i%2, 5, case when i%4=1 then 10 else 0 end, 1, 1 from n",
                {kSalesmen - 1});
@@ -58,16 +63,16 @@ struct Database {
         // Sales, returns and purchases spread over 2023 and 2024, with the running average the
         // posting writes; two rows in three were costed at another average than the ledger's.
         series(("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_dzl, gl_cbj, gl_sl, gl_je, "
-                "gl_taxje, gl_zje, gl_zcb, gl_lr, gl_pjjj, ghs_sn, ghs_name, ck_sn, ck_name, u_name) "
+                "gl_taxje, gl_zje, gl_zcb, gl_lr, gl_pjjj, ghs_sn, ghs_name, ck_sn, ck_name, u_name, gl_fdmc, a_name) "
                 "select case i%10 when 0 then 'cj' when 1 then 'ct' when 2 then 'xt' else 'xs' end, "
                 "'XS'||i, " +
                 ledgerDate +
                 ", ''||(10000000+i%?), '医用商品', 12, 0.9, 8, case i%10 when 1 then -1 when 2 then -1 else 1 end, 10, 0, "
                 "10, 8, 2, 8+i%3, case when i%10<2 then 'S'||(i%?) else 'K'||(i%?) end, '', 'W'||(i%5), '仓库'||(i%5), "
-                "'业务员'||(i%?) from n")
+                "'业务员'||(i%?), case when i%10=3 then '99' else '' end, '收银员'||((i/10)%?) from n")
                    .toUtf8()
                    .constData(),
-               {kLedgerRows - 1, kGoods, kParties / 10, kParties, kSalesmen});
+               {kLedgerRows - 1, kGoods, kParties / 10, kParties, kSalesmen, kCashiers});
         series("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, u_sn, ls_status) "
                "select 'XS'||i, 'K'||(i%?), 'W'||(i%5), '2024-'||case when i%12<9 then '0' else '' end||(1+i%12)||'-10', "
                "'U'||(i%?), 1 from n",
@@ -238,6 +243,60 @@ void BM_PurchaserPageEngine(benchmark::State& state)
     stepThrough(state, *database().dm, purchaserQuery(int(state.range(0))));
 }
 BENCHMARK(BM_PurchaserPageEngine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "商品销售排行": the goods, of a class, one goods by customer type, region and customer, goods
+// and customer pairs, the slow movers (arg: the ranking); one goods and one class of goods
+// that were sold. A goods of this ledger is either bought or sold, never both: the slow movers
+// list nothing after their whole pass.
+statistics::RankingFilter allRanked(int ranking)
+{
+    statistics::RankingFilter f;
+    f.from = QDate(2000, 1, 1);
+    f.to = QDate(9999, 12, 31);
+    const auto r = static_cast<statistics::Ranking>(ranking);
+    if (r == statistics::Ranking::CustomerTypes || r == statistics::Ranking::Regions || r == statistics::Ranking::Customers)
+        f.goodsText = QStringLiteral("10000004");
+    if (r == statistics::Ranking::ClassGoods)
+        f.classCode = QStringLiteral("1104");
+    return f;
+}
+
+void BM_RankingPage(benchmark::State& state)
+{
+    Database& d = database();
+    const auto r = static_cast<statistics::Ranking>(state.range(0));
+    for (auto _ : state) {
+        statistics::runStatistic(*d.dm, statistics::ranking(r), statistics::rankingQuery(r, allRanked(int(state.range(0)))));
+        state.counters["rows"] = d.dm->query(statistics::ranking(r).dataset).recordCount();
+    }
+}
+BENCHMARK(BM_RankingPage)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_RankingPageEngine(benchmark::State& state)
+{
+    const auto r = static_cast<statistics::Ranking>(state.range(0));
+    stepThrough(state, *database().dm, statistics::rankingQuery(r, allRanked(int(state.range(0)))));
+}
+BENCHMARK(BM_RankingPageEngine)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "POS 销售排行": the till's rows by goods, cashier and class (arg: the page).
+void BM_TillRankingPage(benchmark::State& state)
+{
+    Database& d = database();
+    const auto r = static_cast<statistics::TillRanking>(state.range(0));
+    for (auto _ : state) {
+        statistics::runStatistic(*d.dm, statistics::tillRanking(r), statistics::tillRankingQuery(r, allRanked(0)));
+        state.counters["rows"] = d.dm->query(statistics::tillRanking(r).dataset).recordCount();
+    }
+}
+BENCHMARK(BM_TillRankingPage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_TillRankingPageEngine(benchmark::State& state)
+{
+    const auto r = static_cast<statistics::TillRanking>(state.range(0));
+    stepThrough(state, *database().dm, statistics::tillRankingQuery(r, allRanked(0)));
+}
+BENCHMARK(BM_TillRankingPageEngine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first.
 void BM_IssueCostResync(benchmark::State& state)

@@ -16,6 +16,11 @@ inline Column col(const char* field, const char16_t* caption, ColumnKind kind = 
     return {QLatin1String(field), QString::fromUtf16(caption), kind, shown, hidden};
 }
 
+inline Column qty(const char* field, const char16_t* caption)
+{
+    return col(field, caption, ColumnKind::Quantity);
+}
+
 // The footer's count: under `countField`, after the label, or with the label under a column
 // of its own; no count field, no count.
 struct Footer {

@@ -11,15 +11,12 @@ using parts::Footer;
 using parts::kAmountFormat;
 using parts::kQuantityFormat;
 using parts::listColumn;
+using parts::qty;
 
 Column c(const char* field, const char16_t* caption, ColumnKind kind = ColumnKind::Text, Shown shown = Shown::Always,
          bool hidden = false)
 {
     return col(field, caption, kind, shown, hidden);
-}
-Column qty(const char* field, const char16_t* caption)
-{
-    return c(field, caption, ColumnKind::Quantity);
 }
 // Prices and totals need the cost right, the tax columns the tax setting as well.
 Column price(const char* field, const char16_t* caption)

@@ -46,6 +46,7 @@
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
 #include "statistics/windows/purchase_window.h"
+#include "statistics/windows/ranking_window.h"
 #include "statistics/windows/salesman_window.h"
 #include "statistics/windows/document_query_window.h"
 #include "statistics/windows/stock_flow_window.h"
@@ -532,13 +533,13 @@ const WindowClass kClasses[] = {
     {u"TF_Spxstj", u"商品销售统计", K, withState<statistics::TF_Spxstj>()},
     {u"TF_Ywycgtj", u"业务员采购统计", K, withState<statistics::TF_Ywycgtj>()},
     {u"TF_Ywyxstj", u"业务员销售统计", K, withState<statistics::TF_Ywyxstj>()},
-    {u"TF_Spxsph", u"商品销售排行", K, {}},
+    {u"TF_Spxsph", u"商品销售排行", K, withState<statistics::TF_Spxsph>()},
     {u"TF_Yyfx", u"营业分析", K, {}},
     {u"TF_Jxctj", u"进销存统计", K, withState<statistics::TF_Jxctj>()},
     {u"TF_Djcx", u"单据查询", K, withState<statistics::TF_Djcx>()},
     {u"TF_Posxs_Lsz", u"POS销售流水账", K, withState<pos::TF_Posxs_Lsz>()},
     {u"TF_Posxs_Tj", u"POS 商品销售统计", K, withState<pos::TF_Posxs_Tj>()},
-    {u"TF_Posxs_Ph", u"POS 销售排行", K, {}},
+    {u"TF_Posxs_Ph", u"POS 销售排行", K, withState<statistics::TF_Posxs_Ph>()},
     {u"TF_Posxs_Hy", u"会员消费统计", K, withState<pos::TF_Posxs_Hy>()},
     {u"TF_Posxs_Sytj", u"收银员收银统计", K, withState<pos::TF_Posxs_Sytj>()},
     {u"TF_Posxs_Crk", u"POS 出入款管理", K, withState<pos::TF_Posxs_Crk>()},

@@ -31,44 +31,7 @@ QString t(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
-const QString kBothTypes = QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
 const QStringList kPurchaseDocuments = {QStringLiteral("CJ"), QStringLiteral("CT")};
-
-std::vector<std::pair<QString, QString>> periodVariables(StatisticsTab* tab)
-{
-    return {{QStringLiteral("date1"), tab->dates()->from().toString(QStringLiteral("yyyy-MM-dd"))},
-            {QStringLiteral("date2"), tab->dates()->to().toString(QStringLiteral("yyyy-MM-dd"))}};
-}
-
-// "导出为Excel(&E)" on a grid's right-click.
-void exportMenu(StatisticsTab* tab, ui::DataGrid* grid)
-{
-    auto* menu = new QMenu(grid);
-    menu->addAction(QStringLiteral("导出为Excel(&E)"), tab, [tab, grid] { tab->exportGrid(grid, kBothTypes); });
-    QObject::connect(grid, &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
-}
-
-// F2 searches, Esc closes.
-void searchAndCloseKeys(QDialog* window, StatisticsTab* tab)
-{
-    new ui::KeyPreview(window, [window, tab](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F2) {
-            tab->runSearch();
-            return true;
-        }
-        if (key.key() == Qt::Key_Escape) {
-            window->reject();
-            return true;
-        }
-        return false;
-    });
-}
-
-void closeDatasets(db::TF_DataModule& dm, std::initializer_list<const char16_t*> names)
-{
-    for (const char16_t* name : names)
-        dm.query(QString::fromUtf16(name)).close();
-}
 
 }  // namespace
 
@@ -90,7 +53,7 @@ TF_Spcgtj::TF_Spcgtj(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
     });
     tab->addButton("btn_Export", t(u"导出"), [this] {
         if (tab->pages()->currentIndex() != 3)
-            tab->exportGrid(tab->gridOf(purchaseStatistic(page())), kBothTypes);
+            tab->exportGrid(tab->gridOf(purchaseStatistic(page())), exportFileTypes());
     });
     btnSearch1 = tab->addButton("btn_Search1", t(u"高级查找"), [this] { btn_Search1Click(); });
     tab->addDates("tdate1", "tdate2", t(u"采购时间："));
@@ -99,9 +62,9 @@ TF_Spcgtj::TF_Spcgtj(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
     tab->addSearchButton("btnSearch1")->setText(t(u"统计(F2)"));
 
     ui::DataGrid* detail = tab->addGridPage(t(u"商品采购明细表"), purchaseStatistic(PurchasePage::Detail));
-    exportMenu(tab, detail);
-    exportMenu(tab, tab->addGridPage(t(u"商品采购汇总表"), purchaseStatistic(PurchasePage::PerGoods)));
-    exportMenu(tab, tab->addGridPage(t(u"商品采购分类统计表"), purchaseStatistic(PurchasePage::PerClass)));
+    tab->addExportMenu(detail);
+    tab->addExportMenu(tab->addGridPage(t(u"商品采购汇总表"), purchaseStatistic(PurchasePage::PerGoods)));
+    tab->addExportMenu(tab->addGridPage(t(u"商品采购分类统计表"), purchaseStatistic(PurchasePage::PerClass)));
     auto* controls = new QWidget(tab);
     auto* row = new QHBoxLayout(controls);
     rbBar = new QRadioButton(t(u"柱状显示"), controls);
@@ -125,7 +88,7 @@ TF_Spcgtj::TF_Spcgtj(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tab);
     resize(1280, 700);
-    searchAndCloseKeys(this, tab);
+    searchAndCloseKeys(this, [this] { return tab; });
 }
 
 PurchasePage TF_Spcgtj::page() const
@@ -247,7 +210,7 @@ TF_Ywycgtj::TF_Ywycgtj(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     tab->addButton("btn_ChaKan", t(u"查看单据"), [this] { viewDocument(); });
     tab->addButton("btn_Exit", t(u"退出"), [this] { reject(); });
     btnPrin = tab->addButton("btn_Prin", t(u"打印"), [this] { tab->print(pageStatistic(), periodVariables(tab)); });
-    tab->addButton("btn_Export", t(u"导出"), [this] { tab->exportGrid(tab->gridOf(pageStatistic()), kBothTypes); });
+    tab->addButton("btn_Export", t(u"导出"), [this] { tab->exportGrid(tab->gridOf(pageStatistic()), exportFileTypes()); });
     tab->addButton("btn_Search1", t(u"查找"), [this] { btn_Search1Click(); });
     tab->addDates("tdate1", "tdate2", t(u"采购时间："));
     comUser = new QComboBox(tab);
@@ -268,7 +231,7 @@ TF_Ywycgtj::TF_Ywycgtj(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     detailRow->addStretch();
     documents->addLayout(detailRow);
     documents->addWidget(tab->makeGrid(purchaserDocumentLines(), tab), 1);
-    exportMenu(tab, documentGrid);
+    tab->addExportMenu(documentGrid);
     connect(documentGrid, &ui::DataGrid::rowDoubleClicked, this, [this](int) { viewDocument(); });
     // A click or a key that moves the current document shows its lines.
     connect(&ctx.dm.query(u"Q_Ywytj"), &db::Dataset::currentChanged, this, [this](int) {
@@ -276,14 +239,14 @@ TF_Ywycgtj::TF_Ywycgtj(db::TF_DataModule& dm, common::RunState& state, QWidget* 
             ctx.run(this, [this] { setYwyDetailList(); });
     });
     ui::DataGrid* lines = tab->addGridPage(t(u"商品明细表"), purchaserLines());
-    exportMenu(tab, lines);
+    tab->addExportMenu(lines);
     connect(lines, &ui::DataGrid::rowDoubleClicked, this, [this](int) { viewDocument(); });
-    exportMenu(tab, tab->addGridPage(t(u"商品汇总表"), purchaserGoods()));
+    tab->addExportMenu(tab->addGridPage(t(u"商品汇总表"), purchaserGoods()));
     tab->search = [this] { btnSearch1Click(); };
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tab);
     resize(1280, 700);
-    searchAndCloseKeys(this, tab);
+    searchAndCloseKeys(this, [this] { return tab; });
 }
 
 const Statistic& TF_Ywycgtj::pageStatistic() const

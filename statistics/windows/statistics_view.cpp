@@ -11,6 +11,7 @@
 #include "ui/dataset_tree.h"
 #include "ui/combo_fill.h"
 #include "ui/grid_export.h"
+#include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
@@ -24,6 +25,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -33,9 +35,11 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace statistics {
 
@@ -153,6 +157,46 @@ QString currentValue(db::TF_DataModule& dm, const QString& dataset, QStringView 
     return rows.fieldByName(field).asString();
 }
 
+std::vector<std::pair<QString, QString>> periodVariables(StatisticsTab* tab)
+{
+    return {{QStringLiteral("date1"), tab->dates()->from().toString(QStringLiteral("yyyy-MM-dd"))},
+            {QStringLiteral("date2"), tab->dates()->to().toString(QStringLiteral("yyyy-MM-dd"))}};
+}
+
+QString exportFileTypes()
+{
+    return QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
+}
+
+void searchAndCloseKeys(QDialog* window, std::function<StatisticsTab*()> showing)
+{
+    new ui::KeyPreview(window, [window, showing = std::move(showing)](QKeyEvent& key) {
+        if (key.key() == Qt::Key_F2) {
+            showing()->runSearch();
+            return true;
+        }
+        if (key.key() == Qt::Key_Escape) {
+            window->reject();
+            return true;
+        }
+        return false;
+    });
+}
+
+void closeDatasets(db::TF_DataModule& dm, std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* name : names)
+        dm.query(QString::fromUtf16(name)).close();
+}
+
+QString comboWarehouseCode(const QComboBox* combo)
+{
+    if (combo->currentIndex() < 0)
+        return {};
+    const QString code = ui::getComboCode(combo, combo->currentIndex());
+    return code == u"-1" ? QString() : code;
+}
+
 void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
 {
     const QString bound = state.operatorWarehouseBinding && state.curRoleCode != u"100001" ? state.curOperatorCode
@@ -220,8 +264,15 @@ void StatChart::drawPie(const db::Dataset& rows, const QString& labelField, cons
     auto* series = new QPieSeries;
     const int label = rows.fieldIndex(labelField);
     const int value = rows.fieldIndex(valueField);
-    for (int r = 0; r < rows.recordCount(); ++r)
-        series->append(rows.text(r, label), rows.value(r, value).toDouble())->setColor(pointColour(r));
+    sliceNames_.clear();
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        // A slice of nothing or less cannot be drawn; the bars show such rows.
+        const double v = rows.value(r, value).toDouble();
+        if (v <= 0)
+            continue;
+        series->append(rows.text(r, label), v)->setColor(pointColour(r));
+        sliceNames_ << rows.text(r, label);
+    }
     for (QPieSlice* slice : series->slices()) {
         const QString percent = QString::number(slice->percentage() * 100, 'f', 2) + u'%';
         slice->setLabel(withLabels ? slice->label() + u' ' + percent : percent);
@@ -229,6 +280,8 @@ void StatChart::drawPie(const db::Dataset& rows, const QString& labelField, cons
     }
     c->addSeries(series);
     setChart(c);
+    if (legend)
+        nameLegend();
 }
 
 void StatChart::drawValuePie(const db::Dataset& rows, const QString& labelField, const QString& valueField,
@@ -236,14 +289,25 @@ void StatChart::drawValuePie(const db::Dataset& rows, const QString& labelField,
 {
     drawPie(rows, labelField, valueField, title, false, true);
     auto* series = static_cast<QPieSeries*>(chart()->series().constFirst());
-    const QList<QLegendMarker*> markers = chart()->legend()->markers(series);
-    const int label = rows.fieldIndex(labelField);
-    for (int r = 0; r < int(series->slices().size()); ++r) {
-        QPieSlice* slice = series->slices().at(r);
+    for (QPieSlice* slice : series->slices())
         slice->setLabel(QString::number(slice->value(), 'f', 2));
-        if (r < markers.size())
-            markers.at(r)->setLabel(rows.text(r, label));
-    }
+    nameLegend();
+}
+
+void StatChart::nameLegend()
+{
+    // The legend names the slices, whatever their marks say (it follows a slice's label).
+    const QList<QAbstractSeries*> all = chart()->series();
+    if (all.isEmpty())
+        return;
+    const QList<QLegendMarker*> markers = chart()->legend()->markers(all.constFirst());
+    for (int i = 0; i < int(markers.size()) && i < int(sliceNames_.size()); ++i)
+        markers.at(i)->setLabel(sliceNames_.at(i));
+}
+
+void StatChart::clear()
+{
+    setChart(new QChart);
 }
 
 void StatChart::drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField,
@@ -343,6 +407,63 @@ QString PartyPicker::currentName() const
     return list_.isEmpty() ? QString() : list_.current(list_.fieldIndex(name_)).toText();
 }
 
+// ---- table and chart ---------------------------------------------------------------------
+
+TableChartPages::TableChartPages(StatisticsTab& tab, const Statistic& statistic, const QString& tableCaption,
+                                 const QString& chartCaption, QList<Content> contents, bool kinds)
+    : QTabWidget(&tab), grid(tab.makeGrid(statistic, this)), content(new QComboBox), contents_(std::move(contents))
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("显示内容："), page));
+    content->setParent(page);
+    for (const Content& c : contents_)
+        content->addItem(c.caption);
+    row->addWidget(content);
+    if (kinds) {
+        bars = new QRadioButton(QStringLiteral("柱状显示"), page);
+        pie = new QRadioButton(QStringLiteral("饼状显示"), page);
+        bars->setChecked(true);
+        row->addWidget(bars);
+        row->addWidget(pie);
+        connect(bars, &QRadioButton::clicked, this, &TableChartPages::drawAsked);
+        connect(pie, &QRadioButton::clicked, this, &TableChartPages::drawAsked);
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    chart = new StatChart(page);
+    layout->addWidget(chart, 1);
+    addTab(grid, tableCaption);
+    addTab(page, chartCaption);
+    connect(content, &QComboBox::currentIndexChanged, this, [this](int) { Q_EMIT drawAsked(); });
+}
+
+QString TableChartPages::valueField() const
+{
+    return contents_.value(std::max(0, content->currentIndex())).field;
+}
+
+bool TableChartPages::piesChosen() const
+{
+    return pie && pie->isChecked();
+}
+
+void TableChartPages::chooseFirst()
+{
+    const QSignalBlocker quiet(content);
+    content->setCurrentIndex(0);
+    if (bars)
+        bars->setChecked(true);
+}
+
+void TableChartPages::reset()
+{
+    chooseFirst();
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(0);
+}
+
 // ---- the tab -----------------------------------------------------------------------------
 
 StatisticsTab::StatisticsTab(StatisticsContext& ctx, QWidget* parent)
@@ -384,11 +505,11 @@ ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toNa
     return dates_;
 }
 
-ClassEdit* StatisticsTab::addClassEdit(const char* objectName, ClassPanel& panel)
+ClassEdit* StatisticsTab::addClassEdit(const char* objectName, ClassPanel& panel, const QString& label)
 {
     auto* edit = new ClassEdit(this);
     edit->setObjectName(QLatin1String(objectName));
-    filters_->insertWidget(filters_->count() - 1, new QLabel(QStringLiteral("商品类别："), this));
+    filters_->insertWidget(filters_->count() - 1, new QLabel(label, this));
     filters_->insertWidget(filters_->count() - 1, edit);
     connect(edit, &ClassEdit::clicked, this, [&panel, edit] { panel.showFor(edit); });
     connect(edit, &ClassEdit::chosen, this, &StatisticsTab::runSearch);
@@ -444,6 +565,15 @@ ui::DataGrid* StatisticsTab::makeGrid(const Statistic& statistic, QWidget* paren
     bindStatistic(*grid, ctx_, statistic);
     grids_.emplace_back(&statistic, grid);
     return grid;
+}
+
+TableChartPages* StatisticsTab::addTableChart(const Statistic& statistic, const QString& tableCaption,
+                                              const QString& chartCaption, QList<TableChartPages::Content> contents,
+                                              bool kinds)
+{
+    auto* pages = new TableChartPages(*this, statistic, tableCaption, chartCaption, std::move(contents), kinds);
+    body_->addWidget(pages, 1);
+    return pages;
 }
 
 ui::DataGrid* StatisticsTab::addGridPage(const QString& caption, const Statistic& statistic)
@@ -535,6 +665,13 @@ void StatisticsTab::exportGrid(ui::DataGrid* grid, const QString& filter)
 {
     if (grid)
         ui::exportGrid(*grid, this, filter);
+}
+
+void StatisticsTab::addExportMenu(ui::DataGrid* grid)
+{
+    auto* menu = new QMenu(grid);
+    menu->addAction(QStringLiteral("导出为Excel(&E)"), this, [this, grid] { exportGrid(grid, exportFileTypes()); });
+    connect(grid, &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
 }
 
 void StatisticsTab::viewDocument(const QString& number, const QStringList& prefixes)

@@ -86,6 +86,12 @@ struct Db {
                       QString::fromUtf8(l.handler), goods});
     }
 
+    // One field's texts, a row each.
+    QStringList column(const char* dataset, const char* field)
+    {
+        return rows(QLatin1String(dataset), {QLatin1String(field)});
+    }
+
     // One text per row, the named columns joined by blanks.
     QStringList rows(const QString& dataset, const QStringList& fields)
     {

@@ -31,15 +31,6 @@ using namespace statistics;
 using statistics_tests::child;
 using statistics_tests::Db;
 
-namespace {
-
-QStringList numbers(Db& d, const char* dataset, const char* field = "gl_djh")
-{
-    return d.rows(QLatin1String(dataset), {QLatin1String(field)});
-}
-
-}  // namespace
-
 TEST(PurchaseStatisticsWindow, PagesChartSearchDialogExportAndPrint)
 {
     Db d;
@@ -58,14 +49,14 @@ TEST(PurchaseStatisticsWindow, PagesChartSearchDialogExportAndPrint)
         return f.result();
     };
     w.show();
-    EXPECT_EQ(numbers(d, "Q_GList10"), (QStringList{"CJ3", "CJ6", "CJ4", "CT1", "CJ2", "CJ1"}));
+    EXPECT_EQ(d.column("Q_GList10", "gl_djh"), (QStringList{"CJ3", "CJ6", "CJ4", "CT1", "CJ2", "CJ1"}));
     ui::DataGrid* detail = w.tab->gridOf(purchaseStatistic(PurchasePage::Detail));
     EXPECT_EQ(detail->footerText(u"gl_djh"), u"合计数：");
     EXPECT_EQ(detail->footerText(u"gl_kdrq"), u"6");
 
     // The search dialog's "退货单" holds for the one search it starts; F2 lists both again.
     child<QPushButton>(*w.tab, "btn_Search1")->click();
-    EXPECT_EQ(numbers(d, "Q_GList10"), QStringList{"CT1"});
+    EXPECT_EQ(d.column("Q_GList10", "gl_djh"), QStringList{"CT1"});
     EXPECT_TRUE(w.filterDocKind.isEmpty());
     QTest::keyClick(&w, Qt::Key_F2);
     EXPECT_EQ(d.dm().query(u"Q_GList10").recordCount(), 6);
@@ -74,7 +65,7 @@ TEST(PurchaseStatisticsWindow, PagesChartSearchDialogExportAndPrint)
     QTest::mouseClick(w.tsplb, Qt::LeftButton);
     ASSERT_TRUE(w.classPanel->tree()->selectKey(11));
     child<QPushButton>(*w.classPanel, "btnClassOk")->click();
-    EXPECT_EQ(numbers(d, "Q_GList10"), (QStringList{"CJ6", "CT1", "CJ2", "CJ1"}));
+    EXPECT_EQ(d.column("Q_GList10", "gl_djh"), (QStringList{"CJ6", "CT1", "CJ2", "CJ1"}));
 
     w.tab->pages()->setCurrentIndex(1);
     EXPECT_EQ(d.rows(QStringLiteral("Q_GHZ"), {QStringLiteral("g_sn"), QStringLiteral("sl")}),
@@ -178,7 +169,7 @@ TEST(PurchasesBySalesmanWindow, StartsOnTheHandedStaffMovesThroughDocumentsAndKe
         w.show();
         EXPECT_EQ(w.comUser->currentText(), u"张三");
         EXPECT_TRUE(d.state.args.handoffValue.isEmpty());
-        EXPECT_EQ(numbers(d, "Q_Ywytj", "djh"), (QStringList{"CT1", "CJ1"}));
+        EXPECT_EQ(d.column("Q_Ywytj", "djh"), (QStringList{"CT1", "CJ1"}));
         ui::DataGrid* documents = w.tab->gridOf(purchaserDocuments());
         EXPECT_EQ(documents->footerText(u"rq"), u"记录数：");
         EXPECT_EQ(documents->footerText(u"u_name"), u"2");
@@ -200,7 +191,7 @@ TEST(PurchasesBySalesmanWindow, StartsOnTheHandedStaffMovesThroughDocumentsAndKe
                   QStringList{"G1 10"});
 
         w.tab->pages()->setCurrentIndex(1);
-        EXPECT_EQ(numbers(d, "Q_Ywytj2"), (QStringList{"CJ1", "CT1", "CJ3"}));
+        EXPECT_EQ(d.column("Q_Ywytj2", "gl_djh"), (QStringList{"CJ1", "CT1", "CJ3"}));
         EXPECT_EQ(w.tab->gridOf(purchaserLines())->footerText(u"gl_djh"), u"记录数:3");
         w.tab->pages()->setCurrentIndex(2);
         EXPECT_EQ(d.rows(QStringLiteral("Q_GHZ"), {QStringLiteral("g_sn"), QStringLiteral("u_name"), QStringLiteral("sl")}),
@@ -213,7 +204,7 @@ TEST(PurchasesBySalesmanWindow, StartsOnTheHandedStaffMovesThroughDocumentsAndKe
         EXPECT_EQ(w.comUser->currentText(), u"张三");
         EXPECT_EQ(d.rows(QStringLiteral("Q_GHZ"), {QStringLiteral("g_sn"), QStringLiteral("sl")}), QStringList{"G1 -2"});
         w.tab->pages()->setCurrentIndex(0);
-        EXPECT_EQ(numbers(d, "Q_Ywytj", "djh"), QStringList{"CT1"});
+        EXPECT_EQ(d.column("Q_Ywytj", "djh"), QStringList{"CT1"});
         w.reject();
     }
     // Freed and made anew, as from the salesman window: the choice still holds.
@@ -221,5 +212,5 @@ TEST(PurchasesBySalesmanWindow, StartsOnTheHandedStaffMovesThroughDocumentsAndKe
     again.show();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(again.comUser->currentText(), u"所有业务员");
-    EXPECT_EQ(numbers(d, "Q_Ywytj", "djh"), QStringList{"CT1"});
+    EXPECT_EQ(d.column("Q_Ywytj", "djh"), QStringList{"CT1"});
 }
