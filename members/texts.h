@@ -107,4 +107,8 @@ inline constexpr char16_t kNeedsQuery[] = u"需要查询";
 inline constexpr char16_t kEmptyDocumentPay[] = u"单据中没有业务发生，不能收款！";
 inline constexpr char16_t kConfirmDeletePayment[] = u"您确定要删除该信息吗！";
 
+// Why a mail did not go, shown behind the failure's details button.
+inline constexpr char16_t kSmtpServerWrong[] = u"SMTP服务器不正确";
+inline constexpr char16_t kNoMailbox[] = u"没有可以发信的邮箱";
+
 }  // namespace members::texts

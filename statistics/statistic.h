@@ -45,6 +45,8 @@ enum class Shown {
     CostAndSale,  // profits and margins
     SaleTax,      // taxEnabled and canSeeSalePrice
     CostTax,      // taxEnabled and canSeeCostPrice (the purchase side)
+    Tax,          // taxEnabled (a tax rate)
+    Discount,     // discountEnabled
 };
 
 struct Column {
@@ -82,6 +84,7 @@ struct ColumnRights {
     bool cost = false;
     bool sale = false;
     bool tax = false;
+    bool discount = false;
 };
 ColumnRights columnRights(const common::RunState& state);
 bool isShown(const Column& column, const ColumnRights& rights);
@@ -135,6 +138,12 @@ void addPurchaseDates(SqlBuilder& b, const QString& field, const QDate& from, co
 // Opens the statistic's statement into its dataset. When it fails the dataset shows its
 // previous rows again and the error goes on to the caller.
 void runStatistic(db::TF_DataModule& dm, const Statistic& statistic, const Query& query);
+
+// A statistic's rows written as an .xls workbook, every column of the statistic whatever the
+// rights, numbers as numbers: the rows of an open dataset, or of a statement opened into a
+// dataset of its own (the daily mail's workbooks, made with no window).
+void writeStatisticXls(const db::Dataset& rows, const Statistic& statistic, const QString& path);
+void writeStatisticXls(db::TF_DataModule& dm, const Statistic& statistic, const Query& query, const QString& path);
 
 // The print kind of a document number ("spxs" for XS, "xsth" for XT, "cgjh" for CJ, "cgth"
 // for CT) among the prefixes a window views; empty when it views no such document.

@@ -46,6 +46,7 @@
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
 #include "statistics/windows/purchase_window.h"
+#include "statistics/windows/daily_report_window.h"
 #include "statistics/windows/ranking_window.h"
 #include "statistics/windows/salesman_window.h"
 #include "statistics/windows/document_query_window.h"
@@ -58,6 +59,7 @@
 #include "stock/windows/transfer_window.h"
 #include "shell/windows/admin_windows.h"
 #include "shell/windows/backup_window.h"
+#include "shell/windows/daily_mail_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
 #include "shell/windows/grid_hint_window.h"
@@ -321,11 +323,11 @@ std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
     auto w = std::make_unique<TF_Xtcs>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
     w->testmail = [windows](const TestMailSettings& settings) {
-        // PENDING(mail): until the sender is built its placeholder is no sender: the test fails.
         auto* sender = dynamic_cast<DailyMailSender*>(&windows->ensure(u"TF_SendMail"));
-        bool sent = false;
+        TestMailResult sent;
         try {
-            sent = sender && sender->testmail(settings);
+            if (sender)
+                sent = sender->testmail(settings);
         } catch (...) {
             windows->release(u"TF_SendMail");
             throw;
@@ -525,10 +527,10 @@ const WindowClass kClasses[] = {
     {u"TF_Sptj", u"商品调价", K, {}},
     {u"TF_Wxcx", u"微信支付宝业务查询", U, withState<members::TF_Wxcx>()},
     {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
-    {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending
+    {u"TF_SendMail", u"发送邮件", U, withState<TF_SendMail>()},   // never shown: the mail timer runs its sending
     // reports and statistics
-    {u"TF_Rkrbyb", u"入库日报月报", K, {}},
-    {u"TF_Ckrbyb", u"出库日报月报", K, {}},
+    {u"TF_Rkrbyb", u"入库日报月报", K, withState<statistics::TF_Rkrbyb>()},
+    {u"TF_Ckrbyb", u"出库日报月报", K, withState<statistics::TF_Ckrbyb>()},
     {u"TF_Spcgtj", u"商品采购统计", K, withState<statistics::TF_Spcgtj>()},
     {u"TF_Spxstj", u"商品销售统计", K, withState<statistics::TF_Spxstj>()},
     {u"TF_Ywycgtj", u"业务员采购统计", K, withState<statistics::TF_Ywycgtj>()},

@@ -7,14 +7,12 @@
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
 #include "ui/form_font.h"
-#include "ui/key_preview.h"
 #include "ui/list_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -155,7 +153,7 @@ TF_Spxsph::TF_Spxsph(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(cxPage);
     resize(1280, 700);
-    new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
+    searchAndCloseKeys(this, [this] { return tabs[cxPage->currentIndex()]; }, {goodsPicker});
 }
 
 QComboBox* TF_Spxsph::buildTab(int tab, const QString& caption, const QString& goodsLabel, const char* warehouseName)
@@ -309,26 +307,6 @@ void TF_Spxsph::print(int tab)
         }
     }
     tabs[tab]->print(statistics::ranking(r), vars, StatisticsTab::EmptyPrint::Captions);
-}
-
-bool TF_Spxsph::FormKeyDown(QKeyEvent& key)
-{
-    if (goodsPicker->isVisible() && (key.key() == Qt::Key_F5 || key.key() == Qt::Key_Escape)) {
-        if (key.key() == Qt::Key_F5)
-            Q_EMIT goodsPicker->picked();
-        else
-            goodsPicker->hide();
-        return true;
-    }
-    if (key.key() == Qt::Key_F2) {
-        tabs[cxPage->currentIndex()]->runSearch();
-        return true;
-    }
-    if (key.key() == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return false;
 }
 
 void TF_Spxsph::showEvent(QShowEvent* event)

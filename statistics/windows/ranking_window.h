@@ -11,7 +11,6 @@
 #include <array>
 
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 
 namespace statistics {
@@ -58,7 +57,6 @@ private:
     QComboBox* warehouseOf(int tab) const;   // none on pages 3 and 4
     void enterTab(int tab);
     void print(int tab);
-    bool FormKeyDown(QKeyEvent& key);
 };
 
 class TF_Posxs_Ph : public QDialog {

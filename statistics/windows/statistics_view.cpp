@@ -36,6 +36,7 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -168,9 +169,17 @@ QString exportFileTypes()
     return QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
 }
 
-void searchAndCloseKeys(QDialog* window, std::function<StatisticsTab*()> showing)
+void searchAndCloseKeys(QDialog* window, std::function<StatisticsTab*()> showing, std::vector<PartyPicker*> pickers)
 {
-    new ui::KeyPreview(window, [window, showing = std::move(showing)](QKeyEvent& key) {
+    new ui::KeyPreview(window, [window, showing = std::move(showing), pickers = std::move(pickers)](QKeyEvent& key) {
+        for (PartyPicker* picker : pickers)
+            if (picker->isVisible() && (key.key() == Qt::Key_F5 || key.key() == Qt::Key_Escape)) {
+                if (key.key() == Qt::Key_F5)
+                    Q_EMIT picker->picked();
+                else
+                    picker->hide();
+                return true;
+            }
         if (key.key() == Qt::Key_F2) {
             showing()->runSearch();
             return true;
@@ -407,6 +416,77 @@ QString PartyPicker::currentName() const
     return list_.isEmpty() ? QString() : list_.current(list_.fieldIndex(name_)).toText();
 }
 
+// ---- months --------------------------------------------------------------------------------
+
+namespace {
+
+class MonthBox : public QSpinBox {
+public:
+    explicit MonthBox(QWidget* parent) : QSpinBox(parent) { setRange(1, 12); }
+
+protected:
+    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
+QSpinBox* yearBox(QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(1900, 2100);
+    return box;
+}
+
+QString monthText(const QSpinBox* year, const QSpinBox* month, const QString& between, const QString& after)
+{
+    return QString::number(year->value()) + between + QStringLiteral("%1").arg(month->value(), 2, 10, QLatin1Char('0')) + after;
+}
+
+}  // namespace
+
+MonthRangeBar::MonthRangeBar(QWidget* parent)
+    : QWidget(parent), fromYear(yearBox(this)), fromMonth(new MonthBox(this)), toYear(yearBox(this)),
+      toMonth(new MonthBox(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(fromYear);
+    row->addWidget(new QLabel(QStringLiteral("年"), this));
+    row->addWidget(fromMonth);
+    row->addWidget(new QLabel(QStringLiteral("月"), this));
+    row->addWidget(new QLabel(QStringLiteral("至"), this));
+    row->addWidget(toYear);
+    row->addWidget(new QLabel(QStringLiteral("年"), this));
+    row->addWidget(toMonth);
+    row->addWidget(new QLabel(QStringLiteral("月"), this));
+}
+
+void MonthRangeBar::setRange(int firstYear, int firstMonth, int lastYear, int lastMonth)
+{
+    fromYear->setValue(firstYear);
+    fromMonth->setValue(firstMonth);
+    toYear->setValue(lastYear);
+    toMonth->setValue(lastMonth);
+}
+
+QString MonthRangeBar::first() const
+{
+    return monthText(fromYear, fromMonth, QStringLiteral("-"), {});
+}
+
+QString MonthRangeBar::last() const
+{
+    return monthText(toYear, toMonth, QStringLiteral("-"), {});
+}
+
+QString MonthRangeBar::firstCaption() const
+{
+    return monthText(fromYear, fromMonth, QStringLiteral("年 "), QStringLiteral("月"));
+}
+
+QString MonthRangeBar::lastCaption() const
+{
+    return monthText(toYear, toMonth, QStringLiteral("年 "), QStringLiteral("月"));
+}
+
 // ---- table and chart ---------------------------------------------------------------------
 
 TableChartPages::TableChartPages(StatisticsTab& tab, const Statistic& statistic, const QString& tableCaption,
@@ -537,6 +617,14 @@ ui::SearchEdit* StatisticsTab::addKeyEdit(const QString& label, const char* obje
     filters_->insertWidget(filters_->count() - 1, edit);
     connect(edit, &QLineEdit::returnPressed, this, &StatisticsTab::runSearch);
     return edit;
+}
+
+MonthRangeBar* StatisticsTab::addMonths(const QString& label)
+{
+    auto* bar = new MonthRangeBar(this);
+    filters_->insertWidget(filters_->count() - 1, new QLabel(label, this));
+    filters_->insertWidget(filters_->count() - 1, bar);
+    return bar;
 }
 
 QPushButton* StatisticsTab::addSearchButton(const char* objectName)

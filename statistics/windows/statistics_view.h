@@ -16,12 +16,14 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -44,6 +46,7 @@ class SearchEdit;
 
 namespace statistics {
 
+class PartyPicker;
 class StatisticsTab;
 
 // What every tab of a statistics window shares: the database, the operator, the window's
@@ -84,8 +87,9 @@ QString comboWarehouseCode(const QComboBox* combo);
 
 // The save dialog's types of an export: "(*.xlsx)|*.xlsx|(*.xls)|*.xls".
 QString exportFileTypes();
-// F2 runs the search of the tab showing, Esc closes the window.
-void searchAndCloseKeys(QDialog* window, std::function<StatisticsTab*()> showing);
+// F2 runs the search of the tab showing, Esc closes the window; while a picker shows, F5 picks
+// and Esc hides it.
+void searchAndCloseKeys(QDialog* window, std::function<StatisticsTab*()> showing, std::vector<PartyPicker*> pickers = {});
 // Closes a window's datasets as it closes.
 void closeDatasets(db::TF_DataModule& dm, std::initializer_list<const char16_t*> names);
 
@@ -178,6 +182,24 @@ private:
     QList<Content> contents_;
 };
 
+// "年", "月", "至": a range of months as year and month boxes (years 1900 to 2100, months two
+// digits), for the monthly pages.
+class MonthRangeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit MonthRangeBar(QWidget* parent = nullptr);
+    QSpinBox* fromYear;
+    QSpinBox* fromMonth;
+    QSpinBox* toYear;
+    QSpinBox* toMonth;
+
+    void setRange(int firstYear, int firstMonth, int lastYear, int lastMonth);
+    QString first() const;          // "yyyy-MM"
+    QString last() const;
+    QString firstCaption() const;   // "2024年 03月", as a print names it
+    QString lastCaption() const;
+};
+
 // One tab of a statistics window.
 class StatisticsTab : public QWidget {
     Q_OBJECT
@@ -195,6 +217,7 @@ public:
     QComboBox* addWarehouseCombo(const char* objectName);
     // The key edit; its label is named after it ("tNameLabel").
     ui::SearchEdit* addKeyEdit(const QString& label, const char* objectName);
+    MonthRangeBar* addMonths(const QString& label = QStringLiteral("统计月份："));
     QPushButton* addSearchButton(const char* objectName);
     ui::DateRangeBar* dates() const { return dates_; }
 
