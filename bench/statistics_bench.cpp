@@ -1,9 +1,9 @@
 // Figures of the statistics on large data: the goods sales and purchase statistics over
 // 1,000,000 ledger rows of 100,000 goods in 50 classes ("所有时间"), the purchases by
-// purchaser with 100,000 receipts and returns, the salesmen's commission for a year with 100
-// salesmen and 200,000 party-ledger rows, and last (it rewrites the ledger) the issue cost
-// re-sync of the last quarter's 133,000 sale and return rows. On the file, or with
-// CORVANE_BENCH_DB=postgresql on the server (bench/bench_database.h).
+// purchaser with 100,000 receipts and returns, the rankings, the receipt and issue reports, the
+// salesmen's commission for a year with 100 salesmen and 200,000 party-ledger rows, and last
+// (it rewrites the ledger) the issue cost re-sync of the last quarter's 133,000 sale and return
+// rows. On the file, or with CORVANE_BENCH_DB=postgresql on the server (bench/bench_database.h).
 
 #include "bench/bench_database.h"
 #include "common/rights.h"
@@ -11,6 +11,7 @@
 #include "db/data_module.h"
 #include "statistics/commission.h"
 #include "statistics/cost_resync.h"
+#include "statistics/daily_reports.h"
 #include "statistics/purchase_statistics.h"
 #include "statistics/rankings.h"
 #include "statistics/sales_statistics.h"
@@ -297,6 +298,49 @@ void BM_TillRankingPageEngine(benchmark::State& state)
     stepThrough(state, *database().dm, statistics::tillRankingQuery(r, allRanked(0)));
 }
 BENCHMARK(BM_TillRankingPageEngine)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "入库日报月报" and "出库日报月报" over all time (arg: receipts daily, receipts monthly, issues
+// daily, issues monthly), then the rows of the first sum line.
+std::pair<statistics::ReportSide, statistics::ReportPeriod> reportPage(std::int64_t arg)
+{
+    return {arg < 2 ? statistics::ReportSide::Receipts : statistics::ReportSide::Issues,
+            arg % 2 == 0 ? statistics::ReportPeriod::Daily : statistics::ReportPeriod::Monthly};
+}
+
+statistics::DailyReportFilter allReported()
+{
+    statistics::DailyReportFilter f;
+    f.from = QDate(2000, 1, 1);
+    f.to = QDate(9999, 12, 31);
+    f.firstMonth = QStringLiteral("2000-01");
+    f.lastMonth = QStringLiteral("9999-12");
+    return f;
+}
+
+void BM_DailyReportPage(benchmark::State& state)
+{
+    Database& d = database();
+    const auto [side, period] = reportPage(state.range(0));
+    const statistics::Statistic& sums = statistics::reportSums(side, period);
+    for (auto _ : state) {
+        statistics::runStatistic(*d.dm, sums, statistics::reportSumsQuery(side, period, allReported()));
+        db::Dataset& ds = d.dm->query(sums.dataset);
+        const auto field = [&ds](const char* name) { return ds.text(0, ds.fieldIndex(QString::fromLatin1(name))); };
+        const statistics::ReportLine line{field(period == statistics::ReportPeriod::Daily ? "gl_kdrq" : "tjrq"),
+                                          field("ghs_sn"), field("g_sn")};
+        statistics::runStatistic(*d.dm, statistics::reportRows(side, period),
+                                 statistics::reportRowsQuery(side, period, line, QString()));
+        state.counters["rows"] = ds.recordCount();
+    }
+}
+BENCHMARK(BM_DailyReportPage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_DailyReportPageEngine(benchmark::State& state)
+{
+    const auto [side, period] = reportPage(state.range(0));
+    stepThrough(state, *database().dm, statistics::reportSumsQuery(side, period, allReported()));
+}
+BENCHMARK(BM_DailyReportPageEngine)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first.
 void BM_IssueCostResync(benchmark::State& state)
