@@ -35,6 +35,7 @@
 #include "purchasing/windows/receipt_window.h"
 #include "purchasing/windows/return_window.h"
 #include "report/windows/printer_output.h"
+#include "sales/windows/contract_windows.h"
 #include "sales/windows/sale_window.h"
 #include "sales/windows/return_window.h"
 #include "sales/windows/sales_query_window.h"
@@ -59,6 +60,8 @@
 #include "stock/windows/transfer_window.h"
 #include "shell/windows/admin_windows.h"
 #include "shell/windows/backup_window.h"
+#include "shell/windows/branch_windows.h"
+#include "shell/windows/cleanup_window.h"
 #include "shell/windows/daily_mail_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
@@ -129,11 +132,23 @@ std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
 }
 
 // The hint shown before a grid's layout is changed by hand.
-std::function<void(QWidget*)> gridLayoutHint(common::RunState& state)
+std::function<void(QWidget*)> gridLayoutHint(const WindowContext& c)
 {
-    return [s = &state](QWidget* parent) {
+    return [s = &c.state, windows = &c.windows](QWidget* parent) {
         shell::TF_GridMsg hint(*s, parent);
-        hint.exec();
+        windows->runModal(hint);
+    };
+}
+
+// Windows that take the data module and the run-time state and show the layout hint before
+// their grids are rearranged.
+template <class W>
+WindowFactory withLayoutHint()
+{
+    return [](const WindowContext& c) -> std::unique_ptr<QDialog> {
+        auto w = std::make_unique<W>(c.dm, c.state, c.parent);
+        w->showLayoutHint = gridLayoutHint(c);
+        return w;
     };
 }
 
@@ -144,14 +159,17 @@ std::unique_ptr<QDialog> memberWindow(const WindowContext& c)
     auto w = std::make_unique<members::TF_Hygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
     w->openCardSettings = [windows](QWidget*) { windows->open(u"TF_Hyksz"); };
-    w->showLayoutHint = gridLayoutHint(c.state);
+    w->showLayoutHint = gridLayoutHint(c);
     return w;
 }
 
-// The product list with the master-data dialogs that exist.
+// The product list with the master-data dialogs that exist and the layout hint.
 std::unique_ptr<QDialog> goodsList(const WindowContext& c)
 {
-    return std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state), c.parent);
+    auto w = std::make_unique<masterdata::TF_Spxxgl>(c.dm, c.state, masterdata::withGoodsDialogs(c.dm, c.state),
+                                                     c.parent);
+    w->showLayoutHint = gridLayoutHint(c);
+    return w;
 }
 
 // The handler and remark buttons of a document window.
@@ -179,7 +197,7 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
     w->openStockDetail = [windows](const QString& caption) {
         windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse});
     };
-    w->showLayoutHint = gridLayoutHint(c.state);
+    w->showLayoutHint = gridLayoutHint(c);
     return w;
 }
 
@@ -440,11 +458,14 @@ std::unique_ptr<QDialog> voucherList(const WindowContext& c)
     return finance::makeVoucherWindow(c.dm, c.state, type, c.parent);
 }
 
-// The receivables and payables management are one window over the side's descriptor.
+// The receivables and payables management are one window over the side's descriptor, with the
+// layout hint.
 template <bool customer>
 std::unique_ptr<QDialog> ledger(const WindowContext& c)
 {
-    return finance::makeLedgerWindow(c.dm, c.state, customer, c.parent);
+    auto w = finance::makeLedgerWindow(c.dm, c.state, customer, c.parent);
+    w->showLayoutHint = gridLayoutHint(c);
+    return w;
 }
 
 // The customer and supplier dealings are one window over the side's descriptor.
@@ -487,7 +508,7 @@ const WindowClass kClasses[] = {
     {u"TF_Xsdjcx", u"销售退货查询", K, salesQuery},
     {u"TF_Khjhgl", u"客户借货管理", K, lending},
     {u"TF_Bjgl", u"报价管理", K, {}},
-    {u"TF_Htgl", u"合同管理", K, {}},
+    {u"TF_Htgl", u"合同管理", K, withState<sales::TF_Htgl>()},
     {u"TF_Fwjl", u"售后服务管理", K, {}},
     {u"TF_Fwcx", u"售后服务记录查询", K, {}},
     // stock
@@ -515,9 +536,9 @@ const WindowClass kClasses[] = {
     {u"TF_WlzwGhs", u"往来账务(供货商)", K, dealings<false>},
     {u"TF_Khzhgl", u"客户管理", K, {}},
     {u"TF_GhsZhgl", u"供货商管理", K, {}},
-    {u"TF_Xjyh", u"现金银行", K, withState<finance::TF_Xjyh>()},
+    {u"TF_Xjyh", u"现金银行", K, withLayoutHint<finance::TF_Xjyh>()},
     {u"TF_Fyjsr", u"费用及收入", K, withState<finance::TF_Fyjsr>()},
-    {u"TF_Gdzc", u"固定资产台帐", K, withState<finance::TF_Gdzc>()},
+    {u"TF_Gdzc", u"固定资产台帐", K, withLayoutHint<finance::TF_Gdzc>()},
     {u"TF_Fpcg", u"进货发票管理", K, invoices<false>},
     {u"TF_Fpxs", u"销售发票管理", K, invoices<true>},
     {u"TF_Cwbb", u"财务报表管理", K, withState<finance::TF_Cwbb>()},
@@ -574,7 +595,7 @@ const WindowClass kClasses[] = {
     {u"TF_Backup2", u"备份当前数据库", U, make<TF_Backup2>()},
     {u"TF_Role", u"角色管理", U, withState<TF_Role>()},
     // the maintenance hub's windows, each per use
-    {u"TF_Sjql", u"软件数据清理(系统初始化)", U, {}},
+    {u"TF_Sjql", u"软件数据清理(系统初始化)", U, make<TF_Sjql>()},
     {u"TF_Guide", u"使用向导", U, make<TF_Guide>()},
     {u"TF_Bbsj", u"报表设计", U, {}},
     {u"TF_ViewLog", u"查看日志", U, make<TF_ViewLog>()},
@@ -582,8 +603,8 @@ const WindowClass kClasses[] = {
     {u"TF_Qcjz", u"库存商品期初建帐", U, openingStock},
     {u"TF_Ztgl", u"帐套管理", U, make<TF_Ztgl>()},
     {u"TF_Tmdy", u"条码打印", U, {}},
-    {u"TF_Fdsz", u"分店名设置", U, {}},
-    {u"TF_FdExport", u"数据导出", U, {}},
+    {u"TF_Fdsz", u"分店名设置", U, make<TF_Fdsz>()},
+    {u"TF_FdExport", u"数据导出", U, make<TF_FdExport>()},
     {u"TF_Zpgl2", u"赠品管理", U, withState<members::TF_Zpgl2>()},
 };
 

@@ -272,14 +272,9 @@ void TF_Kccx::build()
     });
     connect(menu->addAction(QStringLiteral("导出为Excel(&E)")), &QAction::triggered, this,
             [this] { exportList(stockPage, QString::fromUtf16(ui::kXlsxOrXlsFilter)); });
-    layoutItem = menu->addAction(ui::gridLayoutItemCaption(state_));
-    connect(layoutItem, &QAction::triggered, this, [this] {
-        ui::gridLayoutItem(state_, dm_.programFolder(), QStringLiteral("kccx"), *stockPage->grid(), showLayoutHint, this);
-    });
-    connect(stockPage->grid(), &ui::DataGrid::contextMenuRequested, this, [this, menu](const QPoint& at) {
-        layoutItem->setText(ui::gridLayoutItemCaption(state_));
-        menu->popup(at);
-    });
+    layout_ = new ui::GridLayoutBinding(dm_, state_, QStringLiteral("kccx"), *stockPage->grid(), showLayoutHint, this);
+    layoutItem = layout_->addTo(menu);
+    connect(stockPage->grid(), &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
 }
 
 void TF_Kccx::showEvent(QShowEvent* event)
@@ -309,7 +304,7 @@ void TF_Kccx::FormActivate()
         btnXgjj->setEnabled(common::hasRight(dm_, state_, u"kcgl", 18));
         btnCkmx->setEnabled(common::hasRight(dm_, state_, u"tjgl", 13));
         btnPrin->setVisible(state_.canSeeCostPrice && state_.canSeeSalePrice);
-        ui::loadGridLayout(state_, dm_.programFolder(), QStringLiteral("kccx"), *stockPage->grid());
+        layout_->restore();
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
