@@ -46,7 +46,7 @@ enum class Shown {
     CostAndSale,  // profits and margins
     SaleTax,      // taxEnabled and canSeeSalePrice
     CostTax,      // taxEnabled and canSeeCostPrice (the purchase side)
-    Tax,          // taxEnabled (a tax rate)
+    Tax,          // taxEnabled alone
     Discount,     // discountEnabled
 };
 
