@@ -9,6 +9,7 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "statistics/business_analysis.h"
 #include "statistics/commission.h"
 #include "statistics/cost_resync.h"
 #include "statistics/daily_reports.h"
@@ -97,6 +98,11 @@ struct Database {
                    .toUtf8()
                    .constData(),
                {kLedgerRows / 10 - 1, kParties / 10, kSalesmen});
+        // A stock snapshot per month of the two years and warehouse.
+        series("insert into jxc_kcjs (js_rq, ck_sn, js_sl, js_zje) select case when i/12=0 then '2023' else '2024' end||'-'||"
+               "case when i%12<9 then '0' else '' end||(1+i%12), 'W'||w.j, 1000, 8000 from n, "
+               "(select 0 as j union all select 1 union all select 2 union all select 3 union all select 4) w",
+               {23});
         dm->execSql(QStringLiteral("analyze"));
     }
     bench::BenchDatabase b;
@@ -109,9 +115,11 @@ Database& database()
     return d;
 }
 
-statistics::SalesFilter allTime()
+// "所有时间" of a filter.
+template <class Filter = statistics::SalesFilter>
+Filter allTime()
 {
-    statistics::SalesFilter f;
+    Filter f;
     f.from = QDate(2000, 1, 1);
     f.to = QDate(9999, 12, 31);
     return f;
@@ -184,21 +192,14 @@ void stepThrough(benchmark::State& state, db::TF_DataModule& dm, const statistic
     }
 }
 
-statistics::PurchaseFilter allPurchases()
-{
-    statistics::PurchaseFilter f;
-    f.from = QDate(2000, 1, 1);
-    f.to = QDate(9999, 12, 31);
-    return f;
-}
-
 // "商品采购统计": the lines, per goods, per class, the suppliers' prices (arg: the page).
 void BM_PurchasePage(benchmark::State& state)
 {
     Database& d = database();
     const auto page = static_cast<statistics::PurchasePage>(state.range(0));
     for (auto _ : state) {
-        statistics::runStatistic(*d.dm, statistics::purchaseStatistic(page), statistics::purchaseQuery(page, allPurchases()));
+        statistics::runStatistic(*d.dm, statistics::purchaseStatistic(page),
+                                 statistics::purchaseQuery(page, allTime<statistics::PurchaseFilter>()));
         state.counters["rows"] = d.dm->query(statistics::purchaseStatistic(page).dataset).recordCount();
     }
 }
@@ -207,7 +208,7 @@ BENCHMARK(BM_PurchasePage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Use
 void BM_PurchasePageEngine(benchmark::State& state)
 {
     const auto page = static_cast<statistics::PurchasePage>(state.range(0));
-    stepThrough(state, *database().dm, statistics::purchaseQuery(page, allPurchases()));
+    stepThrough(state, *database().dm, statistics::purchaseQuery(page, allTime<statistics::PurchaseFilter>()));
 }
 BENCHMARK(BM_PurchasePageEngine)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -219,9 +220,9 @@ const statistics::Statistic& purchaserPage(int page)
 }
 statistics::Query purchaserQuery(int page)
 {
-    return page == 0   ? statistics::purchaserDocumentsQuery(allPurchases())
-           : page == 1 ? statistics::purchaserLinesQuery(allPurchases())
-                       : statistics::purchaserGoodsQuery(allPurchases());
+    return page == 0   ? statistics::purchaserDocumentsQuery(allTime<statistics::PurchaseFilter>())
+           : page == 1 ? statistics::purchaserLinesQuery(allTime<statistics::PurchaseFilter>())
+                       : statistics::purchaserGoodsQuery(allTime<statistics::PurchaseFilter>());
 }
 
 void BM_PurchaserPage(benchmark::State& state)
@@ -341,6 +342,40 @@ void BM_DailyReportPageEngine(benchmark::State& state)
     stepThrough(state, *database().dm, statistics::reportSumsQuery(side, period, allReported()));
 }
 BENCHMARK(BM_DailyReportPageEngine)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "营业分析" over all time: the overview of every warehouse, the days and the months with their
+// snapshots (arg: overview, days, months).
+void BM_BusinessAnalysis(benchmark::State& state)
+{
+    Database& d = database();
+    common::RunState admin;
+    admin.canSeeCostPrice = true;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            const statistics::OverviewTexts t = statistics::businessOverview(
+                *d.dm, admin, {QDate(2000, 1, 1), QDate(9999, 12, 31), QStringLiteral("-1"), QDateTime::currentDateTime()});
+            benchmark::DoNotOptimize(t);
+        } else if (state.range(0) == 1) {
+            statistics::runStatistic(*d.dm, statistics::dailyAnalysis(),
+                                     statistics::dailyAnalysisQuery(QDate(2000, 1, 1), QDate(9999, 12, 31)));
+            state.counters["rows"] = d.dm->query(statistics::dailyAnalysis().dataset).recordCount();
+        } else {
+            statistics::runStatistic(*d.dm, statistics::monthlyAnalysis(),
+                                     statistics::monthlyAnalysisQuery(QStringLiteral("2000-01"), QStringLiteral("9999-12"), {}));
+            state.counters["rows"] = d.dm->query(statistics::monthlyAnalysis().dataset).recordCount();
+        }
+    }
+}
+BENCHMARK(BM_BusinessAnalysis)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_BusinessAnalysisEngine(benchmark::State& state)
+{
+    const statistics::Query q = state.range(0) == 1
+                                    ? statistics::dailyAnalysisQuery(QDate(2000, 1, 1), QDate(9999, 12, 31))
+                                    : statistics::monthlyAnalysisQuery(QStringLiteral("2000-01"), QStringLiteral("9999-12"), {});
+    stepThrough(state, *database().dm, q);
+}
+BENCHMARK(BM_BusinessAnalysisEngine)->DenseRange(1, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first.
 void BM_IssueCostResync(benchmark::State& state)

@@ -50,6 +50,7 @@
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
 #include "statistics/windows/purchase_window.h"
+#include "statistics/windows/business_analysis_window.h"
 #include "statistics/windows/daily_report_window.h"
 #include "statistics/windows/ranking_window.h"
 #include "statistics/windows/salesman_window.h"
@@ -349,6 +350,22 @@ std::unique_ptr<QDialog> supplierList(const WindowContext& c)
     return w;
 }
 
+// The business analysis opens the windows of its sections per use; "库存统计" is the monthly
+// stock rebuild of the stock windows over the analysis's months, and answers whether it ran.
+std::unique_ptr<QDialog> businessAnalysis(const WindowContext& c)
+{
+    auto w = std::make_unique<statistics::TF_Yyfx>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openWindow = [windows](const QString& name, const QString& caption) {
+        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse});
+    };
+    w->rebuildMonths = [analysis = w.get()](const QString& first, const QString& last) {
+        stock::TF_Kccb_Tj rebuild(analysis->ctx.dm, analysis->ctx.state, first, last, {}, analysis);
+        return analysis->ctx.exec(rebuild) == QDialog::Accepted;
+    };
+    return w;
+}
+
 // The settings window sends its test mail through the mail sender, made for the mail and freed
 // again as the mail timer does.
 std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
@@ -605,7 +622,7 @@ const WindowClass kClasses[] = {
     {u"TF_Ywycgtj", u"业务员采购统计", K, withState<statistics::TF_Ywycgtj>()},
     {u"TF_Ywyxstj", u"业务员销售统计", K, withState<statistics::TF_Ywyxstj>()},
     {u"TF_Spxsph", u"商品销售排行", K, withState<statistics::TF_Spxsph>()},
-    {u"TF_Yyfx", u"营业分析", K, {}},
+    {u"TF_Yyfx", u"营业分析", K, businessAnalysis},
     {u"TF_Jxctj", u"进销存统计", K, withState<statistics::TF_Jxctj>()},
     {u"TF_Djcx", u"单据查询", K, withState<statistics::TF_Djcx>()},
     {u"TF_Posxs_Lsz", u"POS销售流水账", K, withState<pos::TF_Posxs_Lsz>()},

@@ -26,12 +26,6 @@ QString t(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
-bool hasRows(db::TF_DataModule& dm, const Statistic& statistic)
-{
-    const db::Dataset& rows = dm.query(statistic.dataset);
-    return rows.active() && !rows.isEmpty();
-}
-
 }  // namespace
 
 DailyReportWindow::DailyReportWindow(ReportSide s, db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

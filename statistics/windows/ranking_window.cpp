@@ -60,12 +60,6 @@ void drawChosen(TableChartPages* pages, const db::Dataset& rows, const QString& 
         pages->chart->drawPie(rows, labelField, pages->valueField(), what, false, true);
 }
 
-bool hasRows(db::TF_DataModule& dm, const Statistic& statistic)
-{
-    const db::Dataset& rows = dm.query(statistic.dataset);
-    return rows.active() && !rows.isEmpty();
-}
-
 }  // namespace
 
 // ---- sales rankings ----------------------------------------------------------------------

@@ -155,6 +155,12 @@ void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statis
     }
 }
 
+bool hasRows(db::TF_DataModule& dm, const Statistic& statistic)
+{
+    const db::Dataset& rows = dm.query(statistic.dataset);
+    return rows.active() && !rows.isEmpty();
+}
+
 QString currentValue(db::TF_DataModule& dm, const QString& dataset, QStringView field)
 {
     db::Dataset& rows = dm.query(dataset);

@@ -75,6 +75,8 @@ void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Stati
 // The footer: the count with its label and the sums of quantities and amounts.
 void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
 
+// The statistic's dataset is open with rows: what print, export and lower grids ask first.
+bool hasRows(db::TF_DataModule& dm, const Statistic& statistic);
 // The value of a field of a dataset's current row, "" when it has none.
 QString currentValue(db::TF_DataModule& dm, const QString& dataset, QStringView field);
 // "date1" and "date2" of a print: the tab's period as "yyyy-MM-dd".

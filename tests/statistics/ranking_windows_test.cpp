@@ -5,6 +5,7 @@
 #include "report/engine/output.h"
 #include "statistics/windows/ranking_window.h"
 #include "tests/report/pdf_text.h"
+#include "tests/statistics/chart_text.h"
 #include "tests/statistics/rankings_fixture.h"
 #include "tests/support/xlsx_check.h"
 #include "ui/data_grid.h"
@@ -13,16 +14,10 @@
 #include "ui/messages.h"
 #include "ui/save_type.h"
 
-#include <QBarSeries>
-#include <QBarSet>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QMenu>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -30,37 +25,13 @@
 #include <gtest/gtest.h>
 
 using namespace statistics;
+using statistics_tests::bars;
 using statistics_tests::child;
 using statistics_tests::Db;
+using statistics_tests::legend;
+using statistics_tests::slices;
 
 namespace {
-
-// "label value" per bar, or per slice with its mark; the legend's names of a pie.
-QStringList bars(StatChart* chart)
-{
-    QStringList out;
-    if (auto* series = qobject_cast<QBarSeries*>(chart->chart()->series().value(0)))
-        for (QBarSet* set : series->barSets())
-            out << set->label() + u' ' + QString::number(set->sum());
-    return out;
-}
-
-QStringList slices(StatChart* chart)
-{
-    QStringList out;
-    if (auto* series = qobject_cast<QPieSeries*>(chart->chart()->series().value(0)))
-        for (QPieSlice* slice : series->slices())
-            out << slice->label();
-    return out;
-}
-
-QStringList legend(StatChart* chart)
-{
-    QStringList out;
-    for (QLegendMarker* m : chart->chart()->legend()->markers())
-        out << m->label();
-    return out;
-}
 
 // Prints through a tab's button into a PDF whose first page must hold every text.
 void expectPrinted(Db& d, QString& pdf, QWidget& tab, const char* button, const char* file,
