@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -149,6 +150,17 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         if (pages()->currentWidget() == query)
             query->enter();
     });
+}
+
+void TF_Bsby::showEvent(QShowEvent* event)
+{
+    // The business analysis opens the window on the documents awaiting approval.
+    const bool fromAnalysis = !event->spontaneous() && state_.args.callerKey == u"yyfx";
+    ui::DocumentWindow::showEvent(event);
+    if (fromAnalysis)
+        pages()->setCurrentWidget(pendingPage());
+    if (!event->spontaneous())
+        state_.args.callerKey.clear();
 }
 
 // ---- the picker ------------------------------------------------------------------------------
