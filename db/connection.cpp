@@ -382,8 +382,8 @@ void Connection::open(const QString& path, OpenMode mode)
     else if (mode == OpenMode::ReadOnly)
         flags = SQLITE_OPEN_READONLY;
 
-    // Every connection is used by the one thread that opened it: no locking per call, which
-    // would otherwise cost more than reading the values of a large dataset.
+    // Every connection is used by one thread at a time: no locking per call, which would
+    // otherwise cost more than reading the values of a large dataset.
     flags |= SQLITE_OPEN_NOMUTEX;
     // Nor does the engine keep figures of its memory, which takes a lock of the whole program
     // at every allocation; that can only be said before the first connection.
@@ -429,6 +429,7 @@ void Connection::open(const QString& path, OpenMode mode)
     }
     db_ = db;
     path_ = path;
+    mode_ = mode;
 }
 
 void Connection::openServer(const ServerAddress& address)
@@ -451,6 +452,7 @@ void Connection::openServer(const ServerAddress& address)
         throw OpenError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(address.describe(), reason));
     }
     PQsetNoticeProcessor(session->pg, [](void*, const char*) {}, nullptr);
+    cancel_ = PQgetCancel(session->pg);
     server_ = std::move(session);
     path_ = address.describe();
 }
@@ -462,11 +464,14 @@ bool Connection::connected() const
 
 void Connection::close()
 {
+    spareReader_.reset();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
     server_.reset();
+    PQfreeCancel(cancel_);
+    cancel_ = nullptr;
     depth_ = 0;
 }
 
@@ -484,6 +489,40 @@ sqlite3* Connection::handle()
     if (!db_)
         throw DbError(QStringLiteral("数据库服务器上不能这样做：只有数据库文件可以"));
     return db_;
+}
+
+std::unique_ptr<Connection> Connection::takeReader()
+{
+    if (spareReader_)
+        return std::move(spareReader_);
+    connectIfNeeded();
+    if (!server_ && (path_.isEmpty() || path_ == u":memory:" || path_.startsWith(u"file:")))
+        return nullptr;
+    auto reader = std::make_unique<Connection>();
+    if (server_) {
+        reader->openServer(server_->address);
+    } else {
+        reader->open(path_, mode_ == OpenMode::ReadOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+        // A reader never writes, whatever a statement asks.
+        reader->exec(QStringLiteral("pragma query_only=1"));
+    }
+    return reader;
+}
+
+void Connection::giveBackReader(std::unique_ptr<Connection> reader)
+{
+    if (connected() && reader && reader->connected() && reader->path_ == path_)
+        spareReader_ = std::move(reader);
+}
+
+void Connection::interrupt()
+{
+    if (db_) {
+        sqlite3_interrupt(db_);
+    } else if (cancel_) {
+        char error[256];
+        PQcancel(cancel_, error, int(sizeof error));
+    }
 }
 
 bool Connection::transactionLost()

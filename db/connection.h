@@ -12,6 +12,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_cancel;
 
 namespace db {
 
@@ -81,6 +82,15 @@ public:
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
 
+    // A second connection to the same database, for a dataset that reads its rows on another
+    // thread (a connection is used by one thread at a time): the file opened again, or another
+    // session on the server; nullptr where there can be none (a database in memory). A reader
+    // given back after a whole reading waits for the next one while this connection stays open.
+    std::unique_ptr<Connection> takeReader();
+    void giveBackReader(std::unique_ptr<Connection> reader);
+    // Stops what this connection's statement is doing, from any thread: it fails at once.
+    void interrupt();
+
     // The file's engine handle, for what only the file has (online backup); connects through
     // the opener when needed. A server connection has none and throws.
     sqlite3* handle();
@@ -113,6 +123,9 @@ private:
     std::function<void(Connection&)> opener_;
     std::unique_ptr<LockWait> wait_;
     int depth_ = 0;
+    OpenMode mode_ = OpenMode::ReadWrite;
+    std::unique_ptr<Connection> spareReader_;
+    pg_cancel* cancel_ = nullptr;   // made as the session starts, for interrupt() from elsewhere
 };
 
 // All or nothing. The outermost level takes the write lock at once (BEGIN IMMEDIATE) so two

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 
 namespace ui {
 
@@ -47,6 +48,11 @@ void showBusyNote(bool waiting)
     // The wait runs inside a statement, often with a transaction open, where no event may be
     // processed: the note is painted now, not by the event loop.
     note->repaint();
+}
+
+QString rowsReadText(int rows)
+{
+    return QString::fromUtf16(kRowsRead).arg(QLocale(QLocale::English).toString(rows));
 }
 
 }  // namespace ui

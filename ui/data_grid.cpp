@@ -1,6 +1,8 @@
 #include "ui/data_grid.h"
 
 #include "db/dataset.h"
+#include "ui/busy_note.h"
+#include "ui/messages.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -8,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace ui {
 
@@ -24,6 +27,7 @@ public:
     }
 
     QHash<QString, QString> texts;   // by lower-case field
+    QString progress;                // while the dataset reads: in place of the texts
     DatasetModel* model = nullptr;
 
 protected:
@@ -31,6 +35,10 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), palette().button());
+        if (!progress.isEmpty()) {
+            p.drawText(rect().adjusted(view_->frameWidth() + 4, 0, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter), progress);
+            return;
+        }
         if (!model)
             return;
         QHeaderView* h = view_->horizontalHeader();
@@ -124,11 +132,21 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this
             [this](const QPoint& p) { Q_EMIT contextMenuRequested(view_->viewport()->mapToGlobal(p)); });
 }
 
+DataGrid::~DataGrid()
+{
+    if (dataset_)
+        dataset_->stopReading();
+}
+
 void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
 {
     if (model_)
         model_->deleteLater();
+    if (dataset_)
+        disconnect(dataset_, nullptr, this, nullptr);
     dataset_ = &dataset;
+    dataset.setStreamed(true);
+    afterReading_ = {};
     model_ = new DatasetModel(dataset, columns, this);
     footer_->model = model_;
     QItemSelectionModel* oldSelection = view_->selectionModel();
@@ -146,15 +164,88 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (syncing_ || !current.isValid() || !dataset_ || current.row() >= dataset_->recordCount())
+                if (syncing_ || !current.isValid() || !dataset_ || current.row() >= dataset_->readCount())
                     return;
                 syncing_ = true;
                 if (dataset_->recNo() != current.row())
                     dataset_->moveTo(current.row());
                 syncing_ = false;
             });
-    connect(&dataset, &db::Dataset::currentChanged, this, &DataGrid::followDataset, Qt::UniqueConnection);
+    connect(&dataset, &db::Dataset::currentChanged, this, &DataGrid::followDataset);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { followDataset(dataset_->recNo()); });
+    connect(&dataset, &db::Dataset::reset, this, [this] {
+        // Opened anew, or closed: a fill still waiting for an earlier reading has no rows to
+        // count once no reading is left.
+        if (!dataset_->reading())
+            afterReading_ = {};
+        showProgress();
+    });
+    connect(&dataset, &db::Dataset::rowsArrived, this, &DataGrid::showProgress);
+    connect(&dataset, &db::Dataset::readingEnded, this, &DataGrid::readingOver);
+    connect(&dataset, &db::Dataset::readingFailed, this, [this](const QString& message) {
+        afterReading_ = {};
+        showProgress();
+        ui::notice(message, this);
+    });
+    showProgress();
+}
+
+db::Dataset* DataGrid::dataset() const
+{
+    return dataset_;
+}
+
+void DataGrid::afterReading(std::function<void()> fill)
+{
+    if (dataset_ && dataset_->reading()) {
+        afterReading_ = std::move(fill);
+        return;
+    }
+    afterReading_ = {};
+    if (fill)
+        fill();
+}
+
+QString DataGrid::progressText() const
+{
+    return footer_->progress;
+}
+
+void DataGrid::showProgress()
+{
+    const QString text = dataset_ && dataset_->reading() ? rowsReadText(dataset_->rowsRead()) : QString();
+    if (text != footer_->progress) {
+        footer_->progress = text;
+        footer_->update();
+    }
+}
+
+void DataGrid::readingOver()
+{
+    showProgress();
+    if (auto fill = std::exchange(afterReading_, {}))
+        fill();
+}
+
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QWidget* w = window();
+    if (w != window_) {
+        if (window_)
+            window_->removeEventFilter(this);
+        window_ = w;
+        w->installEventFilter(this);
+    }
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window closed or hidden by the program (not one the window system minimised) stops
+    // the reading.
+    if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous() && dataset_)
+        dataset_->stopReading();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataGrid::followDataset(int row)

@@ -3,10 +3,17 @@
 // their columns, and a current row that follows the dataset's. Sorting is left to the
 // window (lists sort in the database): a click on a caption cycles ascending, descending and
 // unsorted and asks the sort handler.
+//
+// The dataset a grid shows reads large results in the background (db::Dataset::setStreamed):
+// the grid shows the first screen at once and the rest as it comes, and meanwhile its footer
+// says how far the reading is ("已读取 200,000 行…") in place of the footer texts. Counts and
+// sums need every row, so a window sets them through afterReading(). Closing the window (Esc
+// in a dialog) stops the reading and leaves the dataset closed.
 
 #include "ui/dataset_model.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
@@ -42,11 +49,12 @@ class DataGrid : public QWidget {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
 
     void setDataset(db::Dataset& dataset, QList<GridColumn> columns);
     QTableView* view() const { return view_; }
     DatasetModel* model() const { return model_; }
-    db::Dataset* dataset() const { return dataset_; }
+    db::Dataset* dataset() const;
 
     void setColumnVisible(QStringView field, bool visible);
     bool isColumnVisible(QStringView field) const;
@@ -62,6 +70,12 @@ public:
     void setFooterText(QStringView field, const QString& text);
     QString footerText(QStringView field) const;
     void clearFooter();
+    // Runs `fill` (the footer's count and sums) once every row is there: now when the dataset
+    // is not reading, else when its reading ends; a later call replaces one still waiting, and
+    // a reading stopped or failed runs none.
+    void afterReading(std::function<void()> fill);
+    // The footer's text while the dataset reads, "" otherwise.
+    QString progressText() const;
 
     // Dataset rows of the selection in row order; the current row when nothing is selected.
     QList<int> selectedRows() const;
@@ -78,16 +92,24 @@ Q_SIGNALS:
     void rowDoubleClicked(int row);
     void contextMenuRequested(const QPoint& globalPos);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void headerClicked(int section);
     void followDataset(int row);
+    void showProgress();
+    void readingOver();
 
     QTableView* view_;
     GridBandRow* bandRow_;
     GridFooter* footer_;
     QList<GridBand> bands_;
     DatasetModel* model_ = nullptr;
-    db::Dataset* dataset_ = nullptr;
+    QPointer<db::Dataset> dataset_;
+    QPointer<QWidget> window_;             // the window whose closing stops a reading
+    std::function<void()> afterReading_;
     SortHandler sortHandler_;
     QString sortField_;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
