@@ -1,8 +1,7 @@
 #include "ui/data_grid.h"
 
 #include "db/dataset.h"
-#include "ui/busy_note.h"
-#include "ui/messages.h"
+#include "ui/grid_reading.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -105,6 +104,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this
 {
     bandRow_ = new GridBandRow(this, view_, this);
     footer_ = new GridFooter(view_, this);
+    reading_ = new GridReading(this, [this](const QString& text) {
+        footer_->progress = text;
+        footer_->update();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -132,12 +135,6 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this
             [this](const QPoint& p) { Q_EMIT contextMenuRequested(view_->viewport()->mapToGlobal(p)); });
 }
 
-DataGrid::~DataGrid()
-{
-    if (dataset_)
-        dataset_->stopReading();
-}
-
 void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
 {
     if (model_)
@@ -145,8 +142,7 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
     if (dataset_)
         disconnect(dataset_, nullptr, this, nullptr);
     dataset_ = &dataset;
-    dataset.setStreamed(true);
-    afterReading_ = {};
+    reading_->watch(dataset);
     model_ = new DatasetModel(dataset, columns, this);
     footer_->model = model_;
     QItemSelectionModel* oldSelection = view_->selectionModel();
@@ -173,21 +169,6 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
             });
     connect(&dataset, &db::Dataset::currentChanged, this, &DataGrid::followDataset);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { followDataset(dataset_->recNo()); });
-    connect(&dataset, &db::Dataset::reset, this, [this] {
-        // Opened anew, or closed: a fill still waiting for an earlier reading has no rows to
-        // count once no reading is left.
-        if (!dataset_->reading())
-            afterReading_ = {};
-        showProgress();
-    });
-    connect(&dataset, &db::Dataset::rowsArrived, this, &DataGrid::showProgress);
-    connect(&dataset, &db::Dataset::readingEnded, this, &DataGrid::readingOver);
-    connect(&dataset, &db::Dataset::readingFailed, this, [this](const QString& message) {
-        afterReading_ = {};
-        showProgress();
-        ui::notice(message, this);
-    });
-    showProgress();
 }
 
 db::Dataset* DataGrid::dataset() const
@@ -197,55 +178,12 @@ db::Dataset* DataGrid::dataset() const
 
 void DataGrid::afterReading(std::function<void()> fill)
 {
-    if (dataset_ && dataset_->reading()) {
-        afterReading_ = std::move(fill);
-        return;
-    }
-    afterReading_ = {};
-    if (fill)
-        fill();
+    reading_->afterReading(std::move(fill));
 }
 
 QString DataGrid::progressText() const
 {
-    return footer_->progress;
-}
-
-void DataGrid::showProgress()
-{
-    const QString text = dataset_ && dataset_->reading() ? rowsReadText(dataset_->rowsRead()) : QString();
-    if (text != footer_->progress) {
-        footer_->progress = text;
-        footer_->update();
-    }
-}
-
-void DataGrid::readingOver()
-{
-    showProgress();
-    if (auto fill = std::exchange(afterReading_, {}))
-        fill();
-}
-
-void DataGrid::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    QWidget* w = window();
-    if (w != window_) {
-        if (window_)
-            window_->removeEventFilter(this);
-        window_ = w;
-        w->installEventFilter(this);
-    }
-}
-
-bool DataGrid::eventFilter(QObject* watched, QEvent* event)
-{
-    // A window closed or hidden by the program (not one the window system minimised) stops
-    // the reading.
-    if (watched == window_ && event->type() == QEvent::Hide && !event->spontaneous() && dataset_)
-        dataset_->stopReading();
-    return QWidget::eventFilter(watched, event);
+    return reading_->progressText();
 }
 
 void DataGrid::followDataset(int row)

@@ -27,6 +27,7 @@ namespace ui {
 
 class GridFooter;
 class GridBandRow;
+class GridReading;
 
 // The columns of a table view as shown, in their shown order.
 QList<int> shownColumns(const QTableView& view);
@@ -49,7 +50,6 @@ class DataGrid : public QWidget {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
-    ~DataGrid() override;
 
     void setDataset(db::Dataset& dataset, QList<GridColumn> columns);
     QTableView* view() const { return view_; }
@@ -92,15 +92,9 @@ Q_SIGNALS:
     void rowDoubleClicked(int row);
     void contextMenuRequested(const QPoint& globalPos);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void headerClicked(int section);
     void followDataset(int row);
-    void showProgress();
-    void readingOver();
 
     QTableView* view_;
     GridBandRow* bandRow_;
@@ -108,8 +102,7 @@ private:
     QList<GridBand> bands_;
     DatasetModel* model_ = nullptr;
     QPointer<db::Dataset> dataset_;
-    QPointer<QWidget> window_;             // the window whose closing stops a reading
-    std::function<void()> afterReading_;
+    GridReading* reading_;
     SortHandler sortHandler_;
     QString sortField_;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
