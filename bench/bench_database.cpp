@@ -67,4 +67,29 @@ BenchDatabase::~BenchDatabase()
     }
 }
 
+QString twoDigits(const QString& expression)
+{
+    const QString padded = QStringLiteral("('0'||(%1))").arg(expression);
+    return QStringLiteral("substr(%1, length(%1)-1)").arg(padded);
+}
+
+int stepThrough(db::Connection& conn, const QString& sql, const db::Params& params)
+{
+    db::Statement st(conn, sql);
+    st.bind(params);
+    int rows = 0;
+    while (st.step())
+        ++rows;
+    return rows;
+}
+
+void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& params, bool whole)
+{
+    dataset.setStreamed(true);
+    dataset.setSql(sql, params);
+    dataset.open();
+    if (whole)
+        dataset.finishReading();
+}
+
 }  // namespace bench

@@ -29,4 +29,16 @@ private:
     std::unique_ptr<db::TF_DataModule> dm_;
 };
 
+// "01".."12" from an integer expression of the fill, the same on both engines (a negative
+// start of substr counts from the end on the file only).
+QString twoDigits(const QString& expression);
+
+// The reference line of a reading: the statement stepped through on its connection, no row
+// kept (on the server every row fetched). Returns the rows.
+int stepThrough(db::Connection& conn, const QString& sql, const db::Params& params);
+
+// A dataset read as a window's grid reads it, in the background over a second connection:
+// open() returns with the first screen; `whole` waits for the rest.
+void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& params, bool whole);
+
 }  // namespace bench

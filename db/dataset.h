@@ -109,7 +109,7 @@ public:
     State state() const { return state_; }
 
     // Reading in the background (see above). setStreamed applies from the next opening.
-    static constexpr int kFirstRows = 1000;
+    static constexpr int kFirstRows = 500;   // a screen and a few to scroll into
     void setStreamed(bool on) { streamed_ = on; }
     bool streamed() const { return streamed_; }
     bool reading() const { return bool(reading_); }
@@ -121,6 +121,9 @@ public:
     void finishReading();
     // Ends the reading and closes the dataset.
     void stopReading();
+    // Tells now (rowsArrived, readingEnded) of rows that a call which waited has taken, rather
+    // than when the event loop comes round: for a grid that must show a row such a call reached.
+    void catchUp() { announce(); }
 
     // Fills the dataset from rows of another source (a workbook sheet); such a dataset is
     // read-only.

@@ -191,6 +191,8 @@ void DataGrid::followDataset(int row)
     if (syncing_ || !model_)
         return;
     syncing_ = true;
+    if (row >= model_->rowCount())
+        dataset_->catchUp();   // a locate or a move reached a row read since the grid last heard
     const QModelIndex current = view_->currentIndex();
     if (row < 0) {
         view_->selectionModel()->clearCurrentIndex();

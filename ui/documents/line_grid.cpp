@@ -205,6 +205,8 @@ void LineGrid::fitColumns()
 
 void LineGrid::followDataset()
 {
+    if (ds_.recNo() >= model->rowCount())
+        ds_.catchUp();   // a locate or a move reached a row read since the grid last heard
     if (ds_.active() && ds_.recNo() >= 0)
         view->setCurrentIndex(model->index(ds_.recNo(), 0));
 }
