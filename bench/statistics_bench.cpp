@@ -231,21 +231,50 @@ void BM_CommissionDetailStatement(benchmark::State& state)
 }
 BENCHMARK(BM_CommissionDetailStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first.
-void BM_IssueCostResync(benchmark::State& state)
+// "出库成本价同步" of every warehouse from 2024-10-01, without the backup the window takes first:
+// the first run re-prices two rows in three, the next ones find every row at its cost.
+double issueRows(Database& d)
+{
+    return d.dm->getSqlValue(QStringLiteral("select count(*) from jxc_goodslist where gl_kdrq>='2024-10-01' and "
+                                            "gl_flag in ('xs', 'xt')"))
+        .toDouble();
+}
+
+void resync(benchmark::State& state)
 {
     Database& d = database();
     common::RunState admin;
     admin.curRoleCode = QString::fromUtf16(common::kAdminRole);
     const statistics::ResyncRequest request{QDate(2024, 10, 1), QStringLiteral("-1"), false};
-    state.counters["issue rows"] = d.dm->getSqlValue(QStringLiteral("select count(*) from jxc_goodslist where "
-                                                                    "gl_kdrq>='2024-10-01' and gl_flag in ('xs', 'xt')"))
-                                       .toDouble();
     for (auto _ : state)
         if (!statistics::resyncIssueCosts(*d.dm, admin, request, {}).done)
             state.SkipWithError("refused");
+    state.counters["rows/s"] = benchmark::Counter(issueRows(d), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_IssueCostResync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_IssueCostResync(benchmark::State& state)
+{
+    resync(state);
+}
+BENCHMARK(BM_IssueCostResync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_IssueCostResyncAgain(benchmark::State& state)
+{
+    resync(state);
+}
+BENCHMARK(BM_IssueCostResyncAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Reference: the engine reading the rows of the re-priced pairs from the date in their order.
+void BM_IssueCostResyncStatement(benchmark::State& state)
+{
+    Database& d = database();
+    const QString sql = QStringLiteral("select id, gl_kdrq, gl_flag, gl_pjjj, gl_dj, gl_cbj, gl_sl, gl_zje, gl_kc "
+                                       "from jxc_goodslist where gl_kdrq>=? order by g_sn, ck_sn, gl_kdrq, id");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::stepThrough(d.dm->ADOConn, sql, {QStringLiteral("2024-10-01")}));
+    state.counters["rows/s"] = benchmark::Counter(issueRows(d), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_IssueCostResyncStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
