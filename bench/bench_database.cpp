@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <benchmark/benchmark.h>
 
 #include <stdexcept>
 
@@ -73,13 +74,27 @@ QString twoDigits(const QString& expression)
     return QStringLiteral("substr(%1, length(%1)-1)").arg(padded);
 }
 
+QString dayOf(const QString& days, int firstYear)
+{
+    return QStringLiteral("(%2+(%1)/336)||'-'||%3||'-'||%4")
+        .arg(days)
+        .arg(firstYear)
+        .arg(twoDigits(QStringLiteral("1+((%1)/28)%12").arg(days)), twoDigits(QStringLiteral("1+(%1)%28").arg(days)));
+}
+
 int stepThrough(db::Connection& conn, const QString& sql, const db::Params& params)
 {
     db::Statement st(conn, sql);
     st.bind(params);
+    const int columns = st.columnCount();
     int rows = 0;
-    while (st.step())
+    while (st.step()) {
+        for (int c = 0; c < columns; ++c) {
+            const db::Value v = st.value(c);
+            benchmark::DoNotOptimize(&v);
+        }
         ++rows;
+    }
     return rows;
 }
 

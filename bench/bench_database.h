@@ -33,8 +33,14 @@ private:
 // start of substr counts from the end on the file only).
 QString twoDigits(const QString& expression);
 
-// The reference line of a reading: the statement stepped through on its connection, no row
-// kept (on the server every row fetched). Returns the rows.
+// 'yyyy-mm-dd' from an integer expression counting days from the first of January of
+// `firstYear`, in years of twelve months of 28 days: a date text the fills order as the days,
+// the same on both engines.
+QString dayOf(const QString& days, int firstYear);
+
+// The reference line of a reading: the statement stepped through on its connection, every
+// value of every row taken from the engine and dropped (on the server every row fetched).
+// Returns the rows.
 int stepThrough(db::Connection& conn, const QString& sql, const db::Params& params);
 
 // A dataset read as a window's grid reads it, in the background over a second connection:
