@@ -227,6 +227,19 @@ Statement::Server& Statement::run() const
     return s;
 }
 
+void Statement::execLater()
+{
+    if (server_ && conn_.depth_ > 0) {
+        Server& s = *server_;
+        conn_.server_->defer({sql_, s.text, s.values, s.types});
+        reset();
+        return;
+    }
+    while (step()) {
+    }
+    reset();
+}
+
 bool Statement::step()
 {
     if (server_) {
@@ -556,6 +569,18 @@ void Connection::exec(const QString& sql, const Params& params)
         throwError(db, rc, sql);
 }
 
+void Connection::execLater(const QString& sql, const Params& params)
+{
+    connectIfNeeded();
+    if (!server_ || depth_ == 0) {
+        exec(sql, params);
+        return;
+    }
+    Statement st(*this, sql);
+    st.bind(params);
+    st.execLater();
+}
+
 int Connection::changes() const
 {
     if (server_)
@@ -627,7 +652,7 @@ Transaction::Transaction(Connection& conn) : conn_(conn), level_(conn.depth_ + 1
     } else if (level_ == 1)
         conn_.exec(QStringLiteral("begin immediate"));
     else
-        conn_.exec(QStringLiteral("savepoint sp%1").arg(level_));
+        conn_.execLater(QStringLiteral("savepoint sp%1").arg(level_));
     conn_.depth_ = level_;
 }
 
@@ -642,7 +667,7 @@ void Transaction::commit()
     if (level_ == 1)
         conn_.exec(QStringLiteral("commit"));
     else
-        conn_.exec(QStringLiteral("release sp%1").arg(level_));
+        conn_.execLater(QStringLiteral("release sp%1").arg(level_));
     done_ = true;
     conn_.depth_ = level_ - 1;
 }
@@ -653,6 +678,12 @@ Transaction::~Transaction()
         return;
     conn_.depth_ = level_ - 1;
     if (conn_.server_) {
+        // What waits to be sent goes first (a savepoint among it), whatever becomes of it:
+        // the rollback undoes it.
+        try {
+            conn_.server_->flush();
+        } catch (...) {
+        }
         if (PQtransactionStatus(conn_.server_->pg) == PQTRANS_IDLE)
             return;
         const QString sql = level_ == 1 ? QStringLiteral("rollback")

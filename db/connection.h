@@ -31,6 +31,11 @@ public:
     void bind(int index, const Value& v);   // 1-based
     bool step();                            // true while a row is there
     void reset();
+    // Runs the bound statement for its effect alone, when nobody reads its rows or the count
+    // of rows it touched, and resets it for the next values. Inside a transaction on the
+    // server it goes with the next statement that needs an answer, in one round trip (the
+    // pipeline of the server's client library); a failure shows there. Elsewhere it runs at once.
+    void execLater();
 
     int columnCount() const;
     QString columnName(int i) const;
@@ -77,6 +82,8 @@ public:
     void setOpener(std::function<void(Connection&)> opener) { opener_ = std::move(opener); }
 
     void exec(const QString& sql, const Params& params = {});
+    // One statement for its effect alone, as Statement::execLater.
+    void execLater(const QString& sql, const Params& params = {});
     int changes() const;                    // rows touched by the last statement
     std::int64_t lastInsertId() const;
     bool tableExists(const QString& table);
