@@ -453,7 +453,7 @@ TransferTarget AcceptancePickerVariant::transfer(const common::RunState&) const
         return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
     };
     t.columns = {col("gl_djh", "?1"),  col("a_name", "?2"),        col("g_sn", "g_sn"),     col("rk_sl", "ts_sl"),
-                 col("rk_zsl", "ts_zsl"), col("j_sn", "t_zp"),     col("id2", "cast(cast(ghs_sn as text) as integer)"),
+                 col("rk_zsl", "ts_zsl"), col("j_sn", "t_zp"),     {QStringLiteral("id2"), scratchInteger("ghs_sn")},
                  col("t_bz", "ts_note"), col("t_ph", "t_ph"),      col("t_scrq", "t_scrq"), col("t_yxq", "t_yxq"),
                  col("dw_name", "dw_name"), col("g_sptm", "g_sptm"), col("t_mjph", "t_mjph"), col("t_jhrq", "t_jhrq"),
                  col("t_zlzk", "t_zlzk"), col("t_ccbg", "t_ccbg"), col("t_ysjl", "t_ysjl"), col("t_ysrq", "t_ysrq"),

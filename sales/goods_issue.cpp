@@ -651,7 +651,8 @@ TransferTarget IssuePickerVariant::transfer(const common::RunState&) const
         return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
     };
     t.columns = {col("gl_djh", "?1"),    col("ck_sl", "ts_sl"),   col("g_sn", "g_sn"),     col("a_name", "a_name"),
-                 col("gl_djh2", "t_zp"), col("id2", "ghs_sn"),    col("t_ph", "t_ph"),     col("t_scrq", "t_scrq"),
+                 col("gl_djh2", "t_zp"), {QStringLiteral("id2"), scratchInteger("ghs_sn")},
+                 col("t_ph", "t_ph"),    col("t_scrq", "t_scrq"),
                  col("t_yxq", "t_yxq"),  col("ck_zsl", "ts_zsl"), col("dw_name", "dw_name"), col("g_sptm", "g_sptm"),
                  col("t_mjph", "t_mjph"), col("t_jhrq", "t_jhrq"), col("t_zlzk", "t_zlzk"), col("t_ccbg", "t_ccbg"),
                  col("t_ysjl", "t_ysjl"), col("t_ysrq", "t_ysrq"), col("t_ysr", "t_ysr"),   col("t_bz", "ts_note")};

@@ -95,6 +95,7 @@ Q_SIGNALS:
 private:
     void headerClicked(int section);
     void followDataset(int row);
+    void widenDefaultColumns();
 
     QTableView* view_;
     GridBandRow* bandRow_;

@@ -93,6 +93,13 @@ struct LineMapping {
     QString scratchExpression;
 };
 
+// A scratch text column that holds a number (the link to a source line kept in ghs_sn) as the
+// integer a line column takes; the server converts no text to an integer on its own.
+inline QString scratchInteger(const char* column)
+{
+    return QStringLiteral("cast(cast(%1 as text) as integer)").arg(QLatin1String(column));
+}
+
 struct TransferTarget {
     const DocStorage* kind = nullptr;     // line table, its number column and the prefix
     const DocStorage* scratch = &kScratch;   // the scratch table the rows come from

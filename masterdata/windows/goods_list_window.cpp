@@ -15,6 +15,7 @@
 #include "ui/dataset_tree.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
+#include "ui/grid_layout.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
 
@@ -255,10 +256,8 @@ void TF_Spxxgl::buildPopup()
     addItem(QStringLiteral("miLabel"), QStringLiteral("打印被选择商品的标价签(&X)"), &TF_Spxxgl::printLabelClick);
     addItem(QStringLiteral("miLabels"), QStringLiteral("打印所有商品的标价签(&Y)"), &TF_Spxxgl::printLabelsClick);
     addItem(QStringLiteral("miPicture"), QStringLiteral("查看图片(&D)"), &TF_Spxxgl::showPictureClick);
-    // Grid layouts are kept by the layout service; until a window has one the item waits.
-    QAction* layout = popup_->addAction(QStringLiteral("定义列表布局(&B)"));
-    layout->setObjectName(QStringLiteral("miLayout"));
-    layout->setEnabled(false);
+    layout_ = new ui::GridLayoutBinding(dm_, state_, QStringLiteral("spxxgl"), *grid(), showLayoutHint, this);
+    layout_->addTo(popup_)->setObjectName(QStringLiteral("miLayout"));
     addItem(QStringLiteral("miPrint"), QStringLiteral("打印商品信息(&Z)"), &TF_Spxxgl::btnPrinClick);
 }
 
@@ -315,6 +314,7 @@ void TF_Spxxgl::FormActivate()
     classTree_->selectRoot();
 
     buildGrid();
+    layout_->restore();   // before the settings' columns, which the settings decide
     selectGoods();
     applyColumnRules();
     placePreview();

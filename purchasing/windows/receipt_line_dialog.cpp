@@ -116,14 +116,16 @@ void TF_Cgjh_Sele::FormActivate()
 
     const ReceiptGoods g = showPurchaseGoods(*this, dm_, goods_);
     lKc->setText(common::getStockQty(dm_, doc_.warehouseCode, goods_));
-    lScjj->setText(QStringLiteral("上次进价：") + state_.currencySymbol + (g.lastPrice.isEmpty() ? QStringLiteral("0") : g.lastPrice)
-                   + QStringLiteral("元"));
+    // As every amount shows: the currency symbol and the decimals of the settings.
+    lScjj->setText(QStringLiteral("上次进价：")
+                   + common::formatNumber(g.lastPrice.toDouble(),
+                                          common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
     shelfLifeMonths_ = g.shelfLifeMonths;
     form.setPrice(purchasePrice(dm_, state_, goods_, g.unit, true));
 
-    dm_.openQuery(history_, shape_.historySql(state_), receiptHistoryParams(state_, goods_, doc_.partyCode));
-    dm_.openQuery(quotes_, supplierQuotesSql(), {goods_, doc_.partyCode});
-    const bool quotes = !quotes_.isEmpty();
+    dm_.openQuery(*history_, shape_.historySql(state_), receiptHistoryParams(state_, goods_, doc_.partyCode));
+    dm_.openQuery(*quotes_, supplierQuotesSql(), {goods_, doc_.partyCode});
+    const bool quotes = !quotes_->isEmpty();
     tabs->setTabVisible(1, quotes);
     tabs->setCurrentIndex(quotes ? 1 : 0);
 
@@ -184,28 +186,28 @@ double TF_Cgjh_Sele::unitPrice(int index)
 
 void TF_Cgjh_Sele::historyRowTaken(int row)
 {
-    if (row < 0 || row >= history_.recordCount())
+    if (row < 0 || row >= history_->recordCount())
         return;
-    history_.moveTo(row);
-    const int i = comDw->findText(history_.fieldByName(u"dw_name").asString());
+    history_->moveTo(row);
+    const int i = comDw->findText(history_->fieldByName(u"dw_name").asString());
     if (i >= 0)
         comDw->setCurrentIndex(i);
-    tph->setText(history_.fieldByName(u"t_ph").asString());
-    tmjph->setText(history_.fieldByName(u"t_mjph").asString());
-    setExpiry(history_.fieldByName(u"t_yxq").asString());
-    tdate1->setText(history_.fieldByName(u"t_scrq").asString());
+    tph->setText(history_->fieldByName(u"t_ph").asString());
+    tmjph->setText(history_->fieldByName(u"t_mjph").asString());
+    setExpiry(history_->fieldByName(u"t_yxq").asString());
+    tdate1->setText(history_->fieldByName(u"t_scrq").asString());
     tdate1Exit();
-    form.takeHistory(history_.fieldByName(u"jh_dj").asFloat(), history_.fieldByName(u"jh_sl").asFloat());
+    form.takeHistory(history_->fieldByName(u"jh_dj").asFloat(), history_->fieldByName(u"jh_sl").asFloat());
 }
 
 void TF_Cgjh_Sele::quoteRowTaken(int row)
 {
-    if (row < 0 || row >= quotes_.recordCount())
+    if (row < 0 || row >= quotes_->recordCount())
         return;
-    quotes_.moveTo(row);
+    quotes_->moveTo(row);
     if (comDw->count() > 0)
         comDw->setCurrentIndex(0);
-    form.takeQuote(quotes_.fieldByName(u"gb_bj").asFloat());
+    form.takeQuote(quotes_->fieldByName(u"gb_bj").asFloat());
 }
 
 ColumnValues TF_Cgjh_Sele::lineValues(const LineMoney& money) const

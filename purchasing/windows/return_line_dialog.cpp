@@ -70,9 +70,9 @@ void TF_Cgth_Sele::FormActivate()
     showPurchaseGoods(*this, dm_, goods_);
     form.setPrice(unitPrice(0));
 
-    dm_.openQuery(quotes_, supplierQuotesSql(), {goods_, doc_.partyCode});
+    dm_.openQuery(*quotes_, supplierQuotesSql(), {goods_, doc_.partyCode});
     tabs->setTabVisible(tabs->indexOf(tabHistory), false);
-    tabs->setTabVisible(tabs->indexOf(tabQuotes), !quotes_.isEmpty());
+    tabs->setTabVisible(tabs->indexOf(tabQuotes), !quotes_->isEmpty());
     dm_.openQuery(batches_, QString::fromUtf16(kBatchRows), {goods_, doc_.warehouseCode});
     tabs->setCurrentWidget(gridBatches->parentWidget());
     chkYxq->setChecked(false);
@@ -160,12 +160,12 @@ double TF_Cgth_Sele::unitPrice(int index)
 
 void TF_Cgth_Sele::quoteRowTaken(int row)
 {
-    if (row < 0 || row >= quotes_.recordCount())
+    if (row < 0 || row >= quotes_->recordCount())
         return;
-    quotes_.moveTo(row);
+    quotes_->moveTo(row);
     if (comDw->count() > 0)
         comDw->setCurrentIndex(0);
-    form.takeQuote(quotes_.fieldByName(u"gb_bj").asFloat());
+    form.takeQuote(quotes_->fieldByName(u"gb_bj").asFloat());
     showForm();
 }
 

@@ -101,10 +101,6 @@ ui::LineDialogLayout lendingLineLayout()
     l.caption = QStringLiteral("商品信息(商品借货)");
     l.inputsTitle = QStringLiteral("借货信息");
     l.priceLabel = QStringLiteral("单价");
-    l.historyTab = QStringLiteral("借货记录");
-    l.quotesTab = QStringLiteral("报价记录");
-    l.historyDataset = QStringLiteral("Q_JhGoods1");
-    l.quotesDataset = QStringLiteral("Q_JhGoods2");
     return l;
 }
 
@@ -236,8 +232,6 @@ void TF_Khjhgl_Sele::FormActivate()
     g.reset();
     const auto [sql, params] = lendingBatchesQuery(goods_, doc_.warehouseCode);
     dm_.openQuery(batches_, sql, params);
-    tabs->setTabVisible(tabs->indexOf(tabHistory), false);
-    tabs->setTabVisible(tabs->indexOf(tabQuotes), false);
     tabs->setCurrentWidget(gridBatches->parentWidget());
     dateYxq->setDisplayFormat(state_.expiryToDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
     tzj->setDisplayFormat(common::amountEditFormat(2, state_.currencySymbol));

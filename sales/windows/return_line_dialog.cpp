@@ -79,9 +79,9 @@ void TF_Xsth_Sele::FormActivate()
     baseRetail_ = g.retail;
     tlsj->setValue(baseRetail_);
 
-    dm_.openQuery(history_, saleHistorySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
-    dm_.openQuery(quotes_, customerQuotesSql(), {goods_, doc_.partyCode});
-    tabs->setTabVisible(tabs->indexOf(tabQuotes), !quotes_.isEmpty());
+    dm_.openQuery(*history_, saleHistorySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
+    dm_.openQuery(*quotes_, customerQuotesSql(), {goods_, doc_.partyCode});
+    tabs->setTabVisible(tabs->indexOf(tabQuotes), !quotes_->isEmpty());
     dm_.openQuery(batches_, QString::fromUtf16(kBatchRows), {goods_, doc_.warehouseCode});
     tabs->setCurrentWidget(gridBatches->parentWidget());
     chkYxq->setChecked(false);
@@ -168,19 +168,19 @@ double TF_Xsth_Sele::unitPrice(int index)
 
 void TF_Xsth_Sele::historyRowTaken(int row)
 {
-    if (row < 0 || row >= history_.recordCount())
+    if (row < 0 || row >= history_->recordCount())
         return;
-    history_.moveTo(row);
-    form.takeHistory(history_.fieldByName(u"ls_dj").asFloat(), history_.fieldByName(u"ls_sl").asFloat());
+    history_->moveTo(row);
+    form.takeHistory(history_->fieldByName(u"ls_dj").asFloat(), history_->fieldByName(u"ls_sl").asFloat());
     showForm();
 }
 
 void TF_Xsth_Sele::quoteRowTaken(int row)
 {
-    if (row < 0 || row >= quotes_.recordCount())
+    if (row < 0 || row >= quotes_->recordCount())
         return;
-    quotes_.moveTo(row);
-    form.takeQuote(quotes_.fieldByName(u"kb_bj").asFloat());
+    quotes_->moveTo(row);
+    form.takeQuote(quotes_->fieldByName(u"kb_bj").asFloat());
     showForm();
 }
 

@@ -193,9 +193,9 @@ void TF_Spxs_Sele::FormActivate()
     baseRetail_ = g.retail;
     tlsj->setValue(baseRetail_);
 
-    dm_.openQuery(history_, variant_.historySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
-    dm_.openQuery(quotes_, customerQuotesSql(), {goods_, doc_.partyCode});
-    tabs->setTabVisible(tabs->indexOf(tabQuotes), !quotes_.isEmpty());
+    dm_.openQuery(*history_, variant_.historySql(state_), saleHistoryParams(state_, goods_, doc_.partyCode));
+    dm_.openQuery(*quotes_, customerQuotesSql(), {goods_, doc_.partyCode});
+    tabs->setTabVisible(tabs->indexOf(tabQuotes), !quotes_->isEmpty());
     dm_.openQuery(batches_, stockBatchesSql(), {goods_, doc_.warehouseCode});
     tabs->setCurrentWidget(tabBatches);
 
@@ -322,25 +322,25 @@ double TF_Spxs_Sele::unitPrice(int index)
 // A price taken from the history or a quote is for the base unit and stays as taken.
 void TF_Spxs_Sele::historyRowTaken(int row)
 {
-    if (row < 0 || row >= history_.recordCount())
+    if (row < 0 || row >= history_->recordCount())
         return;
-    history_.moveTo(row);
+    history_->moveTo(row);
     if (comDw->count() > 0)
         comDw->setCurrentIndex(0);
-    form.qty = history_.fieldByName(u"ls_sl").asFloat();
-    form.priceChanged(history_.fieldByName(u"ls_dj").asFloat());
-    tlsj->setValue(history_.fieldByName(u"ls_lsj").asFloat());
+    form.qty = history_->fieldByName(u"ls_sl").asFloat();
+    form.priceChanged(history_->fieldByName(u"ls_dj").asFloat());
+    tlsj->setValue(history_->fieldByName(u"ls_lsj").asFloat());
     showDerived();
 }
 
 void TF_Spxs_Sele::quoteRowTaken(int row)
 {
-    if (row < 0 || row >= quotes_.recordCount())
+    if (row < 0 || row >= quotes_->recordCount())
         return;
-    quotes_.moveTo(row);
+    quotes_->moveTo(row);
     if (comDw->count() > 0)
         comDw->setCurrentIndex(0);
-    form.priceChanged(quotes_.fieldByName(u"kb_bj").asFloat());
+    form.priceChanged(quotes_->fieldByName(u"kb_bj").asFloat());
     tlsj->setValue(baseRetail_);
     showDerived();
 }

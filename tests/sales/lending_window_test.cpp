@@ -8,33 +8,56 @@
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
+#include "ui/documents/pending_page.h"
 #include "ui/messages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace sales;
 using namespace sales_tests;
 using testing_support::TestDatabase;
 using ui::Button;
 
-TEST(LendingWindow, GoodsAreLentApprovedOnSaveAndGivenBack)
-{
+namespace {
+
+// Goods with 40 in stock and the administrator with the settings of a new database.
+struct Lending {
     TestDatabase t{TestDatabase::Tables::All};
     db::TF_DataModule& dm = t.dm();
     ui::ScriptedMessages messages;
-    addGoods(dm);
-    addStock(dm, kSyringe, 40);
+    common::RunState state;
+
+    Lending()
+    {
+        addGoods(dm);
+        addStock(dm, kSyringe, 40);
+        dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
+        state = adminState(dm);
+        state.formFontSize = 9;
+    }
+};
+
+}  // namespace
+
+TEST(LendingWindow, GoodsAreLentApprovedOnSaveAndGivenBack)
+{
+    Lending f;
+    db::TF_DataModule& dm = f.dm;
+    ui::ScriptedMessages& messages = f.messages;
+    common::RunState& state = f.state;
     dm.execSql(QStringLiteral("update jxc_goods set g_kc=40 where g_sn=?"), {kSyringe});
-    dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
-    common::RunState state = adminState(dm);
-    state.formFontSize = 9;
     state.approveOnSave = true;
     state.dblClickAutoSelect = true;
 
@@ -112,14 +135,10 @@ TEST(LendingWindow, GoodsAreLentApprovedOnSaveAndGivenBack)
 // "免收租金" is unticked and sells the rest at the price typed.
 TEST(LendingWindow, TheDialogsHoldTheOpenQuantityAndTheRent)
 {
-    TestDatabase t{TestDatabase::Tables::All};
-    db::TF_DataModule& dm = t.dm();
-    ui::ScriptedMessages messages;
-    addGoods(dm);
-    addStock(dm, kSyringe, 40);
-    dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
-    common::RunState state = adminState(dm);
-    state.formFontSize = 9;
+    Lending f;
+    db::TF_DataModule& dm = f.dm;
+    ui::ScriptedMessages& messages = f.messages;
+    common::RunState& state = f.state;
     dm.execSql(QStringLiteral("insert into jxc_khjh (gl_djh, kh_sn, ck_sn, jh_rq, u_sn, jh_status, jh_flag, a_name) "
                               "values ('JH22082510001', ?, ?, '2022-08-25', '100001', 1, 'jh', 'admin')"),
                {kCustomer, kWarehouse});
@@ -166,4 +185,57 @@ TEST(LendingWindow, TheDialogsHoldTheOpenQuantityAndTheRent)
     EXPECT_EQ(value("select ls_jsfs from jxc_lsxsd where gl_djh=?", sale), QStringLiteral("1"));
     EXPECT_EQ(value("select jh_xssl from jxc_khjhsp where id=?", line), QStringLiteral("3"));
     EXPECT_EQ(value("select jh_yj2 from jxc_khjhsp where id=?", line), QStringLiteral("24"));
+}
+
+// The line dialog of a lending has its batch tab only, and changes a line from the entry page's
+// "修改" and from the pending page's "修改商品".
+TEST(LendingWindow, TheLineDialogChangesALineFromTheEntryAndThePendingPage)
+{
+    Lending f;
+    db::TF_DataModule& dm = f.dm;
+    ui::ScriptedMessages& messages = f.messages;
+    common::RunState& state = f.state;
+    state.dblClickAutoSelect = true;
+    TF_Khjhgl w(dm, state);
+    w.show();
+    {
+        TF_Khjhgl_Add picker(dm, state, w, common::documents::DocTarget::Entry, &w);
+        picker.show();
+        picker.AutoSelect();
+        picker.btnOKClick();
+        w.reloadEntryLines(picker.outcome()->number);
+    }
+    ASSERT_EQ(w.lineCount(), 1);
+    const auto changeTo = [&](const char* qty, const std::function<void()>& open) {
+        bool ran = false;
+        QTimer::singleShot(0, &w, [&] {
+            auto* d = qobject_cast<TF_Khjhgl_Sele*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            ran = true;
+            EXPECT_EQ(d->tabs->count(), 1);
+            EXPECT_EQ(d->tabs->tabText(0), QStringLiteral("该商品批次记录"));
+            // The batch taken from the list.
+            const QModelIndex first = d->gridBatches->model()->index(0, 0);
+            QTest::mouseClick(d->gridBatches->viewport(), Qt::LeftButton, {}, d->gridBatches->visualRect(first).center());
+            d->tsl->clear();
+            QTest::keyClicks(d->tsl, QString::fromLatin1(qty));
+            QTest::keyClick(d->tsl, Qt::Key_F5);
+            if (d->isVisible())
+                d->reject();
+        });
+        open();
+        EXPECT_TRUE(ran);
+    };
+    changeTo("3", [&] { w.findChild<QPushButton*>(QStringLiteral("btnModi"))->click(); });
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select jh_sl||'|'||jh_kmmc||'|'||t_ph from jxc_khjhsp")),
+              QStringLiteral("3.0|现金|B1"));
+
+    messages.answers = {Button::Yes};
+    ASSERT_TRUE(w.btnOKClick());
+    w.pages()->setCurrentWidget(w.pendingPage());
+    ASSERT_EQ(w.pendingPage()->lines().recordCount(), 1);
+    changeTo("2", [&] { w.pendingPage()->btnModiGoods->click(); });
+    EXPECT_EQ(dm.getSqlValue(QStringLiteral("select jh_sl from jxc_khjhsp")), QStringLiteral("2"));
+    EXPECT_TRUE(messages.shown.size() == 1) << "only the save question";
+    w.reject();
 }

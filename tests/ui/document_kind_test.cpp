@@ -214,3 +214,29 @@ TEST(DocumentKind, ANewKindIsADescriptorRulesAndALayout)
     EXPECT_EQ(f.value("select j_status||'|'||j_checker from jxc_jhd"), QStringLiteral("1|admin"));
     EXPECT_EQ(w.pendingPage()->list().recordCount(), 0);
 }
+
+// An approval dialog that cannot read the selected document does not open: the operator is told
+// why and the document stays as it was saved.
+TEST(DocumentKind, AnApprovalDialogThatCannotReadItsDocumentDoesNotOpen)
+{
+    Fixture f;
+    ui::EntryLayout layout = testLayout();
+    layout.approval->originalNoField = QStringLiteral("j_nothing");
+    ui::DocumentWindow w(f.dm, f.state, f.kind, f.rules, layout);
+    w.show();
+    scan(w, QStringLiteral("G1"));
+    f.messages.answers = {Button::Yes};
+    ASSERT_TRUE(w.btnOKClick());
+    w.pages()->setCurrentWidget(w.pendingPage());
+    bool opened = false;
+    QTimer::singleShot(0, &w, [&] {
+        if (auto* d = w.findChild<ui::ApprovalDialog*>(); d && d->isVisible()) {
+            opened = true;
+            d->reject();
+        }
+    });
+    w.pendingPage()->actCheck->trigger();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(f.messages.lastText().startsWith(QString::fromUtf16(ui::kApprovalUnreadable))) << f.messages.lastText().toStdString();
+    EXPECT_EQ(f.value("select j_status from jxc_jhd"), QStringLiteral("0"));
+}

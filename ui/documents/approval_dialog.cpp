@@ -126,45 +126,66 @@ void ApprovalDialog::showEvent(QShowEvent* event)
     }
 }
 
-void ApprovalDialog::FormActivate()
+bool ApprovalDialog::load()
 {
     applyFontSize(this, state_.formFontSize);
     const DocStorage& s = kind_.stored();
     try {
-        auto field = [this](const QString& name) { return pending_.fieldByName(name).asString(); };
+        // A column the kind does not have (a return's original number) is not read.
+        auto field = [this](const QString& name) {
+            return name.isEmpty() ? QString() : pending_.fieldByName(name).asString();
+        };
         doc_.number = field(name(s.number));
         doc_.date = field(name(s.date));
         doc_.headerId = pending_.fieldByName(u"id").asInteger();
         lSn->setText(doc_.number);
         lJhrq->setText(doc_.date);
         lUser->setText(field(QStringLiteral("u_name")));
-        const PartyTable party = partyTable(s.partyKind);
-        lGhs->setText(*party.name ? field(name(party.name)) : QString());
+        lGhs->setText(field(name(partyTable(s.partyKind).name)));
         lCk->setText(field(QStringLiteral("ck_name")));
         lCzy->setText(field(QStringLiteral("a_name")));
         lSn2->setText(field(layout_.originalNoField));
         const QString amount = common::amountEditFormat(state_.amountDecimals, state_.currencySymbol);
         const double sign = layout_.negated ? -1 : 1;
         lYfje->setText(common::formatNumber(sign * pending_.fieldByName(name(s.due)).asFloat(), amount));
+        saved_.paid = sign * pending_.fieldByName(name(s.paid)).asFloat();
         tsfje->setDisplayFormat(amount);
-        tsfje->setValue(sign * pending_.fieldByName(name(s.paid)).asFloat());
+        tsfje->setValue(saved_.paid);
         fillSettleModeCombo(comJsfs, kind_.settleSide);
-        const int mode = int(pending_.fieldByName(headerColumn(s, "jsfs")).asInteger());
-        comJsfs->setCurrentIndex(mode >= 0 && mode < comJsfs->count() ? mode : -1);
+        saved_.settleMode = int(pending_.fieldByName(headerColumn(s, "jsfs")).asInteger());
+        comJsfs->setCurrentIndex(saved_.settleMode >= 0 && saved_.settleMode < comJsfs->count() ? saved_.settleMode : -1);
         fillCodeCombo(comYhzh, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
                       QStringLiteral("id"), {});
+        saved_.account = field(headerColumn(s, "kmmc"));
         // An account that is no longer listed leaves the choice empty.
-        comYhzh->setCurrentIndex(comYhzh->findText(field(headerColumn(s, "kmmc"))));
-        tnote->setText(field(headerColumn(s, "note")));
+        comYhzh->setCurrentIndex(comYhzh->findText(saved_.account));
+        saved_.note = field(headerColumn(s, "note"));
+        tnote->setText(saved_.note);
     } catch (const std::exception& e) {
-        showError(e, this);
+        notice(QString::fromUtf16(kApprovalUnreadable) + QString::fromUtf8(e.what()).toLower(), parentWidget());
+        return false;
     }
+    applyVisibility();
+    return true;
+}
+
+bool ApprovalDialog::pricesShown() const
+{
+    return seesPrices(state_, kind_.priceScope);
+}
+
+void ApprovalDialog::applyVisibility()
+{
     comJsfs->setVisible(layout_.settlement);
     lJsfsCaption->setVisible(layout_.settlement);
     lYhzh->setVisible(state_.cashBankEnabled);
     comYhzh->setVisible(state_.cashBankEnabled);
     for (QWidget* w : std::initializer_list<QWidget*>{lYfjeCaption, lYfje, lSfjeCaption, tsfje, lYuan})
-        w->setVisible(seesPrices(state_, kind_.priceScope));
+        w->setVisible(pricesShown());
+}
+
+void ApprovalDialog::FormActivate()
+{
     btnOK->setEnabled(true);
     tsfje->setFocus();
 }
@@ -176,11 +197,14 @@ void ApprovalDialog::btnOKClick()
     // Off while the approval runs; what waits is let through first, never inside the work.
     btnOK->setEnabled(false);
     QCoreApplication::processEvents();
-    ApprovalValues values;
-    values.settleMode = std::max(0, comJsfs->currentIndex());
-    values.paid = tsfje->value();
+    // What the dialog hides stays as it was saved.
+    ApprovalValues values = saved_;
+    values.settleMode = std::max(0, layout_.settlement ? comJsfs->currentIndex() : saved_.settleMode);
+    if (pricesShown())
+        values.paid = tsfje->value();
     values.note = tnote->text();
-    values.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
+    if (state_.cashBankEnabled)
+        values.account = comYhzh->currentIndex() >= 0 ? comYhzh->currentText() : QString();
     try {
         BoxQuestions ask(this);
         if (!rules_.askBeforeApproval(dm_, state_, doc_, &values, ask)) {

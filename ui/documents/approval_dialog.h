@@ -3,6 +3,11 @@
 // approver has looked at it and, where needed, changed the paid amount, the settlement, the
 // payment account and the remark. What it shows comes from the kind's record and layout; the
 // approval itself is the kind's rules'.
+//
+// The opener reads the document first (load()) and shows the dialog only when that worked: a
+// dialog half filled would approve with blanks in place of the saved money and account. The
+// approval takes from the dialog only what it shows; what the kind or the operator's rights
+// keep hidden goes in as it was saved.
 
 #include "common/documents/document_rules.h"
 #include "ui/documents/document_layout.h"
@@ -55,6 +60,9 @@ public:
     QPushButton* btnOK;       // "审核通过(F5)"
     QPushButton* btnCancel;   // "取消(Esc)"
 
+    // Reads the current document of the pending list into the dialog; false, after telling the
+    // operator why, when it could not (the dialog is then not shown and nothing is approved).
+    bool load();
     void FormActivate();
     // "审核通过(F5)": approves and closes, whatever came of it.
     void btnOKClick();
@@ -64,7 +72,9 @@ protected:
 
 private:
     void build();
+    void applyVisibility();
     bool previewKey(QKeyEvent& key);
+    bool pricesShown() const;
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
@@ -73,6 +83,7 @@ private:
     ApprovalLayout layout_;
     db::Dataset& pending_;
     common::documents::DocRef doc_;
+    common::documents::ApprovalValues saved_;   // as the document was saved
     bool activated_ = false;
 };
 

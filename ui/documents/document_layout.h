@@ -31,6 +31,8 @@ using StateFlag = bool (*)(const common::RunState&);
 
 inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
 inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
+// Before the approval dialog opens, when the selected document could not be read into it.
+inline constexpr char16_t kApprovalUnreadable[] = u"无法读取所选单据，未做审核：";
 inline constexpr char16_t kPrintAllQuestion[] =
     u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
 
@@ -99,6 +101,8 @@ struct LineDialogLayout {
     QString quotesTab;        // "报价记录"
     QList<LineGridColumn> historyColumns;
     QList<LineGridColumn> quotesColumns;
+    // The datasets of the two tabs, as the data module names them; "" for a kind without that
+    // tab (a lending's dialog has only its batch tab).
     QString historyDataset;   // "Q_JhLs"
     QString quotesDataset;    // "Q_Zjbj"
 };

@@ -65,15 +65,19 @@ LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, Lin
       state_(state),
       layout_(std::move(layout)),
       scope_(scope),
-      history_(dm.query(layout_.historyDataset)),
-      quotes_(dm.query(layout_.quotesDataset)),
-      historyModel_(new LineGridModel(history_, layout_.historyColumns, this)),
-      quotesModel_(new LineGridModel(quotes_, layout_.quotesColumns, this))
+      history_(layout_.historyDataset.isEmpty() ? nullptr : &dm.query(layout_.historyDataset)),
+      quotes_(layout_.quotesDataset.isEmpty() ? nullptr : &dm.query(layout_.quotesDataset))
 {
     setWindowTitle(layout_.caption);
     build();
-    gridHistory->setModel(historyModel_);
-    gridQuotes->setModel(quotesModel_);
+    if (history_) {
+        historyModel_ = new LineGridModel(*history_, layout_.historyColumns, this);
+        gridHistory->setModel(historyModel_);
+    }
+    if (quotes_) {
+        quotesModel_ = new LineGridModel(*quotes_, layout_.quotesColumns, this);
+        gridQuotes->setModel(quotesModel_);
+    }
     connectInputs();
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
 }
@@ -193,6 +197,7 @@ void LineDialog::build()
     g->setColumnStretch(3, 1);
     captions_.insert(ttax, percent);
     captions_.insert(tdzl, hint);
+    captions_.insert(tbz, remarkLabel);
 
     tabs = new QTabWidget(this);
     tabHistory = new QWidget(tabs);
@@ -203,8 +208,11 @@ void LineDialog::build()
     gridQuotes->setObjectName(QStringLiteral("gridZjbj"));
     (new QVBoxLayout(tabHistory))->addWidget(gridHistory);
     (new QVBoxLayout(tabQuotes))->addWidget(gridQuotes);
-    tabs->addTab(tabHistory, layout_.historyTab);
-    tabs->addTab(tabQuotes, layout_.quotesTab);
+    // A kind whose layout names no dataset for a tab has no such tab.
+    if (history_)
+        tabs->addTab(tabHistory, layout_.historyTab);
+    if (quotes_)
+        tabs->addTab(tabQuotes, layout_.quotesTab);
 
     btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -350,6 +358,8 @@ void LineDialog::applyVisibility()
     setFieldShown(tdzl, onWithPriceRight(state_, state_.discountEnabled, scope_));
     setFieldShown(comDw, state_.multiUnitEnabled);
     auto hide = [&](QTableView* grid, const LineGridModel* model) {
+        if (!model)
+            return;
         for (int c = 0; c < model->columnCount(); ++c) {
             const ColumnShow show = model->column(c).show;
             grid->setColumnHidden(c, (show == ColumnShow::Price && !state_.canSeeCostPrice)
@@ -366,14 +376,16 @@ void LineDialog::applyFormats()
     for (NumberEdit* e : {tdj, ttaxdj, tzje})
         e->setDisplayFormat(amount);
     tsl->setDisplayFormat(common::qtyEditFormat(state_.quantityDecimals));
-    historyModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
-    quotesModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
+    for (LineGridModel* m : {historyModel_, quotesModel_})
+        if (m)
+            m->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
 }
 
 void LineDialog::closeHistory()
 {
-    history_.close();
-    quotes_.close();
+    for (db::Dataset* d : {history_, quotes_})
+        if (d)
+            d->close();
 }
 
 void LineDialog::showEvent(QShowEvent* event)

@@ -117,8 +117,9 @@ protected:
     const common::RunState& state_;
     const LineDialogLayout layout_;
     const common::documents::PriceScope scope_;
-    db::Dataset& history_;
-    db::Dataset& quotes_;
+    // Null where the layout names no dataset for the tab.
+    db::Dataset* history_;
+    db::Dataset* quotes_;
     int shelfLifeMonths_ = 0;
     std::optional<common::documents::LineWritten> written_;
 
@@ -128,8 +129,8 @@ private:
     QMultiHash<QWidget*, QWidget*> captions_;
     QGridLayout* inputsGrid_ = nullptr;
     int extraInputs_ = 0;
-    LineGridModel* historyModel_;
-    LineGridModel* quotesModel_;
+    LineGridModel* historyModel_ = nullptr;
+    LineGridModel* quotesModel_ = nullptr;
     bool activated_ = false;
 };
 

@@ -247,7 +247,12 @@ void PendingPage::build()
     connect(btnSearchGhs, &QPushButton::clicked, this, [this] { showPartyFilter({}); });
     connect(partyFilter, &PartyPanel::taken, this, [this](const QString&, const QString& name) { partyTaken(name); });
     connect(chkAllParties, &QCheckBox::toggled, this, &PendingPage::allPartiesToggled);
-    connect(&list_, &db::Dataset::currentChanged, this, [this](int) { setShspList(); });
+    // The kept document windows share the list: only the page on screen follows it, the others
+    // read it again when they are shown.
+    connect(&list_, &db::Dataset::currentChanged, this, [this](int) {
+        if (isVisible())
+            setShspList();
+    });
     connect(gridList->view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         applyRights();
         listMenu->popup(gridList->view->viewport()->mapToGlobal(at));
@@ -456,7 +461,8 @@ void PendingPage::checkOneClick()
     }
     try {
         ApprovalDialog dialog(dm_, state_, documentKind(), window_.rules(), *window_.layout().approval, list_, this);
-        dialog.exec();
+        if (dialog.load())
+            dialog.exec();
     } catch (const std::exception& e) {
         showError(e, this);
     }
