@@ -781,6 +781,15 @@ void Connection::execLater(const QString& sql, const Params& params)
     st.execLater();
 }
 
+void Connection::savepointStatement(const QString& sql)
+{
+    connectIfNeeded();
+    if (server_)
+        server_->defer({sql, sql.toUtf8(), {}, {}}, false);
+    else
+        exec(sql);
+}
+
 int Connection::changes() const
 {
     if (server_)
@@ -858,7 +867,7 @@ Transaction::Transaction(Connection& conn) : conn_(conn), level_(conn.depth_ + 1
         conn_.exec(QStringLiteral("begin immediate"));
     }
     else
-        conn_.execLater(QStringLiteral("savepoint sp%1").arg(level_));
+        conn_.savepointStatement(QStringLiteral("savepoint sp%1").arg(level_));
     conn_.depth_ = level_;
 }
 
@@ -874,8 +883,13 @@ void Transaction::commit()
         conn_.commitOnServer();
     else if (level_ == 1)
         conn_.exec(QStringLiteral("commit"));
-    else
-        conn_.execLater(QStringLiteral("release sp%1").arg(level_));
+    else {
+        conn_.savepointStatement(QStringLiteral("release sp%1").arg(level_));
+        // A caller that undoes an inner level on its failure (and goes on without it) learns
+        // of the failure here, not at a later statement of the outer level.
+        if (conn_.server_)
+            conn_.server_->flushWrites();
+    }
     done_ = true;
     conn_.depth_ = level_ - 1;
 }

@@ -36,7 +36,8 @@ public:
     // Runs the bound statement for its effect alone, when nobody reads its rows or the count
     // of rows it touched, and resets it for the next values. Inside a transaction on the
     // server it goes with the next statement that needs an answer, in one round trip (the
-    // pipeline of the server's client library); a failure shows there. Elsewhere it runs at once.
+    // pipeline of the server's client library); a failure shows there, or at the latest when
+    // the transaction level it ran in commits. Elsewhere it runs at once.
     void execLater();
 
     int columnCount() const;
@@ -140,6 +141,8 @@ private:
     void lockWriters();
     void refuseMovedFile();
     QString reconnect(bool mayAsk);
+    // A savepoint or its release: on the server it goes with the next statement that answers.
+    void savepointStatement(const QString& sql);
     void setCancel(pg_cancel* cancel);
     bool transactionEnded() const;
     void commitOnServer();

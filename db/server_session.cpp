@@ -181,9 +181,10 @@ PGresult* Connection::ServerSession::runScript(const QString& sql)
     return finished(PQexec(pg, sql.toUtf8().constData()), sql);
 }
 
-void Connection::ServerSession::defer(Deferred statement)
+void Connection::ServerSession::defer(Deferred statement, bool write)
 {
     deferred.push_back(std::move(statement));
+    deferredWrites = deferredWrites || write;
     // The answers wait in the socket until the pipeline is read: a few dozen stay well within it.
     constexpr size_t kMostDeferred = 64;
     if (deferred.size() >= kMostDeferred)
@@ -200,6 +201,7 @@ PGresult* Connection::ServerSession::pipelined(const Deferred* last)
 {
     std::vector<Deferred> queue;
     queue.swap(deferred);
+    deferredWrites = false;
     const QString& lastSql = last ? last->sql : queue.back().sql;
     if (PQenterPipelineMode(pg) != 1)
         throwServerError(pg, nullptr, lastSql);

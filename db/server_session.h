@@ -35,6 +35,7 @@ struct Connection::ServerSession {
     int changes = 0;
     QHash<Oid, ServerTable> tables;
     std::vector<Deferred> deferred;
+    bool deferredWrites = false;   // among them more than savepoints and their release
     // The server's number of the open writing transaction, by which its fate is asked when
     // the answer to its commit is lost.
     QByteArray xact;
@@ -50,9 +51,17 @@ struct Connection::ServerSession {
     PGresult* run(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values,
                   const std::vector<Oid>& types = {});
     PGresult* runScript(const QString& sql);
-    void defer(Deferred statement);
+    // `write`: a statement that may fail (a savepoint or its release does not once the
+    // statements before it passed).
+    void defer(Deferred statement, bool write = true);
     // Sends what is deferred now.
     void flush();
+    // Sends it when a write is among it: a transaction level commits only once its writes passed.
+    void flushWrites()
+    {
+        if (deferredWrites)
+            flush();
+    }
     PGresult* finished(PGresult* result, const QString& sql);   // throws for a failed one
     const ServerTable* table(Oid oid, int column);
     void forgetTables() { tables.clear(); }

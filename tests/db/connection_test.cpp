@@ -111,6 +111,23 @@ TEST(Transaction, StatementsRunLaterKeepTheirOrderAndTheirFailures)
         db::DbError);
     EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
     EXPECT_EQ(conn.transactionDepth(), 0);
+
+    // An inner level's failure shows at its commit at the latest, so that its caller can undo
+    // that level alone and go on.
+    {
+        db::Transaction tx(conn);
+        try {
+            db::Transaction inner(conn);
+            conn.execLater(QStringLiteral("insert into t (n) values (?)"), {7});
+            conn.execLater(QStringLiteral("insert into no_such_table values (8)"));
+            inner.commit();
+            ADD_FAILURE() << "the inner level committed";
+        } catch (const db::DbError&) {
+        }
+        conn.execLater(QStringLiteral("insert into t (n) values (?)"), {9});
+        tx.commit();
+    }
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11,3,9"));
     // Outside a transaction it runs at once.
     conn.execLater(QStringLiteral("delete from t"));
     EXPECT_EQ(count(t.dm()), QStringLiteral("0"));
