@@ -106,7 +106,10 @@ public:
             st_->bind(params);
             return;
         }
-        conn.exec(QStringLiteral("begin transaction read only"));
+        // Every row is read in the end: the server plans the cursor for all of them as it plans
+        // the statement alone, not for the first few (its plan for those can take several times
+        // as long over the whole).
+        conn.exec(QStringLiteral("begin transaction read only; set local cursor_tuple_fraction = 1"));
         open_ = true;
         conn.exec(QStringLiteral("declare corvane_reading no scroll cursor for ") + sql, params);
         fetch(Dataset::kFirstRows);
