@@ -112,6 +112,46 @@ void BM_DetailsOfAMonth(benchmark::State& bench)
 }
 BENCHMARK(BM_DetailsOfAMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The details as the query's grid reads them: in the background over a second connection,
+// the first screen alone (what the window waits for), and the reference line, the engine
+// stepping the same statement to its end.
+void BM_DetailsOfAMonthStreamed(benchmark::State& bench)
+{
+    Database& d = database();
+    const auto [sql, params] = sales::detailQuery(d.state, month());
+    db::Dataset rows(QStringLiteral("details"), d.dm->ADOConn);
+    for (auto _ : bench) {
+        bench::openStreamed(rows, sql, params, true);
+        benchmark::DoNotOptimize(rows.recordCount());
+    }
+    bench.counters["rows"] = rows.recordCount();
+}
+BENCHMARK(BM_DetailsOfAMonthStreamed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_DetailsOfAMonthFirstScreen(benchmark::State& bench)
+{
+    Database& d = database();
+    const auto [sql, params] = sales::detailQuery(d.state, month());
+    db::Dataset rows(QStringLiteral("details"), d.dm->ADOConn);
+    for (auto _ : bench) {
+        bench::openStreamed(rows, sql, params, false);
+        bench.PauseTiming();
+        bench.counters["rows shown"] = rows.readCount();
+        rows.close();
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DetailsOfAMonthFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_DetailsOfAMonthStatement(benchmark::State& bench)
+{
+    Database& d = database();
+    const auto [sql, params] = sales::detailQuery(d.state, month());
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(bench::stepThrough(d.dm->ADOConn, sql, params));
+}
+BENCHMARK(BM_DetailsOfAMonthStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_SummaryOfAMonth(benchmark::State& bench)
 {
     run(bench, sales::goodsSummaryQuery(database().state, month()));
