@@ -107,4 +107,19 @@ void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& pa
         dataset.finishReading();
 }
 
+void readAsGrid(benchmark::State& state, db::Dataset& dataset, const QString& sql, const db::Params& params,
+                bool whole)
+{
+    for (auto _ : state) {
+        openStreamed(dataset, sql, params, whole);
+        state.PauseTiming();
+        if (whole)
+            state.counters["rows"] = dataset.recordCount();
+        else
+            state.counters["rows shown"] = dataset.readCount();
+        dataset.close();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace bench

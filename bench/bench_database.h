@@ -8,6 +8,7 @@
 #include "db/data_module.h"
 
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace bench {
@@ -46,5 +47,10 @@ int stepThrough(db::Connection& conn, const QString& sql, const db::Params& para
 // A dataset read as a window's grid reads it, in the background over a second connection:
 // open() returns with the first screen; `whole` waits for the rest.
 void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& params, bool whole);
+
+// One benchmark of a reading: every row as the grid reads them (`whole`), or the first screen
+// alone, the rows it showed counted and the reading stopped outside the timing.
+void readAsGrid(benchmark::State& state, db::Dataset& dataset, const QString& sql, const db::Params& params,
+                bool whole);
 
 }  // namespace bench

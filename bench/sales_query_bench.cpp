@@ -120,11 +120,7 @@ void BM_DetailsOfAMonthStreamed(benchmark::State& bench)
     Database& d = database();
     const auto [sql, params] = sales::detailQuery(d.state, month());
     db::Dataset rows(QStringLiteral("details"), d.dm->ADOConn);
-    for (auto _ : bench) {
-        bench::openStreamed(rows, sql, params, true);
-        benchmark::DoNotOptimize(rows.recordCount());
-    }
-    bench.counters["rows"] = rows.recordCount();
+    bench::readAsGrid(bench, rows, sql, params, true);
 }
 BENCHMARK(BM_DetailsOfAMonthStreamed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -133,13 +129,7 @@ void BM_DetailsOfAMonthFirstScreen(benchmark::State& bench)
     Database& d = database();
     const auto [sql, params] = sales::detailQuery(d.state, month());
     db::Dataset rows(QStringLiteral("details"), d.dm->ADOConn);
-    for (auto _ : bench) {
-        bench::openStreamed(rows, sql, params, false);
-        bench.PauseTiming();
-        bench.counters["rows shown"] = rows.readCount();
-        rows.close();
-        bench.ResumeTiming();
-    }
+    bench::readAsGrid(bench, rows, sql, params, false);
 }
 BENCHMARK(BM_DetailsOfAMonthFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

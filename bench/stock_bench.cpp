@@ -225,13 +225,7 @@ void BM_StockListFirstScreen(benchmark::State& state)
     LedgerDatabase& d = ledgerDatabase();
     const auto [sql, params] = stockList(d, state);
     db::Dataset rows(QStringLiteral("stock"), d.dm->ADOConn);
-    for (auto _ : state) {
-        bench::openStreamed(rows, sql, params, false);
-        state.PauseTiming();
-        state.counters["rows shown"] = rows.readCount();
-        rows.close();
-        state.ResumeTiming();
-    }
+    bench::readAsGrid(state, rows, sql, params, false);
 }
 BENCHMARK(BM_StockListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
