@@ -104,6 +104,10 @@ Database& database()
 void BM_SettlementBackup(benchmark::State& state)
 {
     Database& d = database();
+    if (d.db.onServer()) {
+        state.SkipWithError("a database on the server is backed up on the server");
+        return;
+    }
     const QString target = d.db.folder() + QStringLiteral("backup.DAT");
     for (auto _ : state) {
         const shell::CopyResult copy = shell::copyDatabase(d.dm->ADOConn, target);
@@ -127,11 +131,14 @@ void BM_Settlement(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         if (d.db.onServer()) {
-            db::Transaction outer(d.dm->ADOConn);
+            {
+                db::Transaction outer(d.dm->ADOConn);
+                state.ResumeTiming();
+                shell::settle(d.dm->ADOConn, QDate(2023, 12, 31), QDate(2025, 1, 5));
+                state.PauseTiming();
+                state.counters["ledger rows left"] = left(d.dm->ADOConn);
+            }   // rolled back, outside the timing
             state.ResumeTiming();
-            shell::settle(d.dm->ADOConn, QDate(2023, 12, 31), QDate(2025, 1, 5));
-            state.PauseTiming();
-            state.counters["ledger rows left"] = left(d.dm->ADOConn);
             continue;
         }
         QFile::remove(copyFile);
