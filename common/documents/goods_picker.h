@@ -109,6 +109,11 @@ struct TransferTarget {
     bool renumbersEntry = true;           // an entry document another operator holds moves on
 };
 
+// The transfer of a kind's scratch rows (its DocStorage::scratch) onto its lines: each column
+// of the line shape that the scratch shape has too, the kind's extras by name, the number and
+// the operator.
+TransferTarget shapedTransfer(const DocStorage& kind);
+
 struct TransferOutcome {
     QString number;   // the document's number afterwards
     int lines = 0;

@@ -98,8 +98,8 @@ ui::EntryLayout acceptanceLayout()
                         QStringLiteral("Q_Jhsp")};
     l.pending = acceptancePendingLayout();
     l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString&, std::int64_t lineId) {
-        TF_Cgrk_Sele dialog(dm, state, host, target, 0, lineId, parent);
+                              const LineRequest& r) {
+        TF_Cgrk_Sele dialog(dm, state, host, r.target, 0, r.lineId, parent);
         dialog.exec();
         return dialog.written();
     };

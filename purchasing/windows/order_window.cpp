@@ -122,8 +122,8 @@ ui::EntryLayout purchaseOrderLayout()
     l.pending = orderPendingLayout();
     l.approval.reset();
     l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Cgd_Sele dialog(dm, state, host, target, goods, lineId, parent);
+                              const LineRequest& r) {
+        TF_Cgd_Sele dialog(dm, state, host, r.target, r.goods, r.lineId, parent);
         dialog.exec();
         return dialog.written();
     };

@@ -227,16 +227,16 @@ ColumnValues TF_Cgjh_Sele::lineValues(const LineMoney& money) const
     return v;
 }
 
-void TF_Cgjh_Sele::btnOKClick()
+bool TF_Cgjh_Sele::btnOKClick()
 {
     flushTypedFields();
     if (const std::optional<QString> refusal = form.refusal()) {
         ui::notice(*refusal, this);
-        return;
+        return false;
     }
     try {
         if (!confirmWrite(common::safeText(tph->text().trimmed()), expiryForWriting()))
-            return;
+            return false;
         const QString unit = comDw->currentText();
         const double factor = state_.multiUnitEnabled ? common::getUnitFactor(dm_, goods_, unit) : 1;
         const LineMoney money = form.written(target_ == LineTarget::ScratchNew, factor, shape_.movedFollowsQty(state_));
@@ -244,9 +244,10 @@ void TF_Cgjh_Sele::btnOKClick()
         written_ = writeLine(dm_, *shape_.storage, target_, doc_, lineId_, lineValues(money));
     } catch (const std::exception& e) {
         ui::showError(e, this);
-        return;
+        return false;
     }
     accept();
+    return true;
 }
 
 void TF_Cgjh_Sele::FormClose()

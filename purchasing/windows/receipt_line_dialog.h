@@ -35,7 +35,7 @@ public:
     common::documents::LineTarget target() const { return target_; }
 
     void FormActivate() override;
-    void btnOKClick() override;
+    bool btnOKClick() override;
     void FormClose();
 
     void done(int result) override;

@@ -172,8 +172,8 @@ ui::EntryLayout receiptLayout()
                                     QStringLiteral("付款账户："), QStringLiteral("j_sn2")};
 
     l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Cgjh_Sele dialog(dm, state, host, target, goods, lineId, parent);
+                              const LineRequest& r) {
+        TF_Cgjh_Sele dialog(dm, state, host, r.target, r.goods, r.lineId, parent);
         dialog.exec();
         return dialog.written();
     };

@@ -188,12 +188,12 @@ ColumnValues TF_Cgth_Sele::lineValues(const LineMoney& money) const
     return v;
 }
 
-void TF_Cgth_Sele::btnOKClick()
+bool TF_Cgth_Sele::btnOKClick()
 {
     flushTypedFields();
     if (form.qty <= 0) {
         ui::notice(QString::fromUtf16(kReturnQtyRefusal), this);
-        return;
+        return false;
     }
     try {
         const QString unit = comDw->currentText();
@@ -202,10 +202,10 @@ void TF_Cgth_Sele::btnOKClick()
         if (db::roundTo(form.qty * factor - lKc->text().toDouble(), 8) > 0) {
             if (!state_.allowNegativeStock) {
                 ui::notice(QString::fromUtf16(kReturnStockBelowRefused), this);
-                return;
+                return false;
             }
             if (!ui::confirm(QString::fromUtf16(kReturnStockBelowQuestion), this))
-                return;
+                return false;
         }
         const bool known = !dm_.getSqlValue(QStringLiteral("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and "
                                                            "ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "
@@ -215,15 +215,16 @@ void TF_Cgth_Sele::btnOKClick()
                                              tdate1->text().trimmed()})
                                 .isEmpty();
         if (!known && !ui::confirm(QString::fromUtf16(kReturnBatchUnknownQuestion), this))
-            return;
+            return false;
         const LineMoney money = form.written(false, factor, false);
         showForm();
         written_ = writeLine(dm_, kCT, target_, doc_, lineId_, lineValues(money));
     } catch (const std::exception& e) {
         ui::showError(e, this);
-        return;
+        return false;
     }
     accept();
+    return true;
 }
 
 void TF_Cgth_Sele::done(int result)

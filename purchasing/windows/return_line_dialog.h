@@ -23,7 +23,7 @@ public:
     QTableView* gridBatches;   // "商品批次信息"
 
     void FormActivate() override;
-    void btnOKClick() override;
+    bool btnOKClick() override;
     // A row of the batch tab taken: its batch and stock, quantity 1 and the base unit's price;
     // without a row nothing is proposed and the quantity is 0.
     void takeBatch(int row);

@@ -121,8 +121,8 @@ ui::EntryLayout purchaseReturnLayout()
     a.negated = true;
 
     l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Cgth_Sele dialog(dm, state, host, target, goods, lineId, parent);
+                              const LineRequest& r) {
+        TF_Cgth_Sele dialog(dm, state, host, r.target, r.goods, r.lineId, parent);
         dialog.exec();
         return dialog.written();
     };

@@ -83,8 +83,8 @@ ui::EntryLayout issueLayout()
     l.linesDataset = QStringLiteral("Q_Cksp");
     l.pending = issuePendingLayout();
     l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString&, std::int64_t lineId) {
-        TF_Spck_Sele dialog(dm, state, host, target, lineId, parent);
+                              const LineRequest& r) {
+        TF_Spck_Sele dialog(dm, state, host, r.target, r.lineId, parent);
         dialog.exec();
         return dialog.written();
     };

@@ -300,12 +300,12 @@ void TF_Khjhgl_Sele::takeBatch(int row)
     showForm();
 }
 
-void TF_Khjhgl_Sele::btnOKClick()
+bool TF_Khjhgl_Sele::btnOKClick()
 {
     flushTypedFields();
     if (form.qty <= 0) {
         ui::notice(QString::fromUtf16(kQtyRefusal), this);
-        return;
+        return false;
     }
     const LendingLine line{goods_, form.qty, tzj->value(), tyj->value(), comYhzh->currentText(),
                            {tph->text(), expiryForWriting(), tdate1->text().trimmed(), tmjph->text()}};
@@ -325,10 +325,11 @@ void TF_Khjhgl_Sele::btnOKClick()
         }
     } catch (const std::exception& e) {
         ui::showError(e, this);
-        return;
+        return false;
     }
     written_ = LineWritten{doc_.number, id_};
     accept();
+    return true;
 }
 
 void TF_Khjhgl_Sele::done(int result)

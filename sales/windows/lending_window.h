@@ -53,7 +53,7 @@ public:
     QComboBox* comYhzh;        // "收款账户："
 
     void FormActivate() override;
-    void btnOKClick() override;
+    bool btnOKClick() override;
     // A row of the batch list taken: its batch and stock, quantity 1; none: quantity 0.
     void takeBatch(int row);
     void done(int result) override;

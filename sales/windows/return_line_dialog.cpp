@@ -216,12 +216,12 @@ ColumnValues TF_Xsth_Sele::lineValues(const LineMoney& money, double factor) con
     return v;
 }
 
-void TF_Xsth_Sele::btnOKClick()
+bool TF_Xsth_Sele::btnOKClick()
 {
     flushTypedFields();
     if (form.qty <= 0) {
         ui::notice(QString::fromUtf16(kQtyRefusal), this);
-        return;
+        return false;
     }
     try {
         const QString batch = common::safeText(tph->text().trimmed());
@@ -230,7 +230,7 @@ void TF_Xsth_Sele::btnOKClick()
                                             {goods_, doc_.warehouseCode, batch, expiryForWriting()})
                                 .isEmpty();
         if (!known && !ui::confirm(QString::fromUtf16(kReturnBatchUnknownQuestion), this))
-            return;
+            return false;
         const QString unit = comDw->currentText();
         const double factor = state_.multiUnitEnabled ? common::getUnitFactor(dm_, goods_, unit) : 1;
         const LineMoney money = form.written(false, factor, false);
@@ -238,9 +238,10 @@ void TF_Xsth_Sele::btnOKClick()
         written_ = writeLine(dm_, kXT, target_, doc_, lineId_, lineValues(money, factor));
     } catch (const std::exception& e) {
         ui::showError(e, this);
-        return;
+        return false;
     }
     accept();
+    return true;
 }
 
 void TF_Xsth_Sele::done(int result)

@@ -24,7 +24,7 @@ public:
     QTableView* gridBatches;   // "商品批次信息"
 
     void FormActivate() override;
-    void btnOKClick() override;
+    bool btnOKClick() override;
     // A row of the batch tab taken: its batch, quantity 1 and the base unit's price.
     void takeBatch(int row);
 

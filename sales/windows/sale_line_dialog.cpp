@@ -381,7 +381,7 @@ ColumnValues TF_Spxs_Sele::lineValues(const LineMoney& money, double factor) con
     return v;
 }
 
-void TF_Spxs_Sele::btnOKClick()
+bool TF_Spxs_Sele::btnOKClick()
 {
     flushTypedFields();
     try {
@@ -407,15 +407,16 @@ void TF_Spxs_Sele::btnOKClick()
         in.baseCost = tcbj->value();
         ui::BoxQuestions ask(this);
         if (!checkSaleLine(state_, in, dm_.clock().today(), ask))
-            return;
+            return false;
         const LineMoney money = form.written(false, factor, saleGoodsMoveAtApproval(state_));
         showForm();
         written_ = writeLine(dm_, *variant_.storage, target_, doc_, lineId_, lineValues(money, factor));
     } catch (const std::exception& e) {
         ui::showError(e, this);
-        return;
+        return false;
     }
     accept();
+    return true;
 }
 
 void TF_Spxs_Sele::FormClose()

@@ -23,9 +23,8 @@ template <class LineDialog, class Picker>
 void setOwnDialogs(ui::KindDialogs& dialogs)
 {
     dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
-                            const common::documents::DocumentHost& host, common::documents::LineTarget target,
-                            const QString& goods, std::int64_t lineId) {
-        LineDialog dialog(dm, state, host, target, goods, lineId, parent);
+                            const common::documents::DocumentHost& host, const common::documents::LineRequest& r) {
+        LineDialog dialog(dm, state, host, r.target, r.goods, r.lineId, parent);
         dialog.exec();
         return dialog.written();
     };

@@ -79,10 +79,10 @@ ui::EntryLayout countLayout()
     l.pending = countPendingLayout();
     using common::documents::DocTarget;
     using common::documents::DocumentHost;
-    using common::documents::LineTarget;
+    using common::documents::LineRequest;
     l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString&, std::int64_t lineId) {
-        TF_Kcpd_Sele dialog(dm, state, host, target, lineId, 0, parent);
+                              const LineRequest& r) {
+        TF_Kcpd_Sele dialog(dm, state, host, r.target, r.lineId, 0, parent);
         dialog.exec();
         return dialog.written();
     };

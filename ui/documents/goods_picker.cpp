@@ -9,6 +9,7 @@
 #include "ui/combo_fill.h"
 #include "ui/dataset_tree.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -170,11 +171,12 @@ QTableView* goodsGrid(const QString& name, QWidget* parent)
 }  // namespace
 
 GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         const PickerVariant& variant, PickerLayout layout, QWidget* parent)
+                         const PickerVariant& variant, PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog)
     : QDialog(parent),
       dm_(dm),
       state_(state),
       window_(window),
+      lineDialog_(std::move(lineDialog)),
       target_(target),
       variant_(variant),
       layout_(std::move(layout)),
@@ -185,7 +187,10 @@ GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const D
       scratch_(dm.query(u"Q_Tempspxf")),
       classes_(dm.query(layout_.classDataset))
 {
-    setWindowTitle(layout_.caption);
+    if (!layout_.objectName.isEmpty())
+        setObjectName(layout_.objectName);
+    const common::documents::DocKind* kind = window.context(target).kind;
+    setWindowTitle(kind && layout_.caption.contains(u"%1") ? layout_.caption.arg(kind->caption) : layout_.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     build();
     connectControls();
@@ -690,6 +695,13 @@ void GoodsPicker::btnAddClick()
     tkey->setFocus();
 }
 
+void GoodsPicker::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
+{
+    if (lineDialog_)
+        lineDialog_(dm_, state_, this, *this,
+                    LineRequest{.target = target, .goods = goods.code, .lineId = scratchId, .sourceRow = goods.rowId});
+}
+
 int GoodsPicker::scratchCount() const
 {
     return scratch_.active() ? scratch_.recordCount() : 0;
@@ -889,6 +901,24 @@ void GoodsPicker::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (layout_.scratchWidth)
         groupSelected->setFixedWidth(layout_.scratchWidth(width()));
+}
+
+KindDialogs kindDialogs(const DocumentRules& rules, LineDialogLayout line, PickerSpec picker)
+{
+    KindDialogs d;
+    d.lineDialog = [&rules, line](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
+                                  const DocumentHost& host, const LineRequest& request) {
+        LineDialog dialog(dm, state, host, rules, line, request, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    d.picker = [opener = d.lineDialog, picker](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
+                                                const DocumentHost& host, DocTarget target, const DocumentDialogs&) {
+        GoodsPicker p(dm, state, host, target, picker.variant(host.context(target)), picker.layout(state), parent, opener);
+        p.exec();
+        return p.outcome();
+    };
+    return d;
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 // what it did (outcome()); the window brings itself up to date.
 
 #include "common/documents/goods_picker.h"
+#include "ui/documents/document_layout.h"
 #include "ui/documents/line_grid.h"
 
 #include <QAbstractTableModel>
@@ -68,7 +69,8 @@ private:
 };
 
 struct PickerLayout {
-    QString caption;                  // "增加商品(采购进货)"
+    QString objectName;               // "TF_Cgjh_Add"
+    QString caption;                  // "增加商品(采购进货)"; a "%1" stands for the document kind's caption
     QString searchLabel;              // "输入商品编号或名称查询商品："
     QString searchLabelOnEnter;       // "输入商品编号或名称,回车查询："
     QString searchHint;               // "可以输入商品编号、商品名称、名称简码进行查询"
@@ -89,9 +91,10 @@ class GoodsPicker : public QDialog, public common::documents::DocumentHost {
     Q_OBJECT
 public:
     // `window` is the document window; `target` the document of it the lines go to.
+    // `lineDialog` is the kind's line dialog, which the picker opens for its scratch rows.
     GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
                 common::documents::DocTarget target, const common::documents::PickerVariant& variant,
-                PickerLayout layout, QWidget* parent = nullptr);
+                PickerLayout layout, QWidget* parent = nullptr, LineDialogOpener lineDialog = {});
     ~GoodsPicker() override;
 
     // Creates a product and answers its code, "" when cancelled; the button stays hidden
@@ -162,7 +165,7 @@ public:
 protected:
     // The kind's line dialog: a new scratch row of the goods, or a change of a scratch row.
     virtual void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
-                                std::int64_t scratchId) = 0;
+                                std::int64_t scratchId);
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -195,6 +198,7 @@ private:
     bool cellEditorOpen() const;
 
     const common::documents::DocumentHost& window_;
+    LineDialogOpener lineDialog_;
     common::documents::DocTarget target_;
     const common::documents::PickerVariant& variant_;
     PickerLayout layout_;
@@ -210,5 +214,17 @@ private:
     std::optional<common::documents::TransferOutcome> outcome_;
     bool closing_ = false;
 };
+
+// A kind's goods picker: its variant for the document it picks for (losses and overflows take
+// theirs by the number), and its layout.
+struct PickerSpec {
+    std::function<const common::documents::PickerVariant&(const common::documents::DocContext& doc)> variant;
+    std::function<PickerLayout(const common::RunState& state)> layout;
+};
+
+// A kind's own dialogs from its layouts: the line dialog of `line` over `rules`, and the goods
+// picker of `picker`, which opens the same line dialog for its scratch rows. Each is shown
+// modally over the window.
+KindDialogs kindDialogs(const common::documents::DocumentRules& rules, LineDialogLayout line, PickerSpec picker);
 
 }  // namespace ui

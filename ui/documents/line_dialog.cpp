@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "ui/dialog_parts.h"
+#include "ui/documents/box_questions.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/key_preview.h"
@@ -34,14 +35,10 @@ using namespace common::documents;
 
 namespace {
 
-LineFormOptions formOptions(const common::RunState& s, PriceScope scope)
+PriceScope scopeOf(const DocumentHost& host)
 {
-    LineFormOptions o;
-    o.amountDecimals = s.amountDecimals;
-    o.roundTotals = s.roundTotals;
-    o.totalDecimals = s.totalDecimals;
-    o.discountEnabled = onWithPriceRight(s, s.discountEnabled, scope);
-    return o;
+    const DocKind* kind = host.context(DocTarget::Entry).kind;
+    return kind ? kind->priceScope : PriceScope::Cost;
 }
 
 QTableView* historyGrid(QWidget* parent)
@@ -57,17 +54,30 @@ QTableView* historyGrid(QWidget* parent)
 
 }  // namespace
 
+LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, const DocumentHost& host,
+                       const DocumentRules& rules, LineDialogLayout layout, LineRequest request, QWidget* parent)
+    : LineDialog(dm, state, std::move(layout), scopeOf(host), parent)
+{
+    host_ = &host;
+    rules_ = &rules;
+    draft.request = std::move(request);
+}
+
 LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, LineDialogLayout layout,
                        PriceScope scope, QWidget* parent)
     : QDialog(parent),
-      form(formOptions(state, scope)),
+      draft({}, {}, kScratch, lineFormOptions(state, scope)),
+      form(draft.form),
       dm_(dm),
       state_(state),
       layout_(std::move(layout)),
       scope_(scope),
       history_(layout_.historyDataset.isEmpty() ? nullptr : &dm.query(layout_.historyDataset)),
-      quotes_(layout_.quotesDataset.isEmpty() ? nullptr : &dm.query(layout_.quotesDataset))
+      quotes_(layout_.quotesDataset.isEmpty() ? nullptr : &dm.query(layout_.quotesDataset)),
+      batches_(layout_.batchTab.isEmpty() ? nullptr : &dm.query(layout_.batchDataset))
 {
+    if (!layout_.objectName.isEmpty())
+        setObjectName(layout_.objectName);
     setWindowTitle(layout_.caption);
     build();
     if (history_) {
@@ -80,6 +90,13 @@ LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, Lin
     }
     connectInputs();
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
+}
+
+LineDialog::~LineDialog() = default;
+
+NumberEdit* LineDialog::numberInput(const QString& name) const
+{
+    return qobject_cast<NumberEdit*>(input(name));
 }
 
 void LineDialog::build()
@@ -147,6 +164,7 @@ void LineDialog::build()
 
     auto* goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* goodsForm = new QFormLayout(goodsBox);
+    goodsForm_ = goodsForm;
     goodsForm->addRow(QStringLiteral("商品编号："), lGsn);
     goodsForm->addRow(QStringLiteral("商品名称："), lGname);
     goodsForm->addRow(QStringLiteral("商品规格："), lGgxh);
@@ -178,7 +196,7 @@ void LineDialog::build()
     auto* percent = new QLabel(QStringLiteral("%"), inputs);
     auto* hint = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), inputs);
     hint->setStyleSheet(QStringLiteral("color: gray"));
-    add(0, 0, QStringLiteral("数量"), tsl);
+    add(0, 0, layout_.qtyLabel, tsl);
     add(0, 2, QStringLiteral("单位"), comDw);
     add(1, 0, layout_.priceLabel, tdj);
     add(1, 2, QStringLiteral("税率"), ttax, percent);
@@ -208,6 +226,12 @@ void LineDialog::build()
     (new QVBoxLayout(tabHistory))->addWidget(gridHistory);
     (new QVBoxLayout(tabQuotes))->addWidget(gridQuotes);
     // A kind whose layout names no dataset for a tab has no such tab.
+    if (batches_) {
+        gridBatches = addBatchTab(*tabs, *batches_, layout_.batchReceivedDate);
+        tabBatches = gridBatches->parentWidget();
+        tabs->setTabText(tabs->indexOf(tabBatches), layout_.batchTab);
+        batchModel_ = qobject_cast<LineGridModel*>(gridBatches->model());
+    }
     if (history_)
         tabs->addTab(tabHistory, layout_.historyTab);
     if (quotes_)
@@ -233,7 +257,11 @@ void LineDialog::build()
     layout->addLayout(top);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
-    resize(860, 560);
+    buildInputs();
+    if (!layout_.goodsDetails)
+        for (QLabel* l : {lGgxh, lDw, lZczh, lSccs, lGbz})
+            goodsForm->setRowVisible(l, false);
+    resize(layout_.width, layout_.height);
 
     setTabOrder(tsl, comDw);
     setTabOrder(comDw, tdj);
@@ -273,9 +301,23 @@ void LineDialog::connectInputs()
     connect(ttaxdj, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
     connect(tzje, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
     connect(comDw, &QComboBox::activated, this, [this](int index) {
-        form.unitPicked(unitPrice(index));
-        showForm();
+        if (!rules_) {
+            form.unitPicked(unitPrice(index));
+            showForm();
+            return;
+        }
+        readInputs();
+        draft.unit = comDw->itemText(index);
+        try {
+            rules_->takeUnit(dm_, state_, draft);
+        } catch (const std::exception& e) {
+            showError(e, this);
+        }
+        showDraft();
     });
+    if (gridBatches)
+        connect(gridBatches, &QTableView::clicked, this, [this](const QModelIndex& i) { takeBatch(i.row()); });
+    connect(chkYxq, &QCheckBox::toggled, dateYxq, &QWidget::setDisabled);
     connect(tdate1, &QLineEdit::editingFinished, this, &LineDialog::fieldLeft);
     connect(gridHistory, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         historyRowTaken(i.row());
@@ -321,6 +363,10 @@ void LineDialog::showForm(QWidget* except)
     for (const auto& [edit, v] : values)
         if (edit != except)
             edit->setValue(v);
+    if (except != tsl)
+        shownQty_ = form.qty;
+    if (except != tdj)
+        shownPrice_ = form.price;
 }
 
 void LineDialog::setFieldShown(QWidget* field, bool shown)
@@ -347,15 +393,70 @@ void LineDialog::addInput(const QString& caption, QWidget* field)
 void LineDialog::applyVisibility()
 {
     const bool prices = seesPrices(state_, scope_);
-    lScjj->setVisible(prices);
-    setFieldShown(tdj, prices);
-    setFieldShown(tzje, prices);
-    tabs->setVisible(prices);
-    const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope_);
+    if (!rules_) {
+        // The dialogs of their own making show and hide the rest themselves.
+        lScjj->setVisible(prices);
+        setFieldShown(tdj, prices);
+        setFieldShown(tzje, prices);
+        tabs->setVisible(prices);
+        const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope_);
+        setFieldShown(ttax, tax);
+        setFieldShown(ttaxdj, tax);
+        setFieldShown(tdzl, onWithPriceRight(state_, state_.discountEnabled, scope_));
+        setFieldShown(comDw, state_.multiUnitEnabled);
+        hideColumns();
+        return;
+    }
+    const bool all = layout_.money == LineMoneyInputs::All;
+    const bool price = all ? prices
+                       : layout_.money == LineMoneyInputs::PriceOnly
+                           ? (layout_.priceShown ? layout_.priceShown(state_) : prices)
+                           : false;
+    lScjj->setVisible(prices && !lScjj->text().isEmpty());
+    setFieldShown(tdj, price);
+    setFieldShown(tzje, all && prices);
+    const bool tax = all && onWithPriceRight(state_, state_.taxEnabled, scope_);
     setFieldShown(ttax, tax);
     setFieldShown(ttaxdj, tax);
-    setFieldShown(tdzl, onWithPriceRight(state_, state_.discountEnabled, scope_));
-    setFieldShown(comDw, state_.multiUnitEnabled);
+    setFieldShown(tdzl, all && onWithPriceRight(state_, state_.discountEnabled, scope_));
+    setFieldShown(comDw, layout_.unit && state_.multiUnitEnabled);
+    for (const auto& [field, use] : {std::pair<QLineEdit*, InputUse>{tph, layout_.batchNo},
+                                     {tmjph, layout_.sterileNo}, {tdate1, layout_.produced}}) {
+        setFieldShown(field, used(use));
+        field->setReadOnly(use != InputUse::Typed);
+    }
+    setFieldShown(dateYxq, used(layout_.expiry));
+    if (layout_.expiry != InputUse::Typed) {
+        dateYxq->setEnabled(false);
+        chkYxq->setEnabled(false);
+    }
+    setFieldShown(tbz, used(layout_.remark));
+    for (const LineInput& in : layout_.inputs)
+        if (QWidget* w = input(in.name))
+            setFieldShown(w, !in.shown || in.shown(state_));
+
+    // The batch tab shows no price and stays; the history and the quotes show with the prices,
+    // the quotes only when there are some.
+    if (history_)
+        tabs->setTabVisible(tabs->indexOf(tabHistory), prices);
+    if (quotes_)
+        tabs->setTabVisible(tabs->indexOf(tabQuotes), prices && quotes_->active() && !quotes_->isEmpty());
+    bool anyTab = false;
+    for (int i = 0; i < tabs->count(); ++i)
+        anyTab = anyTab || tabs->isTabVisible(i);
+    tabs->setVisible(anyTab);
+    if (tabBatches)
+        tabs->setCurrentWidget(tabBatches);
+    else if (quotes_ && tabs->isTabVisible(tabs->indexOf(tabQuotes)))
+        tabs->setCurrentWidget(tabQuotes);
+    else if (history_)
+        tabs->setCurrentWidget(tabHistory);
+
+    hideColumns();
+}
+
+void LineDialog::hideColumns()
+{
     auto hide = [&](QTableView* grid, const LineGridModel* model) {
         if (!model)
             return;
@@ -375,6 +476,18 @@ void LineDialog::applyFormats()
     for (NumberEdit* e : {tdj, ttaxdj, tzje})
         e->setDisplayFormat(amount);
     tsl->setDisplayFormat(common::qtyEditFormat(state_.quantityDecimals));
+    dateYxq->setDisplayFormat(state_.expiryToDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
+    for (const LineInput& in : layout_.inputs) {
+        NumberEdit* e = numberInput(in.name);
+        if (!e)
+            continue;
+        e->setDisplayFormat(in.type == LineInput::Type::Qty
+                                ? common::qtyEditFormat(state_.quantityDecimals)
+                                : common::amountEditFormat(in.decimals >= 0 ? in.decimals : state_.amountDecimals,
+                                                           state_.currencySymbol));
+    }
+    if (batchModel_)
+        batchModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
     for (LineGridModel* m : {historyModel_, quotesModel_})
         if (m)
             m->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
@@ -382,9 +495,15 @@ void LineDialog::applyFormats()
 
 void LineDialog::closeHistory()
 {
-    for (db::Dataset* d : {history_, quotes_})
+    for (db::Dataset* d : {history_, quotes_, batches_})
         if (d)
             d->close();
+}
+
+void LineDialog::done(int result)
+{
+    closeHistory();
+    QDialog::done(result);
 }
 
 void LineDialog::showEvent(QShowEvent* event)
@@ -398,11 +517,15 @@ void LineDialog::showEvent(QShowEvent* event)
 
 void LineDialog::tdate1Exit()
 {
-    const std::optional<QDate> expiry = expiryFromProduction(tdate1->text(), shelfLifeMonths_, dm_.clock().today());
+    std::optional<QDate> expiry = expiryFromProduction(tdate1->text(), shelfLifeMonths_, dm_.clock().today());
     if (!expiry) {
         notice(QString::fromUtf16(kProductionDateMessage), this);
         return;
     }
+    if (layout_.expiryDayBefore && state_.expiryToDay)
+        expiry = expiry->addDays(-1);
+    if (layout_.proposalFillsExpiry)
+        chkYxq->setChecked(false);
     dateYxq->setDate(*expiry);
 }
 
@@ -432,6 +555,238 @@ bool LineDialog::previewKey(QKeyEvent& key)
         return true;
     }
     return false;
+}
+
+void LineDialog::buildInputs()
+{
+    for (const LineInput& in : layout_.inputs) {
+        QWidget* w = nullptr;
+        switch (in.type) {
+        case LineInput::Type::Amount:
+        case LineInput::Type::Qty: {
+            auto* e = new NumberEdit(this);
+            e->setMaxLength(14);
+            e->setReadOnly(in.readOnly);
+            w = e;
+            break;
+        }
+        case LineInput::Type::Text: {
+            auto* e = new QLineEdit(this);
+            e->setMaxLength(64);
+            e->setReadOnly(in.readOnly);
+            w = e;
+            break;
+        }
+        case LineInput::Type::Choice: w = new QComboBox(this); break;
+        case LineInput::Type::Date: {
+            auto* d = new QDateEdit(this);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            w = d;
+            break;
+        }
+        }
+        w->setObjectName(in.objectName.isEmpty() ? in.name : in.objectName);
+        if (!in.toolTip.isEmpty())
+            w->setToolTip(in.toolTip);
+        if (in.readOnly && in.type != LineInput::Type::Amount && in.type != LineInput::Type::Qty)
+            w->setEnabled(false);
+        inputs_.insert(in.name, w);
+        addInput(in.caption, w);
+        setTabOrder(tbz, w);
+    }
+}
+
+void LineDialog::FormActivate()
+{
+    applyFontSize(this, state_.formFontSize);
+    if (!rules_ || !host_)
+        return;
+    const bool pending = draft.request.target == LineTarget::PendingLine;
+    draft.doc = host_->context(pending ? DocTarget::Pending : DocTarget::Entry);
+    if (draft.doc.kind) {
+        draft.kind = &draft.doc.kind->stored();
+        if (layout_.caption.contains(u"%1"))
+            setWindowTitle(layout_.caption.arg(draft.doc.kind->caption));
+    }
+    try {
+        rules_->openLine(dm_, state_, draft);
+        openTabs();
+        if (draft.isNew() && batches_ && !batches_->isEmpty()) {
+            batches_->first();
+            rules_->takeBatch(dm_, state_, draft, *batches_);
+        }
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    shelfLifeMonths_ = draft.goods.shelfLifeMonths;
+    for (const auto& [caption, text] : draft.infoRows) {
+        auto* value = new QLabel(text, this);
+        goodsForm_->insertRow(goodsForm_->rowCount() - 2, caption, value);
+    }
+    showDraft();
+    applyFormats();
+    applyVisibility();
+    btnOK->setEnabled(draft.writable);
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void LineDialog::openTabs()
+{
+    const std::pair<db::Dataset*, common::documents::Query> tabRows[] = {
+        {batches_, batches_ ? rules_->lineBatches(state_, draft) : common::documents::Query{}},
+        {history_, history_ ? rules_->lineHistory(state_, draft) : common::documents::Query{}},
+        {quotes_, quotes_ ? rules_->lineQuotes(state_, draft) : common::documents::Query{}},
+    };
+    for (const auto& [rows, query] : tabRows)
+        if (rows && !query.first.isEmpty())
+            dm_.openQuery(*rows, query.first, query.second);
+}
+
+void LineDialog::showDraft()
+{
+    const GoodsCard& g = draft.goods;
+    lGsn->setText(g.code);
+    lGname->setText(g.name);
+    lGgxh->setText(g.model);
+    lDw->setText(draft.unit.isEmpty() ? g.unit : draft.unit);
+    lZczh->setText(g.registration);
+    lSccs->setText(g.maker);
+    lGbz->setText(g.remark);
+    lKc->setText(draft.stock);
+    lScjj->setText(draft.priceNote);
+    {
+        const QSignalBlocker quiet(comDw);
+        if (comDw->count() != draft.units.size()) {
+            comDw->clear();
+            comDw->addItems(draft.units);
+        }
+        const int unit = comDw->findText(draft.unit);
+        comDw->setCurrentIndex(unit >= 0 ? unit : comDw->count() > 0 ? 0 : -1);
+    }
+    showForm();
+    tph->setText(draft.batch.ph);
+    tmjph->setText(draft.batch.mjph);
+    tdate1->setText(draft.batch.scrq);
+    setExpiry(draft.batch.yxq);
+    tbz->setText(draft.remark);
+    for (const LineInput& in : layout_.inputs) {
+        QWidget* w = input(in.name);
+        const db::Value v = draft.extras.value(in.name);
+        switch (in.type) {
+        case LineInput::Type::Amount:
+        case LineInput::Type::Qty: static_cast<NumberEdit*>(w)->setValue(v.toDouble()); break;
+        case LineInput::Type::Text: static_cast<QLineEdit*>(w)->setText(v.toText()); break;
+        case LineInput::Type::Choice: {
+            auto* combo = static_cast<QComboBox*>(w);
+            const QSignalBlocker quiet(combo);
+            combo->clear();
+            combo->addItems(draft.choices.value(in.name));
+            combo->setCurrentIndex(combo->findText(v.toText()));
+            break;
+        }
+        case LineInput::Type::Date:
+            static_cast<QDateEdit*>(w)->setDate(QDate::fromString(v.toText().left(10), u"yyyy-MM-dd"));
+            break;
+        }
+    }
+}
+
+void LineDialog::readInputs()
+{
+    // A quantity or price set into its input since it was last shown counts as typed.
+    if (tsl->value() != shownQty_)
+        form.qtyChanged(tsl->value());
+    if (layout_.money != LineMoneyInputs::None && tdj->value() != shownPrice_)
+        form.priceChanged(tdj->value());
+    if (comDw->count() > 0)
+        draft.unit = comDw->currentText();
+    if (layout_.batchNo == InputUse::Typed)
+        draft.batch.ph = tph->text();
+    if (layout_.sterileNo == InputUse::Typed)
+        draft.batch.mjph = tmjph->text();
+    if (layout_.produced == InputUse::Typed)
+        draft.batch.scrq = tdate1->text().trimmed();
+    if (layout_.expiry == InputUse::Typed)
+        draft.batch.yxq = expiryForWriting();
+    if (layout_.remark == InputUse::Typed)
+        draft.remark = tbz->text();
+    for (const LineInput& in : layout_.inputs) {
+        if (in.readOnly)
+            continue;
+        QWidget* w = input(in.name);
+        switch (in.type) {
+        case LineInput::Type::Amount:
+        case LineInput::Type::Qty: draft.extras[in.name] = static_cast<NumberEdit*>(w)->value(); break;
+        case LineInput::Type::Text: draft.extras[in.name] = static_cast<QLineEdit*>(w)->text(); break;
+        case LineInput::Type::Choice: draft.extras[in.name] = static_cast<QComboBox*>(w)->currentText(); break;
+        case LineInput::Type::Date: draft.extras[in.name] = db::dateText(static_cast<QDateEdit*>(w)->date()); break;
+        }
+    }
+}
+
+void LineDialog::takeBatch(int row)
+{
+    if (!rules_ || !batches_ || row < 0 || row >= batches_->recordCount())
+        return;
+    readInputs();
+    batches_->moveTo(row);
+    try {
+        rules_->takeBatch(dm_, state_, draft, *batches_);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    showDraft();
+}
+
+double LineDialog::unitPrice(int)
+{
+    return form.price;
+}
+
+void LineDialog::historyRowTaken(int row)
+{
+    if (!rules_ || !history_ || row < 0 || row >= history_->recordCount())
+        return;
+    readInputs();
+    history_->moveTo(row);
+    rules_->takeHistory(dm_, state_, draft, *history_);
+    showDraft();
+}
+
+void LineDialog::quoteRowTaken(int row)
+{
+    if (!rules_ || !quotes_ || row < 0 || row >= quotes_->recordCount())
+        return;
+    readInputs();
+    quotes_->moveTo(row);
+    rules_->takeQuote(dm_, state_, draft, *quotes_);
+    showDraft();
+}
+
+bool LineDialog::btnOKClick()
+{
+    if (!rules_ || !btnOK->isEnabled())
+        return false;
+    flushTypedFields();
+    readInputs();
+    try {
+        BoxQuestions ask(this);
+        switch (rules_->checkLine(dm_, state_, draft, ask)) {
+        case LineCheck::Stay: return false;
+        case LineCheck::Close: reject(); return false;
+        case LineCheck::Write: break;
+        }
+        const LineValues values = rules_->lineValues(dm_, state_, draft);
+        showForm();
+        written_ = writeLine(dm_, *draft.kind, draft.request.target, draft.doc, draft.lineId(), values);
+    } catch (const std::exception& e) {
+        showError(e, this);
+        return false;
+    }
+    accept();
+    return true;
 }
 
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches, bool receivedDate)
