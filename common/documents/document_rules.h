@@ -180,6 +180,10 @@ public:
     virtual void takeBatch(db::TF_DataModule& dm, const RunState& state, LineDraft& draft, db::Dataset& row) const;
     // Another unit chosen: draft.unit is set; the kind's price of it.
     virtual void takeUnit(db::TF_DataModule&, const RunState&, LineDraft&) const {}
+    // An item of the kind's own list input of that name chosen: draft.extras[name] is set. True
+    // when the batches follow the choice: the dialog lists them again and, for a new line,
+    // takes the first.
+    virtual bool takeChoice(db::TF_DataModule&, const RunState&, LineDraft&, const QString&) const { return false; }
     // The history and quote tabs: their rows (none by default), and one of them taken.
     virtual Query lineHistory(const RunState&, const LineDraft&) const { return {}; }
     virtual Query lineQuotes(const RunState&, const LineDraft&) const { return {}; }

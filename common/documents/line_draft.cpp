@@ -40,7 +40,7 @@ double LineDraft::unitFactor(db::TF_DataModule& dm, const RunState& state) const
     return state.multiUnitEnabled ? getUnitFactor(dm, goods.code, unit) : 1;
 }
 
-void readLine(db::TF_DataModule& dm, LineDraft& d, const QStringList& extras)
+void readLine(db::TF_DataModule& dm, LineDraft& d)
 {
     const DocStorage& table = d.table();
     db::Dataset row(QStringLiteral("line"), dm.ADOConn);
@@ -67,11 +67,9 @@ void readLine(db::TF_DataModule& dm, LineDraft& d, const QStringList& extras)
     d.form.total = number(c.total, 0);
     d.batch = {text(c.batchNo), text(c.expiry), text(c.produced), text(c.sterileNo)};
     d.remark = text(c.remark);
-    for (const QString& extra : extras) {
-        const char* column = c.extra(extra.toStdString());
-        if (*column != 0)
-            d.extras.insert(extra, row.fieldByName(name(column)).value());
-    }
+    for (const LineExtra& extra : c.extras)
+        if (*extra.name != 0 && *extra.column != 0)
+            d.extras.insert(QLatin1String(extra.name), row.fieldByName(name(extra.column)).value());
 }
 
 double batchStockOf(db::TF_DataModule& dm, const QString& goods, const QString& warehouse, const LineBatch& batch)

@@ -5,6 +5,7 @@
 // follow the operator's picks of unit, batch, history and quote, check it and turn it into the
 // line's values, which the one writer puts where the dialog was asked to write.
 
+#include "common/combo_sql.h"
 #include "common/documents/document_host.h"
 #include "common/documents/line_calc.h"
 #include "common/documents/line_writer.h"
@@ -23,6 +24,7 @@ struct LineRequest {
     QString goods = {};           // the goods of a new line or row
     std::int64_t lineId = 0;      // the line or scratch row changed
     std::int64_t sourceRow = 0;   // the list row a new row is made of (a batch row, a source line)
+    double proposedQty = 0;       // a new line's quantity where the caller proposes one (a split's coefficient)
 };
 
 // The goods as the line dialog shows them: their first row of jxc_goods.
@@ -70,7 +72,8 @@ struct LineDraft {
     // The kind's own inputs by the names of its layout (a rent, a check record), and the rows
     // it adds below the goods (a source line's number and quantities).
     QMap<QString, db::Value> extras;
-    QMap<QString, QStringList> choices;   // the items of a kind's own list input
+    // The items of a kind's own list input; the extra holds the chosen item's code.
+    QMap<QString, ComboItems> choices;
     QList<std::pair<QString, QString>> infoRows;
     // False when the line cannot be written (its source is gone): OK does nothing.
     bool writable = true;
@@ -86,8 +89,8 @@ struct LineDraft {
 };
 
 // The line or scratch row the draft changes, read by the shape of its table: goods, unit,
-// money, batch and remark, and the kind's extras of those names.
-void readLine(db::TF_DataModule& dm, LineDraft& draft, const QStringList& extras = {});
+// money, batch and remark, and every extra of the shape by its name.
+void readLine(db::TF_DataModule& dm, LineDraft& draft);
 
 // The stock of the goods' batch in the warehouse (jxc_tkc t_sl by batch number and expiry); 0
 // when there is no such batch row.

@@ -198,10 +198,19 @@ inline constexpr DocStorage kXC = cashStorage("XC");
 inline constexpr DocStorage kXJ = cashStorage("XJ");
 inline constexpr DocStorage kXZ = cashStorage("XZ");
 // Stock counts: one line per counted batch, no party and no money beyond the value difference.
+// The line keeps the batch stock it was counted against and the physical stock (kc_zsl); the picked
+// batch rows (jxc_tempspxf) keep them in ts_dj and ts_je.
+inline constexpr DocStorage kCountScratch{
+    .lineTable = "jxc_tempspxf",
+    .line = {.unit = "", .barcode = "", .price = "ts_dzl", .qty = "ts_sl", .total = "ts_zje", .bookQty = "ts_dj",
+             .extras = {{{"physicalStock", "ts_je"}}}}};
 inline constexpr DocStorage kPD{
     .prefix = "PD", .ledgerFlag = "pd", .printKey = "kcpd", .headerTable = "jxc_kcpd", .lineTable = "jxc_kcpdsp",
     .number = "gl_djh", .columnPrefix = "pd_", .date = "pd_rq", .status = "pd_status", .checker = "pd_checker",
-    .checkDate = "pd_chkrq", .line = {.unit = "", .barcode = "", .price = "pd_dj", .qty = "pd_sl", .total = "pd_zje", .bookQty = "kc_sl"}};
+    .checkDate = "pd_chkrq",
+    .line = {.unit = "", .barcode = "", .price = "pd_dj", .qty = "pd_sl", .total = "pd_zje", .bookQty = "kc_sl",
+             .extras = {{{"physicalStock", "kc_zsl"}}}},
+    .scratch = &kCountScratch};
 
 // Gift exchanges: points paid for gift products, one line per gift, dated the day they are made.
 inline constexpr DocStorage kDH{
@@ -232,15 +241,26 @@ inline constexpr DocStorage kCK{
     .party = "kh_sn", .partyKind = PartyKind::Customer, .line = {.qty = "ck_sl", .baseQty = "ck_zsl", .remark = "t_bz"}};
 // Splits and bundles: one product of the header turned into the products of the lines, or
 // the products of the lines made into the header's; no party, no money beyond the value
-// difference. The lines carry their own warehouse.
+// difference. The lines carry their own warehouse; the picked rows (jxc_tempspxf) keep it in
+// ghs_sn.
+inline constexpr DocStorage kConversionScratch{
+    .lineTable = "jxc_tempspxf",
+    .line = {.unit = "", .barcode = "", .price = "ts_dj", .qty = "ts_sl", .total = "ts_zje",
+             .extras = {{{"warehouse", "ghs_sn"}, {"picked", "ts_dzl"}}}}};
 inline constexpr DocStorage kCF{
     .prefix = "CF", .ledgerFlag = "cf", .printKey = "spcf", .headerTable = "jxc_cfd", .lineTable = "jxc_cfsp",
     .number = "gl_djh", .columnPrefix = "cf_", .date = "cf_cfrq", .status = "cf_status", .checker = "cf_checker",
-    .checkDate = "cf_chkrq", .line = {.unit = "", .barcode = "", .price = "cf_dj", .qty = "cf_sl", .total = "cf_zje"}};
+    .checkDate = "cf_chkrq",
+    .line = {.unit = "", .barcode = "", .price = "cf_dj", .qty = "cf_sl", .total = "cf_zje",
+             .extras = {{{"warehouse", "ck_sn"}}}},
+    .scratch = &kConversionScratch};
 inline constexpr DocStorage kKB{
     .prefix = "KB", .ledgerFlag = "kb", .printKey = "spkb", .headerTable = "jxc_kbd", .lineTable = "jxc_kbsp",
     .number = "gl_djh", .columnPrefix = "kb_", .date = "kb_kbrq", .status = "kb_status", .checker = "kb_checker",
-    .checkDate = "kb_chkrq", .line = {.unit = "", .barcode = "", .price = "kb_dj", .qty = "kb_sl", .total = "kb_zje"}};
+    .checkDate = "kb_chkrq",
+    .line = {.unit = "", .barcode = "", .price = "kb_dj", .qty = "kb_sl", .total = "kb_zje",
+             .extras = {{{"warehouse", "ck_sn"}}}},
+    .scratch = &kConversionScratch};
 // Transfers between warehouses: goods move batch by batch from the header's ck_out to its
 // ck_in at the line's price; no party and no money. The line keeps the unit's sale price
 // beside its price; the picked rows carry it in ts_dzl.
@@ -263,12 +283,21 @@ inline constexpr DocStorage kRK{
     .line = {.qty = "rk_sl", .baseQty = "rk_zsl", .total = "rk_sl", .remark = "t_bz"}};
 
 // Goods lent to customers (JH) and given back (HH) share header and line tables, told apart by
-// prefix and jh_flag; quantities, rent and deposit, no price. A lending's own approval posts it.
+// prefix and jh_flag; quantities at the lending cost, rent and deposit and the account they are
+// paid into. A lending's own approval posts it. Picked rows wait in jxc_tempspxf (rent in
+// ts_tax, deposit in ts_taxdj, account in t_zp).
+inline constexpr DocStorage kLendingScratch{
+    .lineTable = "jxc_tempspxf",
+    .line = {.unit = "", .barcode = "", .price = "ts_dj", .qty = "ts_sl", .total = "ts_zje",
+             .extras = {{{"rent", "ts_tax"}, {"deposit", "ts_taxdj"}, {"account", "t_zp"}, {"lentQty", "ts_sl"},
+                         {"picked", "ts_dzl"}}}}};
 inline constexpr DocStorage kJH{
     .prefix = "JH", .ledgerFlag = "jh", .printKey = "khjh", .headerTable = "jxc_khjh", .lineTable = "jxc_khjhsp",
     .number = "gl_djh", .columnPrefix = "jh_", .date = "jh_rq", .status = "jh_status", .checker = "jh_checker",
     .checkDate = "jh_chkrq", .party = "kh_sn", .partyKind = PartyKind::Customer,
-    .line = {.unit = "", .barcode = "", .price = "jh_dj", .qty = "jh_sl", .total = "jh_zje"}};
+    .line = {.unit = "", .barcode = "", .price = "jh_dj", .qty = "jh_sl", .total = "jh_zje",
+             .extras = {{{"rent", "jh_zj"}, {"deposit", "jh_yj"}, {"account", "jh_kmmc"}, {"lentQty", "jh_sl2"}}}},
+    .scratch = &kLendingScratch};
 
 // The kinds whose approval settles numbers that several operators saved.
 inline constexpr const DocStorage* kApprovedKinds[] = {&kCJ, &kCT, &kXS, &kXT};

@@ -133,6 +133,7 @@ struct LineDialogLayout {
     InputUse produced = InputUse::Typed;
     InputUse expiry = InputUse::Typed;
     InputUse remark = InputUse::Typed;
+    int batchNoLength = 32;   // the longest batch and sterilisation numbers typed
     // Leaving the production date proposes the expiry, the goods' shelf life after it: a day
     // earlier with `expiryDayBefore` where expiries are kept to the day, "空" unticked with
     // `proposalFillsExpiry`.

@@ -145,10 +145,10 @@ void LineDialog::build()
     tzje->setMaxLength(14);
     tph = new QLineEdit(this);
     tph->setObjectName(QStringLiteral("tph"));
-    tph->setMaxLength(32);
+    tph->setMaxLength(layout_.batchNoLength);
     tmjph = new QLineEdit(this);
     tmjph->setObjectName(QStringLiteral("tmjph"));
-    tmjph->setMaxLength(32);
+    tmjph->setMaxLength(layout_.batchNoLength);
     tdate1 = new QLineEdit(this);
     tdate1->setObjectName(QStringLiteral("tdate1"));
     tdate1->setMaxLength(10);
@@ -591,6 +591,8 @@ void LineDialog::buildInputs()
             w->setToolTip(in.toolTip);
         if (in.readOnly && in.type != LineInput::Type::Amount && in.type != LineInput::Type::Qty)
             w->setEnabled(false);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, key = in.name](int) { choiceTaken(key); });
         inputs_.insert(in.name, w);
         addInput(in.caption, w);
         setTabOrder(tbz, w);
@@ -682,8 +684,9 @@ void LineDialog::showDraft()
             auto* combo = static_cast<QComboBox*>(w);
             const QSignalBlocker quiet(combo);
             combo->clear();
-            combo->addItems(draft.choices.value(in.name));
-            combo->setCurrentIndex(combo->findText(v.toText()));
+            for (const common::ComboItem& item : draft.choices.value(in.name))
+                combo->addItem(item.text, item.code);
+            combo->setCurrentIndex(combo->findData(v.toText()));
             break;
         }
         case LineInput::Type::Date:
@@ -720,7 +723,7 @@ void LineDialog::readInputs()
         case LineInput::Type::Amount:
         case LineInput::Type::Qty: draft.extras[in.name] = static_cast<NumberEdit*>(w)->value(); break;
         case LineInput::Type::Text: draft.extras[in.name] = static_cast<QLineEdit*>(w)->text(); break;
-        case LineInput::Type::Choice: draft.extras[in.name] = static_cast<QComboBox*>(w)->currentText(); break;
+        case LineInput::Type::Choice: draft.extras[in.name] = static_cast<QComboBox*>(w)->currentData().toString(); break;
         case LineInput::Type::Date: draft.extras[in.name] = db::dateText(static_cast<QDateEdit*>(w)->date()); break;
         }
     }
@@ -734,6 +737,26 @@ void LineDialog::takeBatch(int row)
     batches_->moveTo(row);
     try {
         rules_->takeBatch(dm_, state_, draft, *batches_);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    showDraft();
+}
+
+void LineDialog::choiceTaken(const QString& name)
+{
+    if (!rules_)
+        return;
+    readInputs();
+    try {
+        if (rules_->takeChoice(dm_, state_, draft, name) && batches_) {
+            const common::documents::Query rows = rules_->lineBatches(state_, draft);
+            dm_.openQuery(*batches_, rows.first, rows.second);
+            if (draft.isNew() && !batches_->isEmpty()) {
+                batches_->first();
+                rules_->takeBatch(dm_, state_, draft, *batches_);
+            }
+        }
     } catch (const std::exception& e) {
         showError(e, this);
     }

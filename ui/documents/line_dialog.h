@@ -106,6 +106,8 @@ public:
     virtual bool btnOKClick();
     // A row of the batch tab taken.
     void takeBatch(int row);
+    // An item of the kind's own list input of that name chosen.
+    void choiceTaken(const QString& name);
     // The setting-up of the fields, run once, when the dialog is first shown.
     virtual void FormActivate();
 
