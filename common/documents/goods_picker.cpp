@@ -127,7 +127,9 @@ TransferTarget shapedTransfer(const DocStorage& kind)
             t.columns.push_back({name(line.*f), name(rows.*f)});
     for (const LineExtra& e : line.extras)
         if (*e.name != 0 && *rows.extra(e.name) != 0)
-            t.columns.push_back({name(e.column), name(rows.extra(e.name))});
+            // A link to a source line waits as text on the picked rows.
+            t.columns.push_back({name(e.column), std::string_view(e.name) == "link" ? scratchInteger(rows.extra(e.name))
+                                                                                    : name(rows.extra(e.name))});
     t.columns.push_back({QStringLiteral("a_name"), QStringLiteral("?2")});
     return t;
 }

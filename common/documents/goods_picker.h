@@ -82,6 +82,7 @@ using PickerQuestions = Questions;
 struct PickContext {
     DocContext doc;          // the document the lines go to
     QString entryDate;       // the date of the window's entry page
+    QString entryHandler = {};   // the handler (u_sn) of the window's entry page, "" for none
 };
 
 // ---- transfer ------------------------------------------------------------------------------

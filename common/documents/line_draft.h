@@ -50,6 +50,13 @@ enum class LineCheck {
     Close,   // nothing is written and the dialog closes
 };
 
+// A row below the goods in the line dialog: a source line's number or quantities.
+struct LineInfo {
+    QString caption;          // "进货数量："
+    QString text;
+    QString objectName = {};  // of the label showing the text
+};
+
 struct LineDraft {
     LineDraft(LineRequest asked, DocContext document, const DocStorage& storage, LineFormOptions options)
         : request(std::move(asked)), doc(std::move(document)), kind(&storage), form(options)
@@ -74,7 +81,7 @@ struct LineDraft {
     QMap<QString, db::Value> extras;
     // The items of a kind's own list input; the extra holds the chosen item's code.
     QMap<QString, ComboItems> choices;
-    QList<std::pair<QString, QString>> infoRows;
+    QList<LineInfo> infoRows;
     // False when the line cannot be written (its source is gone): OK does nothing.
     bool writable = true;
 

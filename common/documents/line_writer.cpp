@@ -69,6 +69,15 @@ LineValues& LineValues::setBatch(const LineBatch& b)
     return *this;
 }
 
+LineValues& LineValues::copyBatch(const LineBatch& b)
+{
+    set(&LineColumns::batchNo, b.ph);
+    set(&LineColumns::sterileNo, b.mjph);
+    set(&LineColumns::produced, b.scrq);
+    set(&LineColumns::expiry, b.yxq);
+    return *this;
+}
+
 ColumnValues LineValues::columns(const LineColumns& shape) const
 {
     ColumnValues out;

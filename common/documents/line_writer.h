@@ -33,6 +33,8 @@ public:
     // The batch as written: numbers and dates trimmed, the numbers without characters the
     // database keeps out.
     LineValues& setBatch(const LineBatch& batch);
+    // A batch copied from the line of another document, as it is stored there.
+    LineValues& copyBatch(const LineBatch& batch);
     // The values as the columns of that shape, in the order they were set; a column named twice
     // keeps the first value.
     ColumnValues columns(const LineColumns& shape) const;

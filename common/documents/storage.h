@@ -233,12 +233,28 @@ inline constexpr DocStorage kBY{
     .checkDate = "by_chkrq", .line = {.unit = "", .barcode = "", .price = "by_dj", .qty = "by_sl", .total = "by_zje", .remark = "by_note"},
     .scratch = &kLossScratch};
 
+// The kinds that check goods as they move (acceptances of received goods, goods issues): each
+// line is one line of a source document (a receipt, a sale), which it names by that line's id2
+// ("link") and number ("source"), with the unit, barcode and batch of that line and the record
+// of the check. Their picked rows (jxc_tempspxf2) keep the link as text in ghs_sn, which the
+// picker's transfer takes as the integer of the line (an extra named "link" always is).
+inline constexpr std::array<LineExtra, 8> checkExtras(const char* source, const char* link)
+{
+    return {{{"source", source}, {"link", link}, {"delivered", "t_jhrq"}, {"quality", "t_zlzk"}, {"report", "t_ccbg"},
+             {"conclusion", "t_ysjl"}, {"checked", "t_ysrq"}, {"checker", "t_ysr"}}};
+}
+inline constexpr DocStorage kCheckScratch{
+    .lineTable = "jxc_tempspxf2",
+    .line = {.qty = "ts_sl", .baseQty = "ts_zsl", .remark = "ts_note", .extras = checkExtras("t_zp", "ghs_sn")}};
+
 // Goods issues: lines of approved sales checked out of the warehouse, each naming its sales
 // line by that line's id2. No money and no ledger rows: approval moves the physical stock.
 inline constexpr DocStorage kCK{
     .prefix = "CK", .printKey = "spck", .headerTable = "jxc_ckd", .lineTable = "jxc_cksp", .number = "gl_djh",
     .columnPrefix = "ck_", .date = "ck_rq", .status = "ck_status", .checker = "ck_checker", .checkDate = "ck_chkrq",
-    .party = "kh_sn", .partyKind = PartyKind::Customer, .line = {.qty = "ck_sl", .baseQty = "ck_zsl", .remark = "t_bz"}};
+    .party = "kh_sn", .partyKind = PartyKind::Customer,
+    .line = {.qty = "ck_sl", .baseQty = "ck_zsl", .remark = "t_bz", .extras = checkExtras("gl_djh2", "id2")},
+    .scratch = &kCheckScratch};
 // Splits and bundles: one product of the header turned into the products of the lines, or
 // the products of the lines made into the header's; no party, no money beyond the value
 // difference. The lines carry their own warehouse; the picked rows (jxc_tempspxf) keep it in
@@ -280,7 +296,8 @@ inline constexpr DocStorage kRK{
     .prefix = "RK", .printKey = "cgrk", .headerTable = "jxc_rkd", .lineTable = "jxc_rksp", .number = "gl_djh",
     .columnPrefix = "rk_", .date = "rk_rq", .status = "rk_status", .checker = "rk_checker", .checkDate = "rk_chkrq",
     .party = "ghs_sn", .partyKind = PartyKind::Supplier,
-    .line = {.qty = "rk_sl", .baseQty = "rk_zsl", .total = "rk_sl", .remark = "t_bz"}};
+    .line = {.qty = "rk_sl", .baseQty = "rk_zsl", .total = "rk_sl", .remark = "t_bz", .extras = checkExtras("j_sn", "id2")},
+    .scratch = &kCheckScratch};
 
 // Goods lent to customers (JH) and given back (HH) share header and line tables, told apart by
 // prefix and jh_flag; quantities at the lending cost, rent and deposit and the account they are

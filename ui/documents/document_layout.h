@@ -111,6 +111,7 @@ struct LineInput {
     StateFlag shown = nullptr;   // null: always
     QString toolTip = {};
     int decimals = -1;        // of an amount; -1 the settings' amount decimals
+    int maxLength = 64;       // of a text; 0 as long as typed
 };
 
 // The line dialog: its captions, the inputs it has and how each is used, its own inputs, and

@@ -1193,6 +1193,8 @@ DocContext DocumentWindow::context(DocTarget target) const
         c.date = documentDate();
         c.warehouseCode = warehouseCode();
         c.partyCode = partyCode_;
+        if (comUser_ && comUser_->currentIndex() >= 0)
+            c.handler = getComboCode(comUser_, comUser_->currentIndex());
     } else if (pending_) {
         c = pending_->pendingContext();
     }

@@ -10,6 +10,7 @@
 #include "ui/dataset_tree.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_dialog.h"
+#include "ui/documents/open_sources_page.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -194,6 +195,9 @@ GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const D
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     build();
     connectControls();
+    if (!layout_.wholeCaption.isEmpty() && kind)
+        btnWhole = addWholeSourceButton(*this, dm, state, kind->stored(), target, "btnZdrk", layout_.wholeCaption,
+                                        layout_.wholeField, [this](const QString& source) { wholeSource_ = source; });
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
     resize(1180, 640);
 }
@@ -620,7 +624,9 @@ PickContext GoodsPicker::pickContext() const
 {
     PickContext c;
     c.doc = context(target_);
-    c.entryDate = window_.context(DocTarget::Entry).date;
+    const DocContext entry = window_.context(DocTarget::Entry);
+    c.entryDate = entry.date;
+    c.entryHandler = entry.handler;
     return c;
 }
 
@@ -916,6 +922,10 @@ KindDialogs kindDialogs(const DocumentRules& rules, LineDialogLayout line, Picke
                                                 const DocumentHost& host, DocTarget target, const DocumentDialogs&) {
         GoodsPicker p(dm, state, host, target, picker.variant(host.context(target)), picker.layout(state), parent, opener);
         p.exec();
+        if (!p.wholeSource().isEmpty() && picker.takeWhole) {
+            picker.takeWhole(parent, p.wholeSource());
+            return std::optional<TransferOutcome>();
+        }
         return p.outcome();
     };
     return d;

@@ -85,6 +85,10 @@ struct PickerLayout {
     QString closeQuestion;            // asked when the picker closes with rows on the scratch list
     // The width of "所选商品" for a width of the picker.
     std::function<int(int formWidth)> scratchWidth;
+    // The button beside "加入所选商品" that takes the highlighted row's whole source document
+    // instead (addWholeSourceButton), "整单入库"; "" for none. The row's `wholeField` names it.
+    QString wholeCaption = {};
+    QString wholeField = {};
 };
 
 class GoodsPicker : public QDialog, public common::documents::DocumentHost {
@@ -122,6 +126,7 @@ public:
     QPushButton* btnDel;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QPushButton* btnWhole = nullptr;   // PickerLayout::wholeCaption
     QMenu* goodsMenu;
     QMenu* scratchMenu;
     QAction* actModi;
@@ -155,6 +160,8 @@ public:
     bool transferred() const { return outcome_.has_value(); }
     // What the scratch list put onto the document; nullopt while nothing went over.
     const std::optional<common::documents::TransferOutcome>& outcome() const { return outcome_; }
+    // The source document the operator took whole (btnWhole), "" when none.
+    const QString& wholeSource() const { return wholeSource_; }
 
     // ---- DocumentHost: the line dialogs work on the picker's document ---------------------
     common::documents::DocContext context(common::documents::DocTarget target) const override;
@@ -212,6 +219,7 @@ private:
     db::Dataset& classes_;
     bool swallowEnterRelease_ = false;
     std::optional<common::documents::TransferOutcome> outcome_;
+    QString wholeSource_;
     bool closing_ = false;
 };
 
@@ -220,6 +228,9 @@ private:
 struct PickerSpec {
     std::function<const common::documents::PickerVariant&(const common::documents::DocContext& doc)> variant;
     std::function<PickerLayout(const common::RunState& state)> layout;
+    // The window takes the source document the operator took whole in the picker; nothing
+    // else goes onto the document then.
+    std::function<void(QWidget* window, const QString& source)> takeWhole = {};
 };
 
 // A kind's own dialogs from its layouts: the line dialog of `line` over `rules`, and the goods

@@ -572,7 +572,8 @@ void LineDialog::buildInputs()
         }
         case LineInput::Type::Text: {
             auto* e = new QLineEdit(this);
-            e->setMaxLength(64);
+            if (in.maxLength > 0)
+                e->setMaxLength(in.maxLength);
             e->setReadOnly(in.readOnly);
             w = e;
             break;
@@ -622,9 +623,10 @@ void LineDialog::FormActivate()
         showError(e, this);
     }
     shelfLifeMonths_ = draft.goods.shelfLifeMonths;
-    for (const auto& [caption, text] : draft.infoRows) {
-        auto* value = new QLabel(text, this);
-        goodsForm_->insertRow(goodsForm_->rowCount() - 2, caption, value);
+    for (const LineInfo& row : draft.infoRows) {
+        auto* value = new QLabel(row.text, this);
+        value->setObjectName(row.objectName);
+        goodsForm_->insertRow(goodsForm_->rowCount() - 2, row.caption, value);
     }
     showDraft();
     applyFormats();
@@ -810,6 +812,24 @@ bool LineDialog::btnOKClick()
     }
     accept();
     return true;
+}
+
+QList<LineInput> checkRecordInputs(const QString& qualityCaption, const QString& checkerCaption, int textLength)
+{
+    using Type = LineInput::Type;
+    const auto text = [textLength](const char* name, const QString& caption, const char* objectName) {
+        return LineInput{.name = QLatin1String(name), .caption = caption, .type = Type::Text,
+                         .objectName = QLatin1String(objectName), .maxLength = textLength};
+    };
+    return {{.name = QStringLiteral("delivered"), .caption = QStringLiteral("交货日期"), .type = Type::Date,
+             .objectName = QStringLiteral("tjhrq")},
+            text("quality", qualityCaption, "tzlzk"),
+            text("report", QStringLiteral("出厂检验报告"), "tccbg"),
+            text("conclusion", QStringLiteral("验收结论"), "tysjl"),
+            {.name = QStringLiteral("checked"), .caption = QStringLiteral("验收日期"), .type = Type::Date,
+             .objectName = QStringLiteral("tysrq")},
+            {.name = QStringLiteral("checker"), .caption = checkerCaption, .type = Type::Choice,
+             .objectName = QStringLiteral("comYsr")}};
 }
 
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches, bool receivedDate)

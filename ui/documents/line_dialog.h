@@ -177,6 +177,12 @@ private:
     bool activated_ = false;
 };
 
+// The inputs of the record of a check (an acceptance of received goods, a goods issue's outbound
+// check), below the quantity: delivery date, quality, factory test report, conclusion, check
+// date and checker, held in the extras of common::documents::checkExtras. `textLength` limits
+// the texts (0: as long as typed).
+QList<LineInput> checkRecordInputs(const QString& qualityCaption, const QString& checkerCaption, int textLength);
+
 // The tab "商品批次信息" of the line dialogs that take a batch of the warehouse, first of the
 // tabs, over the batch rows (jxc_tkc with g_name); `receivedDate` adds "进货日期".
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches, bool receivedDate = false);
