@@ -37,16 +37,7 @@ CellEditRules DocumentRules::cellRules(const RunState& state) const
 
 void DocumentRules::openLine(db::TF_DataModule& dm, const RunState& state, LineDraft& d) const
 {
-    if (!d.isNew())
-        readLine(dm, d);
-    d.goods = readGoodsCard(dm, d.request.goods);
-    if (*d.table().line.unit != 0) {
-        d.units = unitTexts(dm, state, d.goods.code);
-        if (d.unit.isEmpty() && !d.units.isEmpty())
-            d.unit = d.units.front();
-    }
-    d.batchStock = d.isNew() ? 0 : batchStockOf(dm, d.goods.code, d.doc.warehouseCode, d.batch);
-    d.stock = db::realText(d.batchStock);
+    openGoodsLine(dm, state, d);
 }
 
 Query DocumentRules::lineBatches(const RunState&, const LineDraft& d) const

@@ -1,6 +1,7 @@
 #include "common/documents/line_draft.h"
 
 #include "common/lookups.h"
+#include "common/text.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 
@@ -80,6 +81,28 @@ double batchStockOf(db::TF_DataModule& dm, const QString& goods, const QString& 
         .toDouble();
 }
 
+void openGoodsLine(db::TF_DataModule& dm, const RunState& state, LineDraft& d)
+{
+    if (!d.isNew())
+        readLine(dm, d);
+    d.goods = readGoodsCard(dm, d.request.goods);
+    if (*d.table().line.unit != 0) {
+        d.units = unitTexts(dm, state, d.goods.code);
+        if (d.unit.isEmpty() && !d.units.isEmpty())
+            d.unit = d.units.front();
+    }
+    d.batchStock = d.isNew() ? 0 : batchStockOf(dm, d.goods.code, d.doc.warehouseCode, d.batch);
+    d.stock = db::realText(d.batchStock);
+}
+
+void startWithoutBatch(db::TF_DataModule& dm, LineDraft& d)
+{
+    d.batch = {QString(), dm.clock().todayText(), dm.clock().todayText(), QString()};
+    d.form.qtyChanged(0);
+    d.batchStock = 0;
+    d.stock = QStringLiteral("0");
+}
+
 LineValues draftValues(db::TF_DataModule& dm, const RunState& state, const LineDraft& d)
 {
     LineValues v;
@@ -90,6 +113,17 @@ LineValues draftValues(db::TF_DataModule& dm, const RunState& state, const LineD
     }
     v.setBatch(d.batch);
     v.set(&LineColumns::remark, d.remark);
+    return v;
+}
+
+LineValues tradeValues(db::TF_DataModule& dm, const RunState& state, const LineDraft& d, bool movedFollowsQty,
+                       bool scratchUnrounded)
+{
+    LineValues v = draftValues(dm, state, d);
+    v.set(&LineColumns::remark, common::safeText(d.remark.trimmed()));
+    LineForm form = d.form;
+    v.setMoney(form.written(scratchUnrounded && d.request.target == LineTarget::ScratchNew, d.unitFactor(dm, state),
+                            movedFollowsQty));
     return v;
 }
 

@@ -99,11 +99,25 @@ struct LineDraft {
 // money, batch and remark, and every extra of the shape by its name.
 void readLine(db::TF_DataModule& dm, LineDraft& draft);
 
+// How a line dialog opens by default: the line or row changed as stored (readLine), the goods'
+// card and units (the line's unit, a new line's the base unit), the stock of its batch.
+void openGoodsLine(db::TF_DataModule& dm, const RunState& state, LineDraft& draft);
+
+// A new line of a kind that takes its batch from the warehouse, before a batch row is taken:
+// the batch typed, produced and expiring today, a quantity of 0 and no stock.
+void startWithoutBatch(db::TF_DataModule& dm, LineDraft& draft);
+
 // The stock of the goods' batch in the warehouse (jxc_tkc t_sl by batch number and expiry); 0
 // when there is no such batch row.
 double batchStockOf(db::TF_DataModule& dm, const QString& goods, const QString& warehouse, const LineBatch& batch);
 
 // What every kind writes of a draft: goods, unit and its barcode, the batch and the remark.
 LineValues draftValues(db::TF_DataModule& dm, const RunState& state, const LineDraft& draft);
+// What a line with money writes (purchases, sales, their returns and orders): draftValues with
+// the remark made safe, and the form's money as OK takes it, the moved quantity following the
+// quantity where `movedFollowsQty`; a new scratch row keeps its amounts unrounded where
+// `scratchUnrounded`.
+LineValues tradeValues(db::TF_DataModule& dm, const RunState& state, const LineDraft& draft, bool movedFollowsQty,
+                       bool scratchUnrounded = false);
 
 }  // namespace common::documents

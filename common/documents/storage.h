@@ -118,13 +118,24 @@ inline constexpr LineColumns kPurchaseLines{
     .price = "jh_dj", .qty = "jh_sl", .baseQty = "jh_zsl", .taxRate = "jh_tax", .taxPrice = "jh_taxdj",
     .discount = "jh_dzl", .amount = "jh_je", .taxAmount = "jh_taxje", .total = "jh_zje", .movedQty = "jh_rksl",
     .cancelledQty = "jh_qxsl", .remark = "jh_bz"};
+// The lines of sales and sales orders keep beside the money the retail price, the cost per base
+// unit ("cost") and per unit of the line ("unitCost"), the cost of the line, the unit's factor
+// and the gift mark.
 inline constexpr LineColumns kSaleLines{
     .price = "ls_dj", .qty = "ls_sl", .baseQty = "ls_zsl", .taxRate = "ls_tax", .taxPrice = "ls_taxdj",
     .discount = "ls_dzl", .amount = "ls_je", .taxAmount = "ls_taxje", .total = "ls_zje", .movedQty = "ls_cksl",
-    .cancelledQty = "ls_qxsl", .remark = "ls_bz"};
+    .cancelledQty = "ls_qxsl", .remark = "ls_bz",
+    .extras = {{{"retail", "ls_lsj"}, {"cost", "ls_cbj2"}, {"unitCost", "ls_cbj"}, {"totalCost", "ls_zcb"},
+                {"factor", "g_zhxs"}, {"gift", "t_zp"}}}};
 inline constexpr LineColumns kReturnLines{
     .price = "th_dj", .qty = "th_sl", .baseQty = "th_zsl", .taxRate = "th_tax", .taxPrice = "th_taxdj",
     .discount = "th_dzl", .amount = "th_je", .taxAmount = "th_taxje", .total = "th_zje", .remark = "th_bz"};
+// A customer's return keeps the retail price and the cost of what came back, as a sale does.
+inline constexpr LineColumns kCustomerReturnLines = [] {
+    LineColumns c = kReturnLines;
+    c.extras = {{{"retail", "th_lsj"}, {"unitCost", "th_cbj"}, {"totalCost", "th_zcb"}, {"factor", "g_zhxs"}}};
+    return c;
+}();
 
 // The goods picker's scratch rows (jxc_tempspxf2): lines without a document.
 inline constexpr DocStorage kScratch{
@@ -132,6 +143,14 @@ inline constexpr DocStorage kScratch{
     .line = {.price = "ts_dj", .qty = "ts_sl", .baseQty = "ts_zsl", .taxRate = "ts_tax", .taxPrice = "ts_taxdj",
              .discount = "ts_dzl", .amount = "ts_je", .taxAmount = "ts_taxje", .total = "ts_zje",
              .remark = "ts_note"}};
+// The scratch rows of the sales kinds' pickers: the goods scratch rows with the extras of the
+// sale lines (retail price, costs, the unit's factor in ts_zhdj, the gift mark).
+inline constexpr DocStorage kSaleScratch = [] {
+    DocStorage s = kScratch;
+    s.line.extras = {{{"retail", "ts_lsj"}, {"cost", "ts_cbj2"}, {"unitCost", "ts_cbj"}, {"totalCost", "ts_zcb"},
+                      {"factor", "ts_zhdj"}, {"gift", "t_zp"}}};
+    return s;
+}();
 // The scratch rows of the pickers that keep batch rows and the import's checked rows (jxc_tempspxf).
 inline constexpr DocStorage kBatchScratch{
     .lineTable = "jxc_tempspxf",
@@ -160,18 +179,19 @@ inline constexpr DocStorage kXS{
     .prefix = "XS", .ledgerFlag = "xs", .printKey = "spxs", .headerTable = "jxc_lsxsd", .lineTable = "jxc_lsxssp",
     .number = "gl_djh", .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker",
     .checkDate = "ls_chkrq", .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje",
-    .partyKind = PartyKind::Customer, .line = kSaleLines, .contract = "ht_sn"};
+    .partyKind = PartyKind::Customer, .line = kSaleLines, .scratch = &kSaleScratch, .contract = "ht_sn"};
 // Customer returns.
 inline constexpr DocStorage kXT{
     .prefix = "XT", .ledgerFlag = "xt", .printKey = "xsth", .headerTable = "jxc_xsthd", .lineTable = "jxc_xsthsp",
     .number = "gl_djh", .columnPrefix = "th_", .date = "th_xsrq", .status = "th_status", .checker = "th_checker",
     .checkDate = "th_chkrq", .party = "kh_sn", .due = "th_yfje", .paid = "th_sfje",
-    .partyKind = PartyKind::Customer, .line = kReturnLines};
+    .partyKind = PartyKind::Customer, .line = kCustomerReturnLines, .scratch = &kSaleScratch};
 // Sales orders.
 inline constexpr DocStorage kXD{
     .prefix = "XD", .printKey = "spdd", .headerTable = "jxc_xsd", .lineTable = "jxc_xssp", .number = "gl_djh",
     .columnPrefix = "ls_", .date = "ls_xsrq", .status = "ls_status", .checker = "ls_checker", .checkDate = "ls_chkrq",
-    .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje", .partyKind = PartyKind::Customer, .line = kSaleLines, .contract = "ht_sn"};
+    .party = "kh_sn", .due = "ls_yfje", .paid = "ls_sfje", .partyKind = PartyKind::Customer, .line = kSaleLines,
+    .scratch = &kSaleScratch, .contract = "ht_sn"};
 
 // Vouchers of the party ledgers: receivable and payable entries, collections and payments.
 // One row of jxc_ysyfk_dj each; approved ones are copied into jxc_ysyfk, whose numbers they

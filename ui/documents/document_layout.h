@@ -100,9 +100,11 @@ enum class InputUse { Typed, Shown, Hidden };
 // settings show them; the price alone; or none, for a line of quantities.
 enum class LineMoneyInputs { All, PriceOnly, None };
 
-// An input of a kind's own, below the shared ones, holding LineDraft::extras[name].
+// An input of a kind's own, below the shared ones, holding LineDraft::extras[name]: a figure,
+// a text, an item of a list, a date; or only shown: the extra's text (Label), the price after
+// the discount as the form has it (NetPrice).
 struct LineInput {
-    enum class Type { Amount, Qty, Text, Choice, Date };
+    enum class Type { Amount, Qty, Text, Choice, Date, Label, NetPrice };
     QString name = {};        // "salePrice"
     QString caption = {};     // "售价"
     Type type = Type::Amount;
@@ -135,6 +137,14 @@ struct LineDialogLayout {
     InputUse expiry = InputUse::Typed;
     InputUse remark = InputUse::Typed;
     int batchNoLength = 32;   // the longest batch and sterilisation numbers typed
+    int remarkLength = 64;
+    // With LineMoneyInputs::All: whether the total shows (null: with the right to see the
+    // kind's prices), and whether price and tax price may be typed (null: they may).
+    StateFlag totalShown = nullptr;
+    StateFlag priceEditable = nullptr;
+    StateFlag taxPriceEditable = nullptr;
+    // The tabs, the batch tab too, show only to who sees the kind's prices.
+    bool tabsWithPrices = false;
     // Leaving the production date proposes the expiry, the goods' shelf life after it: a day
     // earlier with `expiryDayBefore` where expiries are kept to the day, "空" unticked with
     // `proposalFillsExpiry`.

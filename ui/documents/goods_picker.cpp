@@ -919,8 +919,12 @@ KindDialogs kindDialogs(const DocumentRules& rules, LineDialogLayout line, Picke
         return dialog.written();
     };
     d.picker = [opener = d.lineDialog, picker](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
-                                                const DocumentHost& host, DocTarget target, const DocumentDialogs&) {
+                                                const DocumentHost& host, DocTarget target, const DocumentDialogs& dialogs) {
         GoodsPicker p(dm, state, host, target, picker.variant(host.context(target)), picker.layout(state), parent, opener);
+        if (picker.newGoodsRight.isSet()) {
+            p.newGoods = dialogs.newGoods;
+            p.newGoodsAllowed = common::hasRight(dm, state, picker.newGoodsRight.group, picker.newGoodsRight.position);
+        }
         p.exec();
         if (!p.wholeSource().isEmpty() && picker.takeWhole) {
             picker.takeWhole(parent, p.wholeSource());

@@ -231,6 +231,9 @@ struct PickerSpec {
     // The window takes the source document the operator took whole in the picker; nothing
     // else goes onto the document then.
     std::function<void(QWidget* window, const QString& source)> takeWhole = {};
+    // "添加新商品" opens the window's new-product dialog (DocumentDialogs::newGoods) for who has
+    // this right; unset: the picker creates no goods.
+    common::documents::RightRef newGoodsRight = {};
 };
 
 // A kind's own dialogs from its layouts: the line dialog of `line` over `rules`, and the goods

@@ -56,22 +56,15 @@ QTableView* historyGrid(QWidget* parent)
 
 LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, const DocumentHost& host,
                        const DocumentRules& rules, LineDialogLayout layout, LineRequest request, QWidget* parent)
-    : LineDialog(dm, state, std::move(layout), scopeOf(host), parent)
-{
-    host_ = &host;
-    rules_ = &rules;
-    draft.request = std::move(request);
-}
-
-LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, LineDialogLayout layout,
-                       PriceScope scope, QWidget* parent)
     : QDialog(parent),
-      draft({}, {}, kScratch, lineFormOptions(state, scope)),
+      draft(std::move(request), {}, kScratch, lineFormOptions(state, scopeOf(host))),
       form(draft.form),
       dm_(dm),
       state_(state),
       layout_(std::move(layout)),
-      scope_(scope),
+      scope_(scopeOf(host)),
+      host_(host),
+      rules_(rules),
       history_(layout_.historyDataset.isEmpty() ? nullptr : &dm.query(layout_.historyDataset)),
       quotes_(layout_.quotesDataset.isEmpty() ? nullptr : &dm.query(layout_.quotesDataset)),
       batches_(layout_.batchTab.isEmpty() ? nullptr : &dm.query(layout_.batchDataset))
@@ -160,7 +153,7 @@ void LineDialog::build()
     chkYxq->setObjectName(QStringLiteral("chkYxq"));
     tbz = new QLineEdit(this);
     tbz->setObjectName(QStringLiteral("tbz"));
-    tbz->setMaxLength(64);
+    tbz->setMaxLength(layout_.remarkLength);
 
     auto* goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* goodsForm = new QFormLayout(goodsBox);
@@ -301,15 +294,10 @@ void LineDialog::connectInputs()
     connect(ttaxdj, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
     connect(tzje, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
     connect(comDw, &QComboBox::activated, this, [this](int index) {
-        if (!rules_) {
-            form.unitPicked(unitPrice(index));
-            showForm();
-            return;
-        }
         readInputs();
         draft.unit = comDw->itemText(index);
         try {
-            rules_->takeUnit(dm_, state_, draft);
+            rules_.takeUnit(dm_, state_, draft);
         } catch (const std::exception& e) {
             showError(e, this);
         }
@@ -367,6 +355,11 @@ void LineDialog::showForm(QWidget* except)
         shownQty_ = form.qty;
     if (except != tdj)
         shownPrice_ = form.price;
+    for (const LineInput& in : layout_.inputs)
+        if (in.type == LineInput::Type::NetPrice)
+            static_cast<QLabel*>(input(in.name))
+                ->setText(common::formatNumber(form.price * form.discount,
+                                               common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
 }
 
 void LineDialog::setFieldShown(QWidget* field, bool shown)
@@ -393,20 +386,6 @@ void LineDialog::addInput(const QString& caption, QWidget* field)
 void LineDialog::applyVisibility()
 {
     const bool prices = seesPrices(state_, scope_);
-    if (!rules_) {
-        // The dialogs of their own making show and hide the rest themselves.
-        lScjj->setVisible(prices);
-        setFieldShown(tdj, prices);
-        setFieldShown(tzje, prices);
-        tabs->setVisible(prices);
-        const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope_);
-        setFieldShown(ttax, tax);
-        setFieldShown(ttaxdj, tax);
-        setFieldShown(tdzl, onWithPriceRight(state_, state_.discountEnabled, scope_));
-        setFieldShown(comDw, state_.multiUnitEnabled);
-        hideColumns();
-        return;
-    }
     const bool all = layout_.money == LineMoneyInputs::All;
     const bool price = all ? prices
                        : layout_.money == LineMoneyInputs::PriceOnly
@@ -414,7 +393,9 @@ void LineDialog::applyVisibility()
                            : false;
     lScjj->setVisible(prices && !lScjj->text().isEmpty());
     setFieldShown(tdj, price);
-    setFieldShown(tzje, all && prices);
+    setFieldShown(tzje, all && (layout_.totalShown ? layout_.totalShown(state_) : prices));
+    tdj->setEnabled(!layout_.priceEditable || layout_.priceEditable(state_));
+    ttaxdj->setEnabled(!layout_.taxPriceEditable || layout_.taxPriceEditable(state_));
     const bool tax = all && onWithPriceRight(state_, state_.taxEnabled, scope_);
     setFieldShown(ttax, tax);
     setFieldShown(ttaxdj, tax);
@@ -444,7 +425,7 @@ void LineDialog::applyVisibility()
     bool anyTab = false;
     for (int i = 0; i < tabs->count(); ++i)
         anyTab = anyTab || tabs->isTabVisible(i);
-    tabs->setVisible(anyTab);
+    tabs->setVisible(anyTab && (prices || !layout_.tabsWithPrices));
     if (tabBatches)
         tabs->setCurrentWidget(tabBatches);
     else if (quotes_ && tabs->isTabVisible(tabs->indexOf(tabQuotes)))
@@ -579,6 +560,8 @@ void LineDialog::buildInputs()
             break;
         }
         case LineInput::Type::Choice: w = new QComboBox(this); break;
+        case LineInput::Type::Label:
+        case LineInput::Type::NetPrice: w = new QLabel(this); break;
         case LineInput::Type::Date: {
             auto* d = new QDateEdit(this);
             d->setCalendarPopup(true);
@@ -603,21 +586,19 @@ void LineDialog::buildInputs()
 void LineDialog::FormActivate()
 {
     applyFontSize(this, state_.formFontSize);
-    if (!rules_ || !host_)
-        return;
     const bool pending = draft.request.target == LineTarget::PendingLine;
-    draft.doc = host_->context(pending ? DocTarget::Pending : DocTarget::Entry);
+    draft.doc = host_.context(pending ? DocTarget::Pending : DocTarget::Entry);
     if (draft.doc.kind) {
         draft.kind = &draft.doc.kind->stored();
         if (layout_.caption.contains(u"%1"))
             setWindowTitle(layout_.caption.arg(draft.doc.kind->caption));
     }
     try {
-        rules_->openLine(dm_, state_, draft);
+        rules_.openLine(dm_, state_, draft);
         openTabs();
         if (draft.isNew() && batches_ && !batches_->isEmpty()) {
             batches_->first();
-            rules_->takeBatch(dm_, state_, draft, *batches_);
+            rules_.takeBatch(dm_, state_, draft, *batches_);
         }
     } catch (const std::exception& e) {
         showError(e, this);
@@ -639,9 +620,9 @@ void LineDialog::FormActivate()
 void LineDialog::openTabs()
 {
     const std::pair<db::Dataset*, common::documents::Query> tabRows[] = {
-        {batches_, batches_ ? rules_->lineBatches(state_, draft) : common::documents::Query{}},
-        {history_, history_ ? rules_->lineHistory(state_, draft) : common::documents::Query{}},
-        {quotes_, quotes_ ? rules_->lineQuotes(state_, draft) : common::documents::Query{}},
+        {batches_, batches_ ? rules_.lineBatches(state_, draft) : common::documents::Query{}},
+        {history_, history_ ? rules_.lineHistory(state_, draft) : common::documents::Query{}},
+        {quotes_, quotes_ ? rules_.lineQuotes(state_, draft) : common::documents::Query{}},
     };
     for (const auto& [rows, query] : tabRows)
         if (rows && !query.first.isEmpty())
@@ -694,6 +675,8 @@ void LineDialog::showDraft()
         case LineInput::Type::Date:
             static_cast<QDateEdit*>(w)->setDate(QDate::fromString(v.toText().left(10), u"yyyy-MM-dd"));
             break;
+        case LineInput::Type::Label: static_cast<QLabel*>(w)->setText(v.toText()); break;
+        case LineInput::Type::NetPrice: break;   // showForm shows it
         }
     }
 }
@@ -718,7 +701,7 @@ void LineDialog::readInputs()
     if (layout_.remark == InputUse::Typed)
         draft.remark = tbz->text();
     for (const LineInput& in : layout_.inputs) {
-        if (in.readOnly)
+        if (in.readOnly || in.type == LineInput::Type::Label || in.type == LineInput::Type::NetPrice)
             continue;
         QWidget* w = input(in.name);
         switch (in.type) {
@@ -727,18 +710,20 @@ void LineDialog::readInputs()
         case LineInput::Type::Text: draft.extras[in.name] = static_cast<QLineEdit*>(w)->text(); break;
         case LineInput::Type::Choice: draft.extras[in.name] = static_cast<QComboBox*>(w)->currentData().toString(); break;
         case LineInput::Type::Date: draft.extras[in.name] = db::dateText(static_cast<QDateEdit*>(w)->date()); break;
+        case LineInput::Type::Label:
+        case LineInput::Type::NetPrice: break;
         }
     }
 }
 
 void LineDialog::takeBatch(int row)
 {
-    if (!rules_ || !batches_ || row < 0 || row >= batches_->recordCount())
+    if (!batches_ || row < 0 || row >= batches_->recordCount())
         return;
     readInputs();
     batches_->moveTo(row);
     try {
-        rules_->takeBatch(dm_, state_, draft, *batches_);
+        rules_.takeBatch(dm_, state_, draft, *batches_);
     } catch (const std::exception& e) {
         showError(e, this);
     }
@@ -747,16 +732,14 @@ void LineDialog::takeBatch(int row)
 
 void LineDialog::choiceTaken(const QString& name)
 {
-    if (!rules_)
-        return;
     readInputs();
     try {
-        if (rules_->takeChoice(dm_, state_, draft, name) && batches_) {
-            const common::documents::Query rows = rules_->lineBatches(state_, draft);
+        if (rules_.takeChoice(dm_, state_, draft, name) && batches_) {
+            const common::documents::Query rows = rules_.lineBatches(state_, draft);
             dm_.openQuery(*batches_, rows.first, rows.second);
             if (draft.isNew() && !batches_->isEmpty()) {
                 batches_->first();
-                rules_->takeBatch(dm_, state_, draft, *batches_);
+                rules_.takeBatch(dm_, state_, draft, *batches_);
             }
         }
     } catch (const std::exception& e) {
@@ -765,45 +748,40 @@ void LineDialog::choiceTaken(const QString& name)
     showDraft();
 }
 
-double LineDialog::unitPrice(int)
-{
-    return form.price;
-}
-
 void LineDialog::historyRowTaken(int row)
 {
-    if (!rules_ || !history_ || row < 0 || row >= history_->recordCount())
+    if (!history_ || row < 0 || row >= history_->recordCount())
         return;
     readInputs();
     history_->moveTo(row);
-    rules_->takeHistory(dm_, state_, draft, *history_);
+    rules_.takeHistory(dm_, state_, draft, *history_);
     showDraft();
 }
 
 void LineDialog::quoteRowTaken(int row)
 {
-    if (!rules_ || !quotes_ || row < 0 || row >= quotes_->recordCount())
+    if (!quotes_ || row < 0 || row >= quotes_->recordCount())
         return;
     readInputs();
     quotes_->moveTo(row);
-    rules_->takeQuote(dm_, state_, draft, *quotes_);
+    rules_.takeQuote(dm_, state_, draft, *quotes_);
     showDraft();
 }
 
 bool LineDialog::btnOKClick()
 {
-    if (!rules_ || !btnOK->isEnabled())
+    if (!btnOK->isEnabled())
         return false;
     flushTypedFields();
     readInputs();
     try {
         BoxQuestions ask(this);
-        switch (rules_->checkLine(dm_, state_, draft, ask)) {
+        switch (rules_.checkLine(dm_, state_, draft, ask)) {
         case LineCheck::Stay: return false;
         case LineCheck::Close: reject(); return false;
         case LineCheck::Write: break;
         }
-        const LineValues values = rules_->lineValues(dm_, state_, draft);
+        const LineValues values = rules_.lineValues(dm_, state_, draft);
         showForm();
         written_ = writeLine(dm_, *draft.kind, draft.request.target, draft.doc, draft.lineId(), values);
     } catch (const std::exception& e) {

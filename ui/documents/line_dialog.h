@@ -50,10 +50,6 @@ public:
     LineDialog(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocumentHost& host,
                const common::documents::DocumentRules& rules, LineDialogLayout layout,
                common::documents::LineRequest request, QWidget* parent = nullptr);
-    // A dialog of its own making: it fills the inputs and writes in its own FormActivate and
-    // btnOKClick.
-    LineDialog(db::TF_DataModule& dm, const common::RunState& state, LineDialogLayout layout,
-               common::documents::PriceScope scope, QWidget* parent = nullptr);
     ~LineDialog() override;
 
     // What OK wrote; nullopt while nothing was.
@@ -103,13 +99,13 @@ public:
     // Leaving the production date: the expiry follows it and the goods' shelf life.
     void tdate1Exit();
     // F5 and "确定(F5)": true when the line was written.
-    virtual bool btnOKClick();
+    bool btnOKClick();
     // A row of the batch tab taken.
     void takeBatch(int row);
     // An item of the kind's own list input of that name chosen.
     void choiceTaken(const QString& name);
     // The setting-up of the fields, run once, when the dialog is first shown.
-    virtual void FormActivate();
+    void FormActivate();
 
     void done(int result) override;
 
@@ -136,10 +132,9 @@ protected:
     void closeHistory();
     void setExpiry(const QString& stored);
     QString expiryForWriting() const;
-    // The price of the unit at that index of the unit list.
-    virtual double unitPrice(int index);
-    virtual void historyRowTaken(int row);
-    virtual void quoteRowTaken(int row);
+    // A row of the history or the quotes taken.
+    void historyRowTaken(int row);
+    void quoteRowTaken(int row);
 
     bool previewKey(QKeyEvent& key);
 
@@ -147,9 +142,8 @@ protected:
     const common::RunState& state_;
     const LineDialogLayout layout_;
     const common::documents::PriceScope scope_;
-    // Null for a dialog of its own making.
-    const common::documents::DocumentHost* host_ = nullptr;
-    const common::documents::DocumentRules* rules_ = nullptr;
+    const common::documents::DocumentHost& host_;
+    const common::documents::DocumentRules& rules_;
     // Null where the layout names no dataset for the tab.
     db::Dataset* history_;
     db::Dataset* quotes_;
