@@ -28,11 +28,6 @@ bool isReceipt(const DocStorage& kind)
     return &kind == &kCJ;
 }
 
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 }  // namespace
 
 QString headerChangeRefusal(db::TF_DataModule& dm, const DocStorage& kind, const PurchaseHeaderChange& c)
@@ -80,14 +75,14 @@ QString applyHeaderChange(db::TF_DataModule& dm, const common::RunState& s, cons
     // An order carries no invoice and no freight.
     if (!isOrder(kind)) {
         sql += QStringLiteral(", %1fpno=?, %1fpje=?").arg(p);
-        values.insert(values.end(), {c.invoiceNo.trimmed(), amount(c.invoiceAmount)});
+        values.insert(values.end(), {c.invoiceNo.trimmed(), storedFigure(c.invoiceAmount)});
     }
     if (isReceipt(kind)) {
         QString payer;
         if (c.freight > 0 || c.packing > 0)
             payer = c.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
         sql += QStringLiteral(", j_yf=?, j_bzf=?, j_yffs=?");
-        values.insert(values.end(), {amount(c.freight), amount(c.packing), payer});
+        values.insert(values.end(), {storedFigure(c.freight), storedFigure(c.packing), payer});
     }
     sql += QStringLiteral(" where %1=? and %2=0").arg(name(kind.number), name(kind.status));
     values.emplace_back(number);

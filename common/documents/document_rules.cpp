@@ -15,6 +15,40 @@
 
 namespace common::documents {
 
+double settledDue(const RunState& state, const TradeHeader& trade)
+{
+    return trade.settleMode == 0 && state.settleDiffMode == 0 ? trade.paid : trade.due;
+}
+
+ColumnValues commonHeaderValues(const RunState& state, const DocStorage& s, const DocHeader& h, HeaderStyle style)
+{
+    QString note = h.note.trimmed();
+    if (style.note == HeaderNote::AsName)
+        note = leftChars(safeTextKeepSigns(note), 200);
+    else if (style.note == HeaderNote::Cleaned)
+        note = safeText(note);
+    ColumnValues v{
+        {name(s.date), style.timeOfDay ? h.date : h.date.left(10)},
+        {name(s.warehouse), h.warehouse},
+    };
+    if (*s.inWarehouse != 0)
+        v.emplace_back(name(s.inWarehouse), h.inWarehouse);
+    if (*s.party != 0)
+        v.emplace_back(name(s.party), h.party);
+    if (*s.due != 0) {
+        const double sign = style.negated ? -1 : 1;
+        v.emplace_back(name(s.due), storedFigure(sign * (style.negated ? h.trade.due : settledDue(state, h.trade))));
+        v.emplace_back(name(s.paid), storedFigure(sign * h.trade.paid));
+    }
+    v.emplace_back(QStringLiteral("u_sn"), h.trade.handler);
+    v.emplace_back(headerColumn(s, "note"), note);
+    v.emplace_back(QStringLiteral("a_name"), h.operatorName);
+    v.emplace_back(name(s.status), 0);
+    v.emplace_back(name(s.checker), QString());
+    v.emplace_back(name(s.checkDate), QString());
+    return v;
+}
+
 ScanOutcome DocumentRules::scan(db::TF_DataModule&, const RunState&, const ScanRequest& request, Questions&) const
 {
     ScanOutcome out;
