@@ -132,11 +132,13 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
     const PartyTable p = partyTable(s.partyKind);
     const bool party = *p.table != 0;
     const QString discount = discountColumn(kind);
-    QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, "
-                                 "ifnull(a.%2,0)-ifnull(a.%3,0)%4 as wfje from %5 a ")
-                      .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), name(s.due), name(s.paid),
-                           discount.isEmpty() ? QString() : QStringLiteral("-ifnull(a.%1,0)").arg(discount),
-                           name(s.headerTable));
+    // A kind without money owes nothing.
+    const QString owed = *s.due == 0 ? QStringLiteral("0")
+                                     : QStringLiteral("ifnull(a.%1,0)-ifnull(a.%2,0)%3")
+                                           .arg(name(s.due), name(s.paid),
+                                                discount.isEmpty() ? QString() : QStringLiteral("-ifnull(a.%1,0)").arg(discount));
+    QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, %2 as wfje from %3 a ")
+                      .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), owed, name(s.headerTable));
     if (party)
         sql += QStringLiteral("left join %1 b on b.id=(select min(id) from %1 where %2=a.%3) ")
                    .arg(name(p.table), name(p.code), name(s.party));
@@ -232,6 +234,8 @@ void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState
                                            const QString& number) const
 {
     const DocStorage& s = kind.stored();
+    if (*s.due == 0)
+        return;
     // The pseudo product's line balances a settlement: out of the due amount, in the paid one.
     const LineRepository lines(dm, s);
     double due = lines.dueTotal(number);
@@ -240,7 +244,7 @@ void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState
         due = db::roundTo(due, state.totalDecimals);
         paid = db::roundTo(paid, state.totalDecimals);
     }
-    const auto stored = [](double v) { return db::Value(db::roundTo(v, 8)); };
+    const auto stored = [](double v) { return db::Value(storedFigure(v)); };
     // With the rest booked to the party's account and paid amounts that do not follow the due
     // amount, the paid amount stays as it is.
     const bool keepsPaid =
@@ -275,7 +279,7 @@ ApprovalOutcome approveReturnWith(db::TF_DataModule& dm, const common::RunState&
     bool approved = false;
     try {
         approved = approve([&](const QString& n) {
-            dm.execSql(update, {db::Value(db::roundTo(-paid, 8)), note, values.account, n});
+            dm.execSql(update, {db::Value(storedFigure(-paid)), note, values.account, n});
         });
     } catch (const db::DbError& e) {
         return {ApprovalOutcome::Result::Refused, e.message()};
