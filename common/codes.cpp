@@ -56,6 +56,11 @@ QString getNextMemberNo(db::TF_DataModule& dm, const QString& table, const QStri
     return next.size() < 6 ? QStringLiteral("100001") : next;
 }
 
+QString codeAfter(const QString& code, const QString& what)
+{
+    return nextSixDigit(code, what);
+}
+
 QString getNewClassCode(db::TF_DataModule& dm, const QString& classKey)
 {
     const QString parent = dm.getSqlValue(QStringLiteral("select gc_pid from jxc_goodsclass where gc_key=?"), {classKey});

@@ -5,6 +5,7 @@
 // calling code, never from input.
 
 #include <QString>
+#include <utility>
 
 namespace db {
 class Dataset;
@@ -20,6 +21,33 @@ QString getNextCode(db::TF_DataModule& dm, const QString& table, const QString& 
 QString getNextZtCode(db::TF_DataModule& dm, const QString& table, const QString& column);
 // The next six-digit member card number.
 QString getNextMemberNo(db::TF_DataModule& dm, const QString& table, const QString& column);
+// The code after one of the two above gave, which is what they give once that one is
+// written. `what` names the code in the error past "999999" ("编码", "会员卡号").
+QString codeAfter(const QString& code, const QString& what);
+
+// The codes a run hands out before it writes its rows: the first as getNextCode or
+// getNextMemberNo gave it, each next one after the one taken before, found only when asked.
+class FollowingCodes {
+public:
+    FollowingCodes() = default;
+    FollowingCodes(QString first, QString what) : next_(std::move(first)), what_(std::move(what)) {}
+    // The code the next row gets.
+    QString next()
+    {
+        if (taken_) {
+            next_ = codeAfter(next_, what_);
+            taken_ = false;
+        }
+        return next_;
+    }
+    // A row was written with it.
+    void take() { taken_ = true; }
+
+private:
+    QString next_;
+    QString what_;
+    bool taken_ = false;
+};
 
 // The code of a new goods class from its key: "1000", "1001", ... under the root; the parent's
 // code followed by "100", "101", ... under another class.

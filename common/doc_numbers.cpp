@@ -51,15 +51,19 @@ QString getNextDocNoForDate(db::TF_DataModule& dm, const QString& table, const Q
     }
     if (candidate.size() < 13)
         return stem + QStringLiteral("10001");
+    return docNoAfter(candidate, date);
+}
 
+QString docNoAfter(const QString& number, const QString& date)
+{
     bool ok = false;
-    int serial = candidate.mid(8, 5).toInt(&ok);
+    int serial = number.mid(8, 5).toInt(&ok);
     if (!ok)
-        throw db::DbError(QStringLiteral("单据号“%1”的流水号不是数字").arg(candidate));
+        throw db::DbError(QStringLiteral("单据号“%1”的流水号不是数字").arg(number));
     serial = std::max(serial, 10000) + 1;
     if (serial > 99999)
         throw db::DbError(QStringLiteral("%1当天的单据号已用完（最多89999张），请换一个单据日期！").arg(date.left(10)));
-    return stem + QString::number(serial);
+    return number.left(8) + QString::number(serial);
 }
 
 bool isDocNoTaken(db::TF_DataModule& dm, const QString& lineTable, const QString& column, const QString& number,

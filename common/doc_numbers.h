@@ -25,6 +25,9 @@ namespace common {
 QString getNextDocNo(db::TF_DataModule& dm, const QString& table, const QString& column, const QString& prefix);
 QString getNextDocNoForDate(db::TF_DataModule& dm, const QString& table, const QString& column, const QString& prefix,
                             const QString& date);
+// The number after one that getNextDocNoForDate gave for the date, which is what it gives once
+// that one is written: for a run that writes many documents before it asks again.
+QString docNoAfter(const QString& number, const QString& date);
 
 // True when the number belongs to someone else: lines of another operator carry it, or a
 // till sale or return holds it.

@@ -63,9 +63,8 @@ void check(lxw_error err, const char* what)
 
 }  // namespace
 
-void writeXlsx(const QString& path, const SheetSource& source, const QString& sheetName)
+void writeXlsx(const QString& path, const std::vector<NamedSheet>& sheets)
 {
-    const QList<SheetColumn> columns = source.columns();
     // Rows go out one after another, so the file never has to be held in memory.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -80,20 +79,7 @@ void writeXlsx(const QString& path, const SheetSource& source, const QString& sh
         ~Closer() { if (!closed) workbook_close(b); }
     } closer{book};
 
-    const QByteArray name = utf8(sheetName.left(31));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
-    if (!sheet)
-        throw SheetError(QStringLiteral("不能创建工作表：") + sheetName);
-
-    std::vector<lxw_format*> formats(size_t(columns.size()), nullptr);
-    for (int c = 0; c < columns.size(); ++c) {
-        if (!columns[c].numberFormat.isEmpty()) {
-            formats[size_t(c)] = workbook_add_format(book);
-            format_set_num_format(formats[size_t(c)], utf8(columns[c].numberFormat).constData());
-        }
-        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columns[c].width, nullptr), "column");
-    }
-    // One format per caption style in use.
+    // One format per caption style in use, one for dates and one for times, for every sheet.
     std::vector<std::pair<SheetStyle, lxw_format*>> captionFormats;
     const auto captionFormat = [&](const SheetStyle& style) {
         for (const auto& [known, format] : captionFormats)
@@ -112,41 +98,65 @@ void writeXlsx(const QString& path, const SheetSource& source, const QString& sh
     lxw_format* dateTime = workbook_add_format(book);
     format_set_num_format(dateTime, utf8(QString::fromUtf16(kDateTimeFormat)).constData());
 
-    for (int c = 0; c < columns.size(); ++c)
-        check(worksheet_write_string(sheet, 0, lxw_col_t(c), utf8(columns[c].caption).constData(),
-                                     captionFormat(columns[c].captionStyle)),
-              "caption");
-    const int rows = source.rowCount();
-    if (rows + 1 > int(LXW_ROW_MAX))
-        throw SheetError(QStringLiteral("记录太多，不能导出到一个工作表！"));
-    for (int r = 0; r < rows; ++r) {
-        const auto row = lxw_row_t(r + 1);
+    for (const NamedSheet& named : sheets) {
+        const SheetSource& source = *named.source;
+        const QList<SheetColumn> columns = source.columns();
+        const QByteArray name = utf8(named.name.left(31));
+        lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
+        if (!sheet)
+            throw SheetError(QStringLiteral("不能创建工作表：") + named.name);
+
+        std::vector<lxw_format*> formats(size_t(columns.size()), nullptr);
         for (int c = 0; c < columns.size(); ++c) {
-            const SheetCell cell = source.cell(r, c);
-            const auto col = lxw_col_t(c);
-            switch (cell.kind) {
-            case SheetCell::Kind::Empty: break;
-            case SheetCell::Kind::Text:
-                if (!cell.text.isEmpty())
-                    check(worksheet_write_string(sheet, row, col, utf8(cell.text.left(kMaxCellText)).constData(), nullptr),
-                          "text");
-                break;
-            case SheetCell::Kind::Number:
-                check(worksheet_write_number(sheet, row, col, cell.number, formats[size_t(c)]), "number");
-                break;
-            case SheetCell::Kind::Boolean:
-                check(worksheet_write_boolean(sheet, row, col, cell.flag, nullptr), "boolean");
-                break;
-            case SheetCell::Kind::Date:
-            case SheetCell::Kind::DateTime:
-                check(worksheet_write_number(sheet, row, col, cell.number,
-                                             cell.kind == SheetCell::Kind::Date ? date : dateTime), "date");
-                break;
+            if (!columns[c].numberFormat.isEmpty()) {
+                formats[size_t(c)] = workbook_add_format(book);
+                format_set_num_format(formats[size_t(c)], utf8(columns[c].numberFormat).constData());
+            }
+            check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columns[c].width, nullptr), "column");
+        }
+        for (int c = 0; c < columns.size(); ++c)
+            check(worksheet_write_string(sheet, 0, lxw_col_t(c), utf8(columns[c].caption).constData(),
+                                         captionFormat(columns[c].captionStyle)),
+                  "caption");
+        const int rows = source.rowCount();
+        if (rows + 1 > int(LXW_ROW_MAX))
+            throw SheetError(QStringLiteral("记录太多，不能导出到一个工作表！"));
+        for (int r = 0; r < rows; ++r) {
+            const auto row = lxw_row_t(r + 1);
+            for (int c = 0; c < columns.size(); ++c) {
+                const SheetCell cell = source.cell(r, c);
+                const auto col = lxw_col_t(c);
+                switch (cell.kind) {
+                case SheetCell::Kind::Empty: break;
+                case SheetCell::Kind::Text:
+                    if (!cell.text.isEmpty())
+                        check(worksheet_write_string(sheet, row, col, utf8(cell.text.left(kMaxCellText)).constData(),
+                                                     nullptr),
+                              "text");
+                    break;
+                case SheetCell::Kind::Number:
+                    check(worksheet_write_number(sheet, row, col, cell.number, formats[size_t(c)]), "number");
+                    break;
+                case SheetCell::Kind::Boolean:
+                    check(worksheet_write_boolean(sheet, row, col, cell.flag, nullptr), "boolean");
+                    break;
+                case SheetCell::Kind::Date:
+                case SheetCell::Kind::DateTime:
+                    check(worksheet_write_number(sheet, row, col, cell.number,
+                                                 cell.kind == SheetCell::Kind::Date ? date : dateTime),
+                          "date");
+                    break;
+                }
             }
         }
     }
     closer.closed = true;
     check(workbook_close(book), "close");
+}
+
+void writeXlsx(const QString& path, const SheetSource& source, const QString& sheetName)
+{
+    writeXlsx(path, {{sheetName, &source}});
 }
 
 // ---- .xls ------------------------------------------------------------------------------
@@ -499,8 +509,9 @@ void number(Bytes& out, int row, int col, quint16 xfIndex, double value)
 
 // The cells of the sheets, read once to fill the string table and once to write them; the
 // strings' indexes are kept in reading order so the second pass needs no lookup.
+// The columns' formats start at `base` in the workbook's flattened list of all columns.
 void writeSheet(Bytes& out, const SheetSource& source, const QList<SheetColumn>& columns, const Globals& g,
-                const std::vector<quint32>& textSst, size_t& nextText, int firstRow, int rowCount)
+                size_t base, const std::vector<quint32>& textSst, size_t& nextText, int firstRow, int rowCount)
 {
     bof(out, 0x0010);
     for (int c = 0; c < columns.size(); ++c) {
@@ -514,7 +525,7 @@ void writeSheet(Bytes& out, const SheetSource& source, const QList<SheetColumn>&
         out.u32(0); out.u32(quint32(rowCount + 1)); out.u16(0); out.u16(quint16(columns.size())); out.u16(0);
     }
     for (int c = 0; c < columns.size(); ++c)
-        labelSst(out, 0, c, g.captionXf[size_t(c)], g.captionSst[size_t(c)]);
+        labelSst(out, 0, c, g.captionXf[base + size_t(c)], g.captionSst[base + size_t(c)]);
     for (int i = 0; i < rowCount; ++i) {
         const int row = i + 1;
         for (int c = 0; c < columns.size(); ++c) {
@@ -525,7 +536,7 @@ void writeSheet(Bytes& out, const SheetSource& source, const QList<SheetColumn>&
                 if (!cell.text.isEmpty())
                     labelSst(out, row, c, kDefaultXf, textSst[nextText++]);
                 break;
-            case SheetCell::Kind::Number: number(out, row, c, g.columnXf[size_t(c)], cell.number); break;
+            case SheetCell::Kind::Number: number(out, row, c, g.columnXf[base + size_t(c)], cell.number); break;
             case SheetCell::Kind::Date: number(out, row, c, g.dateXf, cell.number); break;
             case SheetCell::Kind::DateTime: number(out, row, c, g.dateTimeXf, cell.number); break;
             case SheetCell::Kind::Boolean: {
@@ -643,42 +654,88 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-void writeXls(const QString& path, const SheetSource& source, const QString& sheetName)
+void writeXls(const QString& path, const std::vector<NamedSheet>& sheets)
 {
-    const QList<SheetColumn> columns = source.columns();
-    if (columns.size() > 256)
-        throw SheetError(QStringLiteral("列太多，不能导出为xls文件！"));
-    const int rows = source.rowCount();
+    // A sheet longer than the format holds goes on in further slices, each with its captions.
+    struct Slice {
+        const SheetSource* source;
+        size_t base;   // its columns' place in the flattened list
+        int columnCount;
+        int firstRow;
+        int rowCount;
+    };
     constexpr int perSheet = kSheetRows - 1;
-    const int sheets = std::max(1, (rows + perSheet - 1) / perSheet);
+    QList<SheetColumn> allColumns;
+    std::vector<Slice> slices;
     QStringList names;
-    const QString base = sheetName.left(28);
-    for (int s = 0; s < sheets; ++s)
-        names << (s == 0 ? base : base + QStringLiteral("_%1").arg(s + 1));
-
-    // Each sheet repeats the captions, so they are in the table once per sheet.
     Strings strings;
     std::vector<quint32> captionSst;
-    for (const SheetColumn& c : columns)
-        captionSst.push_back(strings.add(c.caption));
-    strings.total += quint32(columns.size() * (sheets - 1));
+    for (const NamedSheet& sheet : sheets) {
+        const QList<SheetColumn> columns = sheet.source->columns();
+        if (columns.size() > 256)
+            throw SheetError(QStringLiteral("列太多，不能导出为xls文件！"));
+        const int rows = sheet.source->rowCount();
+        const int count = std::max(1, (rows + perSheet - 1) / perSheet);
+        const QString base = sheet.name.left(28);
+        for (int s = 0; s < count; ++s) {
+            names << (s == 0 ? base : base + QStringLiteral("_%1").arg(s + 1));
+            slices.push_back({sheet.source, size_t(allColumns.size()), int(columns.size()), s * perSheet,
+                             std::min(perSheet, rows - s * perSheet)});
+        }
+        // Each slice repeats the captions, so they are in the table once per slice.
+        for (const SheetColumn& c : columns)
+            captionSst.push_back(strings.add(c.caption));
+        strings.total += quint32(columns.size() * (count - 1));
+        allColumns += columns;
+    }
     std::vector<quint32> textSst;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns.size(); ++c)
-            if (const SheetCell cell = source.cell(r, c); cell.kind == SheetCell::Kind::Text && !cell.text.isEmpty())
-                textSst.push_back(strings.add(cell.text));
+    for (const Slice& p : slices)
+        for (int r = 0; r < p.rowCount; ++r)
+            for (int c = 0; c < p.columnCount; ++c)
+                if (const SheetCell cell = p.source->cell(p.firstRow + r, c);
+                    cell.kind == SheetCell::Kind::Text && !cell.text.isEmpty())
+                    textSst.push_back(strings.add(cell.text));
 
     Bytes out;
     std::vector<qsizetype> offsets;
-    Globals g = writeGlobals(out, columns, names, strings, offsets);
+    Globals g = writeGlobals(out, allColumns, names, strings, offsets);
     g.captionSst = std::move(captionSst);
     size_t nextText = 0;
-    for (int s = 0; s < sheets; ++s) {
-        out.put32(offsets[size_t(s)], quint32(out.size()));
-        const int first = s * perSheet;
-        writeSheet(out, source, columns, g, textSst, nextText, first, std::min(perSheet, rows - first));
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const Slice& p = slices[i];
+        out.put32(offsets[i], quint32(out.size()));
+        writeSheet(out, *p.source, allColumns.mid(qsizetype(p.base), p.columnCount), g, p.base, textSst, nextText,
+                   p.firstRow, p.rowCount);
     }
     writeFile(path, compoundFile(std::move(out.data())));
+}
+
+void writeXls(const QString& path, const SheetSource& source, const QString& sheetName)
+{
+    writeXls(path, {{sheetName, &source}});
+}
+
+void writeSheetFile(const QString& path, const std::vector<NamedSheet>& sheets)
+{
+    if (path.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+        writeXls(path, sheets);
+    else
+        writeXlsx(path, sheets);
+}
+
+void writeCaptionWorkbook(const QString& path, const QList<SheetColumn>& columns)
+{
+    class Captions : public SheetSource {
+    public:
+        explicit Captions(const QList<SheetColumn>& columns) : columns_(columns) {}
+        QList<SheetColumn> columns() const override { return columns_; }
+        int rowCount() const override { return 0; }
+        SheetCell cell(int, int) const override { return {}; }
+
+    private:
+        const QList<SheetColumn>& columns_;
+    };
+    writeXlsx(path, Captions(columns));
 }
 
 void writeSheetFile(const QString& path, const SheetSource& source, const QString& sheetName)

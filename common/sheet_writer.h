@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace common {
 
@@ -59,6 +60,12 @@ public:
     explicit SheetError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// One sheet of a workbook: its name and its rows.
+struct NamedSheet {
+    QString name;
+    const SheetSource* source;
+};
+
 // The captions in the first row in their style (bold unless a column says otherwise), the rows below, each column as wide as it says. An
 // existing file is replaced.
 void writeXlsx(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
@@ -66,8 +73,15 @@ void writeXlsx(const QString& path, const SheetSource& source, const QString& sh
 // on in further sheets ("Sheet1", "Sheet1_2", ...), each with the captions again; texts are
 // cut to the 32,767 characters a cell of that format can hold.
 void writeXls(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
+// Several sheets in one workbook, in their order, each written as the single sheet above.
+void writeXlsx(const QString& path, const std::vector<NamedSheet>& sheets);
+void writeXls(const QString& path, const std::vector<NamedSheet>& sheets);
 
 // ".xls" (any case) writes .xls, every other name .xlsx.
 void writeSheetFile(const QString& path, const SheetSource& source, const QString& sheetName = QStringLiteral("Sheet1"));
+void writeSheetFile(const QString& path, const std::vector<NamedSheet>& sheets);
+
+// An .xlsx workbook of captions alone: an import's template, to be filled below them.
+void writeCaptionWorkbook(const QString& path, const QList<SheetColumn>& columns);
 
 }  // namespace common

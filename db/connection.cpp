@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "db/round_even.h"
 #include "db/server_session.h"
+#include "db/texts.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -15,15 +16,6 @@
 namespace db {
 
 namespace {
-
-QString engineMessage(sqlite3* db, int rc)
-{
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return QStringLiteral("数据库正被其他用户使用，请稍后再试。");
-    if (db)
-        return QString::fromUtf8(sqlite3_errmsg(db));
-    return QString::fromUtf8(sqlite3_errstr(rc));
-}
 
 // round(x[, n]) by the system's rule, so statements that round agree with the code.
 void sqlRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -82,7 +74,69 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function(db, "len", 1, flags, nullptr, sqlLen, nullptr, nullptr);
 }
 
+// Opens a session with the server; null, and the reason, when it cannot. libpq's reason names
+// the host and the user, never the password.
+std::unique_ptr<Connection::ServerSession> startSession(const ServerAddress& a, const char* timeout, QString* reason)
+{
+    const QByteArray host = a.host.toUtf8(), port = QByteArray::number(a.port), name = a.name.toUtf8(),
+                     user = a.user.toUtf8(), password = a.password.toUtf8(), passFile = a.passFile.toUtf8(),
+                     sslMode = a.sslMode.isEmpty() ? QByteArray("prefer") : a.sslMode.toUtf8(),
+                     sslRootCert = a.sslRootCert.toUtf8();
+    // The system's helper functions (round with its rule) go before the built-in ones. Over a
+    // network both ends look after the line: a client whose network dropped learns it within a
+    // minute instead of a quarter of an hour, and the server ends the session of a PC that is
+    // gone, letting go of what its transaction held.
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "passfile", "sslmode", "sslrootcert",
+                          "client_encoding", "connect_timeout", "keepalives", "keepalives_idle",
+                          "keepalives_interval", "keepalives_count", "tcp_user_timeout", "options",
+                          "application_name", nullptr};
+    // An empty value is no value: the password then comes from the password file.
+    const char* values[] = {host.constData(), port.constData(), name.constData(), user.constData(),
+                            password.constData(), passFile.constData(), sslMode.constData(),
+                            sslRootCert.constData(), "UTF8", timeout, "1", "30", "10", "3", "60000",
+                            "-c search_path=public,pg_catalog -c client_min_messages=warning "
+                            "-c tcp_keepalives_idle=30 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3",
+                            "corvane", nullptr};
+    auto session = std::make_unique<Connection::ServerSession>();
+    session->address = a;
+    session->pg = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(session->pg) != CONNECTION_OK) {
+        *reason = QString::fromUtf8(PQerrorMessage(session->pg)).trimmed();
+        return nullptr;
+    }
+    PQsetNoticeProcessor(session->pg, [](void*, const char*) {}, nullptr);
+    session->backend = PQbackendPID(session->pg);
+    return session;
+}
+
+// A statement that only reads: run again on a new connection when the old one broke under it,
+// as nothing of an action has been done by it.
+bool onlyReads(const QString& sql)
+{
+    return sql.trimmed().left(6).compare(u"select", Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+QString engineMessage(sqlite3* db, int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QString::fromUtf16(kDatabaseInUse);
+    case SQLITE_FULL:
+        return QString::fromUtf16(kDiskFull);
+    case SQLITE_IOERR:
+        return QString::fromUtf16(kDiskError);
+    case SQLITE_READONLY:
+        return QString::fromUtf16(rc == SQLITE_READONLY_DBMOVED ? kFileMoved : kFileReadOnly);
+    default:
+        break;
+    }
+    if (db)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
 
 void throwError(sqlite3* db, int rc, const QString& sql)
 {
@@ -221,7 +275,8 @@ Statement::Server& Statement::run() const
 {
     Server& s = *server_;
     if (!s.result) {
-        s.result = conn_.server_->run(sql_, s.text, s.values, s.types);
+        s.result = conn_.onServer(conn_.depth_ == 0 && onlyReads(sql_),
+                                  [&] { return conn_.server_->run(sql_, s.text, s.values, s.types); });
         s.row = -1;
     }
     return s;
@@ -238,6 +293,9 @@ bool Statement::step()
         ++s.row;
         return true;
     }
+    // A write that is an action of its own goes only into the file this connection opened.
+    if (conn_.depth_ == 0 && !sqlite3_stmt_readonly(stmt_) && !sqlite3_stmt_busy(stmt_))
+        conn_.refuseMovedFile();
     const int rc = sqlite3_step(stmt_);
     conn_.waitOver();
     if (rc == SQLITE_ROW)
@@ -421,7 +479,9 @@ void Connection::open(const QString& path, OpenMode mode)
     const int prc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
     wait_->over();
     if (prc != SQLITE_OK) {
-        const QString message = (err ? QString::fromUtf8(err) : engineMessage(db, prc))
+        // A cause the system names in words (a full disk) is said so; the engine's own text otherwise.
+        const bool named = engineMessage(nullptr, prc) != QString::fromUtf8(sqlite3_errstr(prc));
+        const QString message = (err && !named ? QString::fromUtf8(err) : engineMessage(db, prc))
                                 + QStringLiteral("：") + path;
         sqlite3_free(err);
         sqlite3_close(db);
@@ -434,25 +494,133 @@ void Connection::open(const QString& path, OpenMode mode)
 void Connection::openServer(const ServerAddress& address)
 {
     close();
-    const QByteArray host = address.host.toUtf8(), port = QByteArray::number(address.port),
-                     name = address.name.toUtf8(), user = address.user.toUtf8(), password = address.password.toUtf8();
-    // The system's helper functions (round with its rule) go before the built-in ones.
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "client_encoding", "connect_timeout",
-                          "options", "application_name", nullptr};
-    const char* values[] = {host.constData(), port.constData(), name.constData(), user.constData(),
-                            password.isEmpty() ? nullptr : password.constData(), "UTF8", "10",
-                            "-c search_path=public,pg_catalog -c client_min_messages=warning", "corvane", nullptr};
-    auto session = std::make_unique<ServerSession>();
-    session->address = address;
-    session->pg = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(session->pg) != CONNECTION_OK) {
-        // libpq's message names the host and user, never the password.
-        const QString reason = QString::fromUtf8(PQerrorMessage(session->pg)).trimmed();
+    QString reason;
+    auto session = startSession(address, "10", &reason);
+    if (!session)
         throw OpenError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(address.describe(), reason));
-    }
-    PQsetNoticeProcessor(session->pg, [](void*, const char*) {}, nullptr);
     server_ = std::move(session);
     path_ = address.describe();
+}
+
+void Connection::setReconnectHandlers(ReconnectNotice notice, ReconnectQuestion question)
+{
+    reconnectNotice_ = std::move(notice);
+    reconnectQuestion_ = std::move(question);
+}
+
+// The session that broke is replaced by a new one to the same database: a few tries over some
+// seconds (a server restarts in about that), then, when allowed, the operator's choice to try
+// again. Answers "" when the connection is back, the reason otherwise.
+QString Connection::reconnect(bool mayAsk)
+{
+    static constexpr int kPausesMs[] = {0, 500, 1500, 3000};
+    const ServerAddress address = server_->address;
+    const auto tell = [this](const QString& text) {
+        if (reconnectNotice_)
+            reconnectNotice_(text);
+    };
+    for (;;) {
+        tell(QString::fromUtf16(kReconnecting));
+        QString reason;
+        for (const int pause : kPausesMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            if (auto session = startSession(address, "5", &reason)) {
+                server_ = std::move(session);
+                QString back = QString::fromUtf16(kReconnected);
+                if (!doubtfulXact_.isEmpty()) {
+                    const CommitOutcome outcome = askLostCommit();
+                    if (outcome != CommitOutcome::Unknown)
+                        back += QString::fromUtf16(outcome == CommitOutcome::Committed ? kDoubtCommitted
+                                                                                        : kDoubtRolledBack);
+                }
+                tell(back);
+                return {};
+            }
+        }
+        tell({});
+        reason = QString::fromUtf16(kReconnectFailed).arg(address.describe(), reason);
+        if (!mayAsk || !reconnectQuestion_ || !reconnectQuestion_(reason))
+            return reason;
+    }
+}
+
+template <class Run>
+auto Connection::onServer(bool repeatable, Run run) -> decltype(run())
+{
+    try {
+        return run();
+    } catch (const ConnectionLost&) {
+        if (!repeatable || depth_ > 0)
+            throw;
+    }
+    // A statement that had done nothing yet (the start of a transaction, a read) found the
+    // connection broken, as the first one after the server restarted does: it runs again on
+    // a new connection. A write never does.
+    if (const QString reason = reconnect(true); !reason.isEmpty())
+        throw ConnectionLost(reason);
+    return run();
+}
+
+// The server is asked the fate of the transaction whose commit lost its answer; it is never
+// committed again. Its session may still be alive when the network dropped and the server has
+// not noticed yet: then it is ended, so that the server rolls the transaction back and lets go
+// of its locks.
+CommitOutcome Connection::askLostCommit()
+{
+    for (int attempt = 0; attempt < 5 && !doubtfulXact_.isEmpty(); ++attempt) {
+        const std::vector<std::optional<QByteArray>> xact{doubtfulXact_};
+        static constexpr char kAsk[] = "select pg_xact_status($1::xid8)";
+        PGresult* result = server_->run(QString::fromLatin1(kAsk), kAsk, xact);
+        const QByteArray status = PQgetisnull(result, 0, 0) ? QByteArray() : QByteArray(PQgetvalue(result, 0, 0));
+        PQclear(result);
+        if (status == "in progress") {
+            const std::vector<std::optional<QByteArray>> backend{QByteArray::number(doubtfulBackend_)};
+            static constexpr char kEnd[] = "select pg_terminate_backend($1::int, 5000)";
+            PQclear(server_->run(QString::fromLatin1(kEnd), kEnd, backend));
+            continue;
+        }
+        lastDoubt_ = status == "committed" ? CommitOutcome::Committed
+                     : status == "aborted" ? CommitOutcome::RolledBack
+                                           : CommitOutcome::Unknown;
+        doubtfulXact_.clear();
+    }
+    return doubtfulXact_.isEmpty() ? lastDoubt_ : CommitOutcome::Unknown;
+}
+
+CommitOutcome Connection::lostCommitOutcome()
+{
+    connectIfNeeded();
+    if (server_ && !doubtfulXact_.isEmpty())
+        return askLostCommit();
+    return lastDoubt_;
+}
+
+void Connection::commitOnServer()
+{
+    const QByteArray xact = server_->xact;
+    const int backend = server_->backend;
+    server_->xact.clear();
+    try {
+        PQclear(server_->runScript(QStringLiteral("commit")));
+        return;
+    } catch (const ConnectionLost&) {
+    }
+    doubtfulXact_ = xact;
+    doubtfulBackend_ = backend;
+    if (reconnect(false).isEmpty() && doubtfulXact_.isEmpty()) {
+        if (lastDoubt_ == CommitOutcome::Committed)
+            return;
+        if (lastDoubt_ == CommitOutcome::RolledBack)
+            throw ConnectionLost(QString::fromUtf16(kConnectionLost));
+    }
+    throw ConnectionLost(QString::fromUtf16(kCommitInDoubt), CommitOutcome::Unknown);
+}
+
+void Connection::refuseMovedFile()
+{
+    int moved = 0;
+    if (db_ && sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        throw DbError(QString::fromUtf16(kFileMoved), SQLITE_READONLY_DBMOVED);
 }
 
 bool Connection::connected() const
@@ -472,6 +640,18 @@ void Connection::close()
 
 void Connection::connectIfNeeded()
 {
+    if (server_ && server_->broken()) {
+        // Never inside a half-done transaction: the server rolled it back, and what the
+        // action would still run must not go in on its own.
+        if (depth_ > 0)
+            throw ConnectionLost(QString::fromUtf16(kConnectionLost));
+        if (const QString reason = reconnect(true); !reason.isEmpty())
+            throw ConnectionLost(reason);
+    }
+    // The engine ended the transaction itself after an error (SQLite after a full disk or an
+    // I/O error): the rest of the action must not run outside it, each statement on its own.
+    if (depth_ > 0 && transactionEnded())
+        throw DbError(QString::fromUtf16(kActionUndone));
     if (!connected() && opener_)
         opener_(*this);
     if (!connected())
@@ -486,6 +666,13 @@ sqlite3* Connection::handle()
     return db_;
 }
 
+bool Connection::transactionEnded() const
+{
+    if (server_)
+        return PQtransactionStatus(server_->pg) == PQTRANS_IDLE;
+    return db_ && sqlite3_get_autocommit(db_);
+}
+
 bool Connection::transactionLost()
 {
     if (server_)
@@ -497,7 +684,7 @@ void Connection::exec(const QString& sql, const Params& params)
 {
     connectIfNeeded();
     if (server_ && params.empty()) {
-        PQclear(server_->runScript(sql));
+        PQclear(onServer(depth_ == 0 && sql == u"begin", [&] { return server_->runScript(sql); }));
         return;
     }
     if (!params.empty()) {
@@ -509,6 +696,10 @@ void Connection::exec(const QString& sql, const Params& params)
     }
     // Without values a text may hold several statements (a script of DDL).
     sqlite3* db = handle();
+    // An action writes only into the file this connection opened, never into one that took its
+    // place (a restore from another PC) nor one that is gone.
+    if (depth_ == 0)
+        refuseMovedFile();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     waitOver();
@@ -564,10 +755,13 @@ constexpr long long kWriterLock = 0x636f7276616e65;   // "corvane"
 
 void Connection::lockWriters()
 {
-    const QString sql = QStringLiteral("select pg_try_advisory_xact_lock(%1)").arg(kWriterLock);
+    // With the lock the transaction's number, by which its fate is asked should the answer
+    // to its commit be lost.
+    const QString sql = QStringLiteral("select pg_try_advisory_xact_lock(%1), pg_current_xact_id()").arg(kWriterLock);
     for (int attempt = 0;; ++attempt) {
         PGresult* result = server_->runScript(sql);
         const bool taken = PQgetvalue(result, 0, 0)[0] == 't';
+        server_->xact = PQgetvalue(result, 0, 1);
         PQclear(result);
         if (taken)
             break;
@@ -585,8 +779,11 @@ Transaction::Transaction(Connection& conn) : conn_(conn), level_(conn.depth_ + 1
     if (level_ == 1 && conn_.engine() == Engine::Server) {
         conn_.exec(QStringLiteral("begin"));
         conn_.lockWriters();
-    } else if (level_ == 1)
+    } else if (level_ == 1) {
+        // Refused, as every action at the outer level is, when the file this connection opened
+        // is gone or another took its place (exec).
         conn_.exec(QStringLiteral("begin immediate"));
+    }
     else
         conn_.exec(QStringLiteral("savepoint sp%1").arg(level_));
     conn_.depth_ = level_;
@@ -600,7 +797,9 @@ void Transaction::commit()
     // not pass for a success.
     if (level_ == 1 && conn_.server_ && PQtransactionStatus(conn_.server_->pg) == PQTRANS_INERROR)
         throw DbError(QStringLiteral("操作中有语句失败，全部操作已撤销"));
-    if (level_ == 1)
+    if (level_ == 1 && conn_.server_)
+        conn_.commitOnServer();
+    else if (level_ == 1)
         conn_.exec(QStringLiteral("commit"));
     else
         conn_.exec(QStringLiteral("release sp%1").arg(level_));
@@ -614,7 +813,7 @@ Transaction::~Transaction()
         return;
     conn_.depth_ = level_ - 1;
     if (conn_.server_) {
-        if (PQtransactionStatus(conn_.server_->pg) == PQTRANS_IDLE)
+        if (conn_.server_->broken() || PQtransactionStatus(conn_.server_->pg) == PQTRANS_IDLE)
             return;
         const QString sql = level_ == 1 ? QStringLiteral("rollback")
                                         : QStringLiteral("rollback to sp%1; release sp%1").arg(level_);

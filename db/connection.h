@@ -2,6 +2,7 @@
 // A connection to one database file, its statements and its nestable transactions.
 
 #include "db/engine.h"
+#include "db/errors.h"
 #include "db/value.h"
 
 #include <QString>
@@ -98,6 +99,18 @@ public:
     // (30 seconds unless set).
     void setLockWaitLimit(std::chrono::milliseconds limit);
 
+    // A server connection that broke is made again before the next action, a few tries over
+    // some seconds. The notice is told what to show meanwhile ("" when it is over); when the
+    // tries failed, the question is asked with the reason whether to try again (true) or leave
+    // (false). Without them the next action after that tries again.
+    using ReconnectNotice = std::function<void(const QString& text)>;
+    using ReconnectQuestion = std::function<bool(const QString& reason)>;
+    void setReconnectHandlers(ReconnectNotice notice, ReconnectQuestion question);
+    // What became of the last transaction whose commit lost its answer, asked of the server
+    // (connecting first when needed); Unknown while it cannot be asked. Committed when no commit
+    // was in doubt.
+    CommitOutcome lostCommitOutcome();
+
     struct ServerSession;   // the layer's own; see server_session.h
 
 private:
@@ -107,12 +120,25 @@ private:
     void waitOver();
     void connectIfNeeded();
     void lockWriters();
+    void refuseMovedFile();
+    QString reconnect(bool mayAsk);
+    bool transactionEnded() const;
+    void commitOnServer();
+    CommitOutcome askLostCommit();
+    template <class Run>
+    auto onServer(bool repeatable, Run run) -> decltype(run());
     sqlite3* db_ = nullptr;
     std::unique_ptr<ServerSession> server_;
     QString path_;
     std::function<void(Connection&)> opener_;
     std::unique_ptr<LockWait> wait_;
     int depth_ = 0;
+    ReconnectNotice reconnectNotice_;
+    ReconnectQuestion reconnectQuestion_;
+    // The transaction whose commit lost its answer, until the server has told its fate.
+    QByteArray doubtfulXact_;
+    int doubtfulBackend_ = 0;
+    CommitOutcome lastDoubt_ = CommitOutcome::Unknown;
 };
 
 // All or nothing. The outermost level takes the write lock at once (BEGIN IMMEDIATE) so two
@@ -141,5 +167,8 @@ QString identifier(const QString& name);
 
 // Throws the typed error for an engine result code.
 [[noreturn]] void throwError(sqlite3* db, int rc, const QString& sql = {});
+// The message of an engine result code as the operator reads it: the cause in words where the
+// system knows it (the lock of another program, a full disk, a read-only file).
+QString engineMessage(sqlite3* db, int rc);
 
 }  // namespace db

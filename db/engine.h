@@ -16,6 +16,12 @@ struct ServerAddress {
     QString name;
     QString user;
     QString password;
+    // How the connection is secured: libpq's sslmode, and the certificate of the authority
+    // that signed the server's, for verify-ca and verify-full.
+    QString sslMode = QStringLiteral("prefer");
+    QString sslRootCert;
+    // A password file of the server's form, read when `password` is empty.
+    QString passFile;
     QString describe() const;   // "host:port/name"
 };
 

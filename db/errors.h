@@ -32,4 +32,22 @@ public:
     using DbError::DbError;
 };
 
+// What became of a transaction whose connection to the server broke.
+enum class CommitOutcome { Committed, RolledBack, Unknown };
+
+// The connection to the server broke (the server went down or restarted, the network
+// dropped): the action it was in is over. Its transaction was rolled back by the server, unless
+// the connection broke while it committed and nobody could ask the server since (Unknown).
+// The connection is made again before the next action.
+class ConnectionLost : public DbError {
+public:
+    explicit ConnectionLost(const QString& message, CommitOutcome outcome = CommitOutcome::RolledBack,
+                            QString sql = {})
+        : DbError(message, 0, std::move(sql)), outcome_(outcome) {}
+    CommitOutcome outcome() const { return outcome_; }
+
+private:
+    CommitOutcome outcome_;
+};
+
 }  // namespace db

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -23,7 +24,13 @@ Installation Installation::load(const QString& folder)
     QSettings ini(folder + QStringLiteral("corvane.ini"), QSettings::IniFormat);
     inst.vendorHomeUrl = ini.value(QStringLiteral("vendor/homeUrl"), inst.vendorHomeUrl).toString();
     inst.vendorPhone = ini.value(QStringLiteral("vendor/phone"), inst.vendorPhone).toString();
-    inst.databasePassword = ini.value(QStringLiteral("database/password"), inst.databasePassword).toString();
+    inst.databasePassFile = ini.value(QStringLiteral("database/passfile")).toString();
+    // With a password file the built-in password is no default: it would be sent instead.
+    inst.databasePassword =
+        ini.value(QStringLiteral("database/password"), inst.databasePassFile.isEmpty() ? inst.databasePassword : QString())
+            .toString();
+    inst.databaseSslMode = ini.value(QStringLiteral("database/sslmode"), inst.databaseSslMode).toString().trimmed();
+    inst.databaseSslRootCert = ini.value(QStringLiteral("database/sslrootcert")).toString();
     inst.smtpPreset163 = ini.value(QStringLiteral("mail/smtp163"), inst.smtpPreset163).toString();
     inst.smtpPresetQq = ini.value(QStringLiteral("mail/smtpQq"), inst.smtpPresetQq).toString();
     inst.smtpPresetSina = ini.value(QStringLiteral("mail/smtpSina"), inst.smtpPresetSina).toString();
@@ -52,6 +59,18 @@ std::optional<ServerAddress> Installation::serverAddressOf(const QString& setFil
     ServerAddress a = serverAddress();
     a.name += m.captured(1);
     return a;
+}
+
+QString readableSecretsFile(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("corvane.ini");
+    const QFileInfo info(path);
+    if (!info.exists() || !(info.permissions() & QFileDevice::ReadOther))
+        return {};
+    const QSettings ini(path, QSettings::IniFormat);
+    const bool secret = !ini.value(QStringLiteral("database/password")).toString().isEmpty()
+                        || !ini.value(QStringLiteral("mail/sharedAuthCode")).toString().isEmpty();
+    return secret ? info.absoluteFilePath() : QString();
 }
 
 bool writeDefaultInstallation(const QString& folder)

@@ -33,6 +33,13 @@ struct Installation {
     // The file has no password; the server takes this one through the connection parameters.
     // It stays out of every message and log.
     QString databasePassword = QStringLiteral("db0000");
+    // How the connection to the server is secured (sslmode: prefer unless set; verify-full
+    // with sslrootcert, the certificate that signed the server's, checks whom it reaches), and
+    // a password file of the server's form (passfile) that holds the password instead of this
+    // file: then corvane.ini names no password.
+    QString databaseSslMode = QStringLiteral("prefer");
+    QString databaseSslRootCert;
+    QString databasePassFile;
     // The SMTP servers the settings window offers for three public mail providers.
     QString smtpPreset163 = QStringLiteral("smtp.163.com");
     QString smtpPresetQq = QStringLiteral("smtp.qq.com");
@@ -45,7 +52,16 @@ struct Installation {
 
     ServerAddress serverAddress() const
     {
-        return {databaseHost, databasePort, databaseName, databaseUser, databasePassword};
+        ServerAddress a;
+        a.host = databaseHost;
+        a.port = databasePort;
+        a.name = databaseName;
+        a.user = databaseUser;
+        a.password = databasePassword;
+        a.sslMode = databaseSslMode;
+        a.sslRootCert = databaseSslRootCert;
+        a.passFile = databasePassFile;
+        return a;
     }
     // Where the account set that the list names by its file name lives on the server: "jxc.mdb"
     // is the working database, "jxc_<code>.mdb" the database named after it with "_<code>".
@@ -54,5 +70,9 @@ struct Installation {
 
     static Installation load(const QString& programFolder);
 };
+
+// The settings file of the folder when it holds a password (of the server, of the shared
+// mailbox) and other users of the machine may read it; "" otherwise.
+QString readableSecretsFile(const QString& programFolder);
 
 }  // namespace db

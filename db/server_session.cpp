@@ -1,6 +1,7 @@
 #include "db/server_session.h"
 
 #include "db/errors.h"
+#include "db/texts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -137,9 +138,11 @@ void throwServerError(PGconn* pg, const PGresult* result, const QString& sql)
     QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(pg)).trimmed();
     const QByteArray code = state ? QByteArray(state) : QByteArray();
     if (code == "40001" || code == "40P01" || code == "55P03")
-        throw BusyError(QStringLiteral("数据库正被其他用户使用，请稍后再试。"), 0, sql);
-    if (code.startsWith("08") || PQstatus(pg) == CONNECTION_BAD)
-        throw OpenError(message, 0, sql);
+        throw BusyError(QString::fromUtf16(kDatabaseInUse), 0, sql);
+    // 57P01 to 57P03: the server shuts down, crashed, or is not ready yet. The server's own
+    // words are English and say nothing the operator can act on.
+    if (code.startsWith("08") || code.startsWith("57P0") || PQstatus(pg) == CONNECTION_BAD)
+        throw ConnectionLost(QString::fromUtf16(kConnectionLost), CommitOutcome::RolledBack, sql);
     throw DbError(message, 0, sql);
 }
 

@@ -26,6 +26,12 @@ struct Connection::ServerSession {
     ServerAddress address;
     int changes = 0;
     QHash<Oid, ServerTable> tables;
+    // The server's number of the open writing transaction, by which its fate is asked when
+    // the answer to its commit is lost.
+    QByteArray xact;
+    int backend = 0;   // the server process of the session
+
+    bool broken() const { return PQstatus(pg) == CONNECTION_BAD; }
 
     ~ServerSession();
 
@@ -60,7 +66,8 @@ std::optional<QByteArray> serverText(const Value& v);
 // the rest as text.
 Value serverValue(const PGresult* result, int row, int column);
 
-// Throws the typed error for a failed result or connection.
+// Throws the typed error for a failed result or connection; a connection that broke (the
+// server shut down, restarted or ended the session, the network dropped) is ConnectionLost.
 [[noreturn]] void throwServerError(PGconn* pg, const PGresult* result, const QString& sql);
 
 }  // namespace db

@@ -4,10 +4,14 @@
 #include "db/errors.h"
 #include "db/workbook_reader.h"
 
+#include "db/value.h"
+
+#include <QDate>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace db {
 
@@ -48,6 +52,90 @@ void Cells::count(std::size_t items)
     used_ += items;
     if (used_ > kMaxCells)
         refuse(QString::fromUtf16(kTooManyCells).arg(kMaxCells));
+}
+
+Shown shownAs(const QString& format)
+{
+    // Quoted texts, escaped characters and bracketed colours or conditions say nothing of it.
+    QString bare;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar ch = format[i];
+        if (ch == u'"') {
+            i = format.indexOf(u'"', i + 1);
+            if (i < 0)
+                break;
+        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+            ++i;
+        } else if (ch == u'[') {
+            const qsizetype end = format.indexOf(u']', i);
+            const QString inside = format.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
+            if (inside == u"h" || inside == u"hh" || inside == u"m" || inside == u"mm" || inside == u"s" || inside == u"ss")
+                bare += inside;   // elapsed time
+            if (end < 0)
+                break;
+            i = end;
+        } else {
+            bare += ch.toLower();
+        }
+    }
+    bare.remove(QStringLiteral("general"));
+    const bool date = bare.contains(u'y') || bare.contains(u'd');
+    const bool time = bare.contains(u'h') || bare.contains(u's') || bare.contains(QStringLiteral("am/pm"))
+                      || bare.contains(QStringLiteral("上午/下午"));
+    if (date && time)
+        return Shown::DateTime;
+    if (time)
+        return Shown::Time;
+    if (date || bare.contains(u'm'))
+        return Shown::Date;
+    return Shown::Number;
+}
+
+Shown builtInShown(quint32 format)
+{
+    if ((format >= 14 && format <= 17) || (format >= 27 && format <= 31) || format == 36 || (format >= 50 && format <= 58))
+        return Shown::Date;
+    if ((format >= 18 && format <= 21) || (format >= 32 && format <= 35) || (format >= 45 && format <= 47))
+        return Shown::Time;
+    if (format == 22)
+        return Shown::DateTime;
+    return Shown::Number;
+}
+
+Shown NumberFormats::shown(std::size_t style) const
+{
+    if (style >= styles.size())
+        return Shown::Number;
+    const quint32 f = styles[style];
+    return own.contains(f) ? own.value(f) : builtInShown(f);
+}
+
+QString NumberFormats::number(double v, std::size_t style) const
+{
+    const Shown how = shown(style);
+    // The last day the format can show is 9999-12-31.
+    if (how == Shown::Number || !std::isfinite(v) || v < 0 || v >= 2958466)
+        return realText(v);
+    auto seconds = qint64(std::llround(v * 86400));
+    qint64 days = seconds / 86400;
+    seconds %= 86400;
+    QDate day;
+    if (from1904)
+        day = QDate(1904, 1, 1).addDays(days);
+    else if (days >= 61)
+        // Before March 1900 the format counts a 29 February that never was.
+        day = QDate(1899, 12, 30).addDays(days);
+    else
+        day = QDate(1899, 12, 31).addDays(days);
+    const QString time = QStringLiteral("%1:%2:%3")
+                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    switch (how) {
+    case Shown::Date: return day.toString(u"yyyy-MM-dd");
+    case Shown::Time: return time;
+    default: return day.toString(u"yyyy-MM-dd") + u' ' + time;
+    }
 }
 
 }  // namespace workbook

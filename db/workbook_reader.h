@@ -7,8 +7,10 @@
 
 #include "db/workbook.h"
 
+#include <QHash>
 #include <QString>
 #include <cstddef>
+#include <vector>
 
 namespace db::workbook {
 
@@ -58,6 +60,27 @@ public:
 private:
     std::vector<Sheet> sheets_;
     std::size_t used_ = 0;
+};
+
+// How a number cell shows: its number format makes it a date, a time of day, or both.
+enum class Shown { Number, Date, Time, DateTime };
+// A format code as a workbook writes it ("yyyy-mm-dd", "0.00", "[h]:mm").
+Shown shownAs(const QString& format);
+// A format the workbook does not write out but names by its built-in number (14 is a date).
+Shown builtInShown(quint32 format);
+
+// What both formats tell of their numbers: the format codes the workbook writes, the number
+// format of each cell style by the style's index, and the date system. Styles and formats are
+// claims of the file like any other: an index that names none is a plain number.
+struct NumberFormats {
+    QHash<quint32, Shown> own;
+    std::vector<quint32> styles;
+    bool from1904 = false;
+
+    Shown shown(std::size_t style) const;
+    // The text of a number in a cell of that style: a date as "yyyy-MM-dd", a time as
+    // "HH:mm:ss", both as "yyyy-MM-dd HH:mm:ss", any other number as its plain decimal.
+    QString number(double v, std::size_t style) const;
 };
 
 std::vector<Sheet> readXlsx(const QString& path);

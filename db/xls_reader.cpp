@@ -7,12 +7,9 @@
 #include "db/value.h"
 #include "db/workbook_reader.h"
 
-#include <QDate>
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -333,58 +330,6 @@ private:
     Body body_;
 };
 
-// ---- numbers as the cells' formats show them -----------------------------------------------
-
-enum class Shown { Number, Date, Time, DateTime };
-
-Shown shownAs(const QString& format)
-{
-    // Quoted texts, escaped characters and bracketed colours or conditions say nothing of it.
-    QString bare;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar ch = format[i];
-        if (ch == u'"') {
-            i = format.indexOf(u'"', i + 1);
-            if (i < 0)
-                break;
-        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
-            ++i;
-        } else if (ch == u'[') {
-            const qsizetype end = format.indexOf(u']', i);
-            const QString inside = format.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
-            if (inside == u"h" || inside == u"hh" || inside == u"m" || inside == u"mm" || inside == u"s" || inside == u"ss")
-                bare += inside;   // elapsed time
-            if (end < 0)
-                break;
-            i = end;
-        } else {
-            bare += ch.toLower();
-        }
-    }
-    bare.remove(QStringLiteral("general"));
-    const bool date = bare.contains(u'y') || bare.contains(u'd');
-    const bool time = bare.contains(u'h') || bare.contains(u's') || bare.contains(QStringLiteral("am/pm"))
-                      || bare.contains(QStringLiteral("上午/下午"));
-    if (date && time)
-        return Shown::DateTime;
-    if (time)
-        return Shown::Time;
-    if (date || bare.contains(u'm'))
-        return Shown::Date;
-    return Shown::Number;
-}
-
-Shown builtInShown(quint16 format)
-{
-    if ((format >= 14 && format <= 17) || (format >= 27 && format <= 31) || format == 36 || (format >= 50 && format <= 58))
-        return Shown::Date;
-    if ((format >= 18 && format <= 21) || (format >= 32 && format <= 35) || (format >= 45 && format <= 47))
-        return Shown::Time;
-    if (format == 22)
-        return Shown::DateTime;
-    return Shown::Number;
-}
-
 struct Globals {
     struct SheetEntry {
         QString name;
@@ -392,45 +337,9 @@ struct Globals {
     };
     std::vector<SheetEntry> sheets;
     QStringList strings;
-    QHash<quint16, Shown> formats;   // the file's own number formats
-    std::vector<quint16> xfFormat;   // per cell style, its number format
-    bool from1904 = false;
+    NumberFormats formats;
 
-    Shown shown(quint16 xf) const
-    {
-        if (xf >= xfFormat.size())
-            return Shown::Number;
-        const quint16 f = xfFormat[xf];
-        return formats.contains(f) ? formats.value(f) : builtInShown(f);
-    }
-
-    QString number(double v, quint16 xf) const
-    {
-        const Shown how = shown(xf);
-        // The last day the format can show is 9999-12-31.
-        if (how == Shown::Number || !std::isfinite(v) || v < 0 || v >= 2958466)
-            return realText(v);
-        auto seconds = qint64(std::llround(v * 86400));
-        qint64 days = seconds / 86400;
-        seconds %= 86400;
-        QDate day;
-        if (from1904)
-            day = QDate(1904, 1, 1).addDays(days);
-        else if (days >= 61)
-            // Before March 1900 the format counts a 29 February that never was.
-            day = QDate(1899, 12, 30).addDays(days);
-        else
-            day = QDate(1899, 12, 31).addDays(days);
-        const QString time = QStringLiteral("%1:%2:%3")
-                                 .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                                 .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-        switch (how) {
-        case Shown::Date: return day.toString(u"yyyy-MM-dd");
-        case Shown::Time: return time;
-        default: return day.toString(u"yyyy-MM-dd") + u' ' + time;
-        }
-    }
+    QString number(double v, quint16 xf) const { return formats.number(v, xf); }
 };
 
 double rkNumber(quint32 rk)
@@ -481,7 +390,7 @@ Globals readGlobals(const QByteArray& stream, Cells& cells)
         switch (records.type()) {
         case kEof: return g;
         case kFilePass: refuse(QString::fromUtf16(kEncrypted));
-        case kDateMode: g.from1904 = b.u16() == 1; break;
+        case kDateMode: g.formats.from1904 = b.u16() == 1; break;
         case kBoundSheet: {
             const quint32 offset = b.u32();
             b.u8();                           // hidden or not: imports read hidden sheets too
@@ -503,13 +412,13 @@ Globals readGlobals(const QByteArray& stream, Cells& cells)
         }
         case kFormat: {
             const quint16 id = b.u16();
-            g.formats.insert(id, shownAs(b.text()));
+            g.formats.own.insert(id, shownAs(b.text()));
             break;
         }
         case kXf:
             b.u16();                          // font
             cells.count(1);
-            g.xfFormat.push_back(b.u16());
+            g.formats.styles.push_back(b.u16());
             break;
         default: break;
         }

@@ -1,8 +1,8 @@
 // The newer workbook format: a zip of XML parts. The workbook part lists the sheets, its
 // relationships part names each sheet's member, the shared-strings part holds the texts that
-// cells refer to by index.
+// cells refer to by index, the styles part the number format of each cell style, which makes
+// a number a date.
 
-#include "db/value.h"
 #include "db/workbook_reader.h"
 
 #include <QFile>
@@ -110,7 +110,41 @@ QStringList sharedStrings(const QByteArray& xml, Cells& cells)
     return strings;
 }
 
-QString cellValue(const QString& type, QString value, const QStringList& strings)
+// The number format of every cell style (cellXfs, by index) and the formats the file writes
+// out itself (numFmts); the styles of cell styles (cellStyleXfs) name no cell.
+NumberFormats numberFormats(const QByteArray& xml, Cells& cells)
+{
+    NumberFormats formats;
+    if (xml.isEmpty())
+        return formats;
+    QXmlStreamReader r(xml);
+    bool inCellStyles = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == u"cellXfs")
+            inCellStyles = false;
+        if (!r.isStartElement())
+            continue;
+        const auto attrs = r.attributes();
+        bool ok = false;
+        const quint32 id = attrs.value(QLatin1StringView("numFmtId")).toUInt(&ok);
+        if (r.name() == u"cellXfs") {
+            inCellStyles = true;
+        } else if (r.name() == u"numFmt" && ok) {
+            cells.count(1);
+            formats.own.insert(id, shownAs(attrs.value(QLatin1StringView("formatCode")).toString()));
+        } else if (r.name() == u"xf" && inCellStyles) {
+            cells.count(1);
+            formats.styles.push_back(ok ? id : 0);
+        }
+    }
+    if (r.hasError())
+        refuse(QString::fromUtf16(kDamaged));
+    return formats;
+}
+
+QString cellValue(const QString& type, QString value, const QStringList& strings, const NumberFormats& formats,
+                  std::size_t style)
 {
     if (type == u"s") {
         bool ok = false;
@@ -123,12 +157,13 @@ QString cellValue(const QString& type, QString value, const QStringList& strings
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (ok)
-            return realText(d);
+            return formats.number(d, style);
     }
     return value;
 }
 
-void readSheet(const QString& name, const QByteArray& xml, const QStringList& strings, Cells& cells)
+void readSheet(const QString& name, const QByteArray& xml, const QStringList& strings, const NumberFormats& formats,
+               Cells& cells)
 {
     cells.beginSheet(name);
     QXmlStreamReader r(xml);
@@ -168,6 +203,9 @@ void readSheet(const QString& name, const QByteArray& xml, const QStringList& st
             }
             nextCol = col + 1;
             const QString type = attrs.value(QLatin1StringView("t")).toString();
+            // An index beyond the styles (or none) is a plain number.
+            bool styled = false;
+            const std::size_t style = attrs.value(QLatin1StringView("s")).toULongLong(&styled);
             QString value;
             bool hasValue = false;
             while (r.readNextStartElement()) {
@@ -182,7 +220,7 @@ void readSheet(const QString& name, const QByteArray& xml, const QStringList& st
                 }
             }
             if (hasValue)
-                cells.set(row, col, cellValue(type, value, strings));
+                cells.set(row, col, cellValue(type, value, strings, formats, styled ? style : formats.styles.size()));
         }
     }
     if (r.hasError())
@@ -199,6 +237,7 @@ std::vector<Sheet> readXlsx(const QString& path)
         refuse(QString::fromUtf16(kDamaged));
 
     QHash<QString, QString> targets;   // relationship id -> member
+    QString stylesPart = QStringLiteral("xl/styles.xml");
     QXmlStreamReader rels(zip.read(QStringLiteral("xl/_rels/workbook.xml.rels")));
     while (!rels.atEnd()) {
         rels.readNext();
@@ -209,21 +248,28 @@ std::vector<Sheet> readXlsx(const QString& path)
             else
                 target = QStringLiteral("xl/") + target;
             targets.insert(rels.attributes().value(QLatin1StringView("Id")).toString(), target);
+            if (rels.attributes().value(QLatin1StringView("Type")).endsWith(u"/styles"))
+                stylesPart = target;
         }
     }
 
     Cells cells;
     const QStringList strings = sharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml")), cells);
+    NumberFormats formats = numberFormats(zip.read(stylesPart), cells);
     QXmlStreamReader r(book);
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && r.name() == u"sheet") {
+        if (r.isStartElement() && r.name() == u"workbookPr") {
+            const QStringView system = r.attributes().value(QLatin1StringView("date1904"));
+            formats.from1904 = system == u"1" || system == u"true";
+        } else if (r.isStartElement() && r.name() == u"sheet") {
             const auto attrs = r.attributes();
             QString rid;
             for (const auto& a : attrs)
                 if (a.name() == u"id")   // r:id in the relationships namespace
                     rid = a.value().toString();
-            readSheet(attrs.value(QLatin1StringView("name")).toString(), zip.read(targets.value(rid)), strings, cells);
+            readSheet(attrs.value(QLatin1StringView("name")).toString(), zip.read(targets.value(rid)), strings, formats,
+                      cells);
         }
     }
     if (r.hasError())

@@ -44,6 +44,7 @@ LedgerSide makeReceivable()
     s.listTemplate = QStringLiteral("yskmxb.fr3");
     s.summaryTemplate = QStringLiteral("yskglhzb.fr3");
     s.detailTemplate = QStringLiteral("yskglmxb.fr3");
+    s.listLayout = QStringLiteral("yskgl");
     s.listDataset = QStringLiteral("yskmxb");
     s.summaryDataset = QStringLiteral("yskglhzb");
     s.detailDataset = QStringLiteral("yskglmxb");
@@ -79,6 +80,7 @@ LedgerSide makePayable()
     s.listTemplate = QStringLiteral("yfkmxb.fr3");
     s.summaryTemplate = QStringLiteral("yfkglhzb.fr3");
     s.detailTemplate = QStringLiteral("yfkglmxb.fr3");
+    s.listLayout = QStringLiteral("yfkgl");
     s.listDataset = QStringLiteral("yfkmxb");
     s.summaryDataset = QStringLiteral("yfkglhzb");
     s.detailDataset = QStringLiteral("yfkglmxb");

@@ -34,6 +34,7 @@ struct LedgerSide {
     QString settleInListOnly, settleWrongKind, settleNotOwed, recomputeQuestion;
     QString docOutPrefix, docBackPrefix;   // XS, XT / CJ, CT
     QString listTemplate, summaryTemplate, detailTemplate;
+    QString listLayout;      // the kept layout of the document list: yskgl / yfkgl
     QString listDataset, summaryDataset, detailDataset;
 };
 const LedgerSide& receivableSide();

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "db/row_updates.h"
 #include "db/search.h"
 #include "masterdata/party_texts.h"
 #include "masterdata/pictures.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace masterdata {
 
@@ -169,32 +172,78 @@ QString bookOpeningBalance(db::TF_DataModule& dm, const common::RunState& state,
                            const QString& code, double amount)
 {
     db::Transaction tx(dm.ADOConn);
-    const QString ledgerKind = QString::fromLatin1(kind.ledgerKind);
-    for (const QString& table : kLedgerTables)
-        dm.execSql(QStringLiteral("delete from %1 where k_type=? and k_ghskh=?").arg(table), {ledgerKind, code});
-
-    const QString today = dm.clock().today().toString(u"yyyy-MM-dd");
-    const QString number = common::getNextDocNoForDate(dm, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"),
-                                                       QString::fromLatin1(kind.voucherPrefix), today);
-    const double value = db::roundTo(amount, 8);
-    dm.execSql(QStringLiteral(R"(
-        insert into jxc_ysyfk_dj (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,k_djlx,
-            k_djtxt,k_note,k_flag,k_rq,gl_djh,k_check,k_checker,k_chkrq)
-        values (?,?,?,?,0,0,0,?,?,?,?,?,?,1,?,?,1,?,?))"),
-               {code, state.curOperatorName, common::getDefaultStaffCode(dm), text(kind.openingText), value, value,
-                ledgerKind, QString::fromLatin1(kind.voucherPrefix), text(kind.openingText), text(kind.openingNote),
-                today, number, state.curOperatorName, today});
-    dm.execSql(QStringLiteral(R"(
-        insert into jxc_ysyfk (k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,k_djlx,k_djtxt,
-            k_note,k_flag,k_rq,gl_djh)
-        select k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,k_djlx,k_djtxt,k_note,k_flag,
-            k_rq,gl_djh from jxc_ysyfk_dj where gl_djh=?)"),
-               {number});
+    OpeningBalances balances(dm, state, kind, text(kind.openingNote));
+    balances.add(code, amount);
+    const QString number = balances.flush().front();
     dm.execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(name(kind.table), name(kind.balanceColumn),
                                                                   name(kind.codeColumn)),
-               {value, code});
+               {db::roundTo(amount, 8), code});
     tx.commit();
     return number;
+}
+
+OpeningBalances::OpeningBalances(db::TF_DataModule& dm, const common::RunState& state, const PartyKind& kind,
+                                 QString note)
+    : dm_(dm), state_(state), kind_(kind), note_(std::move(note))
+{
+}
+
+void OpeningBalances::add(const QString& code, double amount)
+{
+    queued_.emplace_back(code, db::roundTo(amount, 8));
+}
+
+QStringList OpeningBalances::flush()
+{
+    QStringList numbers;
+    if (queued_.empty())
+        return numbers;
+    db::Transaction tx(dm_.ADOConn);
+    const QString ledgerKind = QString::fromLatin1(kind_.ledgerKind);
+    const QString prefix = QString::fromLatin1(kind_.voucherPrefix);
+    // Rows the parties had in either table go first (a code drawn again after a delete).
+    constexpr std::size_t kCodesPerDelete = 500;
+    for (std::size_t first = 0; first < queued_.size(); first += kCodesPerDelete) {
+        const std::size_t last = std::min(queued_.size(), first + kCodesPerDelete);
+        db::Params params{ledgerKind};
+        QStringList marks;
+        for (std::size_t i = first; i < last; ++i) {
+            params.push_back(queued_[i].first);
+            marks << QStringLiteral("?");
+        }
+        for (const QString& table : kLedgerTables)
+            dm_.execSql(QStringLiteral("delete from %1 where k_type=? and k_ghskh in (%2)").arg(table, marks.join(u',')),
+                        params);
+    }
+
+    const QString today = dm_.clock().today().toString(u"yyyy-MM-dd");
+    const QString staff = common::getDefaultStaffCode(dm_);
+    const QString openingText = text(kind_.openingText);
+    const QStringList columns = QStringLiteral("k_ghskh,a_name,u_sn,k_fkfs,k_sfje,k_yhje,k_qcje,k_ljje,k_yfje,k_type,"
+                                               "k_djlx,k_djtxt,k_note,k_flag,k_rq,gl_djh")
+                                    .split(u',');
+    const QString row = QStringLiteral("(?,?,?,?,0,0,0,?,?,?,?,?,?,1,?,?");
+    db::RowInserts vouchers(dm_.ADOConn, QStringLiteral("jxc_ysyfk_dj"),
+                            columns + QStringList{QStringLiteral("k_check"), QStringLiteral("k_checker"),
+                                                  QStringLiteral("k_chkrq")},
+                            row + QStringLiteral(",1,?,?)"));
+    db::RowInserts ledger(dm_.ADOConn, QStringLiteral("jxc_ysyfk"), columns, row + u')');
+    QString number = common::getNextDocNoForDate(dm_, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), prefix, today);
+    for (const auto& [code, amount] : queued_) {
+        if (!numbers.isEmpty())
+            number = common::docNoAfter(number, today);
+        numbers << number;
+        db::Params values{code,   state_.curOperatorName, staff,  openingText, amount, amount, ledgerKind,
+                          prefix, openingText,            note_,  today,       number};
+        ledger.add(values);
+        values.insert(values.end(), {state_.curOperatorName, today});
+        vouchers.add(values);
+    }
+    vouchers.flush();
+    ledger.flush();
+    tx.commit();
+    queued_.clear();
+    return numbers;
 }
 
 bool openingBalanceEditable(db::TF_DataModule& dm, const PartyKind& kind, const QString& code)

@@ -100,6 +100,25 @@ PartySaved saveParty(db::TF_DataModule& dm, const common::RunState& state, const
 // delete). Joins the caller's transaction; answers the voucher number.
 QString bookOpeningBalance(db::TF_DataModule& dm, const common::RunState& state, const PartyKind& kind,
                            const QString& code, double amount);
+// Opening balances of many parties of one kind, each booked as bookOpeningBalance books one
+// but with the note given: the vouchers numbered on from the day's next number and written,
+// with their ledger rows, many to a statement (on the server a statement per party is a round
+// trip per party). The parties' balance columns are the caller's. Joins the caller's
+// transaction.
+class OpeningBalances {
+public:
+    OpeningBalances(db::TF_DataModule& dm, const common::RunState& state, const PartyKind& kind, QString note);
+    void add(const QString& code, double amount);
+    // Writes what was added; answers the voucher numbers in the order of add().
+    QStringList flush();
+
+private:
+    db::TF_DataModule& dm_;
+    const common::RunState& state_;
+    const PartyKind& kind_;
+    QString note_;
+    std::vector<std::pair<QString, double>> queued_;
+};
 // Whether the opening balance may still be corrected: the party's newest ledger row is it.
 bool openingBalanceEditable(db::TF_DataModule& dm, const PartyKind& kind, const QString& code);
 // Sets the amount of the opening voucher and its ledger row (by their number, nothing else of

@@ -23,13 +23,24 @@ inline constexpr char16_t kCustomerBuiltIn[] = u"该客户为系统内置客户�
 inline constexpr char16_t kCustomerInUse[] = u"该客户已发生过业务，不能删除！";
 inline constexpr char16_t kCustomerDeleteQuestion[] = u"您确定要删除当前客户吗！";
 inline constexpr char16_t kOpeningReceivableLabel[] =
-    u"(新增此客户时,如果此客户目前欠我方的货款金额,可以在往来帐款\r中的应收款功能输入期初金额.)";
+    u"(新增此客户时,如果此客户目前欠我方的货款金额,可以在往来帐款\n中的应收款功能输入期初金额.)";
 inline constexpr char16_t kCustomerSavedArg[] = u"xs9";
 inline constexpr char16_t kCustomerLevelNameRequired[] = u"级别名称必须填写！";
 // The retail type: its customers buy at the retail price, the built-in customer keeps it.
 inline constexpr char16_t kRetailType[] = u"1000";
 inline constexpr char16_t kCustomerOpeningText[] = u"期初应收款";
 inline constexpr char16_t kCustomerOpeningNote[] = u"客户的期初应收款";
+
+// The supplier and customer imports of the mapping wizard: a row's refusals, the note of the
+// opening voucher, the line of the staging page.
+inline constexpr char16_t kSupplierImportNameRequired[] = u"导入失败,供货商名称不能为空!";
+inline constexpr char16_t kSupplierImportExists[] = u"导入失败,供货商已经存在!";
+inline constexpr char16_t kSupplierImportOpeningNote[] = u"导入时应付款";
+inline constexpr char16_t kSupplierImportStagingNote[] = u"说明：不能导入重复的供货商名称";
+inline constexpr char16_t kCustomerImportNameRequired[] = u"导入失败,客户名称不能为空!";
+inline constexpr char16_t kCustomerImportExists[] = u"导入失败,客户已经存在!";
+inline constexpr char16_t kCustomerImportOpeningNote[] = u"导入时应收款";
+inline constexpr char16_t kCustomerImportStagingNote[] = u"说明：不能导入重复的客户名称";
 
 // Supplier types.
 inline constexpr char16_t kTypeNameRequired[] = u"供货商类型名称必须填写！";
@@ -64,9 +75,20 @@ inline constexpr char16_t kContactStaffRequired[] = u"请选择联系人！";
 inline constexpr char16_t kLogNoteRequired[] = u"日志内容必须填写！";
 inline constexpr char16_t kLogDeleteQuestion[] = u"您确定要删除该日志信息吗！";
 
+// Couriers and waybills.
+inline constexpr char16_t kCourierNameRequired[] = u"公司名称必须填写！";
+inline constexpr char16_t kCourierNameExists[] = u"公司名称已经存在！";
+inline constexpr char16_t kCourierNameRepeated[] = u"公司名称不能重复！";
+inline constexpr char16_t kCourierDeleteQuestion[] = u"您确定要删除该公司信息吗！";
+inline constexpr char16_t kCourierInUse[] = u"该快递公司已有快递单，不能删除！";
+inline constexpr char16_t kWaybillDeleteQuestion[] = u"您确定要删除当前信息吗！";
+inline constexpr char16_t kWaybillCourierRequired[] = u"请选择快递公司！";
+inline constexpr char16_t kAllCouriers[] = u"所有公司";
+inline constexpr char16_t kNewCourierItem[] = u"增加新公司.....";
+
 // Shared by the lists.
 inline constexpr char16_t kAllWarehouses[] = u"所有仓库";
 inline constexpr char16_t kOpeningPayableLabel[] =
-    u"(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\r可以在往来帐款的应付款功能中输入期初金额.)";
+    u"(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\n可以在往来帐款的应付款功能中输入期初金额.)";
 
 }  // namespace masterdata::texts

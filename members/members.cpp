@@ -41,13 +41,61 @@ void addKeyCondition(Statement& st, const QStringList& fields, const QString& ty
 
 QString dayEnd(const QDate& day) { return db::dateText(day) + QStringLiteral(" 23:59:59"); }
 
+void addStatusCondition(Statement& st, StatusFilter status)
+{
+    if (status == StatusFilter::Usable)
+        st.sql += QStringLiteral(" and a.hy_status<>0");
+    else if (status == StatusFilter::Blocked)
+        st.sql += QStringLiteral(" and a.hy_status=0");
+}
+
+// The operator comes from this list, the number is bound.
+void addNumberCondition(Statement& st, const char* column, const std::optional<NumberCondition>& c)
+{
+    if (!c)
+        return;
+    static constexpr const char* kOperators[] = {"=", ">", "<"};
+    st.sql += QStringLiteral(" and %1%2?").arg(QLatin1String(column), QLatin1String(kOperators[int(c->op)]));
+    st.params.push_back(c->value);
+}
+
+// Dates are kept as "yyyy-MM-dd" and compare as text, both ends included.
+void addDateCondition(Statement& st, const char* column, const std::optional<DateRange>& r)
+{
+    if (!r)
+        return;
+    st.sql += QStringLiteral(" and %1>=? and %1<=?").arg(QLatin1String(column));
+    st.params.push_back(db::dateText(r->from));
+    st.params.push_back(db::dateText(r->to));
+}
+
+void addAdvancedCriteria(Statement& st, const AdvancedCriteria& c)
+{
+    if (c.methodCode) {
+        st.sql += QStringLiteral(" and a.hh_sn=?");
+        st.params.push_back(*c.methodCode);
+    }
+    addNumberCondition(st, "a.hy_jf", c.points);
+    addNumberCondition(st, "a.hy_zje", c.spend);
+    addNumberCondition(st, "a.hy_zhje", c.balance);
+    addDateCondition(st, "a.hy_sr", c.birthday);
+    addDateCondition(st, "a.hy_jrrq", c.joined);
+    addDateCondition(st, "a.hy_dqrq", c.expiry);
+    if (c.idNo)
+        addKeyCondition(st, {QStringLiteral("a.hy_zjhm")}, *c.idNo);
+    if (c.address)
+        addKeyCondition(st, {QStringLiteral("a.hy_address")}, *c.address);
+    addStatusCondition(st, c.status);
+}
+
 }  // namespace
 
 bool isBuiltInMember(const QString& memberCode) { return memberCode == QString::fromUtf16(kBuiltInMember); }
 
 QString memberKey(const QString& typed) { return db::searchKey(common::safeTextKeepSigns(typed.trimmed())); }
 
-Statement memberListStatement(const QString& key, const QString& classCode, StatusFilter status)
+Statement memberListStatement(const QString& key, const QString& classCode, StatusFilter status,
+                              const AdvancedCriteria& extra)
 {
     Statement st;
     st.sql = QStringLiteral("select ") + QString::fromLatin1(kMemberColumns) +
@@ -64,10 +112,8 @@ Statement memberListStatement(const QString& key, const QString& classCode, Stat
                     {QStringLiteral("a.hy_bh"), QStringLiteral("a.hy_jm"), QStringLiteral("a.hy_name"),
                      QStringLiteral("a.hy_tele"), QStringLiteral("a.hy_mobile")},
                     key);
-    if (status == StatusFilter::Usable)
-        st.sql += QStringLiteral(" and a.hy_status<>0");
-    else if (status == StatusFilter::Blocked)
-        st.sql += QStringLiteral(" and a.hy_status=0");
+    addStatusCondition(st, status);
+    addAdvancedCriteria(st, extra);
     st.sql += QStringLiteral(" order by a.id desc");
     return st;
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace db {
 class TF_DataModule;
@@ -27,9 +28,34 @@ enum class StatusFilter { All, Usable, Blocked };
 // The key as the lists look for it: trimmed, normalised like stored names, searched literally.
 QString memberKey(const QString& typed);
 
+enum class Comparison { Equal, Greater, Less };
+struct NumberCondition {
+    Comparison op = Comparison::Equal;
+    double value = 0;
+};
+struct DateRange {
+    QDate from;
+    QDate to;   // included
+};
+// The advanced query's criteria: each one set adds its condition to the member list.
+struct AdvancedCriteria {
+    std::optional<QString> methodCode;
+    std::optional<NumberCondition> points;    // hy_jf
+    std::optional<NumberCondition> spend;     // hy_zje
+    std::optional<NumberCondition> balance;   // hy_zhje
+    std::optional<DateRange> birthday;
+    std::optional<DateRange> joined;
+    std::optional<DateRange> expiry;
+    std::optional<QString> idNo;      // contained in hy_zjhm
+    std::optional<QString> address;   // contained in hy_address
+    StatusFilter status = StatusFilter::All;
+};
+
 // Page 1: every card but the built-in one, the key in card number, short code, name,
-// fixed-line or mobile number; newest first. The password column is never selected.
-Statement memberListStatement(const QString& key, const QString& classCode, StatusFilter status);
+// fixed-line or mobile number, with the advanced criteria when given; newest first. The
+// password column is never selected.
+Statement memberListStatement(const QString& key, const QString& classCode, StatusFilter status,
+                              const AdvancedCriteria& extra = {});
 // Page 2: the till purchases of members between the two days (the whole last day), the key in
 // card number, name or short code.
 Statement purchaseStatement(const QDate& from, const QDate& to, const QString& key);

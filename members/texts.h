@@ -59,6 +59,32 @@ inline constexpr char16_t kCardNoTakenOnChange[] = u"会员编号不能重复！
 inline constexpr char16_t kNoClassForPoints[] = u"会员卡级别设置有误，会员卡升级没有成功！";
 inline constexpr char16_t kMemberAdded[] = u"会员添加成功！";
 
+inline constexpr char16_t kOldPasswordWrong[] = u"旧卡密码不正确！";
+inline constexpr char16_t kCardChanged[] = u"换卡成功！";
+inline constexpr char16_t kPasswordChanged[] = u"密码修改成功";
+inline constexpr char16_t kNothingToTransfer[] = u"卡内金额为0不能转账！";
+inline constexpr char16_t kPasswordWrong[] = u"密码不正确，请重新输入！";
+inline constexpr char16_t kPickReceiver[] = u"请选择转入会员！";
+inline constexpr char16_t kReceiverIsGiver[] = u"转入会员不能与转出会员相同，请重新输入！";
+inline constexpr char16_t kReceiverUnknown[] = u"转入会员不存在，请重新输入！";
+inline constexpr char16_t kTransferNotPositive[] = u"转账金额必须大于0！";
+inline constexpr char16_t kTransferBeyondBalance[] = u"转账金额不能大于卡内余额！";
+inline constexpr char16_t kTransferKind[] = u"会员转帐";
+inline constexpr char16_t kTransferOutNote[] = u":向会员%1转出%2元";
+inline constexpr char16_t kTransferInNote[] = u":由会员%1转入%2元";
+inline constexpr char16_t kTransferOutSms[] = u"%1 您好：您的会员卡：%2 转出金额：%3元到其他会员卡。特此提醒！";
+inline constexpr char16_t kTransferInSms[] = u"%1 您好：您的会员卡：%2 收到从其他会员卡转入的金额：%3元。特此提醒！";
+inline constexpr char16_t kTransferDone[] = u"转账成功";
+inline constexpr char16_t kPointsAdjustedLog[] = u"修改会员积分‘%1，%2’，原积分：%3，增加积分：%4";
+inline constexpr char16_t kSpendAdjustedLog[] = u"修改会员消费金额‘%1，%2’，原消费金额：%3，增加消费金额：%4";
+inline constexpr char16_t kConfirmClearPoints[] = u"您确定要清除当前%1会员的积分吗？";
+inline constexpr char16_t kConfirmClearSpend[] = u"您确定要清除当前%1个会员的消费金额吗？";
+inline constexpr char16_t kPointsClearedLog[] = u"清除当前%1个会员的积分。会员状态：%2，会员等级：%3，会员信息：%4";
+inline constexpr char16_t kSpendClearedLog[] = u"清除当前%1个会员的消费金额。会员状态：%2，会员等级：%3，会员信息：%4";
+inline constexpr char16_t kMobilesExported[] = u"导出成功！";
+inline constexpr char16_t kNoMobilesToExport[] = u"没有符合条件的会员！";
+inline constexpr char16_t kFileNotWritten[] = u"文件%1不能写入：%2";
+
 inline constexpr char16_t kSmsUserRequired[] = u"用户名必须填写！";
 inline constexpr char16_t kSmsPasswordRequired[] = u"密码必须填写！";
 
@@ -106,5 +132,15 @@ inline constexpr char16_t kTransportError[] = u"错误提示: ";
 inline constexpr char16_t kNeedsQuery[] = u"需要查询";
 inline constexpr char16_t kEmptyDocumentPay[] = u"单据中没有业务发生，不能收款！";
 inline constexpr char16_t kConfirmDeletePayment[] = u"您确定要删除该信息吗！";
+
+// The member import of the mapping wizard: a row's refusals in the order they are checked, and
+// the warnings of a default taken (the last that applies is the row's status).
+inline constexpr char16_t kImportNameRequired[] = u"导入失败,会员名称不能为空!";
+inline constexpr char16_t kImportCardRequired[] = u"导入失败,会员卡号不能为空!";
+inline constexpr char16_t kImportCardTaken[] = u"导入失败,会员卡号不能重复!";
+inline constexpr char16_t kImportNameTaken[] = u"导入失败,会员名称已经存在!";
+inline constexpr char16_t kImportBirthdayDefault[] = u"生日为空，将使用默认日期!";
+inline constexpr char16_t kImportJoinedDefault[] = u"加入日期为空，将使用默认日期!";
+inline constexpr char16_t kImportSexDefault[] = u"性别为空，将使用默认性别!";
 
 }  // namespace members::texts

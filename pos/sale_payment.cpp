@@ -156,7 +156,13 @@ QString paySale(db::TF_DataModule& dm, const common::RunState& state, const Till
     if (state.goodsIssueEnabled)
         dm.execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {number});
     dm.execSql(QStringLiteral("update jxc_goodslist set gl_fdmc='99' where gl_djh=?"), {number});
-    tx.commit();
+    try {
+        tx.commit();
+    } catch (const db::ConnectionLost& lost) {
+        if (lost.outcome() == db::CommitOutcome::Unknown)
+            throw PaymentInDoubt(lost, number);
+        throw;
+    }
     return number;
 }
 

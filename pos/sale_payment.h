@@ -3,6 +3,7 @@
 // over the same lines, the spreading of what was not taken, the posting into stock, ledgers and
 // cash journal, and the till's mark on its ledger rows. All of it in one transaction.
 
+#include "db/errors.h"
 #include "members/sms.h"
 #include "pos/payment.h"
 
@@ -43,9 +44,20 @@ struct SalePayment {
 // and unit when `merge`; a missing gift mark becomes the empty text.
 void copyTillLines(db::TF_DataModule& dm, const QString& number, const QString& cashier, bool merge);
 
+// The connection to the server broke while the sale committed, and the server could not be
+// asked since whether it did: the sale may be paid under `number`. The connection's
+// lostCommitOutcome() tells, once the server is back; the sale is never paid a second time.
+class PaymentInDoubt : public db::ConnectionLost {
+public:
+    PaymentInDoubt(const db::ConnectionLost& lost, QString saleNumber)
+        : db::ConnectionLost(lost), number(std::move(saleNumber)) {}
+    QString number;
+};
+
 // Writes and posts the sale; answers the number it was written under (another till may have
 // taken the proposed one meanwhile). An error rolls everything back and is thrown: the open
-// lines stay as they were.
+// lines stay as they were; a commit whose answer was lost and could not be looked up is
+// PaymentInDoubt.
 QString paySale(db::TF_DataModule& dm, const common::RunState& state, const TillSession& session,
                 const SalePayment& payment);
 

@@ -55,6 +55,13 @@ inline constexpr char16_t kTenderShort[] = u"付款金额不足，不能保存�
 inline constexpr char16_t kTenderTooHigh[] = u"付款金额太高，不能保存！";
 inline constexpr char16_t kBalanceQuestion[] =
     u"该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？";
+// The connection to the server broke while a sale was being paid.
+inline constexpr char16_t kPaymentLost[] =
+    u"与数据库服务器的连接已断开，这笔销售没有收款，也没有记账。请再按确定重新收款。";
+inline constexpr char16_t kPaymentInDoubt[] =
+    u"与数据库服务器的连接在收款时断开，暂时无法确认这笔销售是否已收款。连接恢复后请再按确定："
+    u"程序会先查明，已收款的不会再收一次。";
+inline constexpr char16_t kPaymentFoundPaid[] = u"连接已恢复：这笔销售已经收款。";
 // "您的最大抹零金额为：5元，不能超过这一数值！"
 QString roundingLimitText(const QString& limit);
 // "至少有一种商品： 10000001,注射器 销售价格低于其成本价格，是否继续销售？"
@@ -100,6 +107,9 @@ inline constexpr char16_t kDetailNote[] = u"说明：查询的商品总金额不
 // "打印当前收银员“admin”明细", and the list's title "当前收银员“admin”明细".
 QString cashierDetailCaption(const QString& cashier);
 QString cashierDetailTitle(const QString& cashier);
+// A pole display or cash drawer whose device does not open: the device and the key of
+// corvane.ini ([till]) that names it.
+QString devicePortFailedText(const QString& device, const QString& iniKey, bool display);
 
 // ---- receipt print settings ------------------------------------------------------------------
 inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";

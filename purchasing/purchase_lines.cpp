@@ -2,6 +2,7 @@
 
 #include "common/documents/line_draft.h"
 #include "common/lookups.h"
+#include "common/number_format.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
@@ -38,8 +39,10 @@ void open(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d, co
     openGoodsLine(dm, state, d);
     const ReceiptGoods g = loadReceiptGoods(dm, d.goods.code);
     d.stock = common::getStockQty(dm, d.doc.warehouseCode, d.goods.code);
-    d.priceNote = QStringLiteral("上次进价：") + state.currencySymbol
-                  + (g.lastPrice.isEmpty() ? QStringLiteral("0") : g.lastPrice) + QStringLiteral("元");
+    // As every amount shows: the currency symbol and the decimals of the settings.
+    d.priceNote = QStringLiteral("上次进价：")
+                  + common::formatNumber(g.lastPrice.toDouble(),
+                                         common::amountEditFormat(state.amountDecimals, state.currencySymbol));
     const QDate today = dm.clock().today();
     if (d.isNew()) {
         d.form.setPrice(purchasePrice(dm, state, d.goods.code, g.unit, true));

@@ -2,6 +2,7 @@
 
 #include "common/contracts.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/header_change.h"
 #include "common/documents/goods_picker.h"
 #include "common/documents/line_repository.h"
 #include "common/run_state.h"
@@ -66,9 +67,6 @@ bool receiptGoodsMoveAtApproval(const common::RunState& s)
 ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
 {
     const common::documents::TradeHeader& h = d.trade;
-    QString freightPayer;
-    if (h.freight > 0 || h.packing > 0)
-        freightPayer = h.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
     bool allReceived = !s.goodsReceiptEnabled;
     if (h.directMoveShown && h.directMoveTicked)
         allReceived = true;
@@ -82,7 +80,7 @@ ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
         {QStringLiteral("j_fpje"), storedFigure(h.invoiceAmount)},
         {QStringLiteral("j_yf"), storedFigure(h.freight)},
         {QStringLiteral("j_bzf"), storedFigure(h.packing)},
-        {QStringLiteral("j_yffs"), freightPayer},
+        {QStringLiteral("j_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
         {QStringLiteral("j_jsfs"), h.settleMode},
         {QStringLiteral("j_kmmc"), h.accountName},
         {QStringLiteral("j_hkje"), 0},

@@ -23,13 +23,6 @@ constexpr char16_t kSettingsTable[] = u"jxc_xtcs";
 constexpr int kBusyRetries = 100;
 constexpr int kBusyPauseMs = 50;
 
-QString engineText(sqlite3* db, int rc)
-{
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
-        return QStringLiteral("数据库正被其他用户使用，请稍后再试。");
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-}
-
 // Copies the whole of `from` into `to` in one step, so the copy is one consistent state of
 // the file; while another connection writes, the step waits and tries again.
 int runBackup(sqlite3* to, sqlite3* from, QString& error)
@@ -52,7 +45,7 @@ int runBackup(sqlite3* to, sqlite3* from, QString& error)
     else if (rc == SQLITE_OK)
         rc = SQLITE_ERROR;   // not done after all retries: never seen, but never claim success
     if (rc != SQLITE_OK && rc != SQLITE_DONE)
-        error = engineText(to, rc);
+        error = db::engineMessage(to, rc);   // a full disk says so
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 

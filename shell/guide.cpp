@@ -1,5 +1,7 @@
 #include "shell/guide.h"
 
+#include "common/run_state.h"
+#include "common/settings.h"
 #include "db/data_module.h"
 #include "db/schema/all_tables.h"
 
@@ -23,14 +25,23 @@ bool saveGuideCompany(db::TF_DataModule& dm, const CompanyForm& typed)
     return true;
 }
 
-void runGuideClearing(db::TF_DataModule& dm, GuideClearing choice)
+void runGuideClearing(db::TF_DataModule& dm, common::RunState& state, GuideClearing choice)
 {
     switch (choice) {
     case GuideClearing::Everything: db::schema::createAllTables(dm); break;
     case GuideClearing::KeepGoods: db::schema::clearBusinessDataAndStock(dm); break;
     case GuideClearing::KeepParties: db::schema::clearBusinessData(dm); break;
-    case GuideClearing::Nothing: break;
+    case GuideClearing::Nothing: return;
     }
+    common::loadSystemSettings(dm, state);
+}
+
+ClearingBackup backupBeforeClearing(db::TF_DataModule& dm, const common::RunState& state)
+{
+    ClearingBackup b;
+    b.file = withTrailingSeparator(dm.programFolder()) + backupFileName(state.curAccountSetName, dm.clock().now());
+    b.copy = backupWorkingDatabase(dm, b.file);
+    return b;
 }
 
 }  // namespace shell

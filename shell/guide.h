@@ -2,8 +2,12 @@
 // The set-up wizard's work: the company step and the clearing step. The wizard's window
 // gathers the choices; these run them.
 
+#include "shell/backup.h"
 #include "shell/system_settings.h"
 
+namespace common {
+struct RunState;
+}
 namespace db {
 class TF_DataModule;
 }
@@ -24,6 +28,16 @@ enum class GuideClearing {
     KeepParties,       // master data stays with the per-warehouse stock, product stock is zeroed
     Nothing,
 };
-void runGuideClearing(db::TF_DataModule& dm, GuideClearing choice);
+// Clears as chosen, each clearing one transaction, and reloads the settings so that the
+// run-time state fits the cleared database; the operator stays logged in.
+void runGuideClearing(db::TF_DataModule& dm, common::RunState& state, GuideClearing choice);
+
+// The checked backup taken before a clearing: the account set's name, the backup stamp and
+// ".DAT" in the program folder.
+struct ClearingBackup {
+    CopyResult copy;
+    QString file;
+};
+ClearingBackup backupBeforeClearing(db::TF_DataModule& dm, const common::RunState& state);
 
 }  // namespace shell

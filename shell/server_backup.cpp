@@ -39,7 +39,8 @@ ToolRun run(const QString& name, const QStringList& arguments, const db::ServerA
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* key : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGPASSWORD", "PGPASSFILE", "PGSERVICE"})
+    for (const char* key : {"PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "PGPASSWORD", "PGPASSFILE", "PGSERVICE",
+                            "PGSSLMODE", "PGSSLROOTCERT"})
         env.remove(QString::fromLatin1(key));
     if (address) {
         env.insert(QStringLiteral("PGHOST"), address->host);
@@ -48,6 +49,13 @@ ToolRun run(const QString& name, const QStringList& arguments, const db::ServerA
         env.insert(QStringLiteral("PGDATABASE"), address->name);
         if (!address->password.isEmpty())
             env.insert(QStringLiteral("PGPASSWORD"), address->password);
+        // The tools reach the server as securely as the program does.
+        const std::pair<const char*, QString> optional[] = {{"PGPASSFILE", address->passFile},
+                                                            {"PGSSLMODE", address->sslMode},
+                                                            {"PGSSLROOTCERT", address->sslRootCert}};
+        for (const auto& [key, value] : optional)
+            if (!value.isEmpty())
+                env.insert(QString::fromLatin1(key), value);
         env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     }
     p.setProcessEnvironment(env);

@@ -62,4 +62,23 @@ inline constexpr char16_t kSettleBackupMark[] = u"(数据结算)";
 inline constexpr char16_t kGuideClearQuestion[] = u"您确定要进行数据清理操做吗？";
 inline constexpr char16_t kGuideSkipClearQuestion[] = u"您确定不清除任何数据，准备进行下一步吗？";
 
+// Files and addresses opened with the PC's own programs.
+inline constexpr char16_t kFileNotFound[] = u"找不到文件：";
+inline constexpr char16_t kNoProgramToOpen[] = u"本机没有可以打开它的程序，请自行打开：";
+
+// The data cleanup; its backup and the wizard's clearing step report the file the same way.
+inline constexpr char16_t kCleanupBackupQuestion[] = u"系统初始化之前建议先备份数据库，现在是否备份数据库？";
+inline constexpr char16_t kCleanupBackupDone[] = u"备份成功！备份文件保存在";
+inline constexpr char16_t kCleanupQuestion[] = u"是否要删除所有营业数据？";
+inline constexpr char16_t kCleanupDone[] = u"删除完成！";
+
+// The branch name and the branch export.
+inline constexpr char16_t kBranchCodeRequired[] = u"分店编号不能为空，请重新输入！";
+inline constexpr char16_t kBranchNameRequired[] = u"分店名称不能为空，请重新输入！";
+inline constexpr char16_t kBranchSaved[] = u"保存成功！";
+inline constexpr char16_t kBranchMissing[] = u"分店信息不存在，不能导出！";
+inline constexpr char16_t kExportPathRequired[] = u"导出路径不能为空，请重新输入！";
+inline constexpr char16_t kLastExport[] = u"最后一次导出时间为：";
+inline constexpr char16_t kExportFileHead[] = u"系统数据库";
+
 }  // namespace shell

@@ -31,6 +31,7 @@ enum class ColumnKind {
     Amount,     // amount format, summed
     Price,      // amount format, not summed
     Percent,    // the plain number (margins, shares)
+    Rate,       // four decimals always shown (commission rates)
 };
 
 // Which rights show a column (the rest are always shown).
@@ -41,6 +42,7 @@ enum class Shown {
     CostAndSale,  // profits and margins
     SaleTax,      // taxEnabled and canSeeSalePrice
     CostTax,      // taxEnabled and canSeeCostPrice (the purchase side)
+    Tax,          // taxEnabled alone
 };
 
 struct Column {

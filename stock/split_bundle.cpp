@@ -4,6 +4,7 @@
 #include "common/documents/line_repository.h"
 #include "common/combo_sql.h"
 #include "common/lookups.h"
+#include "common/number_format.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/settings.h"
@@ -527,10 +528,12 @@ void ConversionLineRules::openLine(db::TF_DataModule& dm, const common::RunState
 {
     DocumentRules::openLine(dm, state, d);
     const bool bundle = isBundle(*d.kind);
-    d.priceNote = state.currencySymbol
-                  + dm.getSqlValue(QStringLiteral("select ifnull(g_scjj,0) from jxc_goods where g_sn=? order by id limit 1"),
-                                   {d.goods.code})
-                  + QStringLiteral("元");
+    // As every amount shows: the currency symbol and the decimals of the settings.
+    d.priceNote = common::formatNumber(
+        dm.getSqlValue(QStringLiteral("select ifnull(g_scjj,0) from jxc_goods where g_sn=? order by id limit 1"),
+                       {d.goods.code})
+            .toDouble(),
+        common::amountEditFormat(state.amountDecimals, state.currencySymbol));
     if (!bundle) {
         common::ComboItems warehouses = targetWarehouses(dm, state);
         if (d.isNew()) {

@@ -19,8 +19,6 @@ inline constexpr char16_t kCountCaption[] = u"库存盘点";
 inline constexpr char16_t kCountSupplierName[] = u"库存盘点";
 inline constexpr char16_t kAlreadyPicked[] = u"该商品已加入，不能重复加入！";
 inline constexpr char16_t kNegativeCount[] = u"数量不能为负数！";
-inline constexpr char16_t kNoExcel[] = u"您没有安装Excel或导入文件不是Excel，不能进行导入操作！";
-inline constexpr char16_t kEmptyTemplate[] = u"模板中没有数据，不能进行导入操作！";
 inline constexpr char16_t kImportEmptyQty[] = u"数量不能为空";
 inline constexpr char16_t kImportNegativeQty[] = u"数量不能为负数";
 inline constexpr char16_t kImportQtyNotNumber[] = u"数量不是数字";
@@ -85,5 +83,8 @@ inline constexpr char16_t kImportNameDiffers[] = u"商品名称和编号不一�
 inline constexpr char16_t kImportNoGoods[] = u"商品不存在";
 inline constexpr char16_t kImportNotPositive[] = u"数量不能为零或负数";
 inline constexpr char16_t kTransferTemplateFile[] = u"库存调拨单模板.xlsx";
+
+// Watching stock: the monthly stock cost, expiring batches, batch tracing, the stock alarm.
+inline constexpr char16_t kStockTotalsDone[] = u"统计完成！";
 
 }  // namespace stock::texts

@@ -1,6 +1,10 @@
 // Writes the Excel import templates a run folder ships in 模板文件/, which the import windows'
 // links open. Written anew on every build, so a template follows the import that reads it.
 
+#include "masterdata/goods_import.h"
+#include "masterdata/goods_template_imports.h"
+#include "masterdata/party_import.h"
+#include "members/member_import.h"
 #include "stock/stock_count.h"
 #include "stock/transfer.h"
 
@@ -19,6 +23,13 @@ struct Template {
 const Template kTemplates[] = {
     {stock::kCountTemplate, &stock::writeCountTemplate},
     {stock::kTransferTemplate, &stock::writeTransferTemplate},
+    {masterdata::kGoodsTemplate, &masterdata::writeGoodsTemplate},
+    {masterdata::kUnitsTemplate, &masterdata::writeUnitsTemplate},
+    {masterdata::kPricesTemplate, &masterdata::writePricesTemplate},
+    {masterdata::kShelvesTemplate, &masterdata::writeShelvesTemplate},
+    {masterdata::kSupplierTemplate, &masterdata::writeSupplierTemplate},
+    {masterdata::kCustomerTemplate, &masterdata::writeCustomerTemplate},
+    {members::kMemberTemplate, &members::writeMemberTemplate},
 };
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "ui/busy_note.h"
 
 #include "db/data_module.h"
+#include "db/texts.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 
 namespace ui {
 
@@ -17,11 +21,23 @@ void installBusyNote(db::TF_DataModule& dm)
 {
     dm.ADOConn.setBusyNotice(showBusyNote);
     dm.ADOConnZT.setBusyNotice(showBusyNote);
+    dm.ADOConn.setReconnectHandlers(showNote, [](const QString& reason) {
+        // Asked outside every transaction, before the next action.
+        if (confirm(QString::fromUtf16(db::kReconnectQuestion).arg(reason)))
+            return true;
+        QCoreApplication::exit(1);
+        return false;
+    });
 }
 
 void showBusyNote(bool waiting)
 {
-    if (!waiting) {
+    showNote(waiting ? QString::fromUtf16(kDatabaseBusy) : QString());
+}
+
+void showNote(const QString& text)
+{
+    if (text.isEmpty()) {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* note = window->findChild<QLabel*>(QLatin1StringView(kNoteName), Qt::FindDirectChildrenOnly))
                 note->hide();
@@ -34,12 +50,13 @@ void showBusyNote(bool waiting)
         return;
     auto* note = window->findChild<QLabel*>(QLatin1StringView(kNoteName), Qt::FindDirectChildrenOnly);
     if (!note) {
-        note = new QLabel(QString::fromUtf16(kDatabaseBusy), window);
+        note = new QLabel(window);
         note->setObjectName(QLatin1StringView(kNoteName));
         note->setAlignment(Qt::AlignCenter);
         note->setMargin(12);
         note->setStyleSheet(QStringLiteral("background: #FFFFE1; color: black; border: 1px solid #808080;"));
     }
+    note->setText(text);
     note->adjustSize();
     note->move((window->width() - note->width()) / 2, (window->height() - note->height()) / 2);
     note->show();
@@ -47,6 +64,13 @@ void showBusyNote(bool waiting)
     // The wait runs inside a statement, often with a transaction open, where no event may be
     // processed: the note is painted now, not by the event loop.
     note->repaint();
+    if (text.startsWith(QString::fromUtf16(db::kReconnected))) {
+        QPointer<QLabel> shown(note);
+        QTimer::singleShot(4000, note, [shown, text] {
+            if (shown && shown->text() == text)
+                shown->hide();
+        });
+    }
 }
 
 }  // namespace ui

@@ -1,11 +1,14 @@
 #include "ui/grid_layout.h"
 
 #include "common/run_state.h"
+#include "db/data_module.h"
 #include "ui/data_grid.h"
 #include "ui/messages.h"
 
+#include <QAction>
 #include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSettings>
 
 namespace ui {
@@ -61,12 +64,30 @@ void gridLayoutItem(common::RunState& state, const QString& programFolder, const
     }
     if (showHint)
         showHint(parent);
-    if (!inLayoutMode(state))
-        return;
     QHeaderView* header = grid.view()->horizontalHeader();
-    header->setSectionsMovable(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
+    if (inLayoutMode(state))
+        header->setSectionsMovable(true);
 }
+
+GridLayoutBinding::GridLayoutBinding(db::TF_DataModule& dm, common::RunState& state, QString name, DataGrid& grid,
+                                     const std::function<void(QWidget*)>& showHint, QWidget* window)
+    : QObject(window), dm_(dm), state_(state), name_(std::move(name)), grid_(grid), showHint_(showHint), window_(window)
+{
+    setObjectName(name_);
+}
+
+QAction* GridLayoutBinding::addTo(QMenu* menu)
+{
+    item_ = menu->addAction(gridLayoutItemCaption(state_));
+    connect(item_, &QAction::triggered, this, &GridLayoutBinding::use);
+    connect(menu, &QMenu::aboutToShow, item_, [this, item = item_] { item->setText(gridLayoutItemCaption(state_)); });
+    return item_;
+}
+
+bool GridLayoutBinding::restore() { return loadGridLayout(state_, dm_.programFolder(), name_, grid_); }
+
+void GridLayoutBinding::use() { gridLayoutItem(state_, dm_.programFolder(), name_, grid_, showHint_, window_); }
 
 }  // namespace ui

@@ -112,96 +112,97 @@ void seedFd(SeedWriter& w)
 
 // The fields the Excel import wizards can fill: goods, suppliers, customers, members and
 // transfer lines, in the order the wizards list them.
-#define CORVANE_IMPORT(field, caption, table) \
-    {"i_fieldid,i_fieldname,i_tablename", "'" field "','" caption "','" table "'"}
-const SeedRow kImportRows[] = {
-    CORVANE_IMPORT("g_sn", "商品编号", "jxc_goods"),
-    CORVANE_IMPORT("g_name", "商品名称", "jxc_goods"),
-    CORVANE_IMPORT("g_sptm", "商品条码", "jxc_goods"),
-    CORVANE_IMPORT("dw_name", "单位", "jxc_goods"),
-    CORVANE_IMPORT("gg_name", "产品规格", "jxc_goods"),
-    CORVANE_IMPORT("color_name", "注册证号", "jxc_goods"),
-    CORVANE_IMPORT("color_jm", "储藏条件", "jxc_goods"),
-    CORVANE_IMPORT("gg_jm", "生产许可证号", "jxc_goods"),
-    CORVANE_IMPORT("g_yjlx", "器械类型", "jxc_goods"),
-    CORVANE_IMPORT("g_jj", "预设进价", "jxc_goods"),
-    CORVANE_IMPORT("g_sj", "预设售价", "jxc_goods"),
-    CORVANE_IMPORT("g_sj1", "一级价格", "jxc_goods"),
-    CORVANE_IMPORT("g_sj2", "二级价格", "jxc_goods"),
-    CORVANE_IMPORT("g_sj3", "三级价格", "jxc_goods"),
-    CORVANE_IMPORT("g_sj4", "四级价格", "jxc_goods"),
-    CORVANE_IMPORT("g_sj5", "五级价格", "jxc_goods"),
-    CORVANE_IMPORT("g_lsj", "零售价", "jxc_goods"),
-    CORVANE_IMPORT("g_zdkc", "最低库存", "jxc_goods"),
-    CORVANE_IMPORT("g_sccs", "生产厂商", "jxc_goods"),
-    CORVANE_IMPORT("g_zczhyxq", "注册证号有效期", "jxc_goods"),
-    CORVANE_IMPORT("gc_name", "商品类别", "jxc_goods"),
-    CORVANE_IMPORT("g_bz", "备注", "jxc_goods"),
-    CORVANE_IMPORT("g_bzq", "有效期(月)", "jxc_goods"),
-    CORVANE_IMPORT("hj_name", "所在库位", "jxc_goods"),
-    CORVANE_IMPORT("g_tym", "通用名", "jxc_goods"),
-    CORVANE_IMPORT("ghs_name", "供货商名称", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_lxr", "联系人", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_tele", "联系电话", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_lwje", "期初应付", "jxc_ghsxx"),
-    CORVANE_IMPORT("gt_name", "供货商类型", "jxc_ghsxx"),
-    CORVANE_IMPORT("z_name", "所属地区", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_address", "联系地址", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_note", "备注", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_fr", "法人", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_http", "企业网址", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_zczj", "注册资金", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_khh", "开户行", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_yhzh", "银行账号", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_yyzzh", "统一社会信用代码", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_zczh", "注册证号", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_xkzh", "许可证号", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_gsp", "GSP证号", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_gmp", "GMP证号", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_wtsh", "委托书号", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_zlbzxy", "质量保证协议号", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_zlrzqk", "质量认证情况", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_frno", "法人身份证", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_ypjyxkz", "药品经营许可证", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_spjyxkz", "食品经营许可证", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_ylqxxkz", "医疗器械许可证", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_elbapz", "二类备案凭证", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_wtr", "委托人姓名", "jxc_ghsxx"),
-    CORVANE_IMPORT("ghs_wtrno", "委托人身份证号", "jxc_ghsxx"),
-    CORVANE_IMPORT("kh_name", "客户名称", "jxc_khxx"),
-    CORVANE_IMPORT("kh_lxr", "联系人", "jxc_khxx"),
-    CORVANE_IMPORT("kh_tele", "联系电话", "jxc_khxx"),
-    CORVANE_IMPORT("kh_lwje", "期初应收", "jxc_khxx"),
-    CORVANE_IMPORT("kt_name", "客户类型", "jxc_khxx"),
-    CORVANE_IMPORT("z_name", "所属地区", "jxc_khxx"),
-    CORVANE_IMPORT("kh_address", "联系地址", "jxc_khxx"),
-    CORVANE_IMPORT("kh_note", "备注", "jxc_khxx"),
-    CORVANE_IMPORT("kh_zczh", "注册证号", "jxc_khxx"),
-    CORVANE_IMPORT("kh_xkzh", "经营许可证号", "jxc_khxx"),
-    CORVANE_IMPORT("hy_bh", "会员卡号", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_name", "会员姓名", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_mm", "会员密码", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_sex", "性别", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_sr", "出生日期", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_jf", "会员积分", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_zhje", "卡内金额", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_zje", "累计消费", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_jrrq", "加入日期", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_dwzy", "单位职业", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_mobile", "移动电话", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_tele", "固定电话", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_email", "电子邮件", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_zjlx", "证件类型", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_zjhm", "证件号码", "jxc_hyxx"),
-    CORVANE_IMPORT("hy_address", "联系地址", "jxc_hyxx"),
-    CORVANE_IMPORT("g_sn", "商品编号", "jxc_dbsp"),
-    CORVANE_IMPORT("g_name", "名称", "jxc_dbsp"),
-    CORVANE_IMPORT("dw_name", "单位", "jxc_dbsp"),
-    CORVANE_IMPORT("gg_name", "规格型号", "jxc_dbsp"),
-    CORVANE_IMPORT("color_name", "颜色", "jxc_dbsp"),
-    CORVANE_IMPORT("db_sl", "数量", "jxc_dbsp"),
-};
-#undef CORVANE_IMPORT
+#define CORVANE_IMPORT_CATALOGUE(X) \
+    X("g_sn", "商品编号", "jxc_goods") \
+    X("g_name", "商品名称", "jxc_goods") \
+    X("g_sptm", "商品条码", "jxc_goods") \
+    X("dw_name", "单位", "jxc_goods") \
+    X("gg_name", "产品规格", "jxc_goods") \
+    X("color_name", "注册证号", "jxc_goods") \
+    X("color_jm", "储藏条件", "jxc_goods") \
+    X("gg_jm", "生产许可证号", "jxc_goods") \
+    X("g_yjlx", "器械类型", "jxc_goods") \
+    X("g_jj", "预设进价", "jxc_goods") \
+    X("g_sj", "预设售价", "jxc_goods") \
+    X("g_sj1", "一级价格", "jxc_goods") \
+    X("g_sj2", "二级价格", "jxc_goods") \
+    X("g_sj3", "三级价格", "jxc_goods") \
+    X("g_sj4", "四级价格", "jxc_goods") \
+    X("g_sj5", "五级价格", "jxc_goods") \
+    X("g_lsj", "零售价", "jxc_goods") \
+    X("g_zdkc", "最低库存", "jxc_goods") \
+    X("g_sccs", "生产厂商", "jxc_goods") \
+    X("g_zczhyxq", "注册证号有效期", "jxc_goods") \
+    X("gc_name", "商品类别", "jxc_goods") \
+    X("g_bz", "备注", "jxc_goods") \
+    X("g_bzq", "有效期(月)", "jxc_goods") \
+    X("hj_name", "所在库位", "jxc_goods") \
+    X("g_tym", "通用名", "jxc_goods") \
+    X("ghs_name", "供货商名称", "jxc_ghsxx") \
+    X("ghs_lxr", "联系人", "jxc_ghsxx") \
+    X("ghs_tele", "联系电话", "jxc_ghsxx") \
+    X("ghs_lwje", "期初应付", "jxc_ghsxx") \
+    X("gt_name", "供货商类型", "jxc_ghsxx") \
+    X("z_name", "所属地区", "jxc_ghsxx") \
+    X("ghs_address", "联系地址", "jxc_ghsxx") \
+    X("ghs_note", "备注", "jxc_ghsxx") \
+    X("ghs_fr", "法人", "jxc_ghsxx") \
+    X("ghs_http", "企业网址", "jxc_ghsxx") \
+    X("ghs_zczj", "注册资金", "jxc_ghsxx") \
+    X("ghs_khh", "开户行", "jxc_ghsxx") \
+    X("ghs_yhzh", "银行账号", "jxc_ghsxx") \
+    X("ghs_yyzzh", "统一社会信用代码", "jxc_ghsxx") \
+    X("ghs_zczh", "注册证号", "jxc_ghsxx") \
+    X("ghs_xkzh", "许可证号", "jxc_ghsxx") \
+    X("ghs_gsp", "GSP证号", "jxc_ghsxx") \
+    X("ghs_gmp", "GMP证号", "jxc_ghsxx") \
+    X("ghs_wtsh", "委托书号", "jxc_ghsxx") \
+    X("ghs_zlbzxy", "质量保证协议号", "jxc_ghsxx") \
+    X("ghs_zlrzqk", "质量认证情况", "jxc_ghsxx") \
+    X("ghs_frno", "法人身份证", "jxc_ghsxx") \
+    X("ghs_ypjyxkz", "药品经营许可证", "jxc_ghsxx") \
+    X("ghs_spjyxkz", "食品经营许可证", "jxc_ghsxx") \
+    X("ghs_ylqxxkz", "医疗器械许可证", "jxc_ghsxx") \
+    X("ghs_elbapz", "二类备案凭证", "jxc_ghsxx") \
+    X("ghs_wtr", "委托人姓名", "jxc_ghsxx") \
+    X("ghs_wtrno", "委托人身份证号", "jxc_ghsxx") \
+    X("kh_name", "客户名称", "jxc_khxx") \
+    X("kh_lxr", "联系人", "jxc_khxx") \
+    X("kh_tele", "联系电话", "jxc_khxx") \
+    X("kh_lwje", "期初应收", "jxc_khxx") \
+    X("kt_name", "客户类型", "jxc_khxx") \
+    X("z_name", "所属地区", "jxc_khxx") \
+    X("kh_address", "联系地址", "jxc_khxx") \
+    X("kh_note", "备注", "jxc_khxx") \
+    X("kh_zczh", "注册证号", "jxc_khxx") \
+    X("kh_xkzh", "经营许可证号", "jxc_khxx") \
+    X("hy_bh", "会员卡号", "jxc_hyxx") \
+    X("hy_name", "会员姓名", "jxc_hyxx") \
+    X("hy_mm", "会员密码", "jxc_hyxx") \
+    X("hy_sex", "性别", "jxc_hyxx") \
+    X("hy_sr", "出生日期", "jxc_hyxx") \
+    X("hy_jf", "会员积分", "jxc_hyxx") \
+    X("hy_zhje", "卡内金额", "jxc_hyxx") \
+    X("hy_zje", "累计消费", "jxc_hyxx") \
+    X("hy_jrrq", "加入日期", "jxc_hyxx") \
+    X("hy_dwzy", "单位职业", "jxc_hyxx") \
+    X("hy_mobile", "移动电话", "jxc_hyxx") \
+    X("hy_tele", "固定电话", "jxc_hyxx") \
+    X("hy_email", "电子邮件", "jxc_hyxx") \
+    X("hy_zjlx", "证件类型", "jxc_hyxx") \
+    X("hy_zjhm", "证件号码", "jxc_hyxx") \
+    X("hy_address", "联系地址", "jxc_hyxx") \
+    X("g_sn", "商品编号", "jxc_dbsp") \
+    X("g_name", "名称", "jxc_dbsp") \
+    X("dw_name", "单位", "jxc_dbsp") \
+    X("gg_name", "规格型号", "jxc_dbsp") \
+    X("color_name", "颜色", "jxc_dbsp") \
+    X("db_sl", "数量", "jxc_dbsp")
+
+#define CORVANE_IMPORT_ROW(field, caption, table) \
+    {"i_fieldid,i_fieldname,i_tablename", "'" field "','" caption "','" table "'"},
+const SeedRow kImportRows[] = {CORVANE_IMPORT_CATALOGUE(CORVANE_IMPORT_ROW)};
+#undef CORVANE_IMPORT_ROW
 
 void seedTmdy(SeedWriter& w)
 {
@@ -296,6 +297,14 @@ const TableDef kTables[] = {
 };
 
 }  // namespace
+
+std::span<const ImportField> importCatalogue()
+{
+#define CORVANE_IMPORT_FIELD(field, caption, table) {field, u"" caption, table},
+    static const ImportField fields[] = {CORVANE_IMPORT_CATALOGUE(CORVANE_IMPORT_FIELD)};
+#undef CORVANE_IMPORT_FIELD
+    return fields;
+}
 
 std::span<const TableDef> settingsTables()
 {

@@ -9,6 +9,14 @@ namespace db::schema {
 
 std::span<const TableDef> settingsTables();
 
+// A field the Excel import wizards can fill, as the catalogue jxc_import holds it.
+struct ImportField {
+    const char* field;         // i_fieldid
+    const char16_t* caption;   // i_fieldname
+    const char* table;         // i_tablename
+};
+std::span<const ImportField> importCatalogue();
+
 CORVANE_DECLARE_TABLE(Xtcs)
 CORVANE_DECLARE_TABLE(Company)
 CORVANE_DECLARE_TABLE(Role)

@@ -14,6 +14,7 @@
 #include "ui/documents/inputs.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
+#include "ui/grid_layout.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -223,6 +224,8 @@ TF_Gdzc::TF_Gdzc(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     menu->addAction(QStringLiteral("显示增加资产(&X)"), this, &TF_Gdzc::search);
     menu->addAction(QStringLiteral("显示减少资产(&Y)"), this, &TF_Gdzc::search);
     menu->addAction(QStringLiteral("显示所有(&Z)"), this, &TF_Gdzc::search);
+    layout_ = new ui::GridLayoutBinding(dm_, state_, QStringLiteral("gdzc"), *page->grid(), showLayoutHint, this);
+    layout_->addTo(menu);
     connect(page->grid(), &ui::DataGrid::contextMenuRequested, this, [menu](const QPoint& at) { menu->popup(at); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
@@ -244,6 +247,7 @@ void TF_Gdzc::FormActivate()
     page->dateRange()->openOn(today);
     page->searchEdit()->clear();
     comType->setCurrentIndex(0);
+    layout_->restore();
     search();
 }
 

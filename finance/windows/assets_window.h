@@ -19,6 +19,7 @@ namespace report {
 class ReportOutput;
 }
 namespace ui {
+class GridLayoutBinding;
 class ListPage;
 }
 
@@ -57,6 +58,8 @@ public:
 
     std::function<int(QDialog&)> runDialog;
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
+    // The hint before the grid's layout is changed by hand.
+    std::function<void(QWidget*)> showLayoutHint;
     ui::ListPage* page;
     QComboBox* comType;
     db::Dataset& rows() const { return rows_; }
@@ -75,6 +78,7 @@ private:
     db::TF_DataModule& dm_;
     common::RunState& state_;
     db::Dataset& rows_;
+    ui::GridLayoutBinding* layout_ = nullptr;
 };
 
 }  // namespace finance

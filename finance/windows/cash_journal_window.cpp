@@ -54,7 +54,9 @@ const TwoPageShape kShape{"TF_Xjyh",
                           "xj_rq",
                           {QStringLiteral("xj_je")},
                           "xj_kmmc",
-                          {QStringLiteral("sfje"), QStringLiteral("ljje")}};
+                          {QStringLiteral("sfje"), QStringLiteral("ljje")},
+                          u"xjyh",
+                          u"xjyhtj"};
 
 // The account and the key of a page.
 void addAccountAndKey(ui::ListPage* p, QComboBox* account, const char* key)

@@ -16,6 +16,7 @@
 #include "ui/documents/party_panel.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
+#include "ui/grid_layout.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -175,11 +176,13 @@ LedgerWindow::LedgerWindow(db::TF_DataModule& dm, common::RunState& state, const
     auto* menu = new QMenu(this);
     QAction* settle = menu->addAction(customer ? QStringLiteral("单据收款(&Z)") : QStringLiteral("单据付款(&Z)"), this,
                                       &LedgerWindow::btn_FukuanClick);
+    layout_ = new ui::GridLayoutBinding(dm_, state_, side_.listLayout, *page->grid(), showLayoutHint, this);
+    layout_->addTo(menu);
+    // Over an empty list only the layout item is usable.
     connect(page->grid(), &ui::DataGrid::contextMenuRequested, this, [this, menu, settle](const QPoint& at) {
-        if (documents_.isEmpty() || documents_.recNo() < 0)
-            return;
-        const QString number = documents_.text(documents_.recNo(), documents_.fieldIndex(u"gl_djh"));
-        settle->setEnabled(btnSettle->isVisibleTo(this)
+        const bool row = !documents_.isEmpty() && documents_.recNo() >= 0;
+        const QString number = row ? documents_.text(documents_.recNo(), documents_.fieldIndex(u"gl_djh")) : QString();
+        settle->setEnabled(row && btnSettle->isVisibleTo(this)
                            && (number.startsWith(side_.docOutPrefix) || number.startsWith(side_.docBackPrefix)));
         menu->popup(at);
     });
@@ -271,6 +274,7 @@ void LedgerWindow::FormActivate()
     for (const char16_t* f : {u"gl_tax", u"gl_taxdj", u"gl_je", u"gl_taxje"})
         detailGrid->setColumnVisible(f, tax);
     detailGrid->setColumnVisible(u"gl_dzl", state_.discountEnabled);
+    layout_->restore();
     rDjb->setChecked(true);
     showView(View::Documents);
 }
@@ -534,7 +538,8 @@ void LedgerRecomputeDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-std::unique_ptr<QDialog> makeLedgerWindow(db::TF_DataModule& dm, common::RunState& state, bool customer, QWidget* parent)
+std::unique_ptr<LedgerWindow> makeLedgerWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,
+                                               QWidget* parent)
 {
     return std::make_unique<LedgerWindow>(dm, state, customer ? receivableSide() : payableSide(), parent);
 }

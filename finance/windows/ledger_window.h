@@ -23,6 +23,7 @@ class ReportOutput;
 }
 namespace ui {
 class DataGrid;
+class GridLayoutBinding;
 class ListPage;
 class PartyPanel;
 }
@@ -40,6 +41,8 @@ public:
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
     // Settles one document (TF_Yskgl_Sk / TF_Yfkgl_Fk): the amount settled, "" when nothing was.
     std::function<QString(const QString& number)> settleDocument;
+    // The hint before the document list's layout is changed by hand.
+    std::function<void(QWidget*)> showLayoutHint;
 
     enum class View { Documents, Summary, Detail };
 
@@ -89,6 +92,7 @@ private:
     db::Dataset& summary_;
     db::Dataset& detail_;
     QString pickedName_;
+    ui::GridLayoutBinding* layout_ = nullptr;
 };
 
 // "重新计算应收款" / "重新计算应付款": the party shown and the start date, then the recompute.
@@ -114,7 +118,7 @@ private:
     bool done_ = false;
 };
 
-std::unique_ptr<QDialog> makeLedgerWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,
-                                          QWidget* parent);
+std::unique_ptr<LedgerWindow> makeLedgerWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,
+                                               QWidget* parent);
 
 }  // namespace finance

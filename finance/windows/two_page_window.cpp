@@ -8,6 +8,7 @@
 #include "ui/data_grid.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
+#include "ui/grid_layout.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -75,18 +76,25 @@ void TwoPageListWindow::setApproval(QPushButton* approve, QPushButton* cancel, c
     approve_ = approve;
     cancel_ = cancel;
     const auto menuOn = [this](ui::ListPage* page, db::Dataset& rows, QPushButton* button, const QString& caption,
-                               const std::function<void()>& slot) {
+                               const std::function<void()>& slot, const char16_t* layout) {
         auto* menu = new QMenu(this);
         menu->addAction(caption, this, slot);
-        connect(page->grid(), &ui::DataGrid::contextMenuRequested, this, [menu, &rows, button](const QPoint& at) {
-            if (!rows.isEmpty()) {
-                menu->actions().front()->setEnabled(button->isEnabled());
-                menu->popup(at);
-            }
-        });
+        if (layout) {
+            layouts_.push_back(new ui::GridLayoutBinding(dm_, state_, QString::fromUtf16(layout), *page->grid(),
+                                                         showLayoutHint, this));
+            layouts_.back()->addTo(menu);
+        }
+        // Over an empty list the menu offers only the layout item, when there is one.
+        connect(page->grid(), &ui::DataGrid::contextMenuRequested, this,
+                [menu, &rows, button, withLayout = layout != nullptr](const QPoint& at) {
+                    if (rows.isEmpty() && !withLayout)
+                        return;
+                    menu->actions().front()->setEnabled(button->isEnabled() && !rows.isEmpty());
+                    menu->popup(at);
+                });
     };
-    menuOn(entryPage, pending_, approve, QStringLiteral("审核(&Z)"), approveOne);
-    menuOn(statsPage, detail_, cancel, QStringLiteral("取消审核(&Z)"), cancelOne);
+    menuOn(entryPage, pending_, approve, QStringLiteral("审核(&Z)"), approveOne, shape_.pendingLayout);
+    menuOn(statsPage, detail_, cancel, QStringLiteral("取消审核(&Z)"), cancelOne, shape_.detailLayout);
 }
 
 void TwoPageListWindow::showEvent(QShowEvent* event)
@@ -106,6 +114,8 @@ void TwoPageListWindow::FormActivate()
     }
     fillFilters();
     activated();
+    for (ui::GridLayoutBinding* l : layouts_)
+        l->restore();
     {
         const QSignalBlocker quiet(pages);
         pages->setCurrentIndex(1);

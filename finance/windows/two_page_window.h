@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPushButton;
 class QRadioButton;
@@ -30,6 +31,7 @@ class ReportOutput;
 }
 namespace ui {
 class DataGrid;
+class GridLayoutBinding;
 class ListPage;
 }
 
@@ -52,6 +54,9 @@ struct TwoPageShape {
     QStringList detailSums;
     const char* summaryCount;
     QStringList summarySums;
+    // The kept layouts of the pending and the detail grid, on their menus; none when null.
+    const char16_t* pendingLayout = nullptr;
+    const char16_t* detailLayout = nullptr;
 };
 
 class TwoPageListWindow : public QDialog {
@@ -59,6 +64,8 @@ class TwoPageListWindow : public QDialog {
 public:
     std::function<int(QDialog&)> runDialog;
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
+    // The hint before a grid's layout is changed by hand.
+    std::function<void(QWidget*)> showLayoutHint;
 
     QTabWidget* pages;
     ui::ListPage* entryPage;
@@ -94,7 +101,8 @@ protected:
     // Dates with their menu and the search button of a page, the page's search wired.
     void setUpPage(ui::ListPage* page, const char* fromName, const char* toName);
     // The approving button of the pending page and the cancelling one of the statistics page,
-    // both enabled by the shape's right, each with its menu item on its grid.
+    // both enabled by the shape's right, each with its menu item on its grid (and the grid's
+    // layout item when the shape names its layout).
     void setApproval(QPushButton* approve, QPushButton* cancel, const std::function<void()>& approveOne,
                      const std::function<void()>& cancelOne);
     void exportPending();
@@ -118,6 +126,7 @@ private:
     const TwoPageShape& shape_;
     QPushButton* approve_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    std::vector<ui::GridLayoutBinding*> layouts_;
 };
 
 }  // namespace finance

@@ -7,6 +7,7 @@
 #include "masterdata/party_print.h"
 #include "masterdata/party_texts.h"
 #include "masterdata/windows/named_list_dialog.h"
+#include "masterdata/windows/party_import_dialogs.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "ui/check_tree.h"
 #include "ui/combo_fill.h"
@@ -372,6 +373,10 @@ TF_Khgl::TF_Khgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                        texts::kCustomerDeleteQuestion},
                       parent)
 {
+    importParties = [this](QWidget* opener) {
+        TF_Khgl_Import dialog(dm_, state_, opener);
+        runDialog(dialog);
+    };
 }
 
 bool TF_Khgl::runAddDialog()

@@ -29,6 +29,7 @@ class ReportOutput;
 }
 namespace ui {
 class DataGrid;
+class GridLayoutBinding;
 class ListPage;
 }
 
@@ -40,6 +41,9 @@ class TF_Spxxgl : public QDialog {
     Q_OBJECT
 public:
     TF_Spxxgl(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs = {}, QWidget* parent = nullptr);
+
+    // The hint before the grid's layout is changed by hand.
+    std::function<void(QWidget*)> showLayoutHint;
 
     // Handlers, named as the window binds them.
     void FormActivate();
@@ -94,6 +98,7 @@ private:
     QString focusedCode() const;
     qint64 focusedId() const;
     QList<qint64> selectedIds() const;
+    GoodsSelection selection() const;
     void classClicked();
     void findClass(const QString& text, bool selectRootWhenNone);
     QAction* addItem(const QString& objectName, const QString& caption, void (TF_Spxxgl::*handler)());
@@ -114,6 +119,7 @@ private:
     QLabel* imagePic_;
     QMenu* popup_;
     QMenu* importMenu_;
+    ui::GridLayoutBinding* layout_ = nullptr;
 
     qint64 copiedId_ = -1;
     bool copyWaiting_ = false;

@@ -11,6 +11,7 @@
 #include "masterdata/party_texts.h"
 #include "masterdata/suppliers.h"
 #include "masterdata/windows/named_list_dialog.h"
+#include "masterdata/windows/party_import_dialogs.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
@@ -146,6 +147,10 @@ TF_Ghsgl::TF_Ghsgl(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
                        texts::kSupplierDeleteQuestion},
                       parent)
 {
+    importParties = [this](QWidget* opener) {
+        TF_Ghsgl_Import dialog(dm_, state_, opener);
+        runDialog(dialog);
+    };
     addListButton("btn_Copy", QStringLiteral("复制客户"), [this] { btnCopyClick(); });
     auto* pictures = new QAction(QStringLiteral("查看图片(&P)"), popup());
     pictures->setObjectName(QStringLiteral("btnRPic"));

@@ -1,8 +1,12 @@
 #include "members/windows/member_window.h"
 
+#include "members/card_tools.h"
 #include "members/member_print.h"
 #include "members/windows/card_dialogs.h"
+#include "members/windows/card_tool_dialogs.h"
 #include "members/windows/gift_exchange_window.h"
+#include "members/windows/member_import_dialog.h"
+#include "members/windows/member_query_dialogs.h"
 #include "members/windows/sms_windows.h"
 #include "members/windows/top_up_windows.h"
 #include "members/members.h"
@@ -46,14 +50,6 @@ ui::GridColumn amount(const char* field, const char16_t* caption)
     return {QString::fromLatin1(field), QString::fromUtf16(caption), false, kAmount, 2};
 }
 
-// Buttons whose dialogs come with later work: shown, not yet usable.
-QPushButton* laterButton(ui::ListPage* page, const char* name, const char16_t* caption)
-{
-    QPushButton* b = page->addButton(QLatin1String(name), QString::fromUtf16(caption));
-    b->setEnabled(false);
-    return b;
-}
-
 void openStatement(db::TF_DataModule& dm, db::Dataset& ds, const Statement& st) { dm.openQuery(ds, st.sql, st.params); }
 
 }  // namespace
@@ -71,7 +67,6 @@ TF_Hygl::TF_Hygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
       popup(new QMenu(this)),
       statusItem(nullptr),
       layoutItem(nullptr),
-      listPopup(new QMenu(this)),
       dm_(dm),
       state_(state),
       hyxx_(dm.query(u"Q_Hyxx")),
@@ -82,6 +77,9 @@ TF_Hygl::TF_Hygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     runDialog = [](QDialog& d) { return d.exec(); };
     setWindowTitle(QStringLiteral("会员管理"));
     printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
+    for (int page = 0; page < 3; ++page)
+        layouts_[page] = new ui::GridLayoutBinding(dm_, state_, QString::fromUtf16(kLayoutNames[page]), *pageGrid(page),
+                                                   showLayoutHint, this);
     buildMembers();
     buildPurchases();
     buildMovements();
@@ -114,7 +112,8 @@ void TF_Hygl::buildMembers()
     connect(p->addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除会员")), &QPushButton::clicked, this,
             &TF_Hygl::btn_DeleClick);
     connect(p->addButton(QStringLiteral("btnExit"), QStringLiteral("退出")), &QPushButton::clicked, this, &QDialog::reject);
-    laterButton(p, "btnImport", u"导入会员");
+    connect(p->addButton(QStringLiteral("btnImport"), QStringLiteral("导入会员")), &QPushButton::clicked, this,
+            &TF_Hygl::btnImportClick);
     connect(p->addButton(QStringLiteral("btnAdd"), QStringLiteral("增加会员")), &QPushButton::clicked, this,
             &TF_Hygl::btnAddClick);
     connect(p->addButton(QStringLiteral("btnModi"), QStringLiteral("修改会员")), &QPushButton::clicked, this,
@@ -125,7 +124,8 @@ void TF_Hygl::buildMembers()
     });
     connect(p->addButton(QStringLiteral("btnTopUp"), QStringLiteral("储值续费")), &QPushButton::clicked, this,
             &TF_Hygl::btnTopUpClick);
-    laterButton(p, "btnQuery", u"高级查询");
+    connect(p->addButton(QStringLiteral("btnQuery"), QStringLiteral("高级查询")), &QPushButton::clicked, this,
+            &TF_Hygl::btnQueryClick);
     connect(p->addButton(QStringLiteral("btnExport"), QStringLiteral("导出会员")), &QPushButton::clicked, this,
             [this] { members->exportToExcel(kExportFilter); });
     connect(p->addButton(QStringLiteral("btnGift"), QStringLiteral("兑换赠品")), &QPushButton::clicked, this,
@@ -146,21 +146,25 @@ void TF_Hygl::buildMembers()
     p->grid()->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(p->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
-    for (const char16_t* caption : {u"会员换卡(&S)", u"会员转账(&T)"})
-        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    popup->addAction(QStringLiteral("会员换卡(&S)"), this, &TF_Hygl::changeCardClick);
+    popup->addAction(QStringLiteral("会员转账(&T)"), this, &TF_Hygl::transferClick);
     statusItem = popup->addAction(QString(), this, &TF_Hygl::flipStatus);
-    popup->addAction(QStringLiteral("修改会员密码(&V)"))->setEnabled(false);
+    popup->addAction(QStringLiteral("修改会员密码(&V)"), this, &TF_Hygl::passwordClick);
     QMenu* topUps = popup->addMenu(QStringLiteral("会员续费(&W)"));
     topUps->addAction(QStringLiteral("储值续费(&Y)"), this, &TF_Hygl::btnTopUpClick);
     topUps->addAction(QStringLiteral("批量续费(&Z)"), this, &TF_Hygl::batchTopUp);
-    for (const char16_t* caption : {u"调整会员积分(&X)", u"调整累计消费(&R)"})
-        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
+    QMenu* points = popup->addMenu(QStringLiteral("调整会员积分(&X)"));
+    points->addAction(QStringLiteral("调整当前会员积分(&Y)"), this, [this] { adjustClick(Adjustment::Points); });
+    points->addAction(QStringLiteral("清除所有会员积分(&Z)"), this, [this] { clearClick(Adjustment::Points); });
+    QMenu* spend = popup->addMenu(QStringLiteral("调整累计消费(&R)"));
+    spend->addAction(QStringLiteral("调整当前会员消费金额(&Y)"), this, [this] { adjustClick(Adjustment::Spend); });
+    spend->addAction(QStringLiteral("清除所有会员消费金额(&Z)"), this, [this] { clearClick(Adjustment::Spend); });
     popup->addSeparator();
     popup->addAction(QStringLiteral("修改会员信息(&Y)"), this, &TF_Hygl::btnModiClick);
     popup->addAction(QStringLiteral("删除会员信息(&Z)"), this, &TF_Hygl::btn_DeleClick);
-    for (const char16_t* caption : {u"导出会员手机号(&E)", u"查看照片(&D)"})
-        popup->addAction(QString::fromUtf16(caption))->setEnabled(false);
-    layoutItem = popup->addAction(QString(), this, [this] { layoutItemClick(0); });
+    popup->addAction(QStringLiteral("导出会员手机号(&E)"), this, &TF_Hygl::exportMobilesClick);
+    popup->addAction(QStringLiteral("查看照片(&D)"))->setEnabled(false);
+    layoutItem = layouts_[0]->addTo(popup);
     connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) {
         if (hyxx_.isEmpty())
             return;
@@ -190,7 +194,7 @@ void TF_Hygl::buildPurchases()
         amount("pos_yhk", u"信用卡"), amount("pos_djq", u"医保卡"), amount("pos_wxje", u"微信金额"),
         amount("pos_zfbje", u"支付宝"), amount("pos_zlje", u"找零金额"), amount("pos_mlje", u"抹零金额"),
     });
-    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) { showListPopup(1, at); });
+    addLayoutMenu(1);
     cxPage->addTab(p, QStringLiteral("会员消费情况"));
 }
 
@@ -216,7 +220,7 @@ void TF_Hygl::buildMovements()
         amount("xf_zfbje", u"支付宝"), amount("xf_zlje", u"找零金额"), text("xf_zt", u"续费类别"),
         text("gl_djh", u"续费单号"), text("xf_note", u"备注"),
     });
-    connect(p->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) { showListPopup(2, at); });
+    addLayoutMenu(2);
     cxPage->addTab(p, QStringLiteral("会员续费情况"));
 }
 
@@ -254,8 +258,8 @@ void TF_Hygl::FormActivate()
     for (ui::ListPage* p : {members, purchases, movements})
         p->searchEdit()->clear();
     smsButton->setEnabled(state_.smsEnabled);
-    for (int page = 0; page < 3; ++page)
-        ui::loadGridLayout(state_, dm_.programFolder(), QString::fromUtf16(kLayoutNames[page]), *pageGrid(page));
+    for (ui::GridLayoutBinding* l : layouts_)
+        l->restore();
     ui::fillCodeCombo(comHyfl, dm_, QStringLiteral("jxc_hyfl"), QStringLiteral("hl_name"), QStringLiteral("hl_sn"),
                       QStringLiteral("id"), QStringLiteral("所有等级"));
     comHyfl->setCurrentIndex(0);
@@ -268,11 +272,13 @@ void TF_Hygl::showCount(ui::ListPage* page, const QString& field)
     page->grid()->setFooterText(field, QStringLiteral("记录数：") + QString::number(page->grid()->dataset()->recordCount()));
 }
 
-void TF_Hygl::btnSearch2Click()
+void TF_Hygl::btnSearch2Click() { runMemberQuery({}); }
+
+void TF_Hygl::runMemberQuery(const AdvancedCriteria& extra)
 {
     const QString classCode = comHyfl->currentIndex() > 0 ? ui::getComboCode(comHyfl, comHyfl->currentIndex()) : QString();
     const auto status = StatusFilter(std::max(0, comStatus->currentIndex()));
-    openStatement(dm_, hyxx_, memberListStatement(members->searchEdit()->text(), classCode, status));
+    openStatement(dm_, hyxx_, memberListStatement(members->searchEdit()->text(), classCode, status, extra));
     showCount(members, QStringLiteral("hy_bh"));
 }
 
@@ -317,6 +323,11 @@ QString TF_Hygl::currentMemberCode() const
     return hyxx_.isEmpty() ? QString() : hyxx_.text(hyxx_.recNo(), hyxx_.fieldIndex(u"hy_sn"));
 }
 
+qint64 TF_Hygl::currentMemberId() const
+{
+    return hyxx_.isEmpty() ? 0 : hyxx_.value(hyxx_.recNo(), hyxx_.fieldIndex(u"id")).toInteger();
+}
+
 void TF_Hygl::btn_DeleClick()
 {
     const QString code = currentMemberCode();
@@ -338,24 +349,28 @@ ui::DataGrid* TF_Hygl::pageGrid(int page) const
     return pages[page]->grid();
 }
 
-void TF_Hygl::showListPopup(int page, const QPoint& at)
+void TF_Hygl::addLayoutMenu(int page)
 {
-    listPopup->clear();
-    listPopup->addAction(ui::gridLayoutItemCaption(state_), this, [this, page] { layoutItemClick(page); });
-    listPopup->popup(at);
+    auto* menu = new QMenu(this);
+    layouts_[page]->addTo(menu);
+    connect(pageGrid(page), &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
 }
 
-void TF_Hygl::layoutItemClick(int page)
-{
-    ui::gridLayoutItem(state_, dm_.programFolder(), QString::fromUtf16(kLayoutNames[page]), *pageGrid(page),
-                       showLayoutHint, this);
-}
+void TF_Hygl::layoutItemClick(int page) { layouts_[page]->use(); }
 
 void TF_Hygl::btnAddClick()
 {
     TF_Hygl_Add d(dm_, state_, QString(), this);
     runDialog(d);
     if (d.saved())
+        btnSearch2Click();
+}
+
+void TF_Hygl::btnImportClick()
+{
+    TF_Hygl_Import d(dm_, state_, this);
+    runDialog(d);
+    if (d.imported())
         btnSearch2Click();
 }
 
@@ -420,7 +435,6 @@ void TF_Hygl::batchTopUp()
 void TF_Hygl::updateStatusItem()
 {
     const bool usable = !hyxx_.isEmpty() && hyxx_.fieldByName(u"hy_status").asBoolean();
-    layoutItem->setText(ui::gridLayoutItemCaption(state_));
     statusItem->setText(usable ? QStringLiteral("设置会员状态为“不可用”(&U)") : QStringLiteral("设置会员状态为“可用”(&U)"));
 }
 
@@ -457,6 +471,84 @@ void TF_Hygl::btnViewClick()
     const common::PrintResult r = printTopUpReceipt(dm_, hyxf_.fieldByName(u"gl_djh").asString(), *output);
     if (!r.ok())
         ui::notice(r.message, this);
+}
+
+void TF_Hygl::changeCardClick()
+{
+    if (const qint64 id = currentMemberId(); id != 0) {
+        TF_Hygl_Hk d(dm_, id, this);
+        if (runDialog(d) == QDialog::Accepted)
+            hyxx_.requery();
+    }
+}
+
+void TF_Hygl::passwordClick()
+{
+    if (const qint64 id = currentMemberId(); id != 0) {
+        TF_Hygl_Pwd d(dm_, id, this);
+        if (runDialog(d) == QDialog::Accepted)
+            hyxx_.requery();
+    }
+}
+
+void TF_Hygl::transferClick()
+{
+    const qint64 id = currentMemberId();
+    if (id == 0)
+        return;
+    if (db::roundTo(hyxx_.fieldByName(u"hy_zhje").asFloat(), 8) <= 0) {
+        ui::notice(QString::fromUtf16(texts::kNothingToTransfer), this);
+        return;
+    }
+    TF_Hygl_Zz password(dm_, id, this);
+    runDialog(password);
+    if (!password.passed())
+        return;
+    TF_Hygl_Zz2 transfer(dm_, state_, id, this);
+    runDialog(transfer);
+    if (transfer.done())
+        hyxx_.requery();
+}
+
+void TF_Hygl::adjustClick(Adjustment kind)
+{
+    const qint64 id = currentMemberId();
+    if (id == 0)
+        return;
+    std::unique_ptr<AdjustmentDialog> d;
+    if (kind == Adjustment::Points)
+        d = std::make_unique<TF_Hygl_Jf>(dm_, state_, id, this);
+    else
+        d = std::make_unique<TF_Hygl_Je>(dm_, state_, id, this);
+    runDialog(*d);
+    if (d->changed())
+        hyxx_.requery();
+}
+
+void TF_Hygl::clearClick(Adjustment kind)
+{
+    // Exactly the cards the list holds, whatever conditions brought them there.
+    std::vector<qint64> ids;
+    const int idColumn = hyxx_.fieldIndex(u"id");
+    for (int r = 0; r < hyxx_.recordCount(); ++r)
+        ids.push_back(hyxx_.value(r, idColumn).toInteger());
+    if (ids.empty() || !ui::confirm(clearingQuestion(kind, int(ids.size())), this))
+        return;
+    clearMembers(dm_, state_, kind, ids, {comStatus->currentText(), comHyfl->currentText(), members->searchEdit()->text()});
+    hyxx_.requery();
+}
+
+void TF_Hygl::btnQueryClick()
+{
+    TF_Hygl_Gjcx d(dm_, this);
+    if (runDialog(d) == QDialog::Accepted)
+        runMemberQuery(d.criteria());
+}
+
+void TF_Hygl::exportMobilesClick()
+{
+    TF_Hygl_Mobile d(dm_, this);
+    runDialog(d);
 }
 
 bool TF_Hygl::FormKeyDown(QKeyEvent& key)

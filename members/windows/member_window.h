@@ -23,6 +23,7 @@ struct RunState;
 }
 namespace ui {
 class DataGrid;
+class GridLayoutBinding;
 class ListPage;
 }
 namespace report {
@@ -30,6 +31,9 @@ class ReportOutput;
 }
 
 namespace members {
+
+enum class Adjustment;
+struct AdvancedCriteria;
 
 class TF_Hygl : public QDialog {
     Q_OBJECT
@@ -48,7 +52,6 @@ public:
     QAction* statusItem;
     QAction* layoutItem;
     QPushButton* smsButton = nullptr;
-    QMenu* listPopup;   // pages 2 and 3: the layout item alone
 
     // Opens the card settings; the window that owns them sets it.
     std::function<void(QWidget*)> openCardSettings;
@@ -66,6 +69,8 @@ public:
     void btnSearch5Click();   // birthdays
     void btn_DeleClick();
     void btnAddClick();
+    // "导入会员": the member import; the list is read again after it.
+    void btnImportClick();
     void btnModiClick();
     void btnTopUpClick();
     void batchTopUp();
@@ -75,7 +80,14 @@ public:
     void printPage(int page);
     void btnViewClick();   // the receipt of the current movement
     void layoutItemClick(int page);
-    void updateStatusItem();   // the popup's captions, before it opens
+    void updateStatusItem();   // the status item's caption, before the popup opens
+    void changeCardClick();    // "会员换卡(&S)"
+    void transferClick();      // "会员转账(&T)": the password, then the transfer
+    void passwordClick();      // "修改会员密码(&V)"
+    void adjustClick(Adjustment kind);   // the current member's points or spend
+    void clearClick(Adjustment kind);    // the points or spend of every member listed
+    void btnQueryClick();      // "高级查询": one run of the list with its criteria
+    void exportMobilesClick(); // "导出会员手机号(&E)"
 
 private:
     void buildMembers();
@@ -84,9 +96,11 @@ private:
     void buildBirthdays();
     void pageChange();
     ui::DataGrid* pageGrid(int page) const;
-    void showListPopup(int page, const QPoint& at);
+    void addLayoutMenu(int page);   // pages 2 and 3: the layout item alone
     bool FormKeyDown(QKeyEvent& key);
     QString currentMemberCode() const;
+    qint64 currentMemberId() const;   // 0 when the list is empty
+    void runMemberQuery(const AdvancedCriteria& extra);
     void showCount(ui::ListPage* page, const QString& field);
 
     db::TF_DataModule& dm_;
@@ -95,6 +109,7 @@ private:
     db::Dataset& hyxs_;
     db::Dataset& hyxf_;
     db::Dataset& hysr_;
+    ui::GridLayoutBinding* layouts_[3] = {};   // the member grid's and pages 2 and 3's
 };
 
 }  // namespace members

@@ -115,6 +115,13 @@ TF_Posxs_Fk::TF_Posxs_Fk(db::TF_DataModule& dm, const common::RunState& state, c
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
 }
 
+void TF_Posxs_Fk::setVisible(bool visible)
+{
+    showing_ = visible;
+    QDialog::setVisible(visible);
+    showing_ = false;
+}
+
 void TF_Posxs_Fk::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -138,7 +145,7 @@ void TF_Posxs_Fk::FormActivate()
                     .toDouble();
         receipt = receiptSettings(dm_);
     });
-    state_.prepare(amountDue(total_, rs_.posPayDecimals), session_.entryFormKey, limit);
+    state_.prepare(amountDue(total_, rs_.posPayDecimals), session_.memberBalance, limit);
     yfje->setText(db::realText(state_.due()));
     zhje->setText(state_.balanceText());
     tmlje->setText(QStringLiteral("0"));
@@ -147,10 +154,12 @@ void TF_Posxs_Fk::FormActivate()
     showTenders();
     chkXp->setChecked(common::isOn(receipt.printAfterSale));
     txp->setText(receipt.copies);
-    busy_ = false;
-    setJeChg();
+    // The cash field takes the focus while still busy: the proposal above is not the cashier
+    // entering a tender.
     tenders[0]->setFocus();
     tenders[0]->selectAll();
+    busy_ = false;
+    setJeChg();
 }
 
 void TF_Posxs_Fk::showTenders(int except)
@@ -171,7 +180,10 @@ void TF_Posxs_Fk::setJeChg()
 
 bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && !busy_) {
+    // Entering a tender is the cashier's move into it; the focus the showing hands to the cash
+    // field, and the focus coming back with the window after a message, keep the tenders.
+    if (event->type() == QEvent::FocusIn && !busy_ && !showing_
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         for (int i = 0; i < kTenderCount; ++i) {
             if (tenders[size_t(i)] == watched && !state_.combined()) {
                 state_.enterTender(Tender(i));
@@ -213,6 +225,28 @@ void TF_Posxs_Fk::btnSaveClick()
 {
     if (!handoffValue || !btnSave->isEnabled())
         return;
+    if (!doubtfulSale_.isEmpty()) {
+        // The answer to the last payment was lost: its fate is learnt before anything is paid.
+        db::CommitOutcome outcome = db::CommitOutcome::Unknown;
+        try {
+            outcome = dm_.ADOConn.lostCommitOutcome();
+        } catch (const std::exception& e) {
+            ui::showError(e, this);
+            return;
+        }
+        if (outcome == db::CommitOutcome::Unknown) {
+            ui::notice(QString::fromUtf16(kPaymentInDoubt), this);
+            return;
+        }
+        if (outcome == db::CommitOutcome::Committed) {
+            ui::notice(QString::fromUtf16(kPaymentFoundPaid), this);
+            paid_ = doubtfulSale_;
+            handoffValue = false;
+            accept();
+            return;
+        }
+        doubtfulSale_.clear();
+    }
     const QString refusal = state_.refusal();
     if (!refusal.isEmpty()) {
         ui::notice(refusal, this);
@@ -235,6 +269,16 @@ void TF_Posxs_Fk::btnSaveClick()
     p.balanceConfirmed = asked;
     try {
         paid_ = paySale(dm_, rs_, session_, p);
+    } catch (const PaymentInDoubt& e) {
+        doubtfulSale_ = e.number;
+        ui::notice(QString::fromUtf16(kPaymentInDoubt), this);
+        btnSave->setEnabled(true);
+        return;
+    } catch (const db::ConnectionLost&) {
+        // The server rolled it all back: the sale is not paid, and the cashier is told so.
+        ui::notice(QString::fromUtf16(kPaymentLost), this);
+        btnSave->setEnabled(true);
+        return;
     } catch (const std::exception& e) {
         // Nothing was written: the cashier may try again.
         ui::showError(e, this);

@@ -10,6 +10,7 @@
 #include "sales/sales_order.h"
 #include "sales/texts.h"
 #include "sales/windows/sale_dialogs.h"
+#include "sales/windows/header_dialogs.h"
 #include "sales/windows/sales_family.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
@@ -194,6 +195,7 @@ TF_Spdd::TF_Spdd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                 value = balance;
         return variables;
     });
+    offerHeaderChange<TF_Spdd_Modi>(*this, dm_, state_);
     query_ = new OrderQueryPage(dm_, state_, *this);
     addPage(query_, QStringLiteral("销售订单查询"), [this] { query_->btnSearch3Click(); });
 }
@@ -307,7 +309,12 @@ OrderQueryPage::OrderQueryPage(db::TF_DataModule& dm, common::RunState& state, u
     connect(btnExport, &QPushButton::clicked, this, &OrderQueryPage::btnExportClick);
     connect(btnUnCheck, &QPushButton::clicked, this, &OrderQueryPage::btnUnCheckClick);
     connect(btnExit, &QPushButton::clicked, &window_, &QDialog::reject);
-    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) { showLines(); });
+    // The orders' dataset is the data module's, which other windows kept for the run open on
+    // their own rows: only the page that is shown follows it.
+    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) {
+        if (isVisible())
+            showLines();
+    });
     for (ui::LineGrid* g : {cxGrid31, cxGrid33})
         connect(g->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { btnViewClick(); });
 }

@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "sales/sale.h"
+#include "sales/windows/header_dialogs.h"
 #include "sales/windows/order_takeover_dialog.h"
 #include "sales/windows/sale_dialogs.h"
 #include "sales/windows/sales_family.h"
@@ -12,6 +13,7 @@
 #include "common/printing/document_list.h"
 #include "common/printing/document_print.h"
 #include "ui/printing/document_print_window.h"
+#include "ui/documents/contract_dialog.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 
@@ -176,6 +178,9 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         TF_Spxs_ImportDD dialog(dm_, state_, *this, this);
         dialog.exec();
     };
+    // "添加合同": the customer contract of the sale being entered.
+    ui::offerContract(*this, dm_, state_);
+    offerHeaderChange<TF_ModiDateXs>(*this, dm_, state_);
 }
 
 std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

@@ -7,6 +7,7 @@
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -211,9 +212,15 @@ void TF_Guide::btnNextClick()
             } else {
                 if (!ui::confirm(QString::fromUtf16(kGuideClearQuestion), this))
                     return;
-                runGuideClearing(context_.dm, rClear1->isChecked()   ? GuideClearing::Everything
-                                              : rClear2->isChecked() ? GuideClearing::KeepGoods
-                                                                     : GuideClearing::KeepParties);
+                // No clearing without the checked copy of what it removes.
+                const ClearingBackup backup = backupBeforeClearing(context_.dm, context_.state);
+                if (!backup.copy.ok)
+                    return ui::notice(QString::fromUtf16(kBackupFailed) + backup.copy.error, this);
+                ui::notice(QString::fromUtf16(kCleanupBackupDone) + QDir::toNativeSeparators(backup.file), this);
+                runGuideClearing(context_.dm, context_.state,
+                                 rClear1->isChecked()   ? GuideClearing::Everything
+                                 : rClear2->isChecked() ? GuideClearing::KeepGoods
+                                                        : GuideClearing::KeepParties);
             }
             return showPanel(kSetupPanel);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The set-up wizard "使用向导": five steps that lead a new user from the way of use through the
-// company data, the clearing of old data and the master data to the first stock, which it
-// opens as opening stock or as a first purchase receipt. It checks no rights itself.
+// company data, the clearing of old data (after a checked backup) and the master data to the
+// first stock, which it opens as opening stock or as a first purchase receipt. It checks no
+// rights itself: only the data cleanup, for administrators, opens it.
 
 #include "shell/windows/module_windows.h"
 

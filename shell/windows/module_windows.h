@@ -119,6 +119,9 @@ public:
     int open(QStringView name, const Options& options = {});
     // Frees the instance (nothing when there is none).
     void release(QStringView name);
+    // Shows a dialog that a window brings up (the hint before a grid's columns are rearranged)
+    // modally as the windows are shown; answers its result.
+    int runModal(QDialog& dialog) { return runner_ ? runner_(dialog) : dialog.exec(); }
 
 private:
     db::TF_DataModule& dm_;

@@ -1,13 +1,14 @@
 #include "shell/windows/program_start.h"
 
 #include "db/data_module.h"
+#include "db/texts.h"
 #include "shell/windows/error_rule.h"
 #include "shell/single_instance.h"
 #include "shell/windows/splash.h"
 #include "ui/application.h"
 #include "ui/busy_note.h"
+#include "ui/messages.h"
 
-#include <QFont>
 #include <QWidget>
 
 namespace shell {
@@ -23,7 +24,6 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
         if (ApplicationEvents1Exception(e))
             QCoreApplication::exit(1);
     });
-    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
 
     {
         TF_Loading splash(start.edition);
@@ -40,6 +40,10 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
         if (ApplicationEvents1Exception(e))
             return 1;
     }
+    // A password that every user of the machine may read is no secret: said at every start
+    // until the file is made readable only by the program's users.
+    if (const QString file = db::readableSecretsFile(dataModule.programFolder()); !file.isEmpty())
+        ui::notice(QString::fromUtf16(db::kSecretReadable).arg(file));
     mainWindow->show();
     const int rc = app.exec();
     mainWindow.reset();

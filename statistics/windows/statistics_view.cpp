@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
+#include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/search.h"
@@ -105,6 +106,10 @@ void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Stati
             g.decimals = s.amountDecimals;
             break;
         case ColumnKind::Percent: g.decimals = 2; break;
+        case ColumnKind::Rate:
+            g.format = QStringLiteral("0.0000;-0.0000");
+            g.decimals = 4;
+            break;
         }
         g.hidden = c.hidden;
         columns << g;
@@ -146,8 +151,8 @@ void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const commo
                                QStringLiteral("id"), QString(), QStringLiteral("所有仓库"));
     else
         ui::fillWarehouseCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                               QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), QString(),
-                               {QStringLiteral("%") + bound + u'%'});
+                               QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), QString(),
+                               {bound});
     if (combo->count() > 0)
         combo->setCurrentIndex(0);
 }

@@ -11,9 +11,9 @@ namespace stock {
 
 namespace {
 
-ImportWizardShape countImportShape()
+ui::ImportWizardShape countImportShape()
 {
-    ImportWizardShape s;
+    ui::ImportWizardShape s;
     s.objectName = QStringLiteral("TF_Kcpd_Import");
     s.caption = QStringLiteral("盘点数据导入");
     s.templateFile = QString::fromUtf16(kCountTemplate);
@@ -52,13 +52,13 @@ TF_Kcpd_Import::TF_Kcpd_Import(db::TF_DataModule& dm, common::RunState& state, Q
     addFirstStepRow(warehouseRow);
 }
 
-std::optional<ImportRead> TF_Kcpd_Import::readWorkbook(const QString& path)
+std::optional<ui::ImportRead> TF_Kcpd_Import::readWorkbook(const QString& path)
 {
     const std::optional<std::vector<ImportRow>> rows = readImportWorkbook(path);
     if (!rows)
         return std::nullopt;
     const ImportCheck check = checkImportRows(dm_, state_.curOperatorName, warehouse_, *rows);
-    return ImportRead{check.total, check.failed};
+    return ui::ImportRead{check.total, check.failed};
 }
 
 common::documents::Query TF_Kcpd_Import::previewQuery() const
@@ -66,7 +66,7 @@ common::documents::Query TF_Kcpd_Import::previewQuery() const
     return {importPreviewSql(), {state_.curOperatorName}};
 }
 
-std::pair<QString, QString> TF_Kcpd_Import::importRows(const ImportRead& read)
+std::pair<QString, QString> TF_Kcpd_Import::importRows(const ui::ImportRead& read)
 {
     return {importCountLines(dm_, state_, number_, date_), importSummary({read.total, read.failed})};
 }

@@ -3,11 +3,11 @@
 // steps: read and check the rows, then look at them, each with its status and note, and import
 // those that passed as lines of the count being entered.
 
-#include "stock/windows/import_wizard.h"
+#include "ui/import_wizard.h"
 
 namespace stock {
 
-class TF_Kcpd_Import : public ImportWizard {
+class TF_Kcpd_Import : public ui::ImportWizard {
     Q_OBJECT
 public:
     // The count being entered: its number and date, and the counted warehouse.
@@ -17,9 +17,9 @@ public:
     QLabel* LabelCK;         // the counted warehouse
 
 protected:
-    std::optional<ImportRead> readWorkbook(const QString& path) override;
+    std::optional<ui::ImportRead> readWorkbook(const QString& path) override;
     common::documents::Query previewQuery() const override;
-    std::pair<QString, QString> importRows(const ImportRead& read) override;
+    std::pair<QString, QString> importRows(const ui::ImportRead& read) override;
 
 private:
     QString number_;

@@ -29,6 +29,7 @@ class ReportOutput;
 }
 namespace ui {
 class DatasetTree;
+class GridLayoutBinding;
 class ListPage;
 }
 
@@ -106,6 +107,7 @@ private:
     db::Dataset& dated_;
     db::Dataset& classes_;
     bool filling_ = false;   // the window sets its own filters: no query on their changes
+    ui::GridLayoutBinding* layout_ = nullptr;   // the stock grid's
 };
 
 }  // namespace stock

@@ -8,9 +8,9 @@ namespace stock {
 
 namespace {
 
-ImportWizardShape transferImportShape()
+ui::ImportWizardShape transferImportShape()
 {
-    ImportWizardShape s;
+    ui::ImportWizardShape s;
     s.objectName = QStringLiteral("TF_Kcdb_Import");
     s.caption = QStringLiteral("库存调拨单导入");
     s.templateFile = QString::fromUtf16(kTransferTemplate);
@@ -40,12 +40,12 @@ TF_Kcdb_Import::TF_Kcdb_Import(db::TF_DataModule& dm, common::RunState& state, Q
 {
 }
 
-std::optional<ImportRead> TF_Kcdb_Import::readWorkbook(const QString& path)
+std::optional<ui::ImportRead> TF_Kcdb_Import::readWorkbook(const QString& path)
 {
     const std::optional<std::vector<TransferImportRow>> rows = readTransferWorkbook(path);
     if (!rows)
         return std::nullopt;
-    return ImportRead{int(rows->size()), stageTransferImport(dm_, state_.curOperatorName, *rows)};
+    return ui::ImportRead{int(rows->size()), stageTransferImport(dm_, state_.curOperatorName, *rows)};
 }
 
 common::documents::Query TF_Kcdb_Import::previewQuery() const
@@ -57,7 +57,7 @@ common::documents::Query TF_Kcdb_Import::previewQuery() const
             {state_.curOperatorName}};
 }
 
-std::pair<QString, QString> TF_Kcdb_Import::importRows(const ImportRead& read)
+std::pair<QString, QString> TF_Kcdb_Import::importRows(const ui::ImportRead& read)
 {
     const ImportOutcome out = importTransferRows(dm_, state_, number_, date_, warehouse_, state_.curOperatorName);
     return {out.number, importSummary(read.total, out.imported, read.failed)};

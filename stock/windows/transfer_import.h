@@ -3,11 +3,11 @@
 // specification, quantity), checked, shown with their notes and imported into the entry page's
 // transfer, completed in the base unit; batches are chosen in the line dialog afterwards.
 
-#include "stock/windows/import_wizard.h"
+#include "ui/import_wizard.h"
 
 namespace stock {
 
-class TF_Kcdb_Import : public ImportWizard {
+class TF_Kcdb_Import : public ui::ImportWizard {
     Q_OBJECT
 public:
     // The entry page's transfer: its number and date, and the out warehouse.
@@ -15,9 +15,9 @@ public:
                    QWidget* parent = nullptr);
 
 protected:
-    std::optional<ImportRead> readWorkbook(const QString& path) override;
+    std::optional<ui::ImportRead> readWorkbook(const QString& path) override;
     common::documents::Query previewQuery() const override;
-    std::pair<QString, QString> importRows(const ImportRead& read) override;
+    std::pair<QString, QString> importRows(const ui::ImportRead& read) override;
 
 private:
     QString number_;

@@ -1,4 +1,5 @@
 #include "common/sheet_writer.h"
+#include "db/workbook.h"
 #include "tests/support/sheet_cells.h"
 #include "tests/support/xlsx_check.h"
 
@@ -103,6 +104,46 @@ TEST(SheetWriter, XlsReadsBackWithCellsAndSheets)
     EXPECT_EQ(xlsText(h, 0, 0), QStringLiteral("商品编号")) << "each sheet has the captions";
     EXPECT_EQ(xlsText(h, rows - 1, 0), QString::number(20000001 + 99999));
     freexl_close(h);
+}
+
+namespace {
+
+// A second kind of sheet with other columns and formats than the first.
+class NamesSource : public common::SheetSource {
+public:
+    QList<common::SheetColumn> columns() const override
+    {
+        return {{QStringLiteral("分店编号")}, {QStringLiteral("分店名称"), {}, 30, {true, 0xFF0000}}};
+    }
+    int rowCount() const override { return 1; }
+    common::SheetCell cell(int, int column) const override
+    {
+        return common::SheetCell::ofText(column == 0 ? QStringLiteral("07") : QStringLiteral("城东店"));
+    }
+};
+
+}  // namespace
+
+TEST(SheetWriter, SeveralNamedSheetsInOneWorkbookInBothFormats)
+{
+    QTemporaryDir dir;
+    const TableSource goods;
+    const NamesSource branch;
+    for (const QString& file : {QStringLiteral("data.xls"), QStringLiteral("data.xlsx")}) {
+        const QString path = dir.filePath(file);
+        common::writeSheetFile(path, {{QStringLiteral("1"), &goods}, {QStringLiteral("5"), &branch}});
+        const std::vector<db::Sheet> sheets = db::readWorkbook(path);
+        ASSERT_EQ(sheets.size(), 2u) << file.toStdString();
+        EXPECT_EQ(sheets[0].name, QStringLiteral("1"));
+        EXPECT_EQ(sheets[1].name, QStringLiteral("5"));
+        ASSERT_EQ(sheets[0].rows.size(), 4u);
+        EXPECT_EQ(sheets[0].rows[0][2], QStringLiteral("预设售价"));
+        EXPECT_EQ(sheets[0].rows[3][0], QStringLiteral("20000003"));
+        EXPECT_EQ(sheets[0].rows[3][1], QStringLiteral("一次性注射器“5ml”"));
+        ASSERT_EQ(sheets[1].rows.size(), 2u);
+        EXPECT_EQ(sheets[1].rows[0], (std::vector<QString>{QStringLiteral("分店编号"), QStringLiteral("分店名称")}));
+        EXPECT_EQ(sheets[1].rows[1], (std::vector<QString>{QStringLiteral("07"), QStringLiteral("城东店")}));
+    }
 }
 
 namespace {

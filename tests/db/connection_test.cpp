@@ -1,10 +1,14 @@
 #include "db/connection.h"
+#include "db/deferred_durability.h"
 #include "db/errors.h"
 #include "db/row_updates.h"
 #include "db/server_session.h"
+#include "db/texts.h"
+#include "tests/support/server_faults.h"
 #include "tests/support/test_db.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <semaphore>
@@ -74,6 +78,45 @@ TEST(Transaction, InnerLevelsJoinTheOuterWork)
         inner.commit();
     }
     EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
+}
+
+namespace {
+
+// The setting that decides whether a commit waits for the disk.
+QString durability(db::TF_DataModule& dm)
+{
+    return dm.getSqlValue(testing_support::onServer() ? QStringLiteral("show synchronous_commit")
+                                                      : QStringLiteral("pragma synchronous"));
+}
+
+}  // namespace
+
+TEST(DeferredDurability, CommitsStayWholeAndTheSettingComesBack)
+{
+    TestDatabase t;
+    makeTable(t.dm());
+    auto& conn = t.dm().ADOConn;
+    const QString durable = durability(t.dm());
+    {
+        db::DeferredDurability deferred(conn);
+        EXPECT_EQ(durability(t.dm()), testing_support::onServer() ? QStringLiteral("off") : QStringLiteral("1"));
+        {
+            db::Transaction tx(conn);
+            t.dm().execSql(QStringLiteral("insert into t (n) values (1)"));
+            tx.commit();
+        }
+        {
+            db::Transaction tx(conn);
+            t.dm().execSql(QStringLiteral("insert into t (n) values (2)"));
+        }   // rolled back as ever
+    }
+    EXPECT_EQ(durability(t.dm()), durable);
+    EXPECT_EQ(count(t.dm()), QStringLiteral("1"));
+    {
+        db::Transaction tx(conn);
+        db::DeferredDurability inside(conn);   // the outer commit decides
+        EXPECT_EQ(durability(t.dm()), durable);
+    }
 }
 
 TEST(TwoConnections, OneWritesWhileTheOtherReads)
@@ -176,8 +219,13 @@ TEST(OpenFailures, AnUnreachableServerNamesWhereButNotThePassword)
 {
     db::Connection conn;
     try {
-        conn.openServer({QStringLiteral("127.0.0.1"), 1, QStringLiteral("corvane"), QStringLiteral("clerk"),
-                         QStringLiteral("s3cret-pw")});
+        db::ServerAddress a;
+        a.host = QStringLiteral("127.0.0.1");
+        a.port = 1;
+        a.name = QStringLiteral("corvane");
+        a.user = QStringLiteral("clerk");
+        a.password = QStringLiteral("s3cret-pw");
+        conn.openServer(a);
         FAIL() << "nothing listens on port 1";
     } catch (const db::OpenError& e) {
         EXPECT_TRUE(e.message().contains(u"127.0.0.1:1/corvane")) << e.what();
@@ -246,4 +294,138 @@ TEST(RowInserts, FullBatchesAndTheRestLandInOrder)
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from t where tag='fill' and k='K' || cast(id - 1 as varchar(20)) and a=(id - 1) * 0.25")),
               QString::number(rows));
     EXPECT_EQ(dm.getSqlValue(QStringLiteral("select count(*) from t")), QString::number(rows));
+}
+
+// A session the server ended is made again before the next action: a read by itself, a write
+// of a transaction that lost its session never. While the server lets nobody in, the operator
+// is asked whether to try again; "No" ends the action with the reason.
+TEST(ServerReconnection, TheNextActionConnectsAgainAndAFailedTryAsksTheOperator)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the connection to the server";
+    TestDatabase t;
+    auto& dm = t.dm();
+    makeTable(dm);
+    std::vector<QString> notes, asked;
+    dm.ADOConn.setReconnectHandlers([&](const QString& note) { notes.push_back(note); },
+                                    [&](const QString& reason) {
+                                        asked.push_back(reason);
+                                        return false;
+                                    });
+    const QString database = dm.getSqlValue(QStringLiteral("select current_database()"));
+    db::ServerAddress maintenance = dm.installation().serverAddress();
+    maintenance.name = QStringLiteral("postgres");
+    db::Connection admin;
+    admin.openServer(maintenance);
+    const auto endSession = [&] {
+        db::Statement end(admin, QStringLiteral("select pg_terminate_backend(pid, 10000) from pg_stat_activity "
+                                                "where datname=? and pid<>pg_backend_pid()"));
+        end.bind({database});
+        end.step();
+    };
+
+    endSession();
+    EXPECT_EQ(count(dm), u"0");
+    EXPECT_EQ(notes, (std::vector<QString>{QString::fromUtf16(db::kReconnecting), QString::fromUtf16(db::kReconnected)}));
+
+    {
+        db::Transaction tx(dm.ADOConn);
+        dm.execSql(QStringLiteral("insert into t (n) values (1)"));
+        endSession();
+        EXPECT_THROW(dm.execSql(QStringLiteral("insert into t (n) values (2)")), db::ConnectionLost);
+        EXPECT_THROW(dm.execSql(QStringLiteral("insert into t (n) values (3)")), db::ConnectionLost);
+        EXPECT_THROW(tx.commit(), db::ConnectionLost);
+    }
+    EXPECT_EQ(count(dm), u"0");
+
+    admin.exec(QStringLiteral("alter database %1 allow_connections false").arg(db::identifier(database)));
+    endSession();
+    try {
+        count(dm);
+        ADD_FAILURE() << "the server lets nobody in";
+    } catch (const db::ConnectionLost& e) {
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf16(db::kReconnectFailed).section(u' ', 0, 0))) << e.what();
+        EXPECT_TRUE(e.message().contains(dm.installation().serverAddress().describe())) << e.what();
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    admin.exec(QStringLiteral("alter database %1 allow_connections true").arg(db::identifier(database)));
+    dm.execSql(QStringLiteral("insert into t (n) values (4)"));
+    EXPECT_EQ(count(dm), u"1");
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+// sslmode and the password file of corvane.ini reach the server: TLS when it is required, a
+// server certificate checked against the host name with verify-full, and the password taken
+// from the file; the password is in no message.
+TEST(ServerSecrets, TlsAsCorvaneIniSaysAndThePasswordFromItsFile)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the connection to the server";
+    QTemporaryDir certs;
+    const QString key = certs.path() + QStringLiteral("/server.key"), crt = certs.path() + QStringLiteral("/server.crt");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=localhost"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), crt});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    const int port = testing_support::freeLoopbackPort();
+    testing_support::OwnCluster cluster({port, certs.path(), {}});
+    ASSERT_EQ(cluster.error(), u"");
+    const QString password = QStringLiteral("tls-pw-9f3e");
+    {
+        db::Connection admin;
+        admin.openServer(cluster.socketAddress(QStringLiteral("postgres")));
+        admin.exec(QStringLiteral("alter role corvane_test password '%1'").arg(password));
+    }
+    const QString passFile = certs.path() + QStringLiteral("/pgpass");
+    {
+        QFile f(passFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("*:%1:*:corvane_test:%2\n").arg(port).arg(password).toUtf8());
+    }
+    QFile::setPermissions(passFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const struct {
+        const char* host;
+        const char* sslMode;
+        bool withRoot;
+        const char* wrongPassword;
+        const char* outcome;   // "tls", or a word of the refusal
+    } cases[] = {
+        {"127.0.0.1", "require", false, nullptr, "tls"},
+        {"localhost", "verify-full", true, nullptr, "tls"},
+        {"127.0.0.1", "verify-full", true, nullptr, "localhost"},   // the certificate names another host
+        {"127.0.0.1", "disable", false, nullptr, "127.0.0.1"},      // the server takes TLS only
+        {"127.0.0.1", "require", false, "wrong-pw-77", "password"},
+    };
+    for (const auto& c : cases) {
+        db::ServerAddress a;
+        a.host = QString::fromLatin1(c.host);
+        a.port = port;
+        a.name = QStringLiteral("postgres");
+        a.user = QStringLiteral("corvane_test");
+        a.sslMode = QString::fromLatin1(c.sslMode);
+        a.sslRootCert = c.withRoot ? crt : QString();
+        a.passFile = passFile;
+        a.password = c.wrongPassword ? QString::fromLatin1(c.wrongPassword) : QString();
+        db::Connection conn;
+        QString outcome;
+        try {
+            conn.openServer(a);
+            outcome = db::sqlValueText(conn, QStringLiteral("select ssl from pg_stat_ssl where pid=pg_backend_pid()"), {})
+                              == u"1"
+                          ? QStringLiteral("tls")
+                          : QStringLiteral("plain");
+        } catch (const db::OpenError& e) {
+            outcome = e.message();
+            EXPECT_TRUE(outcome.contains(a.describe())) << e.what();
+        }
+        EXPECT_TRUE(outcome.contains(QString::fromLatin1(c.outcome))) << c.host << " " << c.sslMode << ": " << outcome.toStdString();
+        EXPECT_FALSE(outcome.contains(password)) << outcome.toStdString();
+        if (c.wrongPassword) {
+            EXPECT_FALSE(outcome.contains(QString::fromLatin1(c.wrongPassword))) << outcome.toStdString();
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "tests/support/test_db.h"
 
 #include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using testing_support::TestDatabase;
@@ -73,4 +74,44 @@ TEST(Installation, TheWrittenFileHoldsTheDefaultsButNoPassword)
     EXPECT_EQ(read.vendorHomeUrl, defaults.vendorHomeUrl);
     EXPECT_EQ(read.vendorPhone, defaults.vendorPhone);
     EXPECT_EQ(read.databasePassword, defaults.databasePassword);
+}
+
+// A password in corvane.ini is said at start when any user of the machine may read the file;
+// a password file takes the password's place, and the connection is secured unless told not to.
+TEST(Installation, APasswordOthersMayReadIsReportedAndAPasswordFileTakesItsPlace)
+{
+    TestDatabase t;
+    const QString path = t.folder() + QStringLiteral("corvane.ini");
+    const auto write = [&](const char* key, const char* value, QFileDevice::Permissions mode) {
+        QFile::remove(path);
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            ini.setValue(QString::fromLatin1(key), QString::fromLatin1(value));
+        }
+        QFile::setPermissions(path, mode);
+    };
+    const QFileDevice::Permissions mine = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    const QFileDevice::Permissions everyone = mine | QFileDevice::ReadOther;
+    const struct {
+        const char* key;
+        QFileDevice::Permissions mode;
+        bool reported;
+    } cases[] = {
+        {"database/password", everyone, true},
+        {"mail/sharedAuthCode", everyone, true},
+        {"database/password", mine, false},
+        {"database/host", everyone, false},
+    };
+    for (const auto& c : cases) {
+        write(c.key, "secret-1", c.mode);
+        EXPECT_EQ(!db::readableSecretsFile(t.folder()).isEmpty(), c.reported) << c.key << " " << int(c.mode);
+    }
+
+    const db::Installation defaults = db::Installation::load(t.folder());
+    EXPECT_EQ(defaults.serverAddress().sslMode, u"prefer");
+    EXPECT_EQ(defaults.serverAddress().password, defaults.databasePassword);
+    write("database/passfile", "/etc/corvane/pgpass", mine);
+    const db::ServerAddress fromFile = db::Installation::load(t.folder()).serverAddress();
+    EXPECT_EQ(fromFile.passFile, u"/etc/corvane/pgpass");
+    EXPECT_EQ(fromFile.password, u"");
 }

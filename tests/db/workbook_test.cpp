@@ -302,3 +302,64 @@ TEST(Workbook, ReadsLongTextsDatesAndBooleansOfXls)
     EXPECT_EQ(rows[1][5], QStringLiteral("1001"));
     EXPECT_EQ(rows[2][0], QString(20000, u'x')) << "one byte per character, over records too";
 }
+
+// A number cell of the newer format shows as its style's number format says: a date, a date
+// with its time, a time; the built-in formats by number and the file's own codes alike, in
+// either date system. A style the file does not have leaves the plain number.
+TEST(Workbook, ReadsDatesOfXlsx)
+{
+    TestDatabase t;
+    const QString file = t.folder() + QStringLiteral("dates.xlsx");
+    lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Sheet1");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format* stamp = workbook_add_format(wb);
+    format_set_num_format(stamp, "yyyy/m/d h:mm:ss");
+    lxw_format* builtIn = workbook_add_format(wb);
+    format_set_num_format_index(builtIn, 14);
+    lxw_format* price = workbook_add_format(wb);
+    format_set_num_format(price, "0.00");
+    lxw_format* clock = workbook_add_format(wb);
+    format_set_num_format(clock, "[h]:mm");
+    lxw_datetime day = {2026, 3, 1, 0, 0, 0};
+    lxw_datetime moment = {2026, 3, 1, 13, 5, 9};
+    worksheet_write_string(ws, 0, 0, "有效期", nullptr);
+    worksheet_write_datetime(ws, 1, 0, &day, date);
+    worksheet_write_datetime(ws, 1, 1, &moment, stamp);
+    worksheet_write_datetime(ws, 1, 2, &day, builtIn);
+    worksheet_write_number(ws, 1, 3, 12.5, price);
+    worksheet_write_number(ws, 1, 4, 0.5, clock);
+    worksheet_write_number(ws, 1, 5, 46082, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    const std::vector<db::Sheet> sheets = db::readWorkbook(file);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].rows[1], (std::vector<QString>{QStringLiteral("2026-03-01"), QStringLiteral("2026-03-01 13:05:09"),
+                                                       QStringLiteral("2026-03-01"), QStringLiteral("12.5"),
+                                                       QStringLiteral("12:00:00"), QStringLiteral("46082")}));
+
+    // Written by hand: the 1904 date system, a style of cell styles that names no cell, and a
+    // cell whose style index runs past the styles.
+    const QString hand = t.folder() + QStringLiteral("1904.xlsx");
+    zipFile zip = zipOpen64(QFile::encodeName(hand).constData(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    addMember(zip, "xl/workbook.xml",
+              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+              "<workbookPr date1904=\"1\"/><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    addMember(zip, "xl/_rels/workbook.xml.rels", kRelsXml);
+    addMember(zip, "xl/styles.xml",
+              "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+              "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
+              "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+              "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>");
+    addMember(zip, "xl/worksheets/sheet1.xml",
+              "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+              "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c><c r=\"B1\" s=\"0\"><v>3</v></c>"
+              "<c r=\"C1\" s=\"9\"><v>4</v></c><c r=\"D1\" s=\"x\"><v>5</v></c></row></sheetData></worksheet>");
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    const std::vector<db::Sheet> byHand = db::readWorkbook(hand);
+    ASSERT_EQ(byHand.size(), 1u);
+    EXPECT_EQ(byHand[0].rows[0], (std::vector<QString>{QStringLiteral("1904-01-01"), QStringLiteral("3"),
+                                                       QStringLiteral("4"), QStringLiteral("5")}));
+}

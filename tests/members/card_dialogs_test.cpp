@@ -2,6 +2,7 @@
 #include "members/windows/card_dialogs.h"
 #include "members/windows/member_window.h"
 #include "members/windows/top_up_windows.h"
+#include "tests/members/gateways.h"
 #include "tests/members/member_fixture.h"
 
 #include "ui/list_page.h"
@@ -15,12 +16,9 @@
 #include <QTest>
 
 using members_test::MemberFixture;
+using members_test::NoGateway;
 
 namespace {
-
-struct NoGateway : members::SmsGateway {
-    bool post(const QByteArray&) override { return false; }
-};
 
 struct Fixture : MemberFixture {
     Fixture()

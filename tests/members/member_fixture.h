@@ -32,6 +32,17 @@ public:
         q.close();
         return values.join(u'|');
     }
+
+    // The fields of the first row, as the data layer shows them, joined by "/".
+    QString fields(const QString& sql, const db::Params& params = {})
+    {
+        db::Dataset& q = dm().openSelectQuery(sql, params);
+        QStringList out;
+        for (int c = 0; c < q.fieldCount() && !q.isEmpty(); ++c)
+            out << q.text(0, c);
+        q.close();
+        return out.join(u'/');
+    }
 };
 
 }  // namespace members_test

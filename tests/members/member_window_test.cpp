@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -54,7 +55,7 @@ TEST(MemberWindowTest, PagesQueriesAndKeys)
     EXPECT_EQ(f.shown(w.members, "hy_sn"), QStringLiteral("100004|100003|100002")) << "the opening query, newest first";
     EXPECT_EQ(w.members->grid()->footerText(u"hy_bh"), QStringLiteral("记录数：3"));
     EXPECT_EQ(w.comHyfl->itemText(0), QStringLiteral("所有等级"));
-    EXPECT_FALSE(w.members->findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());
+    EXPECT_TRUE(w.members->findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());
 
     w.members->searchEdit()->setText(QStringLiteral("138"));
     f.key(w, Qt::Key_F2);
@@ -173,7 +174,7 @@ TEST(MemberWindowTest, KeepsTheLayoutOfItsGrids)
         };
         w.layoutItemClick(0);
         EXPECT_EQ(hints, 1);
-        w.updateStatusItem();
+        Q_EMIT w.popup->aboutToShow();
         EXPECT_EQ(w.layoutItem->text(), QStringLiteral("保存当前列表布局(&B)"));
         w.members->grid()->view()->horizontalHeader()->moveSection(0, 2);
         w.layoutItemClick(0);

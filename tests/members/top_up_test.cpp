@@ -1,6 +1,7 @@
 #include "members/cards.h"
 #include "members/sms.h"
 #include "members/top_up.h"
+#include "tests/members/gateways.h"
 #include "tests/members/member_fixture.h"
 
 #include "common/run_state.h"
@@ -8,18 +9,9 @@
 #include <gtest/gtest.h>
 
 using members_test::MemberFixture;
+using members_test::RecordingGateway;
 
 namespace {
-
-// Records what would go to the gateway and accepts it.
-struct RecordingGateway : members::SmsGateway {
-    QList<QByteArray> bodies;
-    bool post(const QByteArray& body) override
-    {
-        bodies << body;
-        return true;
-    }
-};
 
 struct TopUpFixture : MemberFixture {
     TopUpFixture()
@@ -41,16 +33,6 @@ struct TopUpFixture : MemberFixture {
         in.credited = credited;
         in.tenders.cash = amount;
         return members::postMemberTopUp(dm(), state, in);
-    }
-    // The fields of the first row, as the data layer shows them, joined by "/".
-    QString fields(const QString& sql, const db::Params& params = {})
-    {
-        db::Dataset& q = dm().openSelectQuery(sql, params);
-        QStringList out;
-        for (int c = 0; c < q.fieldCount() && !q.isEmpty(); ++c)
-            out << q.text(0, c);
-        q.close();
-        return out.join(u'/');
     }
     QString row(const QString& docNo)
     {

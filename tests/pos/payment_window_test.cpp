@@ -1,17 +1,20 @@
-#include "apps/tillora/pos_main_form.h"
 #include "pos/texts.h"
 #include "pos/windows/cash_dialogs.h"
 #include "pos/windows/handover_window.h"
+#include "pos/windows/member_dialog.h"
 #include "pos/windows/payment_dialog.h"
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/return_windows.h"
 #include "pos/windows/supervisor_dialog.h"
+#include "pos/windows/till_member_panel.h"
+#include "pos/windows/till_window.h"
 #include "shell/passwords.h"
 #include "ui/data_grid.h"
 #include "ui/list_page.h"
 #include "report/engine/output.h"
 #include "tests/pos/fixture.h"
 #include "tests/report/pdf_text.h"
+#include "tests/support/server_faults.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -72,7 +75,7 @@ struct PayWindow : TillFixture {
     QString drawer;
     QString pdf;
     std::function<void(pos::TF_Posxs_Fk&)> pay;
-    std::unique_ptr<TF_PosMainForm> w;
+    std::unique_ptr<pos::TF_PosMainForm> w;
 
     PayWindow()
     {
@@ -91,7 +94,7 @@ struct PayWindow : TillFixture {
         for (const char* name : {"posxp.fr3", "posxp58.fr3", "jbxp.fr3", "jbxp58.fr3"})
             QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QString::fromLatin1(name),
                         t.folder() + QStringLiteral("report/") + QString::fromLatin1(name));
-        w = std::make_unique<TF_PosMainForm>(dm, state);
+        w = std::make_unique<pos::TF_PosMainForm>(dm, state);
         w->endProgram = [] {};
         w->receiptOutput = [this](bool, int) { return std::make_unique<report::PdfOutput>(pdf); };
         w->runModal = [this](QDialog& d) {
@@ -167,6 +170,41 @@ TEST(TillPaymentWindow, EqualsPaysInCashPrintsTheReceiptAndDrivesTheDevices)
     EXPECT_TRUE(receipt.contains(QStringLiteral("欢迎惠顾")));
 }
 
+TEST(TillPaymentWindow, AMemberShortOfTheAmountDuePaysTheBalanceByCardAndTheRestInCash)
+{
+    PayWindow t;
+    t.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf) "
+                                "values ('000001','0001','张三',1,'100001','100001',50,0)"));
+    t.addBatch(kSyringe, QStringLiteral("B2"), QStringLiteral("2023-06"), 24);
+    auto runFk = t.w->runModal;
+    t.w->runModal = [&](QDialog& d) {
+        auto* select = qobject_cast<pos::TF_Posxs_SeleHy*>(&d);
+        if (!select)
+            return runFk(d);
+        select->show();
+        QTest::keyClicks(select->tbh, QStringLiteral("0001"));
+        QTest::keyClick(select->tbh, Qt::Key_F5);
+        select->hide();
+        return select->result();
+    };
+    QTest::keyClick(t.w->tbh, Qt::Key_F2);
+    ASSERT_EQ(t.w->RzPanel_Bottom->hy_zhje->text(), QStringLiteral("50"));
+    t.scan(kBoxBarcode);
+    // What the dialog proposes is what the cashier confirms with F5: the balance from the card.
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        EXPECT_EQ(d.yfje->text(), QStringLiteral("110"));
+        EXPECT_EQ(d.tenders[0]->text(), QStringLiteral("60"));
+        EXPECT_EQ(d.tenders[1]->text(), QStringLiteral("50"));
+        EXPECT_EQ(d.focusWidget(), d.tenders[0]);
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+    };
+    t.messages.answers = {Button::Yes};
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    EXPECT_EQ(t.messages.shown.back().text, QString::fromUtf16(pos::kBalanceQuestion));
+    EXPECT_EQ(t.row(QStringLiteral("select pos_xj,pos_czk from jxc_posxsd where gl_djh=?"), {kFirstSale}), QStringLiteral("60|50"));
+    EXPECT_EQ(t.value(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn='000001'")), QStringLiteral("0"));
+}
+
 TEST(TillPaymentWindow, ABelowCostLineIsAskedAboutAndACancelledPaymentWritesNothing)
 {
     PayWindow t;
@@ -194,7 +232,9 @@ TEST(TillPaymentWindow, PrintSettingsKeepWhatTheyDoNotShow)
     f.dm.execSql(QStringLiteral("update jxc_posprint set pp_xfjf=1, pp_khs='3', pp_kd=NULL"));
     pos::TF_PosPrinSet d(f.dm, f.state, QStringLiteral("posxs"));
     d.show();
-    EXPECT_EQ(d.comKd->currentText(), QStringLiteral("58mm"));
+    // An empty width prints on the 80 mm templates, and shows so.
+    EXPECT_EQ(d.comKd->currentText(), QStringLiteral("80mm"));
+    EXPECT_EQ(pos::receiptTemplate(pos::receiptSettings(f.dm)), QStringLiteral("posxp.fr3"));
     EXPECT_TRUE(d.pp_zjdy->isEnabled());
     d.comKd->setCurrentIndex(1);
     d.pp_bt1->setText(QStringLiteral("  新店  "));
@@ -281,6 +321,7 @@ TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)
         } else if (auto* in = qobject_cast<pos::TF_Posxs_Rk*>(&d)) {
             in->show();
             EXPECT_EQ(in->gldjh->text(), QStringLiteral("RK22082810001"));
+            EXPECT_EQ(in->tje->text(), QStringLiteral("0.00"));
             QTest::keyClick(in->tje, Qt::Key_Return);
             EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kCashAmountNotPositive));
             in->tje->setText(QStringLiteral("50"));
@@ -307,4 +348,70 @@ TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)
     EXPECT_TRUE(ended);
     const QString slip = testing_support::pdfPages(t.pdf).join(u'\n');
     EXPECT_TRUE(slip.contains(QStringLiteral("交班小票"))) << slip.toStdString();
+}
+
+// The server's session ends while the payment waits in the middle of its posting: the cashier
+// is told the sale was not paid, nothing of it is there, and the next press pays it whole.
+TEST(TillPaymentWindow, AConnectionLostHalfWayThroughThePaymentSaysTheSaleIsUnpaidAndTheNextPressPaysIt)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the connection to the server";
+    PayWindow t;
+    t.scan(kSyringeBarcode);
+    const int pid = t.value(QStringLiteral("select pg_backend_pid()")).toInt();
+    bool cut = false, firstAccepted = true, paid = false;
+    QString told, unpaid;
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        {
+            testing_support::CutWhenWaiting cutting(t.dm.installation().serverAddress(), pid, QStringLiteral("Lock"),
+                                                    QStringLiteral("select * from jxc_kcsp where g_sn=?"), {kSyringe});
+            QTest::keyClick(d.tenders[0], Qt::Key_F5);
+            cut = cutting.cut();
+        }
+        told = t.messages.lastText();
+        firstAccepted = d.result() == QDialog::Accepted;
+        unpaid = t.row(QStringLiteral("select (select count(*) from jxc_posxsd),(select count(*) from jxc_lsxsd),"
+                                      "(select count(*) from jxc_goodslist)"));
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+        paid = d.result() == QDialog::Accepted;
+    };
+    QTest::keyClicks(t.w->tbh, QStringLiteral("="));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(told, QString::fromUtf16(pos::kPaymentLost));
+    EXPECT_FALSE(firstAccepted);
+    EXPECT_EQ(unpaid, QStringLiteral("0|0|0"));
+    EXPECT_TRUE(paid);
+    EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_goodslist where gl_djh=? and gl_fdmc='99'"), {kFirstSale}),
+              QStringLiteral("1"));
+}
+
+// The commit of the payment loses its answer (the session ends while the server waits to send
+// it): the server is asked what became of it, and the sale counts as paid, once.
+TEST(TillPaymentWindow, APaymentWhoseCommitLostItsAnswerIsLookedUpNotPaidAgain)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the connection to the server";
+    // A commit that waits for a standby that never answers has committed on the server: that
+    // wait is where the answer is lost.
+    testing_support::OwnCluster cluster({0, {}, QStringLiteral("-c synchronous_standby_names=nobody")});
+    ASSERT_EQ(cluster.error(), u"");
+    testing_support::OwnCluster::Use use(cluster);
+    PayWindow t;
+    t.scan(kSyringeBarcode);
+    const int pid = t.value(QStringLiteral("select pg_backend_pid()")).toInt();
+    bool cut = false, paid = false;
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        t.dm.execSql(QStringLiteral("set synchronous_commit=on"));
+        testing_support::CutWhenWaiting cutting(t.dm.installation().serverAddress(), pid, QStringLiteral("SyncRep"));
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+        cut = cutting.cut();
+        paid = d.result() == QDialog::Accepted;
+    };
+    QTest::keyClicks(t.w->tbh, QStringLiteral("="));
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(paid) << t.messages.lastText().toStdString();
+    EXPECT_EQ(t.row(QStringLiteral("select (select count(*) from jxc_posxsd),(select count(*) from jxc_lsxsd where ls_status=1),"
+                                   "(select count(*) from jxc_goodslist where gl_fdmc='99')")),
+              QStringLiteral("1|1|1"));
+    EXPECT_EQ(t.w->gldjh->text(), QStringLiteral("XS22082810002"));
 }

@@ -2,26 +2,22 @@
 // of its own with its own connection, running the programs' logic as the windows call it. The
 // parent makes the database, starts them, and checks afterwards what they left there.
 //
-// Run as a PC: two_pc_tests --pc FOLDER NAME ROLE ROUNDS SEED; ROLE "office" (the back office),
-// "till" (the back office with a till beside it) or "approver" (the rounds without the races).
+// Run as a PC: two_pc_tests --pc FOLDER NAME ROLE ROUNDS SEED [SECONDS]; ROLE "office" (the
+// back office), "till" (the back office with a till beside it) or "approver" (the rounds
+// without the races); SECONDS ends the rounds after that time, without the races (the soak).
 // What a PC did goes to its standard output, one line a step; an error that would have
-// reached its operator goes to its standard error and fails it.
+// reached its operator goes to its standard error and fails it. A round that the server going
+// away ended is no error: the PC goes on as its operator would, with the next one.
 
 #include "common/doc_numbers.h"
-#include "common/documents/doc_numbering.h"
-#include "common/documents/save_pipeline.h"
-#include "common/run_state.h"
-#include "common/settings.h"
-#include "db/data_module.h"
 #include "db/errors.h"
+#include "db/texts.h"
 #include "pos/open_sale.h"
 #include "pos/sale_payment.h"
 #include "pos/session.h"
-#include "posting/uncheck.h"
-#include "sales/sale.h"
-#include "sales/sale_approval.h"
 #include "shell/backup.h"
-#include "tests/support/test_db.h"
+#include "tests/pos/two_pc_fixture.h"
+#include "tests/support/server_faults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,24 +31,11 @@
 
 namespace {
 
-const QString kWarehouse = QStringLiteral("100001");
-const QString kCustomer = QStringLiteral("100001");
-const QString kGoods = QStringLiteral("10000001");
-const QString kBarcode = QStringLiteral("6901234567890");
-constexpr double kPlenty = 1000000;
+using namespace two_pc;
+
 constexpr int kRoundsADay = 5;
-// The goods of the last-unit races: one batch of one unit each.
-constexpr int kRaces = 12;
-QString lastUnitGoods(int race) { return QStringLiteral("2000%1").arg(race, 4, 10, QLatin1Char('0')); }
-QString lastUnitBarcode(int race) { return QStringLiteral("69100000%1").arg(race, 5, 10, QLatin1Char('0')); }
 
 // ---- one PC ----------------------------------------------------------------------------
-
-struct Yes : common::documents::Questions, posting::OperatorPrompts {
-    bool confirm(const QString&) override { return true; }
-    void notice(const QString& text) override { shown << text; }
-    QStringList shown;
-};
 
 class Pc {
 public:
@@ -62,22 +45,7 @@ public:
         clock_ = clock.get();
         dm_.setClock(std::move(clock));
         dm_.DataModuleCreate();
-        s_.curOperatorCode = QStringLiteral("100001");
-        s_.curOperatorName = name;
-        s_.curRoleCode = QStringLiteral("100001");
-        common::loadSystemSettings(dm_, s_);
-        s_.approveOnSave = false;
-        s_.mergeSameBarcode = false;
-        s_.multiUnitEnabled = false;
-        s_.allowNegativeStock = false;
-        s_.forbidExpiredSale = false;
-        s_.goodsIssueEnabled = false;
-        s_.roundTotals = false;
-        s_.saleTimeToSecond = false;
-        s_.minDiscount = 0;
-        s_.salePaidDefault = 0;
-        s_.salePriceDefault = 0;
-        s_.isMemberDay = false;
+        s_ = officeState(dm_, name);
     }
 
     int errors = 0;
@@ -90,28 +58,11 @@ public:
     // approved, now and then an approved sale of either PC cancelled.
     void officeRound(int round)
     {
-        QString number = common::documents::provisionalNumber(dm_, sales::saleKind(), today());
         // Mostly one line; every fourth sale a second one under the number the first may have moved to.
         const int lines = random_.bounded(4) == 0 ? 2 : 1;
-        for (int i = 0; i < lines; ++i) {
-            const auto scanned = sales::scanSaleBarcode(
-                dm_, s_, {number, today(), kBarcode, name_, false, kWarehouse, kCustomer}, ask_);
-            if (!scanned.refusal.isEmpty() || scanned.lineId == 0)
-                return fail(round, QStringLiteral("scan: ") + scanned.refusal);
-            number = scanned.number;
-        }
-        common::documents::DocHeader h;
-        h.number = number;
-        h.date = today();
-        h.warehouse = kWarehouse;
-        h.party = kCustomer;
-        h.operatorName = name_;
-        h.lineCount = lines;
-        h.trade.handler = QStringLiteral("100001");
-        h.trade.due = h.trade.paid = lines * 10.0;
-        const auto saved = common::documents::saveDocument(dm_, s_, sales::saleKind(), sales::saleRules(), h);
+        const SavedSale saved = saveSale(dm_, s_, ask_, lines);
         if (saved.number.isEmpty())
-            return fail(round, QStringLiteral("save: ") + saved.refusal);
+            return fail(round, saved.refusal);
         say(QStringLiteral("saved %1 %2").arg(saved.number).arg(lines));
 
         // Its own sale, or as often a pending one of either PC, which the other may be approving too.
@@ -163,6 +114,54 @@ public:
             say(QStringLiteral("race %1 %2").arg(race).arg(paid.isEmpty() ? QStringLiteral("refused") : QStringLiteral("sold ") + paid));
             return;
         }
+        SavedSale saved;
+        const bool checked = confirmedSale(barcode, saved);
+        meet(barrier, race);
+        if (!checked || saved.number.isEmpty())
+            return fail(race, QStringLiteral("race ") + saved.refusal + ask_.shown.join(u' '));
+        const QString refusal = sales::checkDj(dm_, s_, saved.number);
+        say(QStringLiteral("race %1 %2").arg(race).arg(refusal.isEmpty() ? QStringLiteral("sold ") + saved.number
+                                                                          : QStringLiteral("refused")));
+    }
+
+    // A round that the server going away ended: what the operator had entered but not saved
+    // is dropped, as closing the window drops it, and the next round reconnects. A commit
+    // whose fate nobody could learn is an error.
+    void lost(int round, const db::ConnectionLost& e)
+    {
+        if (e.outcome() == db::CommitOutcome::Unknown)
+            return fail(round, e.message());
+        dropUnsaved(round);
+    }
+
+private:
+    void dropUnsaved(int round)
+    {
+        say(QStringLiteral("lost %1").arg(round));
+        try {
+            dm_.execSql(QStringLiteral("delete from jxc_lsxssp where a_name=? and not exists "
+                                       "(select 1 from jxc_lsxsd d where d.gl_djh=jxc_lsxssp.gl_djh)"),
+                        {name_});
+        } catch (const db::ConnectionLost&) {
+            // Still away: the next round tries again.
+        }
+    }
+
+    QString today() const { return dm_.clock().todayText(); }
+    void say(const QString& line) { std::printf("%s\n", qPrintable(line)); }
+    void fail(int round, const QString& why)
+    {
+        // A step the server going away ended, whose refusal tells the operator so.
+        if (why.contains(QString::fromUtf16(db::kConnectionLost))
+            || why.contains(QString::fromUtf16(db::kReconnectFailed).section(u' ', 0, 0)))
+            return dropUnsaved(round);
+        ++errors;
+        std::fprintf(stderr, "%s round %d: %s\n", qPrintable(name_), round, qPrintable(why));
+    }
+
+    // The sale of the race's last unit saved once the window's check before saving passed.
+    bool confirmedSale(const QString& barcode, SavedSale& saved)
+    {
         const QString number = common::documents::provisionalNumber(dm_, sales::saleKind(), today());
         const auto scanned =
             sales::scanSaleBarcode(dm_, s_, {number, today(), barcode, name_, false, kWarehouse, kCustomer}, ask_);
@@ -175,24 +174,13 @@ public:
         h.lineCount = 1;
         h.trade.handler = QStringLiteral("100001");
         h.trade.due = h.trade.paid = 10;
-        const bool checked = scanned.refusal.isEmpty() && sales::confirmSaleSave(dm_, s_, h, ask_);
-        const auto saved = checked ? common::documents::saveDocument(dm_, s_, sales::saleKind(), sales::saleRules(), h)
-                                   : common::documents::SaveOutcome{};
-        meet(barrier, race);
-        if (!checked || saved.number.isEmpty())
-            return fail(race, QStringLiteral("race scan: ") + scanned.refusal + ask_.shown.join(u' '));
-        const QString refusal = sales::checkDj(dm_, s_, saved.number);
-        say(QStringLiteral("race %1 %2").arg(race).arg(refusal.isEmpty() ? QStringLiteral("sold ") + saved.number
-                                                                          : QStringLiteral("refused")));
-    }
-
-private:
-    QString today() const { return dm_.clock().todayText(); }
-    void say(const QString& line) { std::printf("%s\n", qPrintable(line)); }
-    void fail(int round, const QString& why)
-    {
-        ++errors;
-        std::fprintf(stderr, "%s round %d: %s\n", qPrintable(name_), round, qPrintable(why));
+        if (!scanned.refusal.isEmpty() || !sales::confirmSaleSave(dm_, s_, h, ask_)) {
+            saved.refusal = scanned.refusal;
+            return false;
+        }
+        const auto outcome = common::documents::saveDocument(dm_, s_, sales::saleKind(), sales::saleRules(), h);
+        saved = {outcome.number, outcome.refusal};
+        return true;
     }
 
     // A random sale of today and the status, of either PC, that the till did not make.
@@ -223,6 +211,8 @@ private:
         p.changeText = QStringLiteral("0.00");
         try {
             return pos::paySale(dm_, s_, session, p);
+        } catch (const db::ConnectionLost&) {
+            throw;
         } catch (const db::DbError& e) {
             lastError_ = e.message();
             pos::deleteAllLines(dm_, session.saleNo, name_);
@@ -257,22 +247,29 @@ private:
 
 int runPc(const QStringList& args)
 {
-    // FOLDER NAME ROLE ROUNDS SEED
-    if (args.size() != 5)
+    // FOLDER NAME ROLE ROUNDS SEED [SECONDS]
+    if (args.size() != 5 && args.size() != 6)
         return 2;
     const QString folder = args[0], name = args[1], role = args[2];
     const int rounds = args[3].toInt();
+    const qint64 seconds = args.value(5).toLongLong();
     try {
         Pc pc(folder, name, args[4].toULongLong());
         const bool till = role == u"till";
-        for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer running;
+        running.start();
+        for (int round = 0; round < rounds && (seconds == 0 || running.elapsed() < seconds * 1000); ++round) {
             pc.setDay(round / kRoundsADay);
-            pc.officeRound(round);
-            // The till PC rings up a sale of its own every fifth round.
-            if (till && round % 5 == 0)
-                pc.tillRound(round);
+            try {
+                pc.officeRound(round);
+                // The till PC rings up a sale of its own every fifth round.
+                if (till && round % 5 == 0)
+                    pc.tillRound(round);
+            } catch (const db::ConnectionLost& e) {
+                pc.lost(round, e);
+            }
         }
-        if (role != u"approver") {
+        if (role != u"approver" && seconds == 0) {
             // A sale of a race is never the one a round approves: the races wait for both PCs.
             pc.meet(folder + QStringLiteral("barrier"), -1);
             for (int race = 0; race < kRaces; ++race)
@@ -287,49 +284,26 @@ int runPc(const QStringList& args)
 
 // ---- the parent ------------------------------------------------------------------------
 
-void addGoods(db::TF_DataModule& dm, const QString& goods, const QString& barcode, double qty)
-{
-    dm.execSql(QStringLiteral("insert into jxc_goods (g_sn,g_name,g_jm,dw_name,g_sptm,g_pjjj,g_jj,g_sj,g_lsj,g_dzll,gc_sn,g_jy,g_kc) "
-                              "values (?,'注射器','ZSQ','支',?,6,6,10,12,1,'1000',0,0)"),
-               {goods, barcode});
-    dm.execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl,kc_cbj) values (?,?,?,?,6)"),
-               {goods, kWarehouse, qty, qty});
-    dm.execSql(QStringLiteral("insert into jxc_tkc (g_sn,ck_sn,t_ph,t_yxq,t_scrq,t_mjph,t_sl) "
-                              "values (?,?,'B1','2030-01','2022-01-01','M1',?)"),
-               {goods, kWarehouse, qty});
-}
-
 struct PcRun {
     QStringList out;
     QString errors;
     int exitCode = -1;
 };
 
-// The database of the runs: goods in plenty, and the goods of the races with one unit each.
-void prepare(testing_support::TestDatabase& t)
-{
-    db::TF_DataModule& dm = t.dm();
-    addGoods(dm, kGoods, kBarcode, kPlenty);
-    for (int race = 0; race < kRaces; ++race)
-        addGoods(dm, lastUnitGoods(race), lastUnitBarcode(race), 1);
-    dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
-    dm.execSql(QStringLiteral("update jxc_ckxx set ck_pos=1 where ck_sn=?"), {kWarehouse});
-    QDir().mkpath(t.folder() + QStringLiteral("barrier"));
-}
-
-std::unique_ptr<QProcess> startPc(testing_support::TestDatabase& t, const char* name, const char* role, int rounds)
+std::unique_ptr<QProcess> startPc(testing_support::TestDatabase& t, const char* name, const char* role, int rounds,
+                                  int seconds = 0)
 {
     auto p = std::make_unique<QProcess>();
     p->start(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--pc"), t.folder(), QString::fromUtf8(name), QString::fromLatin1(role), QString::number(rounds),
-              QString::number(QRandomGenerator::global()->generate())});
+              QString::number(QRandomGenerator::global()->generate()), QString::number(seconds)});
     p->waitForStarted();
     return p;
 }
 
 PcRun finish(QProcess& p, const QElapsedTimer& started)
 {
-    EXPECT_TRUE(p.waitForFinished(10 * 60 * 1000));
+    EXPECT_TRUE(p.waitForFinished(30 * 60 * 1000));
     // For whoever reads the run: how long each PC took, the two should be alike.
     std::printf("%s done after %lld ms\n", qPrintable(p.arguments().value(2)), started.elapsed());
     PcRun r;
@@ -341,30 +315,31 @@ PcRun finish(QProcess& p, const QElapsedTimer& started)
     return r;
 }
 
-QString value(db::TF_DataModule& dm, const char* sql, const db::Params& params = {})
+// No number twice, every line a PC saved or paid under its number and no other line left, every
+// posting whole. Answers how many sales the PCs saved or paid.
+int expectRunsWhole(db::TF_DataModule& dm, const std::vector<PcRun>& runs)
 {
-    return dm.getSqlValue(QString::fromUtf8(sql), params);
-}
+    // No number twice, on headers or on the till's own rows.
+    EXPECT_EQ(value(dm, "select count(*) from (select gl_djh from jxc_lsxsd group by gl_djh having count(*)>1) d"), u"0");
+    EXPECT_EQ(value(dm, "select count(*) from (select gl_djh from jxc_posxsd group by gl_djh having count(*)>1) d"), u"0");
+    // Every line a PC saved or paid is under its number, and no other line is left.
+    int saved = 0, expectedLines = 0;
+    for (const PcRun& r : runs) {
+        for (const QString& line : r.out) {
+            const QStringList w = line.split(u' ');
+            if (w[0] != u"saved" && w[0] != u"paid")
+                continue;
+            ++saved;
+            expectedLines += w[2].toInt();
+            EXPECT_EQ(value(dm, "select count(*) from jxc_lsxsd where gl_djh=?", {w[1]}), u"1") << line.toStdString();
+            EXPECT_EQ(value(dm, "select count(*) from jxc_lsxssp where gl_djh=? and g_sn=?", {w[1], kGoods}), w[2])
+                << line.toStdString();
+        }
+    }
+    EXPECT_EQ(value(dm, "select count(*) from jxc_lsxssp where g_sn=?", {kGoods}), QString::number(expectedLines));
+    expectWholePostings(dm, "after the run");
+    return saved;
 
-// Every approved sale has each of its lines posted once, a pending one nothing; stock and the
-// batch hold what the approved sales left of the plenty.
-void expectWholePostings(db::TF_DataModule& dm, const std::string& where)
-{
-    EXPECT_EQ(value(dm, R"(select count(*) from jxc_lsxsd d where
-                         (select count(*) from jxc_goodslist g where g.gl_djh=d.gl_djh)
-                         <> case when d.ls_status=1 then (select count(*) from jxc_lsxssp l where l.gl_djh=d.gl_djh) else 0 end)"),
-              u"0")
-        << where;
-    EXPECT_EQ(value(dm, "select count(*) from jxc_lsxsd d where ls_status=1 and not exists "
-                        "(select 1 from jxc_xjyh x where x.gl_djh=d.gl_djh)"),
-              u"0")
-        << where;
-    const double sold = value(dm, "select coalesce(sum(l.ls_sl),0) from jxc_lsxssp l join jxc_lsxsd d on d.gl_djh=l.gl_djh "
-                                  "where d.ls_status=1 and l.g_sn=?",
-                              {kGoods})
-                            .toDouble();
-    EXPECT_EQ(value(dm, "select kc_sl from jxc_kcsp where g_sn=?", {kGoods}), db::realText(kPlenty - sold)) << where;
-    EXPECT_EQ(value(dm, "select t_sl from jxc_tkc where g_sn=?", {kGoods}), db::realText(kPlenty - sold)) << where;
 }
 
 TEST(TwoPcs, SaveScanApproveAndCancelInterleavedLeaveEveryNumberLineAndPostingWhole)
@@ -383,26 +358,7 @@ TEST(TwoPcs, SaveScanApproveAndCancelInterleavedLeaveEveryNumberLineAndPostingWh
     auto till = startPc(t, "乙", "till", rounds);
     const std::vector<PcRun> runs = {finish(*office, started), finish(*till, started)};
 
-    // No number twice, on headers or on the till's own rows.
-    EXPECT_EQ(value(dm, "select count(*) from (select gl_djh from jxc_lsxsd group by gl_djh having count(*)>1) d"), u"0");
-    EXPECT_EQ(value(dm, "select count(*) from (select gl_djh from jxc_posxsd group by gl_djh having count(*)>1) d"), u"0");
-    // Every line a PC saved or paid is under its number, and no other line is left.
-    int saved = 0, expectedLines = 0;
-    for (const PcRun& r : runs) {
-        for (const QString& line : r.out) {
-            const QStringList w = line.split(u' ');
-            if (w[0] != u"saved" && w[0] != u"paid")
-                continue;
-            ++saved;
-            expectedLines += w[2].toInt();
-            EXPECT_EQ(value(dm, "select count(*) from jxc_lsxsd where gl_djh=?", {w[1]}), u"1") << line.toStdString();
-            EXPECT_EQ(value(dm, "select count(*) from jxc_lsxssp where gl_djh=? and g_sn=?", {w[1], kGoods}), w[2])
-                << line.toStdString();
-        }
-    }
-    EXPECT_GE(saved, rounds * 2);
-    EXPECT_EQ(value(dm, "select count(*) from jxc_lsxssp where g_sn=?", {kGoods}), QString::number(expectedLines));
-    expectWholePostings(dm, "after the run");
+    EXPECT_GE(expectRunsWhole(dm, runs), rounds * 2);
 
     // Each last unit went exactly once: to the till or to the back office.
     for (int race = 0; race < kRaces; ++race) {
@@ -439,6 +395,68 @@ TEST(TwoPcs, ABackupTakenWhileTheOtherPcApprovesRestoresAStateItPassedThrough)
         ASSERT_EQ(shell::restoreDatabase(dm, file), u"") << file.toStdString();
         expectWholePostings(dm, file.toStdString());
     }
+}
+
+// The server's session ended while the approval waits in the middle of its posting (a server
+// that shuts down): the approval reports it and leaves nothing, the next one connects again by
+// itself and goes through.
+TEST(TwoPcs, AnApprovalWhoseConnectionIsLostHalfWayLeavesNothingAndTheNextOneReconnects)
+{
+    if (!testing_support::onServer())
+        GTEST_SKIP() << "about the connection to the server";
+    testing_support::TestDatabase t(testing_support::TestDatabase::Tables::All);
+    db::TF_DataModule& dm = t.dm();
+    prepare(t);
+    common::RunState s = officeState(dm, QStringLiteral("甲"));
+    Yes ask;
+    const SavedSale sale = saveSale(dm, s, ask, 2);
+    ASSERT_EQ(sale.refusal, u"");
+    QString refusal;
+    {
+        // The stock row is the last the posting changes: by then the status, cash, party and
+        // ledger rows are written.
+        testing_support::CutWhenWaiting cut(dm.installation().serverAddress(), value(dm, "select pg_backend_pid()").toInt(),
+                                            QStringLiteral("Lock"), QStringLiteral("select * from jxc_kcsp where g_sn=?"),
+                                            {kGoods});
+        common::RunState approver = s;
+        refusal = sales::checkDj(dm, approver, sale.number);
+        EXPECT_TRUE(cut.cut());
+    }
+    EXPECT_EQ(refusal, QString::fromUtf16(db::kConnectionLost));
+    EXPECT_EQ(value(dm, "select ls_status from jxc_lsxsd where gl_djh=?", {sale.number}), u"0");
+    EXPECT_EQ(value(dm, "select count(*) from jxc_goodslist where gl_djh=?", {sale.number}), u"0");
+    EXPECT_EQ(value(dm, "select count(*) from jxc_xjyh where gl_djh=?", {sale.number}), u"0");
+    expectWholePostings(dm, "after the lost approval");
+
+    common::RunState again = s;
+    EXPECT_EQ(sales::checkDj(dm, again, sale.number), u"");
+    EXPECT_EQ(value(dm, "select ls_status from jxc_lsxsd where gl_djh=?", {sale.number}), u"1");
+    expectWholePostings(dm, "after the approval went through");
+}
+
+// The soak, run by scripts/soak on a cluster of its own that it restarts under the two PCs
+// (skipped in the suite): the rounds go on for CORVANE_SOAK_SECONDS, neither PC is started
+// again, and afterwards every number, line, posting and stock figure checks out.
+TEST(TwoPcs, SoakTheServerRestartsUnderBothPcs)
+{
+    const int seconds = qEnvironmentVariableIntValue("CORVANE_SOAK_SECONDS");
+    if (!testing_support::onServer() || seconds <= 0)
+        GTEST_SKIP() << "run by scripts/soak, which restarts the server under the PCs";
+    testing_support::TestDatabase t(testing_support::TestDatabase::Tables::All);
+    db::TF_DataModule& dm = t.dm();
+    prepare(t);
+    // Bounded by the rounds as well as by the time.
+    constexpr int kMostRounds = 200000;
+    QElapsedTimer started;
+    started.start();
+    auto office = startPc(t, "甲", "office", kMostRounds, seconds);
+    auto till = startPc(t, "乙", "till", kMostRounds, seconds);
+    const std::vector<PcRun> runs = {finish(*office, started), finish(*till, started)};
+    int lost = 0;
+    for (const PcRun& r : runs)
+        lost += int(r.out.filter(QStringLiteral("lost ")).size());
+    std::printf("rounds the restarts ended: %d\n", lost);
+    EXPECT_GT(expectRunsWhole(dm, runs), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "tests/support/test_db.h"
 #include "ui/messages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +28,7 @@ protected:
         state.curOperatorName = QStringLiteral("admin");
         state.curOperatorCode = QStringLiteral("100001");
         state.curRoleCode = QStringLiteral("100001");
+        state.curAccountSetName = QStringLiteral("corvane");
     }
 
     QString companyName()
@@ -39,6 +42,8 @@ protected:
         s.step();
         return int(s.value(0).toInteger());
     }
+
+    QString backupFile() const { return t.folder() + QStringLiteral("corvane22_08_28_10_30_00.DAT"); }
 
     TestDatabase t;
     common::RunState state;
@@ -116,7 +121,15 @@ TEST_F(GuideTest, TheDefaultClearingLeavesOnlyTheBuiltInRowsAndAPurchaseFinishes
     g.btnNext->click();
     EXPECT_EQ(goodsCount(), 1) << "No keeps the data";
     EXPECT_EQ(messages.lastText(), QString::fromUtf16(shell::kGuideClearQuestion));
+    // A failed backup keeps the step and its data.
+    ASSERT_TRUE(QDir().mkpath(backupFile()));
     g.btnNext->click();
+    EXPECT_TRUE(messages.lastText().startsWith(QString::fromUtf16(shell::kBackupFailed)));
+    EXPECT_EQ(goodsCount(), 1);
+    EXPECT_EQ(g.panels->currentIndex(), 2);
+    QDir(backupFile()).removeRecursively();
+    g.btnNext->click();
+    EXPECT_TRUE(QFileInfo::exists(backupFile())) << "the checked copy comes before the clearing";
     EXPECT_EQ(goodsCount(), 0);
     EXPECT_EQ(g.panels->currentIndex(), 3);
     g.btnNext->click();

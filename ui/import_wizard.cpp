@@ -1,18 +1,18 @@
-#include "stock/windows/import_wizard.h"
+#include "ui/import_wizard.h"
 
+#include "common/mapping_import.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "stock/texts.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/messages.h"
+#include "ui/status_icons.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -22,35 +22,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace stock {
+namespace ui {
 
 namespace {
-
-// The status of a checked row as the icon in front of it: "0" right, "1" doubtful, "2" refused.
-class StatusIcons : public QIdentityProxyModel {
-public:
-    StatusIcons(QStyle* style, int statusColumn, QObject* parent)
-        : QIdentityProxyModel(parent), style_(style), status_(statusColumn)
-    {
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (index.column() != status_)
-            return QIdentityProxyModel::data(index, role);
-        if (role == Qt::DisplayRole)
-            return QString();
-        if (role != Qt::DecorationRole)
-            return {};
-        const QString status = QIdentityProxyModel::data(index, Qt::DisplayRole).toString();
-        return style_->standardIcon(status == u"0"   ? QStyle::SP_DialogApplyButton
-                                    : status == u"1" ? QStyle::SP_MessageBoxWarning
-                                                     : QStyle::SP_DialogCancelButton);
-    }
-
-private:
-    QStyle* style_;
-    int status_;
-};
 
 QLabel* iconLabel(QStyle* style, QStyle::StandardPixmap icon, QWidget* parent)
 {
@@ -88,7 +62,9 @@ QWidget* ImportWizard::buildFirstStep()
     connect(urlExcel, &QLabel::linkActivated, this, [this](const QString&) { openTemplate(); });
     btnOpen = ui::namedButton(page, "btnOpen", QStringLiteral("打开文件(F2)"));
     btnNext3 = ui::namedButton(page, "btnNext3", QStringLiteral("下一步(&N)"));
-    btnNext3->setEnabled(false);
+    const bool readOnImport = shape_.flow == ImportWizardShape::Flow::ReadAndImport;
+    btnOpen->setVisible(!readOnImport);
+    btnNext3->setEnabled(readOnImport);
     QPushButton* exit = ui::namedButton(page, "btnExit3", QStringLiteral("取消(Esc)"));
     connect(btnOpen, &QPushButton::clicked, this, &ImportWizard::btnOpenClick);
     connect(btnNext3, &QPushButton::clicked, this, &ImportWizard::btnNext3Click);
@@ -133,13 +109,14 @@ QWidget* ImportWizard::buildSecondStep()
     auto* grid = new ui::DataGrid(page);
     grid->setObjectName(QStringLiteral("cxGrid4"));
     grid->setDataset(dm_.query(shape_.previewDataset), shape_.previewColumns);
-    auto* icons = new StatusIcons(st, 0, grid);
-    icons->setSourceModel(grid->model());
-    grid->view()->setModel(icons);
+    // The status of a checked row as the icon in front of it: "0" right, "1" doubtful, "2" refused.
+    StatusIcons::install(*grid, 0, {{QStringLiteral("0"), QStyle::SP_DialogApplyButton},
+                                    {QStringLiteral("1"), QStyle::SP_MessageBoxWarning}},
+                         QStyle::SP_DialogCancelButton);
     grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     btnPrev4 = ui::namedButton(page, "btnPrev4", QStringLiteral("上一步(&P)"));
-    btnImport = ui::namedButton(page, "btnImport", QStringLiteral("导入(F5)"));
+    btnImport = ui::namedButton(page, "btnImport", shape_.importCaption);
     QPushButton* exit = ui::namedButton(page, "btnExit4", QStringLiteral("取消(Esc)"));
     connect(btnPrev4, &QPushButton::clicked, this, &ImportWizard::btnPrev4Click);
     connect(btnImport, &QPushButton::clicked, this, &ImportWizard::btnImportClick);
@@ -156,54 +133,75 @@ void ImportWizard::openTemplate()
     QDesktopServices::openUrl(QUrl::fromLocalFile(dm_.programFolder() + shape_.templateFile));
 }
 
-void ImportWizard::btnOpenClick()
+bool ImportWizard::readChosenWorkbook()
 {
     const QString file = ui::openFileName(QStringLiteral("打开文件"), ui::dialogFilter(QString::fromUtf16(ui::kXlsxOrXlsFilter)),
                                           {}, this);
     if (file.isEmpty())
-        return;
+        return false;
     std::optional<ImportRead> read;
     try {
         read = readWorkbook(file);
     } catch (const std::exception& e) {
         ui::showError(e, this);
-        return;
+        return false;
     }
     if (!read) {
-        ui::notice(QString::fromUtf16(texts::kNoExcel), this);
-        return;
+        ui::notice(QString::fromUtf16(common::kNotAWorkbook), this);
+        return false;
     }
     read_ = *read;
-    btnNext3->setEnabled(true);
+    return true;
+}
+
+bool ImportWizard::showPreview()
+{
+    try {
+        const auto [sql, params] = previewQuery();
+        dm_.openQuery(dm_.query(shape_.previewDataset), sql, params);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    return true;
+}
+
+void ImportWizard::btnOpenClick()
+{
+    if (shape_.flow == ImportWizardShape::Flow::ReadThenImport && readChosenWorkbook())
+        btnNext3->setEnabled(true);
 }
 
 void ImportWizard::btnNext3Click()
 {
     if (!btnNext3->isEnabled())
         return;
-    try {
-        const auto [sql, params] = previewQuery();
-        dm_.openQuery(dm_.query(shape_.previewDataset), sql, params);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
+    if (shape_.flow == ImportWizardShape::Flow::ReadThenImport && !showPreview())
         return;
-    }
     steps->setCurrentIndex(1);
 }
 
 void ImportWizard::btnPrev4Click()
 {
     read_ = {};
-    btnNext3->setEnabled(false);
+    btnNext3->setEnabled(shape_.flow == ImportWizardShape::Flow::ReadAndImport);
     steps->setCurrentIndex(0);
 }
 
 void ImportWizard::btnImportClick()
 {
-    if (read_.total == 0) {
-        ui::notice(QString::fromUtf16(texts::kEmptyTemplate), this);
+    if (shape_.flow == ImportWizardShape::Flow::ReadAndImport) {
+        if (!readChosenWorkbook() || !showPreview())
+            return;
+    } else if (read_.total == 0) {
+        ui::notice(QString::fromUtf16(common::kNothingToImport), this);
         return;
     }
+    importRead();
+}
+
+void ImportWizard::importRead()
+{
     QString summary;
     try {
         std::tie(imported_, summary) = importRows(read_);
@@ -213,7 +211,8 @@ void ImportWizard::btnImportClick()
     }
     ui::notice(summary, this);
     read_ = {};
-    accept();
+    if (shape_.closeAfterImport)
+        accept();
 }
 
 void ImportWizard::keyPressEvent(QKeyEvent* event)
@@ -241,4 +240,4 @@ void ImportWizard::keyPressEvent(QKeyEvent* event)
     }
 }
 
-}  // namespace stock
+}  // namespace ui
