@@ -98,6 +98,12 @@ ScanOutcome PurchaseOrderRules::scan(db::TF_DataModule& dm, const common::RunSta
     return purchaseScanOutcome(scanPurchaseBarcode(dm, state, r, kCD, false, false));
 }
 
+const PurchaseLineKind& PurchaseOrderRules::purchaseLine() const
+{
+    static const PurchaseLineKind kind{orderHistorySql, true};
+    return kind;
+}
+
 const PurchaseOrderRules& purchaseOrderRules()
 {
     static const PurchaseOrderRules rules;

@@ -188,6 +188,12 @@ ApprovalOutcome ReceiptRules::approveWith(db::TF_DataModule& dm, common::RunStat
     return saveCheckedValueTab2(dm, state, doc.number, doc.date, values, doc.headerId);
 }
 
+const PurchaseLineKind& ReceiptRules::purchaseLine() const
+{
+    static const PurchaseLineKind kind{receiptHistorySql, false};
+    return kind;
+}
+
 const ReceiptRules& receiptRules()
 {
     static const ReceiptRules rules;

@@ -1,6 +1,7 @@
 #include "sales/lending.h"
 
 #include "common/approval_hooks.h"
+#include "common/combo_sql.h"
 #include "common/doc_numbers.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
@@ -32,11 +33,6 @@ QString text(const char16_t* t)
 double stored(double v)
 {
     return db::roundTo(v, 8);
-}
-
-posting::Batch storedBatch(const posting::Batch& b)
-{
-    return {common::safeText(b.ph.trimmed()), b.yxq.trimmed(), b.scrq.trimmed(), common::safeText(b.mjph.trimmed())};
 }
 
 DocKind makeKind()
@@ -328,63 +324,40 @@ double lineCost(db::TF_DataModule& dm, const common::RunState& state, const QStr
 
 }  // namespace
 
-std::int64_t writeLendingScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id,
-                                    const LendingLine& line, const QString& warehouse, const QString& date,
-                                    const QString& operatorName)
+void LendingRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
-    if (line.quantity <= 0)
-        return 0;
-    const double cost = lineCost(dm, state, line.product, warehouse, date);
-    const posting::Batch b = storedBatch(line.batch);
-    const db::Params values{stored(line.quantity), cost, stored(cost * line.quantity), stored(line.rent),
-                            stored(line.deposit), line.account, b.ph, b.yxq, b.scrq, b.mjph};
-    if (id != 0) {
-        db::Params params = values;
-        params.emplace_back(qint64(id));
-        dm.execSql(QStringLiteral(R"(
-            update jxc_tempspxf set ts_sl=?, ts_dj=?, ts_zje=?, ts_tax=?, ts_taxdj=?, t_zp=?, t_ph=?, t_yxq=?, t_scrq=?,
-                                    t_mjph=? where id=?)"),
-                   params);
-        return id;
-    }
-    db::Params params = values;
-    params.emplace_back(line.product);
-    params.emplace_back(operatorName);
-    dm.execSql(QStringLiteral(R"(
-        insert into jxc_tempspxf (ts_sl, ts_dj, ts_zje, ts_tax, ts_taxdj, t_zp, t_ph, t_yxq, t_scrq, t_mjph, g_sn, a_name,
-                                  ts_dzl)
-        values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1))"),
-               params);
-    return dm.ADOConn.lastInsertId();
+    DocumentRules::openLine(dm, state, d);
+    // The account is kept by its name.
+    common::ComboItems accounts;
+    for (const QString& account :
+         common::columnTexts(dm, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("id")))
+        accounts.push_back({account, account});
+    if (d.isNew())
+        d.extras[QStringLiteral("account")] = accounts.empty() ? QString() : accounts.front().code;
+    d.choices[QStringLiteral("account")] = std::move(accounts);
 }
 
-void writeLendingLine(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const LendingLine& line,
-                      const QString& warehouse, const QString& date, const QString& operatorName)
-{
-    if (line.quantity <= 0)
-        return;
-    const double cost = lineCost(dm, state, line.product, warehouse, date);
-    const posting::Batch b = storedBatch(line.batch);
-    db::Params params{stored(line.quantity), stored(line.quantity), cost, stored(cost * line.quantity), stored(line.rent),
-                      stored(line.deposit), line.account, b.ph, b.yxq, b.scrq, b.mjph};
-    QString sql = QStringLiteral(R"(
-        update jxc_khjhsp set jh_sl=?, jh_sl2=?, jh_dj=?, jh_zje=?, jh_zj=?, jh_yj=?, jh_kmmc=?, t_ph=?, t_yxq=?, t_scrq=?,
-                              t_mjph=?)");
-    if (!operatorName.isEmpty()) {
-        sql += QStringLiteral(", a_name=?");
-        params.emplace_back(operatorName);
-    }
-    sql += QStringLiteral(" where id=?");
-    params.emplace_back(qint64(id));
-    dm.execSql(sql, params);
-}
-
-Query lendingBatchesQuery(const QString& product, const QString& warehouse)
+Query LendingRules::lineBatches(const common::RunState&, const LineDraft& d) const
 {
     return {QStringLiteral(R"(
         select a.*, b.g_name from jxc_tkc a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
         where a.g_sn=? and a.ck_sn=? order by a.id desc)"),
-            {product, warehouse}};
+            {d.goods.code, d.doc.warehouseCode}};
+}
+
+common::documents::LineValues LendingRules::lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                                       const LineDraft& d) const
+{
+    const double cost = lineCost(dm, state, d.goods.code, d.doc.warehouseCode, d.doc.date);
+    common::documents::LineValues v = DocumentRules::lineValues(dm, state, d);
+    v.set(&LineColumns::price, cost)
+        .set(&LineColumns::total, stored(cost * d.form.qty))
+        .setExtra("lentQty", stored(d.form.qty))
+        .setExtra("rent", stored(d.number(QStringLiteral("rent"))))
+        .setExtra("deposit", stored(d.number(QStringLiteral("deposit"))))
+        .setExtra("account", d.text(QStringLiteral("account")))
+        .setExtra("picked", 1);
+    return v;
 }
 
 // ---- the picker ------------------------------------------------------------------------------------
@@ -416,34 +389,27 @@ GoodsList::Columns LendingPickerVariant::listColumns() const
 bool LendingPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                     const PickedGoods& goods, PickerQuestions&) const
 {
-    LendingLine line;
-    line.product = goods.code;
-    line.quantity = 1;
-    line.account = QStringLiteral("现金");
-    writeLendingScratchRow(dm, state, 0, line, context.doc.warehouseCode, context.doc.date, context.doc.operatorName);
+    LineDraft line =
+        openDraft(dm, state, lendingRules(), context.doc, {.target = LineTarget::ScratchNew, .goods = goods.code});
+    line.form.qty = 1;
+    line.extras[QStringLiteral("account")] = QStringLiteral("现金");
+    writeDraft(dm, state, lendingRules(), line);
     return true;
 }
 
 TransferTarget LendingPickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kJH;
-    t.scratch = &kBatchScratch;
-    for (const auto& [line, scratch] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"gl_djh", "?1"},      {"jh_sl", "ts_sl"},     {"g_sn", "g_sn"},       {"a_name", "a_name"},
-             {"jh_dj", "ts_dj"},    {"jh_zje", "ts_zje"},   {"jh_hhsl", "0"},       {"jh_xssl", "0"},
-             {"gl_djh2", "''"},     {"jh_sl2", "ts_sl"},    {"jh_yj", "ts_taxdj"},  {"jh_zj", "ts_tax"},
-             {"jh_ts", "0"},        {"jh_zzj", "0"},        {"jh_thyj", "0"},       {"jh_kmmc", "t_zp"},
-             {"jh_yj2", "0"},       {"t_scrq", "t_scrq"},   {"t_yxq", "t_yxq"},     {"t_ph", "t_ph"},
-             {"t_mjph", "t_mjph"}})
-        t.columns.push_back({QLatin1String(line), QLatin1String(scratch)});
+    TransferTarget t = shapedTransfer(kJH);
+    for (const char* zero : {"jh_hhsl", "jh_xssl", "jh_ts", "jh_zzj", "jh_thyj", "jh_yj2"})
+        t.columns.push_back({QLatin1String(zero), QStringLiteral("0")});
+    t.columns.push_back({QStringLiteral("gl_djh2"), QStringLiteral("''")});
     t.columns.push_back({QStringLiteral("jh_flag"), QStringLiteral("'借货'")});
     return t;
 }
 
 const DocStorage& LendingPickerVariant::scratch() const
 {
-    return kBatchScratch;
+    return kLendingScratch;
 }
 
 QString LendingPickerVariant::scratchListSql() const

@@ -268,6 +268,12 @@ QString SaleRules::pendingFilter() const
     return QStringLiteral("ifnull(a.ls_dhbz,0)=0");
 }
 
+const SaleLineKind& SaleRules::saleLine() const
+{
+    static const SaleLineKind kind{saleHistorySql, false};
+    return kind;
+}
+
 const SaleRules& saleRules()
 {
     static const SaleRules rules;

@@ -104,6 +104,22 @@ ScanOutcome SalesOrderRules::scan(db::TF_DataModule& dm, const common::RunState&
     return scanSaleBarcode(dm, state, request, ask, steps);
 }
 
+QString orderHistorySql(const common::RunState& s)
+{
+    QString sql = QStringLiteral(
+        "select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje,a.ls_lsj,a.dw_name from jxc_xssp a,jxc_xsd b "
+        "where a.gl_djh=b.gl_djh and a.g_sn=?");
+    if (s.showCustomerHistory)
+        sql += QStringLiteral(" and b.kh_sn=?");
+    return sql + QStringLiteral(" order by a.id desc limit 10");
+}
+
+const SaleLineKind& SalesOrderRules::saleLine() const
+{
+    static const SaleLineKind kind{orderHistorySql, true};
+    return kind;
+}
+
 const SalesOrderRules& salesOrderRules()
 {
     static const SalesOrderRules rules;

@@ -1,6 +1,7 @@
 #include "common/documents/document_rules.h"
 
 #include "common/approval_hooks.h"
+#include "common/combo_sql.h"
 #include "common/contracts.h"
 #include "common/lookups.h"
 #include "common/operator_log.h"
@@ -32,6 +33,46 @@ CellEditRules DocumentRules::cellRules(const RunState& state) const
     r.decimals = lineDecimals(state);
     r.movedFollowsQty = movedQtyFollowsQty(state);
     return r;
+}
+
+void DocumentRules::openLine(db::TF_DataModule& dm, const RunState& state, LineDraft& d) const
+{
+    openGoodsLine(dm, state, d);
+}
+
+Query DocumentRules::lineBatches(const RunState&, const LineDraft& d) const
+{
+    return {QStringLiteral(R"(
+        select t.*, g.g_name from jxc_tkc t
+        left join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
+        where t.g_sn=? and t.ck_sn=? and t.t_sl>0 order by t.id desc)"),
+            {d.goods.code, d.doc.warehouseCode}};
+}
+
+void DocumentRules::takeBatch(db::TF_DataModule&, const RunState&, LineDraft& d, db::Dataset& r) const
+{
+    d.batch = {r.fieldByName(u"t_ph").asString(), r.fieldByName(u"t_yxq").asString(), r.fieldByName(u"t_scrq").asString(),
+               r.fieldByName(u"t_mjph").asString()};
+    d.batchStock = r.fieldByName(u"t_sl").asFloat();
+    d.stock = r.fieldByName(u"t_sl").asString();
+    d.form.qtyChanged(1);
+}
+
+LineCheck DocumentRules::checkLine(db::TF_DataModule&, const RunState&, const LineDraft& d, Questions& ask) const
+{
+    if (const std::optional<QString> refusal = d.form.refusal()) {
+        ask.notice(*refusal);
+        return LineCheck::Stay;
+    }
+    return LineCheck::Write;
+}
+
+LineValues DocumentRules::lineValues(db::TF_DataModule& dm, const RunState& state, const LineDraft& d) const
+{
+    LineValues v = draftValues(dm, state, d);
+    v.set(&LineColumns::qty, storedFigure(d.form.qty));
+    v.set(&LineColumns::baseQty, storedFigure(d.form.qty * d.unitFactor(dm, state)));
+    return v;
 }
 
 ApprovalOutcome DocumentRules::approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
@@ -206,6 +247,19 @@ ApprovalOutcome approveReturnWith(db::TF_DataModule& dm, const common::RunState&
         return {ApprovalOutcome::Result::Refused, e.message()};
     }
     return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
+}
+
+LineDraft openDraft(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules, const DocContext& doc,
+                    LineRequest request)
+{
+    LineDraft d(std::move(request), doc, doc.kind->stored(), lineFormOptions(state, doc.kind->priceScope));
+    rules.openLine(dm, state, d);
+    return d;
+}
+
+LineWritten writeDraft(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules, const LineDraft& d)
+{
+    return writeLine(dm, *d.kind, d.request.target, d.doc, d.lineId(), rules.lineValues(dm, state, d));
 }
 
 }  // namespace common::documents
