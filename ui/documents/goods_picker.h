@@ -203,6 +203,7 @@ private:
     void FormClose();
     bool previewKey(QKeyEvent& key);
     bool cellEditorOpen() const;
+    bool searchesOnEnter() const;
 
     const common::documents::DocumentHost& window_;
     LineDialogOpener lineDialog_;
