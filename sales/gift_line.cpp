@@ -62,20 +62,12 @@ GoodsList::Columns GiftPickerVariant::listColumns() const
 bool GiftPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
                                  const PickedGoods& goods, PickerQuestions& ask) const
 {
-    if (goods.listedStock < 1) {
-        if (!s.allowNegativeStock) {
-            ask.notice(QString::fromUtf16(kGiftStockBelowRefused));
-            return false;
-        }
-        if (!ask.confirm(QString::fromUtf16(kStockBelowQuestion)))
-            return false;
-    }
-    const QString& warehouse = c.doc.warehouseCode;
-    const posting::Batch batch = posting::earliestBatchInStock(dm, goods.code, warehouse).value_or(posting::Batch{});
     // A gift's expired batch is only asked about, whatever forbidExpiredSale says.
-    if (batchExpired(batch.ph, batch.yxq, dm.clock().today()) && !ask.confirm(QString::fromUtf16(kExpiredQuestion)))
+    const std::optional<posting::Batch> taken = quickAddBatch(dm, s, c, goods, ask, kGiftStockBelowRefused, false);
+    if (!taken)
         return false;
-    const double cost = posting::getCostPriceAt(dm, s, goods.code, warehouse, c.doc.date.left(10));
+    const posting::Batch& batch = *taken;
+    const double cost = posting::getCostPriceAt(dm, s, goods.code, c.doc.warehouseCode, c.doc.date.left(10));
     db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
     g.setSql(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=? order by id limit 1"), {goods.code});
     g.open();
