@@ -185,20 +185,11 @@ const AcceptanceRules& acceptanceRules()
 
 // ---- the rules ---------------------------------------------------------------------------------
 
-ColumnValues AcceptanceRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues AcceptanceRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("rk_rq"), h.date.left(10)},
-        {QStringLiteral("rk_zsl"), 0},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("ghs_sn"), h.party},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("rk_note"), cut(h.note, 200)},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("rk_status"), 0},
-        {QStringLiteral("rk_checker"), QString()},
-        {QStringLiteral("rk_chkrq"), QString()},
-    };
+    ColumnValues v = commonHeaderValues(s, kRK, h);
+    v.emplace_back(QStringLiteral("rk_zsl"), 0);
+    return v;
 }
 
 void AcceptanceRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,

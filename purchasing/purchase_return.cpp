@@ -58,11 +58,6 @@ DocKind makeReturnKind()
     return k;
 }
 
-db::Value negated(double v)
-{
-    return db::Value(db::roundTo(-v, 8));
-}
-
 bool hasLines(db::TF_DataModule& dm, const QString& number)
 {
     return !common::getFirstId(dm, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), number).isEmpty();
@@ -103,29 +98,20 @@ const DocKind& purchaseReturnKind()
     return kind;
 }
 
-ColumnValues PurchaseReturnRules::headerValues(const common::RunState&, const DocHeader& d) const
+ColumnValues PurchaseReturnRules::headerValues(const common::RunState& s, const DocHeader& d) const
 {
     const TradeHeader& h = d.trade;
-    return {
-        {QStringLiteral("ghs_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("th_thrq"), d.date.left(10)},
-        {QStringLiteral("th_yfje"), negated(h.due)},
-        {QStringLiteral("th_sfje"), negated(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("th_note"), d.note.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
-        {QStringLiteral("th_status"), 0},
-        {QStringLiteral("th_checker"), QString()},
-        {QStringLiteral("th_chkrq"), QString()},
+    ColumnValues v = commonHeaderValues(s, kCT, d, {.note = HeaderNote::Trimmed, .negated = true});
+    v.insert(v.end(), {
         {QStringLiteral("th_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("th_fpje"), negated(h.invoiceAmount)},
+        {QStringLiteral("th_fpje"), storedFigure(-h.invoiceAmount)},
         // The unpaid rest always goes to the supplier's account.
         {QStringLiteral("th_jsfs"), 1},
         {QStringLiteral("th_hkje"), 0},
         {QStringLiteral("th_kmmc"), h.accountName},
         {QStringLiteral("th_qk"), 0},
-    };
+    });
+    return v;
 }
 
 bool PurchaseReturnRules::confirmSave(db::TF_DataModule& dm, const common::RunState& s, const DocHeader& h,

@@ -48,7 +48,6 @@ public:
     bool printsOnSave(const common::RunState& state) const override;
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const ScanRequest& request, common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
                                                    const common::documents::DocRef& doc,

@@ -50,11 +50,6 @@ DocKind makeReturnKind()
     return k;
 }
 
-db::Value negated(double v)
-{
-    return db::Value(db::roundTo(-v, 8));
-}
-
 bool hasLines(db::TF_DataModule& dm, const QString& number)
 {
     return !dm.getSqlValue(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? limit 1"), {number}).isEmpty();
@@ -68,29 +63,20 @@ const DocKind& customerReturnKind()
     return kind;
 }
 
-ColumnValues CustomerReturnRules::headerValues(const common::RunState&, const DocHeader& d) const
+ColumnValues CustomerReturnRules::headerValues(const common::RunState& s, const DocHeader& d) const
 {
     const TradeHeader& h = d.trade;
-    return {
-        {QStringLiteral("kh_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("th_xsrq"), d.date.left(10)},
-        {QStringLiteral("th_yfje"), negated(h.due)},
-        {QStringLiteral("th_sfje"), negated(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("th_note"), d.note.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
-        {QStringLiteral("th_status"), 0},
-        {QStringLiteral("th_checker"), QString()},
-        {QStringLiteral("th_chkrq"), QString()},
+    ColumnValues v = commonHeaderValues(s, kXT, d, {.note = HeaderNote::Trimmed, .negated = true});
+    v.insert(v.end(), {
         {QStringLiteral("th_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("th_fpje"), negated(h.invoiceAmount)},
+        {QStringLiteral("th_fpje"), storedFigure(-h.invoiceAmount)},
         // The unpaid rest always goes to the customer's account.
         {QStringLiteral("th_jsfs"), 1},
         {QStringLiteral("th_hkje"), 0},
         {QStringLiteral("th_kmmc"), h.accountName},
         {QStringLiteral("th_qk"), 0},
-    };
+    });
+    return v;
 }
 
 void CustomerReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,

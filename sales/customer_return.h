@@ -27,7 +27,6 @@ public:
                      const DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
                                                    const common::documents::DocRef& doc,

@@ -12,11 +12,6 @@ using namespace common::documents;
 
 namespace {
 
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 QString giftMark()
 {
     return QString::fromUtf16(kGiftMark);
@@ -78,9 +73,9 @@ bool GiftPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     for (const char* one : {"ts_dzl", "ts_sl", "ts_zsl", "ts_zhdj"})
         row.push_back({QString::fromLatin1(one), 1});
     row.insert(row.end(), {
-                              {QStringLiteral("ts_cbj"), amount(cost)},
-                              {QStringLiteral("ts_cbj2"), amount(cost)},
-                              {QStringLiteral("ts_zcb"), amount(cost)},
+                              {QStringLiteral("ts_cbj"), storedFigure(cost)},
+                              {QStringLiteral("ts_cbj2"), storedFigure(cost)},
+                              {QStringLiteral("ts_zcb"), storedFigure(cost)},
                               {QStringLiteral("dw_name"), goodsText(u"dw_name")},
                               {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
                               {QStringLiteral("t_ph"), batch.ph},

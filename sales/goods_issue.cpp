@@ -35,11 +35,6 @@ QString openCondition(const char* alias = "b")
     return QString::fromLatin1(kOpen).replace(QStringLiteral("b."), QString::fromLatin1(alias) + u'.');
 }
 
-db::Value stored(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 DocKind makeIssueKind()
 {
     DocKind k;
@@ -92,33 +87,23 @@ const GoodsIssueRules& goodsIssueRules()
 
 // ---- the rules ---------------------------------------------------------------------------------
 
-ColumnValues GoodsIssueRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues GoodsIssueRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("ck_rq"), h.date.left(10)},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("kh_sn"), h.party},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("ck_note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("ck_status"), 0},
-        {QStringLiteral("ck_checker"), QString()},
-        {QStringLiteral("ck_chkrq"), QString()},
-    };
+    return commonHeaderValues(s, kCK, h);
 }
 
 void GoodsIssueRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
                                   const DocHeader&) const
 {
     dm.execSql(QStringLiteral("update jxc_ckd set ck_zsl=? where gl_djh=? and ck_status=0"),
-               {stored(linesTotal(dm, number)), number});
+               {storedFigure(linesTotal(dm, number)), number});
 }
 
 void GoodsIssueRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState&, const DocKind&,
                                              const QString& number) const
 {
     dm.execSql(QStringLiteral("update jxc_ckd set ck_zsl=? where gl_djh=? and ck_status=0"),
-               {stored(linesTotal(dm, number)), number});
+               {storedFigure(linesTotal(dm, number)), number});
 }
 
 QString GoodsIssueRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
@@ -523,8 +508,8 @@ LineValues GoodsIssueRules::lineValues(db::TF_DataModule& dm, const common::RunS
             .setExtra("link", scratch ? db::Value(QString::number(line->link)) : db::Value(qint64(line->link)));
     }
     const IssueCheck c = issueCheckOf(d);
-    v.set(&LineColumns::qty, stored(d.form.qty))
-        .set(&LineColumns::baseQty, stored(d.form.qty * line->factor))
+    v.set(&LineColumns::qty, storedFigure(d.form.qty))
+        .set(&LineColumns::baseQty, storedFigure(d.form.qty * line->factor))
         .setExtra("delivered", c.deliveryDate)
         .setExtra("quality", c.appearance.trimmed())
         .setExtra("report", c.testReport.trimmed())
@@ -614,7 +599,7 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
     const QString today = dm.clock().todayText();
     const QString number = common::getNextDocNo(dm, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
     const bool round = state.roundTotals;
-    const auto amount = [&](double v) { return stored(round ? db::roundTo(v + 0.000000001, state.totalDecimals) : v); };
+    const auto amount = [&](double v) { return storedFigure(round ? db::roundTo(v + 0.000000001, state.totalDecimals) : v); };
     double total = 0;
     db::Statement line(dm.ADOConn, QStringLiteral(R"(
         select g_sn, dw_name, g_sptm, coalesce(nullif(g_zhxs,0),1), t_scrq, t_yxq, t_ph, t_mjph, id2, a_name,
@@ -636,7 +621,7 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
                                     th_lsj, th_cbj, th_zcb)
             values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))"),
                    {number, line.value(0), line.value(1), line.value(2), factor, line.value(4), line.value(5),
-                    line.value(6), line.value(7), line.value(8), line.value(9), stored(q), stored(q * factor), dj, taxdj,
+                    line.value(6), line.value(7), line.value(8), line.value(9), storedFigure(q), storedFigure(q * factor), dj, taxdj,
                     dzl, tax, zje, zje, amount(q * dj * dzl), amount(q * dj * tax / 100), line.value(15), cbj,
                     amount(q * cbj)});
         line.reset();
@@ -646,7 +631,7 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
         insert into jxc_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_note, a_name, th_status,
                                th_checker, th_chkrq, th_fpno, th_fpje, th_jsfs, th_hkje, th_kmmc, th_qk)
         values (?,?,?,?,?,?,0,?,?,1,?,?,'',0,1,0,?,0))"),
-               {number, customer, warehouse, staff, today, stored(-total), note, state.curOperatorName,
+               {number, customer, warehouse, staff, today, storedFigure(-total), note, state.curOperatorName,
                 state.curOperatorName, today, account});
     const int products = posting::postCancelledRest(dm, state, number);
     common::writeLog(dm, state,

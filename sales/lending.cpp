@@ -30,11 +30,6 @@ QString text(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-double stored(double v)
-{
-    return db::roundTo(v, 8);
-}
-
 DocKind makeKind()
 {
     const QString select = QStringLiteral(R"(
@@ -143,7 +138,7 @@ void bookRentIncome(db::TF_DataModule& dm, const common::RunState& state, const 
             group by ifnull(jh_kmmc,'') order by min(id))"));
         st.bind({number});
         while (st.step())
-            sums.emplace_back(st.value(0).toText(), stored(st.value(1).toDouble()));
+            sums.emplace_back(st.value(0).toText(), storedFigure(st.value(1).toDouble()));
     }
     for (const auto& [account, sum] : sums) {
         if (sum == 0)
@@ -195,25 +190,16 @@ const LendingRules& lendingRules()
 
 bool lendingLineFinished(double lent, double givenBack, double sold)
 {
-    return stored(givenBack + sold - lent) >= 0;
+    return storedFigure(givenBack + sold - lent) >= 0;
 }
 
 // ---- the rules -----------------------------------------------------------------------------------
 
-ColumnValues LendingRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues LendingRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("kh_sn"), h.party},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("jh_rq"), h.date.left(10)},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("jh_note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QStringLiteral("jh_flag"), QStringLiteral("jh")},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("jh_status"), 0},
-        {QStringLiteral("jh_checker"), QString()},
-        {QStringLiteral("jh_chkrq"), QString()},
-    };
+    ColumnValues v = commonHeaderValues(s, kJH, h);
+    v.emplace_back(QStringLiteral("jh_flag"), QStringLiteral("jh"));
+    return v;
 }
 
 bool LendingRules::confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& h,
@@ -319,7 +305,7 @@ namespace {
 double lineCost(db::TF_DataModule& dm, const common::RunState& state, const QString& product, const QString& warehouse,
                 const QString& date)
 {
-    return stored(posting::getCostPriceAt(dm, state, product, warehouse, date.left(10)));
+    return storedFigure(posting::getCostPriceAt(dm, state, product, warehouse, date.left(10)));
 }
 
 }  // namespace
@@ -351,10 +337,10 @@ common::documents::LineValues LendingRules::lineValues(db::TF_DataModule& dm, co
     const double cost = lineCost(dm, state, d.goods.code, d.doc.warehouseCode, d.doc.date);
     common::documents::LineValues v = DocumentRules::lineValues(dm, state, d);
     v.set(&LineColumns::price, cost)
-        .set(&LineColumns::total, stored(cost * d.form.qty))
-        .setExtra("lentQty", stored(d.form.qty))
-        .setExtra("rent", stored(d.number(QStringLiteral("rent"))))
-        .setExtra("deposit", stored(d.number(QStringLiteral("deposit"))))
+        .set(&LineColumns::total, storedFigure(cost * d.form.qty))
+        .setExtra("lentQty", storedFigure(d.form.qty))
+        .setExtra("rent", storedFigure(d.number(QStringLiteral("rent"))))
+        .setExtra("deposit", storedFigure(d.number(QStringLiteral("deposit"))))
         .setExtra("account", d.text(QStringLiteral("account")))
         .setExtra("picked", 1);
     return v;
@@ -522,17 +508,17 @@ GiveBackLimits giveBackLimits(db::TF_DataModule& dm, std::int64_t scratchId)
 void quantityChanged(GiveBackRow& row, double quantity)
 {
     row.quantity = quantity;
-    row.rentTotal = stored(row.days * quantity * row.rent);
-    row.returned = std::max(stored(row.deposit - row.rentTotal), 0.0);
+    row.rentTotal = storedFigure(row.days * quantity * row.rent);
+    row.returned = std::max(storedFigure(row.deposit - row.rentTotal), 0.0);
 }
 
 QString giveBackRowRefusal(const GiveBackRow& row, const GiveBackLimits& limits)
 {
     if (row.quantity <= 0)
         return QString::fromUtf16(kQtyRefusal);
-    if (stored(row.quantity - limits.open) > 0)
+    if (storedFigure(row.quantity - limits.open) > 0)
         return giveBackAboveOpenText(limits.open);
-    if (stored(row.deposit - (limits.depositTaken - limits.depositUsed)) > 0)
+    if (storedFigure(row.deposit - (limits.depositTaken - limits.depositUsed)) > 0)
         return text(kGiveBackDepositAbove);
     return {};
 }
@@ -542,8 +528,8 @@ void changeGiveBackRow(db::TF_DataModule& dm, std::int64_t scratchId, const Give
     dm.execSql(QStringLiteral(R"(
         update jxc_khjhsptmp set jh_sl2=?, jh_hhsl=?, jh_ts=?, jh_zj=?, jh_yj=?, jh_zzj=?, jh_thyj=?, jh_kmmc=?,
                                  jh_zje=round(?*ifnull(jh_dj,0), 8) where id=?)"),
-               {stored(row.quantity), stored(row.quantity), stored(row.days), stored(row.rent), stored(row.deposit),
-                stored(row.rentTotal), stored(row.returned), row.account, stored(row.quantity), qint64(scratchId)});
+               {storedFigure(row.quantity), storedFigure(row.quantity), storedFigure(row.days), storedFigure(row.rent), storedFigure(row.deposit),
+                storedFigure(row.rentTotal), storedFigure(row.returned), row.account, storedFigure(row.quantity), qint64(scratchId)});
 }
 
 GiveBackOutcome saveGiveBack(db::TF_DataModule& dm, const common::RunState& state, const GiveBackHeader& h)
@@ -569,7 +555,7 @@ GiveBackOutcome saveGiveBack(db::TF_DataModule& dm, const common::RunState& stat
         const double open = openQuantity(dm, w.link).value_or(0);
         if (w.quantity <= 0)
             return {{}, QString::fromUtf16(kQtyRefusal)};
-        if (stored(w.quantity - open) > 0)
+        if (storedFigure(w.quantity - open) > 0)
             return {{}, giveBackAboveOpenText(open)};
     }
 
@@ -652,9 +638,9 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
 {
     db::Transaction tx(dm.ADOConn);
     const std::optional<ConversionSource> src = conversionSource(dm, c.lineId);
-    if (!src || stored(src->open()) <= 0)
+    if (!src || storedFigure(src->open()) <= 0)
         return {{}, {}, text(kConversionFinished)};
-    const double q = stored(src->open());
+    const double q = storedFigure(src->open());
     const LendingParty& p = src->party;
     const QString me = state.curOperatorName;
 
@@ -666,14 +652,14 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
     const GiveBackHeader h{c.date, p.warehouse, p.customer, c.handler, c.note};
     insertGiveBackHeader(dm, state, giveBackNo, h,
                          common::safeTextKeepSigns(c.note.trimmed()) + QStringLiteral("还货：借货转销售"));
-    const double rent = stored(c.rentCharged);
+    const double rent = storedFigure(c.rentCharged);
     // g_xlh keeps the sale's number: the give-back part cannot be cancelled while the sale stands.
     dm.execSql(QStringLiteral(R"(
         insert into jxc_khjhsp (gl_djh, g_sn, jh_dj, jh_zje, jh_sl, jh_hhsl, jh_sl2, jh_xssl, gl_djh2, jh_flag, a_name,
                                 jh_kmmc, id2, jh_yj, jh_yj2, jh_ts, jh_zj, jh_zzj, jh_thyj, t_ph, t_yxq, t_scrq, t_mjph, g_xlh)
         values (?, ?, ?, ?, ?, 0, ?, ?, ?, '销售', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?))"),
-               {giveBackNo, src->product, stored(src->cost), stored(q * src->cost), stored(src->lent), q, q, p.lendingNo,
-                me, c.account, qint64(c.lineId), stored(src->depositLeft), rent, c.days, stored(src->rent), rent,
+               {giveBackNo, src->product, storedFigure(src->cost), storedFigure(q * src->cost), storedFigure(src->lent), q, q, p.lendingNo,
+                me, c.account, qint64(c.lineId), storedFigure(src->depositLeft), rent, c.days, storedFigure(src->rent), rent,
                 src->batch.ph, src->batch.yxq, src->batch.scrq, src->batch.mjph, saleNo});
     bookRentIncome(dm, state, giveBackNo, c.date, c.handler);
     dm.execSql(QStringLiteral("update jxc_khjhsp set jh_xssl=round(ifnull(jh_xssl,0)+?, 8), "
@@ -684,9 +670,9 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
     common::writeLog(dm, state, QStringLiteral("增加还货单") + giveBackNo + QStringLiteral("，共1种商品"));
 
     // The sale, written as approved and posted as the sales window's approval posts one.
-    const double price = stored(c.price);
+    const double price = storedFigure(c.price);
     const double due = db::roundTo(q * price + 0.000000001, posting::detail::amountDecimals(state));
-    const double paid = stored(c.paid);
+    const double paid = storedFigure(c.paid);
     const QString unit = dm.getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=? order by id limit 1"),
                                         {src->product});
     const QString barcode = dm.getSqlValue(
@@ -696,8 +682,8 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
                                 t_zp, ls_tax, ls_taxje, ls_lsj, dw_name, g_sptm, ls_cbj, ls_zcb, g_zhxs,
                                 t_ph, t_yxq, t_scrq, t_mjph)
         values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?))"),
-               {saleNo, src->product, me, price, price, q, q, q, due, due, due, stored(c.retailPrice), unit, barcode,
-                stored(src->cost), stored(q * src->cost), src->batch.ph, src->batch.yxq, src->batch.scrq, src->batch.mjph});
+               {saleNo, src->product, me, price, price, q, q, q, due, due, due, storedFigure(c.retailPrice), unit, barcode,
+                storedFigure(src->cost), storedFigure(q * src->cost), src->batch.ph, src->batch.yxq, src->batch.scrq, src->batch.mjph});
     dm.execSql(QStringLiteral(R"(
         insert into jxc_lsxsd (gl_djh, a_name, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_note, gl_djh2, ls_yhje,
                                ls_th, ls_qk, ls_fpno, ls_fpje, ls_yf, ls_bzf, ls_hkje, ls_status, ls_checker, ls_chkrq,
@@ -705,7 +691,7 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
         values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '', 0, 0, 0, 0, 1, ?, ?, ?, ?))"),
                {saleNo, me, p.customer, p.warehouse, c.handler, c.date, c.settleMode == 1 ? due : paid, paid,
                 c.note.trimmed() + QStringLiteral("销售：借货转销售"), p.lendingNo, me, c.date, c.settleMode, c.account});
-    if (c.settleMode == 0 && stored(due - paid) != 0)
+    if (c.settleMode == 0 && storedFigure(due - paid) != 0)
         posting::settleSalesDifference(dm, state, saleNo, paid, due);
     posting::postSale(dm, state, saleNo);
     tx.commit();

@@ -55,7 +55,6 @@ public:
     QString belowMinDiscountText(const common::RunState& state) const override;
     bool confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& header,
                      common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
     bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
                            const common::documents::ApprovalValues* values,
                            common::documents::Questions& ask) const override;

@@ -32,11 +32,6 @@ QString text(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-QString column(const DocStorage& s, const char* suffix)
-{
-    return common::documents::headerColumn(s, suffix);
-}
-
 bool isOverflow(const DocStorage& s)
 {
     return &s == &kBY;
@@ -117,19 +112,9 @@ const DocKind& lossOrOverflowKind(const QString& number)
 
 // ---- the rules -------------------------------------------------------------------------------
 
-ColumnValues LossRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues LossRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    const DocStorage& s = lossOrOverflowKind(h.number).stored();
-    return {
-        {QString::fromLatin1(s.date), h.date.left(10)},
-        {column(s, "note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QString::fromLatin1(s.status), 0},
-        {QString::fromLatin1(s.checker), QString()},
-        {QString::fromLatin1(s.checkDate), QString()},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("a_name"), h.operatorName},
-    };
+    return commonHeaderValues(s, lossOrOverflowKind(h.number).stored(), h);
 }
 
 QString LossRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const

@@ -28,7 +28,6 @@ public:
     common::documents::ColumnValues headerValues(const common::RunState& state,
                                                  const common::documents::DocHeader& header) const override;
     bool warehouseFixedByLines() const override { return true; }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     // Pending losses and overflows in one list, by number.
     common::documents::Query pendingQuery(const common::RunState& state, const DocKind& kind,

@@ -115,28 +115,21 @@ DocKind makeKind(const Conversion& c)
 class WizardRules : public DocumentRules {
 public:
     WizardRules(const DocStorage& s, const WizardProduct& product) : s_(s), product_(product) {}
-    ColumnValues headerValues(const common::RunState&, const DocHeader& h) const override
+    ColumnValues headerValues(const common::RunState& state, const DocHeader& h) const override
     {
         const posting::Batch& b = product_.batch;
-        return {
-            {QStringLiteral("ck_sn"), h.warehouse},
-            {name(s_.date), h.date.left(10)},
+        ColumnValues v = commonHeaderValues(state, s_, h);
+        v.insert(v.end(), {
             {QStringLiteral("g_sn"), product_.code},
             {col(s_, "cbj"), posting::detail::stored(product_.cost)},
             {col(s_, "sl"), posting::detail::stored(product_.quantity)},
-            {col(s_, "note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-            {QStringLiteral("u_sn"), h.trade.handler},
-            {QStringLiteral("a_name"), h.operatorName},
-            {name(s_.status), 0},
-            {name(s_.checker), QString()},
-            {name(s_.checkDate), QString()},
             {QStringLiteral("t_ph"), common::safeText(b.ph.trimmed())},
             {QStringLiteral("t_mjph"), common::safeText(b.mjph.trimmed())},
             {QStringLiteral("t_scrq"), b.scrq},
             {QStringLiteral("t_yxq"), b.yxq},
-        };
+        });
+        return v;
     }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const override
     {
         return approveConversion(dm, state, doc.number).refusal;

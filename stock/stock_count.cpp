@@ -114,20 +114,11 @@ const DocKind& countKind()
 
 // ---- the rules -------------------------------------------------------------------------------
 
-ColumnValues CountRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues CountRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("pd_sl"), 0},
-        {QStringLiteral("kc_sl"), 0},
-        {QStringLiteral("pd_rq"), h.date.left(10)},
-        {QStringLiteral("pd_note"), common::safeText(h.note.trimmed())},
-        {QStringLiteral("pd_status"), 0},
-        {QStringLiteral("pd_checker"), QString()},
-        {QStringLiteral("pd_chkrq"), QString()},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("a_name"), h.operatorName},
-    };
+    ColumnValues v = commonHeaderValues(s, kPD, h, {.note = HeaderNote::Cleaned});
+    v.insert(v.end(), {{QStringLiteral("pd_sl"), 0}, {QStringLiteral("kc_sl"), 0}});
+    return v;
 }
 
 void CountRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,

@@ -32,7 +32,6 @@ public:
     bool warehouseFixedByLines() const override { return true; }
     void removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString& number, std::int64_t lineId) const override;
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool approves() const override { return true; }
     // The later-business message when a counted product moved after the count day, else the
     // approval; "" when approved (or approved already by another operator).
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;

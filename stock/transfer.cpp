@@ -63,11 +63,6 @@ DocKind makeKind()
     return k;
 }
 
-double stored(double v)
-{
-    return db::roundTo(v, 8);
-}
-
 // A transfer line's values but its batch: quantity and base quantity, price and sale price as
 // given, the amount by the mode.
 LineValues transferValues(const common::RunState& state, const QString& goods, const QString& unit,
@@ -75,7 +70,7 @@ LineValues transferValues(const common::RunState& state, const QString& goods, c
 {
     LineValues v;
     v.set(&LineColumns::goods, goods)
-        .set(&LineColumns::qty, stored(qty))
+        .set(&LineColumns::qty, storedFigure(qty))
         .set(&LineColumns::price, price)
         .set(&LineColumns::total, transferAmount(state, price, sale, qty))
         .setExtra("salePrice", sale)
@@ -175,24 +170,14 @@ double transferUnitPrice(db::TF_DataModule& dm, const common::RunState& state, c
 double transferAmount(const common::RunState& state, double price, double salePrice, double quantity)
 {
     const double amount = (state.transferPriceMode == 1 ? salePrice : price) * quantity;
-    return state.roundTotals ? db::roundTo(amount + 0.000000001, posting::detail::totalDecimals(state)) : stored(amount);
+    return state.roundTotals ? db::roundTo(amount + 0.000000001, posting::detail::totalDecimals(state)) : storedFigure(amount);
 }
 
 // ---- the rules -------------------------------------------------------------------------------
 
-ColumnValues TransferRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues TransferRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("ck_out"), h.warehouse},
-        {QStringLiteral("ck_in"), h.inWarehouse},
-        {QStringLiteral("db_dbrq"), h.date.left(10)},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("db_note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("db_status"), 0},
-        {QStringLiteral("db_checker"), QString()},
-        {QStringLiteral("db_chkrq"), QString()},
-    };
+    return commonHeaderValues(s, kDB, h);
 }
 
 QString TransferRules::refuseSave(db::TF_DataModule& dm, const common::RunState&, const DocHeader& h) const
@@ -339,7 +324,7 @@ ScanOutcome TransferRules::scan(db::TF_DataModule& dm, const common::RunState& s
         out.lineId = same.value(0).toInteger();
         const double qty = same.value(1).toDouble() + 1;
         dm.execSql(QStringLiteral("update jxc_dbsp set db_sl=?, db_zsl=ifnull(db_zsl,0)+?, db_zje=? where id=?"),
-                   {stored(qty), unit.factor,
+                   {storedFigure(qty), unit.factor,
                     transferAmount(state, same.value(2).toDouble(), same.value(3).toDouble(), qty), qint64(out.lineId)});
     } else {
         DocContext doc;
@@ -347,8 +332,8 @@ ScanOutcome TransferRules::scan(db::TF_DataModule& dm, const common::RunState& s
         doc.date = r.date.left(10);
         doc.operatorName = r.operatorName;
         out.lineId = writeLine(dm, kDB, LineTarget::EntryNew, doc, 0,
-                               transferValues(state, goods, unit.name, barcode, 1, unit.factor, stored(price),
-                                              stored(unit.salePrice))
+                               transferValues(state, goods, unit.name, barcode, 1, unit.factor, storedFigure(price),
+                                              storedFigure(unit.salePrice))
                                    .setBatch(batch))
                          .id;
     }
@@ -484,7 +469,7 @@ LineValues TransferRules::lineValues(db::TF_DataModule& dm, const common::RunSta
     const TransferUnit unit = transferUnit(dm, state, d.goods.code, d.unit);
     const double factor = state.multiUnitEnabled ? common::getUnitFactor(dm, d.goods.code, unit.name) : 1;
     return transferValues(state, d.goods.code, unit.name, common::getUnitBarcode(dm, state, d.goods.code, unit.name),
-                          d.form.qty, stored(d.form.qty * factor), db::roundTo(d.form.price + 0.000000001, decimals),
+                          d.form.qty, storedFigure(d.form.qty * factor), db::roundTo(d.form.price + 0.000000001, decimals),
                           db::roundTo(d.number(QStringLiteral("salePrice")) + 0.000000001, decimals))
         .setBatch(d.batch);
 }
@@ -521,14 +506,14 @@ bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunSta
                                      const PickedGoods& goods, PickerQuestions&) const
 {
     const TransferUnit unit = transferUnit(dm, state, goods.code);
-    const double price = stored(posting::getCostPriceAt(dm, state, goods.code, context.doc.warehouseCode,
+    const double price = storedFigure(posting::getCostPriceAt(dm, state, goods.code, context.doc.warehouseCode,
                                                         context.doc.date.left(10)));
     const posting::Batch batch =
         posting::earliestBatchInStock(dm, goods.code, context.doc.warehouseCode).value_or(posting::Batch{});
     const QString barcode =
         dm.getSqlValue(QStringLiteral("select g_sptm from jxc_goods where g_sn=? order by id limit 1"), {goods.code});
     writeLine(dm, kDB, LineTarget::ScratchNew, context.doc, 0,
-              transferValues(state, goods.code, unit.name, barcode, 1, 1, price, stored(unit.salePrice)).setBatch(batch));
+              transferValues(state, goods.code, unit.name, barcode, 1, 1, price, storedFigure(unit.salePrice)).setBatch(batch));
     return true;
 }
 
@@ -628,8 +613,8 @@ ImportOutcome importTransferRows(db::TF_DataModule& dm, const common::RunState& 
         const TransferUnit unit = transferUnit(dm, state, goods);
         writeLine(dm, kDB, LineTarget::EntryNew, doc, 0,
                   transferValues(state, goods, unit.name, common::getUnitBarcode(dm, state, goods, unit.name), qty,
-                                 stored(qty), stored(transferUnitPrice(dm, state, goods, warehouse, date, unit)),
-                                 stored(unit.salePrice)));
+                                 storedFigure(qty), storedFigure(transferUnitPrice(dm, state, goods, warehouse, date, unit)),
+                                 storedFigure(unit.salePrice)));
         ++out.imported;
     }
     dm.execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});

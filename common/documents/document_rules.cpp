@@ -15,6 +15,40 @@
 
 namespace common::documents {
 
+double settledDue(const RunState& state, const TradeHeader& trade)
+{
+    return trade.settleMode == 0 && state.settleDiffMode == 0 ? trade.paid : trade.due;
+}
+
+ColumnValues commonHeaderValues(const RunState& state, const DocStorage& s, const DocHeader& h, HeaderStyle style)
+{
+    QString note = h.note.trimmed();
+    if (style.note == HeaderNote::AsName)
+        note = leftChars(safeTextKeepSigns(note), 200);
+    else if (style.note == HeaderNote::Cleaned)
+        note = safeText(note);
+    ColumnValues v{
+        {name(s.date), style.timeOfDay ? h.date : h.date.left(10)},
+        {name(s.warehouse), h.warehouse},
+    };
+    if (*s.inWarehouse != 0)
+        v.emplace_back(name(s.inWarehouse), h.inWarehouse);
+    if (*s.party != 0)
+        v.emplace_back(name(s.party), h.party);
+    if (*s.due != 0) {
+        const double sign = style.negated ? -1 : 1;
+        v.emplace_back(name(s.due), storedFigure(sign * (style.negated ? h.trade.due : settledDue(state, h.trade))));
+        v.emplace_back(name(s.paid), storedFigure(sign * h.trade.paid));
+    }
+    v.emplace_back(QStringLiteral("u_sn"), h.trade.handler);
+    v.emplace_back(headerColumn(s, "note"), note);
+    v.emplace_back(QStringLiteral("a_name"), h.operatorName);
+    v.emplace_back(name(s.status), 0);
+    v.emplace_back(name(s.checker), QString());
+    v.emplace_back(name(s.checkDate), QString());
+    return v;
+}
+
 ScanOutcome DocumentRules::scan(db::TF_DataModule&, const RunState&, const ScanRequest& request, Questions&) const
 {
     ScanOutcome out;
@@ -98,11 +132,13 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
     const PartyTable p = partyTable(s.partyKind);
     const bool party = *p.table != 0;
     const QString discount = discountColumn(kind);
-    QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, "
-                                 "ifnull(a.%2,0)-ifnull(a.%3,0)%4 as wfje from %5 a ")
-                      .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), name(s.due), name(s.paid),
-                           discount.isEmpty() ? QString() : QStringLiteral("-ifnull(a.%1,0)").arg(discount),
-                           name(s.headerTable));
+    // A kind without money owes nothing.
+    const QString owed = *s.due == 0 ? QStringLiteral("0")
+                                     : QStringLiteral("ifnull(a.%1,0)-ifnull(a.%2,0)%3")
+                                           .arg(name(s.due), name(s.paid),
+                                                discount.isEmpty() ? QString() : QStringLiteral("-ifnull(a.%1,0)").arg(discount));
+    QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, %2 as wfje from %3 a ")
+                      .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), owed, name(s.headerTable));
     if (party)
         sql += QStringLiteral("left join %1 b on b.id=(select min(id) from %1 where %2=a.%3) ")
                    .arg(name(p.table), name(p.code), name(s.party));
@@ -198,6 +234,8 @@ void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState
                                            const QString& number) const
 {
     const DocStorage& s = kind.stored();
+    if (*s.due == 0)
+        return;
     // The pseudo product's line balances a settlement: out of the due amount, in the paid one.
     const LineRepository lines(dm, s);
     double due = lines.dueTotal(number);
@@ -206,7 +244,7 @@ void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState
         due = db::roundTo(due, state.totalDecimals);
         paid = db::roundTo(paid, state.totalDecimals);
     }
-    const auto stored = [](double v) { return db::Value(db::roundTo(v, 8)); };
+    const auto stored = [](double v) { return db::Value(storedFigure(v)); };
     // With the rest booked to the party's account and paid amounts that do not follow the due
     // amount, the paid amount stays as it is.
     const bool keepsPaid =
@@ -241,7 +279,7 @@ ApprovalOutcome approveReturnWith(db::TF_DataModule& dm, const common::RunState&
     bool approved = false;
     try {
         approved = approve([&](const QString& n) {
-            dm.execSql(update, {db::Value(db::roundTo(-paid, 8)), note, values.account, n});
+            dm.execSql(update, {db::Value(storedFigure(-paid)), note, values.account, n});
         });
     } catch (const db::DbError& e) {
         return {ApprovalOutcome::Result::Refused, e.message()};

@@ -63,6 +63,30 @@ struct DocHeader {
     QString sourceNo;
 };
 
+// How a kind keeps the note of its header: trimmed (the trading kinds); as names are kept,
+// without the characters the database keeps out but with signs, at most 200 characters (the
+// stock kinds and the checks); or without any of those characters (counts).
+enum class HeaderNote { Trimmed, AsName, Cleaned };
+
+// How a kind writes the header columns that every kind has.
+struct HeaderStyle {
+    // The date as entered, with the time of day where the kind keeps one; else its day.
+    bool timeOfDay = false;
+    HeaderNote note = HeaderNote::AsName;
+    // Due and paid of kinds whose record has them: negated (returns keep their amounts so);
+    // else due as settled (settledDue).
+    bool negated = false;
+};
+
+// The header columns every kind writes, from its record: the date, the warehouse (both of a
+// transfer), the party, the handler, the note, the operator, pending with no checker and no
+// check date; due and paid where the record has them. A kind's headerValues adds its own.
+ColumnValues commonHeaderValues(const RunState& state, const DocStorage& record, const DocHeader& header,
+                                HeaderStyle style = {});
+// What a trading document is worth: what was paid where it is settled by the payment with the
+// difference spread over the lines, else the due amount.
+double settledDue(const RunState& state, const TradeHeader& trade);
+
 // A saved document: its number and, where the operator chose one of several headers under
 // the number, that header's id (0 for the earliest pending one).
 struct DocRef {
@@ -206,7 +230,7 @@ public:
     // ---- approval ------------------------------------------------------------------------
     // Whether the kind has its approval yet; a save with approveOnSave on leaves the document
     // pending while it has none.
-    virtual bool approves() const { return false; }
+    virtual bool approves() const { return true; }
     // Approves a saved document as it was saved; "" when approved, else the text to show.
     virtual QString approve(db::TF_DataModule&, RunState&, const DocRef&) const { return {}; }
     // The questions and refusals before an approval (a batch short of stock, a prepayment that

@@ -74,6 +74,9 @@ struct DocStorage {
     const char* due = "";           // "j_yfje"
     const char* paid = "";          // "j_sfje"
     PartyKind partyKind = PartyKind::None;
+    // The header's warehouse, and the one goods go into for kinds with two (transfers).
+    const char* warehouse = "ck_sn";
+    const char* inWarehouse = "";
     LineColumns line;
     // The picker's scratch rows of the kind, in the shape the kind's lines take them from; null
     // for the goods scratch rows kScratch.
@@ -308,7 +311,7 @@ inline constexpr DocStorage kTransferScratch{
 inline constexpr DocStorage kDB{
     .prefix = "DB", .ledgerFlag = "db", .printKey = "kcdb", .headerTable = "jxc_kcdbd", .lineTable = "jxc_dbsp",
     .number = "gl_djh", .columnPrefix = "db_", .date = "db_dbrq", .status = "db_status", .checker = "db_checker",
-    .checkDate = "db_chkrq", .line = {.price = "db_dj", .qty = "db_sl", .baseQty = "db_zsl", .total = "db_zje",
+    .checkDate = "db_chkrq", .warehouse = "ck_out", .inWarehouse = "ck_in", .line = {.price = "db_dj", .qty = "db_sl", .baseQty = "db_zsl", .total = "db_zje",
              .extras = {{{"salePrice", "db_sj"}}}},
     .scratch = &kTransferScratch};
 // Acceptance of received goods: lines of approved purchase receipts checked into physical

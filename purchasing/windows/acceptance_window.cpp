@@ -53,8 +53,6 @@ ui::PendingLayout acceptancePendingLayout()
                      qtyColumn("rk_zsl", "入库数量"),      textColumn("u_name", "经办人"),
                      textColumn("a_name", "操作员"),       textColumn("rk_note", "备注")};
     l.lineColumns = acceptanceLineColumns();
-    l.approveAllQuestion =
-        QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
     l.approveRight = {QStringLiteral("cggl"), 9};
     l.addLinesRight = {QStringLiteral("cggl"), 8};

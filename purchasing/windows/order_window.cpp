@@ -74,8 +74,6 @@ ui::PendingLayout orderPendingLayout()
     l.partyLabel = QStringLiteral("供货商：");
     l.allPartiesText = QStringLiteral("全部供货商");
     l.currentPartyText = QStringLiteral("当前供货商");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveQuestion);
     l.approveRight = {QStringLiteral("cggl"), 14};
     // Changing a pending order's lines and deleting it is entering orders.

@@ -83,8 +83,6 @@ ui::PendingLayout receiptPendingLayout()
     l.partyLabel = QStringLiteral("供货商：");
     l.allPartiesText = QStringLiteral("全部供货商");
     l.currentPartyText = QStringLiteral("当前供货商");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveRight = {QStringLiteral("cggl"), 6};
     l.addLinesRight = {QStringLiteral("cggl"), 16};
     l.deleteRight = {QStringLiteral("cggl"), 17};

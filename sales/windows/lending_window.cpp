@@ -93,7 +93,6 @@ ui::PickerLayout lendingPickerLayout()
                         textColumn("t_yxq", "有效期"),      textColumn("t_scrq", "生产日期"), textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("Q_GClass9");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     l.scratchWidth = [](int width) { return width <= 1300 ? 488 : width / 2 - 100; };
     return l;
 }

@@ -215,7 +215,6 @@ ui::PickerLayout salePickerLayout()
     };
     l.classDataset = QStringLiteral("Q_GCSpxs");
     l.closedDatasets = {QStringLiteral("Q_GoodsXs"), QStringLiteral("Q_Goods2")};
-    l.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     l.scratchWidth = [](int width) { return width <= 1300 ? 510 : width / 2 - 100; };
     return l;
 }

@@ -46,8 +46,6 @@ ui::PendingLayout lossPendingLayout()
                      textColumn("dw_name", "单位"),  textColumn("gg_name", "规格型号"), textColumn("dnote", "备注"),
                      textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
                      textColumn("t_mjph", "灭菌批号")};
-    l.approveAllQuestion =
-        QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
     l.approveRight = {QStringLiteral("kcgl"), 10};
     l.addLinesRight = {QStringLiteral("kcgl"), 3};
@@ -76,7 +74,6 @@ ui::PickerLayout lossPickerLayout()
                         textColumn("t_mjph", "灭菌批号"), textColumn("ts_note", "备注")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };
     return l;
 }

@@ -13,6 +13,7 @@
 #include "stock/windows/split_bundle_window.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/date_dialog.h"
+#include "ui/documents/document_layout.h"
 #include "ui/documents/line_grid.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
@@ -370,7 +371,7 @@ void ConversionPendingTab::checkAllClick()
 {
     if (!hasRows(list_) || !btnCheckAll->isEnabled())
         return;
-    if (!ui::confirm(QString::fromUtf16(texts::kApproveAllQuestion), this))
+    if (!ui::confirm(QString::fromUtf16(ui::kApproveAllQuestion), this))
         return;
     QStringList numbers;
     for (int row = 0; row < list_.recordCount(); ++row)

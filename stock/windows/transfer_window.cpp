@@ -60,8 +60,6 @@ ui::PendingLayout transferPendingLayout()
                      textColumn("drck", "调入仓库"),  textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"),
                      textColumn("db_note", "备注")};
     l.lineColumns = lineColumns();
-    l.approveAllQuestion =
-        QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
     l.approveRight = {QStringLiteral("kcgl"), 8};
     l.addLinesRight = {QStringLiteral("kcgl"), 1};
@@ -110,7 +108,6 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
                         textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };
     return l;
 }

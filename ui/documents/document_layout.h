@@ -34,6 +34,11 @@ inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选�
 inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
 // Before the approval dialog opens, when the selected document could not be read into it.
 inline constexpr char16_t kApprovalUnreadable[] = u"无法读取所选单据，未做审核：";
+// Before every pending document of the list is approved, where the kind words it no other way.
+inline constexpr char16_t kApproveAllQuestion[] =
+    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+// When a picker closes with rows on its scratch list, where the kind words it no other way.
+inline constexpr char16_t kPickerCloseQuestion[] = u"所选商品还未保存，是否保存？";
 inline constexpr char16_t kPrintAllQuestion[] =
     u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
 
@@ -62,7 +67,7 @@ struct PendingLayout {
     QString partyLabel;                   // "供货商："
     QString allPartiesText;               // "全部供货商": the search's no-filter word
     QString currentPartyText;             // "当前供货商": the same
-    QString approveAllQuestion;
+    QString approveAllQuestion = QString::fromUtf16(kApproveAllQuestion);
     // Kinds approved as they were saved, without the approval dialog: asked before the
     // selected document is approved ("您确定要审核当前选中的单据吗！").
     QString approveOneQuestion;

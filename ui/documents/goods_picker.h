@@ -82,7 +82,8 @@ struct PickerLayout {
     QList<LineGridColumn> scratchColumns; // "所选商品"; the editable ones as the variant allows
     QString classDataset;             // "ADOQueryGoodsClass2"
     QStringList closedDatasets;       // closed with the picker besides the scratch list and tree
-    QString closeQuestion;            // asked when the picker closes with rows on the scratch list
+    // Asked when the picker closes with rows on the scratch list.
+    QString closeQuestion = QString::fromUtf16(kPickerCloseQuestion);
     // The width of "所选商品" for a width of the picker.
     std::function<int(int formWidth)> scratchWidth;
     // The button beside "加入所选商品" that takes the highlighted row's whole source document
