@@ -528,8 +528,10 @@ void ConversionLineRules::openLine(db::TF_DataModule& dm, const common::RunState
 {
     DocumentRules::openLine(dm, state, d);
     const bool bundle = isBundle(*d.kind);
+    // As every amount shows: the currency symbol and the decimals of the settings.
     d.priceNote = common::formatNumber(
-        dm.getSqlValue(QStringLiteral("select ifnull(g_scjj,0) from jxc_goods where g_sn=? order by id limit 1"), {d.goods.code})
+        dm.getSqlValue(QStringLiteral("select ifnull(g_scjj,0) from jxc_goods where g_sn=? order by id limit 1"),
+                       {d.goods.code})
             .toDouble(),
         common::amountEditFormat(state.amountDecimals, state.currencySymbol));
     if (!bundle) {

@@ -116,6 +116,7 @@ ui::LineDialogLayout tradeLineLayout()
     l.quotesDataset = QStringLiteral("Q_Khbj");
     l.batchTab = QStringLiteral("商品批次信息");
     l.batchDataset = QStringLiteral("Q_Tkcpc");
+    l.priceButton = true;
     return l;
 }
 

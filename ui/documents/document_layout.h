@@ -173,6 +173,9 @@ struct LineDialogLayout {
     QString quotesDataset;    // "Q_Zjbj"
     int width = 860;
     int height = 560;
+    // A button "btnSpsj" beside the price that opens the sale-price picker (setSalePricePicker)
+    // and writes the price picked as if typed; the sale lines have it, the purchase lines not.
+    bool priceButton = false;
 };
 
 enum class PrintMode { Print, Preview, Direct };

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QMultiHash>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -42,6 +43,14 @@ namespace ui {
 
 class LineGridModel;
 class NumberEdit;
+
+// The sale-price picker that the price button of a layout with `priceButton` opens: the price
+// chosen for the goods (code and name) in the line's unit, nullopt when none was. The program
+// sets it once, as the picker is another subsystem's dialog; without it the button is left out.
+using SalePricePicker = std::function<std::optional<double>(
+    db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const QString& goods,
+    const QString& name, const QString& unit)>;
+void setSalePricePicker(SalePricePicker picker);
 
 class LineDialog : public QDialog {
     Q_OBJECT
@@ -88,6 +97,9 @@ public:
     QTableView* gridQuotes;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    // Beside the price with the layout's `priceButton` and a picker set; enabled and shown as
+    // the price is. Null otherwise.
+    QPushButton* btnSpsj = nullptr;
 
     // The kind's own input of that name (LineInput::name); null when the layout has none.
     QWidget* input(const QString& name) const { return inputs_.value(name); }
@@ -98,6 +110,8 @@ public:
 
     // Leaving the production date: the expiry follows it and the goods' shelf life.
     void tdate1Exit();
+    // The price button: the picker over the dialog, its price into the price as if typed.
+    void btnSpsjClick();
     // F5 and "确定(F5)": true when the line was written.
     bool btnOKClick();
     // A row of the batch tab taken.
