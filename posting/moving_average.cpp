@@ -146,7 +146,7 @@ void applyRow(Running& r, const WalkRow& row, int qtyDecimals, int amountDecimal
 
 // Whether the row holds the figures already (from column `first` of the walk on); an empty
 // figure is never taken for a zero.
-bool holds(const db::Statement& walk, int first, std::initializer_list<double> figures)
+bool holds(const db::Statement& walk, int first, const std::array<double, 5>& figures)
 {
     int i = first;
     for (double f : figures) {
@@ -158,6 +158,34 @@ bool holds(const db::Statement& walk, int first, std::initializer_list<double> f
 }
 
 }  // namespace
+
+RunningFigures::RunningFigures(const common::RunState& state, double quantity, double value, double average)
+    : quantity_(quantity), value_(value), average_(average), qtyDecimals_(detail::quantityDecimals(state)),
+      amountDecimals_(detail::amountDecimals(state)), valueDecimals_(detail::stockValueDecimals(state))
+{
+}
+
+std::array<double, 5> RunningFigures::cross(const db::Value& flag, double quantity, double amount, double price)
+{
+    Running r{quantity_, value_, average_};
+    const double before = stored(r.quantity);
+    const double beforeValue = stored(r.value);
+    applyRow(r, {flagClasses(flag, quantity), quantity, amount, price}, qtyDecimals_, amountDecimals_, valueDecimals_);
+    quantity_ = r.quantity;
+    value_ = r.value;
+    average_ = r.average;
+    return {before, beforeValue, stored(r.average), stored(r.quantity), stored(r.value)};
+}
+
+double RunningFigures::average() const
+{
+    return stored(average_);
+}
+
+bool setsStockCost(const db::Value& flag)
+{
+    return flagClasses(flag, 0) & CostWriter;
+}
 
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId, LedgerRow row)
 {
@@ -179,10 +207,8 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
         flag = given.value(3);
     }
 
-    Running r = startingPoint(conn, product, warehouse, date);
-    const int qtyDecimals = detail::quantityDecimals(state);
-    const int amountDecimals = detail::amountDecimals(state);
-    const int valueDecimals = detail::stockValueDecimals(state);
+    const Running start = startingPoint(conn, product, warehouse, date);
+    RunningFigures r(state, start.quantity, start.value, start.average);
 
     // One pass: each row's figures are worked out as it is read, and only rows whose figures
     // change are written, a batch at a time, so a server pays one round trip per batch instead
@@ -198,22 +224,16 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
                           {QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"),
                            QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
     while (walk.step()) {
-        const double quantity = walk.value(2).toDouble();
-        const WalkRow w{flagClasses(walk.value(1), quantity), quantity, walk.value(3).toDouble(),
-                        walk.value(4).toDouble()};
-        const double before = stored(r.quantity);
-        const double beforeValue = stored(r.value);
-        applyRow(r, w, qtyDecimals, amountDecimals, valueDecimals);
-        const std::initializer_list<double> figures{before, beforeValue, stored(r.average), stored(r.quantity),
-                                                    stored(r.value)};
+        const std::array<double, 5> figures =
+            r.cross(walk.value(1), walk.value(2).toDouble(), walk.value(3).toDouble(), walk.value(4).toDouble());
         if (!holds(walk, 5, figures))
-            writes.add(walk.value(0).toInteger(), figures);
+            writes.add(walk.value(0).toInteger(), {figures[0], figures[1], figures[2], figures[3], figures[4]});
     }
     writes.flush();
 
-    if (!state.fixedCostPrice && (flagClasses(flag, 0) & CostWriter)) {
+    if (!state.fixedCostPrice && setsStockCost(flag)) {
         conn.exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
-                  {stored(r.average), product, warehouse});
+                  {r.average(), product, warehouse});
     }
     tx.commit();
 }
@@ -247,29 +267,105 @@ double costAnswer(const common::RunState& state, const QString& value)
 
 }  // namespace
 
+namespace {
+
+// What a product's cost at a date is decided by, in the order it is asked for: the preset
+// purchase price of a product of fixed cost, else the ledger's average at the date (or the
+// first one after it), the stock row's cost, the product's average. `Facts` answers each as
+// the database holds it ("" for nothing).
+template <class Facts>
+double decideCost(const common::RunState& state, Facts& f)
+{
+    if (f.fixedCost())
+        return costAnswer(state, f.presetPrice());
+    QString value;
+    if (!state.fixedCostPrice) {
+        value = f.ledgerBefore();
+        if (value.isEmpty())
+            value = f.ledgerAfter();
+    }
+    if (value.isEmpty() || value == u"0")
+        value = f.stockCost();
+    if (value.isEmpty())
+        value = f.average();
+    return costAnswer(state, value);
+}
+
+// The facts of one product, each looked up when the decision asks for it.
+struct LookedUpFacts {
+    db::TF_DataModule& dm;
+    const QString& product;
+    const QString& warehouse;
+    const QString& date;
+    bool fixedCost() { return productHasFixedCost(dm, product); }
+    QString presetPrice() { return presetPurchasePrice(dm, product); }
+    QString ledgerBefore()
+    {
+        return dm.getSqlValue(QStringLiteral(R"(
+            select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<=?
+            order by gl_kdrq desc, id desc limit 1)"), {product, warehouse, date});
+    }
+    QString ledgerAfter()
+    {
+        return dm.getSqlValue(QStringLiteral(R"(
+            select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>?
+            order by gl_kdrq, id limit 1)"), {product, warehouse, date});
+    }
+    QString stockCost() { return posting::stockCost(dm, product, warehouse); }
+    QString average() { return productAverage(dm, product); }
+};
+
+// The facts of one product read together with those of others (a row of the statement below).
+struct ReadFacts {
+    QString fixed, preset, before, after, stock, avg;
+    bool fixedCost() const { return common::isOn(fixed); }
+    QString presetPrice() const { return preset; }
+    QString ledgerBefore() const { return before; }
+    QString ledgerAfter() const { return after; }
+    QString stockCost() const { return stock; }
+    QString average() const { return avg; }
+};
+
+}  // namespace
+
 double getCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
                       const QString& warehouse, const QString& date)
 {
-    if (productHasFixedCost(dm, product))
-        return costAnswer(state, presetPurchasePrice(dm, product));
+    LookedUpFacts facts{dm, product, warehouse, date};
+    return decideCost(state, facts);
+}
 
-    QString value;
-    if (!state.fixedCostPrice) {
-        const db::Params key{product, warehouse, date};
-        value = dm.getSqlValue(QStringLiteral(R"(
-            select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<=?
-            order by gl_kdrq desc, id desc limit 1)"), key);
-        if (value.isEmpty()) {
-            value = dm.getSqlValue(QStringLiteral(R"(
-                select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>?
-                order by gl_kdrq, id limit 1)"), key);
+QHash<QString, double> getCostPricesAt(db::TF_DataModule& dm, const common::RunState& state, const QStringList& products,
+                                       const QString& warehouse, const QString& date)
+{
+    QHash<QString, double> costs;
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype from = 0; from < products.size(); from += kChunk) {
+        const QStringList chunk = products.mid(from, kChunk);
+        db::Params params{warehouse, date, warehouse, date, warehouse};
+        for (const QString& p : chunk)
+            params.emplace_back(p);
+        db::Statement st(dm.ADOConn, QStringLiteral(R"(
+            select g.g_sn, g.g_gdcbj, g.g_jj,
+                   (select l.gl_pjjj from jxc_goodslist l where l.g_sn=g.g_sn and l.ck_sn=? and l.gl_kdrq<=?
+                    order by l.gl_kdrq desc, l.id desc limit 1),
+                   (select l.gl_pjjj from jxc_goodslist l where l.g_sn=g.g_sn and l.ck_sn=? and l.gl_kdrq>?
+                    order by l.gl_kdrq, l.id limit 1),
+                   (select k.kc_cbj from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=? limit 1),
+                   g.g_pjjj
+            from jxc_goods g where g.g_sn in (%1) order by g.id)")
+                                         .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u',')));
+        st.bind(params);
+        while (st.step()) {
+            const QString code = st.value(0).toText();
+            if (costs.contains(code))
+                continue;
+            ReadFacts facts{st.value(1).toText(), st.value(2).toText(), st.value(3).toText(),
+                            st.value(4).toText(), st.value(5).toText(), st.value(6).toText()};
+            costs.insert(code, decideCost(state, facts));
         }
     }
-    if (value.isEmpty() || value == u"0")
-        value = stockCost(dm, product, warehouse);
-    if (value.isEmpty())
-        value = productAverage(dm, product);
-    return costAnswer(state, value);
+    return costs;
 }
 
 double getLedgerCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,

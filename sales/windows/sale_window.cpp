@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "sales/sale.h"
 #include "sales/windows/header_dialogs.h"
+#include "sales/sale_import.h"
 #include "sales/windows/order_takeover_dialog.h"
 #include "sales/windows/sale_dialogs.h"
 #include "sales/windows/sales_family.h"
@@ -14,6 +15,7 @@
 #include "common/printing/document_print.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/documents/contract_dialog.h"
+#include "ui/documents/line_import_wizard.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 
@@ -185,6 +187,11 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     dialogs.gifts = [this, gifts = giftDialogs()](DocTarget target) {
         return gifts.picker(dm_, state_, this, *this, target, dialogs);
     };
+    ui::offerLineImport(*this, dm_, state_, saleLineImport(),
+                        {QStringLiteral("TF_Spxs_Import"), QStringLiteral("销售单数据导入"),
+                         QString::fromUtf16(kSaleImportTemplate), QStringLiteral("选择要导入的商品"),
+                         QStringLiteral("规格型号")});
+    ui::offerLineExport(*this);
 }
 
 std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

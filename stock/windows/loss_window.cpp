@@ -14,6 +14,7 @@
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
 
+#include <QShowEvent>
 #include <QTabWidget>
 
 namespace stock {
@@ -167,6 +168,17 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         if (pages()->currentWidget() == query)
             query->enter();
     });
+}
+
+void TF_Bsby::showEvent(QShowEvent* event)
+{
+    // The business analysis opens the window on the documents awaiting approval.
+    const bool fromAnalysis = !event->spontaneous() && state_.args.callerKey == u"yyfx";
+    ui::DocumentWindow::showEvent(event);
+    if (fromAnalysis)
+        pages()->setCurrentWidget(pendingPage());
+    if (!event->spontaneous())
+        state_.args.callerKey.clear();
 }
 
 }  // namespace stock

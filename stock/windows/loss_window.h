@@ -18,6 +18,9 @@ class TF_Bsby : public ui::DocumentWindow {
 public:
     TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
     LossQueryPage* query;   // "报损/报溢查询"
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace stock

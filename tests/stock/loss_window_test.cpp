@@ -150,4 +150,11 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
     EXPECT_EQ(w.query->rows().recordCount(), 0);
     messages.answers = {Button::No};
     w.reject();
+
+    // Opened by the business analysis, the window starts on its documents awaiting approval.
+    f.state.args.callerKey = QStringLiteral("yyfx");
+    w.show();
+    EXPECT_EQ(w.pages()->currentWidget(), w.pendingPage());
+    EXPECT_TRUE(f.state.args.callerKey.isEmpty());
+    w.hide();
 }
