@@ -204,6 +204,7 @@ private:
     void FormClose();
     bool previewKey(QKeyEvent& key);
     bool cellEditorOpen() const;
+    bool searchesOnEnter() const;
 
     const common::documents::DocumentHost& window_;
     LineDialogOpener lineDialog_;
