@@ -130,9 +130,10 @@ void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Stati
         grid.setColumnVisible(c.field, isShown(c, rights));
 }
 
-void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
+namespace {
+
+void fillFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
 {
-    grid.clearFooter();
     const db::Dataset* rows = grid.dataset();
     if (!rows || !rows->active())
         return;
@@ -153,6 +154,16 @@ void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statis
         const QString format = c.kind == ColumnKind::Amount ? amountFormat : qtyFormat;
         grid.setFooterText(c.field, format.isEmpty() ? db::Value(total).toText() : common::formatNumber(total, format));
     }
+}
+
+}  // namespace
+
+void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
+{
+    grid.clearFooter();
+    // The count and the sums need every row: while a large statistic is still being read the
+    // grid says how far it is, and the footer comes when the reading ends.
+    grid.afterReading([&grid, &ctx, &statistic] { fillFooter(grid, ctx, statistic); });
 }
 
 bool hasRows(db::TF_DataModule& dm, const Statistic& statistic)

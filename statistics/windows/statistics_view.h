@@ -73,7 +73,8 @@ struct StatisticsContext {
 // Binds a grid to its statistic: captions, formats of amounts and quantities from the
 // settings, columns shown by the operator's rights.
 void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
-// The footer: the count with its label and the sums of quantities and amounts.
+// The footer: the count with its label and the sums of quantities and amounts, once every row
+// of the statistic is there.
 void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
 
 // The statistic's dataset is open with rows: what print, export and lower grids ask first.

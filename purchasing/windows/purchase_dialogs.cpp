@@ -1,10 +1,11 @@
-#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/purchase_dialogs.h"
 
 #include "common/run_state.h"
+#include "purchasing/purchase_order.h"
+#include "purchasing/purchase_return.h"
+#include "purchasing/receipt.h"
 #include "purchasing/receipt_picker.h"
 #include "purchasing/return_picker.h"
-#include "purchasing/windows/return_line_dialog.h"
-#include "purchasing/windows/receipt_line_dialog.h"
 #include "ui/messages.h"
 
 namespace purchasing {
@@ -29,11 +30,89 @@ QList<LineGridColumn> goodsColumns(const QString& modelCaption)
     };
 }
 
+QList<LineGridColumn> historyColumns()
+{
+    return {
+        {QStringLiteral("j_jhrq"), QStringLiteral("供货日期")},
+        {QStringLiteral("j_sn"), QStringLiteral("单据号")},
+        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty},
+        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("t_ph"), QStringLiteral("批号")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+    };
+}
+
+QList<LineGridColumn> quoteColumns()
+{
+    return {
+        {QStringLiteral("gb_bjrq"), QStringLiteral("报价日期")},
+        {QStringLiteral("gb_bj"), QStringLiteral("报价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("u_name"), QStringLiteral("报价人")},
+        {QStringLiteral("gb_note"), QStringLiteral("备注")},
+    };
+}
+
+RightRef newGoodsRight()
+{
+    return {QStringLiteral("qtcz"), 1};
+}
+
 }  // namespace
+
+ui::LineDialogLayout receiptLineLayout()
+{
+    ui::LineDialogLayout l;
+    l.objectName = QStringLiteral("TF_Cgjh_Sele");
+    l.caption = QStringLiteral("商品信息(采购进货)");
+    l.inputsTitle = QStringLiteral("进货信息");
+    l.priceLabel = QStringLiteral("参考进价");
+    l.historyTab = QStringLiteral("该商品进货记录");
+    l.quotesTab = QStringLiteral("报价记录");
+    l.historyColumns = historyColumns();
+    l.quotesColumns = quoteColumns();
+    l.historyDataset = QStringLiteral("Q_JhLs");
+    l.quotesDataset = QStringLiteral("Q_Zjbj");
+    return l;
+}
+
+ui::LineDialogLayout orderLineLayout()
+{
+    ui::LineDialogLayout l = receiptLineLayout();
+    l.objectName = QStringLiteral("TF_Cgd_Sele");
+    l.caption = QStringLiteral("商品信息(采购订单)");
+    l.inputsTitle = QStringLiteral("订货信息");
+    for (LineGridColumn& c : l.historyColumns)
+        if (c.field == u"j_sn")
+            c.field = QStringLiteral("gl_djh");
+    return l;
+}
+
+ui::LineDialogLayout returnLineLayout()
+{
+    ui::LineDialogLayout l = receiptLineLayout();
+    l.objectName = QStringLiteral("TF_Cgth_Sele");
+    l.caption = QStringLiteral("商品信息(采购退货)");
+    l.inputsTitle = QStringLiteral("退货信息");
+    l.priceLabel = QStringLiteral("退货单价");
+    l.remarkLength = 60;
+    // The return has no total of its own: the amounts follow price, quantity and discount.
+    l.totalShown = [](const common::RunState&) { return false; };
+    l.tabsWithPrices = true;
+    l.historyTab.clear();
+    l.historyDataset.clear();
+    l.batchTab = QStringLiteral("商品批次信息");
+    l.batchDataset = QStringLiteral("Q_Tkcpc");
+    l.batchReceivedDate = true;
+    return l;
+}
 
 ui::PickerLayout receiptPickerLayout()
 {
     ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Cgjh_Add");
     l.caption = QStringLiteral("增加商品(采购进货)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
@@ -64,23 +143,20 @@ ui::PickerLayout receiptPickerLayout()
     return l;
 }
 
-TF_Cgjh_Add::TF_Cgjh_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, receiptPickerVariant(), receiptPickerLayout(), parent)
+ui::PickerLayout orderPickerLayout()
 {
-    setObjectName(QStringLiteral("TF_Cgjh_Add"));
-}
-
-void TF_Cgjh_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
-{
-    // The line dialog asks the picker for the document: the picker's own, entry or pending.
-    TF_Cgjh_Sele dialog(dm_, state_, *this, target, goods.code, scratchId, this);
-    dialog.exec();
+    ui::PickerLayout l = receiptPickerLayout();
+    l.objectName = QStringLiteral("TF_Cgd_Add");
+    l.caption = QStringLiteral("增加商品(采购订单)");
+    for (LineGridColumn& c : l.scratchColumns)
+        c.editable.reset();
+    return l;
 }
 
 ui::PickerLayout returnPickerLayout()
 {
     ui::PickerLayout l = receiptPickerLayout();
+    l.objectName = QStringLiteral("TF_Cgth_Add");
     l.caption = QStringLiteral("增加商品(采购退货)");
     l.allColumns = goodsColumns(QStringLiteral("产品规格"));
     l.allColumns.insert(4, {QStringLiteral("color_name"), QStringLiteral("注册证号")});
@@ -105,17 +181,27 @@ ui::PickerLayout returnPickerLayout()
     return l;
 }
 
-TF_Cgth_Add::TF_Cgth_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, returnPickerVariant(), returnPickerLayout(), parent)
+ui::KindDialogs receiptDialogs()
 {
-    setObjectName(QStringLiteral("TF_Cgth_Add"));
+    return ui::kindDialogs(receiptRules(), receiptLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return receiptPickerVariant(); },
+                            .layout = [](const common::RunState&) { return receiptPickerLayout(); },
+                            .newGoodsRight = newGoodsRight()});
 }
 
-void TF_Cgth_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
+ui::KindDialogs orderDialogs()
 {
-    TF_Cgth_Sele dialog(dm_, state_, *this, target, goods.code, scratchId, this);
-    dialog.exec();
+    return ui::kindDialogs(purchaseOrderRules(), orderLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return orderPickerVariant(); },
+                            .layout = [](const common::RunState&) { return orderPickerLayout(); },
+                            .newGoodsRight = newGoodsRight()});
+}
+
+ui::KindDialogs returnDialogs()
+{
+    return ui::kindDialogs(purchaseReturnRules(), returnLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return returnPickerVariant(); },
+                            .layout = [](const common::RunState&) { return returnPickerLayout(); }});
 }
 
 }  // namespace purchasing
