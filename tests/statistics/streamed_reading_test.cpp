@@ -115,13 +115,6 @@ TEST(StreamedReading, TheGoodsDetailShowsItsFirstRowsWhileReadingAndClosingStops
 
 namespace {
 
-void shipTemplate(Db& d, const char* name)
-{
-    QDir().mkpath(d.t.folder() + QStringLiteral("report"));
-    QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name),
-                d.t.folder() + QStringLiteral("report/") + QLatin1String(name));
-}
-
 QStringList footers(ui::DataGrid& grid)
 {
     QStringList out;
