@@ -96,4 +96,12 @@ inline constexpr char16_t kRowPriceNotANumber[] = u"单价必须为数字";
 inline constexpr char16_t kRowPriceNegative[] = u"单价不能为负数";
 inline constexpr char16_t kRowShelfRequired[] = u"库位不能为空";
 
+// Barcode labels.
+inline constexpr char16_t kLabelCodeRequired[] = u"请输入商品编号！";
+inline constexpr char16_t kLabelGoodsMissing[] = u"系统中没有所查询的商品，请核对后输入！";
+inline constexpr char16_t kLabelNoBarcode[] = u"该商品没有条码，不能打印条码！";
+inline constexpr char16_t kLabelAddCopiesQuestion[] = u"商品编号已经存在，是否累加条码数量？";
+inline constexpr char16_t kLabelDeleteQuestion[] = u"您确定要删除选中的商品条码吗？";
+inline constexpr char16_t kLabelCopiesNegative[] = u"数量不能小于0！";
+
 }  // namespace masterdata

@@ -18,6 +18,7 @@
 #include "masterdata/windows/department_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
+#include "masterdata/windows/label_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
 #include "masterdata/windows/price_dialogs.h"
 #include "masterdata/windows/salesman_window.h"
@@ -695,7 +696,7 @@ const WindowClass kClasses[] = {
     {u"TF_Nzjs", u"数据结算", U, make<TF_Nzjs>()},
     {u"TF_Qcjz", u"库存商品期初建帐", U, openingStock},
     {u"TF_Ztgl", u"帐套管理", U, make<TF_Ztgl>()},
-    {u"TF_Tmdy", u"条码打印", U, {}},
+    {u"TF_Tmdy", u"条码打印", U, withState<masterdata::TF_Tmdy>()},
     {u"TF_Fdsz", u"分店名设置", U, make<TF_Fdsz>()},
     {u"TF_FdExport", u"数据导出", U, make<TF_FdExport>()},
     {u"TF_Zpgl2", u"赠品管理", U, withState<members::TF_Zpgl2>()},

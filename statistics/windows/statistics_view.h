@@ -8,6 +8,7 @@
 
 #include "statistics/statistic.h"
 #include "ui/class_panel.h"
+#include "ui/party_picker.h"
 
 #include <QChartView>
 #include <QFrame>
@@ -125,31 +126,11 @@ private:
 using ui::ClassEdit;
 using ui::ClassPanel;
 
-// The party picker panel of a tab: a grid over the supplier or customer list, filtered in
-// memory as the party edit is typed in, with "查询全部..." and "确定(F5)"/"退出(Esc)".
-class PartyPicker : public QFrame {
-    Q_OBJECT
+// The party picker over a statistic's columns.
+class PartyPicker : public ui::PartyPicker {
 public:
-    // `allCaption` "查询全部供货商" (none: no box, buttons "确定" and "退出"); the list's code
-    // and name fields and the fields a typed text is looked for in.
-    PartyPicker(db::Dataset& list, QList<Column> columns, const QString& allCaption, QString codeField,
+    PartyPicker(db::Dataset& list, const QList<Column>& columns, const QString& allCaption, QString codeField,
                 QString nameField, QStringList searchFields, QWidget* parent);
-    void filterBy(const QString& text);   // one of the search fields contains it; "" shows all
-    QString currentCode() const;
-    QString currentName() const;
-    QCheckBox* allBox() const { return all_; }
-    ui::DataGrid* grid() const { return grid_; }
-
-Q_SIGNALS:
-    void picked();        // "确定(F5)" or a double-click
-    void allChosen();     // the "all" box was ticked
-
-private:
-    db::Dataset& list_;
-    ui::DataGrid* grid_;
-    QCheckBox* all_;
-    QString code_, name_;
-    QStringList search_;
 };
 
 // "表格显示" and "图表显示" of one statistic as inner pages of their own: switching between them
