@@ -86,4 +86,7 @@ inline constexpr char16_t kImportNoGoods[] = u"商品不存在";
 inline constexpr char16_t kImportNotPositive[] = u"数量不能为零或负数";
 inline constexpr char16_t kTransferTemplateFile[] = u"库存调拨单模板.xlsx";
 
+// Watching stock: the monthly stock cost, expiring batches, batch tracing, the stock alarm.
+inline constexpr char16_t kStockTotalsDone[] = u"统计完成！";
+
 }  // namespace stock::texts

@@ -81,12 +81,12 @@ TEST_F(ModuleWindowsTest, KeptWindowsStayAndPerUseWindowsGo)
 
 TEST_F(ModuleWindowsTest, APlaceholderShowsTheCaptionItWasOpenedWith)
 {
-    windows.open(u"TF_Kdddy", {QStringLiteral("快递单打印"), std::nullopt});
-    windows.open(u"TF_Kdddy", {QStringLiteral("快递单设计"), std::nullopt});
+    windows.open(u"TF_Bjgl", {QStringLiteral("报价管理"), std::nullopt});
+    windows.open(u"TF_Bjgl", {QStringLiteral("报价单设计"), std::nullopt});
     windows.open(u"TF_Yhcx");
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], QStringLiteral("快递单打印"));
-    EXPECT_EQ(texts[1], QStringLiteral("快递单设计"));   // the same kept window, captioned anew
+    EXPECT_EQ(texts[0], QStringLiteral("报价管理"));
+    EXPECT_EQ(texts[1], QStringLiteral("报价单设计"));   // the same kept window, captioned anew
     EXPECT_EQ(texts[2], QStringLiteral("医疗器械养护记录查询"));
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Yhcx"));
