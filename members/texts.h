@@ -1,7 +1,13 @@
 #pragma once
-// The user texts of the member windows, one constant per message.
+// The user texts of the member windows, one constant per message. A text the shell shows as
+// well is the shell's, named here.
+
+#include "shell/texts.h"
 
 namespace members::texts {
+
+using shell::kPasswordsDiffer;
+using shell::kSaved;
 
 inline constexpr char16_t kBuiltInMemberNoChange[] = u"该会员为系统默认会员，不能修改！";
 inline constexpr char16_t kBuiltInMemberNoTopUp[] = u"默认会员不能续费！";
@@ -11,7 +17,6 @@ inline constexpr char16_t kConfirmDeleteMember[] = u"您确定要删除该会员
 inline constexpr char16_t kRateOutOfRange[] = u"折扣必须是0--1之间的数字！";
 inline constexpr char16_t kMonthlyDayOrder[] = u"每月的会员日截止日期不能小于起始日期！";
 inline constexpr char16_t kSingleDayOrder[] = u"单次会员日截止日期不能小于起始日期！";
-inline constexpr char16_t kSaved[] = u"保存成功！";
 inline constexpr char16_t kNegativePoints[] = u"积分不能为负数！";
 inline constexpr char16_t kWholeClassWarning[] = u"此设置将作用于该类别的所有商品，请慎重选择！";
 inline constexpr char16_t kWholeClassWarningModify[] = u"此设置将作用于该类别的所有商品，请慎重选择?";
@@ -51,7 +56,6 @@ inline constexpr char16_t kBatchDoneSuffix[] = u"个会员卡续费成功！";
 inline constexpr char16_t kTopUpDone[] = u"会员充值成功！";
 
 inline constexpr char16_t kCardNoRequired[] = u"会员编号必须填写！";
-inline constexpr char16_t kPasswordsDiffer[] = u"两次密码输入不一致！";
 inline constexpr char16_t kNameRequired[] = u"会员名称必须填写！";
 inline constexpr char16_t kStoredValueNegative[] = u"储值金额不能为负数！";
 inline constexpr char16_t kCardNoTaken[] = u"会员卡号不能重复！";

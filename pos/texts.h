@@ -1,13 +1,18 @@
 #pragma once
-// The texts the till shows, each in one place.
+// The texts the till shows, each in one place. A text the shell shows as well is the shell's,
+// named here.
+
+#include "shell/texts.h"
 
 #include <QString>
 
 namespace pos {
 
+using shell::kSaved;
+using shell::kWrongPassword;
+
 // ---- start-up and the sales screen ---------------------------------------------------------
 inline constexpr char16_t kMainCaption[] = u"POS终端";
-inline constexpr char16_t kNoTillRight[] = u"您没有使用POS系统的权限，系统将退出！";
 inline constexpr char16_t kNoStaff[] = u"请添加营业员信息！";
 inline constexpr char16_t kNoWarehouse[] = u"请添加仓库信息！";
 inline constexpr char16_t kStatusIdle[] = u"待销售状态";
@@ -46,7 +51,6 @@ QString keyTakenText(const QString& function);
 
 // ---- supervisor ----------------------------------------------------------------------------
 inline constexpr char16_t kPriceChangeAuthorisation[] = u"修改售价-柜长授权";
-inline constexpr char16_t kWrongPassword[] = u"用户密码不正确，请重新输入！";
 
 // ---- payment -------------------------------------------------------------------------------
 inline constexpr char16_t kPaymentCaption[] = u"付款";
@@ -113,6 +117,5 @@ QString devicePortFailedText(const QString& device, const QString& iniKey, bool 
 
 // ---- receipt print settings ------------------------------------------------------------------
 inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";
-inline constexpr char16_t kSaved[] = u"保存成功！";
 
 }  // namespace pos
