@@ -48,4 +48,11 @@ inline constexpr char16_t kGiveBackSoldRefusal[] = u"该还货单由借货转销
 inline constexpr char16_t kLendingSettledRefusal[] =
     u"该借货单已有还货或销售，请先取消审核相关的还货单，才能取消审核借货单！";
 
+// What the windows of several subsystems ask and refuse alike about approving and settling
+// documents.
+inline constexpr char16_t kApproveAllListQuestion[] =
+    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+inline constexpr char16_t kCollectInDocumentsOnly[] = u"收款只能在“单据表”进行！";
+inline constexpr char16_t kPayInDocumentsOnly[] = u"付款只能在“单据表”进行！";
+
 }  // namespace posting
