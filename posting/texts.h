@@ -54,5 +54,13 @@ inline constexpr char16_t kApproveAllListQuestion[] =
     u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
 inline constexpr char16_t kCollectInDocumentsOnly[] = u"收款只能在“单据表”进行！";
 inline constexpr char16_t kPayInDocumentsOnly[] = u"付款只能在“单据表”进行！";
+inline constexpr char16_t kCancelAllQuestion[] =
+    u"您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），\r\n\r\n"
+    u"如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！";
+inline constexpr char16_t kPrintAllQuestion[] =
+    u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
+// The end of cancelling all: how many were listed and how many were cancelled.
+inline constexpr char16_t kCancelAllReport[] =
+    u"取消审核完成，共 %1 个单据，\r\n\r\n取消审核 %2 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！";
 
 }  // namespace posting

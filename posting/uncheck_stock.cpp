@@ -233,7 +233,6 @@ UnpostResult unCheckStock(db::TF_DataModule& dm, common::RunState& state, Operat
         dm.execSql(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
     }
     tx.commit();
-    markCancelled(state);
     return UnpostResult::Ok;
 }
 

@@ -352,7 +352,6 @@ UnpostResult unCheckTrading(db::TF_DataModule& dm, common::RunState& state, Oper
     refreshWarehouseMonthTotal(dm, h.warehouse, month);
     recalcAccounts(dm, accounts);
     tx.commit();
-    markCancelled(state);
     return UnpostResult::Ok;
 }
 

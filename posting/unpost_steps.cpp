@@ -170,9 +170,4 @@ UnpostResult checkBatchesBeforeCancel(db::TF_DataModule& dm, const common::RunSt
     return prompts.confirm(shortage) ? UnpostResult::Ok : UnpostResult::Declined;
 }
 
-void markCancelled(common::RunState& state)
-{
-    state.args.unpostResult = QStringLiteral("ok");
-}
-
 }  // namespace posting::detail

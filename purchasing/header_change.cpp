@@ -1,4 +1,5 @@
 #include "purchasing/header_change.h"
+#include "purchasing/texts.h"
 
 #include "common/contracts.h"
 #include "common/run_state.h"
@@ -45,7 +46,7 @@ QString headerChangeRefusal(db::TF_DataModule& dm, const DocStorage& kind, const
         {c.dated.oldNumber, c.warehouse});
     if (goods.isEmpty())
         return {};
-    return QStringLiteral("当前仓库中不存在商品：“") + goods + QStringLiteral("”，不能更换仓库！");
+    return QString::fromUtf16(kGoodsNotInWarehouse).arg(goods);
 }
 
 bool confirmHeaderChange(db::TF_DataModule& dm, const common::RunState& s, const DocStorage& kind,

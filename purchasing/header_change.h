@@ -20,7 +20,7 @@ struct PurchaseHeaderChange {
 };
 
 // A return whose goods have no stock row in the chosen warehouse:
-// "当前仓库中不存在商品：“" + code + "”，不能更换仓库！"; "" otherwise and for receipts.
+// kGoodsNotInWarehouse with the product's code; "" otherwise and for receipts.
 QString headerChangeRefusal(db::TF_DataModule& dm, const common::documents::DocStorage& kind,
                             const PurchaseHeaderChange& change);
 // A return's batches short in the chosen warehouse: asked with negative stock allowed,

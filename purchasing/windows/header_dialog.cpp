@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/header_change.h"
+#include "purchasing/texts.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/box_questions.h"
 #include "ui/documents/document_window.h"
@@ -129,7 +130,7 @@ TF_ModiDateJh::TF_ModiDateJh(db::TF_DataModule& dm, common::RunState& state, con
 void TF_ModiDateJh::btnSaveClick()
 {
     if (comUser->currentIndex() < 0) {
-        ui::notice(QStringLiteral("请选择经办人！"), this);
+        ui::notice(QString::fromUtf16(kHandlerMissing), this);
         return;
     }
     PurchaseHeaderChange c;

@@ -46,7 +46,6 @@ ui::PendingLayout orderPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("cgjhsh");
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购订单只有变成“已审核”状态后，"),
                      QStringLiteral("才能导入采购进货单。“已审核”状态的单据不允许"),
                      QStringLiteral("再修改，“待审核”的允许修改。")};
@@ -89,8 +88,7 @@ ui::PendingLayout orderPendingLayout()
     l.partyLabel = QStringLiteral("供货商：");
     l.allPartiesText = QStringLiteral("全部供货商");
     l.currentPartyText = QStringLiteral("当前供货商");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+    l.approveAllQuestion = QString::fromUtf16(posting::kApproveAllListQuestion);
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveQuestion);
     l.approveRight = {QStringLiteral("cggl"), 14};
     // Changing a pending order's lines and deleting it is entering orders.

@@ -51,7 +51,7 @@ ui::PickerLayout countPickerLayout()
     l.caption = QStringLiteral("盘点商品添加");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = batchColumns();
     l.classColumns = batchColumns();
     l.allFooter = QStringLiteral("记录数：");

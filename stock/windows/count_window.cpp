@@ -30,7 +30,6 @@ ui::PendingLayout countPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("kcpd_wsh");
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"),
                      QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
                      QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
@@ -62,7 +61,6 @@ ui::EntryLayout countLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Kcpd");
-    l.entryFormKey = QStringLiteral("kcpd");
     l.texts.warehouseLabel = QStringLiteral("盘点仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("开单日期：");

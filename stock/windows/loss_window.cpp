@@ -49,10 +49,7 @@ ui::PendingLayout lossPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("bsby_sh");
-    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的报损报溢单只有变成“已审核”状态后，"),
-                     QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    l.explanation = ui::pendingExplanation(QStringLiteral("报损报溢单"));
     l.listColumns = {textColumn("gl_djh", "单据号"),   textColumn("rq", "日期"),     textColumn("ck_name", "仓库名称"),
                      textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"), textColumn("dnote", "备注"),
                      textColumn("djlx", "单据类型")};
@@ -62,7 +59,7 @@ ui::PendingLayout lossPendingLayout()
                      textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
                      textColumn("t_mjph", "灭菌批号")};
     l.approveAllQuestion =
-        QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
+        QString::fromUtf16(posting::kApproveAllListQuestion);
     l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
     l.approveRight = {QStringLiteral("kcgl"), 10};
     l.addLinesRight = {QStringLiteral("kcgl"), 3};
@@ -77,7 +74,6 @@ ui::EntryLayout lossLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Bsby");
-    l.entryFormKey = QStringLiteral("bsby");
     l.texts.warehouseLabel = QStringLiteral("仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("报损日期：");
@@ -367,7 +363,7 @@ void TF_Bsby_Sele::tdate1Exit()
     const std::optional<QDate> expiry =
         proposedExpiry(tscrq->text().trimmed(), shelfLife_, dm_.clock().today(), state_.expiryToDay);
     if (!expiry) {
-        ui::notice(QString::fromUtf16(texts::kProductionDateFormat), this);
+        ui::notice(QString::fromUtf16(texts::kProductionDateMessage), this);
         return;
     }
     chkEmpty->setChecked(false);

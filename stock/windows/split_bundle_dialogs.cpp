@@ -347,7 +347,7 @@ void TF_Cfkb_Sele::tdate1Exit()
     const std::optional<QDate> expiry =
         common::documents::expiryFromProduction(tscrq->text().trimmed(), shelfLife_, dm_.clock().today());
     if (!expiry) {
-        ui::notice(QString::fromUtf16(texts::kProductionDateFormat), this);
+        ui::notice(QString::fromUtf16(texts::kProductionDateMessage), this);
         return;
     }
     chkEmpty->setChecked(false);
@@ -365,7 +365,7 @@ bool TF_Cfkb_Sele::btnOKClick()
     }
     // A production date that is no date is refused here too: it would be saved as typed.
     if (common::checkDateText(tscrq->text().trimmed()) == u"Error") {
-        ui::notice(QString::fromUtf16(texts::kProductionDateFormat), this);
+        ui::notice(QString::fromUtf16(texts::kProductionDateMessage), this);
         return false;
     }
     ConversionLine line;
