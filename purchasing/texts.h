@@ -26,14 +26,11 @@ inline constexpr char16_t kBarcodeNotFound[] = u"没有找到与该条码匹配�
 inline constexpr char16_t kReceiptSavePendingQuestion[] =
     u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
     u"购单”面板中，进行修改及审核操作！";
-inline constexpr char16_t kHandlerMissing[] = u"请选择经办人！";
 // A receipt's batch whose expiry differs from the stored one: the product's code and name, the
 // stored and the typed expiry.
 inline constexpr char16_t kExpiryDiffersQuestion[] =
     u"该批号商品的有效期不同于以往批次，请检查！\r\n\r\n商品编号：%1\r\n\r\n商品名称：%2\r\n\r\n"
     u"原有效期：%3\r\n\r\n现有效期：%4\r\n\r\n确认保存吗？";
-// A return's new warehouse without one of its products.
-inline constexpr char16_t kGoodsNotInWarehouse[] = u"当前仓库中不存在商品：“%1”，不能更换仓库！";
 inline constexpr char16_t kPhotoNotStored[] = u"图片不能保存，请检查图片文件！";
 
 // ---- acceptance ----------------------------------------------------------------------------

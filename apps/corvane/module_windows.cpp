@@ -19,6 +19,7 @@
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "masterdata/windows/price_dialogs.h"
 #include "masterdata/windows/salesman_window.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
@@ -28,6 +29,7 @@
 #include "members/windows/gift_records_window.h"
 #include "members/windows/member_window.h"
 #include "members/windows/mobile_pay_windows.h"
+#include "members/windows/price_table_window.h"
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/till_reports_window.h"
 #include "posting/gift_instalments.h"
@@ -46,6 +48,7 @@
 #include "sales/windows/issue_window.h"
 #include "sales/windows/lending_window.h"
 #include "sales/texts.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
@@ -56,6 +59,7 @@
 #include "stock/windows/count_window.h"
 #include "stock/windows/loss_window.h"
 #include "stock/windows/opening_window.h"
+#include "stock/windows/average_cost_window.h"
 #include "stock/windows/split_bundle_window.h"
 #include "stock/windows/stock_alarm_window.h"
 #include "stock/windows/stock_cost_window.h"
@@ -172,6 +176,26 @@ std::unique_ptr<QDialog> goodsList(const WindowContext& c)
                                                      c.parent);
     w->showLayoutHint = gridLayoutHint(c);
     return w;
+}
+
+// The prices per member class adjust a product's prices in the product master's dialog.
+std::unique_ptr<QDialog> pricesPerClass(const WindowContext& c)
+{
+    auto w = std::make_unique<members::TF_Sptj>(c.dm, c.state, c.parent);
+    w->adjustPrice = [&dm = c.dm, &state = c.state](QWidget* parent, const QString& code) {
+        masterdata::TF_Spxxgl_Tj dialog(dm, state, code, parent);
+        dialog.exec();
+    };
+    return w;
+}
+
+// The price button of the sales line dialogs opens the products' sale-price picker.
+void offerSalePricePicker()
+{
+    ui::setSalePricePicker([](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                              const QString& goods, const QString& name, const QString& unit) {
+        return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
+    });
 }
 
 // The handler and remark buttons of a document window.
@@ -370,6 +394,7 @@ std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
 // The sale; its customer panel adds and changes customers.
 std::unique_ptr<QDialog> sale(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -393,6 +418,7 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
 // staff picker.
 std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spdd>(c.dm, c.state, c.parent);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -407,6 +433,7 @@ std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 // The customer return; its customer panel changes customers, its handler comes from the staff picker.
 std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -533,6 +560,7 @@ const WindowClass kClasses[] = {
     {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
     {u"TF_Ywygl", u"业务员管理", K, salesmen},
     {u"TF_Kdddy", u"快递单打印", K, withState<masterdata::TF_Kdddy>()},
+    {u"TF_Spjjxg", u"商品均价修改", K, withState<stock::TF_Spjjxg>()},
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
     {u"TF_Cgth", u"采购退货", K, purchaseReturn},
@@ -583,7 +611,7 @@ const WindowClass kClasses[] = {
     // members and loyalty
     {u"TF_Hygl", u"会员管理", K, memberWindow},
     {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
-    {u"TF_Sptj", u"商品调价", K, {}},
+    {u"TF_Sptj", u"商品调价", K, pricesPerClass},
     {u"TF_Wxcx", u"微信支付宝业务查询", U, withState<members::TF_Wxcx>()},
     {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
     {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending

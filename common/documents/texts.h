@@ -10,6 +10,9 @@ inline constexpr char16_t kReturnBatchUnknownQuestion[] = u"批号不存在或�
 inline constexpr char16_t kProductionDateMessage[] =
     u"生产日期必须是 空 或者：2018-06-09 或 2018-06 这样的格式！";
 
+// A header change onto a warehouse without one of the document's products.
+inline constexpr char16_t kGoodsNotInWarehouse[] = u"当前仓库中不存在商品：“%1”，不能更换仓库！";
+
 // Saving a document that is approved at once: the query window where it can be cancelled.
 inline constexpr char16_t kSaveApproveQuestion[] =
     u"单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“%1”功能中取消审核！";

@@ -81,6 +81,8 @@ struct PendingLayout {
     // "更改日期": the selected document's date, number and remark through TF_ModiDate, with the
     // right to change document dates.
     bool changesDate = false;
+    // The caption of the button that changes the selected document's header (DocumentDialogs::changeHeader).
+    QString changeHeaderButton = QStringLiteral("修改");
     // The caption before the search key.
     QString keyLabel = QStringLiteral("关键字：");
     // "审核全部" gathers the refusals of the documents it could not approve into one notice
@@ -114,6 +116,9 @@ struct LineDialogLayout {
     // tab (a lending's dialog has only its batch tab).
     QString historyDataset;   // "Q_JhLs"
     QString quotesDataset;    // "Q_Zjbj"
+    // A button "btnSpsj" beside the price that opens the sale-price picker (setSalePricePicker)
+    // and writes the price picked as if typed; the sale lines have it, the purchase lines not.
+    bool priceButton = false;
 };
 
 enum class PrintMode { Print, Preview, Direct };
