@@ -31,7 +31,6 @@ struct DialogArgs {
     QString resultValue;       // a value a dialog hands back
     QString resultFlag;        // a flag a dialog hands back
     QString picKey;            // the file stem of document and supplier photos
-    QString searchFlag;        // goods-list variant of the pickers
 };
 
 struct RunState {
@@ -169,6 +168,15 @@ struct RunState {
 
     // ---- the daily report mail -----------------------------------------------------------
     bool mailDueToday = false;
+
+    // ---- statistics choices that outlive their window ------------------------------------
+    // "查找" of the purchases by salesman holds until it is confirmed again, also across the
+    // window being freed after each use from the salesman window.
+    struct PurchaserSearch {
+        QString handlerName;
+        QString docKind;
+        QString warehouseCode;
+    } purchaserSearch;
 
     // ---- grids ---------------------------------------------------------------------------
     QString gridLayoutEditing;        // "1" while the grids are in layout mode

@@ -515,7 +515,7 @@ void TF_MainForm::FormActivate()
         else if (!TimerBackUp->isActive() || TimerBackUp->interval() != ms)
             TimerBackUp->start(int(ms));
     }
-    if (state_.mailDueToday && !Timeremail->isActive())
+    if (state_.mailDueToday && !mailTried_ && !Timeremail->isActive())
         Timeremail->start(kMailIntervalMs);
     showMaximized();
     // Products without a supplier get the built-in one.
@@ -562,9 +562,8 @@ void TF_MainForm::TimerBackUpTimer()
 void TF_MainForm::TimeremailTimer()
 {
     Timeremail->stop();
+    mailTried_ = true;
     QDialog& sender = windows().ensure(u"TF_SendMail");
-    // PENDING(mail): the daily report mail's sender is not built yet; its placeholder sends
-    // nothing.
     auto* mail = dynamic_cast<shell::DailyMailSender*>(&sender);
     try {
         if (mail)
@@ -581,6 +580,7 @@ void TF_MainForm::btn_HbglClick()
     // The registry's login is made for a change of operator (LoginMode::ChangeOperator).
     windows().open(u"TF_Login");
     setOperatorPanes();
+    mailTried_ = false;
     common::loadSystemSettings(dm(), state_);
     FormActivate();
 }

@@ -10,8 +10,8 @@
 #include "sales/sale_import.h"
 #include "sales/sales_order.h"
 #include "sales/texts.h"
+#include "sales/windows/sale_dialogs.h"
 #include "sales/windows/header_dialogs.h"
-#include "sales/windows/order_dialogs.h"
 #include "sales/windows/sales_family.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
@@ -175,7 +175,7 @@ ui::EntryLayout salesOrderLayout()
     t.invoice = false;
 
     l.pending = pendingLayout();
-    setOwnDialogs<TF_Spdd_Sele, TF_Spdd_Add>(l.dialogs);
+    l.dialogs = orderDialogs();
     return l;
 }
 

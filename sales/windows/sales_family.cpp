@@ -50,7 +50,6 @@ void setCustomerPending(ui::PendingLayout& l)
     l.partyLabel = QStringLiteral("客户名称：");
     l.allPartiesText = QStringLiteral("全部客户");
     l.currentPartyText = QStringLiteral("当前客户");
-    l.approveAllQuestion = QString::fromUtf16(posting::kApproveAllListQuestion);
 }
 
 void setEntryPrint(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state, const QString& kind,

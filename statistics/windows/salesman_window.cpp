@@ -57,12 +57,6 @@ void thisMonth(StatisticsTab* tab, const QDate& today)
     tab->dates()->openOn(today);
 }
 
-std::vector<std::pair<QString, QString>> periodVariables(StatisticsTab* tab)
-{
-    return {{QStringLiteral("date1"), tab->dates()->from().toString(QStringLiteral("yyyy-MM-dd"))},
-            {QStringLiteral("date2"), tab->dates()->to().toString(QStringLiteral("yyyy-MM-dd"))}};
-}
-
 }  // namespace
 
 void fillSalesmanStaffCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
@@ -229,13 +223,10 @@ void TF_Ywyxstj::btn_Search1Click()
 {
     if (salesTab->pages()->currentIndex() == 1)
         return;
-    ctx.state.args.searchFlag.clear();
     TF_DocFilter dialog(ctx.dm, ctx.state, salesmanSalesDocFilter(), this);
-    ctx.exec(dialog);
-    if (ctx.state.args.searchFlag == u"1") {
+    if (ctx.exec(dialog) == QDialog::Accepted) {
         filterWarehouseName = unlessAll(dialog.comCk->currentText());
         filterDocKind = unlessAll(dialog.comDj->currentText());
-        ctx.state.args.searchFlag.clear();
         salesTab->runSearch();
     }
 }

@@ -285,12 +285,13 @@ void ConversionPendingTab::addGoodsClick()
         return;
     try {
         // The wizard's source is left out of the lists and gives a quick add its quantity.
-        ConversionPicker picker(dm_, state_, *this, DocTarget::Pending, kind_, wizard_.chosenGoodsCode(),
-                                wizard_.coefficient(), this);
         // A new target's line dialog starts from the coefficient of the selected line's product.
-        if (!isBundle(kind_.stored()))
-            picker.setLineCoefficient(hasRows(lines_) ? splitCoefficient(dm_, lines_.fieldByName(u"g_sn").asString()) : 0);
-        picker.exec();
+        const double lineCoefficient =
+            isBundle(kind_.stored()) ? wizard_.coefficient()
+            : hasRows(lines_)        ? splitCoefficient(dm_, lines_.fieldByName(u"g_sn").asString())
+                                     : 0;
+        pickConversionLines(dm_, state_, *this, DocTarget::Pending, kind_, wizard_.chosenGoodsCode(),
+                            wizard_.coefficient(), lineCoefficient, this);
         if (isBundle(kind_.stored()))
             recomputePendingBundleCost(dm_, number);
         reloadAt(number);
@@ -306,9 +307,9 @@ void ConversionPendingTab::modiGoodsClick()
         return;
     const std::int64_t id = lines_.fieldByName(u"id").asInteger();
     try {
-        TF_Cfkb_Sele dialog(dm_, state_, *this, kind_, LineTarget::PendingLine, lines_.fieldByName(u"g_sn").asString(),
-                            id, wizard_.coefficient(), this);
-        dialog.exec();
+        editConversionLine(dm_, state_, *this, kind_,
+                           {.target = LineTarget::PendingLine, .goods = lines_.fieldByName(u"g_sn").asString(), .lineId = id},
+                           this);
         if (isBundle(kind_.stored()))
             recomputePendingBundleCost(dm_, number);
         reloadAt(number);

@@ -35,24 +35,11 @@
 #include <gtest/gtest.h>
 
 using namespace statistics;
+using statistics_tests::child;
 using statistics_tests::Db;
+using statistics_tests::shipTemplate;
 
 namespace {
-
-template <class T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void shipTemplate(Db& d, const char* name)
-{
-    QDir().mkpath(d.t.folder() + QStringLiteral("report"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name),
-                            d.t.folder() + QStringLiteral("report/") + QLatin1String(name)));
-}
 
 void march(Db& d)
 {
@@ -149,7 +136,6 @@ TEST(GoodsSalesWindow, FilterDialogExportAndPrint)
     EXPECT_EQ(w.filterWarehouseName, u"一号库");
     EXPECT_EQ(w.comCk->currentText(), u"一号库");
     EXPECT_EQ(d.state.args.curCustomerNo, u"K1");
-    EXPECT_TRUE(d.state.args.searchFlag.isEmpty());
     EXPECT_EQ(d.rows(QStringLiteral("Q_Sptj1"), {QStringLiteral("gl_djh")}), QStringList{QStringLiteral("XS1")});
 
     // Esc keeps the kind and warehouse but the picked customer is gone.

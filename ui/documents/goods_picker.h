@@ -11,6 +11,7 @@
 // what it did (outcome()); the window brings itself up to date.
 
 #include "common/documents/goods_picker.h"
+#include "ui/documents/document_layout.h"
 #include "ui/documents/line_grid.h"
 
 #include <QAbstractTableModel>
@@ -71,7 +72,8 @@ private:
 inline constexpr char16_t kGoodsSearchHint[] = u"可以输入商品编号、商品名称、名称简码进行查询";
 
 struct PickerLayout {
-    QString caption;                  // "增加商品(采购进货)"
+    QString objectName;               // "TF_Cgjh_Add"
+    QString caption;                  // "增加商品(采购进货)"; a "%1" stands for the document kind's caption
     QString searchLabel;              // "输入商品编号或名称查询商品："
     QString searchLabelOnEnter;       // "输入商品编号或名称,回车查询："
     QString searchHint;               // kGoodsSearchHint
@@ -83,18 +85,24 @@ struct PickerLayout {
     QList<LineGridColumn> scratchColumns; // "所选商品"; the editable ones as the variant allows
     QString classDataset;             // "ADOQueryGoodsClass2"
     QStringList closedDatasets;       // closed with the picker besides the scratch list and tree
-    QString closeQuestion;            // asked when the picker closes with rows on the scratch list
+    // Asked when the picker closes with rows on the scratch list.
+    QString closeQuestion = QString::fromUtf16(kPickerCloseQuestion);
     // The width of "所选商品" for a width of the picker.
     std::function<int(int formWidth)> scratchWidth;
+    // The button beside "加入所选商品" that takes the highlighted row's whole source document
+    // instead (addWholeSourceButton), "整单入库"; "" for none. The row's `wholeField` names it.
+    QString wholeCaption = {};
+    QString wholeField = {};
 };
 
 class GoodsPicker : public QDialog, public common::documents::DocumentHost {
     Q_OBJECT
 public:
     // `window` is the document window; `target` the document of it the lines go to.
+    // `lineDialog` is the kind's line dialog, which the picker opens for its scratch rows.
     GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
                 common::documents::DocTarget target, const common::documents::PickerVariant& variant,
-                PickerLayout layout, QWidget* parent = nullptr);
+                PickerLayout layout, QWidget* parent = nullptr, LineDialogOpener lineDialog = {});
     ~GoodsPicker() override;
 
     // Creates a product and answers its code, "" when cancelled; the button stays hidden
@@ -122,6 +130,7 @@ public:
     QPushButton* btnDel;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QPushButton* btnWhole = nullptr;   // PickerLayout::wholeCaption
     QMenu* goodsMenu;
     QMenu* scratchMenu;
     QAction* actModi;
@@ -155,6 +164,8 @@ public:
     bool transferred() const { return outcome_.has_value(); }
     // What the scratch list put onto the document; nullopt while nothing went over.
     const std::optional<common::documents::TransferOutcome>& outcome() const { return outcome_; }
+    // The source document the operator took whole (btnWhole), "" when none.
+    const QString& wholeSource() const { return wholeSource_; }
 
     // ---- DocumentHost: the line dialogs work on the picker's document ---------------------
     common::documents::DocContext context(common::documents::DocTarget target) const override;
@@ -165,7 +176,7 @@ public:
 protected:
     // The kind's line dialog: a new scratch row of the goods, or a change of a scratch row.
     virtual void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
-                                std::int64_t scratchId) = 0;
+                                std::int64_t scratchId);
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -198,6 +209,7 @@ private:
     bool cellEditorOpen() const;
 
     const common::documents::DocumentHost& window_;
+    LineDialogOpener lineDialog_;
     common::documents::DocTarget target_;
     const common::documents::PickerVariant& variant_;
     PickerLayout layout_;
@@ -211,7 +223,26 @@ private:
     db::Dataset& classes_;
     bool swallowEnterRelease_ = false;
     std::optional<common::documents::TransferOutcome> outcome_;
+    QString wholeSource_;
     bool closing_ = false;
 };
+
+// A kind's goods picker: its variant for the document it picks for (losses and overflows take
+// theirs by the number), and its layout.
+struct PickerSpec {
+    std::function<const common::documents::PickerVariant&(const common::documents::DocContext& doc)> variant;
+    std::function<PickerLayout(const common::RunState& state)> layout;
+    // The window takes the source document the operator took whole in the picker; nothing
+    // else goes onto the document then.
+    std::function<void(QWidget* window, const QString& source)> takeWhole = {};
+    // "添加新商品" opens the window's new-product dialog (DocumentDialogs::newGoods) for who has
+    // this right; unset: the picker creates no goods.
+    common::documents::RightRef newGoodsRight = {};
+};
+
+// A kind's own dialogs from its layouts: the line dialog of `line` over `rules`, and the goods
+// picker of `picker`, which opens the same line dialog for its scratch rows. Each is shown
+// modally over the window.
+KindDialogs kindDialogs(const common::documents::DocumentRules& rules, LineDialogLayout line, PickerSpec picker);
 
 }  // namespace ui
