@@ -22,24 +22,15 @@ inline constexpr int kNoChoice = -1;
 struct DialogArgs {
     QString callerKey;         // which window opened the dialog
     QString openMode;          // "add", "modi", line-dialog modes ...
-    QString entryFormKey;      // the document window whose lines a line dialog edits
     QString selectedNo;        // the selected record (a code, a line id, a number)
     QString extraArg;          // a second argument; "kcpd" makes cancel-approval run silently
-    QString extraArg2;         // a third argument
-    QString auxArg;            // cleared at every activation of the main window
-    QString wholeReturnDocNo;  // cleared at every activation of the main window
-    QString sourceDocNo;       // the purchase receipt a whole return is made of
     QString payDocNo;          // the document a single-document payment settles
     QString curCustomerNo;     // the customer chosen in the open window
     QString curSupplierNo;     // the supplier chosen in the open window
     QString handoffValue;      // a value handed over to a dialog (a contract number, a file)
-    QString handoffText;       // a text handed between a window and a dialog
     QString resultValue;       // a value a dialog hands back
     QString resultFlag;        // a flag a dialog hands back
-    QString unpostResult;      // "ok" after a cancel-approval routine reversed a document
-    QString printStyleKind;    // "spxs" or "cgjh" while the print-style chooser is open
     QString picKey;            // the file stem of document and supplier photos
-    QString searchFlag;        // goods-list variant of the pickers
 };
 
 struct RunState {

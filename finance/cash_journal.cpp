@@ -244,8 +244,7 @@ void recomputeAccounts(db::TF_DataModule& dm, const QString& account, const QStr
 
 QString recomputeQuestion(const QString& account, const QString& fromDate)
 {
-    return QStringLiteral("当前账户：") + account + QStringLiteral("，开始计算日期：") + fromDate
-           + QStringLiteral("\r\n\r\n重新计算可能会修改期末金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
+    return t(texts::kAccountRecomputeHead).arg(account, fromDate) + t(texts::kRecomputeQuestion).arg(QString());
 }
 
 std::vector<std::pair<QString, QString>> cashVoucherVariables(const common::RunState& state, const CashVoucher& v)

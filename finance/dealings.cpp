@@ -6,6 +6,7 @@
 #include "db/data_module.h"
 #include "db/search.h"
 #include "finance/party_ledger.h"
+#include "finance/texts.h"
 #include "report/engine/list_layout.h"
 
 namespace finance {
@@ -31,7 +32,7 @@ DealingsSide makeCustomer()
     s.statementDataset = QStringLiteral("khdzd");
     s.statementTitle = QStringLiteral("客户对账单");
     s.feeTitle = QStringLiteral("客户消费统计表");
-    s.settleInFeeMode = QStringLiteral("收款只能在单据表进行！");
+    s.settleInFeeMode = QString::fromUtf16(texts::kCollectInListOnly);
     return s;
 }
 
@@ -52,7 +53,7 @@ DealingsSide makeSupplier()
     s.statementDataset = QStringLiteral("ghsdzd");
     s.statementTitle = QStringLiteral("供货商对账单");
     s.feeTitle = QStringLiteral("供货商消费统计表");
-    s.settleInFeeMode = QStringLiteral("付款只能在单据表进行！");
+    s.settleInFeeMode = QString::fromUtf16(texts::kPayInListOnly);
     return s;
 }
 

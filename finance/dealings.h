@@ -29,7 +29,7 @@ struct DealingsSide {
     QString outPrefix, backPrefix;   // XS, XT / CJ, CT
     QString statementTemplate, statementDataset, statementTitle;   // "客户对账单" / "供货商对账单"
     QString feeTitle;          // the kept fee layout's title
-    QString settleInFeeMode;   // "收款只能在单据表进行！"
+    QString settleInFeeMode;   // kCollectInListOnly or kPayInListOnly
 };
 const DealingsSide& customerDealings();
 const DealingsSide& supplierDealings();

@@ -34,10 +34,10 @@ InvoiceSide makeSales()
     s.storage = {.prefix = "XP", .headerTable = "jxc_fpdjb", .number = "gl_djh", .columnPrefix = "fp_", .date = "fp_rq",
                  .status = "fp_check", .line = {}, .numberTable = "jxc_fpdjb"};
     s.registerPrefixes = {QStringLiteral("XS"), QStringLiteral("WX")};
-    s.pickParty = QStringLiteral("请选择客户！");
-    s.registerOnlyDocuments = QStringLiteral("只能登记销售单的发票信息！");
-    s.modifyInSummary = QStringLiteral("审核操作只能在“明细表”进行。");
-    s.deleteInSummary = QStringLiteral("审核操作只能在“明细表”进行。");
+    s.pickParty = t(texts::kPickCustomer);
+    s.registerOnlyDocuments = t(texts::kSalesInvoiceDocumentsOnly);
+    s.modifyInSummary = t(texts::kApproveInDetailOnly);
+    s.deleteInSummary = t(texts::kApproveInDetailOnly);
     s.addLog = QStringLiteral("增加开票，客户：");
     s.modifyLog = QStringLiteral("修改开票，客户：");
     s.registerLog = QStringLiteral("发票登记，客户：");
@@ -64,10 +64,10 @@ InvoiceSide makePurchase()
     s.storage = {.prefix = "CP", .headerTable = "jxc_fpdjb", .number = "gl_djh", .columnPrefix = "fp_", .date = "fp_rq",
                  .status = "fp_check", .line = {}, .numberTable = "jxc_fpdjb"};
     s.registerPrefixes = {QStringLiteral("CJ")};
-    s.pickParty = QStringLiteral("请选择供货商！");
-    s.registerOnlyDocuments = QStringLiteral("只能登记采购单的发票信息！");
-    s.modifyInSummary = QStringLiteral("修改操作只能在“明细表”进行。");
-    s.deleteInSummary = QStringLiteral("删除操作只能在“明细表”进行。");
+    s.pickParty = t(texts::kPickSupplier);
+    s.registerOnlyDocuments = t(texts::kPurchaseInvoiceDocumentsOnly);
+    s.modifyInSummary = t(texts::kModifyInDetailOnly);
+    s.deleteInSummary = t(texts::kDeleteInDetailOnly);
     s.addLog = QStringLiteral("增加开票，供货商：");
     s.modifyLog = QStringLiteral("修改开票，供货商：");
     s.registerLog = QStringLiteral("发票登记，供货商：");

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
+#include "finance/texts.h"
 #include "posting/balances.h"
 
 namespace finance {
@@ -35,10 +36,10 @@ LedgerSide makeReceivable()
     s.goodsOutText = QStringLiteral("商品销售");
     s.goodsBackText = QStringLiteral("顾客退货");
     s.allParties = QStringLiteral("所有客户");
-    s.settleInListOnly = QStringLiteral("收款只能在“单据表”进行！");
-    s.settleWrongKind = QStringLiteral("只能对销售单或退货单进行收款！");
-    s.settleNotOwed = QStringLiteral("该单据不欠款，不需要收款！");
-    s.recomputeQuestion = QStringLiteral("重新计算可能会修改期末应收金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
+    s.settleInListOnly = QString::fromUtf16(texts::kCollectInDocumentsOnly);
+    s.settleWrongKind = QString::fromUtf16(texts::kCollectWrongKind);
+    s.settleNotOwed = QString::fromUtf16(texts::kCollectNotOwed);
+    s.recomputeQuestion = QString::fromUtf16(texts::kRecomputeQuestion).arg(QString::fromUtf16(texts::kReceivableWord));
     s.docOutPrefix = QStringLiteral("XS");
     s.docBackPrefix = QStringLiteral("XT");
     s.listTemplate = QStringLiteral("yskmxb.fr3");
@@ -71,10 +72,10 @@ LedgerSide makePayable()
     s.goodsOutText = QStringLiteral("采购进货");
     s.goodsBackText = QStringLiteral("采购退货");
     s.allParties = QStringLiteral("所有供货商");
-    s.settleInListOnly = QStringLiteral("付款只能在“单据表”进行！");
-    s.settleWrongKind = QStringLiteral("只能对采购单或采购退货单进行付款！");
-    s.settleNotOwed = QStringLiteral("该单据不欠款，不需要付款！");
-    s.recomputeQuestion = QStringLiteral("重新计算可能会修改期末应付金额，\r\n\r\n并且不可恢复。现在是否重新计算？");
+    s.settleInListOnly = QString::fromUtf16(texts::kPayInDocumentsOnly);
+    s.settleWrongKind = QString::fromUtf16(texts::kPayWrongKind);
+    s.settleNotOwed = QString::fromUtf16(texts::kPayNotOwed);
+    s.recomputeQuestion = QString::fromUtf16(texts::kRecomputeQuestion).arg(QString::fromUtf16(texts::kPayableWord));
     s.docOutPrefix = QStringLiteral("CJ");
     s.docBackPrefix = QStringLiteral("CT");
     s.listTemplate = QStringLiteral("yfkmxb.fr3");

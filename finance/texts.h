@@ -1,7 +1,14 @@
 #pragma once
-// The user texts of the finance windows and routines, one constant each.
+// The user texts of the finance windows and routines, one constant each. A text other
+// subsystems show as well is the posting routines', named here.
+
+#include "posting/texts.h"
 
 namespace finance::texts {
+
+using posting::kApproveAllListQuestion;
+using posting::kCollectInDocumentsOnly;
+using posting::kPayInDocumentsOnly;
 
 inline constexpr char16_t kPickCustomer[] = u"请选择客户！";
 inline constexpr char16_t kPickSupplier[] = u"请选择供货商！";
@@ -20,9 +27,34 @@ inline constexpr char16_t kVoucherGone[] = u"该单据已不存在！";
 
 inline constexpr char16_t kApproveAllQuestion[] =
     u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n如需审核某个单据，请按右键！";
-// The same question of the expense and invoice lists, its hint in brackets.
-inline constexpr char16_t kApproveAllListQuestion[] =
-    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+// How many of the listed documents the approval of all approved.
+inline constexpr char16_t kApproveAllReport[] = u"审核完成，共 %1 个单据，\r\n\r\n审核成功 %2 个单据。";
+// The questions of a voucher kind, its name in the middle ("收款单").
+inline constexpr char16_t kApproveVoucherQuestion[] = u"您确定要审核该%1信息吗！";
+inline constexpr char16_t kUnapproveVoucherQuestion[] = u"您确定要取消审核该%1信息吗！";
+inline constexpr char16_t kDeleteVoucherQuestion[] = u"您确定要删除该%1信息吗！";
+
+// Settling a document from the dealings and the ledgers.
+inline constexpr char16_t kCollectInListOnly[] = u"收款只能在单据表进行！";
+inline constexpr char16_t kPayInListOnly[] = u"付款只能在单据表进行！";
+inline constexpr char16_t kCollectWrongKind[] = u"只能对销售单或退货单进行收款！";
+inline constexpr char16_t kPayWrongKind[] = u"只能对采购单或采购退货单进行付款！";
+inline constexpr char16_t kCollectNotOwed[] = u"该单据不欠款，不需要收款！";
+inline constexpr char16_t kPayNotOwed[] = u"该单据不欠款，不需要付款！";
+
+// Recomputing the balances from a date on; the word says which ("应收", "应付", "应开发票", or
+// none for an account), and an account's question names it and the date first.
+inline constexpr char16_t kRecomputeQuestion[] = u"重新计算可能会修改期末%1金额，\r\n\r\n并且不可恢复。现在是否重新计算？";
+inline constexpr char16_t kReceivableWord[] = u"应收";
+inline constexpr char16_t kPayableWord[] = u"应付";
+inline constexpr char16_t kInvoiceWord[] = u"应开发票";
+inline constexpr char16_t kAccountRecomputeHead[] = u"当前账户：%1，开始计算日期：%2\r\n\r\n";
+
+// Deleting, approving and cancelling the approval of an entry of a list.
+inline constexpr char16_t kDeleteEntryQuestion[] = u"您确定要删除该信息吗！";
+inline constexpr char16_t kApproveEntryQuestion[] = u"您确定要审核当前信息吗！";
+inline constexpr char16_t kUnapproveEntryQuestion[] = u"您确定要取消审核当前信息吗！";
+inline constexpr char16_t kDeleteContactQuestion[] = u"您确定要删除该联系信息吗！";
 
 }  // namespace finance::texts
 
@@ -46,6 +78,9 @@ inline constexpr char16_t kCashNoDelete[] = u"“现金”不能删除！";
 inline constexpr char16_t kAccountInUse[] = u"该账户已发生过业务，不能删除！";
 inline constexpr char16_t kCashAccount[] = u"现金";
 inline constexpr char16_t kOpeningKind[] = u"期初金额";
+inline constexpr char16_t kDeleteAccountQuestion[] = u"您确定要删除该银行账户吗！";
+inline constexpr char16_t kOpeningOverBusinessQuestion[] =
+    u"该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？";
 
 }  // namespace finance::texts
 
@@ -62,6 +97,7 @@ inline constexpr char16_t kBuiltinTypeNoDelete[] = u"系统内置类型，不能
 // against deleting them rely on them.
 inline constexpr char16_t kBuiltinTypeNoRename[] = u"系统内置类型，不能修改名称！";
 inline constexpr char16_t kTypeInUse[] = u"该项目类型已发生业务，不能删除！";
+inline constexpr char16_t kDeleteTypeQuestion[] = u"您确定要删除该类型信息吗！";
 
 }  // namespace finance::texts
 
@@ -72,6 +108,19 @@ inline constexpr char16_t kInvoiceAmountNegative[] = u"开票金额不能为负�
 inline constexpr char16_t kInvoiceOpening[] = u"期初应开";
 inline constexpr char16_t kInvoiceExcludeOpening[] = u"单据号为空不能排除！";
 inline constexpr char16_t kInvoiceManualText[] = u"增加发票";
+inline constexpr char16_t kSalesInvoiceDocumentsOnly[] = u"只能登记销售单的发票信息！";
+inline constexpr char16_t kPurchaseInvoiceDocumentsOnly[] = u"只能登记采购单的发票信息！";
+// The summary list is for reading: approving, changing and deleting are done on the detail list.
+inline constexpr char16_t kApproveInDetailOnly[] = u"审核操作只能在“明细表”进行。";
+inline constexpr char16_t kModifyInDetailOnly[] = u"修改操作只能在“明细表”进行。";
+inline constexpr char16_t kDeleteInDetailOnly[] = u"删除操作只能在“明细表”进行。";
+inline constexpr char16_t kRegisterInDetailOnly[] = u"发票登记只能在“明细表”进行！";
+inline constexpr char16_t kExcludeInDetailOnly[] = u"排除发票只能在明细表进行！";
+inline constexpr char16_t kDeleteInvoiceQuestion[] = u"您确定要删除该发票信息吗！";
+inline constexpr char16_t kApproveInvoiceQuestion[] = u"您确定要审核当前选中的单据吗！";
+inline constexpr char16_t kInvoiceAgainQuestion[] = u"该单据发票已开，需要继续开票吗？";
+inline constexpr char16_t kExcludeInvoiceQuestion[] =
+    u"该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？";
 
 }  // namespace finance::texts
 
@@ -80,5 +129,6 @@ namespace finance::texts {
 inline constexpr char16_t kAssetAmountZero[] = u"金额不能为0！";
 inline constexpr char16_t kAssetNumberMissing[] = u"资产编号不能为空！";
 inline constexpr char16_t kAssetNameMissing[] = u"资产名称不能为空！";
+inline constexpr char16_t kDeleteAssetQuestion[] = u"您确定要删除当前固定资产信息吗！";
 
 }  // namespace finance::texts

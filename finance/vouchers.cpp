@@ -37,9 +37,9 @@ VoucherKind baseKind(VoucherType type, const common::documents::DocStorage& stor
     k.doc.partyMissingText = t(customer ? texts::kPickCustomer : texts::kPickSupplier);
     k.doc.entryRight = {QStringLiteral("wlzk"), openRight};
     k.approveRight = {QStringLiteral("wlzk"), approveRight};
-    k.approveQuestion = QStringLiteral("您确定要审核该") + what + QStringLiteral("信息吗！");
-    k.unapproveQuestion = QStringLiteral("您确定要取消审核该") + what + QStringLiteral("信息吗！");
-    k.deleteQuestion = QStringLiteral("您确定要删除该") + what + QStringLiteral("信息吗！");
+    k.approveQuestion = t(texts::kApproveVoucherQuestion).arg(what);
+    k.unapproveQuestion = t(texts::kUnapproveVoucherQuestion).arg(what);
+    k.deleteQuestion = t(texts::kDeleteVoucherQuestion).arg(what);
     return k;
 }
 
@@ -317,8 +317,7 @@ ApproveAllResult approveAll(db::TF_DataModule& dm, const common::RunState& state
 
 QString approveAllReport(const ApproveAllResult& r)
 {
-    return QStringLiteral("审核完成，共 ") + QString::number(r.listed) + QStringLiteral(" 个单据，\r\n\r\n审核成功 ")
-           + QString::number(r.approved) + QStringLiteral(" 个单据。");
+    return t(texts::kApproveAllReport).arg(QString::number(r.listed), QString::number(r.approved));
 }
 
 common::documents::Query voucherListQuery(const common::RunState& state, const VoucherKind& kind,

@@ -12,6 +12,8 @@ inline constexpr char16_t kUnitInUse[] = u"您添加的单位已经存在，不�
 inline constexpr char16_t kBarcodeRequired[] = u"商品条码不能为空！";
 inline constexpr char16_t kDeleteUnitQuestion[] = u"您确定要删除该辅助单位吗！";
 inline constexpr char16_t kDeleteBarcodeQuestion[] = u"您确定要删除该条码吗！";
+// Under the wholesale prices by customer level.
+inline constexpr char16_t kLevelPriceNote[] = u"不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。";
 
 // Modifying a product.
 inline constexpr char16_t kClassRequired[] = u"类别名称必须填写！";

@@ -46,7 +46,7 @@ QString savePointsRules(db::TF_DataModule& dm, common::RunState& state, const Po
 // Enabled real products that are (or are not) special-points goods, by code.
 QString specialGoodsSql(bool special);
 // Marks the product, or with `wholeClass` every product of exactly its class code (disabled
-// ones too), as earning `points` per item. "积分不能为负数！" for negative points.
+// ones too), as earning `points` per item. kNegativePoints for negative points.
 QString setSpecialPoints(db::TF_DataModule& dm, const QString& goodsCode, int points, bool wholeClass);
 void clearSpecialPoints(db::TF_DataModule& dm, const QString& goodsCode);
 

@@ -50,7 +50,7 @@ struct CardChange {
 // (none when both password edits are empty). "" when changed.
 QString changeMemberCard(db::TF_DataModule& dm, qint64 id, const CardChange& change);
 
-// "两次密码输入不一致！" when they differ, else the password is set (cleared when both are
+// kPasswordsDiffer when they differ, else the password is set (cleared when both are
 // empty). "" when set.
 QString setMemberPassword(db::TF_DataModule& dm, qint64 id, const QString& password, const QString& again);
 
@@ -87,7 +87,7 @@ struct ListConditions {
     QString classText;
     QString key;
 };
-// "您确定要清除当前N会员的积分吗？" and its spend form.
+// kConfirmClearPoints and its spend form.
 QString clearingQuestion(Adjustment kind, int count);
 // Sets points (and the class to the first) or spend to 0 for exactly these cards, never the
 // built-in one, with the log row, in one transaction. Nothing for an empty list.

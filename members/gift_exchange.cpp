@@ -90,8 +90,8 @@ QString exchangeInPeriod(db::TF_DataModule& dm, const QString& memberCode, int f
 
 QString exchangedNotice(int frequency, const QString& when)
 {
-    const QString period = frequency == 1 ? QStringLiteral("今天") : frequency == 2 ? QStringLiteral("本周") : QStringLiteral("本月");
-    return period + QStringLiteral("已经兑换过赠品，不能重复兑换，兑换日期【") + when + QStringLiteral("】");
+    const char16_t* period = frequency == 1 ? texts::kToday : frequency == 2 ? texts::kThisWeek : texts::kThisMonth;
+    return QString::fromUtf16(texts::kExchangedAt).arg(QString::fromUtf16(period), when);
 }
 
 PickResult addGiftLine(db::TF_DataModule& dm, const common::RunState& state, const GiftPick& pick)

@@ -35,7 +35,7 @@ struct Period {
 Period exchangePeriod(int frequency, const QDate& today);
 // The time of an exchange of the member within the period, "" when none.
 QString exchangeInPeriod(db::TF_DataModule& dm, const QString& memberCode, int frequency, const QDate& today);
-// "今天"/"本周"/"本月" + "已经兑换过赠品，不能重复兑换，兑换日期【" + time + "】".
+// kExchangedAt with the period and the time.
 QString exchangedNotice(int frequency, const QString& when);
 
 // Adds one item of the gift to the exchange's lines, or answers the refusal. The number

@@ -33,7 +33,7 @@ struct GiftItem {
 // unique. An item with receipts keeps its code, name and stock.
 QString saveGiftItem(db::TF_DataModule& dm, std::optional<qint64> id, const GiftItem& item);
 bool giftItemHasReceipts(db::TF_DataModule& dm, const QString& code);
-// "该赠品已经发生过业务，不能删除！" for an item with receipts.
+// kGiftItemHasBusiness for an item with receipts.
 QString giftItemDeleteRefusal(db::TF_DataModule& dm, const QString& code);
 void deleteGiftItem(db::TF_DataModule& dm, qint64 id);
 // Books a receipt (0 is fine, less is refused) and raises the item's stock.

@@ -66,7 +66,7 @@ Statement movementStatement(const QDate& from, const QDate& to, const QString& k
 Statement birthdayStatement(const QDate& today, int days);
 int birthdayDays(int typed);
 
-// "该会员已发生过业务，不能删除！" when a sales, return, till or gift-exchange document names
+// kMemberHasBusiness when a sales, return, till or gift-exchange document names
 // the member, else "".
 QString memberDeleteRefusal(db::TF_DataModule& dm, const QString& memberCode);
 // Deletes the card and its movements and takes the referral points back from the referrer,

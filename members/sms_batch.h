@@ -31,7 +31,7 @@ struct SmsSettingsRow {
 // The stored row, with the company's short name and the two default templates where it is
 // empty (stored only when saved).
 SmsSettingsRow loadSmsSettingsRow(db::TF_DataModule& dm, const common::RunState& state);
-// "用户名必须填写！" or "密码必须填写！"; otherwise replaces the row and reloads the settings.
+// kSmsUserRequired or kSmsPasswordRequired; otherwise replaces the row and reloads the settings.
 QString saveSmsSettingsRow(db::TF_DataModule& dm, common::RunState& state, const SmsSettingsRow& row);
 bool smsAccountDefined(db::TF_DataModule& dm);
 

@@ -1,17 +1,23 @@
 #pragma once
-// The user texts of the member windows, one constant per message.
+// The user texts of the member windows, one constant per message. A text the shell shows as
+// well is the shell's, named here.
+
+#include "shell/texts.h"
 
 namespace members::texts {
+
+using shell::kPasswordsDiffer;
+using shell::kSaved;
 
 inline constexpr char16_t kBuiltInMemberNoChange[] = u"该会员为系统默认会员，不能修改！";
 inline constexpr char16_t kBuiltInMemberNoTopUp[] = u"默认会员不能续费！";
 inline constexpr char16_t kMemberHasBusiness[] = u"该会员已发生过业务，不能删除！";
+inline constexpr char16_t kConfirmDeletePhoto[] = u"您确定要删除当前会员的照片吗？";
 inline constexpr char16_t kConfirmDeleteMember[] = u"您确定要删除该会员信息吗！";
 
 inline constexpr char16_t kRateOutOfRange[] = u"折扣必须是0--1之间的数字！";
 inline constexpr char16_t kMonthlyDayOrder[] = u"每月的会员日截止日期不能小于起始日期！";
 inline constexpr char16_t kSingleDayOrder[] = u"单次会员日截止日期不能小于起始日期！";
-inline constexpr char16_t kSaved[] = u"保存成功！";
 inline constexpr char16_t kNegativePoints[] = u"积分不能为负数！";
 inline constexpr char16_t kWholeClassWarning[] = u"此设置将作用于该类别的所有商品，请慎重选择！";
 inline constexpr char16_t kWholeClassWarningModify[] = u"此设置将作用于该类别的所有商品，请慎重选择?";
@@ -51,7 +57,6 @@ inline constexpr char16_t kBatchDoneSuffix[] = u"个会员卡续费成功！";
 inline constexpr char16_t kTopUpDone[] = u"会员充值成功！";
 
 inline constexpr char16_t kCardNoRequired[] = u"会员编号必须填写！";
-inline constexpr char16_t kPasswordsDiffer[] = u"两次密码输入不一致！";
 inline constexpr char16_t kNameRequired[] = u"会员名称必须填写！";
 inline constexpr char16_t kStoredValueNegative[] = u"储值金额不能为负数！";
 inline constexpr char16_t kCardNoTaken[] = u"会员卡号不能重复！";
@@ -97,6 +102,16 @@ inline constexpr char16_t kConfirmRemoveBatchRow[] = u"您确定要删除当前�
 inline constexpr char16_t kConfirmDeleteSent[] = u"您确定要删除选中的信息吗！";
 inline constexpr char16_t kConfirmDeleteAllSms[] = u"您的操作将删除全部短信信息！确认吗？";
 inline constexpr char16_t kSmsResent[] = u"短信发送成功！";
+inline constexpr char16_t kSmsNotSent[] = u"短信未能发出！";
+// How many members the gateway took, and how many of them it left.
+inline constexpr char16_t kSmsSentCount[] = u"短信发送成功，共%1个会员";
+inline constexpr char16_t kSmsLeftCount[] = u"（%1个未发出）";
+inline constexpr char16_t kConfirmResendSms[] = u"您的操作将重新发送会员：‘%1’短信信息，确认吗？";
+// The note under a message template.
+inline constexpr char16_t kSmsTemplateHelp[] =
+    u"{hyname}：会员姓名  {hybh}：会员卡号  {hysr}：会员生日  {czje}：充值金额\n"
+    u"{xfje}：消费金额  {czkje}：储值卡余额  {bcjf}：本次积分  {zjf}：总积分\n"
+    u"内容不能超过200个字。\n不能出现“【”和“】”符号，否则发送将失败！";
 inline constexpr char16_t kDefaultTopUpTemplate[] =
     u"尊敬的{hyname} 您好：您已成功充值{czje}，您的储值卡当前余额为{czkje}。感谢您的支持，祝您生活愉快！";
 inline constexpr char16_t kDefaultSaleTemplate[] =
@@ -110,6 +125,11 @@ inline constexpr char16_t kWalkInZeroOnlyOnConfirm[] = u"您只能兑换积分�
 inline constexpr char16_t kChooseMember[] = u"请选择会员！";
 inline constexpr char16_t kPointsShort[] = u"积分不足，不能兑换！";
 inline constexpr char16_t kExchangedInPeriod[] = u"当前会员在规则时间段内已经兑换过赠品，不能重复兑换！";
+// The period (today, this week, this month) and the time of the exchange already made.
+inline constexpr char16_t kExchangedAt[] = u"%1已经兑换过赠品，不能重复兑换，兑换日期【%2】";
+inline constexpr char16_t kToday[] = u"今天";
+inline constexpr char16_t kThisWeek[] = u"本周";
+inline constexpr char16_t kThisMonth[] = u"本月";
 inline constexpr char16_t kExchangeDone[] = u"赠品兑换成功！";
 inline constexpr char16_t kQuantityPositive[] = u"数量必须大于0！";
 inline constexpr char16_t kConfirmDeleteGiftLine[] = u"您确定要删除赠品信息吗！";

@@ -1,13 +1,18 @@
 #pragma once
-// The texts the till shows, each in one place.
+// The texts the till shows, each in one place. A text the shell shows as well is the shell's,
+// named here.
+
+#include "shell/texts.h"
 
 #include <QString>
 
 namespace pos {
 
+using shell::kSaved;
+using shell::kWrongPassword;
+
 // ---- start-up and the sales screen ---------------------------------------------------------
 inline constexpr char16_t kMainCaption[] = u"POS终端";
-inline constexpr char16_t kNoTillRight[] = u"您没有使用POS系统的权限，系统将退出！";
 inline constexpr char16_t kNoStaff[] = u"请添加营业员信息！";
 inline constexpr char16_t kNoWarehouse[] = u"请添加仓库信息！";
 inline constexpr char16_t kStatusIdle[] = u"待销售状态";
@@ -32,7 +37,7 @@ inline constexpr char16_t kExpiredRefused[] = u"该批次商品已经过期，�
 inline constexpr char16_t kExpiredQuestion[] = u"该批次商品已经过期，确定继续销售吗?";
 inline constexpr char16_t kNegativePrice[] = u"单价不能为负数，请重新输入！";
 inline constexpr char16_t kQuantityNotPositive[] = u"数量必须大于0，请重新输入！";
-// "商品的最低折扣为：“0.8”，\r\n\r\n打折率不能低于最低折扣！"
+inline constexpr char16_t kMinDiscount[] = u"商品的最低折扣为：“%1”，\r\n\r\n打折率不能低于最低折扣！";
 QString minDiscountText(const QString& minimum);
 
 // ---- function keys -------------------------------------------------------------------------
@@ -41,12 +46,11 @@ inline constexpr char16_t kKeyDialogStart[] = u"单击该按钮开始设置快�
 inline constexpr char16_t kKeyDialogHint[] =
     u"快捷键不能设置成数字键或字母键，请选用各功能键！\n(默认F5为“付款”的快捷键，上下方向键为选择记录键！)";
 inline constexpr char16_t kHelpFunction[] = u"帮助";
-// "该键已设置为 “挂单” 的快捷键，\r\n\r\n请选择其它键！"
+inline constexpr char16_t kKeyTaken[] = u"该键已设置为 “%1” 的快捷键，\r\n\r\n请选择其它键！";
 QString keyTakenText(const QString& function);
 
 // ---- supervisor ----------------------------------------------------------------------------
 inline constexpr char16_t kPriceChangeAuthorisation[] = u"修改售价-柜长授权";
-inline constexpr char16_t kWrongPassword[] = u"用户密码不正确，请重新输入！";
 
 // ---- payment -------------------------------------------------------------------------------
 inline constexpr char16_t kPaymentCaption[] = u"付款";
@@ -62,9 +66,10 @@ inline constexpr char16_t kPaymentInDoubt[] =
     u"与数据库服务器的连接在收款时断开，暂时无法确认这笔销售是否已收款。连接恢复后请再按确定："
     u"程序会先查明，已收款的不会再收一次。";
 inline constexpr char16_t kPaymentFoundPaid[] = u"连接已恢复：这笔销售已经收款。";
-// "您的最大抹零金额为：5元，不能超过这一数值！"
+inline constexpr char16_t kRoundingLimit[] = u"您的最大抹零金额为：%1元，不能超过这一数值！";
 QString roundingLimitText(const QString& limit);
-// "至少有一种商品： 10000001,注射器 销售价格低于其成本价格，是否继续销售？"
+// The product's code and name.
+inline constexpr char16_t kBelowCost[] = u"至少有一种商品： %1,%2 销售价格低于其成本价格，是否继续销售？";
 QString belowCostText(const QString& code, const QString& name);
 
 // ---- members and held sales -----------------------------------------------------------------
@@ -104,15 +109,23 @@ inline constexpr char16_t kAllOperators[] = u"所有操作员";
 
 inline constexpr char16_t kReprintCaption[] = u"补打当天小票";
 inline constexpr char16_t kDetailNote[] = u"说明：查询的商品总金额不包括抹零金额";
+inline constexpr char16_t kExcelFilter[] = u"Excel文件 (*.xlsx);;Excel 97-2003文件 (*.xls)";
+// A cash entry of the till reports: its amount, and the question before it is written (its number).
+inline constexpr char16_t kCashAmountZero[] = u"金额不能为0，请重新输入！";
+inline constexpr char16_t kCashInQuestion[] = u"您确认生成入款单吗 %1？";
+inline constexpr char16_t kCashOutQuestion[] = u"您确认生成出款单 %1 吗？";
 // "打印当前收银员“admin”明细", and the list's title "当前收银员“admin”明细".
 QString cashierDetailCaption(const QString& cashier);
 QString cashierDetailTitle(const QString& cashier);
 // A pole display or cash drawer whose device does not open: the device and the key of
 // corvane.ini ([till]) that names it.
+inline constexpr char16_t kDisplayPortFailed[] =
+    u"客显端口打开失败：%1\r\n\r\n请在程序目录的 corvane.ini 中 [till] 一节设置 %2，销售照常进行。";
+inline constexpr char16_t kDrawerPortFailed[] =
+    u"钱箱端口打开失败：%1\r\n\r\n请在程序目录的 corvane.ini 中 [till] 一节设置 %2，销售照常进行。";
 QString devicePortFailedText(const QString& device, const QString& iniKey, bool display);
 
 // ---- receipt print settings ------------------------------------------------------------------
 inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";
-inline constexpr char16_t kSaved[] = u"保存成功！";
 
 }  // namespace pos

@@ -4,6 +4,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "posting/decimals.h"
+#include "posting/texts.h"
 
 namespace posting {
 
@@ -52,10 +53,10 @@ constexpr DocumentLines kLines[] = {
 QString shortageEnding(const QString& kind, bool negativeAllowed)
 {
     if (kind == u"CT")
-        return negativeAllowed ? QStringLiteral("”：退货将会出现负库存，是否继续？") : QStringLiteral("”：不能退货！");
+        return QString::fromUtf16(negativeAllowed ? kBatchShortReturnQuestion : kBatchShortReturnRefused);
     if (kind == u"XS")
-        return negativeAllowed ? QStringLiteral("”：销售将会出现负库存，是否继续？") : QStringLiteral("”：不能销售！");
-    return negativeAllowed ? QStringLiteral("”：出库将会出现负库存，是否继续？") : QStringLiteral("”：不能出库！");
+        return QString::fromUtf16(negativeAllowed ? kBatchShortSaleQuestion : kBatchShortSaleRefused);
+    return QString::fromUtf16(negativeAllowed ? kBatchShortIssueQuestion : kBatchShortIssueRefused);
 }
 
 }  // namespace
@@ -126,8 +127,7 @@ QString checkBatchStock(db::TF_DataModule& dm, const common::RunState& state, co
     const QString product = dm.getSqlValue(sql, {docNo, warehouse, approving ? 1 : 0});
     if (product.isEmpty())
         return {};
-    return QStringLiteral("该单据对应的批号、有效期、生产日期中至少一种商品库存不足，\r\n\r\n“") + product
-           + shortageEnding(kind, state.allowNegativeStock);
+    return QString::fromUtf16(kBatchShortHead).arg(product) + shortageEnding(kind, state.allowNegativeStock);
 }
 
 bool batchesPass(db::TF_DataModule& dm, const common::RunState& state, const QString& docNo, const QString& warehouse,

@@ -12,6 +12,7 @@
 #include "posting/decimals.h"
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
+#include "posting/texts.h"
 
 #include <cmath>
 
@@ -185,7 +186,7 @@ Header readHeader(db::TF_DataModule& dm, const DocumentKind& k, const QString& n
     db::Statement st(dm.ADOConn, sql);
     st.bind({number});
     if (!st.step())
-        throw db::DbError(QStringLiteral("单据") + number + QStringLiteral("不存在，不能记账！"));
+        throw db::DbError(QString::fromUtf16(kPostMissing).arg(number));
     Header h;
     h.id = st.value(0).toInteger();
     h.due = stored(st.value(1).toDouble());
@@ -598,13 +599,12 @@ bool approve(db::TF_DataModule& dm, const common::RunState& state, const Documen
     const QString chosen = headerId != 0 ? numberOfChosen() : number;
     if (chosen.isEmpty()
         || dm.getSqlValue(expand("select id from {header} where {num}=?1 limit 1", k), {chosen}).isEmpty()) {
-        throw db::DbError(QStringLiteral("单据") + number
-                          + QStringLiteral("不存在（可能已被其他操作员删除），不能审核！"));
+        throw db::DbError(QString::fromUtf16(kApproveMissing).arg(number));
     }
     number = chosen;
     if (common::getFirstId(dm, common::documents::name(k.storage.lineTable), common::documents::name(k.storage.number),
                            number).isEmpty())
-        throw db::DbError(QStringLiteral("单据") + number + QStringLiteral("没有商品明细，不能审核！"));
+        throw db::DbError(QString::fromUtf16(kApproveNoLines).arg(number));
 
     common::fixDuplicateDocNo(dm, k.storage, number, headerId);
     if (headerId != 0)

@@ -7,10 +7,7 @@
 // refusals and asks for confirmation through the prompts (unless `extraArg` is "kcpd", which a
 // caller cancelling many documents in a row sets), then reverses the posting in one
 // transaction. Only a document whose header is approved (status 1) is reversed, so a second
-// cancellation, by the same or another operator, changes nothing.
-//
-// On success the result is Ok and `unpostResult` reads "ok" for the windows that still look
-// at the slot; otherwise the slot is left as the caller set it.
+// cancellation, by the same or another operator, changes nothing. The result says how it ended.
 
 #include <QString>
 

@@ -8,6 +8,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "posting/batch_stock.h"
+#include "posting/texts.h"
 #include "posting/uncheck.h"
 #include "posting/unpost_steps.h"
 
@@ -44,28 +45,28 @@ QString text(const char16_t* s)
 }
 
 const StockKind kTransfer{u"kcgl", 12, "jxc_kcdbd", "db_status", "db_chkrq", "db_checker",
-                          u"取消审核库存调拨单", u"您没有取消审核库存调拨单的权限！", -1, false,
+                          u"取消审核库存调拨单", kNoCancelTransferRight, -1, false,
                           AverageRule::None, false, Special::Transfer};
 const StockKind kStockCount{u"kcgl", 13, "jxc_kcpd", "pd_status", "pd_chkrq", "pd_checker",
-                            u"取消审核库存盘点单：", u"您没有取消审核库存盘点单的权限！", -1, true,
+                            u"取消审核库存盘点单：", kNoCancelCountRight, -1, true,
                             AverageRule::None, true, Special::StockCount};
 const StockKind kSplit{u"kcgl", 15, "jxc_cfd", "cf_status", "cf_chkrq", "cf_checker",
-                       u"取消审核商品拆分单", u"您没有取消审核商品拆分单的权限！", -1, true,
+                       u"取消审核商品拆分单", kNoCancelSplitRight, -1, true,
                        AverageRule::IncomingRows, true, Special::None};
 const StockKind kBundle{u"kcgl", 15, "jxc_kbd", "kb_status", "kb_chkrq", "kb_checker",
-                        u"取消审核商品捆绑单", u"您没有取消审核商品捆绑单的权限！", -1, true,
+                        u"取消审核商品捆绑单", kNoCancelBundleRight, -1, true,
                         AverageRule::EveryRow, true, Special::None};
 const StockKind kLoss{u"kcgl", 14, "jxc_bsd", "bs_status", "bs_chkrq", "bs_checker",
-                      u"取消审核商品报损单", u"您没有取消审核商品报损单的权限！", -1, true,
+                      u"取消审核商品报损单", kNoCancelLossRight, -1, true,
                       AverageRule::None, true, Special::None};
 const StockKind kOverflow{u"kcgl", 14, "jxc_byd", "by_status", "by_chkrq", "by_checker",
-                          u"取消审核商品报溢单", u"您没有取消审核商品报溢单的权限！", -1, true,
+                          u"取消审核商品报溢单", kNoCancelOverflowRight, -1, true,
                           AverageRule::None, true, Special::None};
 const StockKind kLending{u"rcgl", 4, "jxc_khjh", "jh_status", "jh_chkrq", "jh_checker",
-                         u"取消审核客户借货单", u"您没有取消审核客户借货单的权限！", 1, true,
+                         u"取消审核客户借货单", kNoCancelLendingRight, 1, true,
                          AverageRule::None, false, Special::Lending};
 const StockKind kGiveBack{u"rcgl", 4, "jxc_khjh", "jh_status", "jh_chkrq", "jh_checker",
-                          u"取消审核客户还货单", u"您没有取消审核客户还货单的权限！", -1, true,
+                          u"取消审核客户还货单", kNoCancelGiveBackRight, -1, true,
                           AverageRule::None, true, Special::GiveBack};
 
 // A count cannot be taken back once a counted product has moved in its warehouse after the
@@ -92,8 +93,7 @@ UnpostResult checkLaterBusiness(db::TF_DataModule& dm, OperatorPrompts& prompts,
                                           number});
     if (later.isEmpty())
         return UnpostResult::Ok;
-    prompts.notice(QStringLiteral("在【") + countDate + QStringLiteral("】日期之后盘点商品已发生业务，\r\n\r\n单号为：【")
-                   + later + QStringLiteral("】，\r\n\r\n该盘点单 ") + number + QStringLiteral(" 不能撤销！"));
+    prompts.notice(text(kCountOvertakenRefusal).arg(countDate, later, number));
     return UnpostResult::Refused;
 }
 
@@ -126,12 +126,11 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
             order by b.id limit 1)"),
                                             {number});
         if (!sale.isEmpty()) {
-            prompts.notice(QStringLiteral("该还货单由借货转销售生成，请先取消审核销售单") + sale
-                           + QStringLiteral("，才能取消审核该还货单！"));
+            prompts.notice(text(kGiveBackSoldRefusal).arg(sale));
             return UnpostResult::Refused;
         }
     }
-    const QString question = k.special == Special::StockCount ? QStringLiteral("您的操作将取消当前的单据，确认吗？")
+    const QString question = k.special == Special::StockCount ? text(kCancelCountQuestion)
                                                               : cancelQuestion(number);
     if (!confirmed(state, prompts, question))
         return UnpostResult::Declined;
@@ -143,7 +142,7 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
             QStringLiteral("select count(*) from jxc_khjhsp where gl_djh=? and (coalesce(jh_hhsl,0)<>0 or coalesce(jh_xssl,0)<>0)"),
             {number});
         if (settled != u"0") {
-            prompts.notice(QStringLiteral("该借货单已有还货或销售，请先取消审核相关的还货单，才能取消审核借货单！"));
+            prompts.notice(text(kLendingSettledRefusal));
             return UnpostResult::Refused;
         }
     }
@@ -234,7 +233,6 @@ UnpostResult unCheckStock(db::TF_DataModule& dm, common::RunState& state, Operat
         dm.execSql(QStringLiteral("delete from jxc_khjhsp where gl_djh=?"), {number});
     }
     tx.commit();
-    markCancelled(state);
     return UnpostResult::Ok;
 }
 

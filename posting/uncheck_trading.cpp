@@ -10,6 +10,7 @@
 #include "posting/batch_stock.h"
 #include "posting/member_credit.h"
 #include "posting/stock_totals.h"
+#include "posting/texts.h"
 #include "posting/uncheck.h"
 #include "posting/unpost_steps.h"
 
@@ -239,25 +240,25 @@ void reverseCustomerReturn(db::TF_DataModule& dm, const common::RunState& state,
 const TradingKind kPurchaseReceipt{
     .storage = common::documents::kCJ, .right = u"cggl", .position = 10,
     .downstream = "select j_sn from jxc_rksp where j_sn=? limit 1",
-    .downstreamRefusal = u"已有入库信息，不能取消审核！\r\n\r\n请在商品入库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！",
-    .checksBatches = true, .logText = u"取消审核采购进货单", .noRight = u"您没有取消审核采购进货单的权限！",
+    .downstreamRefusal = kReceiptStoredRefusal,
+    .checksBatches = true, .logText = u"取消审核采购进货单", .noRight = kNoCancelReceiptRight,
     .reverse = reversePurchaseReceipt};
 
 const TradingKind kPurchaseReturn{
     .storage = common::documents::kCT, .right = u"cggl", .position = 11,
-    .logText = u"取消审核采购退货单", .noRight = u"您没有取消审核采购退货单的权限！", .reverse = reversePurchaseReturn};
+    .logText = u"取消审核采购退货单", .noRight = kNoCancelPurchaseReturnRight, .reverse = reversePurchaseReturn};
 
 const TradingKind kSale{
     .storage = common::documents::kXS, .right = u"xsgl", .position = 11,
     .tillMark = "ifnull(ls_dhbz,0)", .member = "ifnull(hy_sn,'')", .alsoReset = ", ls_dhbz=0",
     .downstream = "select gl_djh2 from jxc_cksp where gl_djh2=? limit 1",
-    .downstreamRefusal = u"已有出库信息，不能取消审核！\r\n\r\n请在商品出库单中删除该单据的所有信息，\r\n\r\n然后再取消审核！",
-    .logText = u"取消审核商品销售单", .noRight = u"您没有取消审核商品销售单的权限！", .reverse = reverseSale};
+    .downstreamRefusal = kSaleIssuedRefusal,
+    .logText = u"取消审核商品销售单", .noRight = kNoCancelSaleRight, .reverse = reverseSale};
 
 const TradingKind kCustomerReturn{
     .storage = common::documents::kXT, .right = u"xsgl", .position = 12,
     .tillMark = "ifnull(th_qk,0)", .member = "ifnull(hy_sn,'')", .alsoReset = ", th_qk=0", .checksBatches = true,
-    .logText = u"取消审核商品退货单", .noRight = u"您没有取消审核顾客退货单的权限！", .reverse = reverseCustomerReturn};
+    .logText = u"取消审核商品退货单", .noRight = kNoCancelCustomerReturnRight, .reverse = reverseCustomerReturn};
 
 bool readApprovedHeader(db::TF_DataModule& dm, const TradingKind& k, const QString& number, Header& h)
 {
@@ -288,7 +289,7 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
         return UnpostResult::Refused;
     }
     if (k.downstream && !dm.getSqlValue(QString::fromUtf8(k.downstream), {number}).isEmpty()) {
-        prompts.notice(QStringLiteral("该单据") + number + text(k.downstreamRefusal));
+        prompts.notice(text(k.downstreamRefusal).arg(number));
         return UnpostResult::Refused;
     }
     if (!readApprovedHeader(dm, k, number, h))
@@ -297,8 +298,7 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
     // cancel right.
     if (state.curRoleCode != QStringView(common::kAdminRole) && h.checker != state.curOperatorName
         && !common::operatorHasRight(dm, right, k.position, h.checker)) {
-        prompts.notice(QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") + h.checker
-                       + QStringLiteral("\r\n\r\n不允许其他人取消审核！"));
+        prompts.notice(text(kOtherCheckerRefusal).arg(number, h.checker));
         return UnpostResult::Refused;
     }
     const QString hook = common::canUnCheckDj(number);
@@ -352,7 +352,6 @@ UnpostResult unCheckTrading(db::TF_DataModule& dm, common::RunState& state, Oper
     refreshWarehouseMonthTotal(dm, h.warehouse, month);
     recalcAccounts(dm, accounts);
     tx.commit();
-    markCancelled(state);
     return UnpostResult::Ok;
 }
 

@@ -6,6 +6,7 @@
 #include "posting/collections.h"
 #include "posting/decimals.h"
 #include "posting/moving_average.h"
+#include "posting/texts.h"
 
 #include <map>
 #include <utility>
@@ -152,7 +153,7 @@ bool confirmed(const common::RunState& state, OperatorPrompts& prompts, const QS
 
 QString cancelQuestion(const QString& number)
 {
-    return QStringLiteral("您的操作将取消当前选中的已审核单据：") + number + QStringLiteral("，确认吗？");
+    return QString::fromUtf16(kCancelApprovalQuestion).arg(number);
 }
 
 UnpostResult checkBatchesBeforeCancel(db::TF_DataModule& dm, const common::RunState& state,
@@ -167,11 +168,6 @@ UnpostResult checkBatchesBeforeCancel(db::TF_DataModule& dm, const common::RunSt
         return UnpostResult::Refused;
     }
     return prompts.confirm(shortage) ? UnpostResult::Ok : UnpostResult::Declined;
-}
-
-void markCancelled(common::RunState& state)
-{
-    state.args.unpostResult = QStringLiteral("ok");
 }
 
 }  // namespace posting::detail

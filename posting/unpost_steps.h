@@ -79,6 +79,4 @@ UnpostResult checkBatchesBeforeCancel(db::TF_DataModule& dm, const common::RunSt
                                       OperatorPrompts& prompts, const QString& number, const QString& warehouse,
                                       const QString& kind);
 
-void markCancelled(common::RunState& state);
-
 }  // namespace posting::detail

@@ -75,11 +75,8 @@ DocKind makeKind()
     k.staffFlag = QStringLiteral("u_cg");
     k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 8};
-    k.saveQuestionApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“入库查询”功能中取消审核！");
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的入库单，可以在“待审核\r\n\r\n"
-        "入库单”面板中，进行修改及审核操作！");
+    k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("入库查询"));
+    k.saveQuestionPending = QString::fromUtf16(kAcceptanceSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核入库单");
     return k;
 }
@@ -531,9 +528,7 @@ AcceptanceApproval approveAcceptance(db::TF_DataModule& dm, const common::RunSta
                                         .arg(openRest()));
     guard.bind({number});
     if (guard.step()) {
-        out.refusal = QStringLiteral("采购进货单【") + guard.value(0).toText() + QStringLiteral("】的商品【")
-                      + guard.value(1).toText() + QStringLiteral("】\r\n\r\n已经完成入库或入库数量大于采购数量或已经取消入库，")
-                      + QStringLiteral("\r\n\r\n不能重复入库，请检查！");
+        out.refusal = QString::fromUtf16(kAcceptedBeforeRefusal).arg(guard.value(0).toText(), guard.value(1).toText());
         return out;   // the transaction rolls back: nothing is written
     }
     guard.reset();
@@ -572,8 +567,7 @@ QString acceptanceCancelRefusal(db::TF_DataModule& dm, const common::RunState& s
             QStringLiteral("select ifnull(rk_checker,'') from jxc_rkd where gl_djh=? and rk_status=1 order by id limit 1"),
             {number});
         if (approver != state.curOperatorName && !common::operatorHasRight(dm, u"cggl", 12, approver))
-            return QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") + approver
-                   + QStringLiteral("\r\n\r\n不允许其他人取消审核！");
+            return QString::fromUtf16(kOtherCheckerRefusal).arg(number, approver);
     }
     const QString returned = dm.getSqlValue(QStringLiteral(R"(
         select t.gl_djh from jxc_thsp t
@@ -581,8 +575,7 @@ QString acceptanceCancelRefusal(db::TF_DataModule& dm, const common::RunState& s
         order by t.id limit 1)"),
                                             {number});
     if (!returned.isEmpty())
-        return QStringLiteral("入库单：") + number + QStringLiteral("，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：")
-               + returned + QStringLiteral("，\r\n\r\n然后才能取消审核该入库单！");
+        return QString::fromUtf16(kAcceptanceReturnedRefusal).arg(number, returned);
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "common/documents/document_rules.h"
 #include "common/documents/goods_picker.h"
 #include "posting/batch_stock.h"
+#include "purchasing/texts.h"
 
 #include <cstdint>
 #include <optional>
@@ -87,11 +88,6 @@ struct ReceiptLine {
 // product; nullopt when there is none.
 std::optional<ReceiptLine> loadReceiptLine(db::TF_DataModule& dm, std::int64_t key);
 
-inline constexpr char16_t kAcceptanceBarcodeNotFound[] =
-    u"没有找到与该条码匹配的商品，\r\n\r\n或收货已完成。请检查！";
-inline constexpr char16_t kAcceptanceTooMuch[] = u"入库数量不能大于进货数量！";
-inline constexpr char16_t kAcceptanceZero[] = u"数量不能为0！";
-
 // The refusal of a quantity for the line ("" to go on): more than received after the approved
 // acceptances, or 0. Without the receipt line every quantity is too much.
 QString acceptanceQtyRefusal(const std::optional<ReceiptLine>& line, double qty);
@@ -139,7 +135,6 @@ AcceptanceApproval approveAcceptance(db::TF_DataModule& dm, const common::RunSta
 // Why the approved document cannot be cancelled by the operator ("" when it can): another
 // approver without the right to cancel, or a return written off lines it accepted.
 QString acceptanceCancelRefusal(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
-inline constexpr char16_t kCancelOnlyInDocuments[] = u"取消审核只能在单据表进行！";
 
 // The reverse of the approval, in one transaction; stock may go below zero. False when the
 // document was no longer approved.

@@ -11,7 +11,6 @@ class QImage;
 namespace purchasing {
 
 inline constexpr int kPhotoSlots = 3;
-inline constexpr char16_t kPhotoNotStored[] = u"图片不能保存，请检查图片文件！";
 
 QString supplierPhotoKey(const QString& supplierCode);
 

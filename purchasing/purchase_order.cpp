@@ -118,10 +118,7 @@ QString batchExpiryQuestion(db::TF_DataModule& dm, const QString& goods, const Q
     const QString stored = ds.fieldByName(u"t_yxq").asString();
     if (stored == expiry)
         return {};
-    const QString gap = QStringLiteral("\r\n\r\n");
-    return QStringLiteral("该批号商品的有效期不同于以往批次，请检查！") + gap + QStringLiteral("商品编号：") + goods + gap
-           + QStringLiteral("商品名称：") + goodsName + gap + QStringLiteral("原有效期：") + stored + gap
-           + QStringLiteral("现有效期：") + expiry + gap + QStringLiteral("确认保存吗？");
+    return QString::fromUtf16(kExpiryDiffersQuestion).arg(goods, goodsName, stored, expiry);
 }
 
 QString orderHistorySql(const common::RunState& s)

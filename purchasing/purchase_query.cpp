@@ -206,7 +206,7 @@ BrowseQuery browseDetail(const common::RunState& s, const BrowseFilter& f)
 QString wholeReturnRefusal(db::TF_DataModule& dm, const QString& number)
 {
     if (!number.startsWith(u"CJ"))
-        return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“CJ”开头的单据才能退货！");
+        return QString::fromUtf16(kReturnOnlyReceipts).arg(number);
     if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_jhd where j_sn=? and coalesce(j_th,0)=1 limit 1"), {number})
              .isEmpty())
         return QString::fromUtf16(kReturnedBefore);
@@ -222,9 +222,7 @@ bool needsPayment(const QString& number, double due, double paid, double discoun
 
 QString CancelAllResult::summary() const
 {
-    return QStringLiteral("取消审核完成，共 ") + QString::number(total) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("取消审核 ") + QString::number(cancelled) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("如果有未取消审核的单据，") + QStringLiteral("\r\n\r\n") + QStringLiteral("请单独取消审核！");
+    return QString::fromUtf16(kCancelAllReport).arg(total).arg(cancelled);
 }
 
 CancelAllResult cancelAllApprovals(db::TF_DataModule& dm, common::RunState& state, posting::OperatorPrompts& prompts,

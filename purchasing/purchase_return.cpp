@@ -19,10 +19,7 @@ using namespace common::documents;
 
 QString returnNoStockRowText(const QString& goodsName, bool negativeAllowed)
 {
-    const QString head = QStringLiteral("当前仓库中商品‘") + goodsName;
-    if (negativeAllowed)
-        return head + QStringLiteral("’不存在，\r\n\r\n退货将会出现负库存，是否继续？");
-    return head + QStringLiteral("’库存不足，\r\n\r\n不能退货。");
+    return QString::fromUtf16(negativeAllowed ? kReturnNoStockRowQuestion : kReturnNoStockRowRefused).arg(goodsName);
 }
 
 namespace {
@@ -48,11 +45,8 @@ DocKind makeReturnKind()
     k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 2};
     k.partyEditRight = {QStringLiteral("qtcz"), 2};
-    k.saveQuestionApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
-        "退货单”面板中，进行修改及审核操作！");
+    k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("进退货查询"));
+    k.saveQuestionPending = QString::fromUtf16(kReturnSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核采购退货单");
     k.deletedLogText = QStringLiteral("删除采购退货单：");
     return k;

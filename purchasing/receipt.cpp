@@ -33,18 +33,15 @@ DocKind makeReceiptKind()
     k.numberDay = NumberDay::DocumentDate;
     k.keepsDateSetting = true;
     k.claimsNumberAtSave = true;
-    k.partyMissingText = QStringLiteral("请选择供货商！");
+    k.partyMissingText = QString::fromUtf16(kSupplierMissing);
     k.staffFlag = QStringLiteral("u_cg");
     k.settleSide = QStringLiteral("cg");
     k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 1};
     k.newGoodsRight = {QStringLiteral("cggl"), 18};
     k.partyEditRight = {QStringLiteral("qtcz"), 2};
-    k.saveQuestionApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“进退货查询”功能中取消审核！");
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n"
-        "购单”面板中，进行修改及审核操作！");
+    k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("进退货查询"));
+    k.saveQuestionPending = QString::fromUtf16(kReceiptSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核进货单");
     k.deletedLogText = QStringLiteral("删除采购进货单：");
     k.lastLineDeletedLogText = QStringLiteral("因删除单据的所有商品而删除采购进货单：");

@@ -8,6 +8,7 @@
 #include "common/documents/line_calc.h"
 #include "common/printing/print_variables.h"
 #include "purchasing/purchase_lines.h"
+#include "purchasing/texts.h"
 
 #include <cstdint>
 
@@ -67,9 +68,6 @@ struct ScanResult {
     QString number;            // the document's number afterwards (it may have moved)
     std::int64_t lineId = 0;   // the line added to or created
 };
-
-inline constexpr char16_t kBarcodeNotFound[] = u"没有找到与该条码匹配的商品，请检查！";
-inline constexpr char16_t kAlreadyAdded[] = u"该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！";
 
 ScanResult scanReceiptBarcode(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request);
 // The barcode box of the purchase kinds: a line of one unit at the default purchase price under

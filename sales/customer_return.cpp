@@ -40,11 +40,8 @@ DocKind makeReturnKind()
     k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 2};
     k.partyEditRight = {QStringLiteral("qtcz"), 3};
-    k.saveQuestionApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的退货单，可以在“待审核\r\n\r\n"
-        "退货单”面板中，进行修改及审核操作！");
+    k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("销售退货查询"));
+    k.saveQuestionPending = QString::fromUtf16(kReturnSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售退货单");
     k.deletedLogText = QStringLiteral("删除顾客退货单：");
     return k;

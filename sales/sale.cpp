@@ -49,8 +49,7 @@ DocKind makeSaleKind()
     k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 1};
     k.partyEditRight = {QStringLiteral("qtcz"), 3};
-    k.saveQuestionApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“销售退货查询”功能中取消审核！");
+    k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("销售退货查询"));
     k.saveQuestionPending = QStringLiteral(
         "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
         "售单”面板中，进行修改及审核操作！");

@@ -357,7 +357,6 @@ CancelAllOutcome cancelApprovals(db::TF_DataModule& dm, common::RunState& state,
     out.listed = int(numbers.size());
     SilentCancel silent(state);
     for (const QString& number : numbers) {
-        state.args.unpostResult.clear();
         if (cancelApproval(dm, state, prompts, number) == posting::UnpostResult::Ok)
             ++out.cancelled;
     }

@@ -1,15 +1,25 @@
 #pragma once
-// The texts the sales windows and their logic show, each in one place.
+// The texts the sales windows and their logic show, each in one place. A text the purchasing
+// and stock kinds show as well is the document entry's or the posting routines', named here.
 
+#include "common/documents/texts.h"
 #include "db/value.h"
+#include "posting/texts.h"
 
 #include <QString>
 
 namespace sales {
 
+using common::documents::kAlreadyAdded;
+using common::documents::kBarcodeNotInWarehouse;
+using common::documents::kReturnBatchUnknownQuestion;
+using common::documents::kReturnSavePendingQuestion;
+using common::documents::kSaveApproveQuestion;
+using posting::kCancelAllQuestion;
+using posting::kCancelAllReport;
+using posting::kPrintAllQuestion;
+
 // ---- entering lines ------------------------------------------------------------------------
-inline constexpr char16_t kBarcodeNotInWarehouse[] = u"当前仓库中没有找到与该条码匹配的商品，请检查！";
-inline constexpr char16_t kAlreadyAdded[] = u"该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！";
 inline constexpr char16_t kExpiredRefused[] = u"该批次商品已经过期，不能销售！";
 inline constexpr char16_t kExpiredQuestion[] = u"该批次商品已经过期，确定继续销售吗?";
 inline constexpr char16_t kStockBelowRefused[] = u"库存数量小于销售数量，不能出库！";
@@ -41,7 +51,6 @@ QString noStockRowText(const QString& goodsName, bool negativeAllowed);
 QString lowPrepaymentText(const QString& prepayment);
 
 // ---- returns -------------------------------------------------------------------------------
-inline constexpr char16_t kReturnBatchUnknownQuestion[] = u"批号不存在或批号与有效期不匹配，确认退货吗？";
 inline constexpr char16_t kNoWarehouseForReturn[] = u"请添加仓库信息！";
 inline constexpr char16_t kSaveReturnFirst[] = u"请先保存本次的退货单据！";
 inline constexpr char16_t kQueryAlreadyOpen[] =
@@ -51,14 +60,10 @@ inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单�
 // ---- the sales and returns query -----------------------------------------------------------
 inline constexpr char16_t kCancelInDocumentsOnly[] = u"取消审核操作只能在“单据表”进行。";
 inline constexpr char16_t kCancelAllInDocumentsOnly[] = u"取消审核只能在单据表进行！";
-inline constexpr char16_t kCancelAllQuestion[] =
-    u"您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），\r\n\r\n"
-    u"如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！";
 inline constexpr char16_t kWholeReturnNotInChart[] = u"整单退货不能在统计图界面完成！";
 inline constexpr char16_t kCollectInDocumentsOnly[] = u"收款只能在“单据表”进行！";
 inline constexpr char16_t kNothingToCollect[] = u"该单据不需要收款！";
 inline constexpr char16_t kContinuousInDocumentsOnly[] = u"连续打印只能在“单据表”进行。";
-inline constexpr char16_t kContinuousQuestion[] = u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
 
 // ---- sales orders --------------------------------------------------------------------------
 inline constexpr char16_t kOrderSaveApproveQuestion[] =
@@ -77,9 +82,7 @@ inline QString notReturnableText(const QString& number)
 // The end of "全部取消": how many were listed and how many were cancelled.
 inline QString cancelAllSummaryText(int listed, int cancelled)
 {
-    return QStringLiteral("取消审核完成，共 ") + QString::number(listed) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("取消审核 ") + QString::number(cancelled) + QStringLiteral(" 个单据，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("如果有未取消审核的单据，") + QStringLiteral("\r\n\r\n") + QStringLiteral("请单独取消审核！");
+    return QString::fromUtf16(kCancelAllReport).arg(listed).arg(cancelled);
 }
 
 // ---- goods issues --------------------------------------------------------------------------

@@ -127,7 +127,7 @@ QString makeSetFile(db::TF_DataModule& dm, const QString& fileName)
     removeWithCompanions(target);
     if (!QFile::rename(buildingPath, target)) {
         removeWithCompanions(buildingPath);
-        return QStringLiteral("无法写入帐套文件！");
+        return QString::fromUtf16(kSetFileUnwritable);
     }
     removeWithCompanions(buildingPath);
     return {};

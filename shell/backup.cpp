@@ -4,6 +4,7 @@
 #include "db/data_module.h"
 #include "db/errors.h"
 #include "shell/server_backup.h"
+#include "shell/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,37 +81,35 @@ QString checkDatabaseFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return QStringLiteral("文件不存在！");
+        return QString::fromUtf16(kFileMissing);
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("文件无法读取！");
+            return QString::fromUtf16(kFileUnreadable);
         if (file.read(16) != QByteArray("SQLite format 3", 16))
-            return QStringLiteral("所选文件不是数据库文件！");
+            return QString::fromUtf16(kNotDatabaseFile);
     }
     try {
         db::Connection conn;
         conn.open(path, db::OpenMode::ReadOnly);
         db::Statement check(conn, QStringLiteral("pragma quick_check"));
         if (!check.step() || check.value(0).toText() != u"ok")
-            return QStringLiteral("数据库文件已损坏！");
+            return QString::fromUtf16(kDatabaseDamaged);
         if (!conn.tableExists(QString::fromUtf16(kSettingsTable)))
-            return QStringLiteral("所选文件不是本系统的数据库！");
+            return QString::fromUtf16(kNotOurDatabase);
     } catch (const db::DbError&) {
-        return QStringLiteral("数据库文件已损坏！");
+        return QString::fromUtf16(kDatabaseDamaged);
     }
     return {};
 }
 
 // A connection to the server has no file to copy; the working database there is backed up
 // through the server's own dump (backupWorkingDatabase).
-constexpr char16_t kNotOnServer[] = u"数据库在服务器上：请备份服务器上的工作数据库。";
-
 CopyResult copyDatabase(db::Connection& source, const QString& target)
 {
     CopyResult result;
     if (source.engine() == db::Engine::Server) {
-        result.error = QString::fromUtf16(kNotOnServer);
+        result.error = QString::fromUtf16(kDatabaseOnServer);
         return result;
     }
     // The copy takes a name of its own until it is checked: a failed copy must not destroy a
@@ -130,7 +129,7 @@ CopyResult copyDatabase(db::Connection& source, const QString& target)
     } catch (const db::DbError& e) {
         QFile::remove(partial);
         result.error = QFileInfo(target).absoluteDir().exists() ? e.message()
-                                                                : QStringLiteral("文件夹不存在！");
+                                                                : QString::fromUtf16(kFolderMissing);
         return result;
     }
     return placeCheckedCopy(partial, target, checkDatabaseFile(partial));
@@ -146,12 +145,12 @@ CopyResult placeCheckedCopy(const QString& partial, const QString& target, const
     }
     if (QFile::exists(target) && !QFile::remove(target)) {
         QFile::remove(partial);
-        result.error = QStringLiteral("无法替换同名的备份文件！");
+        result.error = QString::fromUtf16(kBackupNotReplaced);
         return result;
     }
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        result.error = QStringLiteral("无法写入备份文件！");
+        result.error = QString::fromUtf16(kBackupUnwritable);
         return result;
     }
     result.ok = true;
@@ -242,7 +241,7 @@ QString restoreDatabase(db::TF_DataModule& dm, const QString& file)
 {
     if (dm.ADOConn.engine() == db::Engine::Server) {
         if (dm.ADOConn.transactionDepth() > 0)
-            return QStringLiteral("数据库正在处理其他操作，请稍后再试。");
+            return QString::fromUtf16(kDatabaseBusy);
         const db::ServerAddress server = dm.installation().serverAddress();
         const QString problem = restoreServerDatabase(server, file);
         // The restored tables are new to the session: it starts afresh.
@@ -253,9 +252,9 @@ QString restoreDatabase(db::TF_DataModule& dm, const QString& file)
     if (const QString problem = checkDatabaseFile(file); !problem.isEmpty())
         return problem;
     if (QFileInfo(file).canonicalFilePath() == QFileInfo(dm.ADOConn.path()).canonicalFilePath())
-        return QStringLiteral("所选文件就是正在使用的数据库！");
+        return QString::fromUtf16(kRestoreOntoItself);
     if (dm.ADOConn.transactionDepth() > 0)
-        return QStringLiteral("数据库正在处理其他操作，请稍后再试。");
+        return QString::fromUtf16(kDatabaseBusy);
     try {
         db::Connection source;
         source.open(file, db::OpenMode::ReadOnly);

@@ -33,7 +33,7 @@ QString checkDatabaseFile(const QString& path);
 
 struct CopyResult {
     bool ok = false;
-    QString error;   // shown after "备份失败，" when the copy failed
+    QString error;   // shown after kBackupFailed when the copy failed
 };
 
 // Copies the database open on `source` to `target`, replacing a file of that name once the

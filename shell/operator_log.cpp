@@ -37,7 +37,7 @@ QString clearLogRefusal(db::TF_DataModule& dm, const common::RunState& state)
 {
     if (mayClearLog(dm, state))
         return {};
-    return QString::fromUtf16(kNoRightPrefix) + QString::fromUtf16(kClearLogRight);
+    return QString::fromUtf16(kNoRightTo).arg(QString::fromUtf16(kClearLogOperation));
 }
 
 void clearOperatorLog(db::TF_DataModule& dm)

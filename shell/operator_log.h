@@ -28,7 +28,7 @@ LogQuery operatorLogQuery(const QDate& from, const QDate& to, const QString& key
 
 // qtcz 15: who may empty the log.
 bool mayClearLog(db::TF_DataModule& dm, const common::RunState& state);
-// "您没有权限进行清除日志！" without the right, otherwise "".
+// The refusal kNoRightTo (clearing the log) without the right, otherwise "".
 QString clearLogRefusal(db::TF_DataModule& dm, const common::RunState& state);
 // Deletes every row of the log, whatever a list shows.
 void clearOperatorLog(db::TF_DataModule& dm);

@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "db/search.h"
 #include "shell/passwords.h"
+#include "shell/texts.h"
 
 #include <stdexcept>
 #include <utility>
@@ -12,10 +13,6 @@
 namespace shell {
 
 namespace {
-
-const char16_t kNameRequired[] = u"用户名称必须填写！";
-const char16_t kPasswordsDiffer[] = u"两次密码输入不一致！";
-const char16_t kNameTaken[] = u"用户名称不能重复！";
 
 // a_name is nvarchar(32); the engine would take a longer text, the column never held one.
 constexpr int kNameWidth = 32;
@@ -30,13 +27,13 @@ QString storedName(const QString& typed)
 QString formRefusal(db::TF_DataModule& dm, const OperatorForm& form, std::int64_t exceptId)
 {
     if (common::trimBlanks(form.name).isEmpty())
-        return QString::fromUtf16(kNameRequired);
+        return QString::fromUtf16(kOperatorNameRequired);
     if (typedPassword(form.password) != typedPassword(form.password2))
         return QString::fromUtf16(kPasswordsDiffer);
     if (!dm.getSqlValue(QStringLiteral("select id from jxc_admin where a_name=? and id<>? limit 1"),
                         {storedName(form.name), exceptId})
              .isEmpty())
-        return QString::fromUtf16(kNameTaken);
+        return QString::fromUtf16(kOperatorNameTaken);
     return {};
 }
 
@@ -121,9 +118,9 @@ QString deleteRefusal(db::TF_DataModule& dm, const QString& code, const QString&
                                        "or exists (select 1 from jxc_lsxsd where a_name=?)"),
                         {name, name})
              .isEmpty())
-        return QStringLiteral("该操作员已发生过业务，不能删除！");
+        return QString::fromUtf16(kOperatorInUse);
     if (code == QString::fromUtf16(kBuiltinOperatorCode))
-        return QStringLiteral("内置系统管理员不能删除！");
+        return QString::fromUtf16(kBuiltinOperatorUndeletable);
     return {};
 }
 
@@ -157,7 +154,7 @@ QString pasteOperator(db::TF_DataModule& dm, const CopiedOperator& copy)
     const QString code = common::getNextCode(dm, QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
     const QString name = copy.name + code;
     if (name.size() > kNameWidth)
-        throw std::runtime_error((QStringLiteral("用户名称过长：") + name).toStdString());
+        throw std::runtime_error(QString::fromUtf16(kOperatorNameTooLong).arg(name).toStdString());
     dm.execSql(QStringLiteral(R"(insert into jxc_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje, a_pos, a_jy, a_jyt)
 values (?, ?, ?, ?, ?, 0, 0, 0))"),
                {code, name, copy.roleCode, copy.storedPassword, copy.maxRoundOff});
@@ -170,21 +167,21 @@ PasswordChange changeOwnPassword(db::TF_DataModule& dm, const QString& operatorN
 {
     const QString fresh = typedPassword(newPassword);
     if (fresh != typedPassword(newPassword2))
-        return {false, QStringLiteral("两次密码输入不一致，不能修改密码！")};
+        return {false, QString::fromUtf16(kNewPasswordsDiffer)};
     std::int64_t id = 0;
     QString stored;
     {
         db::Statement row(dm.ADOConn, QStringLiteral("select id, a_pwd from jxc_admin where a_name=? order by id limit 1"));
         row.bind({operatorName});
         if (!row.step())
-            return {false, QStringLiteral("当前密码错误，不能修改密码！")};
+            return {false, QString::fromUtf16(kCurrentPasswordWrong)};
         id = row.value(0).toInteger();
         stored = row.value(1).toText();
     }
     if (!verifyPassword(current, stored))
-        return {false, QStringLiteral("当前密码错误，不能修改密码！")};
+        return {false, QString::fromUtf16(kCurrentPasswordWrong)};
     dm.execSql(QStringLiteral("update jxc_admin set a_pwd=? where id=?"), {hashPassword(fresh), id});
-    return {true, QStringLiteral("密码修改成功！")};
+    return {true, QString::fromUtf16(kPasswordChanged)};
 }
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include "common/codes.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 
 namespace shell {
 

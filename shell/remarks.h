@@ -12,10 +12,6 @@ class TF_DataModule;
 
 namespace shell {
 
-inline constexpr char16_t kRemarkRequired[] = u"备注信息必须填写！";
-inline constexpr char16_t kRemarkTaken[] = u"备注信息不能重复！";
-inline constexpr char16_t kDeleteRemarkQuestion[] = u"您确定要删除当前备注信息吗！";
-
 // The phrases (Q_Djbz) by id, and the remarks of the ten oldest purchase receipts that have
 // one (Q_DjbzLs).
 db::Dataset& openRemarkPhrases(db::TF_DataModule& dm);

@@ -3,20 +3,21 @@
 #include "common/codes.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 
 namespace shell {
 
 QString roleModifyRefusal(const QString& roleCode)
 {
-    return roleCode == QStringView(common::kAdminRole) ? QStringLiteral("系统管理员不能修改！") : QString();
+    return roleCode == QStringView(common::kAdminRole) ? QString::fromUtf16(kAdminRoleUnmodifiable) : QString();
 }
 
 QString roleDeleteRefusal(db::TF_DataModule& dm, const QString& roleCode)
 {
     if (!dm.getSqlValue(QStringLiteral("select id from jxc_admin where r_sn=? limit 1"), {roleCode}).isEmpty())
-        return QStringLiteral("该角色已在使用，不能删除！");
+        return QString::fromUtf16(kRoleInUse);
     if (roleCode == QStringView(common::kAdminRole))
-        return QStringLiteral("系统管理员不能删除！");
+        return QString::fromUtf16(kAdminRoleUndeletable);
     return {};
 }
 
@@ -25,7 +26,7 @@ QString saveRole(db::TF_DataModule& dm, db::Dataset& roles, RoleMode mode, const
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("角色名称必须填写！");
+        return QString::fromUtf16(kRoleNameRequired);
     const QString stored = common::safeTextKeepSigns(trimmed);
 
     // The code and the name check hold against a second administrator saving at once.
@@ -35,7 +36,7 @@ QString saveRole(db::TF_DataModule& dm, db::Dataset& roles, RoleMode mode, const
         : dm.getSqlValue(QStringLiteral("select id from jxc_role where r_name=? and id<>? limit 1"),
                          {stored, roles.fieldByName(u"id").value()});
     if (!taken.isEmpty())
-        return QStringLiteral("角色名称已经存在，请重新输入！");
+        return QString::fromUtf16(kRoleNameTaken);
 
     if (mode == RoleMode::Add) {
         roles.append();

@@ -1,6 +1,7 @@
 #include "shell/server_backup.h"
 
 #include "shell/backup.h"
+#include "shell/texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,21 +63,21 @@ ToolRun run(const QString& name, const QStringList& arguments, const db::ServerA
     p.start(tool(name), arguments);
     ToolRun r;
     if (!p.waitForStarted()) {
-        r.error = QStringLiteral("找不到数据库服务器的工具 %1，请安装 postgresql-client。").arg(name);
+        r.error = QString::fromUtf16(kServerToolMissing).arg(name);
         return r;
     }
     p.closeWriteChannel();
     if (!p.waitForFinished(kToolTimeoutMs)) {
         p.kill();
         p.waitForFinished();
-        r.error = QStringLiteral("%1 超时未完成。").arg(name);
+        r.error = QString::fromUtf16(kServerToolTimedOut).arg(name);
         return r;
     }
     r.output = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
     r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.ok)
-        r.error = err.isEmpty() ? QStringLiteral("%1 未能完成。").arg(name) : err.section(u'\n', 0, 2);
+        r.error = err.isEmpty() ? QString::fromUtf16(kServerToolFailed).arg(name) : err.section(u'\n', 0, 2);
     return r;
 }
 
@@ -85,14 +86,14 @@ ToolRun run(const QString& name, const QStringList& arguments, const db::ServerA
 QString checkServerBackupFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return QStringLiteral("文件不存在！");
+        return QString::fromUtf16(kFileMissing);
     const ToolRun list = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), path});
     if (!list.ok)
-        return QStringLiteral("所选文件不是数据库备份文件！");
+        return QString::fromUtf16(kNotServerBackup);
     static const QRegularExpression settings(QStringLiteral("^\\d+; \\d+ \\d+ TABLE public jxc_xtcs "),
                                              QRegularExpression::MultilineOption);
     if (!settings.match(list.output).hasMatch())
-        return QStringLiteral("所选文件不是本系统的数据库！");
+        return QString::fromUtf16(kNotOurDatabase);
     return {};
 }
 
@@ -100,7 +101,7 @@ CopyResult dumpServerDatabase(const db::ServerAddress& address, const QString& t
 {
     CopyResult result;
     if (!QFileInfo(target).absoluteDir().exists()) {
-        result.error = QStringLiteral("文件夹不存在！");
+        result.error = QString::fromUtf16(kFolderMissing);
         return result;
     }
     const QString partial = target + QStringLiteral(".part");

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +71,7 @@ LoadedSkin loadSkin(db::TF_DataModule& dm, const QString& name)
     dm.execSql(QStringLiteral("update jxc_skin set skin_name=?"), {skin.name});
     const QString path = skinFilePath(dm.programFolder(), skin.name);
     if (!readFile(path, skin.styleSheet))
-        throw std::runtime_error((QStringLiteral("皮肤文件不存在：") + path).toStdString());
+        throw std::runtime_error(QString::fromUtf16(kSkinFileMissing).arg(path).toStdString());
     return skin;
 }
 

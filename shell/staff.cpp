@@ -10,6 +10,7 @@
 #include "db/search.h"
 #include "report/engine/list_layout.h"
 #include "shell/operators.h"
+#include "shell/texts.h"
 
 #include <utility>
 #include <vector>

@@ -22,11 +22,6 @@ namespace shell {
 // The built-in person "默认员工": never deleted, his warehouse never changed.
 inline constexpr char16_t kBuiltinStaffCode[] = u"100001";
 
-inline constexpr char16_t kStaffNameRequired[] = u"员工姓名必须填写！";
-inline constexpr char16_t kStaffNameTaken[] = u"员工姓名不能重复！";
-inline constexpr char16_t kStaffBuiltin[] = u"系统内置员工，不能删除！";
-inline constexpr char16_t kStaffInUse[] = u"该员工已发生过业务，不能删除！";
-inline constexpr char16_t kDeleteStaffQuestion[] = u"您确定要删除当前员工吗！";
 inline constexpr char16_t kBasisBySales[] = u"按销售额提成";
 inline constexpr char16_t kBasisByProfit[] = u"按毛利提成";
 

@@ -4,6 +4,7 @@
 #include "db/data_module.h"
 #include "db/schema/pos_tables.h"
 #include "db/schema/settings_tables.h"
+#include "shell/texts.h"
 
 #include <algorithm>
 
@@ -88,9 +89,9 @@ QString openLineRefusal(db::TF_DataModule& dm, const OpenLines& lines)
                                          QLatin1String(lines.open)));
     if (!s.step())
         return {};
-    return QString::fromUtf16(lines.refusalHead) + QStringLiteral("单据号：") + s.value(0).toText() +
-           QStringLiteral("，商品编号：") + s.value(1).toText() + QStringLiteral("\r\n\r\n") +
-           QString::fromUtf16(lines.refusalTail);
+    return QString::fromUtf16(kOpenLineRefusal)
+        .arg(QString::fromUtf16(lines.refusalHead), s.value(0).toText(), s.value(1).toText(),
+             QString::fromUtf16(lines.refusalTail));
 }
 
 void markLinesDone(db::TF_DataModule& dm, const OpenLines& lines)

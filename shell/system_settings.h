@@ -20,32 +20,6 @@ class TF_DataModule;
 
 namespace shell {
 
-inline constexpr char16_t kCompanyRequired[] = u"公司信息必须填写！";
-inline constexpr char16_t kPosDecimalsTooMany[] =
-    u"POS金额小数位数、POS单价小数位数、\r\n\r\nPOS重量小数位数，不能超过3位";
-inline constexpr char16_t kSamePrefixes[] = u"计重前缀和计数前缀不能相同！";
-inline constexpr char16_t kEnableReceiptQuestion[] =
-    u"正常情况不需要【启用商品入库功能】，只有在仓库独立管理时才可以考虑启用本功能。\r\n\r\n"
-    u"启用商品入库功能后，采购进货不会改变库存数量，必须经过【商品入库】操作才会改变库存数量。\r\n\r\n"
-    u"不了解本功能工作过程的用户【不要启用商品入库功能】，以免增加您的工作量。\r\n\r\n"
-    u"确认启用商品入库功能吗？";
-inline constexpr char16_t kEnableIssueQuestion[] =
-    u"正常情况不需要【启用商品出库功能】，只有在仓库独立管理时才可以考虑启用本功能。\r\n\r\n"
-    u"启用商品出库功能后，商品销售不会改变库存数量，必须经过【商品出库】操作才会改变库存数量。\r\n\r\n"
-    u"不了解本功能工作过程的用户【不要启用商品出库功能】，以免增加您的工作量。\r\n\r\n"
-    u"确认启用商品出库功能吗？";
-inline constexpr char16_t kReceiptOpen[] = u"至少有一种商品没有完成入库，\r\n\r\n";
-inline constexpr char16_t kReceiptKept[] = u"不能取消商品入库功能！";
-inline constexpr char16_t kIssueOpen[] = u"至少有一种商品没有完成出库，\r\n\r\n";
-inline constexpr char16_t kIssueKept[] = u"不能取消商品出库功能！";
-inline constexpr char16_t kMailAddressRequired[] = u"邮箱地址必须输入！";
-inline constexpr char16_t kMailAddressWrong[] = u"邮箱地址不对，请重新输入！";
-inline constexpr char16_t kMailServerRequired[] = u"SMTP邮件服务器和邮箱授权密码必须输入！";
-inline constexpr char16_t kMailServerWrong[] = u"SMTP邮件服务器不正确，请重新输入！";
-inline constexpr char16_t kRestoreDefaultsQuestion[] = u"您的操作要恢复系统默认设置，确认吗？";
-inline constexpr char16_t kDefaultsRestored[] = u"默认系统设置已恢复！";
-inline constexpr char16_t kMailSent[] = u"邮件发送成功！";
-inline constexpr char16_t kMailFailed[] = u"邮件发送失败！";
 // The stamp that makes the next back-office login run the whole database upgrade.
 inline constexpr char16_t kUpgradeEverything[] = u"1900-01-01";
 

@@ -601,7 +601,7 @@ LineCheck ConversionLineRules::checkLine(db::TF_DataModule&, const common::RunSt
     }
     // A production date that is no date is refused here too: it would be saved as typed.
     if (common::checkDateText(d.batch.scrq) == u"Error") {
-        ask.notice(text(texts::kProductionDateFormat));
+        ask.notice(text(texts::kProductionDateMessage));
         return LineCheck::Stay;
     }
     return LineCheck::Write;

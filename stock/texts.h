@@ -1,15 +1,23 @@
 #pragma once
-// The user texts of the stock windows and their logic, one constant per message.
+// The user texts of the stock windows and their logic, one constant per message. A text the
+// purchasing and sales kinds show as well is the document entry's or the posting routines',
+// named here.
+
+#include "common/documents/texts.h"
+#include "posting/texts.h"
 
 namespace stock::texts {
+
+using common::documents::kAlreadyAdded;
+using common::documents::kBarcodeNotInWarehouse;
+using common::documents::kProductionDateMessage;
+using posting::kApproveAllListQuestion;
 
 // ---- opening stock -------------------------------------------------------------------------
 inline constexpr char16_t kOpeningHasBusiness[] = u"该商品已经发生业务，不能重复建账！";
 inline constexpr char16_t kOpeningChangeHasBusiness[] = u"该商品发生过业务，不能修改建账信息！";
 inline constexpr char16_t kOpeningBatchExists[] =
     u"该商品的批号、有效期等信息已经存在，\r\n\r\n不需要添加，可以修改数量！";
-inline constexpr char16_t kProductionDateFormat[] =
-    u"生产日期必须是 空 或者：2018-06-09 或 2018-06 这样的格式！";
 inline constexpr char16_t kNoWarehouse[] = u"没有仓库信息，需要先添加仓库信息！";
 inline constexpr char16_t kOpeningSupplierName[] = u"期初建账";
 inline constexpr char16_t kBulkDeleteQuestion[] = u"您确定要删除选中期初建账商品信息吗！";
@@ -70,8 +78,6 @@ inline constexpr char16_t kTransferNoOut[] = u"请选择调出仓库！";
 inline constexpr char16_t kTransferNoIn[] = u"请选择调入仓库！";
 inline constexpr char16_t kTransferSameWarehouse[] = u"调出仓库与调入仓库不能相同！";
 inline constexpr char16_t kTransferNoHandler[] = u"请选择经办人！";
-inline constexpr char16_t kTransferBarcodeNotFound[] = u"当前仓库中没有找到与该条码匹配的商品，请检查！";
-inline constexpr char16_t kTransferAlreadyAdded[] = u"该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！";
 inline constexpr char16_t kTransferScanShort[] = u"库存数量小于出库数量，不能出库！";
 inline constexpr char16_t kTransferScanShortAsk[] = u"库存数量小于出库数量，调拨后将产生负库存，继续调拨??";
 inline constexpr char16_t kTransferQtyAboveStock[] = u"调拨数量不能大于库存数量，重新输入！";

@@ -285,13 +285,13 @@ ScanOutcome TransferRules::scan(db::TF_DataModule& dm, const common::RunState& s
             .arg(candidates, state.allowNegativeStock ? QString() : QStringLiteral(" and k.kc_sl>0")),
         params);
     if (goods.isEmpty()) {
-        out.refusal = text(texts::kTransferBarcodeNotFound);
+        out.refusal = text(texts::kBarcodeNotInWarehouse);
         return out;
     }
     if (r.noRepeat
         && !dm.getSqlValue(QStringLiteral("select 1 from jxc_dbsp where gl_djh=? and g_sn=? limit 1"), {r.number, goods})
                 .isEmpty()) {
-        out.refusal = text(texts::kTransferAlreadyAdded);
+        out.refusal = text(texts::kAlreadyAdded);
         out.clearBox = true;
         return out;
     }

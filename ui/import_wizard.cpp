@@ -67,7 +67,7 @@ ImportWizard::~ImportWizard()
 QWidget* ImportWizard::buildFirstStep()
 {
     auto* page = new QGroupBox(QStringLiteral("第一步：准备导入数据"), this);
-    urlExcel = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), page);
+    urlExcel = new QLabel(QString::fromUtf16(kTemplateLink), page);
     urlExcel->setObjectName(QStringLiteral("urlExcel"));
     connect(urlExcel, &QLabel::linkActivated, this, [this](const QString&) { openTemplate(); });
     btnOpen = ui::namedButton(page, "btnOpen", QStringLiteral("打开文件(F2)"));

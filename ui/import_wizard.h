@@ -41,6 +41,9 @@ class TF_DataModule;
 
 namespace ui {
 
+// The link to the workbook the program ships for an import, in this wizard and the mapping one.
+inline constexpr char16_t kTemplateLink[] = u"<a href=\"template\">软件提供的Excel模板</a>";
+
 struct ImportWizardShape {
     enum class Flow { ReadThenImport, ReadAndImport };
 

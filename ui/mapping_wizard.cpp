@@ -1,4 +1,5 @@
 #include "ui/mapping_wizard.h"
+#include "ui/import_wizard.h"
 
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -179,7 +180,7 @@ QWidget* MappingImportWizard::buildColumns()
 {
     columnPage = new QGroupBox(shape_.columnsTitle, this);
     auto* v = new QVBoxLayout(columnPage);
-    urlExcel = new QLabel(QStringLiteral("<a href=\"template\">软件提供的Excel模板</a>"), columnPage);
+    urlExcel = new QLabel(QString::fromUtf16(kTemplateLink), columnPage);
     urlExcel->setObjectName(QStringLiteral("urlExcel"));
     connect(urlExcel, &QLabel::linkActivated, this, [this](const QString&) { openTemplate(); });
     auto* top = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "apps/corvane/flow_page.h"
 #include "apps/corvane/module_windows.h"
+#include "apps/corvane/texts.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -395,8 +396,7 @@ void TF_MainForm::showPage(int number)
 
 void TF_MainForm::dispMsg(const QString& text)
 {
-    ui::notice(QStringLiteral("您没有权限进行") + text + QStringLiteral("\r\n\r\n") + QStringLiteral("或者没有可用的仓库。"),
-               this);
+    ui::notice(QString::fromUtf16(kNoRightOrWarehouse).arg(text), this);
 }
 
 bool TF_MainForm::holdsRight(const ModuleAction& action)
@@ -417,7 +417,7 @@ void TF_MainForm::runAction(const ModuleAction& action, QToolButton* source)
     switch (action.kind) {
     case ActionKind::Window:
         if (!holdsRight(action)) {
-            dispMsg(QString::fromUtf16(action.refusal));
+            dispMsg(QString::fromUtf16(action.operation));
             return;
         }
         openWindow(action);
@@ -504,8 +504,6 @@ void TF_MainForm::FormActivate()
     showPage(1);
     RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + d.installation().vendorHomeUrl
                                + QStringLiteral("  专业的医疗器械进销存管理软件"));
-    state_.args.auxArg.clear();
-    state_.args.wholeReturnDocNo.clear();
     posting::refreshMonthStockTotals(d, d.clock().today().toString(u"yyyy-MM"));
     const QString shortName = d.getSqlValue(QStringLiteral("select c_jc from jxc_company"));
     setWindowTitle(brand() + QStringLiteral("corvane管理系统 [") + shortName + QStringLiteral("] ") + version());
@@ -553,7 +551,7 @@ void TF_MainForm::backupDatabase()
     // The automatic backup says nothing when it works; a backup that failed must not pass
     // unnoticed, or the operator trusts copies that do not exist.
     if (run.outcome == shell::BackupOutcome::Failed)
-        ui::notice(QStringLiteral("备份失败，") + run.error, this);
+        ui::notice(QString::fromUtf16(shell::kBackupFailed) + run.error, this);
 }
 
 void TF_MainForm::TimerBackUpTimer()
@@ -579,14 +577,8 @@ void TF_MainForm::TimeremailTimer()
 
 void TF_MainForm::btn_HbglClick()
 {
-    state_.args.openMode = QStringLiteral("hb");
-    try {
-        windows().open(u"TF_Login");
-    } catch (...) {
-        state_.args.openMode.clear();
-        throw;
-    }
-    state_.args.openMode.clear();
+    // The registry's login is made for a change of operator (LoginMode::ChangeOperator).
+    windows().open(u"TF_Login");
     setOperatorPanes();
     mailTried_ = false;
     common::loadSystemSettings(dm(), state_);
@@ -615,7 +607,7 @@ void TF_MainForm::showHelpPage(const QString& file)
 
 bool TF_MainForm::FormClose()
 {
-    if (!ui::confirm(QStringLiteral("是否要退出系统？"), this))
+    if (!ui::confirm(QString::fromUtf16(kExitQuestion), this))
         return false;
     try {
         common::writeLog(dm(), state_, QStringLiteral("退出系统"));

@@ -29,7 +29,7 @@ struct ModuleAction {
     const char16_t* caption = nullptr;       // set on the window before it is shown
     const char16_t* group = nullptr;         // right group; nullptr: no right needed
     std::array<int, 3> positions{};          // any one of them is enough; 0 ends the list
-    const char16_t* refusal = nullptr;       // the text of the refusal
+    const char16_t* operation = nullptr;     // what the refusal names ("采购进货"), kNoRightOrWarehouse
 };
 
 // The right column of a page sits beside its chart.

@@ -3,6 +3,7 @@
 #include "common/contracts.h"
 #include "common/documents/document_rules.h"
 #include "common/documents/line_writer.h"
+#include "common/documents/texts.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 
@@ -31,7 +32,7 @@ QString headerChangeRefusal(db::TF_DataModule& dm, const HeaderChangeKind& kind,
         values);
     if (goods.isEmpty())
         return {};
-    return QStringLiteral("当前仓库中不存在商品：“") + goods + QStringLiteral("”，不能更换仓库！");
+    return QString::fromUtf16(kGoodsNotInWarehouse).arg(goods);
 }
 
 bool confirmHeaderChange(db::TF_DataModule& dm, const RunState& s, const HeaderChangeKind& kind,

@@ -47,7 +47,7 @@ struct HeaderChange {
 QString freightPayer(double freight, double packing, bool wePay);
 
 // The first goods of the document without a stock row in the chosen warehouse:
-// "当前仓库中不存在商品：“" + code + "”，不能更换仓库！"; "" when every needed one has it.
+// kGoodsNotInWarehouse with the product's code; "" when every needed one has it.
 QString headerChangeRefusal(db::TF_DataModule& dm, const HeaderChangeKind& kind, const HeaderChange& change);
 // Batches short in the chosen warehouse: asked with negative stock allowed, refused without.
 // True to go on.

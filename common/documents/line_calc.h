@@ -7,6 +7,7 @@
 // zero).
 
 #include "common/documents/doc_kind.h"
+#include "common/documents/texts.h"
 
 #include <QDate>
 #include <QString>
@@ -147,9 +148,6 @@ struct LineBatch {
 };
 
 // ---- batch dates ---------------------------------------------------------------------------
-
-inline constexpr char16_t kProductionDateMessage[] =
-    u"生产日期必须是 空 或者：2018-06-09 或 2018-06 这样的格式！";
 
 // The expiry that follows a typed production date: the base date (today for an empty text,
 // the first of a "yyyy-MM" month, the "yyyy-MM-dd" date) plus the shelf life in months;

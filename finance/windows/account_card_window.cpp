@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "finance/account_cards.h"
+#include "finance/texts.h"
 #include "finance/windows/party_shape.h"
 #include "report/windows/printer_output.h"
 #include "ui/data_grid.h"
@@ -453,7 +454,7 @@ void AccountCardWindow::btnDeleteContactClick()
 {
     if (!contacts_.active() || contacts_.isEmpty() || contacts_.recNo() < 0)
         return;
-    if (!ui::confirm(QStringLiteral("您确定要删除该联系信息吗！"), this))
+    if (!ui::confirm(t(texts::kDeleteContactQuestion), this))
         return;
     try {
         deleteContact(dm_, side_, contacts_.fieldByName(u"id").asInteger());

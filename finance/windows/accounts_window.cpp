@@ -174,7 +174,7 @@ void TF_Yhzh::btnDelClick()
         ui::notice(QString::fromUtf16(texts::kAccountInUse), this);
         return;
     }
-    if (!ui::confirm(QStringLiteral("您确定要删除该银行账户吗！"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kDeleteAccountQuestion), this))
         return;
     try {
         if (const QString refusal = deleteAccount(dm_, id); !refusal.isEmpty())
@@ -192,7 +192,7 @@ void TF_Yhzh::btnQcjzClick()
     if (!currentId(id, name))
         return;
     if (accountHasMovements(dm_, name)
-        && !ui::confirm(QStringLiteral("该银行账户已有业务发生，\r\n\r\n建立期初帐将会改变该账户的余额，\r\n\r\n是否继续？"), this))
+        && !ui::confirm(QString::fromUtf16(texts::kOpeningOverBusinessQuestion), this))
         return;
     AccountDialog d(AccountDialog::Mode::Opening, QStringLiteral("期初金额"), this, [this, id](const AccountInput& in) {
         setOpeningAmount(dm_, id, in.openingAmount);

@@ -4,6 +4,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "finance/cash_journal.h"
+#include "finance/texts.h"
 #include "finance/windows/list_parts.h"
 #include "finance/windows/party_shape.h"
 #include "finance/windows/voucher_dialog.h"
@@ -287,7 +288,7 @@ void TF_Gdzc::modify()
 
 void TF_Gdzc::remove()
 {
-    if (rows_.isEmpty() || rows_.recNo() < 0 || !ui::confirm(QStringLiteral("您确定要删除当前固定资产信息吗！"), this))
+    if (rows_.isEmpty() || rows_.recNo() < 0 || !ui::confirm(QString::fromUtf16(texts::kDeleteAssetQuestion), this))
         return;
     try {
         deleteAsset(dm_, rows_.value(rows_.recNo(), rows_.fieldIndex(u"id")).toInteger());

@@ -217,7 +217,7 @@ void TF_Xjyh::btnDelClick()
 {
     QString number;
     std::int64_t id = 0;
-    if (!currentPending(number, id) || !ui::confirm(QStringLiteral("您确定要删除该信息吗！"), this))
+    if (!currentPending(number, id) || !ui::confirm(QString::fromUtf16(texts::kDeleteEntryQuestion), this))
         return;
     try {
         deleteCash(dm_, number);
@@ -243,7 +243,7 @@ void TF_Xjyh::btnCheckClick()
     std::int64_t id = 0;
     if (!btnCheck->isEnabled() || !currentPending(number, id))
         return;
-    if (ui::confirm(QStringLiteral("您确定要审核当前信息吗！"), this))
+    if (ui::confirm(QString::fromUtf16(texts::kApproveEntryQuestion), this))
         checkDj(number);
 }
 
@@ -256,7 +256,7 @@ void TF_Xjyh::btnUnCheckClick()
         ui::notice(t(texts::kUncheckOnlyCash), this);
         return;
     }
-    if (!ui::confirm(QStringLiteral("您确定要取消审核当前信息吗！"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kUnapproveEntryQuestion), this))
         return;
     try {
         unapproveCash(dm_, number);

@@ -64,7 +64,7 @@ struct FiguresShape {
     bool chart = false;            // "月消费统计图"
     bool order = false;            // "日期排列："
     bool productLines = false;     // the summary's product lines under it
-    bool partyRequired = false;    // "请选择供货商！" without a name
+    bool partyRequired = false;    // kPickSupplier without a name
     QString dialogName, dialogTitle;   // the advanced query
     const char16_t* summaryDataset;
     const char16_t* flowDataset;

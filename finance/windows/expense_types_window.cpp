@@ -3,6 +3,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "finance/expenses.h"
+#include "finance/texts.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"
@@ -136,7 +137,7 @@ void TF_Fylx::btnDeleClick()
             ui::notice(refusal, this);
             return;
         }
-        if (!ui::confirm(QStringLiteral("您确定要删除该类型信息吗！"), this))
+        if (!ui::confirm(QString::fromUtf16(texts::kDeleteTypeQuestion), this))
             return;
         if (const QString refusal = deleteExpenseType(dm_, id); !refusal.isEmpty())
             ui::notice(refusal, this);

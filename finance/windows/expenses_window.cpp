@@ -198,7 +198,7 @@ void TF_Fyjsr::btnModiClick()
 
 void TF_Fyjsr::btnDelClick()
 {
-    if (pendingText(u"fy_flag").isEmpty() || !ui::confirm(QStringLiteral("您确定要删除该信息吗！"), this))
+    if (pendingText(u"fy_flag").isEmpty() || !ui::confirm(QString::fromUtf16(texts::kDeleteEntryQuestion), this))
         return;
     try {
         deleteExpense(dm_, pendingText(u"gl_djh"));
@@ -221,7 +221,7 @@ void TF_Fyjsr::btnCheckClick()
 {
     if (!btnCheckAll->isEnabled() || pending_.isEmpty() || pending_.recNo() < 0)
         return;
-    if (!ui::confirm(QStringLiteral("您确定要审核当前信息吗！"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kApproveEntryQuestion), this))
         return;
     checkDj(pendingText(u"gl_djh"));
     searchPending();
@@ -252,7 +252,7 @@ void TF_Fyjsr::btnUnCheckClick()
     const QString flag = detailText(u"fy_flag");
     if (flag != u"1" && flag != u"2")
         return;
-    if (!ui::confirm(QStringLiteral("您确定要取消审核当前信息吗！"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kUnapproveEntryQuestion), this))
         return;
     try {
         unapproveExpense(dm_, detailText(u"gl_djh"));

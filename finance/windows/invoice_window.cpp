@@ -473,7 +473,7 @@ void InvoiceWindow::deleteInvoice()
     }
     if (!hasCurrent(pending_) || !currentText(pending_, u"gl_djh").startsWith(side_.prefix))
         return;
-    if (!ui::confirm(QStringLiteral("您确定要删除该发票信息吗！"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kDeleteInvoiceQuestion), this))
         return;
     try {
         deleteManualInvoice(dm_, side_, currentId(pending_));
@@ -486,12 +486,12 @@ void InvoiceWindow::deleteInvoice()
 void InvoiceWindow::approveCurrent()
 {
     if (rbSummary1->isChecked()) {
-        ui::notice(QStringLiteral("审核操作只能在“明细表”进行。"), this);
+        ui::notice(QString::fromUtf16(texts::kApproveInDetailOnly), this);
         return;
     }
     if (!btnCheckAll->isEnabled() || !hasCurrent(pending_))
         return;
-    if (!ui::confirm(QStringLiteral("您确定要审核当前选中的单据吗！"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kApproveInvoiceQuestion), this))
         return;
     try {
         approveInvoiceRow(dm_, state_, currentId(pending_));
@@ -522,7 +522,7 @@ void InvoiceWindow::approveAll()
 void InvoiceWindow::registerInvoice()
 {
     if (rbSummary2->isChecked()) {
-        ui::notice(QStringLiteral("发票登记只能在“明细表”进行！"), this);
+        ui::notice(QString::fromUtf16(texts::kRegisterInDetailOnly), this);
         return;
     }
     if (!hasCurrent(statistics_))
@@ -533,7 +533,7 @@ void InvoiceWindow::registerInvoice()
         return;
     }
     if (db::roundTo(statistics_.value(statistics_.recNo(), statistics_.fieldIndex(u"fp_kpje")).toDouble(), 8) != 0
-        && !ui::confirm(QStringLiteral("该单据发票已开，需要继续开票吗？"), this))
+        && !ui::confirm(QString::fromUtf16(texts::kInvoiceAgainQuestion), this))
         return;
     InvoiceDialog dialog(dm_, state_, side_, InvoiceDialog::Mode::Register, currentText(statistics_, u"fp_ghskh"),
                          currentText(statistics_, side_.partyName), currentId(statistics_), this);
@@ -545,7 +545,7 @@ void InvoiceWindow::registerInvoice()
 void InvoiceWindow::excludeRow()
 {
     if (rbSummary2->isChecked()) {
-        ui::notice(QStringLiteral("排除发票只能在明细表进行！"), this);
+        ui::notice(QString::fromUtf16(texts::kExcludeInDetailOnly), this);
         return;
     }
     if (!hasCurrent(statistics_))
@@ -557,7 +557,7 @@ void InvoiceWindow::excludeRow()
     // Sending a row back takes it out of the balances: the approver's right is needed.
     if (!mayApprove())
         return;
-    if (!ui::confirm(QStringLiteral("该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kExcludeInvoiceQuestion), this))
         return;
     try {
         excludeInvoiceRow(dm_, currentId(statistics_));
@@ -572,7 +572,7 @@ void InvoiceWindow::recompute()
     const std::optional<QString> party = searchOf(page2, party2).party;
     if (party && party->isEmpty())
         return;   // a name no party has: nothing to recompute
-    if (!ui::confirm(QStringLiteral("重新计算可能会修改期末应开发票金额，\r\n\r\n并且不可恢复。现在是否重新计算？"), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kRecomputeQuestion).arg(QString::fromUtf16(texts::kInvoiceWord)), this))
         return;
     try {
         recomputeInvoices(dm_, side_, party, db::dateText(page2->dateRange()->from()));

@@ -290,9 +290,7 @@ void VoucherListWindow::btn_AddClick()
         return;
     }
     VoucherDialog dialog(dm_, state_, kind_, {party, tKhName1_->text().trimmed(), 0}, this);
-    state_.args.openMode = QStringLiteral("add");
     runDialog(dialog);
-    state_.args.openMode.clear();
     const QString number = dialog.savedNumber();
     if (number.isEmpty())
         return;
@@ -309,9 +307,7 @@ void VoucherListWindow::btn_ModiClick()
         return;
     const QString name = rows_.text(rows_.recNo(), rows_.fieldIndex(QString::fromLatin1(kind_.partyTable().name)));
     VoucherDialog dialog(dm_, state_, kind_, {{}, name, id}, this);
-    state_.args.openMode = QStringLiteral("modi");
     runDialog(dialog);
-    state_.args.openMode.clear();
     if (dialog.savedNumber().isEmpty())
         return;
     btnSearch1Click();

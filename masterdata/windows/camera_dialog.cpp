@@ -18,9 +18,9 @@
 
 namespace masterdata {
 
-TF_Spxxgl_Pic::TF_Spxxgl_Pic(db::TF_DataModule& dm, common::RunState& state, std::unique_ptr<ui::CameraSource> camera,
-                             QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state), camera_(std::move(camera)), view_(new QLabel(this)),
+TF_Spxxgl_Pic::TF_Spxxgl_Pic(db::TF_DataModule& dm, common::RunState& state, const QString& stem,
+                             std::unique_ptr<ui::CameraSource> camera, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), stem_(stem), camera_(std::move(camera)), view_(new QLabel(this)),
       preview_(new QLabel(this)), btnGet_(ui::namedButton(this, "btnGet", QStringLiteral("拍照")))
 {
     setObjectName(QStringLiteral("F_Spxxgl_Pic"));
@@ -69,9 +69,8 @@ void TF_Spxxgl_Pic::FormActivate()
     preview_->clear();
     taken_ = false;
     photo_ = QImage();
-    if (const auto stored = goodsPicturePath(dm_.programFolder(), state_.args.handoffValue);
-        stored && QFileInfo::exists(*stored)) {
-        state_.args.resultValue = *stored;
+    if (const auto stored = goodsPicturePath(dm_.programFolder(), stem_); stored && QFileInfo::exists(*stored)) {
+        storedFile_ = *stored;
         showImage(preview_, QImage(*stored));
     }
     btnGet_->setEnabled(false);
@@ -94,8 +93,8 @@ void TF_Spxxgl_Pic::btnGetClick()
 void TF_Spxxgl_Pic::btnSaveClick()
 {
     if (taken_) {
-        if (const auto path = savePhoto(dm_.programFolder(), photo_, state_.args.handoffValue))
-            state_.args.resultValue = *path;
+        if (const auto path = savePhoto(dm_.programFolder(), photo_, stem_))
+            storedFile_ = *path;
     }
     accept();
 }

@@ -25,8 +25,9 @@ namespace masterdata {
 class TF_Spxxgl_Pic : public QDialog {
     Q_OBJECT
 public:
-    TF_Spxxgl_Pic(db::TF_DataModule& dm, common::RunState& state, std::unique_ptr<ui::CameraSource> camera,
-                  QWidget* parent = nullptr);
+    // `stem`: the file the photo is stored as (a product's code, or the new product's stand-in).
+    TF_Spxxgl_Pic(db::TF_DataModule& dm, common::RunState& state, const QString& stem,
+                  std::unique_ptr<ui::CameraSource> camera, QWidget* parent = nullptr);
     ~TF_Spxxgl_Pic() override;
 
     void FormActivate();
@@ -35,6 +36,9 @@ public:
 
     QPushButton* btnGet() const { return btnGet_; }
     QLabel* preview() const { return preview_; }
+    // The picture stored under the stem: the one there was when the dialog opened, or the photo
+    // "保存" stored; "" when none.
+    QString storedFile() const { return storedFile_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +49,8 @@ private:
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
+    QString stem_;
+    QString storedFile_;
     std::unique_ptr<ui::CameraSource> camera_;
     QLabel* view_;
     QLabel* preview_;

@@ -26,13 +26,14 @@ GoodsDialogs withGoodsDialogs(db::TF_DataModule& dm, common::RunState& state, Go
         TF_Spxxgl_Tm dialog(*pdm, *ps, input, parent);
         dialog.exec();
     };
-    d.camera = [pdm, ps, camera](QWidget* parent) {
-        TF_Spxxgl_Pic dialog(*pdm, *ps, camera(), parent);
+    d.camera = [pdm, ps, camera](QWidget* parent, const QString& stem) {
+        TF_Spxxgl_Pic dialog(*pdm, *ps, stem, camera(), parent);
         dialog.exec();
+        return dialog.storedFile();
     };
-    d.pickClass = [pdm, ps](QWidget* parent) {
-        TF_Spxxgl_Class dialog(*pdm, *ps, parent);
-        dialog.exec();
+    d.pickClass = [pdm, ps](QWidget* parent, int count) {
+        TF_Spxxgl_Class dialog(*pdm, *ps, count, parent);
+        return dialog.exec() == QDialog::Accepted ? dialog.chosenCode() : QString();
     };
     d.editShortCode = [pdm, ps](QWidget* parent) {
         TF_Spxxgl_JmModi dialog(*pdm, *ps, parent);

@@ -44,13 +44,17 @@ struct GoodsDialogs {
     // A list that hands back the name chosen in it (or added to it), nullopt when none.
     using Pick = std::function<std::optional<QString>(QWidget* parent)>;
     using UnitDialog = std::function<void(QWidget* parent, const UnitDialogInput& input)>;
+    // The class the given number of products move to, "" when none was chosen.
+    using ClassPick = std::function<QString(QWidget* parent, int count)>;
+    // The camera: the photo stored under the file stem, answered with the stored file ("" when none).
+    using Photo = std::function<QString(QWidget* parent, const QString& stem)>;
 
-    Dialog modifyGoods;      // TF_Spxxgl_Modi: openMode = the product code
+    Dialog modifyGoods;      // TF_Spxxgl_Modi: the product focused in the list
     Dialog importGoods;      // TF_Spxxgl_Import
     Dialog importUnits;      // TF_Spxxgl_ImportFzdw
     Dialog importPrices;     // TF_Spxxgl_ImportDj
     Dialog importShelves;    // TF_Spxxgl_ImportKw
-    Dialog pickClass;        // TF_Spxxgl_Class: selectedNo = the number of products in, the class code out
+    ClassPick pickClass;     // TF_Spxxgl_Class
     SelectionDialog batchDelete;     // TF_Spxxgl_Dele
     SelectionDialog editMinStock;    // TF_Spxxgl_Zdkc
     SelectionDialog editWholesale;   // TF_Spxxgl_Pfj
@@ -60,7 +64,7 @@ struct GoodsDialogs {
     Pick shelfList;          // TF_HJxx: the same for the shelves
     UnitDialog auxUnit;      // TF_Spxxgl_Dw
     UnitDialog extraBarcode; // TF_Spxxgl_Tm
-    Dialog camera;           // TF_Spxxgl_Pic: handoffValue = the file stem, resultValue = the stored file
+    Photo camera;            // TF_Spxxgl_Pic
 
     // Where prints go; the preview when none is given.
     std::function<std::unique_ptr<report::ReportOutput>(QWidget* parent)> printOutput;

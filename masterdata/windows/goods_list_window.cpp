@@ -13,6 +13,7 @@
 #include "masterdata/windows/new_goods_dialog.h"
 #include "masterdata/windows/picture_viewer.h"
 #include "ui/dataset_tree.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/grid_layout.h"
@@ -141,7 +142,7 @@ TF_Spxxgl::TF_Spxxgl(db::TF_DataModule& dm, common::RunState& state, GoodsDialog
 
     ui::SearchEdit* tkey = page_->searchEdit();
     tkey->setObjectName(QStringLiteral("tkey"));
-    tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    tkey->setToolTip(QString::fromUtf16(ui::kGoodsSearchHint));
     page_->searchButton()->setObjectName(QStringLiteral("btnSearch2"));
     page_->searchButton()->setAutoDefault(false);
     chkDisp_ = new QCheckBox(QStringLiteral("显示禁用商品"), goodsBox);
@@ -554,12 +555,10 @@ void TF_Spxxgl::btnAdd2Click()
         ui::notice(QStringLiteral("请先添加仓库信息！"), this);
         return;
     }
-    state_.args.entryFormKey = QStringLiteral("spxxgl");
     {
-        TF_Spxxgl_Add dialog(dm_, state_, dialogs_, this);
+        TF_Spxxgl_Add dialog(dm_, state_, dialogs_, this, AfterSave::NextProduct);
         dialog.exec();
     }
-    state_.args.entryFormKey.clear();
     classTree_->reload();
     reopenGoods();
 }
@@ -569,13 +568,9 @@ void TF_Spxxgl::btnModi2Click()
     if (goods_.isEmpty() || !dialogs_.modifyGoods)
         return;
     const QString code = focusedCode();
-    state_.args.openMode = code;
-    state_.args.entryFormKey = QStringLiteral("spxxgl");
     dialogs_.modifyGoods(this);
-    state_.args.entryFormKey.clear();
     reopenGoods();
     goods_.locate(u"g_sn", code);
-    state_.args.openMode.clear();
 }
 
 void TF_Spxxgl::btnDele2Click()
@@ -678,12 +673,9 @@ void TF_Spxxgl::changeClassClick()
     if (goods_.isEmpty() || !dialogs_.pickClass)
         return;
     const QList<qint64> ids = selectedIds();
-    state_.args.selectedNo = QString::number(ids.size());
-    dialogs_.pickClass(this);
-    const QString code = state_.args.selectedNo;
+    const QString code = dialogs_.pickClass(this, int(ids.size()));
     if (!dm_.getSqlValue(QStringLiteral("select gc_sn from jxc_goodsclass where gc_sn=?"), {code}).isEmpty())
         moveGoodsToClass(dm_, ids, code);
-    state_.args.selectedNo.clear();
     reopenGoods();
 }
 
@@ -730,15 +722,11 @@ void TF_Spxxgl::showPictureClick()
 {
     if (goods_.isEmpty())
         return;
-    state_.args.handoffValue = focusedCode() + QStringLiteral(".jpg");
-    {
-        TF_Spxxgl_Pic2 viewer(dm_.programFolder(), state_.args.handoffValue, this);
-        if (viewer.hasPicture())
-            viewer.exec();
-        else
-            viewer.FormActivate();   // tells that there is no picture
-    }
-    state_.args.handoffValue.clear();
+    TF_Spxxgl_Pic2 viewer(dm_.programFolder(), focusedCode() + QStringLiteral(".jpg"), this);
+    if (viewer.hasPicture())
+        viewer.exec();
+    else
+        viewer.FormActivate();   // tells that there is no picture
 }
 
 // ---- picture preview, keys and layout ---------------------------------------------------

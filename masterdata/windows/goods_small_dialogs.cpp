@@ -243,8 +243,8 @@ std::optional<QString> pickFromNameList(db::TF_DataModule& dm, common::RunState&
 
 // ---- the class pick --------------------------------------------------------------------
 
-TF_Spxxgl_Class::TF_Spxxgl_Class(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state),
+TF_Spxxgl_Class::TF_Spxxgl_Class(db::TF_DataModule& dm, common::RunState& state, int count, QWidget* parent)
+    : QDialog(parent), dm_(dm), state_(state), countText_(QString::number(count)),
       tree_(new GoodsClassTree(dm, dm.query(u"Q_GClassA"), GoodsClassTree::Variant::Pick, this)), count_(new QLabel(this)),
       className_(new QLabel(this))
 {
@@ -280,10 +280,9 @@ void TF_Spxxgl_Class::showEvent(QShowEvent* event)
 void TF_Spxxgl_Class::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    count_->setText(state_.args.selectedNo);
+    count_->setText(countText_);
     className_->clear();
     code_.clear();
-    state_.args.selectedNo.clear();
     tree_->open();
     tree_->selectRoot();
 }
@@ -300,7 +299,6 @@ void TF_Spxxgl_Class::btnSaveClick()
         ui::notice(QString::fromUtf16(kPickClassFirst), this);
         return;
     }
-    state_.args.selectedNo = code_;
     dm_.query(u"Q_GClassA").close();
     accept();
 }
@@ -313,7 +311,6 @@ void TF_Spxxgl_Class::btnExitClick()
 void TF_Spxxgl_Class::reject()
 {
     dm_.query(u"Q_GClassA").close();
-    state_.args.selectedNo.clear();
     QDialog::reject();
 }
 

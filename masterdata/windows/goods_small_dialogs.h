@@ -125,12 +125,13 @@ private:
 std::optional<QString> pickFromNameList(db::TF_DataModule& dm, common::RunState& state, const NameListKind& kind,
                                         QWidget* parent);
 
-// "修改商品类别": selectedNo holds the number of products on opening and the chosen class code
-// once "确定(F5)" took one; "退出" leaves it empty.
+// "修改商品类别": shows how many products move; accepted once "确定(F5)" took a class, which
+// chosenCode() answers.
 class TF_Spxxgl_Class : public QDialog {
     Q_OBJECT
 public:
-    TF_Spxxgl_Class(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    TF_Spxxgl_Class(db::TF_DataModule& dm, common::RunState& state, int count, QWidget* parent = nullptr);
+    const QString& chosenCode() const { return code_; }
     void FormActivate();
     void DBTreeViewClick();
     void btnSaveClick();
@@ -144,6 +145,7 @@ protected:
 private:
     db::TF_DataModule& dm_;
     common::RunState& state_;
+    QString countText_;   // the number of products that move
     GoodsClassTree* tree_;
     QLabel* count_;
     QLabel* className_;

@@ -31,7 +31,6 @@ TF_Spxxgl_Modi::TF_Spxxgl_Modi(db::TF_DataModule& dm, common::RunState& state, G
 void TF_Spxxgl_Modi::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
     pages_->setCurrentIndex(0);
     pages_->setTabVisible(1, state_.multiUnitEnabled);
     classPanel_->hide();
@@ -115,12 +114,10 @@ void TF_Spxxgl_Modi::showGoods(const NewGoods& g)
         showPreview(*path);
 
     g_sn_->setEnabled(!goodsCodeLocked(dm_, g.code));
-    state_.args.selectedNo = g.classId;
 }
 
 void TF_Spxxgl_Modi::done(int r)
 {
-    state_.args.selectedNo.clear();   // the class id of the tree's clicks
     TF_Spxxgl_Add::done(r);
 }
 

@@ -78,7 +78,6 @@ QString trimmed(const QLineEdit* e)
 const GoodsFormKind kNewGoodsForm{
     .objectName = u"F_Spxxgl_Add",
     .caption = u"增加商品",
-    .callerKey = u"spxxgl_add",
     .unitAddMode = u"spxxgl_add",
     .unitModifyMode = u"spxxgl_modi",
     .scannerField = true,
@@ -90,7 +89,6 @@ const GoodsFormKind kNewGoodsForm{
 const GoodsFormKind kModifyGoodsForm{
     .objectName = u"F_Spxxgl_Modi",
     .caption = u"修改商品",
-    .callerKey = u"spxxgl_modi",
     .unitAddMode = u"spxxgl_add2",
     .unitModifyMode = u"spxxgl_modi2",
     .scannerField = false,
@@ -242,7 +240,7 @@ void TF_Spxxgl_Add::buildBasicPage(QWidget* page)
         if (i % 2 == 1)
             ++row;
     }
-    auto* levelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"), page);
+    auto* levelNote = new QLabel(QString::fromUtf16(kLevelPriceNote), page);
     grid->addWidget(levelNote, row, 2, 1, 2);
     levelWidgets_ << levelNote;
     ++row;
@@ -432,12 +430,10 @@ void TF_Spxxgl_Add::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     pasteArg_ = state_.args.extraArg;
-    state_.args.selectedNo.clear();
     savedCode_.clear();
     pages_->setCurrentIndex(0);
     pages_->setTabVisible(1, state_.multiUnitEnabled);
     classPanel_->hide();
-    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
     classTree_->open();
 
     hasClasses_ = !classTree_->tree()->dataset()->isEmpty();
@@ -454,7 +450,7 @@ void TF_Spxxgl_Add::FormActivate()
 
     bool whole = false;
     const qint64 id = pasteArg_.toLongLong(&whole);
-    if (!pasteArg_.isEmpty() && state_.args.entryFormKey == u"spxxgl" && whole)
+    if (!pasteArg_.isEmpty() && afterSave_ == AfterSave::NextProduct && whole)
         takePaste(id);
 }
 
@@ -588,7 +584,6 @@ void TF_Spxxgl_Add::done(int r)
 {
     classTree_->tree()->dataset()->close();
     state_.args.extraArg.clear();
-    state_.args.callerKey.clear();
     db::Dataset& listClasses = dm_.query(u"ADOQueryGoodsClass");
     if (listClasses.active())
         listClasses.requery();
@@ -660,9 +655,7 @@ void TF_Spxxgl_Add::pickInto(QComboBox* combo, const GoodsDialogs::Pick& list, b
 {
     if (!list)
         return;
-    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
     const std::optional<QString> chosen = list(this);
-    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
     if (!chosen)
         return;
     if (units) {
@@ -735,12 +728,7 @@ void TF_Spxxgl_Add::btnUploadClick()
     }
     if (!dialogs_.camera || !isPlainFileStem(code))
         return;
-    state_.args.resultValue.clear();
-    state_.args.handoffValue = code;
-    dialogs_.camera(this);
-    state_.args.handoffValue.clear();
-    showPreview(state_.args.resultValue);
-    state_.args.resultValue.clear();
+    showPreview(dialogs_.camera(this, code));
 }
 
 void TF_Spxxgl_Add::btnRPzClick()
@@ -752,16 +740,13 @@ void TF_Spxxgl_Add::btnRPzClick()
     const QString code = trimmed(g_sn_);
     if (!kind_.photoWaits && !isPlainFileStem(code))
         return;
-    state_.args.handoffValue = kind_.photoWaits ? QString::fromUtf16(kCameraStem) : code;
-    dialogs_.camera(this);
-    state_.args.handoffValue.clear();
-    if (!state_.args.resultValue.isEmpty()) {
-        showPreview(state_.args.resultValue);
+    const QString stored = dialogs_.camera(this, kind_.photoWaits ? QString::fromUtf16(kCameraStem) : code);
+    if (!stored.isEmpty()) {
+        showPreview(stored);
         cameraPhoto_ = kind_.photoWaits ? QString::fromUtf16(kCameraFile) : code + QStringLiteral(".jpg");
     } else {
         imagePic_->clear();
     }
-    state_.args.resultValue.clear();
 }
 
 void TF_Spxxgl_Add::btnRLlClick()
@@ -882,9 +867,8 @@ void TF_Spxxgl_Add::btnSaveClick()
     savedCode_ = g.code;
 
     if (afterSave_ == AfterSave::OpenLine) {
-        state_.args.selectedNo = g.code;
         accept();
-    } else if (state_.args.entryFormKey == u"spxxgl") {
+    } else {
         setValue();
         setGoodsSN();
     }
@@ -915,10 +899,7 @@ void TF_Spxxgl_Add::runUnitDialog(const GoodsDialogs::UnitDialog& dialog, bool m
     for (int i = 0; i < 5; ++i)
         input.basePrices.levels[size_t(i)] = number(g_sjn_[i]);
     input.basePrices.retail = number(g_lsj_);
-    state_.args.openMode = mode;
     dialog(this, input);
-    state_.args.openMode.clear();
-    state_.args.callerKey = QString::fromUtf16(kind_.callerKey);
     reopenUnitGrids();
 }
 
@@ -990,12 +971,8 @@ bool TF_Spxxgl_Add::eventFilter(QObject* watched, QEvent* event)
 
 QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent)
 {
-    state.args.selectedNo.clear();
-    {
-        TF_Spxxgl_Add dialog(dm, state, dialogs, parent, AfterSave::OpenLine);
-        dialog.exec();
-    }
-    return state.args.selectedNo;
+    TF_Spxxgl_Add dialog(dm, state, dialogs, parent, AfterSave::OpenLine);
+    return dialog.exec() == QDialog::Accepted ? dialog.savedCode() : QString();
 }
 
 void addGoodsThenLine(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent,

@@ -1,7 +1,6 @@
 #pragma once
 // "增加商品": creates products, from the product list (it stays open for the next product of
-// the same class) or from a purchase window (it closes after one save and hands the new code
-// back in selectedNo).
+// the same class) or from a purchase window (it closes after one save and answers the new code).
 
 #include "masterdata/windows/goods_dialogs.h"
 
@@ -33,15 +32,15 @@ namespace masterdata {
 class GoodsClassTree;
 struct NewGoods;
 
-// What a save does next: stay for the next product (the product list), or close with the new
-// code so that the caller opens its line dialog for it (the document windows).
+// What a save does next: stay for the next product (the product list: the form is cleared for it,
+// and a product copied in the list may be pasted), or close with the new code so that the caller
+// opens its line dialog for it (the document windows).
 enum class AfterSave { NextProduct, OpenLine };
 
 // What the product form does differently when it adds a product and when it modifies one.
 struct GoodsFormKind {
     const char16_t* objectName;
     const char16_t* caption;
-    const char16_t* callerKey;     // while the form is open, for the unit and shelf lists
     const char16_t* unitAddMode;   // openMode of the unit and barcode dialogs
     const char16_t* unitModifyMode;
     bool scannerField;             // "商品二维码"
@@ -174,13 +173,13 @@ protected:
     bool hasClasses_ = false;
 };
 
-// F9 and "添加新商品" of the document windows. Shows the dialog for one new product and answers its code (also left in
-// selectedNo, which is emptied first), "" when none was saved.
+// F9 and "添加新商品" of the document windows. Shows the dialog for one new product and answers its
+// code, "" when none was saved.
 QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs,
                             QWidget* parent);
 // The same, then, when a product was saved, opens the caller's line dialog for it with openMode
 // set to `lineMode` ("cgjh_new" from the window, "cgjh_add" from the picker); the caller's
-// line dialog clears openMode and selectedNo as it always does.
+// line dialog clears openMode as it always does.
 void addGoodsThenLine(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent,
                       const QString& lineMode, const std::function<void(const QString& code)>& openLineDialog);
 

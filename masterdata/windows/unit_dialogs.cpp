@@ -4,6 +4,7 @@
 #include "db/data_module.h"
 #include "db/value.h"
 #include "masterdata/new_goods.h"
+#include "masterdata/texts.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"
@@ -81,7 +82,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(db::TF_DataModule& dm, common::RunState& state, UnitD
         g_sjn_[i] = priceEdit(this, QStringLiteral("g_sj%1").arg(i + 1));
         levelWidgets_ << put(QString::fromUtf16(levels[i]), g_sjn_[i]) << g_sjn_[i];
     }
-    auto* levelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"), this);
+    auto* levelNote = new QLabel(QString::fromUtf16(kLevelPriceNote), this);
     grid->addWidget(levelNote, row++, 0, 1, 2);
     levelWidgets_ << levelNote;
     retailWidgets_ << put(QStringLiteral("零  售  价："), g_lsj_) << g_lsj_;
@@ -105,7 +106,6 @@ void TF_Spxxgl_Dw::showEvent(QShowEvent* event)
 void TF_Spxxgl_Dw::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    state_.args.callerKey = QStringLiteral("spxxgl_dw");
     ui::fillComboFromTable(ComDw_, dm_, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id desc"),
                            QStringLiteral("0"), QString::fromUtf16(kAddUnitItem));
     ComDw_->setCurrentIndex(-1);
@@ -143,7 +143,6 @@ void TF_Spxxgl_Dw::ComDwChange(int index)
     ComDw_->setCurrentIndex(-1);
     if (unitList_)
         unitList_(this);   // its units show here when this dialog opens again
-    state_.args.callerKey = QStringLiteral("spxxgl_dw");
 }
 
 void TF_Spxxgl_Dw::g_zhxsPropertiesChange()

@@ -272,7 +272,7 @@ void TF_Hygl_Add::clearPhoto()
 {
     const QString photo = memberCode_.isEmpty() ? QString() : memberPhotoPath(dm_.programFolder(), memberCode_);
     if (!photo.isEmpty() && QFile::exists(photo)) {
-        if (!ui::confirm(QStringLiteral("您确定要删除当前会员的照片吗？"), this))
+        if (!ui::confirm(QString::fromUtf16(texts::kConfirmDeletePhoto), this))
             return;
         QFile::remove(photo);
     }

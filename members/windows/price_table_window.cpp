@@ -11,6 +11,7 @@
 #include "masterdata/windows/class_tree.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -121,7 +122,7 @@ TF_Sptj::TF_Sptj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     searchRow->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询(F6)："), goodsBox));
     tkey = new ui::SearchEdit(goodsBox);
     tkey->setObjectName(QStringLiteral("tkey"));
-    tkey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
+    tkey->setToolTip(QString::fromUtf16(ui::kGoodsSearchHint));
     searchRow->addWidget(tkey, 1);
     auto* btnTj = new QPushButton(QStringLiteral("商品调价(F2)"), goodsBox);
     btnTj->setObjectName(QStringLiteral("btnTj"));

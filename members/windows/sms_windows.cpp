@@ -32,11 +32,6 @@ namespace {
 
 QString msg(const char16_t* text) { return QString::fromUtf16(text); }
 
-constexpr char16_t kHelp[] =
-    u"{hyname}：会员姓名  {hybh}：会员卡号  {hysr}：会员生日  {czje}：充值金额\n"
-    u"{xfje}：消费金额  {czkje}：储值卡余额  {bcjf}：本次积分  {zjf}：总积分\n"
-    u"内容不能超过200个字。\n不能出现“【”和“】”符号，否则发送将失败！";
-
 void openStatement(db::TF_DataModule& dm, db::Dataset& ds, const Statement& st) { dm.openQuery(ds, st.sql, st.params); }
 
 QPlainTextEdit* templateEdit(QWidget* parent)
@@ -79,7 +74,7 @@ TF_Sms_Cs::TF_Sms_Cs(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
     form->addRow(QStringLiteral("充值短信："), tcznote);
     form->addRow(QStringLiteral("消费短信："), txfnote);
     layout->addLayout(form);
-    auto* help = new QLabel(msg(kHelp), this);
+    auto* help = new QLabel(msg(texts::kSmsTemplateHelp), this);
     help->setWordWrap(true);
     layout->addWidget(help);
     layout->addLayout(ui::saveExitRow(this, [this] { btnOkClick(); }, QStringLiteral("确定(F5)"), true));
@@ -153,7 +148,7 @@ TF_Sms::TF_Sms(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     c->addLayout(head);
     c->addWidget(new QLabel(QStringLiteral("短信内容："), compose));
     c->addWidget(tnote);
-    auto* help = new QLabel(msg(kHelp), compose);
+    auto* help = new QLabel(msg(texts::kSmsTemplateHelp), compose);
     help->setWordWrap(true);
     c->addWidget(help);
     batch->setDataset(batchRows_, {{QStringLiteral("gl_djh"), QStringLiteral("单据号")},
@@ -300,10 +295,8 @@ void TF_Sms::btnOKClick()
         return;
     }
     // Says how many the gateway took, never success when none left.
-    ui::notice(QStringLiteral("短信发送成功，共") + QString::number(r.accepted) + QStringLiteral("个会员") +
-                   (r.accepted < r.count ? QStringLiteral("（") + QString::number(r.count - r.accepted) +
-                                               QStringLiteral("个未发出）")
-                                         : QString()),
+    ui::notice(msg(texts::kSmsSentCount).arg(r.accepted) +
+                   (r.accepted < r.count ? msg(texts::kSmsLeftCount).arg(r.count - r.accepted) : QString()),
                this);
     FormActivate();
 }
@@ -334,13 +327,11 @@ void TF_Sms::resend()
 {
     if (sentRows_.isEmpty())
         return;
-    if (!ui::confirm(QStringLiteral("您的操作将重新发送会员：‘") + sentRows_.fieldByName(u"hy_name").asString() +
-                         QStringLiteral("’短信信息，确认吗？"),
-                     this))
+    if (!ui::confirm(msg(texts::kConfirmResendSms).arg(sentRows_.fieldByName(u"hy_name").asString()), this))
         return;
     const bool accepted = resendSms(dm_, state_, *gateway, sentRows_.fieldByName(u"id").asInteger());
     searchSent();
-    ui::notice(accepted ? msg(texts::kSmsResent) : QStringLiteral("短信未能发出！"), this);
+    ui::notice(accepted ? msg(texts::kSmsResent) : msg(texts::kSmsNotSent), this);
 }
 
 void TF_Sms::openSettings()

@@ -187,7 +187,7 @@ TF_Posxs_ThImport::TF_Posxs_ThImport(db::TF_DataModule& dm, const common::RunSta
         shell::catchErrors([this] {
             ui::ListPage exporter(this);
             exporter.grid()->setDataset(dm_.query(u"Q_Poslsz"), cxGrid->model()->columns());
-            exporter.exportToExcel(QStringLiteral("Excel文件 (*.xlsx);;Excel 97-2003文件 (*.xls)"));
+            exporter.exportToExcel(QString::fromUtf16(kExcelFilter));
         });
     });
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });

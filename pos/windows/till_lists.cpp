@@ -77,7 +77,7 @@ TF_Posxs_Syymx::TF_Posxs_Syymx(db::TF_DataModule& dm, const common::RunState& st
         shell::catchErrors([this] {
             ui::ListPage exporter(this);
             exporter.grid()->setDataset(dm_.query(u"Q_PosxsSyy"), cxGrid->model()->columns());
-            exporter.exportToExcel(QStringLiteral("Excel文件 (*.xlsx);;Excel 97-2003文件 (*.xls)"));
+            exporter.exportToExcel(QString::fromUtf16(kExcelFilter));
         });
     });
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });

@@ -4,6 +4,7 @@
 #include "common/doc_numbers.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "pos/texts.h"
 #include "statistics/sales_statistics.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
@@ -665,12 +666,11 @@ void TF_Posxs_Crk_Add::btnOKClick()
 {
     const double amount = db::roundTo(tje->value(), 8);
     if (amount == 0) {
-        ui::notice(t(u"金额不能为0，请重新输入！"), this);
+        ui::notice(t(kCashAmountZero), this);
         tje->setFocus();
         return;
     }
-    const QString question = kind_ == CashEntry::In ? t(u"您确认生成入款单吗 ") + number->text() + t(u"？")
-                                                    : t(u"您确认生成出款单 ") + number->text() + t(u" 吗？");
+    const QString question = t(kind_ == CashEntry::In ? kCashInQuestion : kCashOutQuestion).arg(number->text());
     if (!ui::confirm(question, this))
         return;
     bool written = false;

@@ -173,9 +173,7 @@ QString AcceptanceQueryPage::cancelDocuments(const QStringList& numbers)
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-    return QStringLiteral("取消审核完成，共 ") + QString::number(numbers.size()) + QStringLiteral(" 个单据，\r\n\r\n取消审核 ")
-           + QString::number(cancelled)
-           + QStringLiteral(" 个单据，\r\n\r\n如果有未取消审核的单据，\r\n\r\n请单独取消审核！");
+    return QString::fromUtf16(kCancelAllReport).arg(numbers.size()).arg(cancelled);
 }
 
 void AcceptanceQueryPage::exitPage()

@@ -22,14 +22,6 @@ class TF_Cgrk;
 // The lines of an acceptance document as the entry grid, the pending page and the query show them.
 QList<ui::LineGridColumn> acceptanceLineColumns();
 
-inline constexpr char16_t kCancelOneQuestion[] = u"您的操作将取消当前已审核的单据，确认吗？";
-inline constexpr char16_t kCancelAllQuestion[] =
-    u"您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），\r\n\r\n"
-    u"如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！";
-inline constexpr char16_t kCancelRestQuestion[] =
-    u"您的操作将取消当前单据所有未入库的商品，\r\n\r\n未入库的商品数量将不再入库，\r\n\r\n将会自动生成一个新的采购退货单据"
-    u"\r\n\r\n冲平本单据未入库商品的数量，确认吗？";
-
 // "入库查询": the shared query page over the acceptance documents, with the acceptance record.
 class AcceptanceQueryPage : public ui::QueryPage {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "purchasing/texts.h"
 #include "purchasing/windows/acceptance_pages.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
@@ -44,16 +45,13 @@ ui::PendingLayout acceptancePendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("cgjhsh");
-    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的入库单只有变成“已审核”状态后，"),
-                     QStringLiteral("才能使库存量等信息发生变化。“已审核”状态"),
-                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    l.explanation = ui::pendingExplanation(QStringLiteral("入库单"), false);
     l.listColumns = {textColumn("ghs_name", "供货商名称"), textColumn("gl_djh", "单据号"),
                      textColumn("rk_rq", "开单日期"),      textColumn("ck_name", "仓库"),
                      qtyColumn("rk_zsl", "入库数量"),      textColumn("u_name", "经办人"),
                      textColumn("a_name", "操作员"),       textColumn("rk_note", "备注")};
     l.lineColumns = acceptanceLineColumns();
-    l.approveOneQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
+    l.approveOneQuestion = QString::fromUtf16(kApproveSelectedQuestion);
     l.approveRight = {QStringLiteral("cggl"), 9};
     l.addLinesRight = {QStringLiteral("cggl"), 8};
     l.deleteRight = l.addLinesRight;
@@ -95,7 +93,7 @@ ui::PickerLayout acceptancePickerLayout()
                         textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
-    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    l.closeQuestion = QString::fromUtf16(kUnsavedQuestion);
     l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
     l.wholeCaption = QStringLiteral("整单入库");
     l.wholeField = QStringLiteral("j_sn");
@@ -126,9 +124,8 @@ ui::EntryLayout acceptanceLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Cgrk");
-    l.entryFormKey = QStringLiteral("cgjh");
     l.texts.partyLabel = QStringLiteral("供货商：");
-    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    l.texts.partyHint = QString::fromUtf16(ui::kPartySearchHint);
     l.texts.warehouseLabel = QStringLiteral("收货仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("收货日期：");

@@ -32,7 +32,6 @@ ui::PendingLayout orderPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("cgjhsh");
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购订单只有变成“已审核”状态后，"),
                      QStringLiteral("才能导入采购进货单。“已审核”状态的单据不允许"),
                      QStringLiteral("再修改，“待审核”的允许修改。")};

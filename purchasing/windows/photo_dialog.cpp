@@ -4,6 +4,7 @@
 #include "db/data_module.h"
 #include "masterdata/texts.h"
 #include "purchasing/photos.h"
+#include "purchasing/texts.h"
 #include "ui/camera_source.h"
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"

@@ -60,7 +60,7 @@ private:
     bool isWaiting_ = false;
 };
 
-// "图片查看": one photo (picKey + "_" + slot + ".jpg") at full size, or "图片不存在！".
+// "图片查看": one photo (picKey + "_" + slot + ".jpg") at full size, or masterdata::kNoPicture.
 class TF_Cgjh_Pic2 : public masterdata::TF_Spxxgl_Pic2 {
     Q_OBJECT
 public:

@@ -116,7 +116,7 @@ ui::PickerLayout receiptPickerLayout()
     l.caption = QStringLiteral("增加商品(采购进货)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = goodsColumns(QStringLiteral("规格"));
     l.classColumns = goodsColumns(QStringLiteral("规格型号"));
     l.allFooter = QStringLiteral("合计：");

@@ -459,12 +459,12 @@ void TF_Jthcx::btn_ChaKanClick()
 void TF_Jthcx::btn_LxdyClick()
 {
     if (view_ != View::Documents) {
-        ui::notice(QStringLiteral("连续打印只能在“单据表”进行。"), this);
+        ui::notice(QString::fromUtf16(kContinuousInDocumentsOnly), this);
         return;
     }
     if (!documents_.active() || documents_.isEmpty())
         return;
-    if (!ui::confirm(QStringLiteral("您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？"), this))
+    if (!ui::confirm(QString::fromUtf16(kPrintAllQuestion), this))
         return;
     report::PrinterOutput printer;
     const int field = documents_.fieldIndex(u"djh");
@@ -520,7 +520,7 @@ void TF_Jthcx::btn_UnChkClick()
     if (!btnUnChk->isEnabled())
         return;
     if (view_ != View::Documents) {
-        ui::notice(QStringLiteral("取消审核操作只能在“单据表”进行。"), this);
+        ui::notice(QString::fromUtf16(kOrderCancelOnlyDocuments), this);
         return;
     }
     const QString n = currentNumber();
@@ -540,14 +540,12 @@ void TF_Jthcx::btn_UnChkAllClick()
     if (!btnUnChk->isEnabled())
         return;
     if (view_ != View::Documents || !btnUnChkAll->isEnabled()) {
-        ui::notice(QStringLiteral("取消审核只能在单据表进行！"), this);
+        ui::notice(QString::fromUtf16(kCancelOnlyInDocuments), this);
         return;
     }
     if (!documents_.active() || documents_.isEmpty())
         return;
-    if (!ui::confirm(QStringLiteral("您的操作将取消当前界面中所有已审核的单据，\r\n\r\n（如需取消审核某个单据，请按【否(N)】！），"
-                                    "\r\n\r\n如果在取消审核结束后仍有未取消审核的单据，\r\n\r\n请单独取消审核！"),
-                     this))
+    if (!ui::confirm(QString::fromUtf16(kCancelAllQuestion), this))
         return;
     QStringList numbers;
     const int field = documents_.fieldIndex(u"djh");

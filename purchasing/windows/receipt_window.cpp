@@ -31,10 +31,7 @@ ui::PendingLayout receiptPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("cgjhsh");
-    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购单只有变成“已审核”状态后，"),
-                     QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    l.explanation = ui::pendingExplanation(QStringLiteral("采购单"));
     const auto money = [](const char* field, const char* caption) {
         return ui::LineGridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount,
                                   ColumnShow::Price, std::nullopt, true);
@@ -96,9 +93,8 @@ ui::EntryLayout receiptLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Cgjh");
-    l.entryFormKey = QStringLiteral("cgjh");
     l.texts.partyLabel = QStringLiteral("供货商：");
-    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    l.texts.partyHint = QString::fromUtf16(ui::kPartySearchHint);
     l.texts.warehouseLabel = QStringLiteral("进货仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("进货日期：");

@@ -31,7 +31,6 @@ ui::LineGridColumn money(const char* field, const char* caption, bool summed = f
 ui::PendingLayout returnPendingLayout()
 {
     ui::PendingLayout l = receiptLayout().pending.value();
-    l.entryFormKey = QStringLiteral("cgthsh");
     l.explanation.clear();
     l.listColumns = {
         {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
@@ -82,7 +81,6 @@ ui::EntryLayout purchaseReturnLayout()
 {
     ui::EntryLayout l = receiptLayout();
     l.objectName = QStringLiteral("TF_Cgth");
-    l.entryFormKey = QStringLiteral("cgth");
     l.texts.warehouseLabel = QStringLiteral("退货仓库：");
     l.texts.dateLabel = QStringLiteral("退货日期：");
     l.texts.addButton = QStringLiteral("添加商品(F2)");
@@ -164,7 +162,7 @@ void TF_Cgth::wholeReturnClick()
         return;
     }
     if (browserOpen && browserOpen()) {
-        ui::notice(QStringLiteral("“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！"), this);
+        ui::notice(QString::fromUtf16(kQueryAlreadyOpen), this);
         return;
     }
     if (pickWholeReceipt)

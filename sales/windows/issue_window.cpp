@@ -41,7 +41,7 @@ namespace {
 ui::PendingLayout issuePendingLayout()
 {
     ui::PendingLayout l;
-    setCustomerPending(l, QStringLiteral("spcksh"));
+    setCustomerPending(l);
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的复核出库单只有变成“已审核”状态后，商品"),
                      QStringLiteral("库才会发生变化。“已审核”状态的单据不允许再修改，“待审核”"),
                      QStringLiteral("的单据允许修改。")};
@@ -120,7 +120,6 @@ ui::EntryLayout issueLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Spck");
-    l.entryFormKey = QStringLiteral("spck");
     setCustomerEntry(l);
     l.texts.warehouseLabel = QStringLiteral("出货仓库：");
     l.texts.dateLabel = QStringLiteral("收货日期：");

@@ -398,7 +398,6 @@ void LendingQueryPage::cancelApproval()
         return;
     ui::MessagePrompts prompts(this);
     try {
-        state_.args.unpostResult.clear();
         const posting::UnpostResult r = lending ? posting::unCheckLending(dm_, state_, prompts, number)
                                                 : posting::unCheckGiveBack(dm_, state_, prompts, number);
         if (r == posting::UnpostResult::Ok)

@@ -48,7 +48,7 @@ QList<LineGridColumn> entryColumns()
 ui::PendingLayout lendingPendingLayout()
 {
     ui::PendingLayout l;
-    setCustomerPending(l, QStringLiteral("khjhsh"));
+    setCustomerPending(l);
     l.objectName = QStringLiteral("cxTab2");
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的借货单只有变成“已审核”状态后，"),
                      QStringLiteral("库存才会发生变化。“已审核”状态的单据不允许再修改，"),
@@ -131,7 +131,6 @@ ui::EntryLayout lendingLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Khjhgl");
-    l.entryFormKey = QStringLiteral("khjh");
     setCustomerEntry(l);
     l.texts.partyLabel = QStringLiteral("客户名称：");
     l.texts.warehouseLabel = QStringLiteral("出货仓库：");

@@ -126,7 +126,7 @@ QList<LineGridColumn> documentLineColumns(const QList<LineGridColumn>& quantitie
 ui::PendingLayout pendingLayout()
 {
     ui::PendingLayout l;
-    setCustomerPending(l, QStringLiteral("spxssh"));
+    setCustomerPending(l);
     l.listColumns = {
         text("gl_djh", "单据号"),
         text("ls_xsrq", "开单日期"),
@@ -156,7 +156,6 @@ ui::EntryLayout salesOrderLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Spdd");
-    l.entryFormKey = QStringLiteral("spxs");
     setCustomerEntry(l);
     l.texts.warehouseLabel = QStringLiteral("出货仓库：");
     l.texts.dateLabel = QStringLiteral("开单日期：");

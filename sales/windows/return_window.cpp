@@ -30,7 +30,7 @@ ui::LineGridColumn money(const char* field, const char* caption, bool summed = f
 ui::PendingLayout returnPendingLayout()
 {
     ui::PendingLayout l;
-    setCustomerPending(l, QStringLiteral("xsthsh"));
+    setCustomerPending(l);
     l.listColumns = {
         {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
         {QStringLiteral("th_xsrq"), QStringLiteral("开单日期")},
@@ -96,7 +96,6 @@ ui::EntryLayout returnLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Xsth");
-    l.entryFormKey = QStringLiteral("xsth");
     setCustomerEntry(l);
     l.texts.warehouseLabel = QStringLiteral("退货仓库：");
     l.texts.dateLabel = QStringLiteral("退货日期：");

@@ -195,7 +195,7 @@ ui::PickerLayout salePickerLayout()
     l.caption = QStringLiteral("增加商品(商品销售)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = goodsColumns();
     l.classColumns = goodsColumns();
     l.allFooter = QStringLiteral("商品数：");
@@ -268,7 +268,7 @@ ui::PickerLayout returnPickerLayout()
     l.caption = QStringLiteral("增加商品(销售退货)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = returnGoodsColumns(QStringLiteral("规格型号"));
     l.classColumns = returnGoodsColumns(QStringLiteral("商品规格"));
     l.allFooter = QStringLiteral("商品数：");

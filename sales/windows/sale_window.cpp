@@ -36,7 +36,7 @@ ui::LineGridColumn money(const char* field, const char* caption, bool summed = t
 ui::PendingLayout pendingLayout()
 {
     ui::PendingLayout l;
-    setCustomerPending(l, QStringLiteral("spxssh"));
+    setCustomerPending(l);
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
                      QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
                      QStringLiteral("帐务，且不允许修改。")};
@@ -112,7 +112,6 @@ ui::EntryLayout saleLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Spxs");
-    l.entryFormKey = QStringLiteral("spxs");
     setCustomerEntry(l);
     l.texts.warehouseLabel = QStringLiteral("出货仓库：");
     l.texts.dateLabel = QStringLiteral("出货日期：");

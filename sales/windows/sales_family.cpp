@@ -37,17 +37,16 @@ ui::PartyPanelShape customerPanel()
 void setCustomerEntry(ui::EntryLayout& l)
 {
     l.texts.partyLabel = QStringLiteral("客户名称：");
-    l.texts.partyHint = QStringLiteral("输入编号,名称,拼音简码,联系电话,联系地址进行查询");
+    l.texts.partyHint = QString::fromUtf16(ui::kPartySearchHint);
     l.texts.numberLabel = QStringLiteral("单号");
     l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
     l.party = customerPanel();
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
 }
 
-void setCustomerPending(ui::PendingLayout& l, const QString& entryFormKey)
+void setCustomerPending(ui::PendingLayout& l)
 {
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = entryFormKey;
     l.partyLabel = QStringLiteral("客户名称：");
     l.allPartiesText = QStringLiteral("全部客户");
     l.currentPartyText = QStringLiteral("当前客户");

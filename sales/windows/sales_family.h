@@ -16,7 +16,7 @@ ui::PartyPanelShape customerPanel();
 // The entry page's customer box, its panel and the datasets closed with the window.
 void setCustomerEntry(ui::EntryLayout& layout);
 // The pending page's name, customer filter and the question of "审核全部".
-void setCustomerPending(ui::PendingLayout& layout, const QString& entryFormKey);
+void setCustomerPending(ui::PendingLayout& layout);
 
 // "打印" of the entry page: the document as it stands on screen, saved or not, with the
 // header variables `variables` makes of it; the style dialog first when `askStyle` says so.

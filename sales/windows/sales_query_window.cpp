@@ -636,7 +636,6 @@ void TF_Xsdjcx::btnUnChkClick()
         return;
     ui::MessagePrompts prompts(this);
     try {
-        state_.args.unpostResult.clear();
         if (cancelApproval(dm_, state_, prompts, number) == posting::UnpostResult::Ok)
             btnSearch2Click();
     } catch (const std::exception& e) {
@@ -820,7 +819,7 @@ void TF_Xsdjcx::btnContinuousPrintClick()
     }
     if (!documents_.active() || documents_.isEmpty())
         return;
-    if (!ui::confirm(QString::fromUtf16(kContinuousQuestion), this))
+    if (!ui::confirm(QString::fromUtf16(kPrintAllQuestion), this))
         return;
     QStringList numbers;
     for (int r = 0; r < documents_.recordCount(); ++r)

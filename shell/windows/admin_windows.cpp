@@ -457,7 +457,7 @@ TF_Nzjs::TF_Nzjs(const WindowContext& context)
     resize(860, 560);
 
     connect(dateCg, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        ldate->setText(QStringLiteral("将删除： ") + db::dateText(d) + QStringLiteral(" 及该日期之前的全部数据！"));
+        ldate->setText(text(kSettlementDeletes).arg(db::dateText(d)));
     });
     connect(btnOK, &QPushButton::clicked, this, &TF_Nzjs::btnOKClick);
     connect(exportButton, &QPushButton::clicked, this, &TF_Nzjs::btnExportClick);
@@ -465,7 +465,7 @@ TF_Nzjs::TF_Nzjs(const WindowContext& context)
 
     const QDate today = context_.dm.clock().today();
     dateCg->setDate(QDate(today.year() - 1, 12, 31));
-    ldate->setText(QStringLiteral("将删除： ") + db::dateText(dateCg->date()) + QStringLiteral(" 及该日期之前的全部数据！"));
+    ldate->setText(text(kSettlementDeletes).arg(db::dateText(dateCg->date())));
     ui::applyFormFont(this, s.formFontSize);
     reload();
 }

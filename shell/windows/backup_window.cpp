@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "db/upgrade.h"
 #include "shell/backup.h"
+#include "shell/texts.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ QProgressBar* progressBar(QWidget* parent)
 
 QString failedBackup(const QString& error)
 {
-    return QStringLiteral("备份失败，") + error;
+    return QString::fromUtf16(kBackupFailed) + error;
 }
 
 }  // namespace
@@ -229,7 +230,7 @@ void TF_Backup::backupClick()
 {
     const QString folder = tPath->text().trimmed();
     if (folder.isEmpty()) {
-        ui::notice(QStringLiteral("备份路径必须填写！"), this);
+        ui::notice(QString::fromUtf16(kBackupPathRequired), this);
         return;
     }
     progress1_->start();
@@ -250,7 +251,7 @@ void TF_Backup::backupClick()
         context_.main->setBackupTimer(s.autoBackup, tsj->value());
 
     if (!QDir(withTrailingSeparator(folder)).exists()) {
-        ui::notice(QStringLiteral("备份失败，文件夹不存在！"), this);
+        ui::notice(failedBackup(QString::fromUtf16(kFolderMissing)), this);
         return;
     }
     const BackupRun run = backupToFolder(context_.dm, folder, state.curAccountSetName, false);
@@ -258,7 +259,7 @@ void TF_Backup::backupClick()
         ui::notice(failedBackup(run.error), this);
         return;
     }
-    ui::notice(QStringLiteral("备份完成！"), this);
+    ui::notice(QString::fromUtf16(kBackupDone), this);
     deleteBackupFiles(context_.dm, withTrailingSeparator(folder));
 }
 
@@ -266,18 +267,18 @@ void TF_Backup::restoreClick()
 {
     const QString file = tPath1->text().trimmed();
     if (file.isEmpty()) {
-        ui::notice(QStringLiteral("恢复路径必须填写！"), this);
+        ui::notice(QString::fromUtf16(kRestorePathRequired), this);
         return;
     }
     progress2_->start();
     if (const QString problem = restoreDatabase(context_.dm, QDir::fromNativeSeparators(file)); !problem.isEmpty()) {
-        ui::notice(QStringLiteral("恢复失败，") + problem, this);
+        ui::notice(QString::fromUtf16(kRestoreFailed) + problem, this);
         return;
     }
     // The restored file may come from an older release, and its settings are now the ones.
     db::upgradeDatabase(context_.dm);
     common::loadSystemSettings(context_.dm, context_.state);
-    ui::notice(QStringLiteral("恢复完成！"), this);
+    ui::notice(QString::fromUtf16(kRestoreDone), this);
 }
 
 void TF_Backup::keyPressEvent(QKeyEvent* event)
@@ -348,7 +349,7 @@ void TF_Backup2::btnOKClick()
 {
     const QString folder = tPath->text().trimmed();
     if (folder.isEmpty()) {
-        ui::notice(QStringLiteral("备份路径必须填写！"), this);
+        ui::notice(QString::fromUtf16(kBackupPathRequired), this);
         return;
     }
     progress_->start();
@@ -364,7 +365,7 @@ void TF_Backup2::btnOKClick()
         ui::notice(failedBackup(run.error), this);
         return;
     }
-    ui::notice(QStringLiteral("备份完成！"), this);
+    ui::notice(QString::fromUtf16(kBackupDone), this);
 }
 
 void TF_Backup2::keyPressEvent(QKeyEvent* event)

@@ -76,7 +76,7 @@ void TF_Fdsz::btnOKClick()
             (refused == t(kBranchCodeRequired) ? tsn : tname)->setFocus();
             return;
         }
-        ui::notice(t(kBranchSaved), this);
+        ui::notice(t(kSaved), this);
         accept();
     } catch (const std::exception& e) {
         ui::showError(e, this);

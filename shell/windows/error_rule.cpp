@@ -1,6 +1,7 @@
 #include "shell/windows/error_rule.h"
 
 #include "db/errors.h"
+#include "shell/texts.h"
 #include "ui/messages.h"
 
 #include <QDialog>
@@ -11,7 +12,7 @@ namespace shell {
 bool ApplicationEvents1Exception(const std::exception& e)
 {
     if (dynamic_cast<const db::OpenError*>(&e)) {
-        ui::notice(QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
+        ui::notice(QString::fromUtf16(kUnknownDatabaseFormat));
         return true;
     }
     ui::showError(e);

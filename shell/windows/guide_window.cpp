@@ -97,7 +97,7 @@ TF_Guide::TF_Guide(const WindowContext& context)
     form->addRow(QStringLiteral("联系电话："), ttele);
     form->addRow(QStringLiteral("联系地址："), taddress);
     companyLayout->addLayout(form);
-    companyLayout->addWidget(note(company, QStringLiteral("注：第二步，填写用户信息(用户可以不填写)！")));
+    companyLayout->addWidget(note(company, QString::fromUtf16(kGuideCompanyNote)));
     companyLayout->addStretch();
 
     // Step 3: clearing the data.
@@ -110,7 +110,7 @@ TF_Guide::TF_Guide(const WindowContext& context)
                      QStringLiteral("我需要保留供货商、客户、操作员、员工、仓库信息和会员信息，其它的都清除。"));
     rClear4 = option(clear, clearLayout, QStringLiteral("跳出该步骤，不清除任何数据。"));
     rClear1->setChecked(true);
-    clearLayout->addWidget(note(clear, QStringLiteral("警告：数据清除后将不可恢复，清除之前请先备份数据库！")));
+    clearLayout->addWidget(note(clear, QString::fromUtf16(kGuideClearWarning)));
     linkBackup->setParent(clear);
     clearLayout->addWidget(linkBackup);
     clearLayout->addStretch();
@@ -119,7 +119,7 @@ TF_Guide::TF_Guide(const WindowContext& context)
     // Step 4: the master data, each window made, shown and freed.
     auto* setup = new QWidget(panels);
     auto* setupLayout = new QVBoxLayout(setup);
-    setupLayout->addWidget(note(setup, QStringLiteral("注：第四步，设置基础数据(请根据按钮上面的数字序号进行设置)！")));
+    setupLayout->addWidget(note(setup, QString::fromUtf16(kGuideSetupNote)));
     for (const SetupWindow& w : kSetupWindows) {
         auto* b = new QPushButton(QString::fromUtf16(w.text), setup);
         b->setAutoDefault(false);

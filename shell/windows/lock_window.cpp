@@ -1,6 +1,7 @@
 #include "shell/windows/lock_window.h"
 
 #include "common/run_state.h"
+#include "shell/texts.h"
 #include "shell/windows/error_rule.h"
 #include "shell/login.h"
 #include "shell/windows/pictures.h"
@@ -100,7 +101,7 @@ void TF_Xtsd::btnOKClick()
         ApplicationEvents1Exception(e);
         return;
     }
-    ui::notice(QStringLiteral("用户密码错误，请重新输入！"), this);
+    ui::notice(QString::fromUtf16(kLockWrongPassword), this);
     tpwd->clear();
     tpwd->setFocus();
 }

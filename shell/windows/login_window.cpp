@@ -4,6 +4,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/installation.h"
+#include "shell/texts.h"
 #include "shell/windows/error_rule.h"
 #include "shell/windows/font_size.h"
 #include "shell/windows/pictures.h"
@@ -144,7 +145,7 @@ void TF_Login::btnOKClick()
     try {
         const std::optional<OperatorRow> op = checkLogin(dm_, comAdmin->currentText(), tpwd->text());
         if (!op) {
-            ui::notice(QStringLiteral("用户密码不正确，请重新输入！"), this);
+            ui::notice(QString::fromUtf16(kWrongPassword), this);
             tpwd->clear();
             tpwd->setFocus();
             return;
@@ -185,7 +186,7 @@ bool runLogin(QWidget* parent, db::TF_DataModule& dm, common::RunState& state, L
     if (mode == LoginMode::Till) {
         common::writeLog(dm, state, QStringLiteral("登录POS系统"));
         if (!mayUseTill(dm, state, steps)) {
-            ui::notice(QStringLiteral("您没有使用POS系统的权限，系统将退出！"), parent);
+            ui::notice(QString::fromUtf16(kNoTillRight), parent);
             return false;
         }
     }

@@ -34,6 +34,8 @@ public:
     QPushButton* btnOK;
     QPushButton* btnCancel;
 
+    LoginMode mode() const { return mode_; }
+
     // "1" after a successful login, or after Cancel while changing the operator.
     QString loginConfirmed;
     // How the program ends when the dialog closes unconfirmed; quits the application unless

@@ -2,6 +2,7 @@
 
 #include "common/rights.h"
 #include "common/run_state.h"
+#include "shell/texts.h"
 #include "ui/messages.h"
 
 #include <QGridLayout>
@@ -85,12 +86,12 @@ QPushButton* TF_Xtwh::button(QStringView text) const
 bool TF_Xtwh::openEntry(const HubEntry& e)
 {
     if (e.adminOnly && context_.state.curRoleCode != u"100001") {
-        ui::notice(QStringLiteral("只有系统管理员才能使用此功能！"), this);
+        ui::notice(QString::fromUtf16(kAdministratorOnly), this);
         return false;
     }
     if (e.right > 0 && !common::hasRight(context_.dm, context_.state, QStringView(e.group), e.right)) {
         // Unlike the main window's refusal, no line about warehouses follows.
-        ui::notice(QStringLiteral("您没有权限进行") + QString::fromUtf16(e.operation) + QStringLiteral("！"), this);
+        ui::notice(QString::fromUtf16(kNoRightTo).arg(QString::fromUtf16(e.operation)), this);
         return false;
     }
     ModuleWindows::Options options;

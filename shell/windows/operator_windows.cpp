@@ -3,6 +3,7 @@
 #include "common/number_format.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 #include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
@@ -334,7 +335,7 @@ void TF_Admin::btnDelClick()
             ui::notice(refusal, this);
             return;
         }
-        if (!ui::confirm(QStringLiteral("您确定要删除当前操作员吗！"), this))
+        if (!ui::confirm(QString::fromUtf16(kDeleteOperatorQuestion), this))
             return;
         deleteOperator(dm_, code);
         reload();

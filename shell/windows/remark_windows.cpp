@@ -2,6 +2,7 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 #include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/data_grid.h"

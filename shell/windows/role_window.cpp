@@ -2,6 +2,7 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 #include "ui/dataset_model.h"
 #include "ui/messages.h"
 
@@ -171,10 +172,6 @@ RoleTexts TF_Role_Add::rightTexts() const
 void TF_Role_Add::btnOKClick()
 {
     const QString name = tname->text().trimmed();
-    if (name.isEmpty()) {
-        ui::notice(QStringLiteral("角色名称必须填写！"), this);
-        return;
-    }
     const QString refusal = saveRole(dm_, Q_Role, mode_, name, rightTexts());
     if (!refusal.isEmpty()) {
         ui::notice(refusal, this);
@@ -311,7 +308,7 @@ void TF_Role::btnDelClick()
         ui::notice(refusal, this);
         return;
     }
-    if (ui::confirm(QStringLiteral("您确定要删除选中的角色吗？"), this)) {
+    if (ui::confirm(QString::fromUtf16(kDeleteRoleQuestion), this)) {
         Q_Role.remove();
         followGrid();
     }

@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "db/search.h"
 #include "report/windows/printer_output.h"
+#include "shell/texts.h"
 #include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
@@ -35,7 +36,6 @@ namespace shell {
 
 namespace {
 
-const QString kAllWarehouses = QStringLiteral("所有仓库");
 const QString kRateFormat = QStringLiteral("0.00%");
 
 QLineEdit* limitedEdit(int length, QWidget* parent)
@@ -150,11 +150,11 @@ void StaffDialog::fillWarehouses()
     if (state_.operatorWarehouseBinding && state_.curRoleCode != QStringView(common::kAdminRole)) {
         ui::fillCodeComboWhere(comCk, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"),
                                QStringLiteral("ck_sn"), QStringLiteral("id"),
-                               QStringLiteral("where ") + common::warehouseHasOperatorSql(), kAllWarehouses,
+                               QStringLiteral("where ") + common::warehouseHasOperatorSql(), QString::fromUtf16(kAllWarehouses),
                                {state_.curOperatorCode});
     } else {
         ui::fillCodeCombo(comCk, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                          QStringLiteral("id"), kAllWarehouses);
+                          QStringLiteral("id"), QString::fromUtf16(kAllWarehouses));
     }
     comCk->setCurrentIndex(comCk->count() > 0 ? 0 : -1);
 }

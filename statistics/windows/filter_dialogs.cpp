@@ -120,10 +120,7 @@ TF_DocFilter::TF_DocFilter(db::TF_DataModule& dm, common::RunState& state, const
     });
     connect(btnParty, &QPushButton::clicked, picker, &QWidget::show);
     connect(picker, &PartyPicker::picked, this, &TF_DocFilter::pick);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        state_.args.searchFlag = QStringLiteral("1");
-        accept();
-    });
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 

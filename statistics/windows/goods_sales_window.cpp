@@ -189,10 +189,8 @@ void TF_Spxstj::drawGoodsChart()
 
 void TF_Spxstj::btn_Search1Click()
 {
-    ctx.state.args.searchFlag.clear();
     TF_DocFilter dialog(ctx.dm, ctx.state, salesDocFilter(), this);
-    ctx.exec(dialog);
-    if (ctx.state.args.searchFlag == u"1") {
+    if (ctx.exec(dialog) == QDialog::Accepted) {
         filterWarehouseName = unlessAll(dialog.comCk->currentText());
         filterDocKind = unlessAll(dialog.comDj->currentText());
         filterHandlerName = unlessAll(dialog.comUser->currentText());
@@ -202,7 +200,6 @@ void TF_Spxstj::btn_Search1Click()
             comCk->setCurrentIndex(item);
         }
     }
-    ctx.state.args.searchFlag.clear();
     goodsTab->runSearch();
 }
 

@@ -155,12 +155,9 @@ void TF_Spcgtj::btn_Search1Click()
 {
     if (tab->pages()->currentIndex() >= 2)
         return;
-    ctx.state.args.searchFlag.clear();
     TF_DocFilter dialog(ctx.dm, ctx.state, purchaseDocFilter(), this);
-    ctx.exec(dialog);
-    if (ctx.state.args.searchFlag != u"1")
+    if (ctx.exec(dialog) != QDialog::Accepted)
         return;
-    ctx.state.args.searchFlag.clear();
     filterSupplierText = dialog.tParty->text().trimmed();
     filterHandlerName = unlessAll(dialog.comUser->currentText());
     filterDocKind = unlessAll(dialog.comDj->currentText());
@@ -310,10 +307,8 @@ void TF_Ywycgtj::setYwyDetailList()
 
 void TF_Ywycgtj::btn_Search1Click()
 {
-    ctx.state.args.searchFlag.clear();
     TF_DocFilter dialog(ctx.dm, ctx.state, salesmanPurchaseDocFilter(), this);
-    ctx.exec(dialog);
-    if (ctx.state.args.searchFlag == u"1") {
+    if (ctx.exec(dialog) == QDialog::Accepted) {
         common::RunState::PurchaserSearch& kept = ctx.state.purchaserSearch;
         kept.handlerName = unlessAll(dialog.comUser->currentText());
         kept.docKind = unlessAll(dialog.comDj->currentText());
@@ -325,7 +320,6 @@ void TF_Ywycgtj::btn_Search1Click()
         }
         tab->runSearch();
     }
-    ctx.state.args.searchFlag.clear();
 }
 
 void TF_Ywycgtj::viewDocument()

@@ -223,13 +223,10 @@ void TF_Ywyxstj::btn_Search1Click()
 {
     if (salesTab->pages()->currentIndex() == 1)
         return;
-    ctx.state.args.searchFlag.clear();
     TF_DocFilter dialog(ctx.dm, ctx.state, salesmanSalesDocFilter(), this);
-    ctx.exec(dialog);
-    if (ctx.state.args.searchFlag == u"1") {
+    if (ctx.exec(dialog) == QDialog::Accepted) {
         filterWarehouseName = unlessAll(dialog.comCk->currentText());
         filterDocKind = unlessAll(dialog.comDj->currentText());
-        ctx.state.args.searchFlag.clear();
         salesTab->runSearch();
     }
 }

@@ -196,7 +196,6 @@ void TF_Jxctj::btn_UnChkClick()
     const QString number = currentNumber();
     if (number.isEmpty())
         return;
-    ctx.state.args.unpostResult.clear();
     ui::MessagePrompts prompts(this);
     if (posting::unCheckDocument(ctx.dm, ctx.state, prompts, number) == posting::UnpostResult::Ok)
         ctx.dm.query(u"Q_Jxcmx").requery();

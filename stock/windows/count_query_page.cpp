@@ -99,7 +99,6 @@ common::documents::Query CountQueryPage::lowerQuery(ui::QueryView, db::Dataset& 
 bool CountQueryPage::cancelDocument(const QString& number)
 {
     MessagePrompts prompts(this);
-    state_.args.unpostResult.clear();
     return posting::unCheckStockCount(dm_, state_, prompts, number) == posting::UnpostResult::Ok;
 }
 

@@ -46,7 +46,7 @@ ui::PickerLayout countPickerLayout()
     l.caption = QStringLiteral("盘点商品添加");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = batchColumns();
     l.classColumns = batchColumns();
     l.allFooter = QStringLiteral("记录数：");
@@ -91,7 +91,6 @@ ui::PendingLayout countPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("kcpd_wsh");
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"),
                      QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
                      QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
@@ -123,7 +122,6 @@ ui::EntryLayout countLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Kcpd");
-    l.entryFormKey = QStringLiteral("kcpd");
     l.texts.warehouseLabel = QStringLiteral("盘点仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("开单日期：");

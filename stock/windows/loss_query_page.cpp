@@ -21,7 +21,7 @@ using ui::LineGridColumn;
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool overflow, QWidget* parent)
-    : ui::QueryFilterDialog(state, QStringLiteral("TF_Bsby_Cx"),
+    : ui::QueryFilterDialog(QStringLiteral("TF_Bsby_Cx"),
                             overflow ? QStringLiteral("库存报溢查询") : QStringLiteral("库存报损查询"), parent),
       comCk(new QComboBox(this)), comUser(new QComboBox(this)),
       chkPd(new QCheckBox(overflow ? QStringLiteral("只查询盘点报溢商品") : QStringLiteral("只查询盘点报损商品"), this))
@@ -170,7 +170,6 @@ QString LossQueryPage::storedPrintKey(const QString& number) const
 bool LossQueryPage::cancelDocument(const QString& number)
 {
     MessagePrompts prompts(this);
-    state_.args.unpostResult.clear();
     const posting::UnpostResult r = number.startsWith(u"BY", Qt::CaseInsensitive)
                                         ? posting::unCheckOverflow(dm_, state_, prompts, number)
                                         : posting::unCheckLoss(dm_, state_, prompts, number);

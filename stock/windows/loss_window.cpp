@@ -35,10 +35,7 @@ ui::PendingLayout lossPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("bsby_sh");
-    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的报损报溢单只有变成“已审核”状态后，"),
-                     QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    l.explanation = ui::pendingExplanation(QStringLiteral("报损报溢单"));
     l.listColumns = {textColumn("gl_djh", "单据号"),   textColumn("rq", "日期"),     textColumn("ck_name", "仓库名称"),
                      textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"), textColumn("dnote", "备注"),
                      textColumn("djlx", "单据类型")};
@@ -105,7 +102,6 @@ ui::EntryLayout lossLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Bsby");
-    l.entryFormKey = QStringLiteral("bsby");
     l.texts.warehouseLabel = QStringLiteral("仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");
     l.texts.dateLabel = QStringLiteral("报损日期：");

@@ -484,7 +484,7 @@ void TF_Qcjz_Add::tdate1Exit()
     const std::optional<QDate> expiry =
         proposedExpiry(tdate1->text(), shelfLife_, dm_.clock().today(), state_.expiryToDay);
     if (!expiry) {
-        ui::notice(text(texts::kProductionDateFormat), this);
+        ui::notice(text(texts::kProductionDateMessage), this);
         return;
     }
     tyxq->setText(expiryText(*expiry, state_.expiryToDay));

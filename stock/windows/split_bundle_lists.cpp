@@ -174,10 +174,7 @@ ConversionPendingTab::ConversionPendingTab(db::TF_DataModule& dm, common::RunSta
     auto* bv = new QVBoxLayout(body);
     bv->setContentsMargins(0, 0, 0, 0);
     const QString wording = bundle ? QStringLiteral("商品捆绑单") : QStringLiteral("商品拆分单");
-    bv->addWidget(new QLabel(QStringLiteral("“待审核”的") + wording + QStringLiteral("只有变成“已审核”状态后，")
-                                 + QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态")
-                                 + QStringLiteral("的单据不允许再修改，“待审核”的允许修改。"),
-                             body));
+    bv->addWidget(new QLabel(ui::pendingExplanation(wording).mid(1).join(QString()), body));
     bv->addWidget(stacked(body, headers, lNumber, lines), 1);
     page->setBody(body);
     auto* v = new QVBoxLayout(this);
@@ -371,7 +368,7 @@ void ConversionPendingTab::checkAllClick()
 {
     if (!hasRows(list_) || !btnCheckAll->isEnabled())
         return;
-    if (!ui::confirm(QString::fromUtf16(ui::kApproveAllQuestion), this))
+    if (!ui::confirm(QString::fromUtf16(texts::kApproveAllListQuestion), this))
         return;
     QStringList numbers;
     for (int row = 0; row < list_.recordCount(); ++row)
@@ -534,7 +531,6 @@ void ConversionQueryTab::unCheckClick()
         return;
     ui::MessagePrompts prompts(this);
     try {
-        state_.args.unpostResult.clear();
         const posting::UnpostResult r = isBundle(kind_.stored()) ? posting::unCheckBundle(dm_, state_, prompts, number)
                                                                   : posting::unCheckSplit(dm_, state_, prompts, number);
         if (r == posting::UnpostResult::Ok)

@@ -634,7 +634,7 @@ void ConversionWizard::tScrqExit()
         return;
     const std::optional<QDate> expiry = common::documents::expiryFromProduction(tScrq->text().trimmed(), shelfLife_, dm_.clock().today());
     if (!expiry) {
-        ui::notice(QString::fromUtf16(texts::kProductionDateFormat), this);
+        ui::notice(QString::fromUtf16(texts::kProductionDateMessage), this);
         return;
     }
     chkYxq->setChecked(false);
@@ -798,7 +798,7 @@ bool ConversionWizard::btnOkClick()
     const bool bundle = isBundleWizard();
     // A production date that is no date is refused before anything is saved.
     if (bundle && common::checkDateText(tScrq->text().trimmed()) == u"Error") {
-        ui::notice(QString::fromUtf16(texts::kProductionDateFormat), this);
+        ui::notice(QString::fromUtf16(texts::kProductionDateMessage), this);
         return false;
     }
     if (!ui::confirm(saveQuestion(kind_, state_), this))
@@ -914,7 +914,6 @@ void TF_Cfkb::showEvent(QShowEvent* event)
 void TF_Cfkb::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    state_.args.entryFormKey = QStringLiteral("cfkb");
     {
         const QSignalBlocker quiet(cxPage);
         cxPage->setCurrentIndex(0);

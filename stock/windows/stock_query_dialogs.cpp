@@ -150,11 +150,7 @@ void TF_Kccx_Cx::btnOk2Click()
     picker->hide();
 }
 
-void TF_Kccx_Cx::btnOkClick()
-{
-    state_.args.handoffValue = QStringLiteral("1");
-    accept();
-}
+void TF_Kccx_Cx::btnOkClick() { accept(); }
 
 QString TF_Kccx_Cx::warehouse() const
 {

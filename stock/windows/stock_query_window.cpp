@@ -266,7 +266,6 @@ void TF_Kccx::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     filling_ = true;
     try {
-        state_.args.handoffValue.clear();
         cxPage->setCurrentWidget(stockPage);
         fillStockWarehouses(comCk1, dm_, state_, true, true);
         fillStockWarehouses(comCk2, dm_, state_, true, false);
@@ -350,7 +349,6 @@ void TF_Kccx::runStockQuery(const StockListFilter& f)
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-    state_.args.handoffValue.clear();
 }
 
 void TF_Kccx::btnSearch1Click()
@@ -460,9 +458,8 @@ void TF_Kccx::btnDphdClick()
 
 void TF_Kccx::btn_CzClick()
 {
-    state_.args.handoffValue.clear();
     TF_Kccx_Cx find(dm_, state_, this);
-    if (find.exec() != QDialog::Accepted || state_.args.handoffValue != u"1")
+    if (find.exec() != QDialog::Accepted)
         return;
     StockListFilter f = currentFilter();
     find.applyTo(f);

@@ -286,7 +286,7 @@ void TF_Kccx_Dphd::tdate1Exit()
 {
     const std::optional<QDate> expiry = proposedExpiry(tscrq->text().trimmed(), shelfLife_, dm_.clock().today(), false);
     if (!expiry) {
-        ui::notice(text(texts::kProductionDateFormat), this);
+        ui::notice(text(texts::kProductionDateMessage), this);
         return;
     }
     tyxq->setDate(*expiry);

@@ -20,7 +20,7 @@ using ui::LineGridColumn;
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Kcdb_Cx::TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::QueryFilterDialog(state, QStringLiteral("TF_Kcdb_Cx"), QStringLiteral("库存调拨高级查询"), parent),
+    : ui::QueryFilterDialog(QStringLiteral("TF_Kcdb_Cx"), QStringLiteral("库存调拨高级查询"), parent),
       comCkOut(new QComboBox(this)), comCkIn(new QComboBox(this)), comUser(new QComboBox(this))
 {
     for (QComboBox* c : {comCkOut, comCkIn}) {
@@ -162,7 +162,6 @@ void TransferQueryPage::advancedSearch()
 bool TransferQueryPage::cancelDocument(const QString& number)
 {
     MessagePrompts prompts(this);
-    state_.args.unpostResult.clear();
     return posting::unCheckTransfer(dm_, state_, prompts, number) == posting::UnpostResult::Ok;
 }
 

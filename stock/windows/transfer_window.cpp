@@ -52,10 +52,7 @@ ui::PendingLayout transferPendingLayout()
 {
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
-    l.entryFormKey = QStringLiteral("kcdbsh");
-    l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的库存调拨单只有变成“已审核”状态后，"),
-                     QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态"),
-                     QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+    l.explanation = ui::pendingExplanation(QStringLiteral("库存调拨单"));
     l.listColumns = {textColumn("gl_djh", "单据号"),  textColumn("db_dbrq", "调拨日期"), textColumn("dcck", "调出仓库"),
                      textColumn("drck", "调入仓库"),  textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"),
                      textColumn("db_note", "备注")};
@@ -140,7 +137,6 @@ ui::EntryLayout transferLayout()
 {
     ui::EntryLayout l;
     l.objectName = QStringLiteral("TF_Kcdb");
-    l.entryFormKey = QStringLiteral("kcdb");
     l.texts.warehouseLabel = QStringLiteral("调出仓库：");
     l.texts.inWarehouseLabel = QStringLiteral("调入仓库：");
     l.texts.numberLabel = QStringLiteral("单号：");

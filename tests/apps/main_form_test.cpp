@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "shell/backup.h"
 #include "shell/windows/help_window.h"
+#include "shell/windows/login_window.h"
 #include "shell/windows/settings_window.h"
 #include "shell/windows/tip_window.h"
 #include "shell/windows/today_reminders_window.h"
@@ -27,6 +28,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 using testing_support::TestDatabase;
 
@@ -294,8 +296,6 @@ TEST_F(MainFormTest, PagesFollowTheSettings)
 TEST_F(MainFormTest, ClosingAModuleWindowActivatesTheMainWindowAgain)
 {
     form.showPage(3);
-    state.args.auxArg = QStringLiteral("left over");
-    state.args.wholeReturnDocNo = QStringLiteral("XT22082810001");
     t.dm().execSql(QStringLiteral("update jxc_company set c_jc='新简称'"));
     t.dm().execSql(QStringLiteral("update jxc_goods set ghs_sn=''"));
     setting("cs_cs007", QStringLiteral("1"));   // changed by a module window
@@ -307,8 +307,6 @@ TEST_F(MainFormTest, ClosingAModuleWindowActivatesTheMainWindowAgain)
     EXPECT_EQ(form.currentPage(), 1);
     EXPECT_EQ(form.windowTitle(), kTitle.arg(QStringLiteral("新简称")));
     EXPECT_TRUE(form.button(u"btn_Menu1_Btn8")->isVisibleTo(&form));
-    EXPECT_EQ(state.args.auxArg, QString());
-    EXPECT_EQ(state.args.wholeReturnDocNo, QString());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from jxc_goods where ghs_sn<>'100001'")), QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(js_rq) from jxc_kcjs")), QStringLiteral("2022-08"));
     EXPECT_TRUE(form.isMaximized());
@@ -579,16 +577,16 @@ TEST_F(MainFormTest, KeysAndHelp)
 
 TEST_F(MainFormTest, ChangeOfOperatorKeepsItsLoginDialog)
 {
-    QString modeWhileOpen;
-    onShow = [&](QDialog&) {
-        modeWhileOpen = state.args.openMode;
+    std::optional<shell::LoginMode> modeWhileOpen;
+    onShow = [&](QDialog& d) {
+        if (auto* login = qobject_cast<shell::TF_Login*>(&d))
+            modeWhileOpen = login->mode();
         state.curOperatorName = QStringLiteral("lisi");   // what the login dialog does
     };
     click("btn_Hbgl");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].windowClass, QStringLiteral("TF_Login"));
-    EXPECT_EQ(modeWhileOpen, QStringLiteral("hb"));
-    EXPECT_EQ(state.args.openMode, QString());
+    EXPECT_EQ(modeWhileOpen, shell::LoginMode::ChangeOperator);
     EXPECT_EQ(form.RzStatusPane_Admin->text(), QStringLiteral("操作员：lisi"));
     EXPECT_EQ(form.RzStatusPane_Rj->text(), QStringLiteral("当前帐套:corvane"));
     EXPECT_NE(form.windows().instance(u"TF_Login"), nullptr);

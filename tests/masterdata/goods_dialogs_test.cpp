@@ -103,7 +103,6 @@ TEST(GoodsDialogs, ModifyFromTheListAndAddAnAuxiliaryUnit)
         EXPECT_EQ(child<QComboBox>(d, "ComDw")->currentText(), QStringLiteral("盒"));
         EXPECT_FALSE(child<QLineEdit>(d, "g_sn")->isEnabled()) << "a ledger row names the product";
         EXPECT_FALSE(child<QLineEdit>(d, "tewm")->isVisible()) << "no scanner field";
-        EXPECT_EQ(f.state.args.callerKey, QStringLiteral("spxxgl_modi"));
         child<QLineEdit>(d, "g_name")->setText(QStringLiteral("医用纱布"));
         child<QPushButton>(d, "btnClass")->click();
         clickNode(d.classTree(), QStringLiteral("器械"));
@@ -265,32 +264,29 @@ TEST(GoodsDialogs, CameraTakesAndStoresAPhoto)
         c->fails = fails;
         return c;
     };
-    f.state.args.handoffValue = QStringLiteral("20000001");
     {
-        masterdata::TF_Spxxgl_Pic d(f.dm(), f.state, camera(false, false));
+        masterdata::TF_Spxxgl_Pic d(f.dm(), f.state, QStringLiteral("20000001"), camera(false, false));
         d.show();
         EXPECT_FALSE(d.btnGet()->isEnabled()) << "no camera";
         EXPECT_FALSE(d.preview()->pixmap().isNull()) << "the stored picture shows";
         d.btnSaveClick();
-        EXPECT_EQ(f.state.args.resultValue, f.picture(QStringLiteral("20000001"))) << "handed back without a new photo";
+        EXPECT_EQ(d.storedFile(), f.picture(QStringLiteral("20000001"))) << "handed back without a new photo";
     }
     {
-        masterdata::TF_Spxxgl_Pic d(f.dm(), f.state, camera(true, true));
+        masterdata::TF_Spxxgl_Pic d(f.dm(), f.state, QStringLiteral("20000001"), camera(true, true));
         d.show();
         ASSERT_TRUE(d.btnGet()->isEnabled());
         d.btnGet()->click();
         EXPECT_EQ(f.messages.lastText(), QString::fromUtf16(masterdata::kCameraFailed));
         EXPECT_TRUE(d.isVisible());
     }
-    f.state.args.resultValue.clear();
-    f.state.args.handoffValue = QStringLiteral("20000002");
     {
-        masterdata::TF_Spxxgl_Pic d(f.dm(), f.state, camera(true, false));
+        masterdata::TF_Spxxgl_Pic d(f.dm(), f.state, QStringLiteral("20000002"), camera(true, false));
         d.show();
         d.btnGet()->click();
         child<QPushButton>(d, "btnSave")->click();
+        EXPECT_EQ(d.storedFile(), f.picture(QStringLiteral("20000002")));
     }
-    EXPECT_EQ(f.state.args.resultValue, f.picture(QStringLiteral("20000002")));
     QImageReader photo(f.picture(QStringLiteral("20000002")));
     EXPECT_EQ(photo.format(), QByteArray("jpeg"));
     EXPECT_EQ(photo.size(), QSize(64, 48));

@@ -244,7 +244,6 @@ TEST(GoodsWindow, NewProductFromTheListStaysOpenForTheNext)
     EXPECT_EQ(f.value(QStringLiteral("select g_name||'/'||dw_name||'/'||g_sptm from jxc_goods where g_sn='20000003'")),
               QStringLiteral("纱布/袋/6901"));
     EXPECT_TRUE(f.codes().contains(QStringLiteral("20000003"))) << "the list is read again";
-    EXPECT_TRUE(f.state.args.entryFormKey.isEmpty());
     EXPECT_TRUE(f.state.args.callerKey.isEmpty());
 }
 
@@ -351,7 +350,6 @@ TEST(GoodsWindow, ClassTreeCreatesRenamesAndDeletes)
 TEST(GoodsWindow, PurchaseWindowsGetTheNewCodeBack)
 {
     Window f;
-    f.state.args.entryFormKey = QStringLiteral("cgjh");
     QStringList lines;
     auto openLine = [&](const QString& code) { lines << code + u'/' + f.state.args.openMode; };
 
@@ -365,15 +363,13 @@ TEST(GoodsWindow, PurchaseWindowsGetTheNewCodeBack)
     });
     masterdata::addGoodsThenLine(f.dm(), f.state, {}, nullptr, QStringLiteral("cgjh_new"), openLine);
     EXPECT_EQ(lines, QStringList{QStringLiteral("30000002/cgjh_new")}) << "class id 3: prefix 300, after 30000001";
-    EXPECT_EQ(f.state.args.selectedNo, QStringLiteral("30000002"));
 
     whenShown([&](TF_Spxxgl_Add& d) {
         child<QPushButton>(d, "btnClass")->click();
-        clickNode(d.classTree(), QStringLiteral("注射"));   // a click puts nothing into selectedNo
+        clickNode(d.classTree(), QStringLiteral("注射"));   // a click saves nothing
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(masterdata::addGoodsForPurchase(f.dm(), f.state, {}, nullptr), QString());
-    EXPECT_TRUE(f.state.args.selectedNo.isEmpty()) << "closed without saving: no line dialog";
     EXPECT_EQ(lines.size(), 1);
 }
 
@@ -383,7 +379,6 @@ TEST(GoodsWindow, NewProductDialogFieldsFollowTheSettings)
     f.state.autoGoodsCode = false;
     f.state.dblClickAutoSelect = true;
     f.state.gradeWholesalePrices = false;
-    f.state.args.entryFormKey = QStringLiteral("cgjh");
     whenShown([&](TF_Spxxgl_Add& d) {
         EXPECT_EQ(child<QDateEdit>(d, "g_zczhyxq")->date(), QDate(2024, 8, 28)) << "today plus 24 months";
         EXPECT_EQ(child<QLineEdit>(d, "g_bzq")->text(), QStringLiteral("24"));

@@ -240,7 +240,6 @@ TEST(UncheckStockDocuments, ApproveThenCancelLeavesEveryFigureAsItWas)
 
         EXPECT_EQ(posting::unCheckDocument(s.dm(), s.state, s.prompts, n), UnpostResult::Ok);
         EXPECT_EQ(ledgerSnapshot(s.dm()), before);
-        EXPECT_EQ(s.state.args.unpostResult, QStringLiteral("ok"));
         EXPECT_TRUE(s.prompts.notices.empty());
         ASSERT_EQ(s.prompts.questions.size(), 1u);
         if (c.header) {
@@ -256,11 +255,9 @@ TEST(UncheckStockDocuments, ApproveThenCancelLeavesEveryFigureAsItWas)
                   QString::fromUtf8(c.log) + n);
 
         // A second cancellation finds nothing approved and asks nothing.
-        s.state.args.unpostResult.clear();
         EXPECT_EQ(posting::unCheckDocument(s.dm(), s.state, s.prompts, n), UnpostResult::NotApproved);
         EXPECT_EQ(ledgerSnapshot(s.dm()), before);
         EXPECT_EQ(s.prompts.questions.size(), 1u);
-        EXPECT_TRUE(s.state.args.unpostResult.isEmpty());
     }
 }
 
@@ -277,7 +274,6 @@ TEST(UncheckStockDocuments, NoAnswerChangesNothingAndCancelAllAsksNothing)
     EXPECT_EQ(s.prompts.questions, (std::vector<QString>{QStringLiteral("您的操作将取消当前选中的已审核单据：") + n
                                                          + QStringLiteral("，确认吗？")}));
     EXPECT_EQ(ledgerSnapshot(s.dm()), approved);
-    EXPECT_TRUE(s.state.args.unpostResult.isEmpty());
 
     s.state.args.extraArg = QStringLiteral("kcpd");
     EXPECT_EQ(posting::unCheckLoss(s.dm(), s.state, s.prompts, n), UnpostResult::Ok);

@@ -155,7 +155,6 @@ TEST(UncheckTradingDocuments, ApproveThenCancelLeavesEveryFigureAsItWas)
         EXPECT_TRUE(prompts.notices.empty());
         EXPECT_EQ(prompts.questions, (std::vector<QString>{QStringLiteral("您的操作将取消当前选中的已审核单据：")
                                                            + c.doc.number + QStringLiteral("，确认吗？")}));
-        EXPECT_EQ(b.state.args.unpostResult, QStringLiteral("ok"));
         EXPECT_EQ(b.value(QStringLiteral("select %1status || '/' || %1checker || '/' || %1chkrq || '/' || (%1hkje=0) "
                                          "from %2 where %3=?")
                               .arg(QLatin1String(c.columns), QLatin1String(c.header), QLatin1String(c.number)),

@@ -216,13 +216,11 @@ TEST(ReceiptApprovalWindow, PendingPageAddsLinesAndApprovesThroughTheDialog)
         auto* p = w.findChild<ui::GoodsPicker*>();
         ASSERT_NE(p, nullptr);
         ran = true;
-        EXPECT_EQ(b.state.args.entryFormKey, QStringLiteral("cgjhsh"));
         p->AutoSelect();
         QTest::keyClick(p->tkey, Qt::Key_F5);
     });
     QTest::mouseClick(page.btnAddGoods, Qt::LeftButton);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(b.state.args.entryFormKey, QStringLiteral("cgjh"));
     EXPECT_EQ(page.lines().recordCount(), 3);
     EXPECT_EQ(page.currentNumber(), kNumber);
     const double due = b.value("select total(jh_zje) from jxc_jhsp where j_sn=?").toDouble();

@@ -73,7 +73,7 @@ TEST_F(BranchWindowsTest, TheBranchNameIsTypedAndSaved)
         EXPECT_EQ(d->tsn->text(), u"07") << "the refused characters are not typed";
         d->tname->setText(QStringLiteral("城东店"));   // typed through the input method
         QTest::keyClick(&w, Qt::Key_F5);
-        EXPECT_EQ(messages.lastText(), QString::fromUtf16(shell::kBranchSaved));
+        EXPECT_EQ(messages.lastText(), QString::fromUtf16(shell::kSaved));
         EXPECT_FALSE(w.isVisible());
     };
     openFromHub(QStringLiteral("分店名设置(&Y)"));

@@ -1,4 +1,5 @@
 #include "common/settings.h"
+#include "shell/texts.h"
 #include "shell/windows/module_windows.h"
 #include "shell/system_settings.h"
 #include "shell/windows/settings_window.h"

@@ -2,6 +2,7 @@
 #include "common/settings.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/engine/output.h"
+#include "shell/texts.h"
 #include "shell/windows/module_windows.h"
 #include "shell/remarks.h"
 #include "shell/staff.h"

@@ -136,7 +136,6 @@ TEST(GoodsSalesWindow, FilterDialogExportAndPrint)
     EXPECT_EQ(w.filterWarehouseName, u"一号库");
     EXPECT_EQ(w.comCk->currentText(), u"一号库");
     EXPECT_EQ(d.state.args.curCustomerNo, u"K1");
-    EXPECT_TRUE(d.state.args.searchFlag.isEmpty());
     EXPECT_EQ(d.rows(QStringLiteral("Q_Sptj1"), {QStringLiteral("gl_djh")}), QStringList{QStringLiteral("XS1")});
 
     // Esc keeps the kind and warehouse but the picked customer is gone.

@@ -77,7 +77,6 @@ void TF_ModiDate::dateCgChange()
 void TF_ModiDate::btnSaveClick()
 {
     saved_ = true;
-    state_.args.resultFlag = QStringLiteral("1");
     accept();
 }
 
@@ -92,14 +91,12 @@ std::optional<QString> changePendingDate(db::TF_DataModule& dm, common::RunState
                                          const QString& number, const QString& date, const QString& note,
                                          QWidget* parent)
 {
-    state.args.resultFlag.clear();
     std::optional<DateChange> change;
     {
         TF_ModiDate dialog(dm, state, number, date, note, parent);
         dialog.exec();
         change = dialog.result();
     }
-    state.args.resultFlag.clear();
     if (!change)
         return std::nullopt;
     return applyDateChange(dm, state, kind, *change);

@@ -7,6 +7,7 @@
 #include "common/documents/goods_picker.h"
 #include "common/documents/line_draft.h"
 #include "common/documents/line_writer.h"
+#include "posting/texts.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
 
@@ -34,13 +35,10 @@ inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选�
 inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
 // Before the approval dialog opens, when the selected document could not be read into it.
 inline constexpr char16_t kApprovalUnreadable[] = u"无法读取所选单据，未做审核：";
-// Before every pending document of the list is approved, where the kind words it no other way.
-inline constexpr char16_t kApproveAllQuestion[] =
-    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+using posting::kApproveAllListQuestion;
+using posting::kPrintAllQuestion;
 // When a picker closes with rows on its scratch list, where the kind words it no other way.
 inline constexpr char16_t kPickerCloseQuestion[] = u"所选商品还未保存，是否保存？";
-inline constexpr char16_t kPrintAllQuestion[] =
-    u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
 
 // Money, settlement, handler, original number, freight, invoice, contract and photos: the
 // part of the entry page that the trading kinds add.
@@ -57,17 +55,26 @@ struct TradeLayout {
     bool invoice = true;                    // invoice number and amount (with invoiceEnabled)
 };
 
+// The "说明：" lines of a pending page that says what the approval changes: the kind's name
+// ("采购单"), and whether the accounts change with the stock.
+inline QStringList pendingExplanation(const QString& kind, bool accounts = true)
+{
+    return {QStringLiteral("说明："), QStringLiteral("“待审核”的") + kind + QStringLiteral("只有变成“已审核”状态后，"),
+            accounts ? QStringLiteral("才能使库存量、账务等信息发生变化。“已审核”状态")
+                     : QStringLiteral("才能使库存量等信息发生变化。“已审核”状态"),
+            QStringLiteral("的单据不允许再修改，“待审核”的允许修改。")};
+}
+
 // The page of the pending documents.
 struct PendingLayout {
     QString objectName;                   // "cxTab2"
-    QString entryFormKey;                 // the slot value while the page's picker is open ("cgjhsh")
     QStringList explanation;              // the lines of the "说明：" text
     QList<LineGridColumn> listColumns;    // the pending documents (Q_Shdj)
     QList<LineGridColumn> lineColumns;    // the lines of the selected one (Q_Shsp)
     QString partyLabel;                   // "供货商："
     QString allPartiesText;               // "全部供货商": the search's no-filter word
     QString currentPartyText;             // "当前供货商": the same
-    QString approveAllQuestion = QString::fromUtf16(kApproveAllQuestion);
+    QString approveAllQuestion = QString::fromUtf16(kApproveAllListQuestion);
     // Kinds approved as they were saved, without the approval dialog: asked before the
     // selected document is approved ("您确定要审核当前选中的单据吗！").
     QString approveOneQuestion;
@@ -242,6 +249,9 @@ struct KindDialogs {
         picker;
 };
 
+// The hint of the party box of the trading kinds.
+inline constexpr char16_t kPartySearchHint[] = u"输入编号,名称,拼音简码,联系电话,联系地址进行查询";
+
 struct EntryTexts {
     QString partyLabel;       // "供货商："
     QString partyHint;        // the hint of the party box
@@ -268,7 +278,6 @@ struct EntryTexts {
 
 struct EntryLayout {
     QString objectName;                 // "TF_Cgjh"
-    QString entryFormKey;               // "cgjh": the slot value of dialogs that still read it
     EntryTexts texts;
     QList<LineGridColumn> columns;
     // "经办人：" beside the remark of kinds without a trade panel (counts, transfers, losses): the

@@ -429,7 +429,6 @@ void DocumentWindow::FormActivate()
         return;
     }
     try {
-        state_.args.entryFormKey = layout_.entryFormKey;
         const bool seconds = rules_.datedToTheSecond(state_);
         dateCg_->setDisplayFormat(seconds ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
         setDateQuietly(dm_.clock().now());
@@ -475,7 +474,6 @@ void DocumentWindow::initTab()
         keep_ = false;
         return;
     }
-    state_.args.entryFormKey = layout_.entryFormKey;
     sourceNo_.clear();
     partyFixed_ = false;
     tghs_->setEnabled(true);
@@ -703,18 +701,8 @@ void DocumentWindow::openPicker(DocTarget target, PickerChoice choice)
     const bool gifts = choice == PickerChoice::Gifts;
     if (gifts ? !dialogs.gifts : !layout_.dialogs.picker)
         return;
-    const bool pendingPage = target == DocTarget::Pending && layout_.pending;
-    // The slot still tells the shared dialogs of other parts which document is the caller.
-    if (pendingPage)
-        state_.args.entryFormKey = layout_.pending->entryFormKey;
-    std::optional<TransferOutcome> outcome;
-    try {
-        outcome = gifts ? dialogs.gifts(target) : layout_.dialogs.picker(dm_, state_, this, *this, target, dialogs);
-    } catch (...) {
-        state_.args.entryFormKey = layout_.entryFormKey;
-        throw;
-    }
-    state_.args.entryFormKey = layout_.entryFormKey;
+    const std::optional<TransferOutcome> outcome =
+        gifts ? dialogs.gifts(target) : layout_.dialogs.picker(dm_, state_, this, *this, target, dialogs);
     if (!outcome)
         return;
     if (target == DocTarget::Pending) {

@@ -68,12 +68,15 @@ private:
     QString qtyFormat_;
 };
 
+// The hint of a goods search box, in the pickers and the goods list alike.
+inline constexpr char16_t kGoodsSearchHint[] = u"可以输入商品编号、商品名称、名称简码进行查询";
+
 struct PickerLayout {
     QString objectName;               // "TF_Cgjh_Add"
     QString caption;                  // "增加商品(采购进货)"; a "%1" stands for the document kind's caption
     QString searchLabel;              // "输入商品编号或名称查询商品："
     QString searchLabelOnEnter;       // "输入商品编号或名称,回车查询："
-    QString searchHint;               // "可以输入商品编号、商品名称、名称简码进行查询"
+    QString searchHint;               // kGoodsSearchHint
     QList<LineGridColumn> allColumns;     // "商品清单"
     QList<LineGridColumn> classColumns;   // "商品列表"
     QString allFooter;                // "合计："

@@ -527,7 +527,6 @@ void PendingPage::modiGoodsClick()
         return;
     const QString goods = lines_.fieldByName(u"g_sn").asString();
     const std::int64_t id = lines_.fieldByName(u"id").asInteger();
-    state_.args.entryFormKey = layout_.entryFormKey;
     try {
         if (dialog(dm_, state_, this, window_, LineRequest{.target = LineTarget::PendingLine, .goods = goods, .lineId = id}))
             linesChanged();
@@ -535,7 +534,6 @@ void PendingPage::modiGoodsClick()
     } catch (const std::exception& e) {
         showError(e, this);
     }
-    state_.args.entryFormKey = window_.layout().entryFormKey;
 }
 
 void PendingPage::delGoodsClick()

@@ -59,8 +59,7 @@ QSplitter* split(QWidget* parent, QWidget* upper, QWidget* lower)
 
 }  // namespace
 
-QueryFilterDialog::QueryFilterDialog(common::RunState& state, const QString& objectName, const QString& title,
-                                     QWidget* parent)
+QueryFilterDialog::QueryFilterDialog(const QString& objectName, const QString& title, QWidget* parent)
     : QDialog(parent), form(new QFormLayout)
 {
     setObjectName(objectName);
@@ -69,10 +68,7 @@ QueryFilterDialog::QueryFilterDialog(common::RunState& state, const QString& obj
     QPushButton* exit = namedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addLayout(mainExitRow(this, ok, exit, [this, &state] {
-        state.args.searchFlag = QStringLiteral("1");
-        accept();
-    }));
+    v->addLayout(mainExitRow(this, ok, exit, [this] { accept(); }));
 }
 
 QueryPage::QueryPage(db::TF_DataModule& dm, common::RunState& state, QueryPageSpec spec, QWidget* parent)
@@ -480,11 +476,7 @@ void QueryPage::exportView()
 
 bool QueryPage::chooseFilters(QueryFilterDialog& dialog)
 {
-    state_.args.searchFlag.clear();
-    if (dialog.exec() != QDialog::Accepted || state_.args.searchFlag != u"1")
-        return false;
-    state_.args.searchFlag.clear();
-    return true;
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QueryPage::exitPage()

@@ -94,12 +94,11 @@ struct QueryPageSpec {
 };
 
 // The advanced filter a query page opens from "高级查询": the kind's rows of choices, then
-// "确定(F5)", which marks the search as wanted (`searchFlag` "1"), and "退出(Esc)".
+// "确定(F5)", which accepts it (the search is wanted), and "退出(Esc)".
 class QueryFilterDialog : public QDialog {
     Q_OBJECT
 public:
-    QueryFilterDialog(common::RunState& state, const QString& objectName, const QString& title,
-                      QWidget* parent = nullptr);
+    QueryFilterDialog(const QString& objectName, const QString& title, QWidget* parent = nullptr);
 
 protected:
     QFormLayout* form;
