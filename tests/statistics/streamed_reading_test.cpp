@@ -14,7 +14,6 @@
 #include "ui/messages.h"
 #include "ui/save_type.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 
 using namespace statistics;
 using statistics_tests::Db;
+using statistics_tests::shipTemplate;
 
 namespace {
 
@@ -114,13 +114,6 @@ TEST(StreamedReading, TheGoodsDetailShowsItsFirstRowsWhileReadingAndClosingStops
 }
 
 namespace {
-
-void shipTemplate(Db& d, const char* name)
-{
-    QDir().mkpath(d.t.folder() + QStringLiteral("report"));
-    QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name),
-                d.t.folder() + QStringLiteral("report/") + QLatin1String(name));
-}
 
 QStringList footers(ui::DataGrid& grid)
 {
