@@ -14,7 +14,6 @@
 #include "ui/messages.h"
 #include "ui/save_type.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 
 using namespace statistics;
 using statistics_tests::Db;
+using statistics_tests::shipTemplate;
 
 namespace {
 
