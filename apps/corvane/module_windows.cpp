@@ -50,6 +50,8 @@
 #include "statistics/windows/stock_flow_window.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/loss_window.h"
+#include "stock/windows/maintainer_windows.h"
+#include "stock/windows/maintenance_query.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/split_bundle_window.h"
 #include "stock/windows/stock_query_window.h"
@@ -512,8 +514,8 @@ const WindowClass kClasses[] = {
     {u"TF_Kccb", u"库存成本统计", K, {}},
     {u"TF_Spcx", u"商品批号查询", K, {}},
     {u"TF_Yhjl", u"医疗器械养护记录", K, {}},
-    {u"TF_Yhcx", u"医疗器械养护记录查询", K, {}},
-    {u"TF_Azg", u"维护员信息", U, {}},
+    {u"TF_Yhcx", u"医疗器械养护记录查询", K, withState<stock::TF_Yhcx>()},
+    {u"TF_Azg", u"维护员信息", U, withState<stock::TF_Azg>()},
     // finance
     {u"TF_Yskdj", u"应收款登记", K, voucherList<finance::VoucherType::Receivable>},
     {u"TF_Ysksk", u"收款登记", K, voucherList<finance::VoucherType::Collection>},

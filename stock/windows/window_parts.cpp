@@ -1,6 +1,9 @@
 #include "stock/windows/window_parts.h"
 
 #include "common/combo_sql.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/settings.h"
 #include "ui/combo_fill.h"
 
 #include <QComboBox>
@@ -13,6 +16,23 @@ QString codeOrAll(const QComboBox* combo)
         return {};
     const QString code = ui::getComboCode(combo, combo->currentIndex());
     return code == QStringView(common::kAllItemCode) ? QString() : code;
+}
+
+void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, const QString& all)
+{
+    const QString table = QStringLiteral("jxc_ckxx");
+    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole))
+        ui::fillCodeComboWhere(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
+                               QStringLiteral("where ") + common::warehouseHasOperatorSql(), all,
+                               {state.curOperatorCode});
+    else
+        ui::fillCodeCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), all);
+}
+
+void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm)
+{
+    const int preferred = combo->findText(common::getDefaultWarehouseName(dm));
+    combo->setCurrentIndex(preferred >= 0 ? preferred : combo->count() > 0 ? 0 : -1);
 }
 
 }  // namespace stock

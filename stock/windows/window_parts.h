@@ -7,6 +7,13 @@
 
 class QComboBox;
 
+namespace common {
+struct RunState;
+}
+namespace db {
+class TF_DataModule;
+}
+
 namespace stock {
 
 using ui::costColumn;
@@ -17,5 +24,12 @@ using ui::MessagePrompts;
 
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
+
+// Every warehouse by id with `all` first, or for an operator bound to warehouses his own with
+// `all` after them; no such item when `all` is empty.
+void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,
+                            const QString& all = {});
+// The default warehouse when the list has it, else the first item.
+void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm);
 
 }  // namespace stock

@@ -1,0 +1,273 @@
+#include "stock/maintenance.h"
+
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "db/schema/all_tables.h"
+#include "db/search.h"
+#include "report/engine/list_layout.h"
+#include "stock/texts.h"
+
+namespace stock {
+
+using namespace common::documents;
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QString stored(const QString& typed)
+{
+    return common::safeText(common::trimBlanks(typed));
+}
+
+// The product of a row, one of several that share a code.
+const char* kGoodsOfRow = "b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)";
+
+// The conditions both lists share, after "where 1=1".
+QString recordFilter(const common::RunState& state, const MaintenanceSearch& s, db::Params& params)
+{
+    QString sql = QStringLiteral(" and a.yh_rq between ? and ?");
+    params.emplace_back(s.from);
+    params.emplace_back(s.to + QStringLiteral(" 23:59:59"));
+    if (!s.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and a.ck_sn=?");
+        params.emplace_back(s.warehouse);
+    } else {
+        // "所有仓库" of an operator bound to warehouses means his own.
+        sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
+    }
+    if (!s.maintainer.isEmpty()) {
+        sql += QStringLiteral(" and a.az_name=?");
+        params.emplace_back(s.maintainer);
+    }
+    // The stored texts carry safeText's forms, so the key is looked for in that form too.
+    const QString key = db::searchKey(common::safeText(s.key));
+    if (!key.isEmpty())
+        sql += QStringLiteral(" and ") +
+               db::anyFieldContains({QStringLiteral("b.g_jm"), QStringLiteral("b.g_name"), QStringLiteral("a.g_sn"),
+                                     QStringLiteral("a.yh_wgzl"), QStringLiteral("a.yh_csjg")},
+                                    key, params);
+    return sql;
+}
+
+std::vector<std::pair<QString, QString>> period(const QString& from, const QString& to)
+{
+    return {{QStringLiteral("date1"), from}, {QStringLiteral("date2"), to}};
+}
+
+}  // namespace
+
+// ---- the selection ---------------------------------------------------------------------------
+
+bool maintenanceBatchSelected(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& b)
+{
+    return !dm.getSqlValue(QStringLiteral(R"(
+        select 1 from jxc_tempspxf where a_name=? and g_sn=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? limit 1)"),
+                           {operatorName, b.product, b.batch, b.expiry})
+                .isEmpty();
+}
+
+QString selectMaintenanceBatch(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& b,
+                               double quantity)
+{
+    if (quantity < 0)
+        return text(texts::kNegativeCount);
+    db::Transaction tx(dm.ADOConn);
+    if (maintenanceBatchSelected(dm, operatorName, b))
+        return text(texts::kAlreadyPicked);
+    dm.execSql(QStringLiteral(R"(
+        insert into jxc_tempspxf (g_sn, ts_sl, t_ph, t_mjph, t_yxq, t_scrq, a_name) values (?, ?, ?, ?, ?, ?, ?))"),
+               {b.product, db::roundTo(quantity, 8), b.batch, b.sterile, b.expiry, b.production, operatorName});
+    tx.commit();
+    return {};
+}
+
+QString setMaintenanceQuantity(db::TF_DataModule& dm, std::int64_t selectionId, double quantity)
+{
+    if (quantity < 0)
+        return text(texts::kNegativeCount);
+    dm.execSql(QStringLiteral("update jxc_tempspxf set ts_sl=? where id=?"),
+               {db::roundTo(quantity, 8), qint64(selectionId)});
+    return {};
+}
+
+GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
+                                                const PickerFilter& filter) const
+{
+    GoodsQuery q;
+    q.select = QStringLiteral(R"(
+        select t.id, t.t_sl as kc_sl, t.t_yxq, t.t_ph, t.t_scrq, t.t_mjph, a.g_sn, a.g_name, a.g_jm, a.dw_name,
+               a.gg_name, a.g_sccs
+        from jxc_tkc t join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
+        where t.ck_sn=? and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')");
+    q.params = {doc.warehouseCode};
+    q.qualifier = QStringLiteral("a.");
+    q.narrowToClass(filter);
+    q.stockColumn = QStringLiteral("t.t_sl");
+    q.defaultOrder = QStringLiteral("t.g_sn, t.id");
+    return q;
+}
+
+GoodsList::Columns MaintenancePickerVariant::listColumns() const
+{
+    GoodsList::Columns c;
+    c.numberFields = {QStringLiteral("kc_sl")};
+    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")};
+    return c;
+}
+
+QString MaintenancePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
+                                              const PickedGoods& goods) const
+{
+    return maintenanceBatchSelected(dm, context.doc.operatorName, batchOfRow(dm, goods.rowId))
+               ? text(texts::kAlreadyPicked)
+               : QString();
+}
+
+bool MaintenancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&, const PickContext& context,
+                                        const PickedGoods& goods, PickerQuestions& ask) const
+{
+    const QString refusal = selectMaintenanceBatch(dm, context.doc.operatorName, batchOfRow(dm, goods.rowId), 1);
+    if (!refusal.isEmpty())
+        ask.notice(refusal);
+    return refusal.isEmpty();
+}
+
+QString MaintenancePickerVariant::scratchListSql() const
+{
+    return QStringLiteral(R"(
+        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
+        from jxc_tempspxf a left join jxc_goods b on )") +
+           QLatin1String(kGoodsOfRow) + QStringLiteral(" where a.a_name=? order by a.id desc");
+}
+
+const MaintenancePickerVariant& maintenancePickerVariant()
+{
+    static const MaintenancePickerVariant variant;
+    return variant;
+}
+
+// ---- saving ----------------------------------------------------------------------------------
+
+QString maintenanceSaveRefusal(db::TF_DataModule& dm, const QString& operatorName, const MaintenanceEntry& e)
+{
+    if (dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
+        return text(texts::kMaintenanceNothingToSave);
+    if (common::trimBlanks(e.appearance).isEmpty())
+        return text(texts::kMaintenanceNoAppearance);
+    if (common::trimBlanks(e.result).isEmpty())
+        return text(texts::kMaintenanceNoResult);
+    return {};
+}
+
+int saveMaintenanceRecords(db::TF_DataModule& dm, const common::RunState& state, const MaintenanceEntry& e)
+{
+    db::Transaction tx(dm.ADOConn);
+    const int count =
+        dm.getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {state.curOperatorName})
+            .toInt();
+    dm.execSql(QStringLiteral(R"(
+        insert into jxc_yhjl (yh_rq, yh_sl, yh_wgzl, yh_wd, yh_sd, yh_csjg, g_sn, ck_sn, a_name, az_name,
+                              t_ph, t_mjph, t_scrq, t_yxq)
+        select ?, ts_sl, ?, ?, ?, ?, g_sn, ?, ?, ?, t_ph, t_mjph, t_scrq, t_yxq
+        from jxc_tempspxf where a_name=? order by g_sn, id)"),
+               {e.date, stored(e.appearance), stored(e.temperature), stored(e.humidity), stored(e.result), e.warehouse,
+                state.curOperatorName, e.maintainer, state.curOperatorName});
+    db::schema::clearOperatorTempRows(dm, state.curOperatorName);
+    tx.commit();
+    return count;
+}
+
+// ---- the query -------------------------------------------------------------------------------
+
+Query maintenanceDetailQuery(const common::RunState& state, const MaintenanceSearch& s)
+{
+    db::Params params;
+    QString sql = QStringLiteral(R"(
+        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_yjlx, c.ck_name
+        from jxc_yhjl a join jxc_goods b on )") +
+                  QLatin1String(kGoodsOfRow) + QStringLiteral(R"(
+        join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
+        where 1=1)");
+    sql += recordFilter(state, s, params);
+    sql += QStringLiteral(" order by a.id desc");
+    return {sql, params};
+}
+
+Query maintenanceSummaryQuery(const common::RunState& state, const MaintenanceSearch& s)
+{
+    db::Params params;
+    QString sql = QStringLiteral(R"(
+        select s.g_sn, s.az_name, s.ck_sn, s.yhsl, b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_yjlx, c.ck_name
+        from (select a.g_sn, a.az_name, a.ck_sn, round(total(a.yh_sl), 8) as yhsl
+              from jxc_yhjl a join jxc_goods b on )") +
+                  QLatin1String(kGoodsOfRow) + QStringLiteral(" where 1=1");
+    sql += recordFilter(state, s, params);
+    sql += QStringLiteral(R"(
+              group by a.g_sn, a.az_name, a.ck_sn) s
+        join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=s.g_sn)
+        join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=s.ck_sn)
+        order by s.g_sn, s.ck_sn, s.az_name)");
+    return {sql, params};
+}
+
+QString modifyMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id, const MaintenanceChange& c)
+{
+    if (c.quantity < 0)
+        return text(texts::kNegativeCount);
+    if (common::trimBlanks(c.appearance).isEmpty())
+        return text(texts::kMaintenanceNoAppearance);
+    if (common::trimBlanks(c.result).isEmpty())
+        return text(texts::kMaintenanceNoResult);
+    // Without a maintainer chosen the record keeps whoever did the work.
+    dm.execSql(QStringLiteral(R"(
+        update jxc_yhjl set az_name=case when ?='' then az_name else ? end, yh_rq=?, yh_sl=?, yh_wd=?, yh_sd=?,
+                            yh_wgzl=?, yh_csjg=?
+        where id=?)"),
+               {c.maintainer, c.maintainer, c.date, db::roundTo(c.quantity, 8), stored(c.temperature),
+                stored(c.humidity), stored(c.appearance), stored(c.result), qint64(id)});
+    return {};
+}
+
+void deleteMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id)
+{
+    dm.execSql(QStringLiteral("delete from jxc_yhjl where id=?"), {qint64(id)});
+}
+
+// ---- printing --------------------------------------------------------------------------------
+
+common::PrintResult printMaintenanceDetail(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
+                                           const QString& to, report::ReportOutput& output)
+{
+    return common::printTemplateFile(dm, text(texts::kMaintenanceTemplate), text(common::kLineDataset), rows,
+                                     period(from, to), output);
+}
+
+common::PrintResult printMaintenanceSummary(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
+                                            const QString& to, report::ReportOutput& output)
+{
+    const QString ds = text(common::kLineDataset);
+    report::ListLayout list;
+    list.name = text(texts::kMaintenanceSummaryTitle);
+    list.title = list.name;
+    list.header = {{QStringLiteral("统计日期：[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
+    list.dataset = ds;
+    list.columns = {
+        {QStringLiteral("商品编号"), QStringLiteral("g_sn"), 22},
+        {QStringLiteral("商品名称"), QStringLiteral("g_name"), 38},
+        {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 22},
+        {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
+        {QStringLiteral("注册证号"), QStringLiteral("color_name"), 28},
+        {QStringLiteral("所在仓库"), QStringLiteral("ck_name"), 22},
+        {QStringLiteral("养护员"), QStringLiteral("az_name"), 20},
+        {QStringLiteral("养护数量"), QStringLiteral("yhsl"), 20, QStringLiteral("number:0.##")},
+    };
+    return common::printList(dm, report::listTemplate(list), ds, rows, period(from, to), output);
+}
+
+}  // namespace stock
