@@ -64,7 +64,7 @@ std::vector<std::pair<QString, QString>> period(const QString& from, const QStri
 
 // ---- the selection ---------------------------------------------------------------------------
 
-bool maintenanceBatchSelected(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& b)
+bool batchSelected(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& b)
 {
     return !dm.getSqlValue(QStringLiteral(R"(
         select 1 from jxc_tempspxf where a_name=? and g_sn=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? limit 1)"),
@@ -72,13 +72,12 @@ bool maintenanceBatchSelected(db::TF_DataModule& dm, const QString& operatorName
                 .isEmpty();
 }
 
-QString selectMaintenanceBatch(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& b,
-                               double quantity)
+QString selectBatch(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& b, double quantity)
 {
     if (quantity < 0)
         return text(texts::kNegativeCount);
     db::Transaction tx(dm.ADOConn);
-    if (maintenanceBatchSelected(dm, operatorName, b))
+    if (batchSelected(dm, operatorName, b))
         return text(texts::kAlreadyPicked);
     dm.execSql(QStringLiteral(R"(
         insert into jxc_tempspxf (g_sn, ts_sl, t_ph, t_mjph, t_yxq, t_scrq, a_name) values (?, ?, ?, ?, ?, ?, ?))"),
@@ -87,13 +86,45 @@ QString selectMaintenanceBatch(db::TF_DataModule& dm, const QString& operatorNam
     return {};
 }
 
-QString setMaintenanceQuantity(db::TF_DataModule& dm, std::int64_t selectionId, double quantity)
+QString setSelectedQuantity(db::TF_DataModule& dm, std::int64_t selectionId, double quantity)
 {
     if (quantity < 0)
         return text(texts::kNegativeCount);
     dm.execSql(QStringLiteral("update jxc_tempspxf set ts_sl=? where id=?"),
                {db::roundTo(quantity, 8), qint64(selectionId)});
     return {};
+}
+
+GoodsList::Columns BatchSelectionVariant::listColumns() const
+{
+    GoodsList::Columns c;
+    c.numberFields = {QStringLiteral("kc_sl")};
+    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")};
+    return c;
+}
+
+QString BatchSelectionVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
+                                           const PickedGoods& goods) const
+{
+    return batchSelected(dm, context.doc.operatorName, batchOf(dm, goods.rowId)) ? text(texts::kAlreadyPicked)
+                                                                                 : QString();
+}
+
+bool BatchSelectionVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&, const PickContext& context,
+                                     const PickedGoods& goods, PickerQuestions& ask) const
+{
+    const QString refusal = selectBatch(dm, context.doc.operatorName, batchOf(dm, goods.rowId), 1);
+    if (!refusal.isEmpty())
+        ask.notice(refusal);
+    return refusal.isEmpty();
+}
+
+QString BatchSelectionVariant::scratchListSql() const
+{
+    return QStringLiteral(R"(
+        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
+        from jxc_tempspxf a left join jxc_goods b on )") +
+           QLatin1String(kGoodsOfRow) + QStringLiteral(" where a.a_name=? order by a.id desc");
 }
 
 GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
@@ -113,37 +144,9 @@ GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const D
     return q;
 }
 
-GoodsList::Columns MaintenancePickerVariant::listColumns() const
+PickedBatch MaintenancePickerVariant::batchOf(db::TF_DataModule& dm, std::int64_t rowId) const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")};
-    return c;
-}
-
-QString MaintenancePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
-                                              const PickedGoods& goods) const
-{
-    return maintenanceBatchSelected(dm, context.doc.operatorName, batchOfRow(dm, goods.rowId))
-               ? text(texts::kAlreadyPicked)
-               : QString();
-}
-
-bool MaintenancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&, const PickContext& context,
-                                        const PickedGoods& goods, PickerQuestions& ask) const
-{
-    const QString refusal = selectMaintenanceBatch(dm, context.doc.operatorName, batchOfRow(dm, goods.rowId), 1);
-    if (!refusal.isEmpty())
-        ask.notice(refusal);
-    return refusal.isEmpty();
-}
-
-QString MaintenancePickerVariant::scratchListSql() const
-{
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
-        from jxc_tempspxf a left join jxc_goods b on )") +
-           QLatin1String(kGoodsOfRow) + QStringLiteral(" where a.a_name=? order by a.id desc");
+    return batchOfRow(dm, rowId);
 }
 
 const MaintenancePickerVariant& maintenancePickerVariant()

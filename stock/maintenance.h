@@ -19,22 +19,25 @@ namespace stock {
 
 // ---- the selection ---------------------------------------------------------------------------
 
-// Whether the operator's selection holds the batch: the same product, batch number and expiry,
-// whatever its sterilisation batch.
-bool maintenanceBatchSelected(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch);
-// Puts the batch on the selection with the quantity; "" when done, else the refusal (a batch
-// selected already, a negative quantity). The quantity is not compared with the stock.
-QString selectMaintenanceBatch(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch,
-                               double quantity);
-// A new quantity for a row of the selection; "" when done, else the refusal.
-QString setMaintenanceQuantity(db::TF_DataModule& dm, std::int64_t selectionId, double quantity);
+// The operator's selection of batches (jxc_tempspxf, by his name) that the maintenance records
+// and the after-sales service records are saved from: each batch once, whatever its
+// sterilisation batch, with a quantity of 0 or more that is never compared with the stock.
 
-// The batch rows of the chosen warehouse (zero and negative ones too) of the products in use,
-// by product; a batch on the selection already is refused, a quick add takes quantity 1.
-class MaintenancePickerVariant : public common::documents::PickerVariant {
+// Whether the selection holds the batch: the same product, batch number and expiry.
+bool batchSelected(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch);
+// Puts the batch on the selection with the quantity; "" when done, else the refusal (a batch
+// selected already, a negative quantity).
+QString selectBatch(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch, double quantity);
+// A new quantity for a row of the selection; "" when done, else the refusal.
+QString setSelectedQuantity(db::TF_DataModule& dm, std::int64_t selectionId, double quantity);
+
+// A picker that collects batches on that selection: a batch selected already is refused, a
+// quick add takes quantity 1, the search looks at name, short code, code and size. A kind
+// gives its lists and the batch of one of their rows.
+class BatchSelectionVariant : public common::documents::PickerVariant {
 public:
-    common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
-                                             const common::documents::PickerFilter& filter) const override;
+    virtual PickedBatch batchOf(db::TF_DataModule& dm, std::int64_t rowId) const = 0;
+
     common::documents::GoodsList::Columns listColumns() const override;
     QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
                         const common::documents::PickedGoods& goods) const override;
@@ -50,6 +53,15 @@ public:
     const common::documents::DocStorage& scratch() const override { return common::documents::kBatchScratch; }
     // The selection with the products' names, newest first.
     QString scratchListSql() const override;
+};
+
+// The batch rows of the chosen warehouse (zero and negative ones too) of the products in use,
+// by product.
+class MaintenancePickerVariant : public BatchSelectionVariant {
+public:
+    common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
+                                             const common::documents::PickerFilter& filter) const override;
+    PickedBatch batchOf(db::TF_DataModule& dm, std::int64_t rowId) const override;
 };
 const MaintenancePickerVariant& maintenancePickerVariant();
 

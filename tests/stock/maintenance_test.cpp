@@ -89,7 +89,7 @@ TEST(Maintenance, BatchesListedAndSelectedOnce)
         {"G3", "M4", 9, u""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(stock::selectMaintenanceBatch(f.dm, op, f.batch(c.goods, c.sterile), c.qty), t(c.refusal))
+        EXPECT_EQ(stock::selectBatch(f.dm, op, f.batch(c.goods, c.sterile), c.qty), t(c.refusal))
             << c.goods << c.sterile;
     // A double click adds quantity 1 at once, refused the same way.
     common::documents::PickContext pick;
@@ -107,7 +107,7 @@ TEST(Maintenance, BatchesListedAndSelectedOnce)
     EXPECT_EQ(f.value("select group_concat(g_sn||':'||ts_sl||':'||t_mjph, ' ') from "
                       "(select * from jxc_tempspxf order by id) s"),
               QStringLiteral("G1:0.0:M1 G3:9.0:M4 G2:1.0:M3"));
-    EXPECT_EQ(stock::setMaintenanceQuantity(f.dm, f.value("select id from jxc_tempspxf where g_sn='G1'").toLongLong(), -1),
+    EXPECT_EQ(stock::setSelectedQuantity(f.dm, f.value("select id from jxc_tempspxf where g_sn='G1'").toLongLong(), -1),
               t(stock::texts::kNegativeCount));
 }
 
@@ -120,7 +120,7 @@ TEST(Maintenance, SaveRefusesInOrderThenWritesOneRecordPerBatch)
     e.result.clear();
     EXPECT_EQ(stock::maintenanceSaveRefusal(f.dm, op, e), t(stock::texts::kMaintenanceNothingToSave));
     for (const auto& [g, m] : {std::pair{"G3", "M4"}, std::pair{"G1", "M2"}, std::pair{"G2", "M3"}})
-        ASSERT_EQ(stock::selectMaintenanceBatch(f.dm, op, f.batch(g, m), 2), QString());
+        ASSERT_EQ(stock::selectBatch(f.dm, op, f.batch(g, m), 2), QString());
     EXPECT_EQ(stock::maintenanceSaveRefusal(f.dm, op, e), t(stock::texts::kMaintenanceNoAppearance));
     e.appearance = QStringLiteral("完好");
     EXPECT_EQ(stock::maintenanceSaveRefusal(f.dm, op, e), t(stock::texts::kMaintenanceNoResult));
