@@ -23,7 +23,7 @@ inline constexpr char16_t kCustomerBuiltIn[] = u"该客户为系统内置客户�
 inline constexpr char16_t kCustomerInUse[] = u"该客户已发生过业务，不能删除！";
 inline constexpr char16_t kCustomerDeleteQuestion[] = u"您确定要删除当前客户吗！";
 inline constexpr char16_t kOpeningReceivableLabel[] =
-    u"(新增此客户时,如果此客户目前欠我方的货款金额,可以在往来帐款\r中的应收款功能输入期初金额.)";
+    u"(新增此客户时,如果此客户目前欠我方的货款金额,可以在往来帐款\n中的应收款功能输入期初金额.)";
 inline constexpr char16_t kCustomerSavedArg[] = u"xs9";
 inline constexpr char16_t kCustomerLevelNameRequired[] = u"级别名称必须填写！";
 // The retail type: its customers buy at the retail price, the built-in customer keeps it.
@@ -78,6 +78,6 @@ inline constexpr char16_t kLogDeleteQuestion[] = u"您确定要删除该日志�
 // Shared by the lists.
 inline constexpr char16_t kAllWarehouses[] = u"所有仓库";
 inline constexpr char16_t kOpeningPayableLabel[] =
-    u"(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\r可以在往来帐款的应付款功能中输入期初金额.)";
+    u"(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\n可以在往来帐款的应付款功能中输入期初金额.)";
 
 }  // namespace masterdata::texts

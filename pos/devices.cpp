@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/value.h"
+#include "pos/texts.h"
 
 #include <QFile>
 #include <QSettings>
@@ -64,11 +65,12 @@ QString TillDevices::displayDevice() const
     return paths_.displayPorts[size_t(settings_.displayPort - 1)];
 }
 
-void TillDevices::ComKxInit()
+QString TillDevices::ComKxInit()
 {
     const QString device = displayDevice();
-    if (!device.isEmpty() && line_)
-        line_->configure(device, settings_.baud);
+    if (device.isEmpty() || !line_ || line_->configure(device, settings_.baud))
+        return {};
+    return devicePortFailedText(device, QStringLiteral("display%1").arg(settings_.displayPort), true);
 }
 
 void TillDevices::setMoneyValue(const QString& amount)
@@ -78,19 +80,20 @@ void TillDevices::setMoneyValue(const QString& amount)
         line_->write(device, displayMessage(amount));
 }
 
-void TillDevices::openQx()
+QString TillDevices::openQx()
 {
-    const QString device = settings_.drawerMode == 1   ? paths_.receiptPrinter
-                           : settings_.drawerMode == 2 ? paths_.parallelPort
-                                                       : QString();
+    const bool printer = settings_.drawerMode == 1;
+    const QString device = printer ? paths_.receiptPrinter : settings_.drawerMode == 2 ? paths_.parallelPort : QString();
     if (device.isEmpty())
-        return;
+        return {};
     QFile port(device);
-    // An existing device only: a missing one is a drawer that is not there.
+    // An existing device only: writing to a missing one would make a file of that name.
     if (!port.exists() || !port.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
+        return devicePortFailedText(device, printer ? QStringLiteral("receiptPrinter") : QStringLiteral("parallelPort"),
+                                    false);
     port.write(drawerCommand());
     port.close();
+    return {};
 }
 
 }  // namespace pos

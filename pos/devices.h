@@ -1,8 +1,9 @@
 #pragma once
 // The cash drawer and the customer pole display. The back office's settings name the drawer's
 // connection and the display's port (jxc_poscs) and speed; the installation (corvane.ini,
-// group [till]) names the device each of them is on this computer. A device that is missing or
-// switched off shows nothing and never stops a sale.
+// group [till]) names the device each of them is on this computer. A device that is switched
+// off never stops a sale; one whose device does not open is told to the cashier (the text
+// names the device and its key of corvane.ini) and does not stop it either.
 
 #include <QByteArray>
 #include <QString>
@@ -52,10 +53,13 @@ public:
     ~TillDevices();
 
     const DeviceSettings& settings() const { return settings_; }
-    // Prepares the display port once at start.
-    void ComKxInit();
+    // Prepares the display port once at start; the text of a port that does not open, "" when
+    // it opened or no display is set.
+    QString ComKxInit();
     void setMoneyValue(const QString& amount);
-    void openQx();
+    // Kicks the drawer; the text of a device that does not open, "" when it opened or no
+    // drawer is set.
+    QString openQx();
 
 private:
     QString displayDevice() const;

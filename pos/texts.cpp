@@ -35,4 +35,11 @@ QString cashierDetailTitle(const QString& cashier)
     return QStringLiteral("当前收银员“") + cashier + QStringLiteral("”明细");
 }
 
+QString devicePortFailedText(const QString& device, const QString& iniKey, bool display)
+{
+    return (display ? QStringLiteral("客显端口打开失败：") : QStringLiteral("钱箱端口打开失败：")) + device
+           + QStringLiteral("\r\n\r\n请在程序目录的 corvane.ini 中 [till] 一节设置 ") + iniKey
+           + QStringLiteral("，销售照常进行。");
+}
+
 }  // namespace pos

@@ -107,6 +107,9 @@ inline constexpr char16_t kDetailNote[] = u"说明：查询的商品总金额不
 // "打印当前收银员“admin”明细", and the list's title "当前收银员“admin”明细".
 QString cashierDetailCaption(const QString& cashier);
 QString cashierDetailTitle(const QString& cashier);
+// A pole display or cash drawer whose device does not open: the device and the key of
+// corvane.ini ([till]) that names it.
+QString devicePortFailedText(const QString& device, const QString& iniKey, bool display);
 
 // ---- receipt print settings ------------------------------------------------------------------
 inline constexpr char16_t kPrintSettingsCaption[] = u"打印设置";

@@ -119,6 +119,11 @@ inline constexpr char16_t kCancelOnlyDocuments[] = u"取消审核操作只能在
 inline constexpr char16_t kGiveBackDeleteRowQuestion[] = u"您确认要删除选中的信息吗？";
 inline constexpr char16_t kLendingApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
 
+// ---- contracts ---------------------------------------------------------------------------
+inline constexpr char16_t kFtpFolderNote[] = u"用于存放文件的文件夹名称";
+inline constexpr char16_t kFtpNote[] =
+    u"说明：合同附件的FTP传送需要一台FTP服务器，主要用于网络版或异地使用的场合；单机使用时无需设置。";
+
 // "还货数量不能超过：3"
 inline QString giveBackAboveOpenText(double open)
 {

@@ -62,6 +62,10 @@ inline constexpr char16_t kSettleBackupMark[] = u"(数据结算)";
 inline constexpr char16_t kGuideClearQuestion[] = u"您确定要进行数据清理操做吗？";
 inline constexpr char16_t kGuideSkipClearQuestion[] = u"您确定不清除任何数据，准备进行下一步吗？";
 
+// Files and addresses opened with the PC's own programs.
+inline constexpr char16_t kFileNotFound[] = u"找不到文件：";
+inline constexpr char16_t kNoProgramToOpen[] = u"本机没有可以打开它的程序，请自行打开：";
+
 // The data cleanup; its backup and the wizard's clearing step report the file the same way.
 inline constexpr char16_t kCleanupBackupQuestion[] = u"系统初始化之前建议先备份数据库，现在是否备份数据库？";
 inline constexpr char16_t kCleanupBackupDone[] = u"备份成功！备份文件保存在";

@@ -446,7 +446,7 @@ const Statistic& commissionSummary()
          col("hz_kczje", u"可提成金额", ColumnKind::Amount), col("hz_rksl", u"销售毛利", ColumnKind::Amount),
          col("hz_rkzje", u"可提成毛利", ColumnKind::Amount), col("hz_cksl", u"提成数量", ColumnKind::Quantity),
          col("hz_ckzje", u"提成金额", ColumnKind::Amount), col("hz_glkc", u"最低提成毛利", ColumnKind::Price),
-         col("hz_glkczje", u"提成比例", ColumnKind::Percent)},
+         col("hz_glkczje", u"提成比例", ColumnKind::Rate)},
         QStringLiteral("g_sn"),
         QStringLiteral("记录数:"),
         QStringLiteral("ywyxstc.fr3"),

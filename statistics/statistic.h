@@ -31,6 +31,7 @@ enum class ColumnKind {
     Amount,     // amount format, summed
     Price,      // amount format, not summed
     Percent,    // the plain number (margins, shares)
+    Rate,       // four decimals always shown (commission rates)
 };
 
 // Which rights show a column (the rest are always shown).

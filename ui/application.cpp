@@ -1,5 +1,8 @@
 #include "ui/application.h"
 
+#include "ui/date_parts.h"
+
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <stdexcept>
@@ -12,6 +15,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     if (qtTexts_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
+    pickDatePartsOnClick(*this);
+    setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,7 +1,8 @@
 #pragma once
 // The application object. An error that no handler caught ends here instead of tearing the
 // program down: the program's error rule decides what the user sees. Qt's own dialogs (the
-// folder chooser, the print dialog) speak Chinese, as the rest of the program does.
+// folder chooser, the print dialog) speak Chinese, as the rest of the program does, and every
+// window has the program's font.
 
 #include <QApplication>
 #include <QTranslator>

@@ -3,6 +3,8 @@
 // another program holds, so that the operator sees the program has not hung. The same note says
 // that the connection to the server broke and is being made again, and whether it came back.
 
+#include <QString>
+
 namespace db {
 class TF_DataModule;
 }
@@ -21,5 +23,14 @@ void showBusyNote(bool waiting);
 // Shows a text in the note ("" takes it away); a text that says the wait is over goes by
 // itself after a few seconds.
 void showNote(const QString& text);
+
+// The note with a text for as long as the object lives (a transfer that blocks the window).
+class ScopedNote {
+public:
+    explicit ScopedNote(const QString& text) { showNote(text); }
+    ~ScopedNote() { showNote({}); }
+    ScopedNote(const ScopedNote&) = delete;
+    ScopedNote& operator=(const ScopedNote&) = delete;
+};
 
 }  // namespace ui

@@ -155,6 +155,30 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
             });
     connect(&dataset, &db::Dataset::currentChanged, this, &DataGrid::followDataset, Qt::UniqueConnection);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { followDataset(dataset_->recNo()); });
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::widenDefaultColumns);
+    widenDefaultColumns();
+}
+
+void DataGrid::widenDefaultColumns()
+{
+    // A column left at the header's default width (neither the window nor a saved layout gave it
+    // one) widens to its caption and its first rows, up to a limit: dates, document numbers and
+    // names showed cut in it.
+    constexpr int kRowsMeasured = 50;
+    constexpr int kWidest = 320;
+    constexpr int kPadding = 12;
+    QHeaderView* header = view_->horizontalHeader();
+    const QFontMetrics fm(view_->font());
+    const int rows = std::min(model_->rowCount(), kRowsMeasured);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (view_->isColumnHidden(c) || header->sectionSize(c) != header->defaultSectionSize())
+            continue;
+        int wanted = header->sectionSizeHint(c);
+        for (int r = 0; r < rows; ++r)
+            wanted = std::max(wanted, fm.horizontalAdvance(model_->index(r, c).data().toString()) + kPadding);
+        if (wanted > header->defaultSectionSize())
+            view_->setColumnWidth(c, std::min(wanted, kWidest));
+    }
 }
 
 void DataGrid::followDataset(int row)

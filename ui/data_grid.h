@@ -81,6 +81,7 @@ Q_SIGNALS:
 private:
     void headerClicked(int section);
     void followDataset(int row);
+    void widenDefaultColumns();
 
     QTableView* view_;
     GridBandRow* bandRow_;

@@ -3,7 +3,9 @@
 #include "db/dataset.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
 
 namespace ui {
 
@@ -59,6 +61,11 @@ void DatasetTree::bind(db::Dataset& dataset, QString keyField, QString parentFie
 void DatasetTree::reload()
 {
     const qint64 keep = currentKey();
+    // The nodes the user opened stay open: a reload after a save used to fold the whole tree.
+    QSet<qint64> expanded;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if ((*it)->isExpanded())
+            expanded.insert((*it)->data(0, kKeyRole).toLongLong());
     building_ = true;
     clear();
     if (dataset_ && dataset_->active()) {
@@ -84,6 +91,9 @@ void DatasetTree::reload()
         }
         for (int i = 0; i < topLevelItemCount(); ++i)
             updateIcons(topLevelItem(i));
+        for (QTreeWidgetItem* item : std::as_const(byKey))
+            if (expanded.contains(item->data(0, kKeyRole).toLongLong()))
+                item->setExpanded(true);
     }
     building_ = false;
     if (keep >= 0 && itemForKey(keep))

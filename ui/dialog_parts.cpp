@@ -30,6 +30,14 @@ QPushButton* namedButton(QWidget* parent, const char* objectName, const QString&
     return b;
 }
 
+QLineEdit* namedEdit(QWidget* parent, const char* objectName, int maxLength)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
 QHBoxLayout* saveExitRow(QDialog* dialog, const std::function<void()>& save, const QString& saveCaption, bool enterMovesOn)
 {
     QPushButton* ok = namedButton(dialog, "btnSave", saveCaption.isEmpty() ? QStringLiteral("保存(F5)") : saveCaption);

@@ -22,6 +22,8 @@ QHBoxLayout* dialogButtonRow(std::initializer_list<QPushButton*> buttons);
 
 // A button with the object name tests find it by, not auto-default.
 QPushButton* namedButton(QWidget* parent, const char* objectName, const QString& caption);
+// A line edit with the object name tests find it by and the length its column holds.
+QLineEdit* namedEdit(QWidget* parent, const char* objectName, int maxLength);
 
 // The foot row of a small editing dialog: the main button "btnSave" (caption "保存(F5)" unless
 // another is given) running `save` and "退出(Esc)" ("btnExit") closing the dialog. The dialog

@@ -3,12 +3,26 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ui {
 
 namespace {
+
+// A short text with one button makes a box narrower than its title bar needs: the title
+// showed as "…". The box is made wide enough for the title beside the bar's buttons.
+void keepTitleWhole(QMessageBox& box)
+{
+    constexpr int kTitleBarButtons = 160;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 class DialogHandler : public MessageHandler {
 public:
@@ -38,6 +52,7 @@ public:
             box.setEscapeButton(cancel);
             break;
         }
+        keepTitleWhole(box);
         box.exec();
         const QAbstractButton* clicked = box.clickedButton();
         if (m.kind == MessageKind::Notice)

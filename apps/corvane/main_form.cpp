@@ -14,6 +14,8 @@
 #include "shell/login.h"
 #include "shell/reminders.h"
 #include "shell/skins.h"
+#include "shell/texts.h"
+#include "shell/windows/help_window.h"
 #include "shell/windows/login_window.h"
 #include "shell/windows/skin_window.h"
 #include "ui/messages.h"
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +31,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -146,7 +150,11 @@ TF_MainForm::TF_MainForm(common::RunState& state, db::TF_DataModule* dm, QWidget
     setWindowTitle(brand() + QStringLiteral("corvane管理系统 ") + version());
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QString::fromUtf8(kStyle));
-    resize(1280, 800);
+    // Maximized from its first showing, the login dialog over it: at its own size it was higher
+    // than a screen of 768 rows. Its size when restored leaves room for the window's frame.
+    const QSize frameRoom(16, 48);
+    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size() - frameRoom));
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     auto* central = new TiledBackground(bg_, this);
     auto* outer = new QVBoxLayout(central);
@@ -177,7 +185,8 @@ TF_MainForm::TF_MainForm(common::RunState& state, db::TF_DataModule* dm, QWidget
     connect(TimerBackUp, &QTimer::timeout, this, &TF_MainForm::TimerBackUpTimer);
     connect(Timeremail, &QTimer::timeout, this, &TF_MainForm::TimeremailTimer);
 
-    openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    runDialog = [](QDialog& d) { return d.exec(); };
     login = [this] {
         return shell::runLogin(this, this->dm(), state_, shell::LoginMode::Start, corvane::backOfficeLoginSteps());
     };
@@ -422,7 +431,7 @@ void TF_MainForm::runAction(const ModuleAction& action, QToolButton* source)
         btn_HbglClick();
         return;
     case ActionKind::Manual:
-        openUrl(QUrl::fromLocalFile(dm().programFolder() + QStringLiteral("readme2.htm")));
+        showHelpPage(QStringLiteral("readme2.htm"));
         return;
     case ActionKind::Exit:
         close();
@@ -586,7 +595,22 @@ void TF_MainForm::btn_HbglClick()
 
 void TF_MainForm::RzStatusPane_HelpClick()
 {
-    openUrl(QUrl(dm().installation().vendorHomeUrl));
+    const QString home = dm().installation().vendorHomeUrl;
+    if (!openUrl(QUrl(home)))
+        ui::notice(QString::fromUtf16(shell::kNoProgramToOpen) + home, this);
+}
+
+void TF_MainForm::showHelpPage(const QString& file)
+{
+    const QString path = dm().programFolder() + file;
+    if (!QFileInfo::exists(path)) {
+        ui::notice(QString::fromUtf16(shell::kFileNotFound) + path, this);
+        return;
+    }
+    if (openUrl(QUrl::fromLocalFile(path)))
+        return;
+    shell::HelpPageWindow page(path, this);
+    runDialog(page);
 }
 
 bool TF_MainForm::FormClose()
@@ -632,7 +656,7 @@ void TF_MainForm::FormKeyDown(int key)
         openModal(QStringLiteral("TF_Xtsd"));
         break;
     case Qt::Key_F1:
-        openUrl(QUrl::fromLocalFile(dm().programFolder() + QStringLiteral("readme.htm")));
+        showHelpPage(QStringLiteral("readme.htm"));
         break;
     case Qt::Key_Escape:
         close();

@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolButton;
+class QDialog;
 class QUrl;
 
 namespace db {
@@ -44,8 +45,10 @@ public:
     // Runs the login at the first showing; false ends the program. The login dialog of the
     // back office unless replaced (tests log in without a dialog).
     std::function<bool()> login;
-    // Opens a file or an address with the program registered for it.
-    std::function<void(const QUrl&)> openUrl;
+    // Opens a file or an address with the program the PC has for it; false when none took it.
+    std::function<bool(const QUrl&)> openUrl;
+    // Shows a dialog of the window's own (the help page); tests answer without a real dialog.
+    std::function<int(QDialog&)> runDialog;
 
     shell::ModuleWindows& windows();
 
@@ -101,6 +104,9 @@ private:
     bool holdsRight(const corvane::ModuleAction& action);
     void openWindow(const corvane::ModuleAction& action);
     void openModal(const QString& windowClass);
+    // A help page of the program folder: with the PC's program for web pages, or in a window
+    // of the program's own when there is none.
+    void showHelpPage(const QString& file);
     void endProgram(int code);
 
     common::RunState& state_;

@@ -35,6 +35,7 @@
 #include "purchasing/windows/receipt_window.h"
 #include "purchasing/windows/return_window.h"
 #include "report/windows/printer_output.h"
+#include "sales/windows/contract_windows.h"
 #include "sales/windows/sale_window.h"
 #include "sales/windows/return_window.h"
 #include "sales/windows/sales_query_window.h"
@@ -499,7 +500,7 @@ const WindowClass kClasses[] = {
     {u"TF_Xsdjcx", u"销售退货查询", K, salesQuery},
     {u"TF_Khjhgl", u"客户借货管理", K, lending},
     {u"TF_Bjgl", u"报价管理", K, {}},
-    {u"TF_Htgl", u"合同管理", K, {}},
+    {u"TF_Htgl", u"合同管理", K, withState<sales::TF_Htgl>()},
     {u"TF_Fwjl", u"售后服务管理", K, {}},
     {u"TF_Fwcx", u"售后服务记录查询", K, {}},
     // stock

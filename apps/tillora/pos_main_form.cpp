@@ -1,6 +1,7 @@
 #include "apps/tillora/pos_main_form.h"
 
 #include "common/doc_numbers.h"
+#include "common/number_format.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -93,31 +94,56 @@ ui::GridColumn textColumn(const char* field, const char* caption)
     return {QString::fromLatin1(field), QString::fromUtf8(caption)};
 }
 
-ui::GridColumn numberColumn(const char* field, const char* caption)
+ui::GridColumn numberColumn(const char* field, const char* caption, const QString& format = {})
 {
     ui::GridColumn c = textColumn(field, caption);
     c.decimals = 2;
+    c.format = format;
     return c;
 }
 
-QList<ui::GridColumn> lineColumns()
+// Prices and amounts in the amount format of the settings, quantities in theirs.
+QString amountFormat(const common::RunState& state)
 {
-    return {textColumn("g_sn", "商品编号"),       textColumn("g_name", "商品名称"),    textColumn("dw_name", "单位"),
-            textColumn("gg_name", "规格型号"),    textColumn("g_sccs", "生产厂商"),    numberColumn("ls_dj", "单价"),
-            numberColumn("ls_dzl", "折扣"),       numberColumn("ls_dhdj", "折后价"),   numberColumn("ls_sl", "数量"),
-            numberColumn("ls_zje", "金额"),       textColumn("color_name", "注册证号"), textColumn("t_ph", "生产批号"),
-            textColumn("t_scrq", "生产日期"),     textColumn("t_yxq", "有效期至"),     textColumn("t_mjph", "灭菌批号")};
+    return common::amountEditFormat(state.amountDecimals, state.currencySymbol);
 }
 
-QList<ui::GridColumn> pickerColumns()
+QList<ui::GridColumn> lineColumns(const common::RunState& state)
+{
+    const QString amount = amountFormat(state);
+    const QString qty = common::qtyColumnFormat(state.quantityDecimals);
+    return {textColumn("g_sn", "商品编号"),
+            textColumn("g_name", "商品名称"),
+            textColumn("dw_name", "单位"),
+            textColumn("gg_name", "规格型号"),
+            textColumn("g_sccs", "生产厂商"),
+            numberColumn("ls_dj", "单价", amount),
+            numberColumn("ls_dzl", "折扣"),
+            numberColumn("ls_dhdj", "折后价", amount),
+            numberColumn("ls_sl", "数量", qty),
+            numberColumn("ls_zje", "金额", amount),
+            textColumn("color_name", "注册证号"),
+            textColumn("t_ph", "生产批号"),
+            textColumn("t_scrq", "生产日期"),
+            textColumn("t_yxq", "有效期至"),
+            textColumn("t_mjph", "灭菌批号")};
+}
+
+QList<ui::GridColumn> pickerColumns(const common::RunState& state)
 {
     ui::GridColumn special = textColumn("g_tjsp", "特价商品");
     special.check = true;
     return {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),     textColumn("dwname", "单位"),
             textColumn("gg_name", "商品规格"), textColumn("color_name", "注册证号"), textColumn("g_sccs", "生产厂商"),
-            numberColumn("g_sj", "售价"),      special,                              numberColumn("t_sl", "当前库存"),
+            numberColumn("g_sj", "售价", amountFormat(state)), special,              numberColumn("t_sl", "当前库存"),
             textColumn("t_ph", "生产批号"),    textColumn("t_scrq", "生产日期"),     textColumn("t_yxq", "有效期至"),
             textColumn("t_mjph", "灭菌批号")};
+}
+
+// A footer's sum in its format; the plain number when the settings give none.
+QString footerText(double sum, const QString& format)
+{
+    return format.isEmpty() ? db::realText(sum) : common::formatNumber(sum, format);
 }
 
 double editNumber(const QLineEdit* edit)
@@ -214,7 +240,6 @@ void TF_PosMainForm::build()
     lYsl = new QLabel(RzPanel_Spsl);
     xsl = new QLineEdit(RzPanel_Spsl);
     spyj = new QLineEdit(RzPanel_Spsl);
-    spyj->setEnabled(false);
     spdj = new QLineEdit(RzPanel_Spsl);
     dzl = new QLineEdit(RzPanel_Spsl);
     chkDj = new QCheckBox(QStringLiteral("永久改变该商品的价格(F7)"), RzPanel_Spsl);
@@ -460,7 +485,9 @@ void TF_PosMainForm::startUp()
     shell::catchErrors([&] {
         devices_ = std::make_unique<pos::TillDevices>(pos::setPoscs(dm, state),
                                                       pos::DevicePaths::load(dm.programFolder()), serialLine());
-        devices_->ComKxInit();
+        const QString display = devices_->ComKxInit();
+        if (!display.isEmpty())
+            ui::notice(display, this);
     });
     xsl->clear();
     fillLegend();
@@ -469,7 +496,8 @@ void TF_PosMainForm::startUp()
     setWindowTitle(QString::fromUtf16(db::vendorShortBrand) + QString::fromUtf16(pos::kTillTitle)
                    + QString::fromUtf16(db::productVersion));
     setInitValue({});
-    show();
+    // The till has the screen to itself: its frame too stays on a 1024x768 screen.
+    showMaximized();
     Image_Pic->setVisible(false);
     Image_Pic->move(width() - 240, height() - 350);
     cxGrid->setColumnVisible(u"ls_dzl", state.posAllowPriceEdit);
@@ -494,8 +522,8 @@ void TF_PosMainForm::clearMemberLabels()
 void TF_PosMainForm::showBottomLegend()
 {
     RzPanel_Bottom->setVisible(true);
-    RzPanel_Bottom2->setVisible(true);
     RzPanel_Member->setVisible(false);
+    RzPanel_Bottom2->setVisible(true);
     btnHelp1->setVisible(true);
     btnHelp2->setVisible(false);
 }
@@ -554,12 +582,12 @@ void TF_PosMainForm::openGridViewData(const QString& number)
 {
     db::Dataset& lines = pos::openGridViewData(*dm_, number, state_->curOperatorName);
     if (cxGrid->dataset() != &lines) {
-        cxGrid->setDataset(lines, lineColumns());
+        cxGrid->setDataset(lines, lineColumns(*state_));
         cxGrid->setColumnVisible(u"ls_dzl", state_->posAllowPriceEdit);
         cxGrid->setColumnVisible(u"ls_dhdj", state_->posAllowPriceEdit);
     }
-    cxGrid->setFooterText(u"ls_sl", db::realText(lines.sum(u"ls_sl")));
-    cxGrid->setFooterText(u"ls_zje", db::realText(lines.sum(u"ls_zje")));
+    cxGrid->setFooterText(u"ls_sl", footerText(lines.sum(u"ls_sl"), common::qtySummaryFormat(state_->quantityDecimals)));
+    cxGrid->setFooterText(u"ls_zje", footerText(lines.sum(u"ls_zje"), common::amountSummaryFormat(state_->totalDecimals)));
 }
 
 void TF_PosMainForm::updateBottomHjje()
@@ -609,7 +637,7 @@ void TF_PosMainForm::setFilterGoods(const QString& key)
             return;
         }
         if (cxGrid1->dataset() != &goods)
-            cxGrid1->setDataset(goods, pickerColumns());
+            cxGrid1->setDataset(goods, pickerColumns(*state_));
         cxGrid1->setVisible(true);
         goods.first();
         if (found.addAtOnce) {
@@ -685,7 +713,7 @@ void TF_PosMainForm::posYxsp(const QString& mode)
     chkDj->setChecked(false);
     chkZdzk->setChecked(false);
     const bool price = mode == u"2";
-    for (QWidget* w : std::initializer_list<QWidget*>{spdj, dzl, chkDj, chkZdzk})
+    for (QWidget* w : std::initializer_list<QWidget*>{spyj, spdj, dzl, chkDj, chkZdzk})
         w->setEnabled(price);
     xsl->setEnabled(true);
     RzPanel_Spsl->setVisible(true);
@@ -810,10 +838,10 @@ void TF_PosMainForm::keySettingsClick()
 
 void TF_PosMainForm::fontSettingsClick()
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, cxGrid->view()->font(), this);
-    if (!ok)
+    QFontDialog dialog(cxGrid->view()->font(), this);
+    if (modal(dialog) != QDialog::Accepted)
         return;
+    const QFont chosen = dialog.selectedFont();
     shell::catchErrors([&] {
         pos::saveGridFontSize(*dm_, chosen.pointSize());
         QFont f = cxGrid->view()->font();
@@ -839,8 +867,10 @@ void TF_PosMainForm::showMember()
     hy_zhje->setText(session_.entryFormKey);
     const bool member = !session_.entryFormKey.isEmpty();
     RzPanel_Bottom->setVisible(true);
-    RzPanel_Member->setVisible(member);
-    RzPanel_Bottom2->setVisible(!member);
+    // The part that goes is hidden before the other is shown: both at once would widen the
+    // window past the screen, and a window never narrows again by itself.
+    (member ? RzPanel_Bottom2 : RzPanel_Member)->setVisible(false);
+    (member ? RzPanel_Member : RzPanel_Bottom2)->setVisible(true);
     btnHelp1->setVisible(!member);
     btnHelp2->setVisible(false);
 }
@@ -948,6 +978,18 @@ void TF_PosMainForm::printSettingsClick()
     state_->args.callerKey.clear();
 }
 
+void TF_PosMainForm::openDrawer()
+{
+    if (!devices_)
+        return;
+    const QString failed = devices_->openQx();
+    // A drawer that does not open is told once a run: the sales go on without it.
+    if (!failed.isEmpty() && !drawerTold_) {
+        drawerTold_ = true;
+        ui::notice(failed, this);
+    }
+}
+
 void TF_PosMainForm::payOpenSale()
 {
     db::TF_DataModule& dm = *dm_;
@@ -971,7 +1013,7 @@ void TF_PosMainForm::payOpenSale()
     if (!checks.belowCost.isEmpty() && !ui::confirm(checks.belowCost, this))
         return;
     if (devices_ && devices_->settings().openDrawerAtCheckout)
-        devices_->openQx();
+        openDrawer();
     const QString staff = comUser->currentIndex() < 0 ? QString() : ui::getComboCode(comUser, comUser->currentIndex());
     pos::TF_Posxs_Fk payment(dm, state, session_, hjje->text(), currentStore(), staff, this);
     payment.handoffValue = true;
@@ -1021,10 +1063,13 @@ bool TF_PosMainForm::FormKeyDown(QKeyEvent& key)
         }
     }
     if (key.key() == Qt::Key_F1) {
-        if (RzPanel_Bottom->isVisible() && RzPanel_Bottom2->isVisible())
-            btnHelp1Click();
-        else if (!RzPanel_Bottom->isVisible() && RzPanel_Bottom2->isVisible())
+        // The legend counts as the bottom's part while the bottom is hidden too.
+        if (RzPanel_Bottom2->isHidden())
+            return true;
+        if (RzPanel_Bottom->isHidden())
             btnHelp2Click();
+        else
+            btnHelp1Click();
         return true;
     }
     if (key.key() == Qt::Key_Escape) {
@@ -1071,8 +1116,7 @@ void TF_PosMainForm::runFunction(TillFunction f)
         break;
     case TillFunction::OpenDrawer:
         tbh->clear();
-        if (devices_)
-            devices_->openQx();
+        openDrawer();
         break;
     case TillFunction::ChangeQuantity:
         if (lines) {

@@ -165,6 +165,7 @@ private:
     void newMemberClick();      // "增加会员(&T)"
     void topUpClick();          // "会员充值(&U)"
     int modal(QDialog& dialog);
+    void openDrawer();
 
     db::TF_DataModule* dm_ = nullptr;
     common::RunState* state_ = nullptr;
@@ -172,6 +173,7 @@ private:
     bool shown_ = false;
     bool paying_ = false;
     bool closing_ = false;
+    bool drawerTold_ = false;
     QString panelMode_;
     pos::TillSession session_;
     shell::LoginSteps loginSteps_;

@@ -1,5 +1,6 @@
 #include "finance/windows/settle_dialog.h"
 
+#include "common/number_format.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -80,8 +81,8 @@ DocumentSettleDialog::DocumentSettleDialog(db::TF_DataModule& dm, common::RunSta
     form->addRow(c ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："), tyfje);
     form->addRow(c ? QStringLiteral("实收金额：") : QStringLiteral("实付金额："), tsfje);
     form->addRow(c ? QStringLiteral("回款金额：") : QStringLiteral("已付金额："), thkje);
-    auto* hint = new QLabel(c ? QStringLiteral("注：超出本单据应收金额部分，将计入该客户的应收账款，\r该客户的应收款将减少。")
-                              : QStringLiteral("注：超出本单据应付金额部分，将计入该供货商的应付账款，\r该供货商的应付款将减少。"),
+    auto* hint = new QLabel(c ? QStringLiteral("注：超出本单据应收金额部分，将计入该客户的应收账款，\n该客户的应收款将减少。")
+                              : QStringLiteral("注：超出本单据应付金额部分，将计入该供货商的应付账款，\n该供货商的应付款将减少。"),
                             this);
     hint->setWordWrap(true);
     form->addRow(hint);
@@ -126,7 +127,8 @@ void DocumentSettleDialog::FormActivate()
     thkje->setText(amountText(doc_.settled));
     tje->setText(amountText(proposedAmount(doc_)));
     const QString kind = doc_.customerSide ? posting::kCustomerKind : posting::kSupplierKind;
-    kh_ye->setText(db::realText(posting::getPartyLatestBalance(dm_, state_, doc_.party, kind)));
+    kh_ye->setText(common::formatNumber(posting::getPartyLatestBalance(dm_, state_, doc_.party, kind),
+                                        common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
     if (!doc_.customerSide)
         state_.args.curSupplierNo = doc_.party;
     dateCg->setEnabled(common::hasRight(dm_, state_, u"wlzk", 11));

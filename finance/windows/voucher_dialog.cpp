@@ -1,6 +1,7 @@
 #include "finance/windows/voucher_dialog.h"
 
 #include "common/documents/header_documents.h"
+#include "common/number_format.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -154,7 +155,8 @@ void VoucherDialog::FormActivate()
     if (comYhzh && target_.id == 0)
         comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
     lPartyName->setText(target_.partyName);
-    balance->setText(db::realText(posting::getPartyLatestBalance(dm_, state_, party, partyKind)));
+    balance->setText(common::formatNumber(posting::getPartyLatestBalance(dm_, state_, party, partyKind),
+                                          common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
     {
         const QSignalBlocker quiet(dateCg);
         dateCg->setDate(QDate::fromString(date.left(10), u"yyyy-MM-dd"));

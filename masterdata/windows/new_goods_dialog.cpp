@@ -242,7 +242,7 @@ void TF_Spxxgl_Add::buildBasicPage(QWidget* page)
         if (i % 2 == 1)
             ++row;
     }
-    auto* levelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\r零级别的客户使用预设售价。"), page);
+    auto* levelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"), page);
     grid->addWidget(levelNote, row, 2, 1, 2);
     levelWidgets_ << levelNote;
     ++row;
@@ -318,7 +318,7 @@ void TF_Spxxgl_Add::buildBasicPage(QWidget* page)
     grid->addWidget(chkAlert_, row, 1);
     tewm_ = edit(page, QStringLiteral("tewm"), 200);
     tewm_->setToolTip(QStringLiteral("仅识别:商品名称，规格，生产厂商，电话"));
-    QLabel* tewmLabel = put(QStringLiteral("商品二维码：\r(在此扫码)："), tewm_, 1);
+    QLabel* tewmLabel = put(QStringLiteral("商品二维码：\n(在此扫码)："), tewm_, 1);
     connect(tewm_, &QLineEdit::returnPressed, this, &TF_Spxxgl_Add::tewmKeyDown);
     tewmLabel->setVisible(kind_.scannerField);
     tewm_->setVisible(kind_.scannerField);

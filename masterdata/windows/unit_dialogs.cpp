@@ -81,7 +81,7 @@ TF_Spxxgl_Dw::TF_Spxxgl_Dw(db::TF_DataModule& dm, common::RunState& state, UnitD
         g_sjn_[i] = priceEdit(this, QStringLiteral("g_sj%1").arg(i + 1));
         levelWidgets_ << put(QString::fromUtf16(levels[i]), g_sjn_[i]) << g_sjn_[i];
     }
-    auto* levelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\r零级别的客户使用预设售价。"), this);
+    auto* levelNote = new QLabel(QStringLiteral("不同级别的客户对应不同的批发价格。\n零级别的客户使用预设售价。"), this);
     grid->addWidget(levelNote, row++, 0, 1, 2);
     levelWidgets_ << levelNote;
     retailWidgets_ << put(QStringLiteral("零  售  价："), g_lsj_) << g_lsj_;

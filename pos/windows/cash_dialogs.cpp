@@ -55,7 +55,8 @@ void CashEntryDialog::showEvent(QShowEvent* event)
     shell::catchErrors([this] {
         gldjh->setText(common::getNextDocNo(dm_, QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), cashEntryPrefix(kind_)));
     });
-    tje->setText(QStringLiteral("0"));
+    // The amount as the amount editor shows it, two decimals.
+    tje->setText(QStringLiteral("0.00"));
     tje->setFocus();
     tje->selectAll();
 }

@@ -115,6 +115,13 @@ TF_Posxs_Fk::TF_Posxs_Fk(db::TF_DataModule& dm, const common::RunState& state, c
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
 }
 
+void TF_Posxs_Fk::setVisible(bool visible)
+{
+    showing_ = visible;
+    QDialog::setVisible(visible);
+    showing_ = false;
+}
+
 void TF_Posxs_Fk::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -147,10 +154,12 @@ void TF_Posxs_Fk::FormActivate()
     showTenders();
     chkXp->setChecked(common::isOn(receipt.printAfterSale));
     txp->setText(receipt.copies);
-    busy_ = false;
-    setJeChg();
+    // The cash field takes the focus while still busy: the proposal above is not the cashier
+    // entering a tender.
     tenders[0]->setFocus();
     tenders[0]->selectAll();
+    busy_ = false;
+    setJeChg();
 }
 
 void TF_Posxs_Fk::showTenders(int except)
@@ -171,7 +180,10 @@ void TF_Posxs_Fk::setJeChg()
 
 bool TF_Posxs_Fk::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && !busy_) {
+    // Entering a tender is the cashier's move into it; the focus the showing hands to the cash
+    // field, and the focus coming back with the window after a message, keep the tenders.
+    if (event->type() == QEvent::FocusIn && !busy_ && !showing_
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         for (int i = 0; i < kTenderCount; ++i) {
             if (tenders[size_t(i)] == watched && !state_.combined()) {
                 state_.enterTender(Tender(i));

@@ -52,6 +52,8 @@ public:
     bool printReceipt() const;
     int copies() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +72,7 @@ private:
     QString staff_;
     PaymentState state_;
     bool busy_ = false;
+    bool showing_ = false;   // the dialog's own showing, which hands the focus to the cash field
     bool activated_ = false;
     QString paid_;
     QString doubtfulSale_;   // a payment whose commit lost its answer, until its fate is known

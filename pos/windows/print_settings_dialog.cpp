@@ -79,8 +79,9 @@ void TF_PosPrinSet::FormActivate()
     shell::catchErrors([this] { read_ = receiptSettings(dm_); });
     pp_zjdy->setChecked(common::isOn(read_.printAfterSale));
     pp_bzxx->setChecked(common::isOn(read_.preview));
-    const int width = int(db::Value(read_.paperWidth).toInteger());
-    comKd->setCurrentIndex(width == 1 ? 1 : 0);
+    // The width receipts print at: 58 mm for the stored "0" only, 80 mm otherwise, a new
+    // database's empty value too.
+    comKd->setCurrentIndex(read_.paperWidth == u"0" ? 0 : 1);
     pp_bt1->setText(read_.title1);
     pp_bt2->setText(read_.title2);
     pp_jz1->setText(read_.footer1);

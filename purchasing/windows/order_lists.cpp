@@ -108,7 +108,7 @@ OrderLists::OrderLists(db::TF_DataModule& dm, common::RunState& state, OrderList
 
     ordersGrid = new ui::LineGrid(orders_,
                                   {col("ghs_name", "供货商名称"), col("gl_djh", "单据号"), col("j_jhrq", "开单日期"),
-                                   col("ck_name", "入库仓库"), cost("j_yfje", "订单金额", true), col("j_qk", "已导入"),
+                                   col("ck_name", "入库仓库"), cost("j_yfje", "订单金额", true), ui::checkColumn("j_qk", "已导入"),
                                    col("j_checker", "审核人"), col("j_chkrq", "审核时间"), col("u_name", "经办人"),
                                    col("a_name", "操作员"), col("j_note", "备注"), col("gl_djh2", "原始单号")},
                                   this);
@@ -180,7 +180,12 @@ OrderLists::OrderLists(db::TF_DataModule& dm, common::RunState& state, OrderList
             if (!entering_)
                 search();
         });
-    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) { showOrderLines(); });
+    // The orders' dataset is the data module's, which other windows kept for the run open on
+    // their own rows: only the lists that are shown follow it.
+    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) {
+        if (isVisible())
+            showOrderLines();
+    });
     for (ui::LineGrid* g : {ordersGrid, linesGrid})
         connect(g->view, &QTableView::doubleClicked, this, &OrderLists::viewRequested);
 }

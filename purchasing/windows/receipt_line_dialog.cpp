@@ -116,8 +116,10 @@ void TF_Cgjh_Sele::FormActivate()
 
     const ReceiptGoods g = showPurchaseGoods(*this, dm_, goods_);
     lKc->setText(common::getStockQty(dm_, doc_.warehouseCode, goods_));
-    lScjj->setText(QStringLiteral("上次进价：") + state_.currencySymbol + (g.lastPrice.isEmpty() ? QStringLiteral("0") : g.lastPrice)
-                   + QStringLiteral("元"));
+    // As every amount shows: the currency symbol and the decimals of the settings.
+    lScjj->setText(QStringLiteral("上次进价：")
+                   + common::formatNumber(g.lastPrice.toDouble(),
+                                          common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
     shelfLifeMonths_ = g.shelfLifeMonths;
     form.setPrice(purchasePrice(dm_, state_, goods_, g.unit, true));
 

@@ -16,6 +16,7 @@
 #include "ui/camera_source.h"
 #include "purchasing/windows/receipt_picker_dialog.h"
 #include "report/windows/printer_output.h"
+#include "ui/documents/contract_dialog.h"
 #include "ui/documents/trade_panel.h"
 
 namespace purchasing {
@@ -216,6 +217,8 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         TF_Cgjh_Pic photos(dm_, state_, number, ui::systemCamera(), this);
         photos.exec();
     };
+    // "添加合同": the supplier contract of the receipt being entered.
+    ui::offerContract(*this, dm_, state_);
     // "导入订单": approved orders' lines into the receipt being entered.
     dialogs.importOrders = [this] {
         TF_Cgjh_ImportDD dialog(dm_, state_, *this, this);

@@ -1,11 +1,37 @@
 #include "report/windows/printer_output.h"
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace report {
+
+namespace {
+
+// A preview opens with its whole tool bar in sight, most of the screen of its parent for the
+// page, and the page fitted in; the dialog's own size would cut the bar and show a sliver.
+void fitToScreen(QPrintPreviewDialog& dialog, QWidget* parent)
+{
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    int bar = 0;
+    for (const QToolBar* tools : dialog.findChildren<QToolBar*>())
+        bar = std::max(bar, tools->sizeHint().width());
+    // Room is left for the frame, which the window system adds.
+    const int width = std::min(room.width() - 16, std::max(bar + 40, room.width() * 4 / 5));
+    dialog.resize(width, room.height() * 9 / 10 - 16);
+    if (auto* fitPage = dialog.findChild<QAction*>(QStringLiteral("fitPageAction")))
+        fitPage->trigger();
+}
+
+}  // namespace
 
 bool printOnPrinter(QPrinter& printer, const Report& report)
 {
@@ -21,6 +47,7 @@ std::unique_ptr<QPrintPreviewDialog> makePreviewDialog(const Report& report, QPr
     dialog->setWindowTitle(report.layout().name.isEmpty() ? QStringLiteral("打印预览") : report.layout().name);
     QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
                      [&report](QPrinter* p) { printOnPrinter(*p, report); });
+    fitToScreen(*dialog, parent);
     return dialog;
 }
 

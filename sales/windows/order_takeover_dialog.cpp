@@ -97,7 +97,7 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(db::TF_DataModule& dm, common::RunState& stat
 
     gridOrders = new ui::LineGrid(orders_,
                                   {text("gl_djh", "单据号"), text("ls_xsrq", "开单日期"), text("kh_name", "客户名称"),
-                                   text("ck_name", "仓库名称"), money("ls_yfje", "应收金额", true), text("ls_qk", "已导入"),
+                                   text("ck_name", "仓库名称"), money("ls_yfje", "应收金额", true), ui::checkColumn("ls_qk", "已导入"),
                                    text("u_name", "经办人"), text("a_name", "操作员"), text("gl_djh2", "原始单号"),
                                    text("ls_note", "备注")},
                                   this);

@@ -307,7 +307,12 @@ OrderQueryPage::OrderQueryPage(db::TF_DataModule& dm, common::RunState& state, u
     connect(btnExport, &QPushButton::clicked, this, &OrderQueryPage::btnExportClick);
     connect(btnUnCheck, &QPushButton::clicked, this, &OrderQueryPage::btnUnCheckClick);
     connect(btnExit, &QPushButton::clicked, &window_, &QDialog::reject);
-    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) { showLines(); });
+    // The orders' dataset is the data module's, which other windows kept for the run open on
+    // their own rows: only the page that is shown follows it.
+    connect(&orders_, &db::Dataset::currentChanged, this, [this](int) {
+        if (isVisible())
+            showLines();
+    });
     for (ui::LineGrid* g : {cxGrid31, cxGrid33})
         connect(g->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { btnViewClick(); });
 }

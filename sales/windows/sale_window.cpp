@@ -13,6 +13,7 @@
 #include "common/printing/document_list.h"
 #include "common/printing/document_print.h"
 #include "ui/printing/document_print_window.h"
+#include "ui/documents/contract_dialog.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 
@@ -177,6 +178,8 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         TF_Spxs_ImportDD dialog(dm_, state_, *this, this);
         dialog.exec();
     };
+    // "添加合同": the customer contract of the sale being entered.
+    ui::offerContract(*this, dm_, state_);
 }
 
 std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

@@ -159,14 +159,15 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     rAsc = new QRadioButton(QStringLiteral("顺序"), this);
     rKdrq = new QRadioButton(QStringLiteral("开单日期"), this);
     rChkrq = new QRadioButton(QStringLiteral("审核日期"), this);
-    rDesc->setChecked(true);
-    rKdrq->setChecked(true);
     auto* order = new QButtonGroup(this);
     order->addButton(rDesc);
     order->addButton(rAsc);
     auto* dateKind = new QButtonGroup(this);
     dateKind->addButton(rKdrq);
     dateKind->addButton(rChkrq);
+    // Checked once in their groups: before, the four were one group of siblings.
+    rDesc->setChecked(true);
+    rKdrq->setChecked(true);
     QHBoxLayout* bar = page->buttonRow();
     int at = 0;
     for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral("日期排列："), this), rDesc, rAsc,

@@ -1,9 +1,9 @@
 #include "shell/windows/about_window.h"
 
 #include "db/installation.h"
+#include "shell/windows/help_window.h"
 #include "shell/windows/pictures.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,7 +27,7 @@ TF_About::TF_About(const QString& url, QWidget* parent)
     homeUrl->setText(QStringLiteral("<a style=\"color: white\" href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
     homeUrl->setTextFormat(Qt::RichText);
     homeUrl->setAttribute(Qt::WA_TranslucentBackground);
-    connect(homeUrl, &QLabel::linkActivated, this, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    connect(homeUrl, &QLabel::linkActivated, this, [this](const QString& link) { openWithSystem(QUrl(link), this); });
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addWidget(homeUrl, 0, Qt::AlignLeft | Qt::AlignBottom);

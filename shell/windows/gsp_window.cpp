@@ -1,9 +1,10 @@
 #include "shell/windows/gsp_window.h"
 
+#include "shell/windows/help_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QListView>
@@ -97,7 +98,7 @@ void TF_Gspwd::openCurrent()
 {
     const QModelIndex current = ShellListView1->currentIndex();
     if (current.isValid())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(current.data(kPathRole).toString()));
+        openWithSystem(QUrl::fromLocalFile(current.data(kPathRole).toString()), this);
 }
 
 void TF_Gspwd::copySelected()

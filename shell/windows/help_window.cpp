@@ -4,7 +4,10 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 #include "shell/windows/font_size.h"
+#include "ui/dialog_parts.h"
+#include "ui/messages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -81,13 +84,34 @@ void TF_Rjbz::FormActivate()
 
 void TF_Rjbz::btnSupportClick()
 {
-    QDesktopServices::openUrl(QUrl(homeUrl_));
+    openWithSystem(QUrl(homeUrl_), this);
 }
 
 void TF_Rjbz::btnAboutClick()
 {
     TF_About about(homeUrl_, this);
     about.exec();
+}
+
+HelpPageWindow::HelpPageWindow(const QString& path, QWidget* parent) : QDialog(parent), page(new QTextBrowser(this))
+{
+    setWindowTitle(QStringLiteral("帮助文档"));
+    page->setOpenExternalLinks(true);
+    page->setSource(QUrl::fromLocalFile(path));
+    QPushButton* exit = ui::namedButton(this, "btnExit", QStringLiteral("退出(Esc)"));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(page, 1);
+    layout->addLayout(ui::dialogButtonRow({exit}));
+    resize(820, 600);
+}
+
+bool openWithSystem(const QUrl& url, QWidget* parent)
+{
+    if (QDesktopServices::openUrl(url))
+        return true;
+    ui::notice(QString::fromUtf16(kNoProgramToOpen) + (url.isLocalFile() ? url.toLocalFile() : url.toString()), parent);
+    return false;
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 class QPushButton;
 class QTabWidget;
 class QTextBrowser;
+class QUrl;
 
 namespace db {
 class TF_DataModule;
@@ -49,5 +50,18 @@ private:
     QString programFolder_;
     QString homeUrl_;
 };
+
+// A help page of the program folder ("readme.htm", "readme2.htm") in a window of the program's
+// own, for a PC without a program for web pages.
+class HelpPageWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HelpPageWindow(const QString& path, QWidget* parent = nullptr);
+    QTextBrowser* page;
+};
+
+// Opens a file or an address with the program the PC has for it; when none takes it, a notice
+// says where it is, and the answer is false.
+bool openWithSystem(const QUrl& url, QWidget* parent);
 
 }  // namespace shell

@@ -32,11 +32,14 @@ QPixmap brandPicture(QSize size, const QString& caption)
         f.setPointSize(f.pointSize() - 1);
     p.setFont(f);
     p.drawText(pix.rect().adjusted(0, 0, 0, -size.height() / 5), Qt::AlignCenter, caption);
+    // The vendor's name in the corner, smaller on a narrow picture: it was cut at the left edge.
+    const QString vendor = QString::fromUtf16(db::vendorCompanyName);
     f.setPointSize(9);
     f.setBold(false);
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(vendor) > size.width() - 16)
+        f.setPointSize(f.pointSize() - 1);
     p.setFont(f);
-    p.drawText(pix.rect().adjusted(0, 0, -12, -8), Qt::AlignRight | Qt::AlignBottom,
-               QString::fromUtf16(db::vendorCompanyName));
+    p.drawText(pix.rect().adjusted(8, 0, -8, -8), Qt::AlignRight | Qt::AlignBottom | Qt::TextWrapAnywhere, vendor);
     return pix;
 }
 

@@ -9,7 +9,6 @@
 #include "ui/busy_note.h"
 #include "ui/messages.h"
 
-#include <QFont>
 #include <QWidget>
 
 namespace shell {
@@ -25,7 +24,6 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
         if (ApplicationEvents1Exception(e))
             QCoreApplication::exit(1);
     });
-    app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
 
     {
         TF_Loading splash(start.edition);

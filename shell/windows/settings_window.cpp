@@ -4,7 +4,9 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "db/data_module.h"
+#include "shell/texts.h"
 #include "shell/windows/error_rule.h"
+#include "shell/windows/help_window.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/form_font.h"
@@ -13,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -652,10 +653,10 @@ void TF_Xtcs::openProgramFile(const QString& relative)
 {
     const QString path = dm_.programFolder() + relative;
     if (!QFile::exists(path)) {
-        ui::notice(QStringLiteral("找不到文件：") + path, this);
+        ui::notice(QString::fromUtf16(kFileNotFound) + path, this);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openWithSystem(QUrl::fromLocalFile(path), this);
 }
 
 void TF_Xtcs::lyxsqmmClick()

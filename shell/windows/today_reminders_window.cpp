@@ -128,7 +128,7 @@ struct TF_Sjtx::TabShape {
     const char16_t* counter;   // nullptr: no counter
     QList<ui::GridColumn> columns;
     const char16_t* footerField;
-    const char16_t* footer;    // the footer's bare label; nullptr when the search sets it
+    const char16_t* footer;    // the label before the row count; nullptr when the search sets it
     std::vector<Action> actions;
     const char* exitButton;
     void (TF_Sjtx::*search)();
@@ -175,8 +175,11 @@ QWidget* TF_Sjtx::buildTab(const TabShape& shape)
             &QDialog::reject);
 
     p->grid()->setDataset(*entry.rows, shape.columns);
-    if (shape.footer)
-        p->grid()->setFooterText(shape.footerField, QString::fromUtf16(shape.footer));
+    if (shape.footer) {
+        entry.footerField = shape.footerField;
+        entry.footer = QString::fromUtf16(shape.footer);
+        p->grid()->setFooterText(shape.footerField, entry.footer + u'0');
+    }
     pages->addTab(widget, QString::fromUtf16(shape.caption));
     return widget;
 }
@@ -440,6 +443,8 @@ void TF_Sjtx::showCount(ReminderTab t)
     const QString count = QString::number(tab(t).rows->active() ? tab(t).rows->recordCount() : 0);
     if (QLabel* c = counter(t))
         c->setText(count + QString::fromUtf16(kCountSuffix));
+    if (tab(t).footerField)
+        page(t)->grid()->setFooterText(tab(t).footerField, tab(t).footer + count);
 }
 
 bool TF_Sjtx::hasRows(ReminderTab t) const

@@ -91,6 +91,8 @@ private:
         db::Dataset* rows = nullptr;
         QLabel* counter = nullptr;
         QMenu* popup = nullptr;
+        const char16_t* footerField = nullptr;   // the footer counting the rows after `footer`
+        QString footer;
     };
     struct TabShape;
     Tab& tab(ReminderTab t) { return tabs_[size_t(t)]; }

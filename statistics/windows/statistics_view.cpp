@@ -105,6 +105,10 @@ void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Stati
             g.decimals = s.amountDecimals;
             break;
         case ColumnKind::Percent: g.decimals = 2; break;
+        case ColumnKind::Rate:
+            g.format = QStringLiteral("0.0000;-0.0000");
+            g.decimals = 4;
+            break;
         }
         g.hidden = c.hidden;
         columns << g;

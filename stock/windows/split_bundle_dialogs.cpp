@@ -238,7 +238,8 @@ void TF_Cfkb_Sele::load()
         gkc->setText(g.value(5).toText());
         gbz->setText(g.value(6).toText());
         shelfLife_ = int(g.value(7).toDouble());
-        lScjj->setText(state_.currencySymbol + g.value(8).toText() + QStringLiteral("元"));
+        lScjj->setText(common::formatNumber(g.value(8).toDouble(),
+                                            common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
         cost = g.value(9).toDouble();
         if (!bundle && state_.purchasePriceDefault == 1)
             cost = g.value(8).toDouble();

@@ -357,7 +357,7 @@ TF_Kccx_Jj::TF_Kccx_Jj(db::TF_DataModule& dm, common::RunState& state, const QSt
     form->addRow(QStringLiteral("新均价："), tjj);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    auto* warn = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。所以，成本均价\r"
+    auto* warn = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。所以，成本均价\n"
                                            "             不建议经常手动修改。)"),
                             this);
     warn->setWordWrap(true);

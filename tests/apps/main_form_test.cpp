@@ -3,6 +3,7 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "shell/backup.h"
+#include "shell/windows/help_window.h"
 #include "shell/windows/tip_window.h"
 #include "shell/windows/today_reminders_window.h"
 #include "tests/support/test_db.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,7 +56,16 @@ protected:
                 onShow(w);
             return int(QDialog::Accepted);
         });
-        form.openUrl = [this](const QUrl& url) { urls.push_back(url); };
+        form.openUrl = [this](const QUrl& url) {
+            urls.push_back(url);
+            return systemOpens;
+        };
+        form.runDialog = [this](QDialog& d) {
+            opened.push_back({QString::fromLatin1(d.metaObject()->className()), d.windowTitle()});
+            if (auto* help = qobject_cast<shell::HelpPageWindow*>(&d))
+                helpShown = help->page->toPlainText();
+            return int(QDialog::Rejected);
+        };
         form.login = [this] {   // what a successful login leaves behind
             common::loadSystemSettings(t.dm(), state);
             return true;
@@ -105,6 +116,8 @@ protected:
     TF_MainForm form;
     std::vector<Opened> opened;
     std::vector<QUrl> urls;
+    bool systemOpens = true;   // the PC has a program for web pages
+    QString helpShown;
     std::function<void(QDialog&)> onShow;
 };
 
@@ -456,6 +469,14 @@ TEST_F(MainFormTest, KeysAndHelp)
     EXPECT_EQ(opened[0].windowClass, QStringLiteral("TF_Xtsd"));
     EXPECT_EQ(form.currentPage(), 1);
 
+    // Without the help pages the keys say where they were looked for.
+    QTest::keyClick(&form, Qt::Key_F1);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("找不到文件：") + t.folder() + QStringLiteral("readme.htm"));
+    for (const char* page : {"readme.htm", "readme2.htm"}) {
+        QFile file(t.folder() + QLatin1String(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("<html><body><p>") + page + "</p></body></html>");
+    }
     QTest::keyClick(&form, Qt::Key_F1);
     click("btn_Help");
     QTest::mouseClick(form.RzStatusPane_Help, Qt::LeftButton);
@@ -463,6 +484,16 @@ TEST_F(MainFormTest, KeysAndHelp)
     EXPECT_EQ(urls[0], QUrl::fromLocalFile(t.folder() + QStringLiteral("readme.htm")));
     EXPECT_EQ(urls[1], QUrl::fromLocalFile(t.folder() + QStringLiteral("readme2.htm")));
     EXPECT_EQ(urls[2], QUrl(QStringLiteral("http://www.tessaro.cn")));
+    // A PC without a program for web pages: the page in the program's own window, the
+    // address in a notice.
+    systemOpens = false;
+    opened.clear();
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].windowClass, QStringLiteral("shell::HelpPageWindow"));
+    EXPECT_EQ(helpShown, QStringLiteral("readme.htm"));
+    QTest::mouseClick(form.RzStatusPane_Help, Qt::LeftButton);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("本机没有可以打开它的程序，请自行打开：http://www.tessaro.cn"));
     EXPECT_TRUE(form.RzStatusPane_Help->text().startsWith(QStringLiteral("按F1键查看帮助文档  http://www.tessaro.cn")));
     EXPECT_EQ(form.RzStatusPane_Btns->text(), QStringLiteral("按F2键锁定屏幕"));
 }

@@ -57,7 +57,7 @@ TEST(VoucherWindow, CollectionWithWriteOffApprovedFromTheMenuAndPrinted)
         auto& v = dynamic_cast<finance::VoucherDialog&>(dialog);
         EXPECT_EQ(v.windowTitle(), u"增加收款");
         EXPECT_EQ(v.gldjh->text(), u"SK22082810001");
-        EXPECT_EQ(v.balance->text(), u"100");
+        EXPECT_EQ(v.balance->text(), u"￥100.00");
         v.tgsj->setText(QStringLiteral("90"));
         v.tmlje->setText(QStringLiteral("10"));
         QTest::keyClick(&v, Qt::Key_F5);

@@ -234,7 +234,11 @@ TEST(GoodsWindow, NewProductFromTheListStaysOpenForTheNext)
         EXPECT_EQ(f.messages.lastText(), QStringLiteral("商品条码已经存在，确认输入吗？"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
+    QTreeWidgetItem* opened = w.classTree()->tree()->findText(QStringLiteral("器械"));
+    ASSERT_NE(opened, nullptr);
+    opened->setExpanded(true);
     child<QPushButton>(w, "btnAdd2")->click();
+    EXPECT_TRUE(w.classTree()->tree()->findText(QStringLiteral("器械"))->isExpanded()) << "the tree stays as it was opened";
     EXPECT_EQ(proposed, (QStringList{QStringLiteral("20000003"), QStringLiteral("20000004")}))
         << "the next code of the class id 2, and again after the save";
     EXPECT_EQ(f.value(QStringLiteral("select g_name||'/'||dw_name||'/'||g_sptm from jxc_goods where g_sn='20000003'")),
@@ -397,6 +401,12 @@ TEST(GoodsWindow, NewProductDialogFieldsFollowTheSettings)
         EXPECT_EQ(child<QLineEdit>(d, "g_sptm")->text(), QStringLiteral("A-01")) << "the barcode follows the code";
 
         auto* scan = child<QLineEdit>(d, "tewm");
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (l->text().startsWith(QStringLiteral("商品二维码："))) {
+                EXPECT_GT(l->sizeHint().height(), l->fontMetrics().height() * 3 / 2)
+                    << "the caption's second line stands under its first";
+            }
+        }
         scan->setText(QStringLiteral("X，注射器，国械注准2019，康达，上海"));
         QTest::keyClick(scan, Qt::Key_Return);
         EXPECT_EQ(child<QLineEdit>(d, "g_name")->text(), QStringLiteral("注射器"));

@@ -267,10 +267,11 @@ namespace {
 struct RecordedLine : SerialLine {
     std::vector<std::pair<QString, int>>* configured;
     std::vector<QByteArray>* written;
+    bool opens = true;
     bool configure(const QString& device, int baud) override
     {
         configured->emplace_back(device, baud);
-        return true;
+        return opens;
     }
     bool write(const QString&, const QByteArray& bytes) override
     {
@@ -301,21 +302,30 @@ TEST(TillDevicesTest, TheDisplayAndTheDrawerGetTheirBytes)
     line->configured = &configured;
     line->written = &written;
     TillDevices devices(settings, paths, std::move(line));
-    devices.ComKxInit();
+    EXPECT_TRUE(devices.ComKxInit().isEmpty());
     devices.setMoneyValue(QStringLiteral("12.5"));
     devices.setMoneyValue({});
     EXPECT_EQ(configured, (std::vector<std::pair<QString, int>>{{QStringLiteral("/dev/ttyS2"), 9600}}));
     EXPECT_EQ(written, (std::vector<QByteArray>{QByteArray("\x0c\x1b\x73\x32\x1b\x51\x41" "12.5\r"),
                                                QByteArray("\x0c\x1b\x73\x32\x1b\x51\x41" "0.00\r")}));
-    // A missing device is no drawer; an existing one gets the five bytes whatever the command.
-    devices.openQx();
+    // A missing device is told, device and key, and never made; an existing one gets the five
+    // bytes whatever the command.
+    EXPECT_EQ(devices.openQx(), devicePortFailedText(paths.parallelPort, QStringLiteral("parallelPort"), false));
     EXPECT_FALSE(QFile::exists(paths.parallelPort));
     QFile lp(paths.parallelPort);
     ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
     lp.close();
-    devices.openQx();
+    EXPECT_TRUE(devices.openQx().isEmpty());
     ASSERT_TRUE(lp.open(QIODevice::ReadOnly));
     EXPECT_EQ(lp.readAll(), QByteArray("\x1b\x70\x00\x80\x80", 5));
+
+    // A display port that does not open is told with the key that names its device.
+    auto wrong = std::make_unique<RecordedLine>();
+    wrong->configured = &configured;
+    wrong->written = &written;
+    wrong->opens = false;
+    TillDevices elsewhere(settings, paths, std::move(wrong));
+    EXPECT_EQ(elsewhere.ComKxInit(), devicePortFailedText(QStringLiteral("/dev/ttyS2"), QStringLiteral("display3"), true));
 }
 
 TEST(TillPayment, AMemberPaysFromTheCardAndCashAndEarnsTheSale)

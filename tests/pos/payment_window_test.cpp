@@ -2,6 +2,7 @@
 #include "pos/texts.h"
 #include "pos/windows/cash_dialogs.h"
 #include "pos/windows/handover_window.h"
+#include "pos/windows/member_dialog.h"
 #include "pos/windows/payment_dialog.h"
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/return_windows.h"
@@ -168,6 +169,41 @@ TEST(TillPaymentWindow, EqualsPaysInCashPrintsTheReceiptAndDrivesTheDevices)
     EXPECT_TRUE(receipt.contains(QStringLiteral("欢迎惠顾")));
 }
 
+TEST(TillPaymentWindow, AMemberShortOfTheAmountDuePaysTheBalanceByCardAndTheRestInCash)
+{
+    PayWindow t;
+    t.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf) "
+                                "values ('000001','0001','张三',1,'100001','100001',50,0)"));
+    t.addBatch(kSyringe, QStringLiteral("B2"), QStringLiteral("2023-06"), 24);
+    auto runFk = t.w->runModal;
+    t.w->runModal = [&](QDialog& d) {
+        auto* select = qobject_cast<pos::TF_Posxs_SeleHy*>(&d);
+        if (!select)
+            return runFk(d);
+        select->show();
+        QTest::keyClicks(select->tbh, QStringLiteral("0001"));
+        QTest::keyClick(select->tbh, Qt::Key_F5);
+        select->hide();
+        return select->result();
+    };
+    QTest::keyClick(t.w->tbh, Qt::Key_F2);
+    ASSERT_EQ(t.w->hy_zhje->text(), QStringLiteral("50"));
+    t.scan(kBoxBarcode);
+    // What the dialog proposes is what the cashier confirms with F5: the balance from the card.
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        EXPECT_EQ(d.yfje->text(), QStringLiteral("110"));
+        EXPECT_EQ(d.tenders[0]->text(), QStringLiteral("60"));
+        EXPECT_EQ(d.tenders[1]->text(), QStringLiteral("50"));
+        EXPECT_EQ(d.focusWidget(), d.tenders[0]);
+        QTest::keyClick(d.tenders[0], Qt::Key_F5);
+    };
+    t.messages.answers = {Button::Yes};
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    EXPECT_EQ(t.messages.shown.back().text, QString::fromUtf16(pos::kBalanceQuestion));
+    EXPECT_EQ(t.row(QStringLiteral("select pos_xj,pos_czk from jxc_posxsd where gl_djh=?"), {kFirstSale}), QStringLiteral("60|50"));
+    EXPECT_EQ(t.value(QStringLiteral("select hy_zhje from jxc_hyxx where hy_sn='000001'")), QStringLiteral("0"));
+}
+
 TEST(TillPaymentWindow, ABelowCostLineIsAskedAboutAndACancelledPaymentWritesNothing)
 {
     PayWindow t;
@@ -195,7 +231,9 @@ TEST(TillPaymentWindow, PrintSettingsKeepWhatTheyDoNotShow)
     f.dm.execSql(QStringLiteral("update jxc_posprint set pp_xfjf=1, pp_khs='3', pp_kd=NULL"));
     pos::TF_PosPrinSet d(f.dm, f.state, QStringLiteral("posxs"));
     d.show();
-    EXPECT_EQ(d.comKd->currentText(), QStringLiteral("58mm"));
+    // An empty width prints on the 80 mm templates, and shows so.
+    EXPECT_EQ(d.comKd->currentText(), QStringLiteral("80mm"));
+    EXPECT_EQ(pos::receiptTemplate(pos::receiptSettings(f.dm)), QStringLiteral("posxp.fr3"));
     EXPECT_TRUE(d.pp_zjdy->isEnabled());
     d.comKd->setCurrentIndex(1);
     d.pp_bt1->setText(QStringLiteral("  新店  "));
@@ -282,6 +320,7 @@ TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)
         } else if (auto* in = qobject_cast<pos::TF_Posxs_Rk*>(&d)) {
             in->show();
             EXPECT_EQ(in->gldjh->text(), QStringLiteral("RK22082810001"));
+            EXPECT_EQ(in->tje->text(), QStringLiteral("0.00"));
             QTest::keyClick(in->tje, Qt::Key_Return);
             EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kCashAmountNotPositive));
             in->tje->setText(QStringLiteral("50"));

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QPushButton>
+#include <QSettings>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,11 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     t.scan(kBoxBarcode);
     EXPECT_EQ(t.lines("g_sn,dw_name,t_ph,ls_zje"), QStringLiteral("10000001|支|B0|12;10000001|盒|B0|110"));
     EXPECT_EQ(t.w.hjje->text(), QStringLiteral("122"));
+    // The grid and its footer in the formats of the settings.
+    ui::DatasetModel& grid = *t.w.cxGrid->model();
+    EXPECT_EQ(grid.data(grid.index(1, grid.columnOf(u"ls_zje"))).toString(), QStringLiteral("￥110.00"));
+    EXPECT_EQ(grid.data(grid.index(1, grid.columnOf(u"ls_sl"))).toString(), QStringLiteral("1.00"));
+    EXPECT_EQ(t.w.cxGrid->footerText(u"ls_zje"), QStringLiteral("122.00"));
     EXPECT_EQ(t.w.pos_Status->text(), QString::fromUtf16(pos::kStatusSelling));
     EXPECT_FALSE(t.w.comCk->isEnabled());
 
@@ -110,6 +117,7 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     t.key(Qt::Key_F4);
     ASSERT_TRUE(t.w.RzPanel_Spsl->isVisible());
     EXPECT_FALSE(t.w.dzl->isEnabled());
+    EXPECT_FALSE(t.w.spyj->isEnabled());
     QTest::keyClicks(t.w.xsl, QStringLiteral("2"));
     QTest::keyClick(t.w.xsl, Qt::Key_Return);
     EXPECT_FALSE(t.w.RzPanel_Spsl->isVisible());
@@ -124,6 +132,7 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kWrongPassword));
     ASSERT_TRUE(t.w.RzPanel_Spsl->isVisible());
     EXPECT_TRUE(t.w.dzl->hasFocus());
+    EXPECT_TRUE(t.w.spyj->isEnabled());
     // F7 and F8 now tick the panel's boxes instead of running their functions.
     t.key(Qt::Key_F8);
     EXPECT_TRUE(t.w.chkZdzk->isChecked());
@@ -340,4 +349,58 @@ TEST(TillWindow, TopUpOfTheMemberOnTheSaleShowsTheNewBalance)
     EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("150"));
     EXPECT_EQ(t.w.session().entryFormKey, QStringLiteral("150"));
     EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_hyxf where hy_sn='000001'")), QStringLiteral("1"));
+}
+
+TEST(TillWindow, F1TogglesTheLegendAndAMemberKeepsTheWindowOnTheScreen)
+{
+    TillWindow t;
+    t.key(Qt::Key_F1);
+    EXPECT_TRUE(t.w.RzPanel_Bottom->isHidden());
+    EXPECT_TRUE(t.w.btnHelp2->isVisible());
+    t.key(Qt::Key_F1);
+    EXPECT_FALSE(t.w.RzPanel_Bottom->isHidden());
+    EXPECT_TRUE(t.w.RzPanel_Bottom2->isVisible());
+    EXPECT_TRUE(t.w.btnHelp1->isVisible());
+
+    t.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf) "
+                                "values ('000001','0001','上官欧阳慕容','1','100001','100001',123456.78,99999)"));
+    t.drive = [](QDialog& d) {
+        auto& select = dynamic_cast<pos::TF_Posxs_SeleHy&>(d);
+        QTest::keyClicks(select.tbh, QStringLiteral("0001"));
+        QTest::keyClick(select.tbh, Qt::Key_F5);
+    };
+    const int width = t.w.width();
+    t.key(Qt::Key_F2);
+    ASSERT_TRUE(t.w.RzPanel_Member->isVisible());
+    EXPECT_EQ(t.w.width(), width);
+    EXPECT_LE(t.w.minimumSizeHint().width(), 1024);
+    // F1 leaves the member panel alone.
+    t.key(Qt::Key_F1);
+    EXPECT_TRUE(t.w.RzPanel_Member->isVisible());
+}
+
+TEST(TillWindow, ADeviceWhosePortDoesNotOpenIsToldOnceAndTheSaleGoesOn)
+{
+    TillFixture f;
+    f.dm.execSql(QStringLiteral("update jxc_poscs set pos_qxjk=2, pos_kxjk=3"));
+    const QString display = f.t.folder() + QStringLiteral("no-display");
+    const QString drawer = f.t.folder() + QStringLiteral("no-drawer");
+    {
+        QSettings ini(f.t.folder() + QStringLiteral("corvane.ini"), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("till/display3"), display);
+        ini.setValue(QStringLiteral("till/parallelPort"), drawer);
+    }
+    ui::ScriptedMessages messages;
+    TF_PosMainForm w(f.dm, f.state);
+    w.endProgram = [] {};
+    w.startUp();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.lastText(), pos::devicePortFailedText(display, QStringLiteral("display3"), true));
+    QTest::keyClick(w.tbh, Qt::Key_F6);
+    QTest::keyClick(w.tbh, Qt::Key_F6);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.lastText(), pos::devicePortFailedText(drawer, QStringLiteral("parallelPort"), false));
+    QTest::keyClicks(w.tbh, kSyringeBarcode);
+    QTest::keyClick(w.tbh, Qt::Key_Return);
+    EXPECT_EQ(w.hjje->text(), QStringLiteral("12"));
 }

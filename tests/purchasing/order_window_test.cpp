@@ -5,6 +5,7 @@
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/purchasing/typing.h"
+#include "ui/date_parts.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/pending_page.h"
@@ -94,6 +95,11 @@ TEST(OrderWindow, ScannedLinesAreSavedPendingApprovedAndFollowedInTheQuery)
     w.pages()->setCurrentWidget(w.query);
     ASSERT_EQ(w.query->lists->ordersGrid->model->rowCount(), 1);
     EXPECT_EQ(w.query->lists->orderLinesGrid->model->rowCount(), 2);
+    // "已导入" is a box, not the word the database keeps.
+    const ui::LineGridModel& orders = *w.query->lists->ordersGrid->model;
+    const QModelIndex taken = orders.index(0, orders.columnOf(QStringLiteral("j_qk")));
+    EXPECT_EQ(orders.data(taken, Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    EXPECT_FALSE(orders.data(taken, Qt::DisplayRole).isValid());
     w.query->lists->rMxb->setChecked(true);
     EXPECT_EQ(w.query->lists->linesGrid->model->rowCount(), 2);
     w.query->btnUnChk->click();
@@ -170,7 +176,13 @@ TEST(OrderWindow, TheLineDialogOpensAScannedLineAtTodayAndAsksAboutABatchOfAnoth
         EXPECT_FALSE(d->chkYxq->isChecked()) << "the placeholder expiry opens at today";
         EXPECT_EQ(d->dateYxq->date(), QDate(2022, 8, 28));
         d->tph->setText(QStringLiteral("B1"));
-        d->dateYxq->setDate(QDate(2025, 6, 30));
+        // The operator clicks into a part of the date and types its digits.
+        ui::pickDatePartsOnClick(*qApp);
+        for (const auto& [position, digits] : {std::pair{2, "2025"}, {6, "06"}, {9, "30"}}) {
+            clickAtCursorPosition(d->dateYxq->findChild<QLineEdit*>(), position);
+            QTest::keyClicks(d->dateYxq, QString::fromLatin1(digits));
+        }
+        EXPECT_EQ(d->dateYxq->date(), QDate(2025, 6, 30));
         f.messages.answers = {Button::No};
         d->btnOKClick();
         EXPECT_TRUE(f.messages.lastText().startsWith(QStringLiteral("该批号商品的有效期不同于以往批次，请检查！")));

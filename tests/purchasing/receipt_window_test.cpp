@@ -4,6 +4,7 @@
 #include "tests/purchasing/typing.h"
 #include "tests/support/qt_printers.h"
 #include "ui/documents/barcode_panel.h"
+#include "ui/documents/contract_dialog.h"
 #include "ui/documents/inputs.h"
 #include "ui/messages.h"
 
@@ -208,7 +209,7 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
             EXPECT_EQ(d.windowTitle(), QStringLiteral("商品信息(采购进货)"));
             EXPECT_EQ(d.lGname->text(), QStringLiteral("一次性使用无菌注射器"));
             EXPECT_EQ(d.lKc->text(), QStringLiteral("0"));
-            EXPECT_EQ(d.lScjj->text(), QStringLiteral("上次进价：￥0.5元"));
+            EXPECT_EQ(d.lScjj->text(), QStringLiteral("上次进价：￥0.50"));
             EXPECT_TRUE(d.chkYxq->isChecked()) << "a scanned line has no expiry";
 
             typeInto(d.tsl, QStringLiteral("0"));
@@ -372,4 +373,33 @@ TEST(ReceiptWindow, WithoutTheEntryRightNoLineCanBeAdded)
     cggl[5] = u'0';
     f.dm.execSql(QStringLiteral("update jxc_role set cggl=? where r_sn='100002'"), {cggl});
     EXPECT_FALSE(purchaseReceiptAllowed(f.dm, f.state));
+}
+
+// "添加合同" makes a supplier contract for the receipt's supplier; the save binds the two.
+TEST(ReceiptWindow, AddContractMakesTheSuppliersContractAndTheSaveBindsIt)
+{
+    Fixture f;
+    f.state.contractEnabled = true;
+    TF_Cgjh w(f.dm, f.state);
+    w.show();
+    bool ran = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* d = w.findChild<ui::TF_Htgl_Sele*>();
+        ASSERT_NE(d, nullptr);
+        ran = true;
+        EXPECT_EQ(d->tdw->text(), QStringLiteral("普通供货商"));
+        EXPECT_FALSE(d->tdw->isEnabled());
+        typeInto(d->tname, QStringLiteral("年度供货合同"));
+        QTest::keyClick(d->tname, Qt::Key_F5);
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(*child<QWidget>(w, "RzGroupBox_Btns"), "btnContract"), Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(child<QLabel>(w, "lHtMsg")->text(), QStringLiteral("合同编号：100001"));
+    scanBarcode(w, kSyringeBarcode);
+    f.messages.answers = {Button::Yes};
+    QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_F5);
+    EXPECT_EQ(sql(f.dm, "select ht_sn from jxc_jhd where j_sn='CJ22082810001'"), QStringLiteral("100001"));
+    EXPECT_EQ(sql(f.dm, "select ht_type||'|'||ghs_sn||'|'||gl_djh from jxc_htgl"), QStringLiteral("ghs|100001|CJ22082810001"));
 }

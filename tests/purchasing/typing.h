@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 namespace purchasing_tests {
 
@@ -25,6 +26,16 @@ inline void typeInto(QLineEdit* e, const QString& text)
     QApplication::processEvents();
     e->selectAll();
     typeText(e, text);
+}
+
+// Clicks into an input where its cursor lands before the character at `position`.
+inline void clickAtCursorPosition(QLineEdit* e, int position)
+{
+    const int y = e->height() / 2;
+    int x = 0;
+    while (x < e->width() && e->cursorPositionAt(QPoint(x, y)) < position)
+        ++x;
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
 }
 
 // A control of a window by the name the form gives it.

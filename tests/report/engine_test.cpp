@@ -13,7 +13,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -323,6 +325,16 @@ TEST(PrinterOutput, PreviewsEveryPageAndRefusesAnUnknownPrinter)
     EXPECT_EQ(preview->pageCount(), 3);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("测试单"));
     EXPECT_NEAR(printer.pageLayout().fullRect(QPageLayout::Millimeter).width(), 210, 0.5);
+    // It opens with its tool bar whole, inside the screen, and the page fitted in.
+    dialog->show();
+    const QRect room = dialog->screen()->availableGeometry();
+    EXPECT_LE(dialog->frameGeometry().width(), room.width());
+    EXPECT_LE(dialog->frameGeometry().height(), room.height());
+    for (const QToolBar* bar : dialog->findChildren<QToolBar*>())
+        EXPECT_GE(bar->width(), bar->sizeHint().width());
+    EXPECT_EQ(preview->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_GT(preview->zoomFactor(), 0.1);
+    dialog->hide();
 
     PrinterOutput out(QStringLiteral("没有这台打印机"), 2);
     QString error;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,11 @@ TEST_F(ReminderWindowsTest, TheTipPagesRoundAndKeepsItsSwitch)
     EXPECT_EQ(w.currentTipId(), 2);
     EXPECT_EQ(w.lblTip->text(), tipText(2));
     EXPECT_TRUE(w.chkShow->isChecked());
+    // The picture's white lettering keeps off its edges.
+    const QImage picture = w.Image1->pixmap().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x : {0, 1, picture.width() - 2, picture.width() - 1})
+            ASSERT_LT(qGray(picture.pixel(x, y)), 200) << "a letter at the edge, " << x << "," << y;
     QTest::mouseClick(w.btnPrior, Qt::LeftButton);
     QTest::mouseClick(w.btnPrior, Qt::LeftButton);
     EXPECT_EQ(w.currentTipId(), 16) << "上一贴 on the first shows the last";
@@ -237,11 +243,12 @@ TEST_F(ReminderWindowsTest, TodaysRemindersOpenOnExpiryThenEventsThenStockWithTh
         bool stock, event, expiry;
         ReminderTab opens;
         const char* counters;   // events|stock|expiry
+        const char* footers;
     } cases[] = {
-        {true, false, false, ReminderTab::StockAlarm, "0 条|1 条|0 条"},
-        {true, true, false, ReminderTab::Events, "1 条|1 条|0 条"},
-        {true, true, true, ReminderTab::Expiry, "1 条|1 条|1 条"},
-        {false, false, false, ReminderTab::Events, "0 条|0 条|0 条"},
+        {true, false, false, ReminderTab::StockAlarm, "0 条|1 条|0 条", "记录数：0|商品合计：1|记录数：0"},
+        {true, true, false, ReminderTab::Events, "1 条|1 条|0 条", "记录数：1|商品合计：1|记录数：0"},
+        {true, true, true, ReminderTab::Expiry, "1 条|1 条|1 条", "记录数：1|商品合计：1|记录数：1"},
+        {false, false, false, ReminderTab::Events, "0 条|0 条|0 条", "记录数：0|商品合计：0|记录数：0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.counters);
@@ -259,6 +266,10 @@ TEST_F(ReminderWindowsTest, TodaysRemindersOpenOnExpiryThenEventsThenStockWithTh
         EXPECT_EQ(w.counter(ReminderTab::Events)->text() + u'|' + w.counter(ReminderTab::StockAlarm)->text() + u'|'
                       + w.counter(ReminderTab::Expiry)->text(),
                   QString::fromUtf8(c.counters));
+        EXPECT_EQ(w.page(ReminderTab::Events)->grid()->footerText(u"tx_sj") + u'|'
+                      + w.page(ReminderTab::StockAlarm)->grid()->footerText(u"g_sn") + u'|'
+                      + w.page(ReminderTab::Expiry)->grid()->footerText(u"g_sn"),
+                  QString::fromUtf8(c.footers));
         EXPECT_EQ(w.counter(ReminderTab::Receivables)->text(), QString());
         EXPECT_TRUE(w.pages->isTabVisible(int(ReminderTab::Receivables)));
         w.close();

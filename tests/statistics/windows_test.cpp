@@ -349,6 +349,8 @@ TEST(SalesmanWindow, TheTillCommissionWindowComputesItsVariant)
     ui::DataGrid* grid = w.tab->gridOf(statistics::tillCommissionSummary());
     EXPECT_FALSE(grid->isColumnVisible(u"hz_rkzje"));
     EXPECT_TRUE(grid->isColumnVisible(u"hz_ckzje"));
+    const ui::DatasetModel& model = *grid->model();
+    EXPECT_EQ(model.data(model.index(0, model.columnOf(u"hz_glkczje"))).toString(), QStringLiteral("20.0000"));
 }
 
 TEST(StockFlowWindow, SwitchesModesRefusesOutsideTheDetailAndPrints)

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,10 @@ TEST(TransferWindow, ScanSaveApproveAndPick)
             auto* d = picker->findChild<TF_Kcdb_Sele*>(QStringLiteral("TF_Kcdb_Sele"));
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->tph->text(), QStringLiteral("A"));
+            // A transfer line has no remark: neither field nor caption shows.
+            EXPECT_FALSE(d->tbz->isVisibleTo(d));
+            for (const QLabel* l : d->findChildren<QLabel*>())
+                EXPECT_FALSE(l->text() == QStringLiteral("备注") && l->isVisibleTo(d));
             d->form.qtyChanged(19);
             d->btnOKClick();
             EXPECT_EQ(messages.lastText(), QStringLiteral("调拨数量不能大于库存数量，重新输入！"));

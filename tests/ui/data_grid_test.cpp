@@ -2,6 +2,7 @@
 #include "tests/support/test_db.h"
 
 #include <QHeaderView>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using testing_support::TestDatabase;
@@ -51,4 +52,23 @@ TEST(DataGridBands, FollowShownAndMovedColumns)
                                        QStringLiteral("出库:e")}));
     grid.resize(400, 200);
     EXPECT_FALSE(grid.grab().isNull());
+}
+
+TEST(DataGridColumns, AColumnAtTheDefaultWidthWidensToItsRowsAndAGivenWidthStays)
+{
+    TestDatabase t;
+    db::Dataset& rows = t.dm().openSelectQuery(
+        QStringLiteral("select '2022-08-28 10:30:00' as t, 'x' as s, '增加未审核应付款，供货商：普通供货商' as n"));
+    ui::DataGrid grid;
+    grid.setDataset(rows, {{QStringLiteral("t"), QStringLiteral("时间")},
+                           {QStringLiteral("s"), QStringLiteral("短")},
+                           {QStringLiteral("n"), QStringLiteral("内容")}});
+    QTableView* v = grid.view();
+    const QFontMetrics fm(v->font());
+    EXPECT_GE(v->columnWidth(0), fm.horizontalAdvance(QStringLiteral("2022-08-28 10:30:00")));
+    EXPECT_EQ(v->columnWidth(1), v->horizontalHeader()->defaultSectionSize()) << "a short column keeps the default";
+
+    v->setColumnWidth(2, 60);
+    t.dm().openQuery(rows, QStringLiteral("select '2022-08-28 10:30:00' as t, 'x' as s, '又一行更长的内容，比六十像素长得多' as n"));
+    EXPECT_EQ(v->columnWidth(2), 60) << "a width the window gave stays when the rows are read again";
 }

@@ -1,5 +1,9 @@
 #include "ui/messages.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Messages, ScriptedAnswersAndWhatWasShown)
@@ -35,4 +39,19 @@ TEST(Messages, HandlersNest)
     ui::notice(QStringLiteral("outer"));
     ASSERT_EQ(outer.shown.size(), 1u);
     EXPECT_EQ(outer.lastText(), QStringLiteral("outer"));
+}
+
+TEST(Messages, AShortNoticeIsWideEnoughForItsTitle)
+{
+    int width = 0;
+    int titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->buttons().front()->click();
+    });
+    ui::notice(QStringLiteral("好"));
+    EXPECT_GT(width, titleWidth + 100) << "the title bar keeps room for its buttons beside the title";
 }

@@ -1,18 +1,25 @@
 #include "ui/documents/contract_viewer.h"
 
 #include "db/data_module.h"
+#include "ui/busy_note.h"
 #include "ui/form_font.h"
+#include "ui/messages.h"
 
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QUrl>
+#include <optional>
 
 namespace ui {
 
 TF_Htgl_Chakan::TF_Htgl_Chakan(db::TF_DataModule& dm, const QString& contractCode, int fontSize, QWidget* parent)
-    : QDialog(parent), contract_(common::readContract(dm, contractCode))
+    : QDialog(parent),
+      ftp(&curl_),
+      dm_(dm),
+      contract_(common::readContract(dm, contractCode)),
+      curl_(common::FtpTimeouts::load(dm.programFolder()))
 {
     setObjectName(QStringLiteral("TF_Htgl_Chakan"));
     setWindowTitle(QStringLiteral("合同查看"));
@@ -48,9 +55,17 @@ TF_Htgl_Chakan::TF_Htgl_Chakan(db::TF_DataModule& dm, const QString& contractCod
 
 void TF_Htgl_Chakan::lFileClick()
 {
+    const common::FtpServer server = common::readFtpServer(dm_);
+    std::optional<ScopedNote> note;
+    if (contract_.remote && server.inUse())
+        note.emplace(QString::fromUtf16(common::kFtpTransferring));
+    const common::AttachmentToOpen open = common::fetchAttachment(*ftp, server, contract_);
+    note.reset();
+    if (open.fetchFailed)
+        notice(QString::fromUtf16(common::kFtpFailed), this);
     // A failure to open is not reported: the operator sees that nothing opened.
-    if (!contract_.attachment.isEmpty())
-        openUrl(QUrl::fromLocalFile(contract_.attachment));
+    if (!open.file.isEmpty())
+        openUrl(QUrl::fromLocalFile(open.file));
 }
 
 void showContract(db::TF_DataModule& dm, const QString& contractCode, int fontSize, QWidget* parent)

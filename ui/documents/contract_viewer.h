@@ -1,5 +1,6 @@
 #pragma once
-// "合同查看": one contract read-only, with its attachment opened by a click on its name.
+// "合同查看": one contract read-only, with its attachment opened by a click on its name; one
+// that lies on the FTP server is fetched first while a server is set.
 
 #include "common/contracts.h"
 
@@ -30,10 +31,14 @@ public:
 
     // Opens the attachment with its program (tests record the file instead).
     std::function<void(const QUrl&)> openUrl;
+    // Fetches the attachment from the FTP server (tests put their own).
+    common::FtpTransfer* ftp;
     void lFileClick();
 
 private:
+    db::TF_DataModule& dm_;
     common::ContractView contract_;
+    common::CurlFtpTransfer curl_;
 };
 
 // Shows the viewer of the contract modally; a document's pending page and windows call this.

@@ -197,6 +197,7 @@ void LineDialog::build()
     g->setColumnStretch(3, 1);
     captions_.insert(ttax, percent);
     captions_.insert(tdzl, hint);
+    captions_.insert(tbz, remarkLabel);
 
     tabs = new QTabWidget(this);
     tabHistory = new QWidget(tabs);

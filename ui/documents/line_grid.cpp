@@ -14,8 +14,11 @@ namespace ui {
 QList<GridColumn> LineGridModel::plain(const QList<LineGridColumn>& columns)
 {
     QList<GridColumn> out;
-    for (const LineGridColumn& c : columns)
-        out.append({c.field, c.caption, c.editable.has_value()});
+    for (const LineGridColumn& c : columns) {
+        GridColumn g{c.field, c.caption, c.editable.has_value()};
+        g.check = c.format == ColumnFormat::Check;
+        out.append(g);
+    }
     return out;
 }
 
@@ -45,7 +48,8 @@ QString LineGridModel::formatOf(const LineGridColumn& c) const
     switch (c.format) {
     case ColumnFormat::Amount: return amountFormat_;
     case ColumnFormat::Qty: return qtyFormat_;
-    case ColumnFormat::Text: break;
+    case ColumnFormat::Text:
+    case ColumnFormat::Check: break;
     }
     return {};
 }
@@ -55,7 +59,7 @@ QVariant LineGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const LineGridColumn& c = columns_[index.column()];
-    if (role == Qt::TextAlignmentRole && c.format != ColumnFormat::Text)
+    if (role == Qt::TextAlignmentRole && (c.format == ColumnFormat::Amount || c.format == ColumnFormat::Qty))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && cellColour) {
         const QColor colour = cellColour(index.row(), c);
@@ -63,7 +67,7 @@ QVariant LineGridModel::data(const QModelIndex& index, int role) const
             return colour;
     }
     const QVariant raw = DatasetModel::data(index, role);
-    if (role != Qt::DisplayRole || c.format == ColumnFormat::Text)
+    if (role != Qt::DisplayRole || c.format == ColumnFormat::Text || c.format == ColumnFormat::Check)
         return raw;
     const QString fmt = formatOf(c);
     if (fmt.isEmpty() || raw.toString().isEmpty())

@@ -16,7 +16,8 @@ class QTableView;
 
 namespace ui {
 
-enum class ColumnFormat { Text, Amount, Qty };
+// Check: a yes/no column shown as a check box.
+enum class ColumnFormat { Text, Amount, Qty, Check };
 
 // When a column shows: always, with the price right of the kind, with taxes on (and the price
 // right), with discounts on (and the price right), with the right to see sale prices, with
@@ -38,8 +39,8 @@ struct LineGridColumn {
 };
 
 // Shorthands for the common columns: plain text, a quantity summed in the footer, a price or
-// amount shown only with the right to see cost prices, and an amount everyone sees (summed
-// where asked).
+// amount shown only with the right to see cost prices, an amount everyone sees (summed where
+// asked), and a yes/no column.
 inline LineGridColumn textColumn(const char* field, const char* caption)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption)};
@@ -61,6 +62,11 @@ inline LineGridColumn moneyColumn(const char* field, const char* caption, bool s
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Always,
             std::nullopt, summed};
+}
+
+inline LineGridColumn checkColumn(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Check};
 }
 
 class LineGridModel : public DatasetModel {

@@ -100,7 +100,12 @@ OpenSourcesPage::OpenSourcesPage(db::TF_DataModule& dm, common::RunState& state,
 
     connect(searchButton(), &QPushButton::clicked, this, &OpenSourcesPage::search);
     connect(dateRange(), &DateRangeBar::rangeChosen, this, &OpenSourcesPage::search);
-    connect(&documents_, &db::Dataset::currentChanged, this, [this](int) { showLines(); });
+    // The documents' dataset is the data module's, which other windows kept for the run open on
+    // their own rows: only the page that is shown follows it.
+    connect(&documents_, &db::Dataset::currentChanged, this, [this](int) {
+        if (isVisible())
+            showLines();
+    });
     connect(btnWhole, &QPushButton::clicked, this, &OpenSourcesPage::takeWhole);
     connect(btnCancel, &QPushButton::clicked, this, &OpenSourcesPage::cancelRest);
     connect(exportButton, &QPushButton::clicked, this, &OpenSourcesPage::exportList);

@@ -1,0 +1,241 @@
+#include "sales/windows/contract_windows.h"
+
+#include "common/contracts.h"
+#include "common/run_state.h"
+#include "db/data_module.h"
+#include "sales/texts.h"
+#include "ui/dialog_parts.h"
+#include "ui/documents/contract_dialog.h"
+#include "ui/documents/contract_viewer.h"
+#include "ui/form_font.h"
+#include "ui/grid_export.h"
+#include "ui/key_preview.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace sales {
+
+using common::ContractSide;
+
+// ---- "FTP参数" ---------------------------------------------------------------------------------
+
+TF_Htgl_Ftp::TF_Htgl_Ftp(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
+    : QDialog(parent),
+      tip(ui::namedEdit(this, "tip", 32)),
+      tuser(ui::namedEdit(this, "tuser", 32)),
+      tpwd(ui::namedEdit(this, "tpwd", 16)),
+      tport(ui::namedEdit(this, "tport", 5)),
+      tfolder(ui::namedEdit(this, "tfolder", 32)),
+      btnOK(ui::namedButton(this, "btnOK", QStringLiteral("确定(F5)"))),
+      btnExit(ui::namedButton(this, "btnExit", QStringLiteral("退出(Esc)"))),
+      dm_(dm)
+{
+    setObjectName(QStringLiteral("TF_Htgl_Ftp"));
+    setWindowTitle(QStringLiteral("FTP参数"));
+    ui::makePasswordField(tpwd);
+    tport->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), tport));
+    auto* folder = new QWidget(this);
+    auto* folderRow = new QHBoxLayout(folder);
+    folderRow->setContentsMargins(0, 0, 0, 0);
+    folderRow->addWidget(tfolder, 1);
+    folderRow->addWidget(new QLabel(QString::fromUtf16(kFtpFolderNote), folder));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("FTP服务器地址："), tip);
+    form->addRow(QStringLiteral("用户名："), tuser);
+    form->addRow(QStringLiteral("密码："), tpwd);
+    form->addRow(QStringLiteral("端口："), tport);
+    form->addRow(QStringLiteral("文件夹："), folder);
+    auto* note = new QLabel(QString::fromUtf16(kFtpNote), this);
+    note->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addLayout(ui::mainExitRow(this, btnOK, btnExit, [this] { btnOKClick(); }, true));
+
+    const common::FtpServer s = common::readFtpServer(dm_);
+    tip->setText(s.host);
+    tuser->setText(s.user);
+    tpwd->setText(s.password);
+    tport->setText(s.port.isEmpty() ? QStringLiteral("21") : s.port);
+    tfolder->setText(s.folder);
+    ui::applyFormFont(this, state.formFontSize);
+    resize(520, 300);
+    tip->setFocus();
+}
+
+void TF_Htgl_Ftp::btnOKClick()
+{
+    try {
+        common::saveFtpServer(dm_, {tip->text(), tuser->text(), tpwd->text(), tport->text(), tfolder->text()});
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return;
+    }
+    accept();
+}
+
+// ---- "合同管理" --------------------------------------------------------------------------------
+
+TF_Htgl::TF_Htgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : QDialog(parent), page(new ui::ListPage(this)), comType(new QComboBox(this)), dm_(dm), state_(state),
+      rows_(dm.query(u"Q_GCXshh"))
+{
+    setObjectName(QStringLiteral("TF_Htgl"));
+    setWindowTitle(QStringLiteral("合同管理"));
+    const auto addButton = [this](const char* name, const char* caption, void (TF_Htgl::*slot)()) {
+        QPushButton* b = page->addButton(QLatin1String(name), QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    addButton("btnAdd", "增加", &TF_Htgl::add);
+    addButton("btnModi", "修改", &TF_Htgl::modify);
+    addButton("btnView", "查看", &TF_Htgl::view);
+    addButton("btnDel", "删除", &TF_Htgl::remove);
+    addButton("btnExport", "导出", &TF_Htgl::exportList);
+    addButton("btnFtp", "FTP参数", &TF_Htgl::ftpSettings);
+    addButton("btnExit", "退出", &TF_Htgl::reject);
+    page->dateRange()->show();
+    page->searchLabel()->setText(QStringLiteral("合同名称/单位名称/编号："));
+    page->searchEdit()->setMaxLength(50);
+    page->searchButton()->setText(QStringLiteral("查询(F2)"));
+    comType->setObjectName(QStringLiteral("comType"));
+    comType->addItems({QStringLiteral("供货商合同"), QStringLiteral("客户合同")});
+    page->searchRow()->addWidget(new QLabel(QStringLiteral("合同类型："), this));
+    page->searchRow()->addWidget(comType);
+    connect(page->searchButton(), &QPushButton::clicked, this, &TF_Htgl::search);
+    connect(page->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Htgl::search);
+    connect(comType, &QComboBox::currentIndexChanged, this, [this](int) { search(); });
+    connect(page->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { view(); });
+    page->grid()->setDataset(rows_, {{QStringLiteral("ht_sn"), QStringLiteral("合同编号")},
+                                     {QStringLiteral("ht_name"), QStringLiteral("合同名称")},
+                                     {QStringLiteral("p_name"), QStringLiteral("合同单位")},
+                                     {QStringLiteral("ht_rq"), QStringLiteral("签订日期")},
+                                     {QStringLiteral("u_name"), QStringLiteral("经办人")},
+                                     {QStringLiteral("ht_fjname"), QStringLiteral("附件名称")},
+                                     {QStringLiteral("ht_path"), QStringLiteral("文档路径")},
+                                     {QStringLiteral("gl_djh"), QStringLiteral("单据号")}});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(page);
+    resize(1100, 620);
+    new ui::KeyPreview(this, [this](QKeyEvent& key) {
+        if (key.key() == Qt::Key_F2) {
+            search();
+            return true;
+        }
+        if (key.key() == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        return false;
+    });
+}
+
+void TF_Htgl::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+void TF_Htgl::FormActivate()
+{
+    ui::applyFormFont(this, state_.formFontSize);
+    page->dateRange()->openOn(dm_.clock().today());
+    page->searchEdit()->clear();
+    {
+        const QSignalBlocker quiet(comType);
+        comType->setCurrentIndex(0);
+    }
+    search();
+    page->grid()->setColumnVisible(u"gl_djh", state_.contractEnabled);
+}
+
+void TF_Htgl::search()
+{
+    common::ContractSearch s;
+    s.side = comType->currentIndex() == 1 ? ContractSide::Customer : ContractSide::Supplier;
+    s.from = page->dateRange()->from();
+    s.to = page->dateRange()->to();
+    s.key = page->searchEdit()->text();
+    try {
+        const auto [sql, params] = common::contractListQuery(s);
+        dm_.openQuery(rows_, sql, params);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+    page->grid()->setFooterText(u"ht_sn", QStringLiteral("记录数：") + QString::number(rows_.active() ? rows_.recordCount() : 0));
+}
+
+QString TF_Htgl::currentCode() const
+{
+    if (!rows_.active() || rows_.isEmpty() || rows_.recNo() < 0)
+        return {};
+    return rows_.fieldByName(u"ht_sn").asString();
+}
+
+void TF_Htgl::add()
+{
+    ui::ContractDialogArgs args;
+    args.side = comType->currentIndex() == 1 ? ContractSide::Customer : ContractSide::Supplier;
+    ui::TF_Htgl_Sele dialog(dm_, state_, args, this);
+    dialog.exec();
+    search();
+}
+
+void TF_Htgl::modify()
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    ui::ContractDialogArgs args;
+    args.mode = ui::ContractDialogArgs::Mode::Modify;
+    args.side = comType->currentIndex() == 1 ? ContractSide::Customer : ContractSide::Supplier;
+    args.code = code;
+    ui::TF_Htgl_Sele dialog(dm_, state_, args, this);
+    dialog.exec();
+    search();
+}
+
+void TF_Htgl::view()
+{
+    if (const QString code = currentCode(); !code.isEmpty())
+        ui::showContract(dm_, code, state_.formFontSize, this);
+}
+
+void TF_Htgl::remove()
+{
+    const QString code = currentCode();
+    if (code.isEmpty() || !ui::confirm(QString::fromUtf16(common::kContractDeleteQuestion), this))
+        return;
+    try {
+        common::removeContract(dm_, code);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+    search();
+}
+
+void TF_Htgl::exportList()
+{
+    if (rows_.active() && !rows_.isEmpty())
+        page->exportToExcel(QString::fromUtf16(ui::kXlsxOrXlsFilter));
+}
+
+void TF_Htgl::ftpSettings()
+{
+    TF_Htgl_Ftp dialog(dm_, state_, this);
+    dialog.exec();
+}
+
+}  // namespace sales
