@@ -13,6 +13,12 @@ namespace stock {
 
 using namespace common::documents;
 
+QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf)
+{
+    return QStringLiteral("%2.%3=%4 and not exists (select 1 from %1 x_%2 where x_%2.%3=%2.%3 and x_%2.id<%2.id)")
+        .arg(QLatin1String(table), QLatin1String(alias), QLatin1String(codeColumn), codeOf);
+}
+
 namespace {
 
 QString text(const char16_t* s)
@@ -25,8 +31,14 @@ QString stored(const QString& typed)
     return common::safeText(common::trimBlanks(typed));
 }
 
+// A product in use, its flag written out so that the server estimates how many are.
+const char* kGoodsInUse = "(a.g_jy is null or a.g_jy=0)";
+
 // The product of a row, one of several that share a code.
-const char* kGoodsOfRow = "b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)";
+QString goodsOfRow()
+{
+    return firstOfCode("jxc_goods", "b", "g_sn", QStringLiteral("a.g_sn"));
+}
 
 // The conditions both lists share, after "where 1=1".
 QString recordFilter(const common::RunState& state, const MaintenanceSearch& s, db::Params& params)
@@ -95,6 +107,39 @@ QString setSelectedQuantity(db::TF_DataModule& dm, std::int64_t selectionId, dou
     return {};
 }
 
+std::optional<SelectedBatch> selectedBatch(db::TF_DataModule& dm, std::int64_t selectionId)
+{
+    db::Statement row(dm.ADOConn,
+                      QStringLiteral("select g_sn, t_ph, t_yxq, t_scrq, t_mjph, ts_sl from jxc_tempspxf where id=?"));
+    row.bind({qint64(selectionId)});
+    if (!row.step())
+        return std::nullopt;
+    SelectedBatch s;
+    s.batch = {row.value(0).toText(), row.value(1).toText(), row.value(2).toText(), row.value(3).toText(),
+               row.value(4).toText()};
+    s.quantity = row.value(5).toDouble();
+    return s;
+}
+
+ProductFacts readProductFacts(db::TF_DataModule& dm, const QString& product)
+{
+    db::Statement row(dm.ADOConn, QStringLiteral(R"(
+        select g_name, gg_name, dw_name, color_name, g_bz, g_sccs from jxc_goods
+        where id=(select min(id) from jxc_goods where g_sn=?))"));
+    row.bind({product});
+    ProductFacts f;
+    f.code = product;
+    if (row.step()) {
+        f.name = row.value(0).toText();
+        f.model = row.value(1).toText();
+        f.unit = row.value(2).toText();
+        f.registration = row.value(3).toText();
+        f.note = row.value(4).toText();
+        f.maker = row.value(5).toText();
+    }
+    return f;
+}
+
 GoodsList::Columns BatchSelectionVariant::listColumns() const
 {
     GoodsList::Columns c;
@@ -124,7 +169,7 @@ QString BatchSelectionVariant::scratchListSql() const
     return QStringLiteral(R"(
         select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
         from jxc_tempspxf a left join jxc_goods b on )") +
-           QLatin1String(kGoodsOfRow) + QStringLiteral(" where a.a_name=? order by a.id desc");
+           goodsOfRow() + QStringLiteral(" where a.a_name=? order by a.id desc");
 }
 
 GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
@@ -134,13 +179,14 @@ GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const D
     q.select = QStringLiteral(R"(
         select t.id, t.t_sl as kc_sl, t.t_yxq, t.t_ph, t.t_scrq, t.t_mjph, a.g_sn, a.g_name, a.g_jm, a.dw_name,
                a.gg_name, a.g_sccs
-        from jxc_tkc t join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
-        where t.ck_sn=? and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')");
+        from jxc_tkc t join jxc_goods a on )") +
+               firstOfCode("jxc_goods", "a", "g_sn", QStringLiteral("t.g_sn")) + QStringLiteral(R"(
+        where t.ck_sn=? and )") + QLatin1String(kGoodsInUse) + QStringLiteral(" and t.g_sn<>'00000000'");
     q.params = {doc.warehouseCode};
     q.qualifier = QStringLiteral("a.");
     q.narrowToClass(filter);
     q.stockColumn = QStringLiteral("t.t_sl");
-    q.defaultOrder = QStringLiteral("t.g_sn, t.id");
+    q.defaultOrder = QStringLiteral("t.g_sn");
     return q;
 }
 
@@ -194,8 +240,8 @@ Query maintenanceDetailQuery(const common::RunState& state, const MaintenanceSea
     QString sql = QStringLiteral(R"(
         select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_yjlx, c.ck_name
         from jxc_yhjl a join jxc_goods b on )") +
-                  QLatin1String(kGoodsOfRow) + QStringLiteral(R"(
-        join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
+                  goodsOfRow() + QStringLiteral(R"(
+        join jxc_ckxx c on )") + firstOfCode("jxc_ckxx", "c", "ck_sn", QStringLiteral("a.ck_sn")) + QStringLiteral(R"(
         where 1=1)");
     sql += recordFilter(state, s, params);
     sql += QStringLiteral(" order by a.id desc");
@@ -209,13 +255,13 @@ Query maintenanceSummaryQuery(const common::RunState& state, const MaintenanceSe
         select s.g_sn, s.az_name, s.ck_sn, s.yhsl, b.g_name, b.dw_name, b.gg_name, b.color_name, b.g_yjlx, c.ck_name
         from (select a.g_sn, a.az_name, a.ck_sn, round(total(a.yh_sl), 8) as yhsl
               from jxc_yhjl a join jxc_goods b on )") +
-                  QLatin1String(kGoodsOfRow) + QStringLiteral(" where 1=1");
+                  goodsOfRow() + QStringLiteral(" where 1=1");
     sql += recordFilter(state, s, params);
     sql += QStringLiteral(R"(
               group by a.g_sn, a.az_name, a.ck_sn) s
-        join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=s.g_sn)
-        join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=s.ck_sn)
-        order by s.g_sn, s.ck_sn, s.az_name)");
+        join jxc_goods b on )") + firstOfCode("jxc_goods", "b", "g_sn", QStringLiteral("s.g_sn")) +
+           QStringLiteral(" join jxc_ckxx c on ") + firstOfCode("jxc_ckxx", "c", "ck_sn", QStringLiteral("s.ck_sn")) +
+           QStringLiteral(" order by s.g_sn, s.ck_sn, s.az_name");
     return {sql, params};
 }
 

@@ -10,12 +10,20 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace common {
 struct RunState;
 }
 
 namespace stock {
+
+// ---- statements ------------------------------------------------------------------------------
+
+// A join condition to the first row (lowest id) of `table` under alias `alias` whose
+// `codeColumn` is `codeOf`: the codes compared and every earlier row of the code excluded, so
+// that both engines join by the code whatever they know of the tables.
+QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf);
 
 // ---- the selection ---------------------------------------------------------------------------
 
@@ -30,6 +38,24 @@ bool batchSelected(db::TF_DataModule& dm, const QString& operatorName, const Pic
 QString selectBatch(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch, double quantity);
 // A new quantity for a row of the selection; "" when done, else the refusal.
 QString setSelectedQuantity(db::TF_DataModule& dm, std::int64_t selectionId, double quantity);
+// A row of the selection: its batch and quantity; nullopt when it is gone.
+struct SelectedBatch {
+    PickedBatch batch;
+    double quantity = 0;
+};
+std::optional<SelectedBatch> selectedBatch(db::TF_DataModule& dm, std::int64_t selectionId);
+
+// A product as the quantity dialogs of the selection show it.
+struct ProductFacts {
+    QString code;
+    QString name;
+    QString model;          // gg_name
+    QString unit;
+    QString registration;   // color_name
+    QString note;
+    QString maker;
+};
+ProductFacts readProductFacts(db::TF_DataModule& dm, const QString& product);
 
 // A picker that collects batches on that selection: a batch selected already is refused, a
 // quick add takes quantity 1, the search looks at name, short code, code and size. A kind

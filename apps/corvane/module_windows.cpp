@@ -53,6 +53,7 @@
 #include "stock/windows/loss_window.h"
 #include "stock/windows/maintainer_windows.h"
 #include "stock/windows/maintenance_query.h"
+#include "stock/windows/maintenance_window.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/split_bundle_window.h"
 #include "stock/windows/stock_query_window.h"
@@ -514,7 +515,7 @@ const WindowClass kClasses[] = {
     {u"TF_Bzqcx", u"药品过期查询", K, {}},
     {u"TF_Kccb", u"库存成本统计", K, {}},
     {u"TF_Spcx", u"商品批号查询", K, {}},
-    {u"TF_Yhjl", u"医疗器械养护记录", K, {}},
+    {u"TF_Yhjl", u"医疗器械养护记录", K, withState<stock::TF_Yhjl>()},
     {u"TF_Yhcx", u"医疗器械养护记录查询", K, withState<stock::TF_Yhcx>()},
     {u"TF_Azg", u"维护员信息", U, withState<stock::TF_Azg>()},
     // finance

@@ -1,9 +1,12 @@
-// The maintenance windows as the operator uses them: the query corrects a record through its
+// The maintenance windows as the operator uses them: the records window takes batches through
+// its dialog and by double click and saves them; the query corrects a record through its
 // dialog, deletes one and prints both views; the maintainer list adds, renames (into the
 // records) and refuses to delete through its own dialog and questions.
 
 #include "report/engine/output.h"
+#include "stock/windows/batch_quantity_dialog.h"
 #include "stock/windows/maintainer_windows.h"
+#include "stock/windows/maintenance_window.h"
 #include "stock/windows/maintenance_query.h"
 #include "tests/report/pdf_text.h"
 #include "tests/stock/fixture.h"
@@ -19,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -53,7 +58,74 @@ QPushButton* button(QWidget& w, const char* name)
     return w.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
+void doubleClickRow(QTableView* grid, int row)
+{
+    const QPoint cell = grid->visualRect(grid->model()->index(row, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+}
+
 }  // namespace
+
+TEST(MaintenanceWindows, TheRecordsWindowTakesBatchesAndSavesThem)
+{
+    Fixture f;
+    for (const char* goods : {"G1", "G2", "G3"})
+        f.dm.execSql(QStringLiteral("insert into jxc_tkc (g_sn,t_ph,t_mjph,t_yxq,t_sl,ck_sn) values (?,'P1','M1','2026-01',4,'100001')"),
+                     {QString::fromLatin1(goods)});
+    f.state.dblClickAutoSelect = true;
+    ui::ScriptedMessages messages;
+    stock::TF_Yhjl w(f.dm, f.state);
+    w.show();
+    ASSERT_EQ(w.cxGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(w.comCk->currentText(), QStringLiteral("主仓库"));
+
+    // The first batch through "养护记录设置": a negative quantity is refused, 3 is taken.
+    w.cxGrid1->setCurrentIndex(w.cxGrid1->model()->index(0, 0));
+    bool ran = false;
+    whenShown<stock::BatchQuantityDialog>(
+        [&](stock::BatchQuantityDialog& d) {
+            EXPECT_EQ(d.objectName(), QStringLiteral("TF_Yhjl_Sele"));
+            EXPECT_EQ(d.tsl->value(), 1);
+            d.tsl->setValue(-1);
+            QTest::keyClick(&d, Qt::Key_F5);
+            EXPECT_EQ(messages.lastText(), QStringLiteral("数量不能为负数！"));
+            d.tsl->setValue(3);
+            QTest::keyClick(&d, Qt::Key_F5);
+        },
+        &ran);
+    QTest::keyClick(&w, Qt::Key_F8);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(w.comCk->isEnabled()) << "one warehouse per save";
+    doubleClickRow(w.cxGrid1, 1);
+    ASSERT_EQ(w.scratchCount(), 2);
+
+    // Saved with the panel filled: two records, the texts emptied, the warehouse free again.
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("外观质量不能为空！"));
+    w.twgzl->setText(QStringLiteral("完好"));
+    w.twd->setText(QStringLiteral("-5℃"));
+    w.tcsjg->setPlainText(QStringLiteral("合格"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(f.value("select group_concat(g_sn||':'||yh_sl||':'||yh_wd, ' ') from (select * from jxc_yhjl order by id) s"),
+              QStringLiteral("G1:3.0:－5℃ G2:1.0:－5℃"));
+    EXPECT_EQ(w.scratchCount(), 0);
+    EXPECT_TRUE(w.twgzl->text().isEmpty());
+    EXPECT_TRUE(w.comCk->isEnabled());
+    EXPECT_TRUE(w.isVisible());
+
+    // Closing with a batch taken: Yes with a save refused keeps the window and the batch; No
+    // discards the batch and closes.
+    doubleClickRow(w.cxGrid1, 2);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(messages.shown[messages.shown.size() - 2].text, QStringLiteral("当前养护记录还未保存，是否保存？"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.scratchCount(), 1);
+    messages.answers = {ui::Button::No};
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.value("select count(*) from jxc_tempspxf"), QStringLiteral("0"));
+}
 
 TEST(MaintenanceWindows, TheQueryCorrectsDeletesAndPrintsRecords)
 {

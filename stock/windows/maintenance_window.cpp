@@ -1,0 +1,213 @@
+#include "stock/windows/maintenance_window.h"
+
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "stock/maintenance.h"
+#include "stock/texts.h"
+#include "stock/windows/batch_quantity_dialog.h"
+#include "stock/windows/window_parts.h"
+#include "ui/combo_fill.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace stock {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::LineGridColumn;
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QList<LineGridColumn> batchColumns()
+{
+    return {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"),
+            textColumn("dw_name", "单位"),    textColumn("gg_name", "商品规格"),
+            {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), ColumnFormat::Qty},
+            textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
+            textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"),
+            textColumn("g_sccs", "生产厂商")};
+}
+
+ui::PickerLayout maintenanceLayout()
+{
+    ui::PickerLayout l;
+    l.caption = text(texts::kMaintenanceCaption);
+    l.listHint = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
+    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.allColumns = batchColumns();
+    l.classColumns = batchColumns();
+    l.allFooter = QStringLiteral("记录数：");
+    l.classFooter = QStringLiteral("记录数：");
+    l.scratchColumns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
+                        textColumn("dw_name", "单位"),   qtyColumn("ts_sl", "养护数量"),
+                        textColumn("t_ph", "生产批号"),  textColumn("t_scrq", "生产日期"),
+                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
+    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
+    l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
+    l.closeQuestion = text(texts::kMaintenanceCloseQuestion);
+    l.okCaption = QStringLiteral("保存(F5)");
+    l.cancelCaption = QStringLiteral("退出(Esc)");
+    l.scratchWidth = [](int width) { return width <= 1300 ? 470 : width / 2 - 100; };
+    return l;
+}
+
+QLineEdit* limitedEdit(const char* name, int length, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(length);
+    return e;
+}
+
+}  // namespace
+
+TF_Yhjl::TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::GoodsPicker(dm, state, maintenancePickerVariant(), maintenanceLayout(), parent)
+{
+    setObjectName(QStringLiteral("TF_Yhjl"));
+    auto* panel = new QGroupBox(QStringLiteral("养护记录"), this);
+    panel->setObjectName(QStringLiteral("RzPanel_Yhjl"));
+    tdate = new QDateEdit(panel);
+    tdate->setObjectName(QStringLiteral("tdate"));
+    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    tdate->setCalendarPopup(true);
+    comCk = new QComboBox(panel);
+    comCk->setObjectName(QStringLiteral("comCk"));
+    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    comAzg = new QComboBox(panel);
+    comAzg->setObjectName(QStringLiteral("comAzg"));
+    comAzg->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    twd = limitedEdit("twd", 16, panel);
+    tsd = limitedEdit("tsd", 16, panel);
+    twgzl = limitedEdit("twgzl", 64, panel);
+    tcsjg = new QTextEdit(panel);
+    tcsjg->setObjectName(QStringLiteral("tcsjg"));
+    tcsjg->setAcceptRichText(false);
+    tcsjg->setTabChangesFocus(true);
+    tcsjg->setFixedHeight(56);
+
+    auto* form = new QGridLayout(panel);
+    form->setContentsMargins(6, 4, 6, 4);
+    form->setVerticalSpacing(4);
+    auto row = [&](int r, const char* caption, QWidget* field, int column = 0, int span = 1) {
+        form->addWidget(new QLabel(QString::fromUtf8(caption), panel), r, column);
+        form->addWidget(field, r, column + 1, 1, span);
+    };
+    row(0, "养护日期：", tdate);
+    row(0, "养护仓库：", comCk, 2);
+    row(1, "养护人员：", comAzg);
+    row(2, "温度：", twd);
+    row(2, "湿度：", tsd, 2);
+    row(3, "外观质量：", twgzl, 0, 3);
+    row(4, "测试结果：", tcsjg, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("不超过200字"), panel), 5, 1);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+    addPanel(panel, PanelPlace::UnderSelection);
+
+    // The records of one save share one warehouse: its lists follow the choice.
+    connect(comCk, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (isVisible())
+            setListContext(warehouseCode(), {});
+    });
+}
+
+QString TF_Yhjl::warehouseCode() const
+{
+    return codeOrAll(comCk);
+}
+
+void TF_Yhjl::prepareLists(DocContext& lists)
+{
+    {
+        const QSignalBlocker quiet(comCk);
+        fillOperatorWarehouses(comCk, dm_, state_);
+        selectDefaultWarehouse(comCk, dm_);
+        comCk->setEnabled(true);
+    }
+    ui::fillComboFromTable(comAzg, dm_, QStringLiteral("jxc_azg"), QStringLiteral("az_name"), QStringLiteral("id"), {},
+                           {});
+    comAzg->setCurrentIndex(comAzg->count() > 0 ? 0 : -1);
+    tdate->setDate(dm_.clock().today());
+    twd->clear();
+    tsd->clear();
+    twgzl->clear();
+    tcsjg->clear();
+    lists.warehouseCode = warehouseCode();
+}
+
+void TF_Yhjl::setCkActive()
+{
+    comCk->setEnabled(scratchCount() == 0);
+}
+
+void TF_Yhjl::scratchChanged()
+{
+    setCkActive();
+}
+
+void TF_Yhjl::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
+{
+    const QString operatorName = state_.curOperatorName;
+    if (target == LineTarget::ScratchRow) {
+        const std::optional<SelectedBatch> row = selectedBatch(dm_, scratchId);
+        if (!row)
+            return;
+        const CountBatch stock =
+            readCountBatch(dm_, warehouseCode(), row->batch.product, row->batch.batch, row->batch.expiry);
+        BatchQuantityDialog dialog(state_, maintenanceQuantityShape(), readProductFacts(dm_, row->batch.product),
+                                   row->batch, stock.stock, row->quantity,
+                                   [&](double q) { return setSelectedQuantity(dm_, scratchId, q); }, this);
+        dialog.exec();
+        return;
+    }
+    // A batch goes to the dialog as a value; the dialog writes it when it is confirmed.
+    const PickedBatch batch = maintenancePickerVariant().batchOf(dm_, goods.rowId);
+    BatchQuantityDialog dialog(state_, maintenanceQuantityShape(), readProductFacts(dm_, batch.product), batch,
+                               goods.listedStock, 1, [&](double q) { return selectBatch(dm_, operatorName, batch, q); },
+                               this);
+    dialog.exec();
+}
+
+ui::GoodsPicker::HandOver TF_Yhjl::handOver()
+{
+    MaintenanceEntry e;
+    e.date = db::dateText(tdate->date());
+    e.warehouse = warehouseCode();
+    e.maintainer = comAzg->currentIndex() < 0 ? QString() : comAzg->currentText();
+    e.temperature = twd->text();
+    e.humidity = tsd->text();
+    e.appearance = twgzl->text();
+    e.result = common::leftChars(tcsjg->toPlainText(), 200);
+    const QString refusal = maintenanceSaveRefusal(dm_, state_.curOperatorName, e);
+    if (!refusal.isEmpty()) {
+        ui::notice(refusal, this);
+        return HandOver::Stopped;
+    }
+    if (!ui::confirm(text(texts::kMaintenanceSaveQuestion), this))
+        return HandOver::Stopped;
+    saveMaintenanceRecords(dm_, state_, e);
+    twd->clear();
+    tsd->clear();
+    twgzl->clear();
+    tcsjg->clear();
+    return HandOver::Stays;
+}
+
+}  // namespace stock
