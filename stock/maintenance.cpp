@@ -19,6 +19,11 @@ QString firstOfCode(const char* table, const char* alias, const char* codeColumn
         .arg(QLatin1String(table), QLatin1String(alias), QLatin1String(codeColumn), codeOf);
 }
 
+QString productInUse(const char* alias)
+{
+    return QStringLiteral("(%1.g_jy is null or %1.g_jy=0)").arg(QLatin1String(alias));
+}
+
 namespace {
 
 QString text(const char16_t* s)
@@ -30,9 +35,6 @@ QString stored(const QString& typed)
 {
     return common::safeText(common::trimBlanks(typed));
 }
-
-// A product in use, its flag written out so that the server estimates how many are.
-const char* kGoodsInUse = "(a.g_jy is null or a.g_jy=0)";
 
 // The product of a row, one of several that share a code.
 QString goodsOfRow()
@@ -181,7 +183,7 @@ GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const D
                a.gg_name, a.g_sccs
         from jxc_tkc t join jxc_goods a on )") +
                firstOfCode("jxc_goods", "a", "g_sn", QStringLiteral("t.g_sn")) + QStringLiteral(R"(
-        where t.ck_sn=? and )") + QLatin1String(kGoodsInUse) + QStringLiteral(" and t.g_sn<>'00000000'");
+        where t.ck_sn=? and )") + productInUse("a") + QStringLiteral(" and t.g_sn<>'00000000'");
     q.params = {doc.warehouseCode};
     q.qualifier = QStringLiteral("a.");
     q.narrowToClass(filter);

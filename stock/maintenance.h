@@ -24,6 +24,8 @@ namespace stock {
 // `codeColumn` is `codeOf`: the codes compared and every earlier row of the code excluded, so
 // that both engines join by the code whatever they know of the tables.
 QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf);
+// The product of alias `alias` in use, its flag tested so that the server estimates how many are.
+QString productInUse(const char* alias);
 
 // ---- the selection ---------------------------------------------------------------------------
 

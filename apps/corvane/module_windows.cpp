@@ -42,6 +42,9 @@
 #include "sales/windows/order_window.h"
 #include "sales/windows/issue_window.h"
 #include "sales/windows/lending_window.h"
+#include "sales/windows/quotation_window.h"
+#include "sales/windows/service_entry.h"
+#include "sales/windows/service_query.h"
 #include "sales/texts.h"
 #include "ui/messages.h"
 #include "shell/login.h"
@@ -500,10 +503,10 @@ const WindowClass kClasses[] = {
     {u"TF_Spdd", u"销售订单", K, salesOrder},
     {u"TF_Xsdjcx", u"销售退货查询", K, salesQuery},
     {u"TF_Khjhgl", u"客户借货管理", K, lending},
-    {u"TF_Bjgl", u"报价管理", K, {}},
+    {u"TF_Bjgl", u"报价管理", K, withState<sales::TF_Bjgl>()},
     {u"TF_Htgl", u"合同管理", K, withState<sales::TF_Htgl>()},
-    {u"TF_Fwjl", u"售后服务管理", K, {}},
-    {u"TF_Fwcx", u"售后服务记录查询", K, {}},
+    {u"TF_Fwjl", u"售后服务管理", K, withState<sales::TF_Fwjl>()},
+    {u"TF_Fwcx", u"售后服务记录查询", K, withState<sales::TF_Fwcx>()},
     // stock
     {u"TF_Kcdb", u"库存调拨", K, transfers},
     {u"TF_Kcpd", u"库存盘点", K, stockCount},

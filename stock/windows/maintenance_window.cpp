@@ -5,10 +5,8 @@
 #include "db/data_module.h"
 #include "stock/maintenance.h"
 #include "stock/texts.h"
-#include "stock/windows/batch_quantity_dialog.h"
 #include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
-#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -61,6 +59,7 @@ ui::PickerLayout maintenanceLayout()
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = text(texts::kMaintenanceCloseQuestion);
+    l.searchAsTyped = true;
     l.okCaption = QStringLiteral("保存(F5)");
     l.cancelCaption = QStringLiteral("退出(Esc)");
     l.scratchWidth = [](int width) { return width <= 1300 ? 470 : width / 2 - 100; };
@@ -78,7 +77,7 @@ QLineEdit* limitedEdit(const char* name, int length, QWidget* parent)
 }  // namespace
 
 TF_Yhjl::TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::GoodsPicker(dm, state, maintenancePickerVariant(), maintenanceLayout(), parent)
+    : BatchRecordWindow(dm, state, maintenancePickerVariant(), maintenanceLayout(), maintenanceQuantityShape(), parent)
 {
     setObjectName(QStringLiteral("TF_Yhjl"));
     auto* panel = new QGroupBox(QStringLiteral("养护记录"), this);
@@ -162,30 +161,12 @@ void TF_Yhjl::scratchChanged()
     setCkActive();
 }
 
-void TF_Yhjl::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
+double TF_Yhjl::shownFigure(const SelectedBatch& row)
 {
-    const QString operatorName = state_.curOperatorName;
-    if (target == LineTarget::ScratchRow) {
-        const std::optional<SelectedBatch> row = selectedBatch(dm_, scratchId);
-        if (!row)
-            return;
-        const CountBatch stock =
-            readCountBatch(dm_, warehouseCode(), row->batch.product, row->batch.batch, row->batch.expiry);
-        BatchQuantityDialog dialog(state_, maintenanceQuantityShape(), readProductFacts(dm_, row->batch.product),
-                                   row->batch, stock.stock, row->quantity,
-                                   [&](double q) { return setSelectedQuantity(dm_, scratchId, q); }, this);
-        dialog.exec();
-        return;
-    }
-    // A batch goes to the dialog as a value; the dialog writes it when it is confirmed.
-    const PickedBatch batch = maintenancePickerVariant().batchOf(dm_, goods.rowId);
-    BatchQuantityDialog dialog(state_, maintenanceQuantityShape(), readProductFacts(dm_, batch.product), batch,
-                               goods.listedStock, 1, [&](double q) { return selectBatch(dm_, operatorName, batch, q); },
-                               this);
-    dialog.exec();
+    return readCountBatch(dm_, warehouseCode(), row.batch.product, row.batch.batch, row.batch.expiry).stock;
 }
 
-ui::GoodsPicker::HandOver TF_Yhjl::handOver()
+MaintenanceEntry TF_Yhjl::entry() const
 {
     MaintenanceEntry e;
     e.date = db::dateText(tdate->date());
@@ -195,19 +176,26 @@ ui::GoodsPicker::HandOver TF_Yhjl::handOver()
     e.humidity = tsd->text();
     e.appearance = twgzl->text();
     e.result = common::leftChars(tcsjg->toPlainText(), 200);
-    const QString refusal = maintenanceSaveRefusal(dm_, state_.curOperatorName, e);
-    if (!refusal.isEmpty()) {
-        ui::notice(refusal, this);
-        return HandOver::Stopped;
-    }
-    if (!ui::confirm(text(texts::kMaintenanceSaveQuestion), this))
-        return HandOver::Stopped;
-    saveMaintenanceRecords(dm_, state_, e);
+    return e;
+}
+
+QString TF_Yhjl::saveRefusal()
+{
+    return maintenanceSaveRefusal(dm_, state_.curOperatorName, entry());
+}
+
+QString TF_Yhjl::saveQuestion() const
+{
+    return text(texts::kMaintenanceSaveQuestion);
+}
+
+void TF_Yhjl::saveRecords()
+{
+    saveMaintenanceRecords(dm_, state_, entry());
     twd->clear();
     tsd->clear();
     twgzl->clear();
     tcsjg->clear();
-    return HandOver::Stays;
 }
 
 }  // namespace stock

@@ -4,7 +4,7 @@
 // one maintenance record per selected batch and the window stays for more. The rules are in
 // stock/maintenance.h.
 
-#include "ui/documents/goods_picker.h"
+#include "stock/windows/batch_record_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -13,7 +13,7 @@ class QTextEdit;
 
 namespace stock {
 
-class TF_Yhjl : public ui::GoodsPicker {
+class TF_Yhjl : public BatchRecordWindow {
     Q_OBJECT
 public:
     TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -30,14 +30,16 @@ public:
     void setCkActive();
 
 protected:
-    void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
-                        std::int64_t scratchId) override;
     void prepareLists(common::documents::DocContext& lists) override;
     void scratchChanged() override;
-    HandOver handOver() override;
+    double shownFigure(const SelectedBatch& row) override;
+    QString saveRefusal() override;
+    QString saveQuestion() const override;
+    void saveRecords() override;
 
 private:
     QString warehouseCode() const;
+    MaintenanceEntry entry() const;
 };
 
 }  // namespace stock

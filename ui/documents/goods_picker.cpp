@@ -361,7 +361,7 @@ QWidget* GoodsPicker::buildScratchSide()
 void GoodsPicker::connectControls()
 {
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString&) {
-        if (!state_.searchOnEnter)
+        if (layout_.searchAsTyped || !state_.searchOnEnter)
             hcjSx();
     });
     for (QCheckBox* box : boxes)
@@ -419,7 +419,8 @@ void GoodsPicker::FormActivate()
         tkey->clear();
         all_.setSearch({});
         class_.setSearch({});
-        lSearch->setText(state_.searchOnEnter ? layout_.searchLabelOnEnter : layout_.searchLabel);
+        lSearch->setText(state_.searchOnEnter && !layout_.searchAsTyped ? layout_.searchLabelOnEnter
+                                                                        : layout_.searchLabel);
         doc_ = windowContext(target_);
         closing_ = false;
         outcome_.reset();

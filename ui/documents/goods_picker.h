@@ -87,6 +87,7 @@ struct PickerLayout {
     QStringList closedDatasets;       // closed with the picker besides the scratch list and tree
     QString closeQuestion;            // asked when the picker closes with rows on the scratch list
     QString listHint;                 // a line above the search box, where the window has one
+    bool searchAsTyped = false;       // the search follows every change, whatever searchOnEnter says
     QString okCaption = QStringLiteral("确定(F5)");
     QString cancelCaption = QStringLiteral("取消(Esc)");
     // The width of "所选商品" for a width of the picker.
