@@ -252,7 +252,7 @@ void BM_PayMemberSale(benchmark::State& st)
         st.PauseTiming();
         f.session.saleNo = f.nextSaleNo();
         f.session.member = *member;
-        f.session.entryFormKey = member->balance;
+        f.session.memberBalance = member->balance;
         for (int l = 0; l < 20; ++l)
             f.ring(barcode(20000 + (i * 20 + l) * 3 % 60000));
         ++i;
@@ -262,7 +262,7 @@ void BM_PayMemberSale(benchmark::State& st)
         benchmark::DoNotOptimize(pos::openGridViewData(f.dm, f.session.saleNo, f.state.curOperatorName).recordCount());
     }
     f.session.member = {};
-    f.session.entryFormKey.clear();
+    f.session.memberBalance.clear();
 }
 BENCHMARK(BM_PayMemberSale)->Unit(benchmark::kMillisecond)->Iterations(30);
 

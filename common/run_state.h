@@ -39,7 +39,7 @@ struct DialogArgs {
     QString unpostResult;      // "ok" after a cancel-approval routine reversed a document
     QString printStyleKind;    // "spxs" or "cgjh" while the print-style chooser is open
     QString picKey;            // the file stem of document and supplier photos
-    QString searchFlag;        // goods-list variant of the pickers; "PosLogin" for the till's login
+    QString searchFlag;        // goods-list variant of the pickers
 };
 
 struct RunState {

@@ -21,6 +21,9 @@ DealingsSide makeCustomer()
     s.ledgerKind = QStringLiteral("kh");
     s.partyField = QStringLiteral("kh_sn");
     s.partyNameField = QStringLiteral("kh_name");
+    s.partyTable = QStringLiteral("jxc_khxx");
+    s.noteField = QStringLiteral("kh_note");
+    s.contactTable = QStringLiteral("jxc_khlx");
     s.kindField = QStringLiteral("fktype");
     s.outPrefix = QStringLiteral("XS");
     s.backPrefix = QStringLiteral("XT");
@@ -39,6 +42,9 @@ DealingsSide makeSupplier()
     s.ledgerKind = QStringLiteral("ghs");
     s.partyField = QStringLiteral("ghs_sn");
     s.partyNameField = QStringLiteral("ghs_name");
+    s.partyTable = QStringLiteral("jxc_ghsxx");
+    s.noteField = QStringLiteral("ghs_note");
+    s.contactTable = QStringLiteral("jxc_ghslx");
     s.kindField = QStringLiteral("zflx");
     s.outPrefix = QStringLiteral("CJ");
     s.backPrefix = QStringLiteral("CT");
@@ -85,8 +91,9 @@ QString partQuery(const DealingsSide& side, const Part& p, const common::RunStat
     const QString fees = p.discount ? c("yf") + QStringLiteral(" as yf, ") + c("bzf") + QStringLiteral(" as bzf, ") + c("yffs")
                                           + QStringLiteral(" as yffs")
                                     : QStringLiteral("0 as yf, 0 as bzf, '' as yffs");
-    const QString partyTable = side.customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
     const QString jm = side.customer ? QStringLiteral("kh_jm") : QStringLiteral("ghs_jm");
+    // The account card keeps a document whose handler or warehouse row is gone.
+    const QString names = s.wholeHistory ? QStringLiteral(" left join") : QStringLiteral(" join");
     params.push_back(QString::fromUtf8(p.label));
     QString sql = QStringLiteral("select a.%1 as djh, a.%2 as %3, a.ck_sn, a.%4 as rq, ")
                       .arg(QLatin1String(p.number), QLatin1String(p.party), side.partyField, QLatin1String(p.date))
@@ -97,12 +104,14 @@ QString partQuery(const DealingsSide& side, const Part& p, const common::RunStat
                   + QStringLiteral(", u.u_name, c.ck_name, '") + QLatin1String(p.sort) + QStringLiteral("' as dsort, ")
                   + c("checker") + QStringLiteral(" as checker, ") + c("chkrq") + QStringLiteral(" as chkrq, ") + c("hkje")
                   + QStringLiteral(" as hkje, ") + fees + QStringLiteral(" from ") + QLatin1String(p.table)
-                  + QStringLiteral(" a join ") + partyTable + QStringLiteral(" k on k.") + side.partyField
-                  + QStringLiteral("=a.") + QLatin1String(p.party)
-                  + QStringLiteral(" join jxc_user u on u.u_sn=a.u_sn join jxc_ckxx c on c.ck_sn=a.ck_sn where ")
-                  + c("status") + QStringLiteral("=1 and a.%1>=? and a.%1<=?").arg(QLatin1String(p.date));
-    params.push_back(db::dateText(s.from));
-    params.push_back(db::dateText(s.to) + QStringLiteral(" 23:59:59"));
+                  + QStringLiteral(" a join ") + side.partyTable + QStringLiteral(" k on k.") + side.partyField
+                  + QStringLiteral("=a.") + QLatin1String(p.party) + names + QStringLiteral(" jxc_user u on u.u_sn=a.u_sn")
+                  + names + QStringLiteral(" jxc_ckxx c on c.ck_sn=a.ck_sn where ") + c("status") + QStringLiteral("=1");
+    if (!s.wholeHistory) {
+        sql += QStringLiteral(" and a.%1>=? and a.%1<=?").arg(QLatin1String(p.date));
+        params.push_back(db::dateText(s.from));
+        params.push_back(db::dateText(s.to) + QStringLiteral(" 23:59:59"));
+    }
     sql += restriction(state, params);
     if (const QString key = numberKey(s); !key.isEmpty())
         sql += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("a.") + QLatin1String(p.number)}, key, params);
@@ -137,8 +146,20 @@ Query dealingsDocumentQuery(const DealingsSide& side, const common::RunState& st
     QString sql = partQuery(side, side.customer ? kSale : kReceipt, state, s, params);
     sql += QStringLiteral(" union all ");
     sql += partQuery(side, side.customer ? kSaleReturn : kPurchaseReturn, state, s, params);
-    sql += s.descending ? QStringLiteral(" order by rq desc, dsort, djh desc") : QStringLiteral(" order by rq, dsort, djh");
+    if (s.wholeHistory)
+        sql += QStringLiteral(" order by dsort, rq, djh");
+    else
+        sql += s.descending ? QStringLiteral(" order by rq desc, dsort, djh desc") : QStringLiteral(" order by rq, dsort, djh");
     return {sql, params};
+}
+
+QString dealingsPrintKind(const DealingsSide& side, const QString& number)
+{
+    if (number.startsWith(side.outPrefix))
+        return side.customer ? QStringLiteral("spxs") : QStringLiteral("cgjh");
+    if (number.startsWith(side.backPrefix))
+        return side.customer ? QStringLiteral("xsth") : QStringLiteral("cgth");
+    return {};
 }
 
 Query dealingsLinesQuery(const DealingsSide& side, const QString& number)
@@ -162,7 +183,6 @@ Query dealingsFeeQuery(const DealingsSide& side, const common::RunState& state, 
     const QString qty = side.customer ? QStringLiteral("ls_sl") : QStringLiteral("jh_sl");
     const QString date = side.customer ? QStringLiteral("ls_xsrq") : QStringLiteral("j_jhrq");
     const QString party = side.partyField;
-    const QString partyTable = side.customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
     QString inner = QStringLiteral("select a.%1 as no, sum(l.%2) as sl from %3 a join %4 l on l.%1=a.%1 "
                                    "join jxc_ckxx c on c.ck_sn=a.ck_sn where a.%5status=1 and a.%6>=? and a.%6<=? "
                                    "and (a.%5yf>0 or a.%5bzf>0)")
@@ -175,7 +195,7 @@ Query dealingsFeeQuery(const DealingsSide& side, const common::RunState& state, 
                                  "from %4 a join (")
                       .arg(side.partyNameField, party, x, h)
                   + inner
-                  + QStringLiteral(") q on q.no=a.%1 join %2 k on k.%3=a.%3 where 1=1").arg(no, partyTable, party);
+                  + QStringLiteral(") q on q.no=a.%1 join %2 k on k.%3=a.%3 where 1=1").arg(no, side.partyTable, party);
     if (s.party) {
         sql += QStringLiteral(" and a.") + party + QStringLiteral("=?");
         params.push_back(*s.party);

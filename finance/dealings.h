@@ -22,6 +22,9 @@ struct DealingsSide {
     QString ledgerKind;        // "kh" / "ghs"
     QString partyField;        // kh_sn / ghs_sn in the rows
     QString partyNameField;    // kh_name / ghs_name
+    QString partyTable;        // jxc_khxx / jxc_ghsxx
+    QString noteField;         // kh_note / ghs_note, the party's free note
+    QString contactTable;      // jxc_khlx / jxc_ghslx, the log of contacts with the party
     QString kindField;         // fktype / zflx
     QString outPrefix, backPrefix;   // XS, XT / CJ, CT
     QString statementTemplate, statementDataset, statementTitle;   // "客户对账单" / "供货商对账单"
@@ -37,6 +40,9 @@ struct DealingsSearch {
     std::optional<QString> party;   // none: every party
     QString number;                 // contained in the number (fee summary: in the party's code, initials or name)
     bool descending = false;        // "倒序"
+    // The account card's list: every date (from and to unread), sales or receipts before the
+    // returns, and documents whose handler or warehouse row is gone kept.
+    bool wholeHistory = false;
 };
 
 // The document rows: djh, party, ck_sn, rq, yfje, sfje, wfje, yhje, kind label, u_sn, a_name,
@@ -45,6 +51,9 @@ common::documents::Query dealingsDocumentQuery(const DealingsSide& side, const c
                                                const DealingsSearch& search);
 // The goods-ledger lines of one document (a customer return's quantity and total negated).
 common::documents::Query dealingsLinesQuery(const DealingsSide& side, const QString& number);
+// The kind a document of the side prints as ("spxs", "xsth", "cgjh", "cgth"); "" for a number
+// of neither prefix.
+QString dealingsPrintKind(const DealingsSide& side, const QString& number);
 // Per party and fee payer, the documents that charged freight or packing.
 common::documents::Query dealingsFeeQuery(const DealingsSide& side, const common::RunState& state,
                                           const DealingsSearch& search);

@@ -263,17 +263,47 @@ const GoodsUse kGoodsUses[] = {
 
 }  // namespace
 
+QHash<QString, QString> goodsBusinessDocuments(db::TF_DataModule& dm, const QStringList& codes)
+{
+    // One statement per table and group of codes, not one per product: a batch of a thousand
+    // products looks through each table a few times only.
+    constexpr qsizetype kCodesPerStatement = 500;
+    QHash<QString, QString> found;
+    QStringList open;
+    for (const QString& code : codes)
+        if (!open.contains(code))
+            open << code;
+    for (const GoodsUse& use : kGoodsUses) {
+        for (qsizetype from = 0; from < open.size(); from += kCodesPerStatement) {
+            const QStringList group = open.mid(from, kCodesPerStatement);
+            // A leading mark tells a row with an empty number from no row at all.
+            db::Statement rows(dm.ADOConn,
+                               QStringLiteral("select g_sn, '#'||ifnull(%1,'') from %2 where id in (select min(id) from %2 "
+                                              "where g_sn in (%3)%4 group by g_sn)")
+                                   .arg(QString::fromUtf16(use.number), QString::fromUtf16(use.table),
+                                        QStringList(group.size(), QStringLiteral("?")).join(u','),
+                                        QString::fromUtf16(use.condition)));
+            rows.bind(db::Params(group.cbegin(), group.cend()));
+            while (rows.step()) {
+                // The tables compare codes without case; so does the answer.
+                const QString stored = db::foldCase(rows.value(0).toText());
+                for (const QString& code : group)
+                    if (db::foldCase(code) == stored && !found.contains(code))
+                        found.insert(code, rows.value(1).toText().mid(1));
+            }
+        }
+        open.removeIf([&found](const QString& code) { return found.contains(code); });
+        if (open.isEmpty())
+            break;
+    }
+    return found;
+}
+
 std::optional<QString> goodsBusinessDocument(db::TF_DataModule& dm, const QString& code)
 {
-    for (const GoodsUse& use : kGoodsUses) {
-        // A leading mark tells a row with an empty number from no row at all.
-        const QString found = dm.getSqlValue(
-            QStringLiteral("select '#'||ifnull(%1,'') from %2 where g_sn=?%3 order by id limit 1")
-                .arg(QString::fromUtf16(use.number), QString::fromUtf16(use.table), QString::fromUtf16(use.condition)),
-            {code});
-        if (!found.isEmpty())
-            return found.mid(1);
-    }
+    const QHash<QString, QString> found = goodsBusinessDocuments(dm, {code});
+    if (const auto it = found.constFind(code); it != found.cend())
+        return *it;
     return std::nullopt;
 }
 
@@ -288,12 +318,20 @@ QString goodsDeleteRefusal(db::TF_DataModule& dm, const QString& code)
 
 void deleteGoods(db::TF_DataModule& dm, const QString& code)
 {
-    {
-        db::Transaction tx(dm.ADOConn);
-        for (const char16_t* table : {u"jxc_goods", u"jxc_goodstm", u"jxc_goodsdw", u"jxc_goodslist", u"jxc_kcsp", u"jxc_tkc"})
-            dm.execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QString::fromUtf16(table)), {code});
-        tx.commit();
-    }
+    deleteGoodsRows(dm, code);
+    removeGoodsPicture(dm, code);
+}
+
+void deleteGoodsRows(db::TF_DataModule& dm, const QString& code)
+{
+    db::Transaction tx(dm.ADOConn);
+    for (const char16_t* table : {u"jxc_goods", u"jxc_goodstm", u"jxc_goodsdw", u"jxc_goodslist", u"jxc_kcsp", u"jxc_tkc"})
+        dm.execSql(QStringLiteral("delete from %1 where g_sn=?").arg(QString::fromUtf16(table)), {code});
+    tx.commit();
+}
+
+void removeGoodsPicture(db::TF_DataModule& dm, const QString& code)
+{
     if (const auto path = goodsPicturePath(dm.programFolder(), code); path && QFile::exists(*path))
         QFile::remove(*path);
 }

@@ -6,7 +6,9 @@
 #include "db/dataset.h"
 #include "db/value.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <memory>
 #include <vector>
 #include <QString>
@@ -93,11 +95,17 @@ QString replaceOrderBy(const QString& sql, const QString& orderBy);
 // The number of a document that uses the product, the first found in the order of the
 // document tables; nullopt when it has none. Opening-stock rows of the ledger do not count.
 std::optional<QString> goodsBusinessDocument(db::TF_DataModule& dm, const QString& code);
+// The same for many products at once: the number by product code, for those that have one.
+QHash<QString, QString> goodsBusinessDocuments(db::TF_DataModule& dm, const QStringList& codes);
 // "该商品为系统内置商品，不能删除！", "该商品已发生过业务，单据号：" ... or "" when it may go.
 QString goodsDeleteRefusal(db::TF_DataModule& dm, const QString& code);
 // Deletes the product with its units, barcodes, ledger, stock and batch rows in one
 // transaction, then its picture file beside the program.
 void deleteGoods(db::TF_DataModule& dm, const QString& code);
+// The two steps of it: the rows in one transaction, and the picture file, once the rows are
+// gone for good.
+void deleteGoodsRows(db::TF_DataModule& dm, const QString& code);
+void removeGoodsPicture(db::TF_DataModule& dm, const QString& code);
 
 // Disables or enables one product; the pseudo product stays disabled.
 void setGoodsDisabled(db::TF_DataModule& dm, qint64 id, bool disabled);

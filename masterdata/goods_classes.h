@@ -33,6 +33,17 @@ QString deleteClassRefusal(db::TF_DataModule& dm, qint64 key);
 // Deletes the class and every class below it.
 void deleteClassTree(db::TF_DataModule& dm, qint64 key);
 
+// Where "确定移动" puts the class: under the target as its last child ("下级类别"), or beside it
+// as the sibling right after ("同级下一行") or right before ("同级上一行").
+enum class ClassMove { Child, After, Before };
+
+// Moves the class with key `source`, with everything below it, to its place by the class with
+// key `target`, and gives the moved classes new codes that their products follow (class ids
+// and product codes stay). One transaction. The refusal, "" when moved: the same class, a
+// sibling of the root, a target inside the moved class's own subtree, or codes that would
+// grow too long.
+QString moveGoodsClass(db::TF_DataModule& dm, qint64 source, qint64 target, ClassMove mode);
+
 // The name of the first class (not the root) whose short code or name starts with the text;
 // "" when none.
 QString findClassName(db::TF_DataModule& dm, const QString& text);

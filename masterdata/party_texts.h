@@ -75,6 +75,17 @@ inline constexpr char16_t kContactStaffRequired[] = u"请选择联系人！";
 inline constexpr char16_t kLogNoteRequired[] = u"日志内容必须填写！";
 inline constexpr char16_t kLogDeleteQuestion[] = u"您确定要删除该日志信息吗！";
 
+// Couriers and waybills.
+inline constexpr char16_t kCourierNameRequired[] = u"公司名称必须填写！";
+inline constexpr char16_t kCourierNameExists[] = u"公司名称已经存在！";
+inline constexpr char16_t kCourierNameRepeated[] = u"公司名称不能重复！";
+inline constexpr char16_t kCourierDeleteQuestion[] = u"您确定要删除该公司信息吗！";
+inline constexpr char16_t kCourierInUse[] = u"该快递公司已有快递单，不能删除！";
+inline constexpr char16_t kWaybillDeleteQuestion[] = u"您确定要删除当前信息吗！";
+inline constexpr char16_t kWaybillCourierRequired[] = u"请选择快递公司！";
+inline constexpr char16_t kAllCouriers[] = u"所有公司";
+inline constexpr char16_t kNewCourierItem[] = u"增加新公司.....";
+
 // Shared by the lists.
 inline constexpr char16_t kAllWarehouses[] = u"所有仓库";
 inline constexpr char16_t kOpeningPayableLabel[] =

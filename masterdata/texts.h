@@ -36,6 +36,34 @@ inline constexpr char16_t kDeleteUnitNameQuestion[] = u"您确定要删除该单
 inline constexpr char16_t kDeleteShelfQuestion[] = u"您确定要删除该库位信息吗！";
 inline constexpr char16_t kDefaultShelfCode[] = u"1001";
 
+// The batch tools.
+inline constexpr char16_t kBatchDeleteQuestion[] = u"您确定要删除选中商品信息吗！";
+inline constexpr char16_t kBatchRefusalCode[] = u"商品编号：";
+inline constexpr char16_t kBatchRefusalName[] = u" 商品名称：";
+inline constexpr char16_t kBatchRefusalBuiltIn[] = u"  为系统内置商品，不能删除！";
+inline constexpr char16_t kBatchRefusalBusiness[] = u"  已发生过业务，单据号：";
+inline constexpr char16_t kBatchRefusalBusinessEnd[] = u" 不能删除！";
+inline constexpr char16_t kBatchDeleted[] = u"成功删除：";
+inline constexpr char16_t kBatchDeletedEnd[] = u"  个商品信息。";
+inline constexpr char16_t kMinStockQuestion[] = u"您确定要修改选中商品的最低库存吗！";
+inline constexpr char16_t kMinStockChanged[] = u"成功修改：";
+inline constexpr char16_t kScopeCurrentClass[] = u"当前类别";
+inline constexpr char16_t kScopeAllGoods[] = u"全部商品";
+
+// Moving a class.
+inline constexpr char16_t kMoveChild[] = u"下级类别";
+inline constexpr char16_t kMoveAfter[] = u"同级下一行";
+inline constexpr char16_t kMoveBefore[] = u"同级上一行";
+inline constexpr char16_t kMoveSameClass[] = u"移动的类别不能与目标类别相同，请选择其他类别！";
+inline constexpr char16_t kMoveBesideRoot[] = u"当前类别是最高级类别，不能出现同级别的类别！";
+inline constexpr char16_t kMoveTooDeep[] = u"类别‘%1’ 层数移动之后超过底层，不能移动到下级类别！";
+inline constexpr char16_t kMoveIntoOwnSubtree[] = u"不能移动到该类别自己的下级类别中！";
+inline constexpr char16_t kMoveDone[] = u"类别移动成功！";
+
+// The price adjustment.
+inline constexpr char16_t kDiscountNotPositive[] = u"商品折扣必须大于0！";
+inline constexpr char16_t kSpecialPriceNotPositive[] = u"商品特价不能为0或负数！";
+
 // The product import of the mapping wizard: a row's refusals, in the order they are checked.
 inline constexpr char16_t kImportUnitRequired[] = u"导入失败,单位不能为空!";
 inline constexpr char16_t kImportClassRequired[] = u"导入失败,商品类别不能为空!";

@@ -21,6 +21,11 @@ SmsGatewaySettings SmsGatewaySettings::load(const QString& programFolder)
     return s;
 }
 
+std::unique_ptr<SmsGateway> installationGateway(db::TF_DataModule& dm)
+{
+    return std::make_unique<CurlSmsGateway>(SmsGatewaySettings::load(dm.programFolder()));
+}
+
 bool CurlSmsGateway::post(const QByteArray& formBody)
 {
     QString base = settings_.baseUrl;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
 private:
     SmsGatewaySettings settings_;
 };
+
+// The gateway of this installation, from corvane.ini.
+std::unique_ptr<SmsGateway> installationGateway(db::TF_DataModule& dm);
 
 // A name or value of the form: UTF-8 bytes, percent-encoded, a blank as "+".
 QByteArray formEncode(const QString& text);

@@ -262,6 +262,11 @@ void deleteLine(db::TF_DataModule& dm, std::int64_t lineId)
     dm.execSql(QStringLiteral("delete from jxc_lsxssp where id=?"), {db::Value(qint64(lineId))});
 }
 
+QString newSaleNo(db::TF_DataModule& dm)
+{
+    return common::getNextDocNo(dm, QStringLiteral("jxc_lsxsd"), QStringLiteral("gl_djh"), QStringLiteral("XS"));
+}
+
 void deleteAllLines(db::TF_DataModule& dm, const QString& number, const QString& cashier)
 {
     db::Transaction tx(dm.ADOConn);

@@ -25,6 +25,9 @@ namespace pos {
 
 inline constexpr char16_t kPseudoGoods[] = u"00000000";
 
+// The number a new sale on the screen starts under: today's next "XS" number.
+QString newSaleNo(db::TF_DataModule& dm);
+
 // Opens Q_Posxs on the lines of the number and cashier, in the order they were rung up, the
 // goods name followed by the barcode's remark and the gift mark.
 db::Dataset& openGridViewData(db::TF_DataModule& dm, const QString& number, const QString& cashier);

@@ -27,7 +27,7 @@ struct TillSession {
     TillMember member;
     // The member's stored-value balance while a member is on the sale, "" otherwise; the
     // payment reads it.
-    QString entryFormKey;
+    QString memberBalance;
     QString shiftStartTime;   // "yyyy-MM-dd HH:mm:ss"
     KeyCodes keys{};
     QString supervisorName;

@@ -1,12 +1,15 @@
 #include "pos/till_start.h"
 
+#include "common/operator_log.h"
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "common/text.h"
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/search.h"
+#include "pos/open_sale.h"
 #include "pos/session.h"
+#include "pos/texts.h"
 #include "posting/stock_totals.h"
 #include "shell/login.h"
 
@@ -23,6 +26,15 @@ void startTill(db::TF_DataModule& dm, common::RunState& state, TillSession& sess
     session.shiftStartTime = shiftStartTime(dm, state.curOperatorName, dm.clock().now());
     endExpiredSpecials(dm, dm.clock().todayText());
     purgeOldHeldSales(dm, dm.clock().todayText());
+}
+
+void leaveTill(db::TF_DataModule& dm, const common::RunState& state, TillSession& session)
+{
+    deleteAllLines(dm, session.saleNo, state.curOperatorName);
+    session.memberBalance.clear();
+    dm.query(u"Q_Posxs").close();
+    dm.query(u"Q_PosGoods").close();
+    common::writeLog(dm, state, QString::fromUtf16(kLogExit));
 }
 
 QString shiftStartTime(db::TF_DataModule& dm, const QString& cashier, const QDateTime& now)

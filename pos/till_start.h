@@ -25,6 +25,10 @@ struct TillSession;
 // the purge of old held sales, in that order.
 void startTill(db::TF_DataModule& dm, common::RunState& state, TillSession& session);
 
+// Leaving the till: the open sale's lines go and its member's balance with them, the till's
+// two datasets close, and the log tells that the cashier left.
+void leaveTill(db::TF_DataModule& dm, const common::RunState& state, TillSession& session);
+
 // The cashier's first till document of today after the last one of another cashier (or his
 // first of today when nobody else has one), when it carries a time of day; otherwise `now`.
 QString shiftStartTime(db::TF_DataModule& dm, const QString& cashier, const QDateTime& now);

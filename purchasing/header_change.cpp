@@ -85,7 +85,7 @@ QString applyHeaderChange(db::TF_DataModule& dm, const common::RunState& s, cons
     if (isReceipt(kind)) {
         QString payer;
         if (c.freight > 0 || c.packing > 0)
-            payer = c.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+            payer = c.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
         sql += QStringLiteral(", j_yf=?, j_bzf=?, j_yffs=?");
         values.insert(values.end(), {amount(c.freight), amount(c.packing), payer});
     }

@@ -16,7 +16,7 @@ struct PurchaseHeaderChange {
     double invoiceAmount = 0;   // as shown: a return's is negative, as it is stored
     double freight = 0;
     double packing = 0;
-    bool weePayFreight = false;
+    bool wePayFreight = false;
 };
 
 // A return whose goods have no stock row in the chosen warehouse:

@@ -76,7 +76,7 @@ ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
     const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
     QString freightPayer;
     if (h.freight > 0 || h.packing > 0)
-        freightPayer = h.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+        freightPayer = h.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
     bool allReceived = !s.goodsReceiptEnabled;
     if (h.directMoveShown && h.directMoveTicked)
         allReceived = true;

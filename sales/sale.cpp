@@ -121,7 +121,7 @@ ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
     const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
     QString freightPayer;
     if (h.freight > 0 || h.packing > 0)
-        freightPayer = h.weePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
+        freightPayer = h.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
     const bool direct = h.directMoveShown && h.directMoveTicked;
     return {
         {QStringLiteral("kh_sn"), d.party},

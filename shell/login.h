@@ -15,8 +15,7 @@ struct RunState;
 
 namespace shell {
 
-// The start of the back office; a change of operator from its main window ("hb"); the till
-// ("PosLogin").
+// The start of the back office; a change of operator from its main window ("hb"); the till.
 enum class LoginMode { Start, ChangeOperator, Till };
 
 // What a login needs from other parts of the system. The programs set them at start; an

@@ -24,6 +24,7 @@ bool isShown(const Column& column, const ColumnRights& r)
     case Shown::CostAndSale: return r.cost && r.sale;
     case Shown::SaleTax: return r.tax && r.sale;
     case Shown::CostTax: return r.tax && r.cost;
+    case Shown::Tax: return r.tax;
     }
     return true;
 }

@@ -42,6 +42,7 @@ enum class Shown {
     CostAndSale,  // profits and margins
     SaleTax,      // taxEnabled and canSeeSalePrice
     CostTax,      // taxEnabled and canSeeCostPrice (the purchase side)
+    Tax,          // taxEnabled alone
 };
 
 struct Column {

@@ -276,6 +276,32 @@ void correctBatch(db::TF_DataModule& dm, const common::RunState& state, const Ba
     tx.commit();
 }
 
+common::documents::Query averageCostQuery(const AverageCostFilter& filter)
+{
+    db::Params params;
+    QString sql = QStringLiteral(R"(
+        select a.id, a.g_sn, b.g_name, b.gg_name, b.dw_name, a.ck_sn, c.ck_name, a.kc_cbj, a.kc_sl
+        from jxc_kcsp a
+        join jxc_goods b on b.g_sn=a.g_sn
+        left join jxc_ckxx c on c.ck_sn=a.ck_sn
+        where b.g_jy=0 and a.g_sn<>'00000000')");
+    const QString key = db::searchKey(filter.key);
+    // The key tests the product's own columns, so that the engine narrows the products before
+    // it joins their stock rows.
+    if (!key.isEmpty())
+        sql += QStringLiteral(" and ")
+               + db::anyFieldContains({QStringLiteral("b.g_sn"), QStringLiteral("b.g_jm"), QStringLiteral("b.g_name")}, key,
+                                      params);
+    if (!filter.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and a.ck_sn=?");
+        params.emplace_back(filter.warehouse);
+    }
+    if (filter.zeroOnly)
+        sql += QStringLiteral(" and ifnull(a.kc_cbj,0)=0");
+    sql += QStringLiteral(" order by a.g_sn, a.id");
+    return {sql, params};
+}
+
 QString correctAverageCost(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
                            const QString& warehouse, double price)
 {

@@ -85,6 +85,16 @@ struct BatchCorrection {
 // book stock stays); logs the change. One transaction.
 void correctBatch(db::TF_DataModule& dm, const common::RunState& state, const BatchCorrection& c);
 
+// The stock rows of the products in use (not the pseudo product) with their average cost, by
+// product code: the key in the code, short code or name, in one warehouse unless "", only
+// those at cost 0 when asked ("商品均价修改").
+struct AverageCostFilter {
+    QString key;
+    QString warehouse;
+    bool zeroOnly = false;
+};
+common::documents::Query averageCostQuery(const AverageCostFilter& filter);
+
 // Sets the average cost of the product in `warehouse` ("-1" every warehouse) with the last
 // ledger rows; the refusal text, "" when done. One transaction.
 QString correctAverageCost(db::TF_DataModule& dm, const common::RunState& state, const QString& product,

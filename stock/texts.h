@@ -107,4 +107,7 @@ inline constexpr char16_t kMaintainerInUse[] = u"该维护员已发生过业务�
 inline constexpr char16_t kDeleteMaintainerQuestion[] = u"您确定要删除当前维护员吗！";
 inline constexpr char16_t kMaintainerPrintTitle[] = u"安装工信息";
 
+// Watching stock: the monthly stock cost, expiring batches, batch tracing, the stock alarm.
+inline constexpr char16_t kStockTotalsDone[] = u"统计完成！";
+
 }  // namespace stock::texts

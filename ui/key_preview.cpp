@@ -1,6 +1,7 @@
 #include "ui/key_preview.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -35,6 +36,21 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 bool isEnterKey(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+void searchAndCloseKeys(QDialog* window, std::function<void()> search)
+{
+    new KeyPreview(window, [window, search = std::move(search)](QKeyEvent& key) {
+        if (key.key() == Qt::Key_F2) {
+            search();
+            return true;
+        }
+        if (key.key() == Qt::Key_Escape) {
+            window->reject();
+            return true;
+        }
+        return false;
+    });
 }
 
 }  // namespace ui

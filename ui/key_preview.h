@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+class QDialog;
 class QKeyEvent;
 class QWidget;
 
@@ -30,5 +31,8 @@ private:
 
 // True for the Enter keys of the main and the numeric keyboard.
 bool isEnterKey(const QKeyEvent& event);
+
+// The keys of a query window: F2 runs `search`, Esc closes the window (reject).
+void searchAndCloseKeys(QDialog* window, std::function<void()> search);
 
 }  // namespace ui

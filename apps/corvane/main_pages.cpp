@@ -110,6 +110,7 @@ const ModuleAction kUser{W, u"TF_User", nullptr, u"qtcz", {4}, u"员工设置！
 const ModuleAction kHygl{W, u"TF_Hygl", nullptr, u"qtcz", {10}, u"会员管理！"};
 const ModuleAction kXtwh{W, u"TF_Xtwh"};
 const ModuleAction kSptj{W, u"TF_Sptj", nullptr, u"qtcz", {11}, u"商品调价！"};
+const ModuleAction kSpjjxg{W, u"TF_Spjjxg", nullptr, u"kcgl", {18}, u"商品均价修改！"};
 const ModuleAction kSkin{W, u"TF_Skin"};
 // page 9
 const ModuleAction kYhjl{W, u"TF_Yhjl", nullptr, u"whgl", {1}, u"养护记录！"};
@@ -297,6 +298,7 @@ const PageButton kPage6[] = {
     {u"btn_Menu6_Btn3", u"操作员设置", 1, 1, kPeople, &kAdmin},
     {u"btn_Menu6_Btn8", u"会员管理", 2, 1, kPeople, &kHygl},
     {u"btn_Menu6_Btn10", u"商品调价", 3, 1, kMoney, &kSptj},
+    {u"btn_Menu6_Btn11", u"商品均价修改", 4, 1, kMoney, &kSpjjxg},
     {u"btn_Menu6_Btn4", u"系统设置", 0, 2, kSettings, &kXtcs},
     {u"btn_Menu6_Btn9", u"系统维护", 1, 2, kSettings, &kXtwh},
     {u"btn_Menu6_R5", u"更换皮肤", R, 0, kSkinIcon, &kSkin},

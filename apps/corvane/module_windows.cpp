@@ -5,6 +5,7 @@
 #include "common/settings.h"
 #include "finance/windows/cash_journal_window.h"
 #include "finance/windows/dealings_window.h"
+#include "finance/windows/account_card_window.h"
 #include "finance/windows/assets_window.h"
 #include "finance/windows/expenses_window.h"
 #include "finance/windows/invoice_window.h"
@@ -12,10 +13,13 @@
 #include "finance/windows/settle_dialog.h"
 #include "finance/windows/statements_window.h"
 #include "finance/windows/voucher_list_window.h"
+#include "masterdata/windows/courier_windows.h"
 #include "masterdata/windows/customer_windows.h"
+#include "masterdata/windows/department_windows.h"
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
+#include "masterdata/windows/price_dialogs.h"
 #include "masterdata/windows/salesman_window.h"
 #include "masterdata/windows/supplier_dialogs.h"
 #include "masterdata/windows/supplier_list_window.h"
@@ -25,6 +29,7 @@
 #include "members/windows/gift_records_window.h"
 #include "members/windows/member_window.h"
 #include "members/windows/mobile_pay_windows.h"
+#include "members/windows/price_table_window.h"
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/till_reports_window.h"
 #include "posting/gift_instalments.h"
@@ -46,19 +51,24 @@
 #include "sales/windows/service_entry.h"
 #include "sales/windows/service_query.h"
 #include "sales/texts.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
 #include "statistics/windows/salesman_window.h"
 #include "statistics/windows/document_query_window.h"
 #include "statistics/windows/stock_flow_window.h"
+#include "stock/windows/batch_watch_windows.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/loss_window.h"
 #include "stock/windows/maintainer_windows.h"
 #include "stock/windows/maintenance_query.h"
 #include "stock/windows/maintenance_window.h"
 #include "stock/windows/opening_window.h"
+#include "stock/windows/average_cost_window.h"
 #include "stock/windows/split_bundle_window.h"
+#include "stock/windows/stock_alarm_window.h"
+#include "stock/windows/stock_cost_window.h"
 #include "stock/windows/stock_query_window.h"
 #include "stock/windows/transfer_window.h"
 #include "shell/windows/admin_windows.h"
@@ -124,7 +134,7 @@ std::unique_ptr<QDialog> makeHelp(const WindowContext& c)
     return help;
 }
 
-// Today's reminders open the reminder management, until the expiry query that owns it is built.
+// Today's reminders open the reminder management, as the expiry query does.
 std::unique_ptr<QDialog> makeTodayReminders(const WindowContext& c)
 {
     auto w = std::make_unique<TF_Sjtx>(c.dm, c.state, c.parent);
@@ -174,6 +184,26 @@ std::unique_ptr<QDialog> goodsList(const WindowContext& c)
     return w;
 }
 
+// The prices per member class adjust a product's prices in the product master's dialog.
+std::unique_ptr<QDialog> pricesPerClass(const WindowContext& c)
+{
+    auto w = std::make_unique<members::TF_Sptj>(c.dm, c.state, c.parent);
+    w->adjustPrice = [&dm = c.dm, &state = c.state](QWidget* parent, const QString& code) {
+        masterdata::TF_Spxxgl_Tj dialog(dm, state, code, parent);
+        dialog.exec();
+    };
+    return w;
+}
+
+// The price button of the sales line dialogs opens the products' sale-price picker.
+void offerSalePricePicker()
+{
+    ui::setSalePricePicker([](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                              const QString& goods, const QString& name, const QString& unit) {
+        return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
+    });
+}
+
 // The handler and remark buttons of a document window.
 void setStaffAndRemarkDialogs(const WindowContext& c, ui::DocumentWindow& w)
 {
@@ -200,6 +230,15 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
         windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse});
     };
     w->showLayoutHint = gridLayoutHint(c);
+    return w;
+}
+
+// The expiry query opens the reminder management per use.
+std::unique_ptr<QDialog> expiryQuery(const WindowContext& c)
+{
+    auto w = std::make_unique<stock::TF_Bzqcx>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openReminders = [windows](QWidget*) { windows->open(u"TF_Sjtxgl2"); };
     return w;
 }
 
@@ -361,6 +400,7 @@ std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
 // The sale; its customer panel adds and changes customers.
 std::unique_ptr<QDialog> sale(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -384,6 +424,7 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
 // staff picker.
 std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spdd>(c.dm, c.state, c.parent);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -398,6 +439,7 @@ std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 // The customer return; its customer panel changes customers, its handler comes from the staff picker.
 std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
 {
+    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
@@ -430,6 +472,10 @@ std::unique_ptr<QDialog> salesQuery(const WindowContext& c)
     };
     ModuleWindows* windows = &c.windows;
     w->openReturnWindow = [windows] { return dynamic_cast<sales::TF_Xsth*>(&windows->ensure(u"TF_Xsth")); };
+    w->printWaybill = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number) {
+        masterdata::TF_Kdddy_Sele waybill(dm, state, number, std::nullopt, window);
+        waybill.exec();
+    };
     return w;
 }
 
@@ -471,6 +517,35 @@ std::unique_ptr<QDialog> dealings(const WindowContext& c)
     return finance::makeDealingsWindow(c.dm, c.state, customer, c.parent);
 }
 
+// The customer and supplier account cards are one window over the side's descriptor; the party
+// list and the dealings window open for one use, the contact dialogs are master data's.
+template <bool customer>
+std::unique_ptr<QDialog> accountCard(const WindowContext& c)
+{
+    auto w = finance::makeAccountCardWindow(c.dm, c.state, customer, c.parent);
+    ModuleWindows* windows = &c.windows;
+    const ModuleWindows::Options once{.caption = {}, .lifetime = Lifetime::PerUse};
+    w->openPartyList = [windows, once] { windows->open(customer ? u"TF_Khgl" : u"TF_Ghsgl", once); };
+    w->openDealings = [windows, once] { windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", once); };
+    w->addContact = [&dm = c.dm, &state = c.state, window = w.get()](const QString& party) {
+        std::unique_ptr<QDialog> d;
+        if (customer)
+            d = std::make_unique<masterdata::TF_Khlx_Add>(dm, state, party, window);
+        else
+            d = std::make_unique<masterdata::TF_Ghslx_Add>(dm, state, party, window);
+        d->exec();
+    };
+    w->modifyContact = [&dm = c.dm, &state = c.state, window = w.get()](qint64 id) {
+        std::unique_ptr<QDialog> d;
+        if (customer)
+            d = std::make_unique<masterdata::TF_Khlx_Modi>(dm, state, id, window);
+        else
+            d = std::make_unique<masterdata::TF_Ghslx_Modi>(dm, state, id, window);
+        d->exec();
+    };
+    return w;
+}
+
 // The sales and purchase invoice registers are one window over the side's descriptor.
 template <bool sales>
 std::unique_ptr<QDialog> invoices(const WindowContext& c)
@@ -490,7 +565,8 @@ const WindowClass kClasses[] = {
     {u"TF_Khgl", u"客户信息", K, withState<masterdata::TF_Khgl>()},
     {u"TF_Ckgl", u"仓库管理", U, withState<masterdata::TF_Ckgl>()},
     {u"TF_Ywygl", u"业务员管理", K, salesmen},
-    {u"TF_Kdddy", u"快递单打印", K, {}},
+    {u"TF_Kdddy", u"快递单打印", K, withState<masterdata::TF_Kdddy>()},
+    {u"TF_Spjjxg", u"商品均价修改", K, withState<stock::TF_Spjjxg>()},
     // purchasing
     {u"TF_Cgjh", u"采购进货", K, purchaseReceipt},
     {u"TF_Cgth", u"采购退货", K, purchaseReturn},
@@ -514,10 +590,10 @@ const WindowClass kClasses[] = {
     {u"TF_Cfkb", u"商品拆分捆绑", K, withState<stock::TF_Cfkb>()},
     {u"TF_Spck", u"复核出库", K, goodsIssue},
     {u"TF_Kccx", u"当前库存查询", K, stockQuery},
-    {u"TF_Kcbj", u"库存报警查询", U, {}},
-    {u"TF_Bzqcx", u"药品过期查询", K, {}},
-    {u"TF_Kccb", u"库存成本统计", K, {}},
-    {u"TF_Spcx", u"商品批号查询", K, {}},
+    {u"TF_Kcbj", u"库存报警查询", U, withState<stock::TF_Kcbj>()},
+    {u"TF_Bzqcx", u"药品过期查询", K, expiryQuery},
+    {u"TF_Kccb", u"库存成本统计", K, withState<stock::TF_Kccb>()},
+    {u"TF_Spcx", u"商品批号查询", K, withState<stock::TF_Spcx>()},
     {u"TF_Yhjl", u"医疗器械养护记录", K, withState<stock::TF_Yhjl>()},
     {u"TF_Yhcx", u"医疗器械养护记录查询", K, withState<stock::TF_Yhcx>()},
     {u"TF_Azg", u"维护员信息", U, withState<stock::TF_Azg>()},
@@ -530,8 +606,8 @@ const WindowClass kClasses[] = {
     {u"TF_Yfkgl", u"应付款管理", K, ledger<false>},
     {u"TF_WlzwKh", u"往来账务(客户)", K, dealings<true>},
     {u"TF_WlzwGhs", u"往来账务(供货商)", K, dealings<false>},
-    {u"TF_Khzhgl", u"客户管理", K, {}},
-    {u"TF_GhsZhgl", u"供货商管理", K, {}},
+    {u"TF_Khzhgl", u"客户管理", K, accountCard<true>},
+    {u"TF_GhsZhgl", u"供货商管理", K, accountCard<false>},
     {u"TF_Xjyh", u"现金银行", K, withLayoutHint<finance::TF_Xjyh>()},
     {u"TF_Fyjsr", u"费用及收入", K, withState<finance::TF_Fyjsr>()},
     {u"TF_Gdzc", u"固定资产台帐", K, withLayoutHint<finance::TF_Gdzc>()},
@@ -541,7 +617,7 @@ const WindowClass kClasses[] = {
     // members and loyalty
     {u"TF_Hygl", u"会员管理", K, memberWindow},
     {u"TF_Hyksz", u"会员卡设置", U, withState<members::TF_Hyksz>()},
-    {u"TF_Sptj", u"商品调价", K, {}},
+    {u"TF_Sptj", u"商品调价", K, pricesPerClass},
     {u"TF_Wxcx", u"微信支付宝业务查询", U, withState<members::TF_Wxcx>()},
     {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
     {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending

@@ -1,8 +1,8 @@
-#include "apps/tillora/pos_main_form.h"
+#include "apps/tillora/member_windows.h"
 #include "shell/windows/program_start.h"
 
 int main(int argc, char** argv)
 {
     return shell::runProgram(argc, argv, {QStringLiteral("tilloramutex"), QStringLiteral("corvane版"),
-                                          [] { return std::make_unique<TF_PosMainForm>(); }});
+                                          [] { return std::make_unique<pos::TF_PosMainForm>(tillora::memberWindows()); }});
 }

@@ -36,7 +36,7 @@ struct TradeHeader {
     double invoiceAmount = 0;
     double freight = 0;
     double packing = 0;
-    bool weePayFreight = false;       // "我方付费"
+    bool wePayFreight = false;        // "我方付费"
     int settleMode = 0;               // index: 0 settled by the payment, 1 the rest to the party's account
     bool directMoveShown = false;     // "本单商品直接入库" / "本单商品直接出库"
     bool directMoveTicked = false;

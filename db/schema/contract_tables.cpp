@@ -55,7 +55,8 @@ const TableDef kTables[] = {
      "kd_jjr nvarchar(32), kd_src nvarchar(32), kd_dwmc nvarchar(64), kd_address nvarchar(200), "
      "kd_tele varchar(32), kd_mobile varchar(32), kd_zip varchar(8), kd_sjr nvarchar(32), kd_dest nvarchar(32), "
      "kd_dwmc2 nvarchar(64), kd_address2 nvarchar(200), kd_tele2 varchar(32), kd_mobile2 varchar(32), "
-     "kd_zip2 varchar(8), kd_note nvarchar(200), gl_djh varchar(16), a_name nvarchar(32)"},
+     "kd_zip2 varchar(8), kd_note nvarchar(200), gl_djh varchar(16), a_name nvarchar(32)",
+     {}, nullptr, "gl_djh; kg_sn"},   // a sale's waybill; the waybills of a company
     {"jxc_kdgs", "kg_sn varchar(8), kg_name nvarchar(64)", kKdgsRows},
     // Kept for older files; customer contracts live in jxc_htgl.
     {"jxc_khhtgl",

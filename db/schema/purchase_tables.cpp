@@ -7,7 +7,9 @@ namespace {
 // Purchase documents: receipts (jhd/jhsp, numbered by j_sn), orders (cgd/cgsp), acceptance
 // of received goods (rkd/rksp) and returns (thd/thsp). Lines are written while a document is
 // being entered, under its provisional number and the operator, so the line tables are read
-// by number and operator far more than any other way. The goods-received register (shdj/shsp)
+// by number and operator far more than any other way; receipt and return lines are also
+// read one product at a time (a product's movements), receipt and return headers one supplier
+// at a time (the account card, dealings). The goods-received register (shdj/shsp)
 // is kept for older files; nothing reads it, so it gets no index.
 const TableDef kTables[] = {
     {"jxc_jhd",
@@ -17,14 +19,14 @@ const TableDef kTables[] = {
      "j_fpje numeric(28,8), j_yf numeric(28,8), j_bzf numeric(28,8), j_yffs varchar(16), j_dhdid varchar(16), "
      "j_status int, j_checker nvarchar(32), j_chkrq varchar(16), j_jsfs int, j_kmmc nvarchar(32), "
      "ht_sn varchar(8), j_dhbz int",
-     {}, nullptr, "j_sn"},
+     {}, nullptr, "j_sn; ghs_sn"},
     {"jxc_jhsp",
      "j_sn varchar(16), jh_dj numeric(28,8), jh_sl numeric(28,8), jh_je numeric(28,8), jh_tax numeric(28,8), "
      "jh_taxdj numeric(28,8), jh_taxje numeric(28,8), jh_zje numeric(28,8), jh_rksl numeric(28,8), "
      "jh_qxsl numeric(28,8), jh_zsl numeric(28,8), jh_dzl numeric(28,8), gl_djh2 nvarchar(16), jh_bz nvarchar(64), "
      "id2 int, id3 int, g_tmbz nvarchar(32), dw_name nvarchar(64), g_sptm varchar(64), g_sn varchar(32), "
      "a_name nvarchar(32), t_ph varchar(64), t_mjph varchar(64), t_scrq varchar(16), t_yxq varchar(16)",
-     {}, nullptr, "j_sn, a_name"},
+     {}, nullptr, "j_sn, a_name; g_sn"},
     {"jxc_cgd",
      "gl_djh varchar(16), ghs_sn varchar(8), ck_sn varchar(8), j_jhrq varchar(16), j_yfje numeric(28,8), "
      "j_sfje numeric(28,8), u_sn varchar(8), j_note nvarchar(200), a_name nvarchar(32), gl_djh2 nvarchar(16), "
@@ -55,14 +57,14 @@ const TableDef kTables[] = {
      "th_sfje numeric(28,8), th_hkje numeric(28,8), u_sn varchar(8), th_note nvarchar(200), th_status int, "
      "th_checker nvarchar(32), th_chkrq varchar(16), th_jsfs int, th_kmmc nvarchar(32), th_fpno varchar(32), "
      "th_fpje numeric(28,8), a_name nvarchar(32), th_qk bit",
-     {}, nullptr, "gl_djh"},
+     {}, nullptr, "gl_djh; ghs_sn"},
     {"jxc_thsp",
      "gl_djh varchar(16), g_sn varchar(32), th_dj numeric(28,8), th_sl numeric(28,8), th_dzl numeric(28,8), "
      "th_bz nvarchar(64), id2 int, th_je numeric(28,8), th_tax numeric(28,8), th_taxdj numeric(28,8), "
      "th_taxje numeric(28,8), th_zje numeric(28,8), th_zsl numeric(28,8), dw_name nvarchar(64), "
      "g_sptm varchar(64), a_name nvarchar(32), t_ph varchar(64), t_mjph varchar(64), t_scrq varchar(16), "
      "t_yxq varchar(16)",
-     {}, nullptr, "gl_djh, a_name"},
+     {}, nullptr, "gl_djh, a_name; g_sn"},
     {"jxc_shdj",
      "gl_djh varchar(16), ghs_sn varchar(8), ck_sn varchar(8), sh_rq varchar(32), sh_yfje numeric(28,8), "
      "sh_sfje numeric(28,8), sh_yhje numeric(28,8), u_sn varchar(8), sh_note nvarchar(200), a_name nvarchar(32), "

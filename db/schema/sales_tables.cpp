@@ -29,7 +29,12 @@ namespace {
 // approving a sale finds its order lines and returns find their sales lines by `id2`.
 constexpr const char* kLineIndexes = "gl_djh, a_name";
 constexpr const char* kTakenOverLineIndexes = "gl_djh, a_name; id2";
+// Till sales and sales returns are also read one product at a time (a product's movements).
+constexpr const char* kTillLineIndexes = "gl_djh, a_name; id2; g_sn";
+constexpr const char* kReturnLineIndexes = "gl_djh, a_name; g_sn";
 constexpr const char* kHeaderIndexes = "gl_djh";
+// Sales and customer returns are also read one customer at a time (the account card, dealings).
+constexpr const char* kCustomerHeaderIndexes = "gl_djh; kh_sn";
 
 constexpr TableDef kTables[] = {
     {"jxc_lsxsd",
@@ -41,12 +46,12 @@ constexpr TableDef kTables[] = {
      "ls_zftype varchar(32), ls_transactionid varchar(64), ls_jsfs int, ls_kmmc nvarchar(32), ht_sn varchar(8), "
      "ls_dhbz int, ls_lr numeric(28,8), hy_sn varchar(8), pos_zffs int, pos_xj numeric(28,8), "
      "pos_czk numeric(28,8), pos_yhk numeric(28,8), pos_djq numeric(28,8), pos_rjid varchar(50)",
-     {}, nullptr, kHeaderIndexes},
+     {}, nullptr, kCustomerHeaderIndexes},
     {"jxc_lsxssp",
      CORVANE_SALES_LINE_COLUMNS
      "t_zp nvarchar(16), ghs_sn varchar(8), gl_djh2 nvarchar(16), t_ph varchar(64), t_mjph varchar(64), "
      "t_scrq varchar(16), t_yxq varchar(16)",
-     {}, nullptr, kTakenOverLineIndexes},
+     {}, nullptr, kTillLineIndexes},
     {"jxc_xsd",
      "gl_djh varchar(16), kh_sn varchar(8), ck_sn varchar(8), ls_xsrq varchar(32), ls_yfje numeric(28,8), "
      "ls_sfje numeric(28,8), u_sn varchar(8), ls_note nvarchar(200), a_name nvarchar(32), gl_djh2 nvarchar(16), "
@@ -78,7 +83,7 @@ constexpr TableDef kTables[] = {
      "th_fpno varchar(32), th_fpje numeric(28,8), th_fdmc varchar(50), th_lr numeric(28,8), hy_sn varchar(8), "
      "pos_zffs int, pos_xj numeric(28,8), pos_czk numeric(28,8), pos_yhk numeric(28,8), pos_djq numeric(28,8), "
      "pos_yhje numeric(28,8), pos_rjid varchar(50)",
-     {}, nullptr, kHeaderIndexes},
+     {}, nullptr, kCustomerHeaderIndexes},
     {"jxc_xsthsp",
      "gl_djh varchar(16), g_sn varchar(32), th_dj numeric(28,8), th_cbj numeric(28,8), th_zcb numeric(28,8), "
      "th_sl numeric(28,8), id2 int, th_je numeric(28,8), th_tax numeric(28,8), th_taxdj numeric(28,8), "
@@ -86,7 +91,7 @@ constexpr TableDef kTables[] = {
      "dw_name nvarchar(64), g_sptm varchar(64), g_zhxs numeric(28,8), a_name nvarchar(32), th_dzl numeric(28,8), "
      "th_bz nvarchar(64), th_zhje numeric(28,8), t_ph varchar(64), t_mjph varchar(64), t_scrq varchar(16), "
      "t_yxq varchar(16)",
-     {}, nullptr, kLineIndexes},
+     {}, nullptr, kReturnLineIndexes},
     {"jxc_khjh",
      "kh_sn varchar(8), jh_rq varchar(32), gl_djh varchar(16), ck_sn varchar(8), u_sn varchar(8), "
      "jh_status int, jh_flag varchar(2), jh_checker nvarchar(32), jh_chkrq varchar(16), a_name nvarchar(32), "

@@ -442,13 +442,7 @@ void DealingsWindow::viewDocument()
     if (feeMode() || documents_.isEmpty() || documents_.recNo() < 0)
         return;
     const QString number = documents_.text(documents_.recNo(), documents_.fieldIndex(u"djh"));
-    QString kind;
-    if (side_.customer)
-        kind = number.startsWith(u"XS") ? QStringLiteral("spxs") : QStringLiteral("xsth");
-    else if (number.startsWith(u"CJ"))
-        kind = QStringLiteral("cgjh");
-    else if (number.startsWith(u"CT"))
-        kind = QStringLiteral("cgth");
+    const QString kind = dealingsPrintKind(side_, number);
     if (kind.isEmpty())
         return;
     const auto output = printOutput(this);

@@ -35,12 +35,12 @@ GoodsClassTree::GoodsClassTree(db::TF_DataModule& dm, db::Dataset& classes, Vari
                                 &GoodsClassTree::btnDelClick);
     if (list) {
         move_ = popup_->addAction(QStringLiteral("类别移动(&Z)"), this, [this] {
-            if (currentCode().isEmpty())
-                return;   // the root
             if (currentKey() < 0) {
                 ui::notice(QStringLiteral("请选择类别！"), this);
                 return;
             }
+            if (currentCode().isEmpty())
+                return;   // the root
             if (onMove)
                 onMove();
         });

@@ -1,6 +1,7 @@
 #include "masterdata/windows/goods_dialog_set.h"
 
 #include "masterdata/windows/camera_dialog.h"
+#include "masterdata/windows/goods_batch_dialogs.h"
 #include "masterdata/windows/goods_import_dialogs.h"
 #include "masterdata/windows/goods_small_dialogs.h"
 #include "masterdata/windows/modify_goods_dialog.h"
@@ -35,6 +36,22 @@ GoodsDialogs withGoodsDialogs(db::TF_DataModule& dm, common::RunState& state, Go
     };
     d.editShortCode = [pdm, ps](QWidget* parent) {
         TF_Spxxgl_JmModi dialog(*pdm, *ps, parent);
+        dialog.exec();
+    };
+    d.batchDelete = [pdm, ps](QWidget* parent, const GoodsSelection& selection) {
+        TF_Spxxgl_Dele dialog(*pdm, *ps, selection, parent);
+        dialog.exec();
+    };
+    d.editMinStock = [pdm, ps](QWidget* parent, const GoodsSelection& selection) {
+        TF_Spxxgl_Zdkc dialog(*pdm, *ps, selection, parent);
+        dialog.exec();
+    };
+    d.editWholesale = [pdm, ps](QWidget* parent, const GoodsSelection& selection) {
+        TF_Spxxgl_Pfj dialog(*pdm, *ps, selection, parent);
+        dialog.exec();
+    };
+    d.moveClass = [pdm, ps](QWidget* parent, qint64 classKey) {
+        TF_Spxxgl_Move dialog(*pdm, *ps, classKey, parent);
         dialog.exec();
     };
     d.importGoods = [pdm, ps](QWidget* parent) {

@@ -1,7 +1,6 @@
 #pragma once
 // The product windows' dialogs as the program wires them: modify, units and barcodes, unit
-// names and shelves, class pick, short code, camera and the imports. The batch tools are
-// added by whoever builds them.
+// names and shelves, class pick, short code, camera, the imports and the batch tools.
 
 #include "masterdata/windows/goods_dialogs.h"
 

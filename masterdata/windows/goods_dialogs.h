@@ -5,6 +5,7 @@
 // the given parent, with the dialog arguments the caller has set in the run-time state. A
 // missing one leaves its button or menu item disabled.
 
+#include "masterdata/goods_batch.h"
 #include "masterdata/goods_units.h"
 
 #include <QString>
@@ -28,8 +29,18 @@ struct UnitDialogInput {
     UnitPrices basePrices;
 };
 
+// What the product list hands its batch tools: the products selected in its grid and the class
+// of the focused one.
+struct GoodsSelection {
+    std::vector<GoodsRef> goods;
+    QString classCode;   // gc_sn of the focused product
+    QString className;
+};
+
 struct GoodsDialogs {
     using Dialog = std::function<void(QWidget* parent)>;
+    using SelectionDialog = std::function<void(QWidget* parent, const GoodsSelection& selection)>;
+    using ClassDialog = std::function<void(QWidget* parent, qint64 classKey)>;
     // A list that hands back the name chosen in it (or added to it), nullopt when none.
     using Pick = std::function<std::optional<QString>(QWidget* parent)>;
     using UnitDialog = std::function<void(QWidget* parent, const UnitDialogInput& input)>;
@@ -40,11 +51,11 @@ struct GoodsDialogs {
     Dialog importPrices;     // TF_Spxxgl_ImportDj
     Dialog importShelves;    // TF_Spxxgl_ImportKw
     Dialog pickClass;        // TF_Spxxgl_Class: selectedNo = the number of products in, the class code out
-    Dialog batchDelete;      // TF_Spxxgl_Dele
-    Dialog editMinStock;     // TF_Spxxgl_Zdkc
-    Dialog editWholesale;    // TF_Spxxgl_Pfj
+    SelectionDialog batchDelete;     // TF_Spxxgl_Dele
+    SelectionDialog editMinStock;    // TF_Spxxgl_Zdkc
+    SelectionDialog editWholesale;   // TF_Spxxgl_Pfj
     Dialog editShortCode;    // TF_Spxxgl_JmModi
-    Dialog moveClass;        // TF_Spxxgl_Move: the class current in the list's tree
+    ClassDialog moveClass;   // TF_Spxxgl_Move: the class current in the list's tree
     Pick unitList;           // TF_Dwgl: the unit to choose in the product dialog
     Pick shelfList;          // TF_HJxx: the same for the shelves
     UnitDialog auxUnit;      // TF_Spxxgl_Dw

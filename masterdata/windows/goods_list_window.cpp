@@ -184,8 +184,9 @@ TF_Spxxgl::TF_Spxxgl(db::TF_DataModule& dm, common::RunState& state, GoodsDialog
     connect(classTree_, &GoodsClassTree::classRenamed, this, &TF_Spxxgl::reopenGoods);
     if (dialogs_.moveClass)
         classTree_->onMove = [this] {
-            dialogs_.moveClass(this);
+            dialogs_.moveClass(this, classTree_->currentKey());
             classTree_->open();
+            classTree_->selectRoot();
             reopenGoods();
         };
 
@@ -230,22 +231,30 @@ void TF_Spxxgl::buildPopup()
     addItem(QStringLiteral("miPaste"), QStringLiteral("粘贴(&P)"), &TF_Spxxgl::pasteClick);
     addItem(QStringLiteral("miClass"), QStringLiteral("修改类别(&Q)"), &TF_Spxxgl::changeClassClick);
     popup_->addSeparator();
-    auto tool = [this](const QString& name, const QString& caption, const GoodsDialogs::Dialog& dialog) {
-        QAction* a = popup_->addAction(caption, this, [this, dialog] {
-            if (goods_.isEmpty() || !dialog)
+    // A tool over the listed products: with rows listed and its dialog set, the dialog, then the
+    // list again.
+    auto tool = [this](const QString& name, const QString& caption, std::function<void()> open) {
+        QAction* a = popup_->addAction(caption, this, [this, open] {
+            if (!goods_.active() || goods_.isEmpty() || !open)
                 return;
-            dialog(this);
+            open();
             reopenGoods();
         });
         a->setObjectName(name);
     };
-    tool(QStringLiteral("miBatchDele"), QStringLiteral("批量删除(&R)"), dialogs_.batchDelete);
-    tool(QStringLiteral("miZdkc"), QStringLiteral("修改最低库存(&I)"), dialogs_.editMinStock);
-    tool(QStringLiteral("miPfj"), QStringLiteral("批量定义批发价(&W)"), dialogs_.editWholesale);
+    auto withSelection = [this](const GoodsDialogs::SelectionDialog& dialog) -> std::function<void()> {
+        if (!dialog)
+            return {};
+        return [this, dialog] { dialog(this, selection()); };
+    };
+    tool(QStringLiteral("miBatchDele"), QStringLiteral("批量删除(&R)"), withSelection(dialogs_.batchDelete));
+    tool(QStringLiteral("miZdkc"), QStringLiteral("修改最低库存(&I)"), withSelection(dialogs_.editMinStock));
+    tool(QStringLiteral("miPfj"), QStringLiteral("批量定义批发价(&W)"), withSelection(dialogs_.editWholesale));
     popup_->addSeparator();
     addItem(QStringLiteral("miDisable"), QStringLiteral("禁用(&S)"), &TF_Spxxgl::disableClick)->setCheckable(true);
     addItem(QStringLiteral("miBatchDisable"), QStringLiteral("批量禁用(&T)"), &TF_Spxxgl::batchDisableClick);
-    tool(QStringLiteral("miJm"), QStringLiteral("修改简码(&U)"), dialogs_.editShortCode);
+    tool(QStringLiteral("miJm"), QStringLiteral("修改简码(&U)"),
+         dialogs_.editShortCode ? std::function<void()>([this] { dialogs_.editShortCode(this); }) : nullptr);
     addItem(QStringLiteral("miShowClass"), QStringLiteral("显示该类别商品(&V)"), &TF_Spxxgl::showClassClick);
     popup_->addSeparator();
     popup_->addAction(QStringLiteral("预设进价作为销售成本价(&G)"), this, [this] { presetCostClick(true); })
@@ -517,6 +526,19 @@ QList<qint64> TF_Spxxgl::selectedIds() const
     for (int row : grid()->selectedRows())
         ids << goods_.value(row, id).toInteger();
     return ids;
+}
+
+GoodsSelection TF_Spxxgl::selection() const
+{
+    GoodsSelection s;
+    const int id = goods_.fieldIndex(u"id");
+    const int code = goods_.fieldIndex(u"g_sn");
+    const int name = goods_.fieldIndex(u"g_name");
+    for (int row : grid()->selectedRows())
+        s.goods.push_back({goods_.value(row, id).toInteger(), goods_.text(row, code), goods_.text(row, name)});
+    s.classCode = goods_.fieldByName(u"gc_sn").asString();
+    s.className = goods_.fieldByName(u"gc_name").asString();
+    return s;
 }
 
 bool TF_Spxxgl::warehouseExists()

@@ -98,6 +98,7 @@ private:
     QString focusedCode() const;
     qint64 focusedId() const;
     QList<qint64> selectedIds() const;
+    GoodsSelection selection() const;
     void classClicked();
     void findClass(const QString& text, bool selectRootWhenNone);
     QAction* addItem(const QString& objectName, const QString& caption, void (TF_Spxxgl::*handler)());

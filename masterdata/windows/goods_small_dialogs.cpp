@@ -50,7 +50,7 @@ const NameListKind kShelfList{
     .codeCaption = u"库位编号",
     .nameCaption = u"库位名称",
     .deleteQuestion = kDeleteShelfQuestion,
-    .deleteRefusal = shelfDeleteRefusal,
+    .deleteRefusal = [](db::TF_DataModule&, const QString& code) { return shelfDeleteRefusal(code); },
     .remove = deleteShelf,
     .addChooses = false,
     .add = {.objectName = u"F_Hjxx_Add", .caption = u"增加货架信息", .label = u"货架名称：", .maxLength = 16,
@@ -61,8 +61,9 @@ using ui::namedButton;
 
 // ---- adding a name ---------------------------------------------------------------------
 
-TF_NameAdd::TF_NameAdd(db::TF_DataModule& dm, common::RunState& state, const NameAddKind& kind, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state), kind_(kind), tname_(new QLineEdit(this))
+TF_NameAdd::TF_NameAdd(db::TF_DataModule& dm, common::RunState& state, const NameAddKind& kind, QWidget* parent,
+                       std::optional<qint64> id, const QString& name)
+    : QDialog(parent), dm_(dm), state_(state), kind_(kind), tname_(new QLineEdit(this)), id_(id), name_(name)
 {
     setObjectName(QString::fromUtf16(kind_.objectName));
     setWindowTitle(QString::fromUtf16(kind_.caption));
@@ -85,41 +86,57 @@ void TF_NameAdd::showEvent(QShowEvent* event)
 void TF_NameAdd::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    tname_->clear();
+    tname_->setText(id_ ? name_ : QString());
     tname_->setFocus();
 }
 
 void TF_NameAdd::btnSaveClick()
 {
     const QString name = tname_->text().trimmed();
-    if (name.isEmpty()) {
-        ui::notice(QString::fromUtf16(kind_.required), this);
+    const QString refusal = name.isEmpty()  ? QString::fromUtf16(kind_.required)
+                            : kind_.refusal ? kind_.refusal(dm_, name, id_)
+                                            : QString();
+    if (!refusal.isEmpty()) {
+        ui::notice(refusal, this);
         return;
     }
-    added_ = kind_.add(dm_, name);
+    if (id_ && kind_.rename)
+        kind_.rename(dm_, *id_, name);
+    else
+        added_ = kind_.add(dm_, name);
+    saved_ = true;
     accept();
 }
 
 // ---- the list --------------------------------------------------------------------------
 
 TF_NameList::TF_NameList(db::TF_DataModule& dm, common::RunState& state, const NameListKind& kind, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state), kind_(kind), grid_(new ui::DataGrid(this))
+    : QDialog(parent), dm_(dm), state_(state), kind_(kind), grid_(new ui::DataGrid(this)), commandButton_(nullptr)
 {
     setObjectName(QString::fromUtf16(kind_.objectName));
     setWindowTitle(QString::fromUtf16(kind_.caption));
     resize(360, 420);
     auto* add = namedButton(this, "btnAdd", QStringLiteral("增加"));
+    auto* modi = namedButton(this, "btnModi", QStringLiteral("修改"));
     auto* dele = namedButton(this, "btnDele", QStringLiteral("删除"));
     auto* ok = namedButton(this, "btnOK", QStringLiteral("确定"));
+    commandButton_ = namedButton(this, "btnCommand", kind_.commandCaption ? QString::fromUtf16(kind_.commandCaption) : QString());
     auto* exit = namedButton(this, "btnExit", QStringLiteral("退出"));
+    modi->setVisible(kind_.add.rename != nullptr);
     connect(add, &QPushButton::clicked, this, &TF_NameList::btnAddClick);
+    connect(modi, &QPushButton::clicked, this, &TF_NameList::btnModiClick);
     connect(dele, &QPushButton::clicked, this, &TF_NameList::btnDeleClick);
     connect(ok, &QPushButton::clicked, this, &TF_NameList::btnOKClick);
+    connect(commandButton_, &QPushButton::clicked, this, [this] {
+        const QString code = current(kind_.codeField);
+        if (command && !code.isEmpty())
+            command(code);
+    });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, &TF_NameList::btnOKClick);
     grid_->setObjectName(QStringLiteral("cxGrid"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {add, dele, ok, exit})
+    for (QPushButton* b : {add, modi, dele, ok, commandButton_, exit})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -137,6 +154,7 @@ void TF_NameList::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     chosen_.reset();
+    commandButton_->setVisible(kind_.commandCaption && command);
     db::Dataset& rows = dm_.query(kind_.dataset);
     dm_.openQuery(rows, QString::fromUtf16(kind_.sql));
     grid_->setDataset(rows, {ui::GridColumn{QString::fromUtf16(kind_.codeField), QString::fromUtf16(kind_.codeCaption)},
@@ -172,6 +190,24 @@ void TF_NameList::btnAddClick()
         chosen_ = current(kind_.nameField);
 }
 
+void TF_NameList::btnModiClick()
+{
+    db::Dataset& rows = dm_.query(kind_.dataset);
+    if (!kind_.add.rename || !rows.active() || rows.isEmpty())
+        return;
+    const QString code = current(kind_.codeField);
+    bool saved = false;
+    {
+        TF_NameAdd modi(dm_, state_, kind_.add, this, rows.fieldByName(u"id").asInteger(), current(kind_.nameField));
+        modi.exec();
+        saved = modi.saved();
+    }
+    if (!saved)
+        return;
+    rows.requery();
+    rows.locate(kind_.codeField, code);
+}
+
 void TF_NameList::btnDeleClick()
 {
     db::Dataset& rows = dm_.query(kind_.dataset);
@@ -179,7 +215,7 @@ void TF_NameList::btnDeleClick()
         return;
     const QString code = current(kind_.codeField);
     if (kind_.deleteRefusal) {
-        if (const QString refusal = kind_.deleteRefusal(code); !refusal.isEmpty()) {
+        if (const QString refusal = kind_.deleteRefusal(dm_, code); !refusal.isEmpty()) {
             ui::notice(refusal, this);
             return;
         }

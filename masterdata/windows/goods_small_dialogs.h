@@ -1,12 +1,15 @@
 #pragma once
 // The small dialogs of the product windows: the unit-name and shelf lists with their add
-// dialogs (one list pattern, two descriptions), the class pick and the short-code edit.
+// dialogs (one list pattern, several descriptions; the courier companies are one too), the
+// class pick and the short-code edit.
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace common {
 struct RunState;
@@ -22,7 +25,7 @@ namespace masterdata {
 
 class GoodsClassTree;
 
-// A dialog that adds one name to a list.
+// A dialog that adds one name to a list, or renames one where the kind can.
 struct NameAddKind {
     const char16_t* objectName;
     const char16_t* caption;
@@ -30,6 +33,11 @@ struct NameAddKind {
     int maxLength;
     const char16_t* required;   // the refusal of an empty name
     QString (*add)(db::TF_DataModule& dm, const QString& name);   // answers the new code
+    // The refusal of a name (a renamed row's id), "" when it may be saved; nullptr: only an
+    // empty name is refused.
+    QString (*refusal)(db::TF_DataModule& dm, const QString& name, std::optional<qint64> id) = nullptr;
+    // Renames the row of that id; nullptr: the list has no "修改".
+    void (*rename)(db::TF_DataModule& dm, qint64 id, const QString& name) = nullptr;
 };
 
 // A list of names with add, delete and pick.
@@ -43,10 +51,13 @@ struct NameListKind {
     const char16_t* codeCaption;
     const char16_t* nameCaption;
     const char16_t* deleteQuestion;
-    QString (*deleteRefusal)(const QString& code);   // nullptr: every row may go
+    QString (*deleteRefusal)(db::TF_DataModule& dm, const QString& code);   // nullptr: every row may go
     void (*remove)(db::TF_DataModule& dm, const QString& code);
     bool addChooses;   // a name added is handed back at once
     NameAddKind add;
+    // A command of the kind's own on the current row ("表单设计"), shown while the list's
+    // `command` is set; nullptr: none.
+    const char16_t* commandCaption = nullptr;
 };
 extern const NameListKind kUnitList;    // TF_Dwgl "单位管理"
 extern const NameListKind kShelfList;   // TF_HJxx "库位信息"
@@ -54,11 +65,14 @@ extern const NameListKind kShelfList;   // TF_HJxx "库位信息"
 class TF_NameAdd : public QDialog {
     Q_OBJECT
 public:
-    TF_NameAdd(db::TF_DataModule& dm, common::RunState& state, const NameAddKind& kind, QWidget* parent = nullptr);
+    // A new name, or with `id` the rename of that row, which now holds `name`.
+    TF_NameAdd(db::TF_DataModule& dm, common::RunState& state, const NameAddKind& kind, QWidget* parent = nullptr,
+               std::optional<qint64> id = std::nullopt, const QString& name = {});
     void FormActivate();
     void btnSaveClick();
-    // The code of the name added, "" until a save.
+    // The code of the name added, "" until a save (a rename answers "" too).
     const QString& addedCode() const { return added_; }
+    bool saved() const { return saved_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,7 +82,10 @@ private:
     common::RunState& state_;
     const NameAddKind& kind_;
     QLineEdit* tname_;
+    std::optional<qint64> id_;
+    QString name_;
     QString added_;
+    bool saved_ = false;
 };
 
 class TF_NameList : public QDialog {
@@ -76,8 +93,12 @@ class TF_NameList : public QDialog {
 public:
     TF_NameList(db::TF_DataModule& dm, common::RunState& state, const NameListKind& kind, QWidget* parent = nullptr);
 
+    // The kind's own command on the current row's code; its button shows while this is set.
+    std::function<void(const QString& code)> command;
+
     void FormActivate();
     void btnAddClick();
+    void btnModiClick();
     void btnDeleClick();
     void btnOKClick();
     // The name handed back to the dialog that opened the list: the one picked, added or left
@@ -96,6 +117,7 @@ private:
     common::RunState& state_;
     const NameListKind& kind_;
     ui::DataGrid* grid_;
+    QPushButton* commandButton_;
     std::optional<QString> chosen_;
 };
 

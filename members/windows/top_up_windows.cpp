@@ -79,11 +79,6 @@ void printReceipt(db::TF_DataModule& dm, const ReceiptOutput& output, const QStr
         ui::notice(p.message, parent);
 }
 
-std::unique_ptr<SmsGateway> installationGateway(db::TF_DataModule& dm)
-{
-    return std::make_unique<CurlSmsGateway>(SmsGatewaySettings::load(dm.programFolder()));
-}
-
 // ---- TF_Hygl_Sf ---------------------------------------------------------------------------
 
 TF_Hygl_Sf::TF_Hygl_Sf(double due, QWidget* parent)

@@ -45,9 +45,6 @@ std::unique_ptr<report::ReportOutput> receiptPrinter(int copies);
 // Prints the receipt of a movement in that many copies; a notice when it could not.
 void printReceipt(db::TF_DataModule& dm, const ReceiptOutput& output, const QString& docNo, int copies, QWidget* parent);
 
-// The gateway of this installation, from corvane.ini.
-std::unique_ptr<SmsGateway> installationGateway(db::TF_DataModule& dm);
-
 // The payment window: the amount due, the four tenders and the change. Confirming only
 // checks that enough was paid; the caller books with tenders().
 class TF_Hygl_Sf : public QDialog {

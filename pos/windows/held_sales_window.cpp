@@ -166,11 +166,11 @@ void TF_Posxs_Jg::btnSaveClick()
         resumed = true;
         session_.saleNo = number;
         session_.member = {};
-        session_.entryFormKey.clear();
+        session_.memberBalance.clear();
         if (!member.isEmpty()) {
             if (const auto m = readMember(dm_, member)) {
                 session_.member = *m;
-                session_.entryFormKey = m->balance;
+                session_.memberBalance = m->balance;
             }
         }
     });

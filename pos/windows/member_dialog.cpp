@@ -87,7 +87,7 @@ void TF_Posxs_SeleHy::btnSaveClick()
         }
         repriceLines(dm_, state_, session_.saleNo, member);
         session_.member = member;
-        session_.entryFormKey = balance;
+        session_.memberBalance = balance;
         done = true;
     });
     if (done)

@@ -145,7 +145,7 @@ void TF_Posxs_Fk::FormActivate()
                     .toDouble();
         receipt = receiptSettings(dm_);
     });
-    state_.prepare(amountDue(total_, rs_.posPayDecimals), session_.entryFormKey, limit);
+    state_.prepare(amountDue(total_, rs_.posPayDecimals), session_.memberBalance, limit);
     yfje->setText(db::realText(state_.due()));
     zhje->setText(state_.balanceText());
     tmlje->setText(QStringLiteral("0"));

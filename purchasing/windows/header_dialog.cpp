@@ -141,7 +141,7 @@ void TF_ModiDateJh::btnSaveClick()
     c.invoiceAmount = tfpje->value();
     c.freight = tyf->value();
     c.packing = tbzf->value();
-    c.weePayFreight = chkYf->isChecked();
+    c.wePayFreight = chkYf->isChecked();
     try {
         if (const QString refusal = headerChangeRefusal(dm_, kind_, c); !refusal.isEmpty()) {
             ui::notice(refusal, this);

@@ -67,6 +67,11 @@ Band titleBand(const ListLayout& list, double width)
 
 }  // namespace
 
+QString numberFormat(int decimals)
+{
+    return decimals <= 0 ? QStringLiteral("number:0") : QStringLiteral("number:0.") + QString(decimals, u'0');
+}
+
 QString fieldExpression(const QString& dataset, const QString& field)
 {
     return u'[' + dataset + QStringLiteral(".\"") + field + QStringLiteral("\"]");

@@ -42,6 +42,9 @@ struct ListLayout {
     double fontSize = 8;
 };
 
+// The format of a number column with that many decimals: "number:0", "number:0.00" ...
+QString numberFormat(int decimals);
+
 // The expression of a field of the layout's dataset: [ds."field"].
 QString fieldExpression(const QString& dataset, const QString& field);
 // The sum of a field over all rows: [SUM(ds."field")].

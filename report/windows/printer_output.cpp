@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -73,6 +74,20 @@ bool PrinterOutput::deliver(const Report& report, QString* error)
     if (!printOnPrinter(printer, report)) {
         if (error)
             *error = QStringLiteral("打印失败：") + info.printerName();
+        return false;
+    }
+    return true;
+}
+
+bool PrintDialogOutput::deliver(const Report& report, QString* error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent_);
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    if (!printOnPrinter(printer, report)) {
+        if (error)
+            *error = QStringLiteral("打印失败：") + printer.printerName();
         return false;
     }
     return true;

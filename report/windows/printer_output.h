@@ -1,6 +1,6 @@
 #pragma once
-// The report on screen and on paper: Qt's print preview and printing to a named printer
-// without a dialog.
+// The report on screen and on paper: Qt's print preview, printing to a named printer without a
+// dialog, and printing after the printer dialog.
 
 #include "report/engine/output.h"
 
@@ -40,6 +40,17 @@ public:
 private:
     QString printerName_;
     int copies_;
+};
+
+// The printer dialog first, then the copies on the printer chosen there; cancelling the dialog
+// prints nothing (and is no failure).
+class PrintDialogOutput : public ReportOutput {
+public:
+    explicit PrintDialogOutput(QWidget* parent = nullptr) : parent_(parent) {}
+    bool deliver(const Report& report, QString* error) override;
+
+private:
+    QWidget* parent_;
 };
 
 }  // namespace report

@@ -108,6 +108,7 @@ ui::LineDialogLayout saleLineLayout()
     l.quotesColumns = quoteColumns();
     l.historyDataset = QStringLiteral("Q_XsLs");
     l.quotesDataset = QStringLiteral("Q_Khbj");
+    l.priceButton = true;
     return l;
 }
 

@@ -180,11 +180,13 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     QPushButton* btnFilter = page->addButton(QStringLiteral("btnFilter"), QStringLiteral("数据过滤"));
     btnUnChk = page->addButton(QStringLiteral("btnUnChk"), QStringLiteral("取消审核"));
     btnCollect = page->addButton(QStringLiteral("btnCollect"), QStringLiteral("销售收款"));
+    btnWaybill = page->addButton(QStringLiteral("btnWaybill"), QStringLiteral("打快递单"));
     btnAdvanced = page->addButton(QStringLiteral("btnGjcx"), QStringLiteral("高级查询"));
     btnUnChkAll = page->addButton(QStringLiteral("btnUnChkAll"), QStringLiteral("全部取消"));
     btnContinuous = page->addButton(QStringLiteral("btnContinuous"), QStringLiteral("连续打印"));
     QPushButton* btnClose = page->addButton(QStringLiteral("btnClose"), QStringLiteral("退出"));
     btnCollect->hide();
+    btnWaybill->hide();
     kindMenu = new QMenu(this);
     struct KindItem {
         const char16_t* caption;
@@ -213,6 +215,7 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     connect(btnUnChkAll, &QPushButton::clicked, this, &TF_Xsdjcx::btnUnChkAllClick);
     connect(btnContinuous, &QPushButton::clicked, this, &TF_Xsdjcx::btnContinuousPrintClick);
     connect(btnCollect, &QPushButton::clicked, this, &TF_Xsdjcx::btnCollectClick);
+    connect(btnWaybill, &QPushButton::clicked, this, &TF_Xsdjcx::btnWaybillClick);
     connect(btnAdvanced, &QPushButton::clicked, this, &TF_Xsdjcx::btnAdvancedClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -437,6 +440,7 @@ void TF_Xsdjcx::applyRights()
     btnWholeReturn->setEnabled(common::hasRight(dm_, state_, u"xsgl", 2));
     btnWholeReturn->setVisible(returnWindow_ || openReturnWindow);
     btnCollect->setVisible(state_.docCollectionEnabled && bool(collectDocument));
+    btnWaybill->setVisible(state_.courierPrintEnabled && bool(printWaybill));
     btnPrint->setEnabled(state_.canSeeCostPrice && state_.canSeeSalePrice);
 
     const bool seesSale = state_.canSeeSalePrice;
@@ -710,6 +714,18 @@ void TF_Xsdjcx::btnWholeReturnClick()
         }
         target->exec();
         btnSearch2Click();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void TF_Xsdjcx::btnWaybillClick()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty() || !printWaybill)
+        return;
+    try {
+        printWaybill(number);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

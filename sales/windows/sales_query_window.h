@@ -62,6 +62,9 @@ public:
     std::function<void()> modifyCustomer;
     // "查看合同(&Z)" on a sale's contract: the shared contract viewer (tests put their own).
     std::function<void(const QString& contract)> viewContract;
+    // "打快递单": the waybill of the sale of that number. The button shows with courier printing
+    // on and this set.
+    std::function<void(const QString& number)> printWaybill;
 
     void FormActivate();
     void btnSearch2Click();
@@ -76,6 +79,7 @@ public:
     void btnPrintClick();
     void btnExportClick();
     void btnCollectClick();
+    void btnWaybillClick();   // "打快递单"
     void btnAdvancedClick();   // "高级查询"
     void btnContractClick();   // "查看合同(&Z)"
     void drawChart();
@@ -97,6 +101,7 @@ public:
     QPushButton* btnExport;
     QPushButton* btnContinuous;
     QPushButton* btnCollect;   // "销售收款"
+    QPushButton* btnWaybill;   // "打快递单"
     QPushButton* btnAdvanced;  // "高级查询"
     QMenu* kindMenu;
     ui::LineGrid* cxGrid2;   // documents

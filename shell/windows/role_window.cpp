@@ -35,16 +35,11 @@ void applyFontSize(QWidget* w, int size)
     w->setFont(f);
 }
 
-bool isModi(const common::RunState& state)
-{
-    return state.args.openMode == u"modi";
-}
-
 }  // namespace
 
 // ---- TF_Role_Add -----------------------------------------------------------------------
 
-TF_Role_Add::TF_Role_Add(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+TF_Role_Add::TF_Role_Add(db::TF_DataModule& dm, const common::RunState& state, RoleMode mode, QWidget* parent)
     : QDialog(parent),
       tname(new QLineEdit(this)),
       chkTree(new QTreeWidget(this)),
@@ -53,6 +48,7 @@ TF_Role_Add::TF_Role_Add(db::TF_DataModule& dm, common::RunState& state, QWidget
       btnCancel(new QPushButton(QStringLiteral("取消(Esc)"), this)),
       dm_(dm),
       state_(state),
+      mode_(mode),
       Q_Role(dm.query(u"Q_Role"))
 {
     setWindowTitle(QStringLiteral("增加角色"));
@@ -113,7 +109,7 @@ void TF_Role_Add::FormActivate()
     applyFontSize(this, state_.formFontSize);
     tname->clear();
     setChkTree();
-    if (!isModi(state_)) {
+    if (mode_ == RoleMode::Add) {
         chkSele->setChecked(true);
         chkSeleClick();
     }
@@ -123,7 +119,7 @@ void TF_Role_Add::FormActivate()
 void TF_Role_Add::setChkTree()
 {
     chkTree->clear();
-    const bool modi = isModi(state_);
+    const bool modi = mode_ == RoleMode::Modi;
     if (modi)
         tname->setText(Q_Role.fieldByName(u"r_name").asString());
     for (const common::RightGroup& g : common::kRightGroups) {
@@ -179,7 +175,7 @@ void TF_Role_Add::btnOKClick()
         ui::notice(QStringLiteral("角色名称必须填写！"), this);
         return;
     }
-    const QString refusal = saveRole(dm_, Q_Role, isModi(state_) ? RoleMode::Modi : RoleMode::Add, name, rightTexts());
+    const QString refusal = saveRole(dm_, Q_Role, mode_, name, rightTexts());
     if (!refusal.isEmpty()) {
         ui::notice(refusal, this);
         return;
@@ -274,21 +270,19 @@ void TF_Role::followGrid()
         cxGrid1->setCurrentIndex(model_->index(Q_Role.recNo(), 0));
 }
 
-void TF_Role::showRoleDialog(const QString& mode)
+void TF_Role::showRoleDialog(RoleMode mode)
 {
-    state_.args.openMode = mode;
     {
-        TF_Role_Add dialog(dm_, state_, this);
+        TF_Role_Add dialog(dm_, state_, mode, this);
         dialog.exec();
     }
-    state_.args.openMode.clear();
     // Coming back to the list activates it again, which reads the roles afresh.
     FormActivate();
 }
 
 void TF_Role::btnAddClick()
 {
-    showRoleDialog(QStringLiteral("add"));
+    showRoleDialog(RoleMode::Add);
 }
 
 void TF_Role::btnModiClick()
@@ -300,7 +294,7 @@ void TF_Role::btnModiClick()
         ui::notice(refusal, this);
         return;
     }
-    showRoleDialog(QStringLiteral("modi"));
+    showRoleDialog(RoleMode::Modi);
 }
 
 void TF_Role::cxGrid1DblClick()

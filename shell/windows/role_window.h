@@ -25,12 +25,13 @@ class DatasetModel;
 
 namespace shell {
 
-// The role dialog; common::DialogArgs::openMode says "add" (a new role) or "modi" (the current
-// row of Q_Role).
+// The role dialog: a new role, or the current row of Q_Role modified.
 class TF_Role_Add : public QDialog {
     Q_OBJECT
 public:
-    TF_Role_Add(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    TF_Role_Add(db::TF_DataModule& dm, const common::RunState& state, RoleMode mode, QWidget* parent = nullptr);
+
+    RoleMode mode() const { return mode_; }
 
     QLineEdit* tname;
     QTreeWidget* chkTree;
@@ -53,7 +54,8 @@ protected:
 
 private:
     db::TF_DataModule& dm_;
-    common::RunState& state_;
+    const common::RunState& state_;
+    RoleMode mode_;
     db::Dataset& Q_Role;
     bool activated_ = false;
 };
@@ -85,7 +87,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showRoleDialog(const QString& mode);
+    void showRoleDialog(RoleMode mode);
     void updateFooter();
     void followGrid();
 

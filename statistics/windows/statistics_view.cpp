@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
+#include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/search.h"
@@ -150,8 +151,8 @@ void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const commo
                                QStringLiteral("id"), QString(), QStringLiteral("所有仓库"));
     else
         ui::fillWarehouseCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                               QStringLiteral("id"), QStringLiteral("where ck_asn like ?"), QString(),
-                               {QStringLiteral("%") + bound + u'%'});
+                               QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), QString(),
+                               {bound});
     if (combo->count() > 0)
         combo->setCurrentIndex(0);
 }

@@ -1,10 +1,32 @@
 #pragma once
-// The batch list the stock windows' line dialogs share.
+// Columns and footers the stock windows' grids share, and the batch list of their line dialogs.
 
 #include "common/number_format.h"
+#include "db/dataset.h"
 #include "ui/data_grid.h"
+#include "ui/grid_footer.h"
 
 namespace stock::columns {
+
+inline ui::GridColumn plain(const char* field, const char* caption, bool hidden = false)
+{
+    ui::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(caption)};
+    c.hidden = hidden;
+    return c;
+}
+
+// A number column in `format` ("" the plain value) with `decimals` for its export.
+inline ui::GridColumn numeric(const char* field, const char* caption, const QString& format, int decimals,
+                              bool hidden = false)
+{
+    ui::GridColumn c = plain(field, caption, hidden);
+    c.format = format;
+    c.decimals = decimals;
+    return c;
+}
+
+// The footer: "记录数：" and the row count, the sums of some fields.
+using ui::setFooter;
 
 // The batch list of a line dialog: the product, its stock in the batch and the batch numbers.
 inline void showBatches(ui::DataGrid& grid, db::Dataset& rows, int quantityDecimals)

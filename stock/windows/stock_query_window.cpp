@@ -6,6 +6,8 @@
 #include "db/data_module.h"
 #include "stock/stock_query.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
+#include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/stock_repair_windows.h"
 #include "common/printing/document_print.h"
@@ -39,25 +41,13 @@
 
 namespace stock {
 
+using columns::numeric;
+using columns::plain;
+using columns::setFooter;
+
 namespace {
 
 constexpr char16_t kAllClasses[] = u"所有类别";
-
-ui::GridColumn numeric(const char* field, const char* caption, const QString& format, int decimals, bool hidden = false)
-{
-    ui::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(caption)};
-    c.format = format;
-    c.decimals = decimals;
-    c.hidden = hidden;
-    return c;
-}
-
-ui::GridColumn plain(const char* field, const char* caption, bool hidden = false)
-{
-    ui::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(caption)};
-    c.hidden = hidden;
-    return c;
-}
 
 QString chosen(const QComboBox* combo)
 {
@@ -65,19 +55,6 @@ QString chosen(const QComboBox* combo)
         return {};
     const QString code = ui::getComboCode(combo, combo->currentIndex());
     return code == u"-1" ? QString() : code;
-}
-
-// The footer: the row count and the sums of the quantity and value columns.
-void setFooter(ui::DataGrid* grid, const db::Dataset& rows, const char16_t* countField, const QStringList& sums)
-{
-    grid->clearFooter();
-    grid->setFooterText(countField, QStringLiteral("记录数：") + QString::number(rows.recordCount()));
-    const ui::DatasetModel* m = grid->model();
-    for (const QString& f : sums) {
-        const int c = m->columnOf(f);
-        if (c >= 0)
-            grid->setFooterText(f, common::formatNumber(m->footerSum(c), QStringLiteral("0.00")));
-    }
 }
 
 }  // namespace
@@ -534,9 +511,7 @@ void TF_Kccx::btnPrin1Click()
     list.title = list.name;
     list.header = {{QStringLiteral("仓库名称：[ckName]    商品类别：[gcname]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
     list.dataset = ds;
-    const QString qty = state_.quantityDecimals <= 0
-                            ? QStringLiteral("number:0")
-                            : QStringLiteral("number:0.") + QString(state_.quantityDecimals, u'0');
+    const QString qty = report::numberFormat(state_.quantityDecimals);
     // An A4 page in portrait holds 190 mm.
     list.columns = {{QStringLiteral("序号"), {}, 8},
                     {QStringLiteral("商品编号"), QStringLiteral("g_sn"), 16},
@@ -562,14 +537,7 @@ void TF_Kccx::btnPrin1Click()
 
 void TF_Kccx::exportList(ui::ListPage* page, const QString& filter)
 {
-    db::Dataset* rows = page->grid()->dataset();
-    if (!rows || !rows->active() || rows->isEmpty())
-        return;
-    try {
-        page->exportToExcel(filter);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    exportListRows(page, filter, this);
 }
 
 void TF_Kccx::keyPressEvent(QKeyEvent* event)

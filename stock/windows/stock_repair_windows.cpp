@@ -7,6 +7,8 @@
 #include "db/data_module.h"
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
+#include "stock/windows/stock_query_dialogs.h"
+#include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -33,28 +35,6 @@ namespace {
 QString text(const char16_t* s)
 {
     return QString::fromUtf16(s);
-}
-
-// "所有仓库" and every warehouse, or a bound operator's own warehouses only.
-void fillRepairWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
-{
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole))
-        ui::fillCodeComboWhere(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                               QStringLiteral("id"), QStringLiteral("where ") + common::warehouseHasOperatorSql(), {},
-                               {state.curOperatorCode});
-    else
-        ui::fillCodeCombo(combo, dm, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                          QStringLiteral("id"), QStringLiteral("所有仓库"));
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-}
-
-// The chosen warehouse's code, "" for all.
-QString chosenWarehouse(const QComboBox* combo)
-{
-    if (combo->currentIndex() < 0)
-        return {};
-    const QString code = ui::getComboCode(combo, combo->currentIndex());
-    return code == u"-1" ? QString() : code;
 }
 
 ui::GridColumn qtyColumn(const char* field, const char* caption, const common::RunState& state)
@@ -113,7 +93,7 @@ TF_kccx_Hd::TF_kccx_Hd(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     v->addWidget(page, 1);
     resize(1000, 600);
     ui::applyFormFont(this, state_.formFontSize);
-    fillRepairWarehouses(comCk, dm_, state_);
+    fillStockWarehouses(comCk, dm_, state_, true, false);
     btnSearch1Click();
 }
 
@@ -121,7 +101,7 @@ void TF_kccx_Hd::btnSearch1Click()
 {
     try {
         const auto [sql, params] =
-            reconciliationQuery(state_, {chosenWarehouse(comCk), page->searchEdit()->text().trimmed()});
+            reconciliationQuery(state_, {codeOrAll(comCk), page->searchEdit()->text().trimmed()});
         dm_.openQuery(list_, sql, params);
         page->grid()->setFooterText(u"g_sn", QStringLiteral("记录数：") + QString::number(list_.recordCount()));
     } catch (const std::exception& e) {
@@ -140,7 +120,7 @@ void TF_kccx_Hd::btnKchdClick()
 {
     if (!list_.active() || list_.isEmpty())
         return;
-    TF_Kccx_Tb tb(dm_, state_, {chosenWarehouse(comCk), page->searchEdit()->text().trimmed()}, this);
+    TF_Kccx_Tb tb(dm_, state_, {codeOrAll(comCk), page->searchEdit()->text().trimmed()}, this);
     tb.exec();
     btnSearch1Click();
 }
@@ -169,7 +149,7 @@ TF_Kccx_Js::TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     dateStart->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
-    fillRepairWarehouses(comCk, dm_, state_);
+    fillStockWarehouses(comCk, dm_, state_, true, false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("开始计算日期："), dateStart);
     form->addRow(QStringLiteral("当前仓库："), comCk);
@@ -187,7 +167,7 @@ bool TF_Kccx_Js::btnSaveClick()
         return false;
     }
     try {
-        recomputeStock(dm_, state_, dateStart->date().toString(u"yyyy-MM-dd"), chosenWarehouse(comCk));
+        recomputeStock(dm_, state_, dateStart->date().toString(u"yyyy-MM-dd"), codeOrAll(comCk));
     } catch (const std::exception& e) {
         ui::showError(e, this);
         return false;
@@ -337,39 +317,59 @@ bool TF_Kccx_Dphd::btnOKClick()
 
 // ---- the average cost --------------------------------------------------------------------
 
-TF_Kccx_Jj::TF_Kccx_Jj(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& name,
-                       const QString& warehouse, const QString& warehouseName, double average, QWidget* parent)
+namespace {
+
+constexpr AverageCostNames kStockQueryCost{u"TF_Kccx_Jj", u"tjj", u"btnSave", u"btnExit", true, false};
+constexpr AverageCostNames kCostListCost{u"TF_Spjjxg_Modi", u"txdj", u"btnOK", u"btnCancel", false, true};
+
+}  // namespace
+
+AverageCostDialog::AverageCostDialog(db::TF_DataModule& dm, common::RunState& state, const AverageCostNames& names,
+                                     const QString& product, const QString& name, const QString& warehouse,
+                                     const QString& warehouseName, double average, QWidget* parent)
     : QDialog(parent), dm_(dm), state_(state), product_(product), warehouse_(warehouse)
 {
-    setObjectName(QStringLiteral("TF_Kccx_Jj"));
+    setObjectName(text(names.objectName));
     setWindowTitle(QStringLiteral("修改当前库存均价"));
     auto* house = new QLabel(warehouseName, this);
     house->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt"));
-    tjj = new ui::NumberEdit(this);
-    tjj->setObjectName(QStringLiteral("tjj"));
-    tjj->setDisplayFormat(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol));
-    tjj->setValue(average);
+    entry = new ui::NumberEdit(this);
+    entry->setObjectName(text(names.entry));
+    entry->setDisplayFormat(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol));
+    entry->setValue(average);
+    auto* newCost = new QHBoxLayout;
+    newCost->addWidget(entry);
+    if (names.unitAfterEntry)
+        newCost->addWidget(new QLabel(QStringLiteral("(元)"), this));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), new QLabel(product, this));
     form->addRow(QStringLiteral("商品名称："), new QLabel(name, this));
     form->addRow(QStringLiteral("仓库名称："), house);
     form->addRow(QStringLiteral("当前均价："), new QLabel(QString::number(average) + QStringLiteral("(元)"), this));
-    form->addRow(QStringLiteral("新均价："), tjj);
+    form->addRow(QStringLiteral("新均价："), newCost);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    auto* warn = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。所以，成本均价\n"
-                                           "             不建议经常手动修改。)"),
-                            this);
-    warn->setWordWrap(true);
-    v->addWidget(warn);
-    v->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)")));
+    if (names.warning) {
+        auto* warn = new QLabel(QStringLiteral("(注意：因为成本均价是由程序累计计算得到，在计算销售毛利的时候会用到。所以，成本均价\n"
+                                               "             不建议经常手动修改。)"),
+                                this);
+        warn->setWordWrap(true);
+        v->addWidget(warn);
+    }
+    auto* ok = new QPushButton(QStringLiteral("确定(F5)"), this);
+    ok->setObjectName(text(names.ok));
+    ok->setAutoDefault(false);
+    auto* exit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    exit->setObjectName(text(names.exit));
+    exit->setAutoDefault(false);
+    v->addLayout(ui::mainExitRow(this, ok, exit, [this] { btnOKClick(); }));
     ui::applyFormFont(this, state_.formFontSize);
 }
 
-bool TF_Kccx_Jj::btnOKClick()
+bool AverageCostDialog::btnOKClick()
 {
     try {
-        const QString refusal = correctAverageCost(dm_, state_, product_, warehouse_, tjj->value());
+        const QString refusal = correctAverageCost(dm_, state_, product_, warehouse_, entry->value());
         if (!refusal.isEmpty()) {
             ui::notice(refusal, this);
             return false;
@@ -380,6 +380,19 @@ bool TF_Kccx_Jj::btnOKClick()
     }
     accept();
     return true;
+}
+
+TF_Kccx_Jj::TF_Kccx_Jj(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& name,
+                       const QString& warehouse, const QString& warehouseName, double average, QWidget* parent)
+    : AverageCostDialog(dm, state, kStockQueryCost, product, name, warehouse, warehouseName, average, parent)
+{
+}
+
+TF_Spjjxg_Modi::TF_Spjjxg_Modi(db::TF_DataModule& dm, common::RunState& state, const QString& product,
+                               const QString& name, const QString& warehouse, const QString& warehouseName,
+                               double average, QWidget* parent)
+    : AverageCostDialog(dm, state, kCostListCost, product, name, warehouse, warehouseName, average, parent)
+{
 }
 
 }  // namespace stock

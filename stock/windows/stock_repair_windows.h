@@ -1,7 +1,8 @@
 #pragma once
 // The stock repairs of the stock query: the reconciliation list "库存核对" (TF_kccx_Hd) with
 // its recompute "重新计算结存数据" (TF_Kccx_Js) and synchronisation "库存同步" (TF_Kccx_Tb),
-// and the hand corrections of one batch row (TF_Kccx_Dphd) and of an average cost (TF_Kccx_Jj).
+// and the hand corrections of one batch row (TF_Kccx_Dphd) and of an average cost (TF_Kccx_Jj,
+// which the cost list "商品均价修改" opens as TF_Spjjxg_Modi).
 
 #include "stock/stock_repair.h"
 
@@ -96,12 +97,24 @@ private:
     int shelfLife_;
 };
 
-class TF_Kccx_Jj : public QDialog {
+// The hand correction of an average cost, as the stock query (TF_Kccx_Jj) and the cost list
+// (TF_Spjjxg_Modi) each name it.
+struct AverageCostNames {
+    const char16_t* objectName;
+    const char16_t* entry;    // the new cost
+    const char16_t* ok;
+    const char16_t* exit;
+    bool warning;             // the note that the cost is better left to the program
+    bool unitAfterEntry;      // "(元)" after the new cost too
+};
+
+class AverageCostDialog : public QDialog {
     Q_OBJECT
 public:
-    TF_Kccx_Jj(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& name,
-               const QString& warehouse, const QString& warehouseName, double average, QWidget* parent = nullptr);
-    ui::NumberEdit* tjj;   // "新均价："
+    AverageCostDialog(db::TF_DataModule& dm, common::RunState& state, const AverageCostNames& names,
+                      const QString& product, const QString& name, const QString& warehouse,
+                      const QString& warehouseName, double average, QWidget* parent = nullptr);
+    ui::NumberEdit* entry;   // "新均价："
     bool btnOKClick();
 
 private:
@@ -109,6 +122,20 @@ private:
     common::RunState& state_;
     QString product_;
     QString warehouse_;
+};
+
+class TF_Kccx_Jj : public AverageCostDialog {
+    Q_OBJECT
+public:
+    TF_Kccx_Jj(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& name,
+               const QString& warehouse, const QString& warehouseName, double average, QWidget* parent = nullptr);
+};
+
+class TF_Spjjxg_Modi : public AverageCostDialog {
+    Q_OBJECT
+public:
+    TF_Spjjxg_Modi(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& name,
+                   const QString& warehouse, const QString& warehouseName, double average, QWidget* parent = nullptr);
 };
 
 }  // namespace stock

@@ -4,7 +4,11 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/settings.h"
+#include "db/dataset.h"
 #include "ui/combo_fill.h"
+#include "ui/data_grid.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
 
 #include <QComboBox>
 
@@ -33,6 +37,18 @@ void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm)
 {
     const int preferred = combo->findText(common::getDefaultWarehouseName(dm));
     combo->setCurrentIndex(preferred >= 0 ? preferred : combo->count() > 0 ? 0 : -1);
+}
+
+void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent)
+{
+    const db::Dataset* rows = page->grid()->dataset();
+    if (!rows || !rows->active() || rows->isEmpty())
+        return;
+    try {
+        page->exportToExcel(filter);
+    } catch (const std::exception& e) {
+        ui::showError(e, parent);
+    }
 }
 
 }  // namespace stock

@@ -1,11 +1,17 @@
 #pragma once
 // Small pieces the stock windows share: the line grid's column shorthands, the cancellation
-// routines' questions through the window's message boxes, and the code a filter combo chose.
+// routines' questions through the window's message boxes, the code a filter combo chose and
+// the export of a list page.
 
 #include "ui/documents/line_grid.h"
 #include "ui/operator_prompts.h"
 
 class QComboBox;
+class QWidget;
+
+namespace ui {
+class ListPage;
+}
 
 namespace common {
 struct RunState;
@@ -31,5 +37,8 @@ void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const commo
                             const QString& all = {});
 // The default warehouse when the list has it, else the first item.
 void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm);
+// The page's rows to a workbook the operator names (`filter` of the file dialog); nothing when
+// the page has no rows, a failure shown over `parent`.
+void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent);
 
 }  // namespace stock

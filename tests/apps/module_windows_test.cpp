@@ -81,12 +81,12 @@ TEST_F(ModuleWindowsTest, KeptWindowsStayAndPerUseWindowsGo)
 
 TEST_F(ModuleWindowsTest, APlaceholderShowsTheCaptionItWasOpenedWith)
 {
-    windows.open(u"TF_Kdddy", {QStringLiteral("快递单打印"), std::nullopt});
-    windows.open(u"TF_Kdddy", {QStringLiteral("快递单设计"), std::nullopt});
+    windows.open(u"TF_Yyfx", {QStringLiteral("营业分析"), std::nullopt});
+    windows.open(u"TF_Yyfx", {QStringLiteral("营业分析表"), std::nullopt});
     windows.open(u"TF_Posxs_Ph");
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], QStringLiteral("快递单打印"));
-    EXPECT_EQ(texts[1], QStringLiteral("快递单设计"));   // the same kept window, captioned anew
+    EXPECT_EQ(texts[0], QStringLiteral("营业分析"));
+    EXPECT_EQ(texts[1], QStringLiteral("营业分析表"));   // the same kept window, captioned anew
     EXPECT_EQ(texts[2], QStringLiteral("POS 销售排行"));
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Posxs_Ph"));

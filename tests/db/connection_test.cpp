@@ -1,4 +1,5 @@
 #include "db/connection.h"
+#include "db/deferred_durability.h"
 #include "db/errors.h"
 #include "db/row_updates.h"
 #include "db/server_session.h"
@@ -77,6 +78,45 @@ TEST(Transaction, InnerLevelsJoinTheOuterWork)
         inner.commit();
     }
     EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
+}
+
+namespace {
+
+// The setting that decides whether a commit waits for the disk.
+QString durability(db::TF_DataModule& dm)
+{
+    return dm.getSqlValue(testing_support::onServer() ? QStringLiteral("show synchronous_commit")
+                                                      : QStringLiteral("pragma synchronous"));
+}
+
+}  // namespace
+
+TEST(DeferredDurability, CommitsStayWholeAndTheSettingComesBack)
+{
+    TestDatabase t;
+    makeTable(t.dm());
+    auto& conn = t.dm().ADOConn;
+    const QString durable = durability(t.dm());
+    {
+        db::DeferredDurability deferred(conn);
+        EXPECT_EQ(durability(t.dm()), testing_support::onServer() ? QStringLiteral("off") : QStringLiteral("1"));
+        {
+            db::Transaction tx(conn);
+            t.dm().execSql(QStringLiteral("insert into t (n) values (1)"));
+            tx.commit();
+        }
+        {
+            db::Transaction tx(conn);
+            t.dm().execSql(QStringLiteral("insert into t (n) values (2)"));
+        }   // rolled back as ever
+    }
+    EXPECT_EQ(durability(t.dm()), durable);
+    EXPECT_EQ(count(t.dm()), QStringLiteral("1"));
+    {
+        db::Transaction tx(conn);
+        db::DeferredDurability inside(conn);   // the outer commit decides
+        EXPECT_EQ(durability(t.dm()), durable);
+    }
 }
 
 TEST(TwoConnections, OneWritesWhileTheOtherReads)

@@ -1,4 +1,3 @@
-#include "apps/tillora/pos_main_form.h"
 #include "pos/texts.h"
 #include "pos/windows/cash_dialogs.h"
 #include "pos/windows/handover_window.h"
@@ -7,6 +6,8 @@
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/return_windows.h"
 #include "pos/windows/supervisor_dialog.h"
+#include "pos/windows/till_member_panel.h"
+#include "pos/windows/till_window.h"
 #include "shell/passwords.h"
 #include "ui/data_grid.h"
 #include "ui/list_page.h"
@@ -74,7 +75,7 @@ struct PayWindow : TillFixture {
     QString drawer;
     QString pdf;
     std::function<void(pos::TF_Posxs_Fk&)> pay;
-    std::unique_ptr<TF_PosMainForm> w;
+    std::unique_ptr<pos::TF_PosMainForm> w;
 
     PayWindow()
     {
@@ -93,7 +94,7 @@ struct PayWindow : TillFixture {
         for (const char* name : {"posxp.fr3", "posxp58.fr3", "jbxp.fr3", "jbxp58.fr3"})
             QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QString::fromLatin1(name),
                         t.folder() + QStringLiteral("report/") + QString::fromLatin1(name));
-        w = std::make_unique<TF_PosMainForm>(dm, state);
+        w = std::make_unique<pos::TF_PosMainForm>(dm, state);
         w->endProgram = [] {};
         w->receiptOutput = [this](bool, int) { return std::make_unique<report::PdfOutput>(pdf); };
         w->runModal = [this](QDialog& d) {
@@ -187,7 +188,7 @@ TEST(TillPaymentWindow, AMemberShortOfTheAmountDuePaysTheBalanceByCardAndTheRest
         return select->result();
     };
     QTest::keyClick(t.w->tbh, Qt::Key_F2);
-    ASSERT_EQ(t.w->hy_zhje->text(), QStringLiteral("50"));
+    ASSERT_EQ(t.w->RzPanel_Bottom->hy_zhje->text(), QStringLiteral("50"));
     t.scan(kBoxBarcode);
     // What the dialog proposes is what the cashier confirms with F5: the balance from the card.
     t.pay = [&](pos::TF_Posxs_Fk& d) {

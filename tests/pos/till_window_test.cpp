@@ -1,4 +1,4 @@
-#include "apps/tillora/pos_main_form.h"
+#include "apps/tillora/member_windows.h"
 #include "members/windows/top_up_windows.h"
 #include "pos/texts.h"
 #include "pos/windows/held_sales_window.h"
@@ -6,6 +6,8 @@
 #include "pos/windows/member_dialog.h"
 #include "ui/list_page.h"
 #include "pos/windows/supervisor_dialog.h"
+#include "pos/windows/till_member_panel.h"
+#include "pos/windows/till_price_panel.h"
 #include "shell/passwords.h"
 #include "tests/pos/fixture.h"
 #include "ui/data_grid.h"
@@ -31,7 +33,7 @@ namespace {
 
 struct TillWindow : TillFixture {
     ui::ScriptedMessages messages;
-    TF_PosMainForm w{dm, state};
+    pos::TF_PosMainForm w{dm, state, tillora::memberWindows()};
     int payments = 0;
     bool ended = false;
     QStringList supervisorPasswords;   // typed into the supervisor dialog, one per try
@@ -88,8 +90,8 @@ TEST(TillWindow, StartsANewSaleWithTheStoreTheLegendAndTheCashier)
     EXPECT_EQ(t.w.hjje->text(), QStringLiteral("0"));
     EXPECT_EQ(t.w.pos_Status->text(), QString::fromUtf16(pos::kStatusIdle));
     EXPECT_EQ(t.w.pos_Name->text(), QStringLiteral("admin"));
-    EXPECT_EQ(t.w.legend[size_t(pos::TillFunction::Pay)]->text(), QStringLiteral("="));
-    EXPECT_EQ(t.w.legend[size_t(pos::TillFunction::DeleteAll)]->text(), QStringLiteral("Page Down"));
+    EXPECT_EQ(t.w.RzPanel_Bottom->legend[size_t(pos::TillFunction::Pay)]->text(), QStringLiteral("="));
+    EXPECT_EQ(t.w.RzPanel_Bottom->legend[size_t(pos::TillFunction::DeleteAll)]->text(), QStringLiteral("Page Down"));
     EXPECT_EQ(t.w.comCk->currentText(), t.value(QStringLiteral("select ck_name from jxc_ckxx where ck_pos<>0")));
     EXPECT_TRUE(t.w.comCk->isEnabled());
     EXPECT_FALSE(t.w.cxGrid->isColumnVisible(u"ls_dzl"));
@@ -116,10 +118,10 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     // F4, 2, Enter: the current (last) line takes quantity 2.
     t.key(Qt::Key_F4);
     ASSERT_TRUE(t.w.RzPanel_Spsl->isVisible());
-    EXPECT_FALSE(t.w.dzl->isEnabled());
-    EXPECT_FALSE(t.w.spyj->isEnabled());
-    QTest::keyClicks(t.w.xsl, QStringLiteral("2"));
-    QTest::keyClick(t.w.xsl, Qt::Key_Return);
+    EXPECT_FALSE(t.w.RzPanel_Spsl->dzl->isEnabled());
+    EXPECT_FALSE(t.w.RzPanel_Spsl->spyj->isEnabled());
+    QTest::keyClicks(t.w.RzPanel_Spsl->xsl, QStringLiteral("2"));
+    QTest::keyClick(t.w.RzPanel_Spsl->xsl, Qt::Key_Return);
     EXPECT_FALSE(t.w.RzPanel_Spsl->isVisible());
     EXPECT_EQ(t.lines("ls_sl,ls_zje"), QStringLiteral("1|12;2|220"));
     EXPECT_EQ(t.w.hjje->text(), QStringLiteral("232"));
@@ -131,16 +133,16 @@ TEST(TillWindow, RingsUpChangesAndRemovesLinesFromTheKeyboard)
     EXPECT_EQ(t.captions.back(), QString::fromUtf16(pos::kPriceChangeAuthorisation));
     EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kWrongPassword));
     ASSERT_TRUE(t.w.RzPanel_Spsl->isVisible());
-    EXPECT_TRUE(t.w.dzl->hasFocus());
-    EXPECT_TRUE(t.w.spyj->isEnabled());
+    EXPECT_TRUE(t.w.RzPanel_Spsl->dzl->hasFocus());
+    EXPECT_TRUE(t.w.RzPanel_Spsl->spyj->isEnabled());
     // F7 and F8 now tick the panel's boxes instead of running their functions.
     t.key(Qt::Key_F8);
-    EXPECT_TRUE(t.w.chkZdzk->isChecked());
+    EXPECT_TRUE(t.w.RzPanel_Spsl->chkZdzk->isChecked());
     t.key(Qt::Key_F8);
-    EXPECT_FALSE(t.w.chkZdzk->isChecked());
-    t.w.dzl->selectAll();
-    QTest::keyClicks(t.w.dzl, QStringLiteral("0.9"));
-    EXPECT_EQ(t.w.spdj->text(), QStringLiteral("10.8"));
+    EXPECT_FALSE(t.w.RzPanel_Spsl->chkZdzk->isChecked());
+    t.w.RzPanel_Spsl->dzl->selectAll();
+    QTest::keyClicks(t.w.RzPanel_Spsl->dzl, QStringLiteral("0.9"));
+    EXPECT_EQ(t.w.RzPanel_Spsl->spdj->text(), QStringLiteral("10.8"));
     t.key(Qt::Key_F5);
     EXPECT_EQ(t.lines("ls_dj,ls_dzl,ls_zje"), QStringLiteral("12|0.9|10.8;110|1|220"));
 
@@ -221,7 +223,7 @@ TEST(TillWindow, StartUpRefusesWithoutStaffOrStore)
     TillFixture f;
     f.dm.execSql(QStringLiteral("update jxc_user set u_xs=0"));
     ui::ScriptedMessages messages;
-    TF_PosMainForm w(f.dm, f.state);
+    pos::TF_PosMainForm w(f.dm, f.state);
     w.startUp();
     EXPECT_EQ(messages.lastText(), QString::fromUtf16(pos::kNoStaff));
     f.dm.execSql(QStringLiteral("update jxc_user set u_xs=1"));
@@ -276,9 +278,9 @@ TEST(TillWindow, AMemberHeldAndResumedComesBackWithTheSale)
         QTest::keyClick(select.tpwd, Qt::Key_F5);
     };
     t.key(Qt::Key_F2);
-    EXPECT_EQ(t.w.hy_name->text(), QStringLiteral("张三"));
-    EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("100"));
-    EXPECT_TRUE(t.w.RzPanel_Member->isVisible());
+    EXPECT_EQ(t.w.RzPanel_Bottom->hy_name->text(), QStringLiteral("张三"));
+    EXPECT_EQ(t.w.RzPanel_Bottom->hy_zhje->text(), QStringLiteral("100"));
+    EXPECT_TRUE(t.w.RzPanel_Bottom->RzPanel_Member->isVisible());
     EXPECT_EQ(t.lines("ls_dzl,ls_zje"), QStringLiteral("0.9|10.8"));
     EXPECT_EQ(t.w.hjje->text(), QStringLiteral("10.8"));
 
@@ -286,8 +288,8 @@ TEST(TillWindow, AMemberHeldAndResumedComesBackWithTheSale)
     t.key(Qt::Key_F8);
     EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kHeld));
     EXPECT_EQ(t.w.gldjh->text(), QStringLiteral("XS22082810002"));
-    EXPECT_TRUE(t.w.hy_name->text().isEmpty());
-    EXPECT_FALSE(t.w.RzPanel_Member->isVisible());
+    EXPECT_TRUE(t.w.RzPanel_Bottom->hy_name->text().isEmpty());
+    EXPECT_FALSE(t.w.RzPanel_Bottom->RzPanel_Member->isVisible());
 
     // F9 with lines on the sale is refused; without, the held sale comes back with its member.
     t.scan(kSyringeBarcode);
@@ -304,8 +306,8 @@ TEST(TillWindow, AMemberHeldAndResumedComesBackWithTheSale)
     };
     t.key(Qt::Key_F9);
     EXPECT_EQ(t.w.gldjh->text(), kFirstSale);
-    EXPECT_EQ(t.w.hy_name->text(), QStringLiteral("张三"));
-    EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("100"));
+    EXPECT_EQ(t.w.RzPanel_Bottom->hy_name->text(), QStringLiteral("张三"));
+    EXPECT_EQ(t.w.RzPanel_Bottom->hy_zhje->text(), QStringLiteral("100"));
     EXPECT_EQ(t.lines("a_name,ls_zje"), QStringLiteral("admin|10.8"));
     EXPECT_EQ(t.w.hjje->text(), QStringLiteral("10.8"));
     EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("0"));
@@ -331,7 +333,7 @@ TEST(TillWindow, TopUpOfTheMemberOnTheSaleShowsTheNewBalance)
         QTest::keyClick(select.tpwd, Qt::Key_F5);
     };
     t.key(Qt::Key_F2);
-    ASSERT_EQ(t.w.hy_zhje->text(), QStringLiteral("100"));
+    ASSERT_EQ(t.w.RzPanel_Bottom->hy_zhje->text(), QStringLiteral("100"));
     // The top-up and then its payment window: 50 in cash.
     t.drive = [&](QDialog& d) {
         if (auto* pay = dynamic_cast<members::TF_Hygl_Sf*>(&d)) {
@@ -346,8 +348,8 @@ TEST(TillWindow, TopUpOfTheMemberOnTheSaleShowsTheNewBalance)
     };
     topUp->trigger();
     EXPECT_EQ(t.messages.lastText(), QString::fromUtf16(pos::kTopUpDone));
-    EXPECT_EQ(t.w.hy_zhje->text(), QStringLiteral("150"));
-    EXPECT_EQ(t.w.session().entryFormKey, QStringLiteral("150"));
+    EXPECT_EQ(t.w.RzPanel_Bottom->hy_zhje->text(), QStringLiteral("150"));
+    EXPECT_EQ(t.w.session().memberBalance, QStringLiteral("150"));
     EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_hyxf where hy_sn='000001'")), QStringLiteral("1"));
 }
 
@@ -359,7 +361,7 @@ TEST(TillWindow, F1TogglesTheLegendAndAMemberKeepsTheWindowOnTheScreen)
     EXPECT_TRUE(t.w.btnHelp2->isVisible());
     t.key(Qt::Key_F1);
     EXPECT_FALSE(t.w.RzPanel_Bottom->isHidden());
-    EXPECT_TRUE(t.w.RzPanel_Bottom2->isVisible());
+    EXPECT_TRUE(t.w.RzPanel_Bottom->RzPanel_Bottom2->isVisible());
     EXPECT_TRUE(t.w.btnHelp1->isVisible());
 
     t.dm.execSql(QStringLiteral("insert into jxc_hyxx (hy_sn,hy_bh,hy_name,hy_status,hl_sn,hh_sn,hy_zhje,hy_jf) "
@@ -371,12 +373,12 @@ TEST(TillWindow, F1TogglesTheLegendAndAMemberKeepsTheWindowOnTheScreen)
     };
     const int width = t.w.width();
     t.key(Qt::Key_F2);
-    ASSERT_TRUE(t.w.RzPanel_Member->isVisible());
+    ASSERT_TRUE(t.w.RzPanel_Bottom->RzPanel_Member->isVisible());
     EXPECT_EQ(t.w.width(), width);
     EXPECT_LE(t.w.minimumSizeHint().width(), 1024);
     // F1 leaves the member panel alone.
     t.key(Qt::Key_F1);
-    EXPECT_TRUE(t.w.RzPanel_Member->isVisible());
+    EXPECT_TRUE(t.w.RzPanel_Bottom->RzPanel_Member->isVisible());
 }
 
 TEST(TillWindow, ADeviceWhosePortDoesNotOpenIsToldOnceAndTheSaleGoesOn)
@@ -391,7 +393,7 @@ TEST(TillWindow, ADeviceWhosePortDoesNotOpenIsToldOnceAndTheSaleGoesOn)
         ini.setValue(QStringLiteral("till/parallelPort"), drawer);
     }
     ui::ScriptedMessages messages;
-    TF_PosMainForm w(f.dm, f.state);
+    pos::TF_PosMainForm w(f.dm, f.state);
     w.endProgram = [] {};
     w.startUp();
     ASSERT_EQ(messages.shown.size(), 1u);

@@ -22,7 +22,7 @@ PurchaseHeaderChange change(const QString& from, const QString& to, const QStrin
     c.invoiceNo = QStringLiteral(" FP01 ");
     c.invoiceAmount = 88;
     c.freight = 5;
-    c.weePayFreight = true;
+    c.wePayFreight = true;
     return c;
 }
 

@@ -54,7 +54,7 @@ TEST(Receipt, HeaderColumnsFollowTheSettings)
         const char* name;
         int settleMode, settleDiffMode;
         double freight, packing;
-        bool weePays, goodsReceipt, directShown, directTicked;
+        bool wePay, goodsReceipt, directShown, directTicked;
         double due;
         const char16_t* freightPayer;
         bool allReceived;
@@ -77,7 +77,7 @@ TEST(Receipt, HeaderColumnsFollowTheSettings)
         h.trade.paid = 90;
         h.trade.freight = c.freight;
         h.trade.packing = c.packing;
-        h.trade.weePayFreight = c.weePays;
+        h.trade.wePayFreight = c.wePay;
         h.trade.directMoveShown = c.directShown;
         h.trade.directMoveTicked = c.directTicked;
         h.note = QStringLiteral("  加急  ");

@@ -255,7 +255,9 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             {QStringLiteral("fpxsmxb.fr3"), QStringLiteral("fpxsmxb")}, {QStringLiteral("fpxshzb.fr3"), QStringLiteral("fpxshzb")},
             {QStringLiteral("fpcgmxb.fr3"), QStringLiteral("fpcgmxb")}, {QStringLiteral("fpcghzb.fr3"), QStringLiteral("fpcghzb")},
             {QStringLiteral("spckysjl.fr3"), QStringLiteral("spckysjl")},
-            {QStringLiteral("cgrkysjl.fr3"), QStringLiteral("cgrkysjl")}};
+            {QStringLiteral("cgrkysjl.fr3"), QStringLiteral("cgrkysjl")},
+            // the stock cost table prints its window's dataset.
+            {QStringLiteral("kccb.fr3"), QStringLiteral("Q_Kcjs")}};
         // The statistics' lists read datasets of their own names too.
         static const QStringList kStatistics{
             QStringLiteral("spxstjmxb"), QStringLiteral("spxstjhzb"), QStringLiteral("spxstjflb"), QStringLiteral("spxstjghs"),

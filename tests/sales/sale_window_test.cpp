@@ -1,3 +1,4 @@
+#include "masterdata/windows/price_dialogs.h"
 #include "sales/sale.h"
 #include "sales/texts.h"
 #include "sales/windows/sale_line_dialog.h"
@@ -9,6 +10,7 @@
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/pending_page.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -213,4 +215,87 @@ TEST(SaleWindow, SaveWithF5AndApproveInTheDialog)
               QStringLiteral("1|15.0|5.0|admin"));
     EXPECT_EQ(sql(f.dm, "select kc_sl from jxc_kcsp where g_sn=?", {kSyringe}), QStringLiteral("38"));
     EXPECT_EQ(page.list().recordCount(), 0);
+}
+
+namespace {
+
+// The picker the program sets for the price button, for one test.
+struct SalePricePickerSet {
+    SalePricePickerSet()
+    {
+        ui::setSalePricePicker([](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                                  const QString& goods, const QString& name, const QString& unit) {
+            return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
+        });
+    }
+    ~SalePricePickerSet() { ui::setSalePricePicker({}); }
+};
+
+// Once the price picker is open: a double click on the price of that caption, or Esc.
+void whenPricePickerOpens(const QString& caption)
+{
+    QTimer::singleShot(0, [caption] {
+        auto* picker = qobject_cast<masterdata::TF_Price*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        if (caption.isEmpty()) {
+            QTest::keyClick(picker, Qt::Key_Escape);
+            return;
+        }
+        for (QLabel* l : picker->findChildren<QLabel*>())
+            if (l->text() == caption && l->buddy())
+                QTest::mouseDClick(l->buddy(), Qt::LeftButton);
+        if (picker->isVisible()) {
+            ADD_FAILURE() << "no price under " << caption.toStdString();
+            picker->reject();
+        }
+    });
+}
+
+}  // namespace
+
+TEST(SaleWindow, ThePriceButtonTakesALevelPriceAsIfTyped)
+{
+    Fixture f;
+    SalePricePickerSet picker;
+    f.dm.execSql(QStringLiteral("update jxc_goods set g_sj1=10.5,g_sj2=11,g_sj3=11.5,g_sj4=12,g_sj5=12.5 where g_sn=?"),
+                 {kSyringe});
+    f.state.allowEditSalePrice = true;
+    TF_Spxs w(f.dm, f.state);
+    w.show();
+    scanBarcode(w, kSyringeBarcode);
+    w.lines().first();
+    bool ran = false;
+    whenLineDialogOpens(
+        w,
+        [&](TF_Spxs_Sele& d) {
+            ASSERT_NE(d.btnSpsj, nullptr);
+            EXPECT_TRUE(d.btnSpsj->isEnabled());
+            typeInto(d.tsl, QStringLiteral("2"));
+            whenPricePickerOpens(QStringLiteral("3.三级批发价："));
+            d.btnSpsj->click();
+            EXPECT_DOUBLE_EQ(d.tdj->value(), 11.5);
+            EXPECT_DOUBLE_EQ(d.tzje->value(), 23) << "the total follows the price";
+            whenPricePickerOpens({});
+            d.btnSpsj->click();
+            EXPECT_DOUBLE_EQ(d.tdj->value(), 11.5) << "Esc writes nothing";
+            QTest::keyClick(&d, Qt::Key_F5);
+        },
+        &ran);
+    w.btnModiClick();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(sql(f.dm, "select ls_dj||'/'||ls_zje from jxc_lsxssp"), QStringLiteral("11.5/23.0"));
+
+    // Without the right to change sale prices the button is off with the price.
+    f.state.allowEditSalePrice = false;
+    ran = false;
+    whenLineDialogOpens(
+        w,
+        [&](TF_Spxs_Sele& d) {
+            ASSERT_NE(d.btnSpsj, nullptr);
+            EXPECT_FALSE(d.tdj->isEnabled());
+            EXPECT_FALSE(d.btnSpsj->isEnabled());
+        },
+        &ran);
+    w.btnModiClick();
+    EXPECT_TRUE(ran);
 }

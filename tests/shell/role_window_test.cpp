@@ -105,7 +105,7 @@ TEST(RoleWindow, AddARoleWithOneRight)
     bool ran = false;
     whenDialogOpens(list, [&](TF_Role_Add& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("增加角色"));
-        EXPECT_EQ(state.args.openMode, QStringLiteral("add"));
+        EXPECT_EQ(d.mode(), shell::RoleMode::Add);
         EXPECT_EQ(d.font().pointSize(), 9);
         ASSERT_EQ(d.chkTree->topLevelItemCount(), 8);
         EXPECT_EQ(d.chkTree->topLevelItem(0)->text(0), QStringLiteral("采购管理"));
@@ -129,7 +129,7 @@ TEST(RoleWindow, AddARoleWithOneRight)
     }, &ran);
     QTest::mouseClick(list.btnAdd, Qt::LeftButton);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(state.args.openMode, QString()) << "cleared after the dialog";
+    EXPECT_EQ(state.args.openMode, QString()) << "the dialog is told its mode, not through the run state";
 
     EXPECT_EQ(column(dm, "r_name", "100002"), QStringLiteral("店员"));
     EXPECT_EQ(column(dm, "cggl", "100002"), QStringLiteral("000001000000000000"));

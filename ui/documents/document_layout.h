@@ -105,6 +105,9 @@ struct LineDialogLayout {
     // tab (a lending's dialog has only its batch tab).
     QString historyDataset;   // "Q_JhLs"
     QString quotesDataset;    // "Q_Zjbj"
+    // A button "btnSpsj" beside the price that opens the sale-price picker (setSalePricePicker)
+    // and writes the price picked as if typed; the sale lines have it, the purchase lines not.
+    bool priceButton = false;
 };
 
 enum class PrintMode { Print, Preview, Direct };

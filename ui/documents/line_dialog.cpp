@@ -44,6 +44,30 @@ LineFormOptions formOptions(const common::RunState& s, PriceScope scope)
     return o;
 }
 
+SalePricePicker& salePricePicker()
+{
+    static SalePricePicker picker;
+    return picker;
+}
+
+// Keeps a widget enabled exactly while another one is.
+class EnabledFollower : public QObject {
+public:
+    EnabledFollower(QWidget* leader, QWidget* follower) : QObject(leader), follower_(follower)
+    {
+        leader->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            follower_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+
+private:
+    QWidget* follower_;
+};
+
 QTableView* historyGrid(QWidget* parent)
 {
     auto* g = new QTableView(parent);
@@ -56,6 +80,11 @@ QTableView* historyGrid(QWidget* parent)
 }
 
 }  // namespace
+
+void setSalePricePicker(SalePricePicker picker)
+{
+    salePricePicker() = std::move(picker);
+}
 
 LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, LineDialogLayout layout,
                        PriceScope scope, QWidget* parent)
@@ -180,7 +209,17 @@ void LineDialog::build()
     hint->setStyleSheet(QStringLiteral("color: gray"));
     add(0, 0, QStringLiteral("数量"), tsl);
     add(0, 2, QStringLiteral("单位"), comDw);
-    add(1, 0, layout_.priceLabel, tdj);
+    if (layout_.priceButton && salePricePicker()) {
+        btnSpsj = new QPushButton(QStringLiteral("..."), inputs);
+        btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
+        btnSpsj->setToolTip(QStringLiteral("商品售价选择"));
+        btnSpsj->setAutoDefault(false);
+        btnSpsj->setFixedWidth(28);
+        new EnabledFollower(tdj, btnSpsj);
+    }
+    add(1, 0, layout_.priceLabel, tdj, btnSpsj);
+    if (btnSpsj)
+        captions_.insert(tdj, btnSpsj);   // shown and hidden with the price
     add(1, 2, QStringLiteral("税率"), ttax, percent);
     add(2, 0, QStringLiteral("含税单价"), ttaxdj);
     add(2, 2, QStringLiteral("打折率"), tdzl, hint);
@@ -286,8 +325,24 @@ void LineDialog::connectInputs()
         quoteRowTaken(i.row());
         showForm();
     });
+    if (btnSpsj)
+        connect(btnSpsj, &QPushButton::clicked, this, &LineDialog::btnSpsjClick);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void LineDialog::btnSpsjClick()
+{
+    const SalePricePicker& picker = salePricePicker();
+    if (!btnSpsj || !picker || !tdj->isEnabled())
+        return;
+    tdj->setFocus();
+    const std::optional<double> price = picker(dm_, state_, this, lGsn->text(), lGname->text(), comDw->currentText());
+    if (!price)
+        return;
+    // As if typed: the price's own rule and whatever the kind follows it with.
+    tdj->setValue(*price);
+    emit tdj->valueEdited(*price);
 }
 
 void LineDialog::flushTypedFields()

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QMultiHash>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -36,6 +37,14 @@ namespace ui {
 
 class LineGridModel;
 class NumberEdit;
+
+// The sale-price picker that the price button of a layout with `priceButton` opens: the price
+// chosen for the goods (code and name) in the line's unit, nullopt when none was. The program
+// sets it once, as the picker is another subsystem's dialog; without it the button is left out.
+using SalePricePicker = std::function<std::optional<double>(
+    db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const QString& goods,
+    const QString& name, const QString& unit)>;
+void setSalePricePicker(SalePricePicker picker);
 
 class LineDialog : public QDialog {
     Q_OBJECT
@@ -77,11 +86,16 @@ public:
     QTableView* gridQuotes;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    // Beside the price with the layout's `priceButton` and a picker set; enabled and shown as
+    // the price is. Null otherwise.
+    QPushButton* btnSpsj = nullptr;
 
     common::documents::LineForm form;
 
     // Leaving the production date: the expiry follows it and the product's shelf life.
     void tdate1Exit();
+    // The price button: the picker over the dialog, its price into the price as if typed.
+    void btnSpsjClick();
     // F5 and "确定(F5)".
     virtual void btnOKClick() = 0;
     // The kind's own setting-up of the fields, run once, when the dialog is first shown.

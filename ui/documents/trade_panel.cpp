@@ -203,7 +203,7 @@ TradeHeader TradePanel::value() const
     h.invoiceAmount = tfpje_->value();
     h.freight = tyf_->value();
     h.packing = tbzf_->value();
-    h.weePayFreight = chkYf_->isChecked();
+    h.wePayFreight = chkYf_->isChecked();
     h.settleMode = std::max(0, comJsfs_->currentIndex());
     h.directMoveShown = chkZj_->isVisibleTo(parentWidget());
     h.directMoveTicked = chkZj_->isChecked();

@@ -13,11 +13,6 @@ namespace {
 constexpr char16_t kRows[] = u"Q_List";
 constexpr double kPrintableWidth = 190;   // mm of an A4 page in portrait
 
-QString numberFormat(int decimals)
-{
-    return decimals <= 0 ? QStringLiteral("number:0") : QStringLiteral("number:0.") + QString(decimals, u'0');
-}
-
 }  // namespace
 
 bool previewLineList(db::TF_DataModule& dm, const common::RunState& state, const QString& title,
@@ -34,9 +29,9 @@ bool previewLineList(db::TF_DataModule& dm, const common::RunState& state, const
     for (const ui::LineGridColumn& c : columns) {
         QString format;
         if (c.format == ui::ColumnFormat::Qty)
-            format = numberFormat(state.quantityDecimals);
+            format = report::numberFormat(state.quantityDecimals);
         else if (c.format == ui::ColumnFormat::Amount)
-            format = numberFormat(state.amountDecimals);
+            format = report::numberFormat(state.amountDecimals);
         list.columns.push_back({c.caption, c.field, width, format});
     }
     report::PreviewOutput preview(parent);
