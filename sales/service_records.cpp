@@ -28,9 +28,8 @@ QString stored(const QString& typed)
 // customer c.
 QString recordFilter(const ServiceSearch& s, db::Params& params)
 {
-    QString sql = QStringLiteral(" and a.fw_rq between ? and ?");
-    params.emplace_back(s.from);
-    params.emplace_back(s.to + QStringLiteral(" 23:59:59"));
+    QString sql = stock::recordListFilter("fw_rq", s.from, s.to, s.maintainer, s.key,
+                                          {QStringLiteral("a.fw_nr"), QStringLiteral("a.fw_cljg")}, params);
     if (!s.customer.isEmpty()) {
         sql += QStringLiteral(" and a.kh_sn=?");
         params.emplace_back(s.customer);
@@ -39,16 +38,6 @@ QString recordFilter(const ServiceSearch& s, db::Params& params)
                db::anyFieldContains({QStringLiteral("c.kh_name"), QStringLiteral("c.kh_jm"), QStringLiteral("c.kh_sn")},
                                     typed, params);
     }
-    if (!s.maintainer.isEmpty()) {
-        sql += QStringLiteral(" and a.az_name=?");
-        params.emplace_back(s.maintainer);
-    }
-    const QString key = db::searchKey(common::safeText(s.key));
-    if (!key.isEmpty())
-        sql += QStringLiteral(" and ") +
-               db::anyFieldContains({QStringLiteral("b.g_jm"), QStringLiteral("b.g_name"), QStringLiteral("a.g_sn"),
-                                     QStringLiteral("a.fw_nr"), QStringLiteral("a.fw_cljg")},
-                                    key, params);
     return sql;
 }
 

@@ -24,6 +24,25 @@ QString productInUse(const char* alias)
     return QStringLiteral("(%1.g_jy is null or %1.g_jy=0)").arg(QLatin1String(alias));
 }
 
+QString recordListFilter(const char* dateColumn, const QString& from, const QString& to, const QString& maintainer,
+                         const QString& key, const QStringList& texts, db::Params& params)
+{
+    QString sql = QStringLiteral(" and a.%1 between ? and ?").arg(QLatin1String(dateColumn));
+    params.emplace_back(from);
+    params.emplace_back(to + QStringLiteral(" 23:59:59"));
+    if (!maintainer.isEmpty()) {
+        sql += QStringLiteral(" and a.az_name=?");
+        params.emplace_back(maintainer);
+    }
+    // The stored texts carry safeText's forms, so the key is looked for in that form too.
+    const QString k = db::searchKey(common::safeText(key));
+    if (!k.isEmpty())
+        sql += QStringLiteral(" and ") +
+               db::anyFieldContains(QStringList{QStringLiteral("b.g_jm"), QStringLiteral("b.g_name"), QStringLiteral("a.g_sn")} + texts,
+                                    k, params);
+    return sql;
+}
+
 namespace {
 
 QString text(const char16_t* s)
@@ -45,9 +64,8 @@ QString goodsOfRow()
 // The conditions both lists share, after "where 1=1".
 QString recordFilter(const common::RunState& state, const MaintenanceSearch& s, db::Params& params)
 {
-    QString sql = QStringLiteral(" and a.yh_rq between ? and ?");
-    params.emplace_back(s.from);
-    params.emplace_back(s.to + QStringLiteral(" 23:59:59"));
+    QString sql = recordListFilter("yh_rq", s.from, s.to, s.maintainer, s.key,
+                                   {QStringLiteral("a.yh_wgzl"), QStringLiteral("a.yh_csjg")}, params);
     if (!s.warehouse.isEmpty()) {
         sql += QStringLiteral(" and a.ck_sn=?");
         params.emplace_back(s.warehouse);
@@ -55,17 +73,6 @@ QString recordFilter(const common::RunState& state, const MaintenanceSearch& s, 
         // "所有仓库" of an operator bound to warehouses means his own.
         sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     }
-    if (!s.maintainer.isEmpty()) {
-        sql += QStringLiteral(" and a.az_name=?");
-        params.emplace_back(s.maintainer);
-    }
-    // The stored texts carry safeText's forms, so the key is looked for in that form too.
-    const QString key = db::searchKey(common::safeText(s.key));
-    if (!key.isEmpty())
-        sql += QStringLiteral(" and ") +
-               db::anyFieldContains({QStringLiteral("b.g_jm"), QStringLiteral("b.g_name"), QStringLiteral("a.g_sn"),
-                                     QStringLiteral("a.yh_wgzl"), QStringLiteral("a.yh_csjg")},
-                                    key, params);
     return sql;
 }
 

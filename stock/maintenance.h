@@ -26,6 +26,11 @@ namespace stock {
 QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf);
 // The product of alias `alias` in use, its flag tested so that the server estimates how many are.
 QString productInUse(const char* alias);
+// The conditions of a record list a (goods b) after "where 1=1" besides its own: the date
+// column from `from` to the whole day `to`, the maintainer by name ("" any), and the key in the
+// goods' short code, name or code or in the record's `texts`, compared in safeText's form.
+QString recordListFilter(const char* dateColumn, const QString& from, const QString& to, const QString& maintainer,
+                         const QString& key, const QStringList& texts, db::Params& params);
 
 // ---- the selection ---------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "sales/service_records.h"
 #include "sales/texts.h"
 #include "sales/windows/party_box.h"
+#include "stock/maintenance.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -34,15 +35,7 @@ QString text(const char16_t* s)
 
 ui::GridColumn column(const char* field, const char* caption)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-ui::GridColumn quantity(const char* field, const char* caption, const common::RunState& state)
-{
-    ui::GridColumn c = column(field, caption);
-    c.format = common::qtyColumnFormat(state.quantityDecimals);
-    c.decimals = state.quantityDecimals;
-    return c;
+    return ui::recordColumn(field, caption);
 }
 
 ui::RecordQueryShape queryShape(const common::RunState& state)
@@ -54,12 +47,12 @@ ui::RecordQueryShape queryShape(const common::RunState& state)
     s.summaryDataset = u"Q_Yhhz";
     s.detailColumns = {column("fw_rq", "服务日期"),   column("kh_name", "客户名称"),  column("g_sn", "商品编号"),
                        column("g_name", "商品名称"),  column("dw_name", "单位"),      column("gg_name", "规格型号"),
-                       quantity("fw_sl", "数量", state), column("fw_nr", "服务内容"), column("fw_cljg", "处理结果"),
+                       ui::recordQuantity("fw_sl", "数量", state), column("fw_nr", "服务内容"), column("fw_cljg", "处理结果"),
                        column("t_ph", "生产批号"),    column("t_scrq", "生产日期"),   column("color_name", "注册证号"),
                        column("t_mjph", "灭菌批号"),  column("t_yxq", "有效期"),      column("az_name", "服务人员"),
                        column("a_name", "操作员")};
     s.summaryColumns = {column("kh_name", "客户名称"),   column("g_sn", "商品编号"),   column("g_name", "商品名称"),
-                        quantity("fwsl", "服务数量", state), column("dw_name", "单位"), column("gg_name", "规格型号"),
+                        ui::recordQuantity("fwsl", "服务数量", state), column("dw_name", "单位"), column("gg_name", "规格型号"),
                         column("color_name", "注册证号"), column("g_yjlx", "器械类型"), column("az_name", "服务人员")};
     s.detailQuantity = QStringLiteral("fw_sl");
     s.summaryQuantity = QStringLiteral("fwsl");
@@ -113,10 +106,11 @@ TF_Fwcx_Modi::TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state,
     resize(480, 400);
     ui::applyFormFont(this, state.formFontSize);
     try {
-        db::Statement row(dm_.ADOConn, QStringLiteral(R"(
-            select c.kh_name, a.az_name, a.fw_sl, a.fw_rq, a.fw_nr, a.fw_cljg
-            from jxc_fwjl a left join jxc_khxx c on c.id=(select min(id) from jxc_khxx where kh_sn=a.kh_sn)
-            where a.id=?)"));
+        db::Statement row(dm_.ADOConn,
+                          QStringLiteral("select c.kh_name, a.az_name, a.fw_sl, a.fw_rq, a.fw_nr, a.fw_cljg "
+                                         "from jxc_fwjl a left join jxc_khxx c on ") +
+                              stock::firstOfCode("jxc_khxx", "c", "kh_sn", QStringLiteral("a.kh_sn")) +
+                              QStringLiteral(" where a.id=?"));
         row.bind({qint64(id_)});
         if (!row.step())
             return;

@@ -37,15 +37,7 @@ QString text(const char16_t* s)
 
 ui::GridColumn column(const char* field, const char* caption)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-ui::GridColumn quantity(const char* field, const char* caption, const common::RunState& state)
-{
-    ui::GridColumn c = column(field, caption);
-    c.format = common::qtyColumnFormat(state.quantityDecimals);
-    c.decimals = state.quantityDecimals;
-    return c;
+    return ui::recordColumn(field, caption);
 }
 
 ui::RecordQueryShape queryShape(const common::RunState& state)
@@ -57,11 +49,11 @@ ui::RecordQueryShape queryShape(const common::RunState& state)
     s.summaryDataset = u"Q_Yhhz";
     s.detailColumns = {column("yh_rq", "养护日期"),    column("g_sn", "商品编号"),     column("g_name", "商品名称"),
                        column("dw_name", "单位"),      column("gg_name", "规格型号"),   column("color_name", "注册证号"),
-                       quantity("yh_sl", "养护数量", state), column("yh_wgzl", "外观质量"), column("yh_wd", "温度"),
+                       ui::recordQuantity("yh_sl", "养护数量", state), column("yh_wgzl", "外观质量"), column("yh_wd", "温度"),
                        column("yh_sd", "湿度"),        column("yh_csjg", "测试结果"),   column("t_ph", "生产批号"),
                        column("t_scrq", "生产日期"),   column("t_mjph", "灭菌批号"),   column("t_yxq", "有效期"),
                        column("ck_name", "仓库"),      column("az_name", "养护员"),     column("a_name", "操作员")};
-    s.summaryColumns = {column("g_sn", "商品编号"),    column("g_name", "商品名称"),    quantity("yhsl", "养护数量", state),
+    s.summaryColumns = {column("g_sn", "商品编号"),    column("g_name", "商品名称"),    ui::recordQuantity("yhsl", "养护数量", state),
                         column("dw_name", "单位"),     column("gg_name", "规格型号"),  column("color_name", "注册证号"),
                         column("g_yjlx", "器械类型"),  column("ck_name", "所在仓库"),  column("az_name", "养护员")};
     s.detailQuantity = QStringLiteral("yh_sl");

@@ -23,6 +23,19 @@
 
 namespace ui {
 
+GridColumn recordColumn(const char* field, const char* caption)
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
+}
+
+GridColumn recordQuantity(const char* field, const char* caption, const common::RunState& state)
+{
+    GridColumn c = recordColumn(field, caption);
+    c.format = common::qtyColumnFormat(state.quantityDecimals);
+    c.decimals = state.quantityDecimals;
+    return c;
+}
+
 namespace {
 
 const QString kAllMaintainers = QStringLiteral("所有养护员");

@@ -48,6 +48,10 @@ struct RecordQueryShape {
     QString exportFilter;           // the save dialog's file types
 };
 
+// A text column of the record lists, and a quantity in the operator's decimals.
+GridColumn recordColumn(const char* field, const char* caption);
+GridColumn recordQuantity(const char* field, const char* caption, const common::RunState& state);
+
 class RecordQueryWindow : public QDialog {
     Q_OBJECT
 public:
