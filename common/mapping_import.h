@@ -48,6 +48,10 @@ QString importSummary(int total, int imported, int failed, int cancelled);
 // required fields in red, as wide as they need.
 void writeImportTemplate(const QString& path, const QString& table, const QStringList& requiredFields);
 
+// The rows of a workbook's first sheet below its captions, `columns` cells each by position,
+// trimmed; a row without any cell is no row. nullopt when the file cannot be read as one.
+std::optional<std::vector<QStringList>> readTemplateRows(const QString& path, int columns);
+
 // A cell as a number: the decimal it reads as (blanks around it allowed), nullopt for any
 // other text. An empty cell is no number either; callers give it their default.
 std::optional<double> cellNumber(const QString& text);

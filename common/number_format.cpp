@@ -135,6 +135,20 @@ QString render(double magnitude, const Section& sec)
 
 }  // namespace
 
+std::optional<int> formatDecimals(const QString& format)
+{
+    if (format.isEmpty())
+        return std::nullopt;
+    const QString first = format.section(u';', 0, 0);
+    const qsizetype point = first.indexOf(u'.');
+    if (point < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = point + 1; i < first.size() && (first[i] == u'0' || first[i] == u'#'); ++i)
+        ++n;
+    return n;
+}
+
 QString formatNumber(double value, const QString& format)
 {
     const QStringList sections = format.split(u';');

@@ -27,5 +27,7 @@ inline int editMaxLength(int decimals) { return decimals + 13; }
 // The value as the format shows it: formatNumber(1234.5, "￥,0.00;-￥,0.00") is "￥1,234.50",
 // formatNumber(0, "#;-#") is "".
 QString formatNumber(double value, const QString& format);
+// The decimals a format shows ("￥,0.00;-￥,0.00" 2, "#0;-#0" 0); nullopt for an empty one.
+std::optional<int> formatDecimals(const QString& format);
 
 }  // namespace common

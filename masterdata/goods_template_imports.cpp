@@ -101,30 +101,6 @@ void writeShelvesTemplate(const QString& path)
                   {{QStringLiteral("商品编号"), 14}, {QStringLiteral("商品名称"), 24}, {QStringLiteral("库位名称"), 14}});
 }
 
-std::optional<std::vector<QStringList>> readTemplateRows(const QString& path, int columns)
-{
-    std::vector<db::Sheet> sheets;
-    try {
-        sheets = db::readWorkbook(path);
-    } catch (const db::DbError&) {
-        return std::nullopt;
-    }
-    std::vector<QStringList> rows;
-    if (sheets.empty())
-        return rows;
-    const auto& cells = sheets.front().rows;
-    for (std::size_t r = 1; r < cells.size(); ++r) {
-        const auto& row = cells[r];
-        if (std::all_of(row.begin(), row.end(), [](const QString& c) { return c.trimmed().isEmpty(); }))
-            continue;
-        QStringList values;
-        for (int c = 0; c < columns; ++c)
-            values << (std::size_t(c) < row.size() ? row[std::size_t(c)].trimmed() : QString());
-        rows.push_back(values);
-    }
-    return rows;
-}
-
 // ---- auxiliary units -------------------------------------------------------------------------
 
 TemplateCheck checkUnitRows(db::TF_DataModule& dm, const QString& operatorName, const std::vector<QStringList>& rows)

@@ -28,10 +28,6 @@ void writeUnitsTemplate(const QString& path);
 void writePricesTemplate(const QString& path);
 void writeShelvesTemplate(const QString& path);
 
-// The rows of a workbook's first sheet below its captions, `columns` cells each by position,
-// trimmed; a row without any cell is no row. nullopt when the file cannot be read as one.
-std::optional<std::vector<QStringList>> readTemplateRows(const QString& path, int columns);
-
 struct TemplateCheck {
     int total = 0;    // rows of the sheet
     int failed = 0;   // rows not marked "0"

@@ -247,29 +247,105 @@ double costAnswer(const common::RunState& state, const QString& value)
 
 }  // namespace
 
+namespace {
+
+// What a product's cost at a date is decided by, in the order it is asked for: the preset
+// purchase price of a product of fixed cost, else the ledger's average at the date (or the
+// first one after it), the stock row's cost, the product's average. `Facts` answers each as
+// the database holds it ("" for nothing).
+template <class Facts>
+double decideCost(const common::RunState& state, Facts& f)
+{
+    if (f.fixedCost())
+        return costAnswer(state, f.presetPrice());
+    QString value;
+    if (!state.fixedCostPrice) {
+        value = f.ledgerBefore();
+        if (value.isEmpty())
+            value = f.ledgerAfter();
+    }
+    if (value.isEmpty() || value == u"0")
+        value = f.stockCost();
+    if (value.isEmpty())
+        value = f.average();
+    return costAnswer(state, value);
+}
+
+// The facts of one product, each looked up when the decision asks for it.
+struct LookedUpFacts {
+    db::TF_DataModule& dm;
+    const QString& product;
+    const QString& warehouse;
+    const QString& date;
+    bool fixedCost() { return productHasFixedCost(dm, product); }
+    QString presetPrice() { return presetPurchasePrice(dm, product); }
+    QString ledgerBefore()
+    {
+        return dm.getSqlValue(QStringLiteral(R"(
+            select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<=?
+            order by gl_kdrq desc, id desc limit 1)"), {product, warehouse, date});
+    }
+    QString ledgerAfter()
+    {
+        return dm.getSqlValue(QStringLiteral(R"(
+            select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>?
+            order by gl_kdrq, id limit 1)"), {product, warehouse, date});
+    }
+    QString stockCost() { return posting::stockCost(dm, product, warehouse); }
+    QString average() { return productAverage(dm, product); }
+};
+
+// The facts of one product read together with those of others (a row of the statement below).
+struct ReadFacts {
+    QString fixed, preset, before, after, stock, avg;
+    bool fixedCost() const { return common::isOn(fixed); }
+    QString presetPrice() const { return preset; }
+    QString ledgerBefore() const { return before; }
+    QString ledgerAfter() const { return after; }
+    QString stockCost() const { return stock; }
+    QString average() const { return avg; }
+};
+
+}  // namespace
+
 double getCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
                       const QString& warehouse, const QString& date)
 {
-    if (productHasFixedCost(dm, product))
-        return costAnswer(state, presetPurchasePrice(dm, product));
+    LookedUpFacts facts{dm, product, warehouse, date};
+    return decideCost(state, facts);
+}
 
-    QString value;
-    if (!state.fixedCostPrice) {
-        const db::Params key{product, warehouse, date};
-        value = dm.getSqlValue(QStringLiteral(R"(
-            select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq<=?
-            order by gl_kdrq desc, id desc limit 1)"), key);
-        if (value.isEmpty()) {
-            value = dm.getSqlValue(QStringLiteral(R"(
-                select gl_pjjj from jxc_goodslist where g_sn=? and ck_sn=? and gl_kdrq>?
-                order by gl_kdrq, id limit 1)"), key);
+QHash<QString, double> getCostPricesAt(db::TF_DataModule& dm, const common::RunState& state, const QStringList& products,
+                                       const QString& warehouse, const QString& date)
+{
+    QHash<QString, double> costs;
+    constexpr qsizetype kChunk = 500;
+    for (qsizetype from = 0; from < products.size(); from += kChunk) {
+        const QStringList chunk = products.mid(from, kChunk);
+        db::Params params{warehouse, date, warehouse, date, warehouse};
+        for (const QString& p : chunk)
+            params.emplace_back(p);
+        db::Statement st(dm.ADOConn, QStringLiteral(R"(
+            select g.g_sn, g.g_gdcbj, g.g_jj,
+                   (select l.gl_pjjj from jxc_goodslist l where l.g_sn=g.g_sn and l.ck_sn=? and l.gl_kdrq<=?
+                    order by l.gl_kdrq desc, l.id desc limit 1),
+                   (select l.gl_pjjj from jxc_goodslist l where l.g_sn=g.g_sn and l.ck_sn=? and l.gl_kdrq>?
+                    order by l.gl_kdrq, l.id limit 1),
+                   (select k.kc_cbj from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=? limit 1),
+                   g.g_pjjj
+            from jxc_goods g where g.g_sn in (%1) order by g.id)")
+                                         .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u',')));
+        st.bind(params);
+        while (st.step()) {
+            const QString code = st.value(0).toText();
+            if (costs.contains(code))
+                continue;
+            ReadFacts facts{st.value(1).toText(), st.value(2).toText(), st.value(3).toText(),
+                            st.value(4).toText(), st.value(5).toText(), st.value(6).toText()};
+            costs.insert(code, decideCost(state, facts));
         }
     }
-    if (value.isEmpty() || value == u"0")
-        value = stockCost(dm, product, warehouse);
-    if (value.isEmpty())
-        value = productAverage(dm, product);
-    return costAnswer(state, value);
+    return costs;
 }
 
 double getLedgerCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,

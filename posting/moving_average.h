@@ -2,7 +2,9 @@
 // The running figures of the stock ledger: stock quantity, stock value and moving-average cost
 // after every row of one product in one warehouse, and what a product cost at a date.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace db {
@@ -30,6 +32,10 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
 // date (or the first one after it), the current stock cost, the product's average.
 double getCostPriceAt(db::TF_DataModule& dm, const common::RunState& state, const QString& product,
                       const QString& warehouse, const QString& date);
+// The same for many products at once, a statement for every 500 of them, by the products'
+// codes as jxc_goods stores them; a code no product has is left out.
+QHash<QString, double> getCostPricesAt(db::TF_DataModule& dm, const common::RunState& state, const QStringList& products,
+                                       const QString& warehouse, const QString& date);
 
 // The cost per base unit just before one ledger position (the row `rowId` of `date`), for the
 // stock-flow summary. Opening-stock rows count only when nothing else came before.

@@ -2,6 +2,7 @@
 
 #include "common/contracts.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/header_change.h"
 #include "common/documents/goods_picker.h"
 #include "common/documents/line_repository.h"
 #include "common/run_state.h"
@@ -74,9 +75,6 @@ ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
     // With settle-at-payment and the difference spread over the lines, the document is worth
     // what was paid.
     const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
-    QString freightPayer;
-    if (h.freight > 0 || h.packing > 0)
-        freightPayer = h.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
     bool allReceived = !s.goodsReceiptEnabled;
     if (h.directMoveShown && h.directMoveTicked)
         allReceived = true;
@@ -98,7 +96,7 @@ ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
         {QStringLiteral("j_fpje"), amount(h.invoiceAmount)},
         {QStringLiteral("j_yf"), amount(h.freight)},
         {QStringLiteral("j_bzf"), amount(h.packing)},
-        {QStringLiteral("j_yffs"), freightPayer},
+        {QStringLiteral("j_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
         {QStringLiteral("j_jsfs"), h.settleMode},
         {QStringLiteral("j_kmmc"), h.accountName},
         {QStringLiteral("j_hkje"), 0},

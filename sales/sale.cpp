@@ -4,6 +4,7 @@
 #include "common/contracts.h"
 #include "common/number_format.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/header_change.h"
 #include "common/documents/line_repository.h"
 #include "common/lookups.h"
 #include "common/run_state.h"
@@ -119,9 +120,6 @@ ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
     // Settled by the payment with the difference spread over the lines, the sale is worth
     // what was received.
     const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
-    QString freightPayer;
-    if (h.freight > 0 || h.packing > 0)
-        freightPayer = h.wePayFreight ? QStringLiteral("我方付运费") : QStringLiteral("对方付运费");
     const bool direct = h.directMoveShown && h.directMoveTicked;
     return {
         {QStringLiteral("kh_sn"), d.party},
@@ -148,7 +146,7 @@ ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
         {QStringLiteral("ls_jsfs"), h.settleMode},
         {QStringLiteral("ls_kmmc"), h.accountName},
         {QStringLiteral("ls_qk"), direct},
-        {QStringLiteral("ls_yffs"), freightPayer},
+        {QStringLiteral("ls_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
         {QStringLiteral("ht_sn"), h.contract},
     };
 }

@@ -5,6 +5,8 @@
 #include "masterdata/goods_template_imports.h"
 #include "masterdata/party_import.h"
 #include "members/member_import.h"
+#include "purchasing/purchase_import.h"
+#include "sales/sale_import.h"
 #include "stock/stock_count.h"
 #include "stock/transfer.h"
 
@@ -30,6 +32,9 @@ const Template kTemplates[] = {
     {masterdata::kSupplierTemplate, &masterdata::writeSupplierTemplate},
     {masterdata::kCustomerTemplate, &masterdata::writeCustomerTemplate},
     {members::kMemberTemplate, &members::writeMemberTemplate},
+    {purchasing::kReceiptImportTemplate, &purchasing::writeReceiptImportTemplate},
+    {purchasing::kOrderImportTemplate, &purchasing::writeOrderImportTemplate},
+    {sales::kSaleImportTemplate, &sales::writeSaleImportTemplate},
 };
 
 }  // namespace

@@ -54,6 +54,10 @@ public:
     // The text colour of a row (an invalid colour keeps the default), such as a row's state.
     std::function<QColor(int row)> rowColour;
 
+protected:
+    // The decimals a numeric column shows, as a format set later gives them (-1: text).
+    void setDecimals(int column, int decimals) { columns_[column].decimals = decimals; }
+
 private:
     void mapFields();
     db::Dataset& ds_;

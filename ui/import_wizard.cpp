@@ -7,6 +7,7 @@
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
+#include "ui/key_preview.h"
 #include "ui/messages.h"
 #include "ui/status_icons.h"
 
@@ -15,12 +16,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -43,8 +47,14 @@ ImportWizard::ImportWizard(db::TF_DataModule& dm, common::RunState& state, Impor
     steps = new QStackedWidget(this);
     steps->addWidget(buildFirstStep());
     steps->addWidget(buildSecondStep());
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->hide();
     auto* v = new QVBoxLayout(this);
     v->addWidget(steps);
+    v->addWidget(progressBar);
+    if (shape_.keysOnEitherStep)
+        new ui::KeyPreview(this, [this](QKeyEvent& e) { return e.modifiers() == Qt::NoModifier && stepKey(e.key()); });
     resize(900, 560);
     ui::applyFormFont(this, state_.formFontSize);
 }
@@ -71,7 +81,7 @@ QWidget* ImportWizard::buildFirstStep()
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* templateRow = new QHBoxLayout;
-    templateRow->addWidget(new QLabel(QStringLiteral("1、请使用"), page));
+    templateRow->addWidget(new QLabel(shape_.templateLead, page));
     templateRow->addWidget(urlExcel);
     templateRow->addWidget(new QLabel(shape_.templateHint, page));
     templateRow->addStretch(1);
@@ -133,8 +143,32 @@ void ImportWizard::openTemplate()
     QDesktopServices::openUrl(QUrl::fromLocalFile(dm_.programFolder() + shape_.templateFile));
 }
 
+std::function<void(int, int)> ImportWizard::progress()
+{
+    return [this](int done, int total) {
+        progressBar->setRange(0, std::max(total, 1));
+        progressBar->setValue(done);
+        progressBar->show();
+        // Painted at once: the step holds the thread until it is done.
+        progressBar->repaint();
+    };
+}
+
 bool ImportWizard::readChosenWorkbook()
 {
+    bool cleared = false;
+    try {
+        cleared = clearBeforeChoosing();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    if (cleared) {
+        read_ = {};
+        btnNext3->setEnabled(shape_.flow == ImportWizardShape::Flow::ReadAndImport);
+        if (steps->currentIndex() == 1)
+            showPreview();
+    }
     const QString file = ui::openFileName(QStringLiteral("打开文件"), ui::dialogFilter(QString::fromUtf16(ui::kXlsxOrXlsFilter)),
                                           {}, this);
     if (file.isEmpty())
@@ -143,9 +177,11 @@ bool ImportWizard::readChosenWorkbook()
     try {
         read = readWorkbook(file);
     } catch (const std::exception& e) {
+        progressBar->hide();
         ui::showError(e, this);
         return false;
     }
+    progressBar->hide();
     if (!read) {
         ui::notice(QString::fromUtf16(common::kNotAWorkbook), this);
         return false;
@@ -168,8 +204,12 @@ bool ImportWizard::showPreview()
 
 void ImportWizard::btnOpenClick()
 {
-    if (shape_.flow == ImportWizardShape::Flow::ReadThenImport && readChosenWorkbook())
-        btnNext3->setEnabled(true);
+    if (shape_.flow != ImportWizardShape::Flow::ReadThenImport || !readChosenWorkbook())
+        return;
+    btnNext3->setEnabled(true);
+    // A workbook read on step two replaces the rows listed there.
+    if (steps->currentIndex() == 1)
+        showPreview();
 }
 
 void ImportWizard::btnNext3Click()
@@ -206,38 +246,47 @@ void ImportWizard::importRead()
     try {
         std::tie(imported_, summary) = importRows(read_);
     } catch (const std::exception& e) {
+        progressBar->hide();
         ui::showError(e, this);
         return;
     }
+    progressBar->hide();
     ui::notice(summary, this);
     read_ = {};
     if (shape_.closeAfterImport)
         accept();
 }
 
-void ImportWizard::keyPressEvent(QKeyEvent* event)
+bool ImportWizard::stepKey(int key)
 {
     const bool second = steps->currentIndex() == 1;
-    switch (event->key()) {
+    const bool either = shape_.keysOnEitherStep;
+    switch (key) {
     case Qt::Key_F5:
-        if (second)
+        if (second || either)
             btnImportClick();
-        return;
+        return true;
     case Qt::Key_F2:
-        if (!second)
+        if (!second || either)
             btnOpenClick();
-        return;
+        return true;
     case Qt::Key_N:
         if (!second)
             btnNext3Click();
-        return;
+        return true;
     case Qt::Key_P:
         if (second)
             btnPrev4Click();
-        return;
+        return true;
     default:
-        QDialog::keyPressEvent(event);
+        return false;
     }
+}
+
+void ImportWizard::keyPressEvent(QKeyEvent* event)
+{
+    if (!stepKey(event->key()))
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace ui

@@ -15,16 +15,20 @@
 //    button of step two ("打开并导入(F5)") asks for the workbook, reads and checks it, shows
 //    the checked rows and imports them at once. A cancelled file dialog does nothing.
 // Keys: F2 opens (ReadThenImport), N next and Esc close on step one; F5 imports and P back on
-// step two. An error of the kind's steps is shown and leaves the dialog where it was.
+// step two; with keysOnEitherStep the dialog sees every key before the control with the focus,
+// and F2 and F5 act on either step. An error of the kind's steps is shown and leaves the
+// dialog where it was. Long steps show their progress in the bar below the steps.
 
 #include "common/documents/document_rules.h"
 #include "ui/dataset_model.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
@@ -43,6 +47,7 @@ struct ImportWizardShape {
     QString objectName;           // the dialog's class name, "TF_Kcpd_Import"
     QString caption;              // its title, "盘点数据导入"
     QString templateFile;         // the workbook the link opens, below the program folder
+    QString templateLead = QStringLiteral("1、请使用");   // what stands before the link
     QString templateHint;         // what follows the link on the first line of step one
     QStringList notes;            // the further lines of step one
     QString secondTitle;          // the title of step two, "选择要导入的 数据"
@@ -51,6 +56,7 @@ struct ImportWizardShape {
     Flow flow = Flow::ReadThenImport;
     QString importCaption = QStringLiteral("导入(F5)");
     bool closeAfterImport = true;  // else the dialog stays on step two with the results
+    bool keysOnEitherStep = false;
 };
 
 // What reading a workbook gave: the rows of the sheet and how many of them may not go.
@@ -71,6 +77,7 @@ public:
     QPushButton* btnPrev4;   // "上一步(&P)"
     QPushButton* btnImport;  // the shape's import caption
     QStackedWidget* steps;
+    QProgressBar* progressBar;   // shown while a step reports its progress
 
     void btnOpenClick();
     void btnNext3Click();
@@ -87,9 +94,17 @@ protected:
     // Imports the rows that may go; the number they went under ("" where none is) and the
     // closing notice.
     virtual std::pair<QString, QString> importRows(const ImportRead& read) = 0;
+    // Run before the file dialog of a reading opens: empties what the last reading staged and
+    // answers true, which forgets that reading (also when the dialog is then cancelled); false
+    // (the default) leaves it.
+    virtual bool clearBeforeChoosing() { return false; }
+    // What readWorkbook() and importRows() report their progress to.
+    std::function<void(int done, int total)> progress();
     // A row of the kind's own in step one, after its notes.
     void addFirstStepRow(QLayout* row);
     void keyPressEvent(QKeyEvent* event) override;
+    // The keys of the steps; true when the key was one.
+    bool stepKey(int key);
 
     db::TF_DataModule& dm_;
     common::RunState& state_;

@@ -15,7 +15,7 @@ constexpr NumberedLines kNumberedLines[] = {
     {"XT", "jxc_xsthsp", "gl_djh"},  {"CF", "jxc_cfsp", "gl_djh"},  {"KB", "jxc_kbsp", "gl_djh"},
     {"BS", "jxc_bssp", "gl_djh"},    {"BY", "jxc_bysp", "gl_djh"},  {"DB", "jxc_dbsp", "gl_djh"},
     {"PD", "jxc_kcpdsp", "gl_djh"},  {"JH", "jxc_khjhsp", "gl_djh"},
-    {"CD", "jxc_cgsp", "gl_djh"},
+    {"CD", "jxc_cgsp", "gl_djh"},    {"XD", "jxc_xssp", "gl_djh"},
 };
 
 bool numberInUse(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind, const QString& number)
@@ -54,7 +54,7 @@ DateChangeProposal::Step DateChangeProposal::dateChanged(db::TF_DataModule& dm, 
         return {number_, false};
     const QString today = dm.clock().todayText();
     if (picked > today && !ask.confirm(laterDateQuestion(picked, today)))
-        return {shown, true};
+        return {number_, true};
     const NumberedLines* lines = numberedLinesOf(shown);
     if (!lines)
         return {shown, false};
@@ -69,10 +69,12 @@ QString applyDateChange(db::TF_DataModule& dm, const common::RunState& state, co
     QString target = change.newNumber;
     if (target != change.oldNumber && numberInUse(dm, state, kind, target))
         target = getNextDocNoForDate(dm, name(kind.lineTable), name(kind.number), name(kind.prefix), change.date);
-    dm.execSql(QStringLiteral("update %1 set %2=?, %3=?, %4=? where %2=? and %5=0")
+    // A document dated to the second keeps its time of day; only the day changes.
+    dm.execSql(QStringLiteral("update %1 set %2=?, %3=case when length(%3)>10 then ?||substr(%3,11) else ? end, "
+                              "%4=? where %2=? and %5=0")
                    .arg(name(kind.headerTable), name(kind.number), name(kind.date), headerColumn(kind, "note"),
                         name(kind.status)),
-               {target, change.date, note, change.oldNumber});
+               {target, change.date, change.date, note, change.oldNumber});
     if (dm.ADOConn.changes() == 0)
         return change.oldNumber;
     dm.execSql(QStringLiteral("update %1 set %2=? where %2=?").arg(name(kind.lineTable), name(kind.number)),

@@ -38,7 +38,7 @@ public:
 
     struct Step {
         QString number;            // what the dialog shows now
-        bool dateRefused = false;  // the operator said No to a later date: the opening date goes back
+        bool dateRefused = false;  // the operator said No to a later date: the opening date and number go back
     };
     // `picked` is the date now in the picker ("yyyy-MM-dd"), `shown` the number on display.
     Step dateChanged(db::TF_DataModule& dm, const QString& picked, const QString& shown, Questions& ask) const;

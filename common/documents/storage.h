@@ -73,9 +73,10 @@ struct PartyTable {
     const char* name = "";
     const char* shortCode = "";
     const char* kind = "";          // the party-ledger kind, "ghs" or "kh"
+    const char* forbid = "";        // set for a party no longer offered for new documents
 };
-inline constexpr PartyTable kSupplierTable{"jxc_ghsxx", "ghs_sn", "ghs_name", "ghs_jm", "ghs"};
-inline constexpr PartyTable kCustomerTable{"jxc_khxx", "kh_sn", "kh_name", "kh_jm", "kh"};
+inline constexpr PartyTable kSupplierTable{"jxc_ghsxx", "ghs_sn", "ghs_name", "ghs_jm", "ghs", "ghs_forbid"};
+inline constexpr PartyTable kCustomerTable{"jxc_khxx", "kh_sn", "kh_name", "kh_jm", "kh", "kh_forbid"};
 inline constexpr PartyTable partyTable(PartyKind kind)
 {
     return kind == PartyKind::Customer ? kCustomerTable : kind == PartyKind::Supplier ? kSupplierTable : PartyTable{};

@@ -1,5 +1,6 @@
 #include "masterdata/windows/goods_import_dialogs.h"
 
+#include "common/mapping_import.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "masterdata/goods_template_imports.h"
@@ -143,7 +144,7 @@ TF_Spxxgl_ImportFzdw::TF_Spxxgl_ImportFzdw(db::TF_DataModule& dm, common::RunSta
 
 std::optional<ui::ImportRead> TF_Spxxgl_ImportFzdw::readWorkbook(const QString& path)
 {
-    const auto rows = readTemplateRows(path, 5);
+    const auto rows = common::readTemplateRows(path, 5);
     if (!rows)
         return std::nullopt;
     const TemplateCheck check = checkUnitRows(dm_, state_.curOperatorName, *rows);
@@ -202,7 +203,7 @@ TF_Spxxgl_ImportDj::TF_Spxxgl_ImportDj(db::TF_DataModule& dm, common::RunState& 
 
 std::optional<ui::ImportRead> TF_Spxxgl_ImportDj::readWorkbook(const QString& path)
 {
-    const auto rows = readTemplateRows(path, 3);
+    const auto rows = common::readTemplateRows(path, 3);
     if (!rows)
         return std::nullopt;
     const TemplateCheck check = checkPriceRows(dm_, state_.curOperatorName, *rows);
@@ -237,7 +238,7 @@ TF_Spxxgl_ImportKw::TF_Spxxgl_ImportKw(db::TF_DataModule& dm, common::RunState& 
 
 std::optional<ui::ImportRead> TF_Spxxgl_ImportKw::readWorkbook(const QString& path)
 {
-    const auto rows = readTemplateRows(path, 3);
+    const auto rows = common::readTemplateRows(path, 3);
     if (!rows)
         return std::nullopt;
     const TemplateCheck check = checkShelfRows(dm_, state_.curOperatorName, *rows);

@@ -3,6 +3,7 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "purchasing/purchase_import.h"
 #include "purchasing/purchase_order.h"
 #include "purchasing/receipt_picker.h"
 #include "purchasing/texts.h"
@@ -107,8 +108,6 @@ ui::EntryLayout purchaseOrderLayout()
     l.objectName = QStringLiteral("TF_Cgd");
     l.texts.dateLabel = QStringLiteral("订货日期：");
     l.texts.warehouseLabel = QStringLiteral("收货仓库：");
-    l.texts.importItem = QStringLiteral("从Excel导入采购订单(&E)");
-    l.texts.exportItem = QStringLiteral("导出采购订单到Excel(&X)");
     // Lines change only through the line dialog, the picker and the barcode box.
     for (ui::LineGridColumn& c : l.columns)
         c.editable.reset();
@@ -190,6 +189,8 @@ TF_Cgd::TF_Cgd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     printing::setSavedDocumentPrints(*this, dm_, state_, {});
     dialogs.printEach = nullptr;
     dialogs.changeHeader = [this](const DocRef&) { return changePurchaseHeader(*this, dm_, state_); };
+    ui::offerLineImport(*this, dm_, state_, orderLineImport(), purchaseImportTexts(true));
+    ui::offerLineExport(*this);
     dialogs.print = [this](const QString& number, ui::PrintMode mode) {
         const auto variables =
             receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});

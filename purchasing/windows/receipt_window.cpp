@@ -8,6 +8,7 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "purchasing/purchase_import.h"
 #include "purchasing/receipt.h"
 #include "purchasing/windows/header_dialog.h"
 #include "purchasing/windows/order_lists.h"
@@ -189,6 +190,13 @@ ui::EntryLayout receiptLayout()
     return l;
 }
 
+ui::LineImportTexts purchaseImportTexts(bool order)
+{
+    return {order ? QStringLiteral("TF_Cgd_Import") : QStringLiteral("TF_Cgjh_Import"), QStringLiteral("采购单据导入"),
+            QString::fromUtf16(order ? kOrderImportTemplate : kReceiptImportTemplate), QStringLiteral("选择要导入的 商品"),
+            order ? QStringLiteral("规格型号") : QStringLiteral("产品规格")};
+}
+
 common::DocumentList pendingReceiptsList()
 {
     return {QStringLiteral("采购审核单据清单"),
@@ -225,6 +233,8 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         dialog.FormActivate();
         dialog.exec();
     };
+    ui::offerLineImport(*this, dm_, state_, receiptLineImport(), purchaseImportTexts(false));
+    ui::offerLineExport(*this);
     // The entry page prints the receipt as it stands on screen, saved or not.
     dialogs.print = [this](const QString& number, ui::PrintMode mode) {
         const auto variables =

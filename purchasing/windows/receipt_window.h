@@ -12,6 +12,7 @@
 #include "common/printing/document_list.h"
 #include "ui/documents/approval_dialog.h"
 #include "ui/documents/document_window.h"
+#include "ui/documents/line_import_wizard.h"
 
 #include <memory>
 
@@ -32,6 +33,10 @@ common::DocumentList pendingReceiptsList();
 // The receipt's windows as data: the entry page with its trade panel, the pending page, the
 // approval dialog and its own line dialog and picker.
 ui::EntryLayout receiptLayout();
+
+// "采购单据导入" of receipts (TF_Cgjh_Import) or of orders (TF_Cgd_Import), each with its own
+// template.
+ui::LineImportTexts purchaseImportTexts(bool order);
 
 std::unique_ptr<TF_Cgjh> createPurchaseReceiptWindow(db::TF_DataModule& dm, common::RunState& state,
                                                      QWidget* parent = nullptr);

@@ -9,11 +9,13 @@
 #include "sales/sale.h"
 #include "sales/sales_order.h"
 #include "sales/texts.h"
+#include "sales/windows/header_dialogs.h"
 #include "sales/windows/order_dialogs.h"
 #include "sales/windows/sales_family.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/line_import_wizard.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
@@ -159,6 +161,9 @@ ui::EntryLayout salesOrderLayout()
     l.texts.dateLabel = QStringLiteral("开单日期：");
     l.texts.addButton = QStringLiteral("商品添加(F2)");
     l.texts.addLineItem = QStringLiteral("增加商品(&V)");
+    // The import item stays disabled until the order's own workbook import is set.
+    l.texts.importItem = QStringLiteral("从Excel导入商品销售单(&E)");
+    l.texts.exportItem = QStringLiteral("导出商品销售单到Excel(&X)");
     l.columns = entryColumns();
     l.linesDataset = QStringLiteral("Q_Lsxssp");
     l.closedDatasets << QStringLiteral("Q_Cgd") << QStringLiteral("Q_Cgsp") << QStringLiteral("Q_Cgsp2");
@@ -194,6 +199,8 @@ TF_Spdd::TF_Spdd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                 value = balance;
         return variables;
     });
+    offerHeaderChange<TF_Spdd_Modi>(*this, dm_, state_);
+    ui::offerLineExport(*this);
     query_ = new OrderQueryPage(dm_, state_, *this);
     addPage(query_, QStringLiteral("销售订单查询"), [this] { query_->btnSearch3Click(); });
 }

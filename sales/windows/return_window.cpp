@@ -6,6 +6,7 @@
 #include "common/run_state.h"
 #include "sales/customer_return.h"
 #include "sales/texts.h"
+#include "sales/windows/header_dialogs.h"
 #include "sales/windows/return_line_dialog.h"
 #include "sales/windows/return_picker_dialog.h"
 #include "sales/windows/sales_family.h"
@@ -71,6 +72,7 @@ ui::PendingLayout returnPendingLayout()
     l.approveRight = {QStringLiteral("xsgl"), 8};
     l.addLinesRight = {QStringLiteral("xsgl"), 2};
     l.deleteRight = {QStringLiteral("xsgl"), 2};
+    l.changeHeaderButton = QStringLiteral("更改");
     return l;
 }
 
@@ -157,6 +159,7 @@ TF_Xsth::TF_Xsth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     setEntryPrint(*this, dm_, state_, name(kXT.printKey), [this] {
         return returnEntryPrintVariables(dm_, state_, header(), partyName(), warehouseName(), tradePanel()->handlerName());
     });
+    offerHeaderChange<TF_ModiDateXs>(*this, dm_, state_);
 }
 
 void TF_Xsth::wholeReturnClick()

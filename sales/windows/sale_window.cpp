@@ -5,6 +5,8 @@
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "sales/sale.h"
+#include "sales/windows/header_dialogs.h"
+#include "sales/sale_import.h"
 #include "sales/windows/sale_line_dialog.h"
 #include "sales/windows/order_takeover_dialog.h"
 #include "sales/windows/sale_picker_dialog.h"
@@ -14,6 +16,7 @@
 #include "common/printing/document_print.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/documents/contract_dialog.h"
+#include "ui/documents/line_import_wizard.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 
@@ -180,6 +183,12 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     };
     // "添加合同": the customer contract of the sale being entered.
     ui::offerContract(*this, dm_, state_);
+    offerHeaderChange<TF_ModiDateXs>(*this, dm_, state_);
+    ui::offerLineImport(*this, dm_, state_, saleLineImport(),
+                        {QStringLiteral("TF_Spxs_Import"), QStringLiteral("销售单数据导入"),
+                         QString::fromUtf16(kSaleImportTemplate), QStringLiteral("选择要导入的商品"),
+                         QStringLiteral("规格型号")});
+    ui::offerLineExport(*this);
 }
 
 std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

@@ -74,13 +74,14 @@ TEST(DateChange, ProposalFollowsTheDateAndComesBack)
               QStringLiteral("ZZ22082810001"));
 }
 
-TEST(DateChange, LaterDateAsksAndNoKeepsTheNumberShown)
+TEST(DateChange, LaterDateAsksAndNoBringsBackTheOpeningDateAndNumber)
 {
     Fixture f;
     const DateChangeProposal proposal(kOld, kToday);
     ScriptedQuestions ask;
     ask.answers = {false, true};
-    const auto refused = proposal.dateChanged(f.t.dm(), QStringLiteral("2022-08-29"), kOld, ask);
+    // Asked after another day was picked: No goes back to the opening date and its number.
+    const auto refused = proposal.dateChanged(f.t.dm(), QStringLiteral("2022-08-29"), QStringLiteral("BS22082010001"), ask);
     EXPECT_TRUE(refused.dateRefused);
     EXPECT_EQ(refused.number, kOld);
     ASSERT_EQ(ask.asked.size(), 1);

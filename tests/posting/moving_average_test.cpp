@@ -310,6 +310,8 @@ TEST(CostLookups, CostPriceAtADate)
         l.state.fixedCostPrice = c.fixedCost;
         EXPECT_EQ(posting::getCostPriceAt(l.dm(), l.state, kProduct, c.warehouse, c.date), c.expected)
             << c.warehouse << " " << c.date << (c.fixedCost ? " fixed" : "");
+        EXPECT_EQ(posting::getCostPricesAt(l.dm(), l.state, {kProduct}, c.warehouse, c.date).value(kProduct, -1), c.expected)
+            << c.warehouse << " " << c.date << (c.fixedCost ? " fixed" : "") << ", read with other products";
     }
 }
 
@@ -342,6 +344,8 @@ TEST(CostLookups, FixedCostProductAlwaysCostsItsPresetPrice)
     CostLedger l;
     l.dm().execSql(QStringLiteral("update jxc_goods set g_gdcbj=1"));
     EXPECT_EQ(posting::getCostPriceAt(l.dm(), l.state, kProduct, kWarehouse, QStringLiteral("2022-08-06")), 9.13);
+    EXPECT_EQ(posting::getCostPricesAt(l.dm(), l.state, {kProduct}, kWarehouse, QStringLiteral("2022-08-06")).value(kProduct),
+              9.13);
     EXPECT_EQ(posting::getLedgerCostPriceAt(l.dm(), l.state, kProduct, kWarehouse, QStringLiteral("2022-08-05"),
                                             l.rows[2]),
               9.13);

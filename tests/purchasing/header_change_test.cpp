@@ -12,11 +12,11 @@ using namespace purchasing_tests;
 
 namespace {
 
-PurchaseHeaderChange change(const QString& from, const QString& to, const QString& date)
+HeaderChange change(const QString& from, const QString& to, const QString& date)
 {
-    PurchaseHeaderChange c;
+    HeaderChange c;
     c.dated = {from, to, date, QString(250, u'注')};
-    c.supplier = QStringLiteral("100002");
+    c.party = QStringLiteral("100002");
     c.warehouse = QStringLiteral("100001");
     c.handler = QStringLiteral("100001");
     c.invoiceNo = QStringLiteral(" FP01 ");
@@ -58,7 +58,7 @@ TEST(HeaderChange, ReceiptRenumberedWithLinesContractAndPhotos)
             b.lines(QString::fromLatin1(c.proposed), QStringLiteral("other"));
         const QString expected = QString::fromLatin1(c.expected);
 
-        EXPECT_EQ(applyHeaderChange(b.dm, b.state, kCJ, change(kNumber, QString::fromLatin1(c.proposed),
+        EXPECT_EQ(applyHeaderChange(b.dm, b.state, purchaseHeaderChange(kCJ), change(kNumber, QString::fromLatin1(c.proposed),
                                                                QString::fromLatin1(c.date))),
                   expected)
             << c.what;
@@ -93,12 +93,12 @@ TEST(HeaderChange, ReturnNeedsItsGoodsInTheWarehouse)
     b.dm.execSql(QStringLiteral("insert into jxc_thsp (gl_djh,g_sn,a_name,th_sl,th_zsl,th_zje) values (?,?,'admin',1,1,1)"),
                  {number, kSyringe});
     b.dm.execSql(QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl) values (?,'100001',5)"), {kSyringe});
-    PurchaseHeaderChange c = change(number, number, QStringLiteral("2022-08-28"));
+    HeaderChange c = change(number, number, QStringLiteral("2022-08-28"));
     c.invoiceAmount = -50;
     c.warehouse = QStringLiteral("100002");
-    EXPECT_EQ(headerChangeRefusal(b.dm, kCT, c), QStringLiteral("当前仓库中不存在商品：“") + kSyringe + QStringLiteral("”，不能更换仓库！"));
+    EXPECT_EQ(headerChangeRefusal(b.dm, purchaseHeaderChange(kCT), c), QStringLiteral("当前仓库中不存在商品：“") + kSyringe + QStringLiteral("”，不能更换仓库！"));
     c.warehouse = QStringLiteral("100001");
-    EXPECT_EQ(headerChangeRefusal(b.dm, kCT, c), QString());
-    EXPECT_EQ(applyHeaderChange(b.dm, b.state, kCT, c), number);
+    EXPECT_EQ(headerChangeRefusal(b.dm, purchaseHeaderChange(kCT), c), QString());
+    EXPECT_EQ(applyHeaderChange(b.dm, b.state, purchaseHeaderChange(kCT), c), number);
     EXPECT_EQ(b.value("select th_fpje||'|'||ghs_sn from jxc_thd where gl_djh=?", number), QStringLiteral("-50.0|100002"));
 }

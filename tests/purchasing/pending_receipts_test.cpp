@@ -194,16 +194,16 @@ TEST(PendingReceipts, HeaderEditorMovesTheReceiptToItsNewDate)
     {
         b.dm.execSql(QStringLiteral("update jxc_jhd set u_sn='999999'"));
         page.btnSearch2Click();
-        TF_ModiDateJh d(b.dm, b.state, common::documents::kCJ, page.list());
+        TF_ModiDateJh d(b.dm, b.state, w.kind(), page.list());
         d.show();
-        EXPECT_EQ(d.comGhs->currentText(), QStringLiteral("普通供货商"));
+        EXPECT_EQ(d.comParty->currentText(), QStringLiteral("普通供货商"));
         d.btnSaveClick();
         EXPECT_EQ(messages.lastText(), QStringLiteral("请选择经办人！"));
         EXPECT_TRUE(d.savedNumber().isEmpty());
         b.dm.execSql(QStringLiteral("update jxc_jhd set u_sn='100001'"));
     }
     page.btnSearch2Click();
-    TF_ModiDateJh d(b.dm, b.state, common::documents::kCJ, page.list());
+    TF_ModiDateJh d(b.dm, b.state, w.kind(), page.list());
     d.show();
     d.dateCg->setDate(QDate(2022, 8, 20));
     EXPECT_EQ(d.gldjh->text(), QStringLiteral("CJ22082010001"));

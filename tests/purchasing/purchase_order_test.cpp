@@ -293,12 +293,12 @@ TEST(PurchaseOrder, TheHeaderEditKeepsTheNumberUnlessTheDateChanges)
     o.orderLine(kOrder, 5);
     o.saveOrder(kOrder, 50.85);
     o.dm.execSql(QStringLiteral("insert into jxc_ghsxx (ghs_sn,ghs_name) values ('100002','华瑞')"));
-    PurchaseHeaderChange c;
+    HeaderChange c;
     c.dated = {kOrder, kOrder, kToday, QString(250, u'注')};
-    c.supplier = QStringLiteral("100002");
+    c.party = QStringLiteral("100002");
     c.warehouse = QStringLiteral("100001");
     c.handler = QStringLiteral("100001");
-    EXPECT_EQ(applyHeaderChange(o.dm, o.state, kCD, c), kOrder);
+    EXPECT_EQ(applyHeaderChange(o.dm, o.state, purchaseHeaderChange(kCD), c), kOrder);
     EXPECT_EQ(o.value("select ghs_sn||'|'||length(j_note) from jxc_cgd where gl_djh=?", kOrder), QStringLiteral("100002|200"));
 
     struct Yes : Questions {
@@ -310,7 +310,7 @@ TEST(PurchaseOrder, TheHeaderEditKeepsTheNumberUnlessTheDateChanges)
     EXPECT_EQ(moved, QStringLiteral("CD22082010001"));
     EXPECT_EQ(proposal.dateChanged(o.dm, kToday, moved, yes).number, kOrder);
     c.dated = {kOrder, moved, QStringLiteral("2022-08-20"), QStringLiteral("改期")};
-    EXPECT_EQ(applyHeaderChange(o.dm, o.state, kCD, c), moved);
+    EXPECT_EQ(applyHeaderChange(o.dm, o.state, purchaseHeaderChange(kCD), c), moved);
     EXPECT_EQ(o.value("select j_jhrq||'|'||j_note||'|'||(select count(*) from jxc_cgsp where gl_djh=?1) from jxc_cgd "
                       "where gl_djh=?1",
                       moved),

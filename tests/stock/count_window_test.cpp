@@ -188,11 +188,11 @@ TEST(CountWindow, PendingDateChangeAndRefusalsInOneBox)
         EXPECT_EQ(d->tnote->toPlainText(), QStringLiteral("旧备注"));
         d->dateCg->setDate(QDate(2024, 3, 12));
         EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24031210001"));
-        // Tomorrow is asked about; No puts the opening date back and keeps the number shown.
+        // Tomorrow is asked about; No puts the opening date back, and its number with it.
         messages.answers = {Button::No};
         d->dateCg->setDate(QDate(2024, 3, 16));
         EXPECT_EQ(d->dateCg->date(), QDate(2024, 3, 5));
-        EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24031210001"));
+        EXPECT_EQ(d->gldjh->text(), QStringLiteral("PD24030510001"));
         d->dateCg->setDate(QDate(2024, 3, 12));
         d->tnote->setPlainText(QStringLiteral("  复盘  "));
         QTest::keyClick(d, Qt::Key_F5);

@@ -1,6 +1,6 @@
 #pragma once
 // What the import tests tick and read back: the options of a run, every row of a statement as
-// one text, and a column of an import run's staging rows.
+// one text, a column of an import run's staging rows, and the rows a line import lists.
 
 #include "common/mapping_import.h"
 #include "db/data_module.h"
@@ -31,6 +31,17 @@ inline QString rowsOf(db::TF_DataModule& dm, const QString& sql, const db::Param
         out << fields.join(u'/');
     }
     q.close();
+    return out.join(u'|');
+}
+
+// The checked rows a line import's wizard lists (its dataset Q_JhImport): "mark/note" each,
+// joined by "|".
+inline QString listedMarks(db::TF_DataModule& dm)
+{
+    db::Dataset& rows = dm.query(u"Q_JhImport");
+    QStringList out;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        out << rows.text(r, rows.fieldIndex(u"ghs_sn")) + u'/' + rows.text(r, rows.fieldIndex(u"ts_note"));
     return out.join(u'|');
 }
 

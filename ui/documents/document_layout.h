@@ -72,6 +72,8 @@ struct PendingLayout {
     // "更改日期": the selected document's date, number and remark through TF_ModiDate, with the
     // right to change document dates.
     bool changesDate = false;
+    // The caption of the button that changes the selected document's header (DocumentDialogs::changeHeader).
+    QString changeHeaderButton = QStringLiteral("修改");
     // The caption before the search key.
     QString keyLabel = QStringLiteral("关键字：");
     // "审核全部" gathers the refusals of the documents it could not approve into one notice

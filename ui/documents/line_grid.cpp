@@ -32,6 +32,12 @@ void LineGridModel::setFormats(QString amountFormat, QString qtyFormat)
     beginResetModel();
     amountFormat_ = std::move(amountFormat);
     qtyFormat_ = std::move(qtyFormat);
+    // Amounts and quantities go into a workbook as numbers with the decimals they show.
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString fmt = formatOf(columns_[i]);
+        if (columns_[i].format != ColumnFormat::Text)
+            setDecimals(i, common::formatDecimals(fmt).value_or(8));
+    }
     endResetModel();
 }
 

@@ -113,7 +113,8 @@ void PendingPage::build()
         return b;
     };
     btnGifts = pageButton("添加赠品", "btnGifts");
-    btnChangeHeader = pageButton("修改", "btnModiHeader");
+    btnChangeHeader = pageButton("", "btnModiHeader");
+    btnChangeHeader->setText(layout_.changeHeaderButton);
     btnContract = pageButton("查看合同", "btnContract");
     btnExport = pageButton("导出", "btnExport");
     btnPrintList = pageButton("打印", "btnPrintList");
