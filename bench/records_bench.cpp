@@ -20,8 +20,11 @@
 #include "ui/data_grid.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -106,23 +109,42 @@ void stepThrough(benchmark::State& bench, db::TF_DataModule& dm, const QString& 
     bench.counters["rows"] = rows;
 }
 
+// The window shown over and over (hidden between, untimed), with the grid `whole` scrolled to
+// its end when given; `rows` counts what it read.
+void openRepeatedly(benchmark::State& bench, QDialog& w, QTableView* whole, const std::function<int()>& rows)
+{
+    for (auto _ : bench) {
+        w.show();
+        QApplication::processEvents();
+        if (whole)
+            scrollThrough(whole);
+        benchmark::DoNotOptimize(rows());
+        bench.PauseTiming();
+        w.hide();
+        bench.ResumeTiming();
+    }
+    bench.counters["rows"] = rows();
+}
+
+// A picker's list read by its query over and over.
+void readList(benchmark::State& bench, db::TF_DataModule& dm, const common::documents::PickerVariant& variant,
+              const common::documents::GoodsQuery& q)
+{
+    common::documents::GoodsList list(variant.listColumns());
+    for (auto _ : bench) {
+        q.load(list, dm.ADOConn);
+        benchmark::DoNotOptimize(list.count());
+    }
+    bench.counters["rows"] = list.count();
+}
+
 // ---- the maintenance records window ------------------------------------------------------------
 
 void maintenanceWindow(benchmark::State& bench, bool whole)
 {
     MaintenanceBooks& d = maintenanceBooks();
     stock::TF_Yhjl w(*d.dm, d.state);
-    for (auto _ : bench) {
-        w.show();
-        QApplication::processEvents();
-        if (whole)
-            scrollThrough(w.cxGrid1);
-        benchmark::DoNotOptimize(w.allGoods().count());
-        bench.PauseTiming();
-        w.hide();
-        bench.ResumeTiming();
-    }
-    bench.counters["rows"] = w.allGoods().count();
+    openRepeatedly(bench, w, whole ? w.cxGrid1 : nullptr, [&w] { return w.allGoods().count(); });
 }
 
 void BM_MaintenanceWindowFirstScreen(benchmark::State& bench)
@@ -146,13 +168,7 @@ common::documents::GoodsQuery batchList()
 
 void BM_MaintenanceBatchListRead(benchmark::State& bench)
 {
-    const common::documents::GoodsQuery q = batchList();
-    common::documents::GoodsList list(stock::maintenancePickerVariant().listColumns());
-    for (auto _ : bench) {
-        q.load(list, maintenanceBooks().dm->ADOConn);
-        benchmark::DoNotOptimize(list.count());
-    }
-    bench.counters["rows"] = list.count();
+    readList(bench, *maintenanceBooks().dm, stock::maintenancePickerVariant(), batchList());
 }
 BENCHMARK(BM_MaintenanceBatchListRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -169,17 +185,7 @@ void maintenanceQuery(benchmark::State& bench, bool whole)
 {
     MaintenanceBooks& d = maintenanceBooks();
     stock::TF_Yhcx w(*d.dm, d.state);
-    for (auto _ : bench) {
-        w.show();
-        QApplication::processEvents();
-        if (whole)
-            scrollThrough(w.detailGrid->view());
-        benchmark::DoNotOptimize(w.detail().recordCount());
-        bench.PauseTiming();
-        w.hide();
-        bench.ResumeTiming();
-    }
-    bench.counters["rows"] = w.detail().recordCount();
+    openRepeatedly(bench, w, whole ? w.detailGrid->view() : nullptr, [&w] { return w.detail().recordCount(); });
 }
 
 void BM_MaintenanceQueryFirstScreen(benchmark::State& bench)
@@ -264,15 +270,7 @@ void BM_ServiceWindowOpens(benchmark::State& bench)
 {
     SalesBooks& d = salesBooks();
     sales::TF_Fwjl w(*d.dm, d.state);
-    for (auto _ : bench) {
-        w.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(w.allGoods().count());
-        bench.PauseTiming();
-        w.hide();
-        bench.ResumeTiming();
-    }
-    bench.counters["rows"] = w.allGoods().count();
+    openRepeatedly(bench, w, nullptr, [&w] { return w.allGoods().count(); });
 }
 BENCHMARK(BM_ServiceWindowOpens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -285,13 +283,7 @@ common::documents::GoodsQuery soldGoods()
 
 void BM_ServiceGoodsRead(benchmark::State& bench)
 {
-    const common::documents::GoodsQuery q = soldGoods();
-    common::documents::GoodsList list(sales::servicePickerVariant().listColumns());
-    for (auto _ : bench) {
-        q.load(list, salesBooks().dm->ADOConn);
-        benchmark::DoNotOptimize(list.count());
-    }
-    bench.counters["rows"] = list.count();
+    readList(bench, *salesBooks().dm, sales::servicePickerVariant(), soldGoods());
 }
 BENCHMARK(BM_ServiceGoodsRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -308,17 +300,8 @@ void quotationWindow(benchmark::State& bench, bool whole)
 {
     SalesBooks& d = salesBooks();
     sales::TF_Bjgl w(*d.dm, d.state);
-    for (auto _ : bench) {
-        w.show();
-        QApplication::processEvents();
-        if (whole)
-            scrollThrough(w.customers->grid()->view());
-        benchmark::DoNotOptimize(w.customers->rows().recordCount());
-        bench.PauseTiming();
-        w.hide();
-        bench.ResumeTiming();
-    }
-    bench.counters["rows"] = w.customers->rows().recordCount();
+    openRepeatedly(bench, w, whole ? w.customers->grid()->view() : nullptr,
+                   [&w] { return w.customers->rows().recordCount(); });
 }
 
 void BM_QuotationPageFirstScreen(benchmark::State& bench)
