@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <benchmark/benchmark.h>
 
 #include <stdexcept>
 
@@ -64,6 +65,60 @@ BenchDatabase::~BenchDatabase()
         onMaintenance(QStringLiteral("drop database if exists %1 with (force)").arg(serverName_));
     } catch (const db::DbError&) {
         // Left behind: the throwaway cluster takes it along.
+    }
+}
+
+QString twoDigits(const QString& expression)
+{
+    const QString padded = QStringLiteral("('0'||(%1))").arg(expression);
+    return QStringLiteral("substr(%1, length(%1)-1)").arg(padded);
+}
+
+QString dayOf(const QString& days, int firstYear)
+{
+    return QStringLiteral("(%2+(%1)/336)||'-'||%3||'-'||%4")
+        .arg(days)
+        .arg(firstYear)
+        .arg(twoDigits(QStringLiteral("1+((%1)/28)%12").arg(days)), twoDigits(QStringLiteral("1+(%1)%28").arg(days)));
+}
+
+int stepThrough(db::Connection& conn, const QString& sql, const db::Params& params)
+{
+    db::Statement st(conn, sql);
+    st.bind(params);
+    const int columns = st.columnCount();
+    int rows = 0;
+    while (st.step()) {
+        for (int c = 0; c < columns; ++c) {
+            const db::Value v = st.value(c);
+            benchmark::DoNotOptimize(&v);
+        }
+        ++rows;
+    }
+    return rows;
+}
+
+void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& params, bool whole)
+{
+    dataset.setStreamed(true);
+    dataset.setSql(sql, params);
+    dataset.open();
+    if (whole)
+        dataset.finishReading();
+}
+
+void readAsGrid(benchmark::State& state, db::Dataset& dataset, const QString& sql, const db::Params& params,
+                bool whole)
+{
+    for (auto _ : state) {
+        openStreamed(dataset, sql, params, whole);
+        state.PauseTiming();
+        if (whole)
+            state.counters["rows"] = dataset.recordCount();
+        else
+            state.counters["rows shown"] = dataset.readCount();
+        dataset.close();
+        state.ResumeTiming();
     }
 }
 

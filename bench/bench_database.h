@@ -8,6 +8,7 @@
 #include "db/data_module.h"
 
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace bench {
@@ -28,5 +29,28 @@ private:
     QString serverName_;
     std::unique_ptr<db::TF_DataModule> dm_;
 };
+
+// "01".."12" from an integer expression of the fill, the same on both engines (a negative
+// start of substr counts from the end on the file only).
+QString twoDigits(const QString& expression);
+
+// 'yyyy-mm-dd' from an integer expression counting days from the first of January of
+// `firstYear`, in years of twelve months of 28 days: a date text the fills order as the days,
+// the same on both engines.
+QString dayOf(const QString& days, int firstYear);
+
+// The reference line of a reading: the statement stepped through on its connection, every
+// value of every row taken from the engine and dropped (on the server every row fetched).
+// Returns the rows.
+int stepThrough(db::Connection& conn, const QString& sql, const db::Params& params);
+
+// A dataset read as a window's grid reads it, in the background over a second connection:
+// open() returns with the first screen; `whole` waits for the rest.
+void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& params, bool whole);
+
+// One benchmark of a reading: every row as the grid reads them (`whole`), or the first screen
+// alone, the rows it showed counted and the reading stopped outside the timing.
+void readAsGrid(benchmark::State& state, db::Dataset& dataset, const QString& sql, const db::Params& params,
+                bool whole);
 
 }  // namespace bench

@@ -38,18 +38,18 @@ struct Database {
         // Two years of rows, 100 per customer, every fifth a collection.
         series("insert into jxc_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_qcje, k_ljje, k_type, k_djlx, k_djtxt, u_sn, "
                "k_ghskh, k_note) select case when i%5=0 then 'SK' else 'XS' end||i, "
-               "case when i%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+(i/2)%12), -2)||'-'||substr('0'||(1+i%28), -2), "
+               "case when i%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+(i/2)%12), length('0'||(1+(i/2)%12))-1)||'-'||substr('0'||(1+i%28), length('0'||(1+i%28))-1), "
                "case when i%5=0 then 0 else 100 end, case when i%5=0 then 80 else 20 end, 0, i%1000, 'kh', "
                "case when i%5=0 then 'SK' else 'XS' end, '', 300000+i%?, 200000+i%?, '' from n",
                {kLedgerRows - 1, kStaff, kParties});
         series("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_sl, gl_je, gl_zje, ghs_sn, ghs_name, "
                "ck_sn, u_name) select case when i%10=0 then 'xt' else 'xs' end, 'XS'||i, "
-               "'2024-'||substr('0'||(1+i%12), -2)||'-'||substr('0'||(1+i%28), -2), 10000000+i%5000, '医用商品', "
+               "'2024-'||substr('0'||(1+i%12), length('0'||(1+i%12))-1)||'-'||substr('0'||(1+i%28), length('0'||(1+i%28))-1), 10000000+i%5000, '医用商品', "
                "1, 50, 50, 200000+i%?, '客户', '200001', '经办人' from n",
                {kGoodsLines - 1, kParties});
         series("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, u_sn, ls_status, ls_yfje, ls_sfje, ls_yhje, ls_hkje, "
                "ls_yf, ls_bzf) select 'XS'||i, 200000+i%?, '200001', "
-               "case when i%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+(i/2)%12), -2)||'-10', 300000+i%?, 1, "
+               "case when i%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+(i/2)%12), length('0'||(1+(i/2)%12))-1)||'-10', 300000+i%?, 1, "
                "100, 60, 0, 0, 0, 0 from n",
                {kSales - 1, kParties, kStaff});
         dm->execSql(QStringLiteral("analyze"));

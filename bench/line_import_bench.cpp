@@ -1,9 +1,10 @@
 // Figures of the workbook imports of document lines on sheets of 5,000 lines over 100,000
 // products, each line a product of its own: a purchase receipt's and a sale's rows read and
 // checked onto the scratch rows ("打开文件(F2)"), and imported as lines ("导入(F5)"), the sale's
-// costed at its date, both with a progress bar painted as the wizard paints it. Beside them the
-// reference lines: the workbook read alone, the same scratch rows and the same lines written by
-// batched inserts in one transaction.
+// costed at its date, both with a progress bar painted as the wizard paints it; a sales order's
+// sheet of 10,000 lines, whose goods are looked for in the order's warehouse, the same way.
+// Beside them the reference lines: the workbook read alone, the same scratch rows and the same
+// lines written by batched inserts in one transaction.
 
 #include "bench/bench_database.h"
 #include "common/documents/line_import.h"
@@ -29,6 +30,8 @@ using namespace common::documents;
 
 constexpr int kGoods = 100000;
 constexpr int kLines = 5000;
+constexpr int kOrderLines = 10000;
+const QString kWarehouse = QStringLiteral("100001");
 
 QString code(int i)
 {
@@ -83,6 +86,35 @@ private:
     bool sale_;
 };
 
+// A sales order's six columns; its lines take every 10th product, each with a stock row.
+int goodsOfOrderLine(int line)
+{
+    return line * (kGoods / kOrderLines);
+}
+class OrderSheet : public common::SheetSource {
+public:
+    QList<common::SheetColumn> columns() const override
+    {
+        QList<common::SheetColumn> c;
+        for (const char* caption : {"商品编号", "商品名称", "单价", "折扣", "数量", "备注"})
+            c << common::SheetColumn{QString::fromUtf8(caption)};
+        return c;
+    }
+    int rowCount() const override { return kOrderLines; }
+    common::SheetCell cell(int row, int column) const override
+    {
+        const int g = goodsOfOrderLine(row);
+        switch (column) {
+        case 0: return common::SheetCell::ofText(code(g));
+        case 1: return common::SheetCell::ofText(row % 10 ? goodsName(g) : QStringLiteral("注射器"));
+        case 2: return common::SheetCell::ofNumber(priceOf(row));
+        case 3: return common::SheetCell::ofNumber(row % 4 ? 1 : 0.9);
+        case 4: return common::SheetCell::ofNumber(1 + row % 20);
+        default: return common::SheetCell::ofText(row % 3 ? QString() : QStringLiteral("月底前送到"));
+        }
+    }
+};
+
 struct Fixture {
     Fixture()
     {
@@ -99,6 +131,8 @@ struct Fixture {
         db::RowInserts ledger(dm->ADOConn, QStringLiteral("jxc_goodslist"),
                               QStringLiteral("gl_flag,gl_djh,gl_kdrq,g_sn,ck_sn,gl_sl,gl_pjjj").split(u','),
                               QStringLiteral("('cj','CJ1',?,?,'100001',10,?)"));
+        db::RowInserts stock(dm->ADOConn, QStringLiteral("jxc_kcsp"), QStringLiteral("g_sn,ck_sn,kc_sl,kc_cbj").split(u','),
+                             QStringLiteral("(?,'100001',30,?)"));
         for (int i = 0; i < kGoods; ++i) {
             const double price = 1 + (i % 500) * 0.37;
             goods.add({code(i), goodsName(i), QStringLiteral("69%1").arg(i, 11, 10, QChar(u'0')), price, price, price * 1.3,
@@ -106,12 +140,16 @@ struct Fixture {
             if (i % (kGoods / kLines) == 0)
                 for (const char* day : {"2022-06-01", "2022-07-01", "2022-09-01"})
                     ledger.add({QString::fromLatin1(day), code(i), price});
+            if (i % (kGoods / kOrderLines) == 0)
+                stock.add({code(i), price});
         }
         goods.flush();
         ledger.flush();
+        stock.flush();
         tx.commit();
         common::writeXlsx(receiptBook, LineSheet(false));
         common::writeXlsx(saleBook, LineSheet(true));
+        common::writeXlsx(orderBook, OrderSheet());
         bar.resize(400, 24);
         bar.show();
     }
@@ -120,7 +158,7 @@ struct Fixture {
         DocContext c;
         c.number = QString::fromLatin1(number);
         c.date = QStringLiteral("2022-08-28");
-        c.warehouseCode = QStringLiteral("100001");
+        c.warehouseCode = kWarehouse;
         c.operatorName = state.curOperatorName;
         return c;
     }
@@ -128,6 +166,7 @@ struct Fixture {
     {
         dm->execSql(QStringLiteral("delete from jxc_jhsp"));
         dm->execSql(QStringLiteral("delete from jxc_lsxssp"));
+        dm->execSql(QStringLiteral("delete from jxc_xssp"));
     }
     // As the wizard shows a step's progress.
     ImportProgress progress()
@@ -143,6 +182,7 @@ struct Fixture {
     common::RunState state;
     QString receiptBook = database.folder() + QStringLiteral("receipt.xlsx");
     QString saleBook = database.folder() + QStringLiteral("sale.xlsx");
+    QString orderBook = database.folder() + QStringLiteral("order.xlsx");
     QProgressBar bar;
 };
 
@@ -162,13 +202,13 @@ void BM_ReadReceiptWorkbook(benchmark::State& state)
 BENCHMARK(BM_ReadReceiptWorkbook)->Unit(benchmark::kMillisecond);
 
 // "打开文件(F2)": the workbook read, every row checked and staged, one transaction.
-void readAndCheck(benchmark::State& state, const QString& book, const LineImportShape& shape)
+void readAndCheck(benchmark::State& state, const QString& book, const LineImportShape& shape, int lines = kLines)
 {
     auto& f = fixture();
     for (auto _ : state) {
         const auto rows = readImportRows(book, shape.positions);
-        const StagedRows staged = stageImportRows(*f.dm, f.state, shape, *rows, f.progress());
-        if (staged.total != kLines || staged.failed != 0)
+        const StagedRows staged = stageImportRows(*f.dm, f.state, shape, kWarehouse, *rows, f.progress());
+        if (staged.total != lines || staged.failed != 0)
             state.SkipWithError("not every row may go");
     }
 }
@@ -182,6 +222,11 @@ void BM_ReadAndCheckSale(benchmark::State& state)
     readAndCheck(state, fixture().saleBook, sales::saleLineImport());
 }
 BENCHMARK(BM_ReadAndCheckSale)->Unit(benchmark::kMillisecond);
+void BM_ReadAndCheckSalesOrder(benchmark::State& state)
+{
+    readAndCheck(state, fixture().orderBook, sales::salesOrderLineImport(), kOrderLines);
+}
+BENCHMARK(BM_ReadAndCheckSalesOrder)->Unit(benchmark::kMillisecond);
 
 // Reference: the same scratch rows written by batched inserts in one transaction.
 void BM_InsertScratchRowsAtOnce(benchmark::State& state)
@@ -206,17 +251,18 @@ BENCHMARK(BM_InsertScratchRowsAtOnce)->Unit(benchmark::kMillisecond);
 
 // "导入(F5)": the rows staged while the clock stands, then the number checked, the lines
 // written by one INSERT ... SELECT (the sale's costed first) and the scratch rows emptied.
-void importAll(benchmark::State& state, const QString& book, const LineImportShape& shape, const char* number)
+void importAll(benchmark::State& state, const QString& book, const LineImportShape& shape, const char* number,
+               int lines = kLines)
 {
     auto& f = fixture();
     const auto rows = readImportRows(book, shape.positions);
     for (auto _ : state) {
         state.PauseTiming();
         f.dropLines();
-        stageImportRows(*f.dm, f.state, shape, *rows);
+        stageImportRows(*f.dm, f.state, shape, kWarehouse, *rows);
         state.ResumeTiming();
         const LineImportOutcome out = importStagedLines(*f.dm, f.state, shape, f.entry(number), f.progress());
-        if (out.lines != kLines)
+        if (out.lines != lines)
             state.SkipWithError("not every row became a line");
     }
     f.dropLines();
@@ -231,6 +277,11 @@ void BM_ImportSaleLines(benchmark::State& state)
     importAll(state, fixture().saleBook, sales::saleLineImport(), "XS22082810001");
 }
 BENCHMARK(BM_ImportSaleLines)->Unit(benchmark::kMillisecond);
+void BM_ImportSalesOrderLines(benchmark::State& state)
+{
+    importAll(state, fixture().orderBook, sales::salesOrderLineImport(), "XD22082810001", kOrderLines);
+}
+BENCHMARK(BM_ImportSalesOrderLines)->Unit(benchmark::kMillisecond);
 
 // Reference: the same receipt lines written by batched inserts in one transaction.
 void BM_InsertReceiptLinesAtOnce(benchmark::State& state)

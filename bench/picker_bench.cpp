@@ -10,9 +10,9 @@
 #include "db/schema/all_tables.h"
 #include "purchasing/receipt.h"
 #include "purchasing/receipt_picker.h"
-#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/purchase_dialogs.h"
 #include "sales/sale_picker.h"
-#include "sales/windows/sale_picker_dialog.h"
+#include "sales/windows/sale_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -156,6 +156,16 @@ public:
     DocContext context(DocTarget) const override { return document(); }
 };
 
+// The pickers of the purchase receipt and the sale.
+struct ReceiptPicker {
+    static const PickerVariant& variant() { return purchasing::receiptPickerVariant(); }
+    static ui::PickerLayout layout() { return purchasing::receiptPickerLayout(); }
+};
+struct SalePicker {
+    static const PickerVariant& variant() { return sales::salePickerVariant(); }
+    static ui::PickerLayout layout() { return sales::salePickerLayout(); }
+};
+
 template <class Picker>
 void BM_OpenPickerDialog(benchmark::State& bench)
 {
@@ -163,7 +173,7 @@ void BM_OpenPickerDialog(benchmark::State& bench)
     f.state.operatorWarehouseBinding = false;
     Window window;
     for (auto _ : bench) {
-        Picker picker(*f.dm, f.state, window, DocTarget::Entry);
+        ui::GoodsPicker picker(*f.dm, f.state, window, DocTarget::Entry, Picker::variant(), Picker::layout());
         picker.show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(picker.allGoods().count());
@@ -172,15 +182,15 @@ void BM_OpenPickerDialog(benchmark::State& bench)
         bench.ResumeTiming();
     }
 }
-BENCHMARK_TEMPLATE(BM_OpenPickerDialog, purchasing::TF_Cgjh_Add)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_OpenPickerDialog, sales::TF_Spxs_Add)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenPickerDialog, ReceiptPicker)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenPickerDialog, SalePicker)->Unit(benchmark::kMillisecond);
 
 template <class Picker>
 void BM_PickerKeystroke(benchmark::State& bench)
 {
     Fixture& f = fixture();
     Window window;
-    Picker picker(*f.dm, f.state, window, DocTarget::Entry);
+    ui::GoodsPicker picker(*f.dm, f.state, window, DocTarget::Entry, Picker::variant(), Picker::layout());
     picker.show();
     QApplication::processEvents();
     const QStringList keys{QStringLiteral("y"), QStringLiteral("yc"), QStringLiteral("ycx"), QStringLiteral("ycxs9999"),
@@ -192,8 +202,8 @@ void BM_PickerKeystroke(benchmark::State& bench)
         benchmark::DoNotOptimize(picker.allGoods().count());
     }
 }
-BENCHMARK_TEMPLATE(BM_PickerKeystroke, purchasing::TF_Cgjh_Add)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PickerKeystroke, sales::TF_Spxs_Add)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PickerKeystroke, ReceiptPicker)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PickerKeystroke, SalePicker)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,8 +35,8 @@ struct Database {
                {kGoods - 1});
         // Every tenth document a return; the date runs over 2023 and 2024, 28 days a month.
         const auto day = [](const char* i) {
-            return QStringLiteral("case when %1%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+%1%12), -2)||'-'||"
-                                  "substr('0'||(1+(%1/24)%28), -2)")
+            return QStringLiteral("case when %1%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+%1%12), length('0'||(1+%1%12))-1)||'-'||"
+                                  "substr('0'||(1+(%1/24)%28), length('0'||(1+(%1/24)%28))-1)")
                 .arg(QString::fromLatin1(i));
         };
         series(QStringLiteral("insert into jxc_jhd (j_sn, ghs_sn, ck_sn, j_jhrq, u_sn, a_name, j_yfje, j_sfje, j_yhje, "

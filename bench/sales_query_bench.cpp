@@ -35,8 +35,8 @@ struct Database {
                {kGoods - 1});
         // Every tenth document a return; the date runs over 2023 and 2024, 28 days a month.
         const auto day = [](const char* i) {
-            return QStringLiteral("case when %1%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+%1%12), -2)||'-'||"
-                                  "substr('0'||(1+(%1/24)%28), -2)")
+            return QStringLiteral("case when %1%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+%1%12), length('0'||(1+%1%12))-1)||'-'||"
+                                  "substr('0'||(1+(%1/24)%28), length('0'||(1+(%1/24)%28))-1)")
                 .arg(QString::fromLatin1(i));
         };
         series(QStringLiteral("insert into jxc_lsxsd (gl_djh, kh_sn, ck_sn, ls_xsrq, u_sn, a_name, ls_yfje, ls_sfje, ls_yhje, "
@@ -111,6 +111,36 @@ void BM_DetailsOfAMonth(benchmark::State& bench)
     run(bench, sales::detailQuery(database().state, month()));
 }
 BENCHMARK(BM_DetailsOfAMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The details as the query's grid reads them: in the background over a second connection,
+// the first screen alone (what the window waits for), and the reference line, the engine
+// stepping the same statement to its end.
+void BM_DetailsOfAMonthStreamed(benchmark::State& bench)
+{
+    Database& d = database();
+    const auto [sql, params] = sales::detailQuery(d.state, month());
+    db::Dataset rows(QStringLiteral("details"), d.dm->ADOConn);
+    bench::readAsGrid(bench, rows, sql, params, true);
+}
+BENCHMARK(BM_DetailsOfAMonthStreamed)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_DetailsOfAMonthFirstScreen(benchmark::State& bench)
+{
+    Database& d = database();
+    const auto [sql, params] = sales::detailQuery(d.state, month());
+    db::Dataset rows(QStringLiteral("details"), d.dm->ADOConn);
+    bench::readAsGrid(bench, rows, sql, params, false);
+}
+BENCHMARK(BM_DetailsOfAMonthFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_DetailsOfAMonthStatement(benchmark::State& bench)
+{
+    Database& d = database();
+    const auto [sql, params] = sales::detailQuery(d.state, month());
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(bench::stepThrough(d.dm->ADOConn, sql, params));
+}
+BENCHMARK(BM_DetailsOfAMonthStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_SummaryOfAMonth(benchmark::State& bench)
 {

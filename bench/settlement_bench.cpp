@@ -2,8 +2,7 @@
 // warehouses) and 200,000 party-ledger rows (10,000 parties), two years of them, with the
 // documents behind them (100,000 sales of three lines, 20,000 receipts of three lines), a cash
 // journal of three accounts and the operator log, settled at the end of the first year: the
-// backup the window takes first, and the settlement itself, one transaction. Each run settles
-// a fresh copy of the filled database. On the file.
+// backup the window takes first, and the settlement itself, one transaction.
 
 #include "bench/bench_database.h"
 #include "db/connection.h"
@@ -28,8 +27,11 @@ constexpr int kCashRows = 100000;
 constexpr int kLogRows = 50000;
 
 // A day of the two years 2023 and 2024 from a running number: both years alike.
-const char* kDay = "case when i%2=0 then '2023' else '2024' end||'-'||substr('0'||(1+(i/2)%12), -2)||'-'||"
-                   "substr('0'||(1+(i/24)%28), -2)";
+QString dayOfRow()
+{
+    return QStringLiteral("case when i%2=0 then '2023' else '2024' end||'-'||") + bench::twoDigits(QStringLiteral("1+(i/2)%12")) +
+           QStringLiteral("||'-'||") + bench::twoDigits(QStringLiteral("1+(i/24)%28"));
+}
 
 struct Database {
     Database() : dm(&db.dm())
@@ -38,7 +40,7 @@ struct Database {
             dm->execSql(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i<?) ") + sql,
                         params);
         };
-        const QString day = QString::fromLatin1(kDay);
+        const QString day = dayOfRow();
         series(QStringLiteral("insert into jxc_ckxx (ck_sn, ck_name, ck_asn) select 200000+i, '仓库'||i, '' from n"),
                {kWarehouses - 1});
         series(QStringLiteral("insert into jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name) "
@@ -102,6 +104,10 @@ Database& database()
 void BM_SettlementBackup(benchmark::State& state)
 {
     Database& d = database();
+    if (d.db.onServer()) {
+        state.SkipWithError("a database on the server is backed up on the server");
+        return;
+    }
     const QString target = d.db.folder() + QStringLiteral("backup.DAT");
     for (auto _ : state) {
         const shell::CopyResult copy = shell::copyDatabase(d.dm->ADOConn, target);
@@ -112,13 +118,29 @@ void BM_SettlementBackup(benchmark::State& state)
 }
 BENCHMARK(BM_SettlementBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The settlement of a fresh copy at 2023-12-31: about half of every ledger folds.
+// The settlement at 2023-12-31: about half of every ledger folds. On the file each run settles
+// a fresh copy, its durable commit included; on the server (where the backup is the server's)
+// each run settles inside a transaction rolled back afterwards, its commit left out.
 void BM_Settlement(benchmark::State& state)
 {
     Database& d = database();
     const QString copyFile = d.db.folder() + QStringLiteral("settle.mdb");
+    const auto left = [](db::Connection& conn) {
+        return double(db::sqlValueText(conn, QStringLiteral("select count(*) from jxc_goodslist"), {}).toLongLong());
+    };
     for (auto _ : state) {
         state.PauseTiming();
+        if (d.db.onServer()) {
+            {
+                db::Transaction outer(d.dm->ADOConn);
+                state.ResumeTiming();
+                shell::settle(d.dm->ADOConn, QDate(2023, 12, 31), QDate(2025, 1, 5));
+                state.PauseTiming();
+                state.counters["ledger rows left"] = left(d.dm->ADOConn);
+            }   // rolled back, outside the timing
+            state.ResumeTiming();
+            continue;
+        }
         QFile::remove(copyFile);
         const shell::CopyResult copy = shell::copyDatabase(d.dm->ADOConn, copyFile);
         if (!copy.ok) {
@@ -130,8 +152,7 @@ void BM_Settlement(benchmark::State& state)
         state.ResumeTiming();
         shell::settle(conn, QDate(2023, 12, 31), QDate(2025, 1, 5));
         state.PauseTiming();
-        state.counters["ledger rows left"] =
-            double(db::sqlValueText(conn, QStringLiteral("select count(*) from jxc_goodslist"), {}).toLongLong());
+        state.counters["ledger rows left"] = left(conn);
         conn.close();
         QFile::remove(copyFile);
         state.ResumeTiming();

@@ -3,10 +3,12 @@
 // two batches each) over a ledger of 1,000,000 rows, and over 100,000 products with 1,000,000
 // ledger rows the stock list, the stock at a date, the reconciliation list and a full
 // recompute that finds nothing to change; a transfer of 20 lines approved on 1,000,000 ledger rows.
+// The lists are read as their windows read them (the first screen at once, the rest in the
+// background), each beside its reference line, the engine's own time for the statement.
 
+#include "bench/bench_database.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "db/schema/all_tables.h"
 #include "stock/opening_stock.h"
 #include "stock/stock_count.h"
 #include "stock/stock_query.h"
@@ -14,8 +16,6 @@
 #include "stock/transfer.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -36,16 +36,8 @@ common::RunState settings()
 }
 
 struct Database {
-    Database()
+    Database() : dm(&base.dm())
     {
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        {
-            db::Connection create;
-            create.open(dir.path() + QStringLiteral("/data/jxc.mdb"), db::OpenMode::ReadWriteCreate);
-        }
-        dm = std::make_unique<db::TF_DataModule>(dir.path());
-        dm->DataModuleCreate();
-        db::schema::createAllTables(*dm);
         // Generated in the database: a series of 100,000 products.
         dm->execSql(QStringLiteral(R"(
             insert into jxc_goods (g_sn, g_name, g_jm, dw_name, gc_sn, g_jj, g_pjjj, g_jy, g_kc)
@@ -53,9 +45,8 @@ struct Database {
             select 10000000+i, '医用商品'||i, 'YYSP', '个', '1000', 2.5, 2.5, 0, 0 from n)"),
                      {kGoods - 1});
     }
-    // Beside the caller: the durable commit is part of the figure.
-    QTemporaryDir dir{QDir::currentPath() + QStringLiteral("/stock_bench_XXXXXX")};
-    std::unique_ptr<db::TF_DataModule> dm;
+    bench::BenchDatabase base;
+    db::TF_DataModule* dm;
 };
 
 void BM_BulkOpening100000Products(benchmark::State& state)
@@ -84,7 +75,7 @@ void BM_ApproveCount2000Lines(benchmark::State& state)
     d.dm->execSql(QStringLiteral(R"(
         insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, gl_pjjj, gl_kc, gl_kczje)
         with recursive n(i) as (select 0 union all select i+1 from n where i<?)
-        select case when i%3=0 then 'cj' else 'xs' end, 'XS'||i, date('2019-01-01', '+'||(i/1000)||' days'),
+        select case when i%3=0 then 'cj' else 'xs' end, 'XS'||i, )") + bench::dayOf(QStringLiteral("i/1000"), 2019) + QStringLiteral(R"(,
                10000000+i%?, ?, case when i%3=0 then 12 else 4 end, case when i%3=0 then 48 else 38 end, 4, 4, 0, 0
         from n)"),
                   {kLedgerRows - 1, kCounted, kWarehouse});
@@ -129,7 +120,7 @@ void BM_ApproveTransfer20Lines(benchmark::State& state)
     d.dm->execSql(QStringLiteral(R"(
         insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, gl_pjjj, gl_kc, gl_kczje)
         with recursive n(i) as (select 0 union all select i+1 from n where i<?)
-        select case when i%3=0 then 'cj' else 'xs' end, 'XS'||i, date('2019-01-01', '+'||(i/1000)||' days'),
+        select case when i%3=0 then 'cj' else 'xs' end, 'XS'||i, )") + bench::dayOf(QStringLiteral("i/1000"), 2019) + QStringLiteral(R"(,
                10000000+i%?, ?, case when i%3=0 then 12 else 4 end, case when i%3=0 then 48 else 38 end, 4, 4, 0, 0
         from n)"),
                   {kLedgerRows - 1, kCounted, kWarehouse});
@@ -170,7 +161,7 @@ struct LedgerDatabase : Database {
         dm->execSql(QStringLiteral(R"(
             insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, gl_pjjj, gl_kc, gl_kczje)
             with recursive n(i) as (select 0 union all select i+1 from n where i<?)
-            select case when i/?%2=0 then 'cj' else 'xs' end, 'CJ'||i, date('2016-01-01', '+'||(i/300)||' days'),
+            select case when i/?%2=0 then 'cj' else 'xs' end, 'CJ'||i, )") + bench::dayOf(QStringLiteral("i/300"), 2016) + QStringLiteral(R"(,
                    10000000+i%?, ?, case when i/?%2=0 then 12 else 4 end, case when i/?%2=0 then 48 else 38 end,
                    4, 4, 0, 0
             from n)"),
@@ -207,25 +198,46 @@ int readAll(db::TF_DataModule& dm, const common::documents::Query& query)
     return rows;
 }
 
-void BM_StockList100000Products(benchmark::State& state)
+// Argument 0: the stock list of one warehouse; 1: of every warehouse.
+common::documents::Query stockList(const LedgerDatabase& d, benchmark::State& state)
 {
-    LedgerDatabase& d = ledgerDatabase();
     stock::StockListFilter filter;
-    filter.warehouse = kWarehouse;
-    for (auto _ : state)
-        if (readAll(*d.dm, stock::stockListQuery(d.s, filter)) != kGoods)
-            state.SkipWithError("not every product was listed");
+    if (state.range(0) == 0)
+        filter.warehouse = kWarehouse;
+    return stock::stockListQuery(d.s, filter);
 }
-BENCHMARK(BM_StockList100000Products)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_StockListAllWarehouses(benchmark::State& state)
+void BM_StockList(benchmark::State& state)
 {
     LedgerDatabase& d = ledgerDatabase();
+    const auto [sql, params] = stockList(d, state);
+    db::Dataset rows(QStringLiteral("stock"), d.dm->ADOConn);
+    for (auto _ : state) {
+        bench::openStreamed(rows, sql, params, true);
+        if (rows.recordCount() != kGoods)
+            state.SkipWithError("not every product was listed");
+    }
+}
+BENCHMARK(BM_StockList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_StockListFirstScreen(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    const auto [sql, params] = stockList(d, state);
+    db::Dataset rows(QStringLiteral("stock"), d.dm->ADOConn);
+    bench::readAsGrid(state, rows, sql, params, false);
+}
+BENCHMARK(BM_StockListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_StockListStatement(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    const auto [sql, params] = stockList(d, state);
     for (auto _ : state)
-        if (readAll(*d.dm, stock::stockListQuery(d.s, {})) != kGoods)
+        if (bench::stepThrough(d.dm->ADOConn, sql, params) != kGoods)
             state.SkipWithError("not every product was listed");
 }
-BENCHMARK(BM_StockListAllWarehouses)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_StockListStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_StockAtDate(benchmark::State& state)
 {
@@ -242,19 +254,48 @@ BENCHMARK(BM_StockAtDate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 void BM_ReconciliationList(benchmark::State& state)
 {
     LedgerDatabase& d = ledgerDatabase();
-    for (auto _ : state)
-        if (!stock::reconciliationRows(*d.dm, d.s, {}).empty())
+    const auto [sql, params] = stock::reconciliationQuery(d.s, {});
+    db::Dataset rows(QStringLiteral("reconciliation"), d.dm->ADOConn);
+    for (auto _ : state) {
+        bench::openStreamed(rows, sql, params, true);
+        if (rows.recordCount() != 0)
             state.SkipWithError("a consistent database listed a pair");
+    }
 }
 BENCHMARK(BM_ReconciliationList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ReconciliationStatement(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    const auto [sql, params] = stock::reconciliationQuery(d.s, {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::stepThrough(d.dm->ADOConn, sql, params));
+}
+BENCHMARK(BM_ReconciliationStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_FullRecomputeWithNothingToChange(benchmark::State& state)
 {
     LedgerDatabase& d = ledgerDatabase();
+    int pairs = 0;
     for (auto _ : state)
-        stock::recomputeStock(*d.dm, d.s, QStringLiteral("2000-01-01"), QString());
+        stock::recomputeStock(*d.dm, d.s, QStringLiteral("2000-01-01"), QString(),
+                              [&pairs](int, int total) { pairs = total; });
+    state.counters["pairs"] = pairs;
 }
 BENCHMARK(BM_FullRecomputeWithNothingToChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Reference: the engine reading what the recompute reads of the ledger, once.
+void BM_FullRecomputeStatement(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::stepThrough(
+            d.dm->ADOConn,
+            QStringLiteral("select g_sn, ck_sn, gl_kdrq, id, gl_flag, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, "
+                           "gl_kc, gl_kczje from jxc_goodslist"),
+            {}));
+}
+BENCHMARK(BM_FullRecomputeStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -178,6 +178,15 @@ struct RunState {
     // ---- the daily report mail -----------------------------------------------------------
     bool mailDueToday = false;
 
+    // ---- statistics choices that outlive their window ------------------------------------
+    // "查找" of the purchases by salesman holds until it is confirmed again, also across the
+    // window being freed after each use from the salesman window.
+    struct PurchaserSearch {
+        QString handlerName;
+        QString docKind;
+        QString warehouseCode;
+    } purchaserSearch;
+
     // ---- grids ---------------------------------------------------------------------------
     QString gridLayoutEditing;        // "1" while the grids are in layout mode
 

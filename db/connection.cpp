@@ -282,6 +282,19 @@ Statement::Server& Statement::run() const
     return s;
 }
 
+void Statement::execLater()
+{
+    if (server_ && conn_.depth_ > 0) {
+        Server& s = *server_;
+        conn_.server_->defer({sql_, s.text, s.values, s.types});
+        reset();
+        return;
+    }
+    while (step()) {
+    }
+    reset();
+}
+
 bool Statement::step()
 {
     if (server_) {
@@ -440,8 +453,8 @@ void Connection::open(const QString& path, OpenMode mode)
     else if (mode == OpenMode::ReadOnly)
         flags = SQLITE_OPEN_READONLY;
 
-    // Every connection is used by the one thread that opened it: no locking per call, which
-    // would otherwise cost more than reading the values of a large dataset.
+    // Every connection is used by one thread at a time: no locking per call, which would
+    // otherwise cost more than reading the values of a large dataset.
     flags |= SQLITE_OPEN_NOMUTEX;
     // Nor does the engine keep figures of its memory, which takes a lock of the whole program
     // at every allocation; that can only be said before the first connection.
@@ -489,6 +502,7 @@ void Connection::open(const QString& path, OpenMode mode)
     }
     db_ = db;
     path_ = path;
+    mode_ = mode;
 }
 
 void Connection::openServer(const ServerAddress& address)
@@ -498,6 +512,7 @@ void Connection::openServer(const ServerAddress& address)
     auto session = startSession(address, "10", &reason);
     if (!session)
         throw OpenError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(address.describe(), reason));
+    setCancel(PQgetCancel(session->pg));
     server_ = std::move(session);
     path_ = address.describe();
 }
@@ -525,6 +540,7 @@ QString Connection::reconnect(bool mayAsk)
         for (const int pause : kPausesMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             if (auto session = startSession(address, "5", &reason)) {
+                setCancel(PQgetCancel(session->pg));
                 server_ = std::move(session);
                 QString back = QString::fromUtf16(kReconnected);
                 if (!doubtfulXact_.isEmpty()) {
@@ -630,12 +646,21 @@ bool Connection::connected() const
 
 void Connection::close()
 {
+    spareReader_.reset();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
     server_.reset();
+    setCancel(nullptr);
     depth_ = 0;
+}
+
+void Connection::setCancel(pg_cancel* cancel)
+{
+    const std::lock_guard lock(cancelLock_);
+    PQfreeCancel(cancel_);
+    cancel_ = cancel;
 }
 
 void Connection::connectIfNeeded()
@@ -664,6 +689,42 @@ sqlite3* Connection::handle()
     if (!db_)
         throw DbError(QStringLiteral("数据库服务器上不能这样做：只有数据库文件可以"));
     return db_;
+}
+
+std::unique_ptr<Connection> Connection::takeReader()
+{
+    if (spareReader_)
+        return std::move(spareReader_);
+    connectIfNeeded();
+    if (!server_ && (path_.isEmpty() || path_ == u":memory:" || path_.startsWith(u"file:")))
+        return nullptr;
+    auto reader = std::make_unique<Connection>();
+    if (server_) {
+        reader->openServer(server_->address);
+    } else {
+        reader->open(path_, mode_ == OpenMode::ReadOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+        // A reader never writes, whatever a statement asks.
+        reader->exec(QStringLiteral("pragma query_only=1"));
+    }
+    return reader;
+}
+
+void Connection::giveBackReader(std::unique_ptr<Connection> reader)
+{
+    if (connected() && reader && reader->connected() && reader->path_ == path_)
+        spareReader_ = std::move(reader);
+}
+
+void Connection::interrupt()
+{
+    if (db_) {
+        sqlite3_interrupt(db_);
+    } else {
+        const std::lock_guard lock(cancelLock_);
+        char error[256];
+        if (cancel_)
+            PQcancel(cancel_, error, int(sizeof error));
+    }
 }
 
 bool Connection::transactionEnded() const
@@ -706,6 +767,27 @@ void Connection::exec(const QString& sql, const Params& params)
     sqlite3_free(err);
     if (rc != SQLITE_OK)
         throwError(db, rc, sql);
+}
+
+void Connection::execLater(const QString& sql, const Params& params)
+{
+    connectIfNeeded();
+    if (!server_ || depth_ == 0) {
+        exec(sql, params);
+        return;
+    }
+    Statement st(*this, sql);
+    st.bind(params);
+    st.execLater();
+}
+
+void Connection::savepointStatement(const QString& sql)
+{
+    connectIfNeeded();
+    if (server_)
+        server_->defer({sql, sql.toUtf8(), {}, {}}, false);
+    else
+        exec(sql);
 }
 
 int Connection::changes() const
@@ -785,7 +867,7 @@ Transaction::Transaction(Connection& conn) : conn_(conn), level_(conn.depth_ + 1
         conn_.exec(QStringLiteral("begin immediate"));
     }
     else
-        conn_.exec(QStringLiteral("savepoint sp%1").arg(level_));
+        conn_.savepointStatement(QStringLiteral("savepoint sp%1").arg(level_));
     conn_.depth_ = level_;
 }
 
@@ -801,8 +883,13 @@ void Transaction::commit()
         conn_.commitOnServer();
     else if (level_ == 1)
         conn_.exec(QStringLiteral("commit"));
-    else
-        conn_.exec(QStringLiteral("release sp%1").arg(level_));
+    else {
+        conn_.savepointStatement(QStringLiteral("release sp%1").arg(level_));
+        // A caller that undoes an inner level on its failure (and goes on without it) learns
+        // of the failure here, not at a later statement of the outer level.
+        if (conn_.server_)
+            conn_.server_->flushWrites();
+    }
     done_ = true;
     conn_.depth_ = level_ - 1;
 }
@@ -813,6 +900,12 @@ Transaction::~Transaction()
         return;
     conn_.depth_ = level_ - 1;
     if (conn_.server_) {
+        // What waits to be sent goes first (a savepoint among it), whatever becomes of it:
+        // the rollback undoes it.
+        try {
+            conn_.server_->flush();
+        } catch (...) {
+        }
         if (conn_.server_->broken() || PQtransactionStatus(conn_.server_->pg) == PQTRANS_IDLE)
             return;
         const QString sql = level_ == 1 ? QStringLiteral("rollback")

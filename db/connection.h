@@ -9,10 +9,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_cancel;
 
 namespace db {
 
@@ -31,6 +33,12 @@ public:
     void bind(int index, const Value& v);   // 1-based
     bool step();                            // true while a row is there
     void reset();
+    // Runs the bound statement for its effect alone, when nobody reads its rows or the count
+    // of rows it touched, and resets it for the next values. Inside a transaction on the
+    // server it goes with the next statement that needs an answer, in one round trip (the
+    // pipeline of the server's client library); a failure shows there, or at the latest when
+    // the transaction level it ran in commits. Elsewhere it runs at once.
+    void execLater();
 
     int columnCount() const;
     QString columnName(int i) const;
@@ -77,10 +85,21 @@ public:
     void setOpener(std::function<void(Connection&)> opener) { opener_ = std::move(opener); }
 
     void exec(const QString& sql, const Params& params = {});
+    // One statement for its effect alone, as Statement::execLater.
+    void execLater(const QString& sql, const Params& params = {});
     int changes() const;                    // rows touched by the last statement
     std::int64_t lastInsertId() const;
     bool tableExists(const QString& table);
     bool columnExists(const QString& table, const QString& column);
+
+    // A second connection to the same database, for a dataset that reads its rows on another
+    // thread (a connection is used by one thread at a time): the file opened again, or another
+    // session on the server; nullptr where there can be none (a database in memory). A reader
+    // given back after a whole reading waits for the next one while this connection stays open.
+    std::unique_ptr<Connection> takeReader();
+    void giveBackReader(std::unique_ptr<Connection> reader);
+    // Stops what this connection's statement is doing, from any thread: it fails at once.
+    void interrupt();
 
     // The file's engine handle, for what only the file has (online backup); connects through
     // the opener when needed. A server connection has none and throws.
@@ -122,6 +141,9 @@ private:
     void lockWriters();
     void refuseMovedFile();
     QString reconnect(bool mayAsk);
+    // A savepoint or its release: on the server it goes with the next statement that answers.
+    void savepointStatement(const QString& sql);
+    void setCancel(pg_cancel* cancel);
     bool transactionEnded() const;
     void commitOnServer();
     CommitOutcome askLostCommit();
@@ -133,12 +155,18 @@ private:
     std::function<void(Connection&)> opener_;
     std::unique_ptr<LockWait> wait_;
     int depth_ = 0;
+    OpenMode mode_ = OpenMode::ReadWrite;
+    std::unique_ptr<Connection> spareReader_;
     ReconnectNotice reconnectNotice_;
     ReconnectQuestion reconnectQuestion_;
     // The transaction whose commit lost its answer, until the server has told its fate.
     QByteArray doubtfulXact_;
     int doubtfulBackend_ = 0;
     CommitOutcome lastDoubt_ = CommitOutcome::Unknown;
+    // Made as each session starts, for interrupt() from another thread; the lock keeps a
+    // reconnect from freeing it under a cancel.
+    std::mutex cancelLock_;
+    pg_cancel* cancel_ = nullptr;
 };
 
 // All or nothing. The outermost level takes the write lock at once (BEGIN IMMEDIATE) so two

@@ -3,8 +3,14 @@
 #include "db/connection.h"
 #include "db/errors.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace db {
 
@@ -74,7 +80,187 @@ private:
     std::vector<size_t> looks_;
 };
 
+// The values of the statement's current row into the cells of `row`.
+void fillRow(Value* row, const Statement& st, const std::vector<bool>& texts, SharedTexts& shared)
+{
+    const int n = int(texts.size());
+    for (int i = 0; i < n; ++i) {
+        if (!texts[size_t(i)]) {
+            row[i] = st.value(i);
+        } else if (const std::string_view bytes = st.utf8Text(i); bytes.data()) {
+            row[i] = shared.text(i, bytes);
+        }   // else NULL, as the cell already is
+    }
+}
+
+// The rows of a statement for a reading in the background, over the reader's own connection.
+// On the file the statement itself is stepped. On the server, where a statement hands over
+// all its rows at once, a cursor in a read-only transaction hands them over a batch per round
+// trip, the first batch as large as a first screen needs.
+class RowSource {
+public:
+    RowSource(Connection& conn, const QString& sql, const Params& params) : conn_(conn)
+    {
+        if (conn.engine() == Engine::SQLite) {
+            st_.emplace(conn, sql);
+            st_->bind(params);
+            return;
+        }
+        // Every row is read in the end: the server plans the cursor for all of them as it plans
+        // the statement alone, not for the first few (its plan for those can take several times
+        // as long over the whole).
+        conn.exec(QStringLiteral("begin transaction read only; set local cursor_tuple_fraction = 1"));
+        open_ = true;
+        conn.exec(QStringLiteral("declare corvane_reading no scroll cursor for ") + sql, params);
+        fetch(Dataset::kFirstRows);
+    }
+
+    ~RowSource()
+    {
+        st_.reset();
+        if (!open_)
+            return;
+        try {
+            conn_.exec(QStringLiteral("rollback"));   // nothing was written; it closes the cursor
+        } catch (const DbError&) {
+            // A session the reading lost ends with the reader's connection.
+        }
+    }
+
+    Statement& statement() { return *st_; }
+
+    bool step()
+    {
+        if (st_->step()) {
+            ++inBatch_;
+            return true;
+        }
+        if (!open_ || inBatch_ < batch_)
+            return false;
+        fetch(kBatch);
+        return step();
+    }
+
+private:
+    static constexpr int kBatch = 10000;
+
+    void fetch(int rows)
+    {
+        st_.reset();
+        st_.emplace(conn_, QStringLiteral("fetch forward %1 from corvane_reading").arg(rows));
+        batch_ = rows;
+        inBatch_ = 0;
+        st_->columnCount();   // runs it
+    }
+
+    Connection& conn_;
+    std::optional<Statement> st_;
+    bool open_ = false;
+    int batch_ = 0;
+    int inBatch_ = 0;
+};
+
+QString messageOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("读取数据失败");
+    }
+}
+
 }  // namespace
+
+// ---- a reading in the background -----------------------------------------------------------
+
+struct Dataset::Reading {
+    Dataset* owner;
+    std::unique_ptr<Connection> conn;   // the reader's own; only the reading thread uses it
+    QString sql;
+    Params params;
+    std::thread thread;
+
+    std::mutex mutex;                   // guards what follows, and the blocks `rows` adds
+    std::condition_variable changed;
+    RowBlocks rows;                     // what the reader has read, in blocks the dataset shares
+    std::vector<FieldInfo> fields;
+    bool described = false;
+    int handedOver = 0;                 // rows the dataset may take
+    bool firstTaken = false;            // the dataset has taken the first screen's rows
+    bool finished = false;              // every row read, or failed, or stopped
+    std::exception_ptr error;
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> posted{false};    // the dataset has been told and has not yet looked
+
+    void run();
+    void handOver(bool last);
+};
+
+void Dataset::Reading::handOver(bool last)
+{
+    {
+        const std::lock_guard lock(mutex);
+        handedOver = rows.rows();
+        finished = finished || last;
+    }
+    changed.notify_all();
+    if (!posted.exchange(true)) {
+        Dataset* ds = owner;
+        QMetaObject::invokeMethod(ds, [ds] { ds->announce(); }, Qt::QueuedConnection);
+    }
+}
+
+void Dataset::Reading::run()
+{
+    using Clock = std::chrono::steady_clock;
+    // Often enough for the window to follow, seldom enough to cost nothing.
+    constexpr auto kHandOverEvery = std::chrono::milliseconds(40);
+    try {
+        RowSource source(*conn, sql, params);
+        std::vector<bool> texts;
+        std::vector<FieldInfo> described_ = describe(source.statement(), conn->engine(), texts);
+        {
+            const std::lock_guard lock(mutex);
+            fields = std::move(described_);
+            rows.reset(int(texts.size()));
+            described = true;
+        }
+        SharedTexts shared(int(texts.size()));
+        auto due = Clock::now() + kHandOverEvery;
+        int count = 0;
+        while (!stop.load(std::memory_order_relaxed) && source.step()) {
+            Value* row;
+            if (rows.atBlockEnd()) {
+                const std::lock_guard lock(mutex);
+                row = rows.appendRow();
+            } else {
+                row = rows.appendRow();
+            }
+            fillRow(row, source.statement(), texts, shared);
+            if (++count == kFirstRows) {
+                // The opening takes the first screen before the reader goes on, so that a
+                // statement of more rows is always still being read when open() returns.
+                handOver(false);
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return firstTaken || stop; });
+                due = Clock::now() + kHandOverEvery;
+            } else if ((count & 255) == 0 && Clock::now() >= due) {
+                handOver(false);
+                due = Clock::now() + kHandOverEvery;
+            }
+        }
+    } catch (...) {
+        if (!stop)
+            error = std::current_exception();
+    }
+    handOver(true);
+}
+
 
 // ---- Field and RowRef -------------------------------------------------------------------
 
@@ -124,16 +310,61 @@ void Dataset::setSql(const QString& sql, Params params)
     params_ = std::move(params);
 }
 
+Dataset::~Dataset()
+{
+    dropReading();
+}
+
 void Dataset::open()
 {
     if (active())
         close();
-    readRows();
+    if (sql_.trimmed().isEmpty())
+        throw DbError(QStringLiteral("数据集 %1 没有查询语句").arg(name_));
+    fill();
     readOnly_ = false;
     state_ = State::Browse;
     rebuildView();
-    Q_EMIT reset();
+    emitReset();
     first();
+}
+
+void Dataset::fill()
+{
+    if (!streamed_ || conn_->transactionDepth() > 0 || !startReading())
+        readRows();
+}
+
+std::vector<Dataset::FieldInfo> Dataset::describe(Statement& st, Engine engine, std::vector<bool>& texts)
+{
+    std::vector<FieldInfo> fields;
+    const int n = st.columnCount();
+    fields.reserve(size_t(n));
+    texts.assign(size_t(n), false);
+    for (int i = 0; i < n; ++i) {
+        const QString declType = st.columnDeclType(i);
+        texts[size_t(i)] = engine == Engine::SQLite && isTextType(declType);
+        fields.push_back({st.columnName(i), st.columnTable(i), st.columnOrigin(i), isBooleanType(declType)});
+    }
+    return fields;
+}
+
+void Dataset::adoptFields(std::vector<FieldInfo> fields)
+{
+    fields_ = std::move(fields);
+    index_.clear();
+    idColumn_ = -1;
+    keyTable_.clear();
+    // A later duplicate of a name keeps the first.
+    for (int i = int(fields_.size()) - 1; i >= 0; --i)
+        index_[fields_[size_t(i)].name.toLower()] = i;
+    for (int i = 0; i < fieldCount() && idColumn_ < 0; ++i) {
+        const FieldInfo& f = fields_[size_t(i)];
+        if (!f.table.isEmpty() && f.origin.compare(u"id", Qt::CaseInsensitive) == 0) {
+            idColumn_ = i;
+            keyTable_ = f.table;
+        }
+    }
 }
 
 void Dataset::readRows()
@@ -143,46 +374,188 @@ void Dataset::readRows()
     Statement st(*conn_, sql_);
     st.bind(params_);
 
-    fields_.clear();
-    index_.clear();
-    idColumn_ = -1;
-    keyTable_.clear();
-    const int n = st.columnCount();
-    fields_.reserve(size_t(n));
-    std::vector<bool> texts(size_t(n), false);
-    for (int i = 0; i < n; ++i) {
-        const QString declType = st.columnDeclType(i);
-        texts[size_t(i)] = conn_->engine() == Engine::SQLite && isTextType(declType);
-        FieldInfo f{st.columnName(i), st.columnTable(i), st.columnOrigin(i), isBooleanType(declType)};
-        index_.insert(f.name.toLower(), i);   // a later duplicate keeps the first
-        if (idColumn_ < 0 && !f.table.isEmpty() && f.origin.compare(u"id", Qt::CaseInsensitive) == 0) {
-            idColumn_ = i;
-            keyTable_ = f.table;
-        }
-        fields_.push_back(std::move(f));
-    }
-    // QHash::insert replaces; restore first-wins for duplicated names.
-    for (int i = n - 1; i >= 0; --i)
-        index_[fields_[size_t(i)].name.toLower()] = i;
-
+    std::vector<bool> texts;
+    adoptFields(describe(st, conn_->engine(), texts));
+    const int n = fieldCount();
     cells_.reset(n);
     ++version_;
     SharedTexts shared(n);
     try {
-        while (st.step()) {
-            Value* row = cells_.appendRow();
-            for (int i = 0; i < n; ++i) {
-                if (!texts[size_t(i)]) {
-                    row[i] = st.value(i);
-                } else if (const std::string_view bytes = st.utf8Text(i); bytes.data()) {
-                    row[i] = shared.text(i, bytes);
-                }   // else NULL, as the cell already is
-            }
-        }
+        while (st.step())
+            fillRow(cells_.appendRow(), st, texts, shared);
     } catch (...) {
         cells_.reset(0);   // a reading that failed halfway leaves no rows behind
         throw;
     }
+}
+
+bool Dataset::startReading()
+{
+    std::unique_ptr<Connection> reader = conn_->takeReader();
+    if (!reader)
+        return false;
+    reading_ = std::make_unique<Reading>();
+    Reading& r = *reading_;
+    r.owner = this;
+    r.conn = std::move(reader);
+    r.sql = sql_;
+    r.params = params_;
+    r.thread = std::thread([&r] { r.run(); });
+    bool failedAtOnce;
+    {
+        std::unique_lock lock(r.mutex);
+        r.changed.wait(lock, [&r] { return r.finished || (r.described && r.handedOver >= kFirstRows); });
+        failedAtOnce = r.finished && !r.described;
+    }
+    if (failedAtOnce) {
+        // The statement failed before its first row, as a reading at once fails.
+        r.thread.join();
+        const std::exception_ptr error = r.error;
+        reading_.reset();
+        std::rethrow_exception(error);
+    }
+    {
+        const std::lock_guard lock(r.mutex);
+        adoptFields(r.fields);
+    }
+    cells_.reset(fieldCount());
+    ++version_;
+    take(false, 0);
+    if (!failure_.isEmpty()) {
+        const QString why = failure_;
+        failure_.clear();
+        ended_ = false;
+        throw DbError(why);
+    }
+    ended_ = false;   // over within open(): nothing to tell
+    return true;
+}
+
+void Dataset::take(bool wait, int rows) const
+{
+    Reading& r = *reading_;
+    const int from = cells_.rows();
+    bool finished;
+    {
+        std::unique_lock lock(r.mutex);
+        if (wait)
+            r.changed.wait(lock, [&r, rows] { return r.finished || r.handedOver >= rows; });
+        cells_.share(r.rows, r.handedOver);
+        finished = r.finished;
+        r.firstTaken = true;
+    }
+    r.changed.notify_all();
+    for (int p = from; p < cells_.rows(); ++p)
+        if (!filter_ || filter_(RowRef(*this, p)))
+            view_.push_back(p);
+    if (cells_.rows() > from)
+        ++version_;
+    if (finished)
+        endReading();
+}
+
+void Dataset::endReading() const
+{
+    Reading& r = *reading_;
+    r.thread.join();
+    const std::exception_ptr error = r.error;
+    r.rows.forget();
+    if (!error)
+        conn_->giveBackReader(std::move(r.conn));
+    reading_.reset();
+    ended_ = true;
+    if (error) {
+        // A reading that fails halfway leaves no rows behind.
+        failure_ = messageOf(error);
+        cells_.reset(0);
+        view_.clear();
+        ++version_;
+    }
+}
+
+void Dataset::need(int rows) const
+{
+    if (!reading_ || int(view_.size()) >= rows)
+        return;
+    while (reading_ && int(view_.size()) < rows)
+        take(true, cells_.rows() + 1);
+    announceLater();
+}
+
+void Dataset::announceLater() const
+{
+    if (announcing_)
+        return;
+    announcing_ = true;
+    auto* self = const_cast<Dataset*>(this);
+    QMetaObject::invokeMethod(self, [self] { self->announce(); }, Qt::QueuedConnection);
+}
+
+void Dataset::announce()
+{
+    announcing_ = false;
+    if (reading_) {
+        reading_->posted = false;
+        take(false, 0);
+    }
+    if (!failure_.isEmpty()) {
+        const QString why = failure_;
+        failure_.clear();
+        ended_ = false;
+        close();
+        Q_EMIT readingFailed(why);
+        return;
+    }
+    if (int(view_.size()) > announced_) {
+        const int first = announced_;
+        announced_ = int(view_.size());
+        Q_EMIT rowsArrived(first, announced_ - 1);
+    }
+    if (ended_ && !reading_) {
+        ended_ = false;
+        Q_EMIT readingEnded();
+    }
+}
+
+void Dataset::dropReading()
+{
+    if (!reading_)
+        return;
+    Reading& r = *reading_;
+    {
+        const std::lock_guard lock(r.mutex);
+        r.stop = true;
+    }
+    r.changed.notify_all();
+    r.conn->interrupt();
+    r.thread.join();
+    // Every block the reader started, so that letting the rows go gives them all back.
+    cells_.share(r.rows, r.rows.rows());
+    r.rows.forget();
+    reading_.reset();   // the reader's connection closes with it, and its transaction ends
+}
+
+int Dataset::rowsRead() const
+{
+    return cells_.rows();
+}
+
+void Dataset::finishReading()
+{
+    settle();
+    announce();
+}
+
+void Dataset::stopReading()
+{
+    if (reading_)
+        close();
+}
+
+void Dataset::emitReset()
+{
+    announced_ = int(view_.size());
+    Q_EMIT reset();
 }
 
 void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>> rows)
@@ -203,12 +576,15 @@ void Dataset::load(const QStringList& fieldNames, std::vector<std::vector<Value>
     readOnly_ = true;
     state_ = State::Browse;
     rebuildView();
-    Q_EMIT reset();
+    emitReset();
     first();
 }
 
 void Dataset::close()
 {
+    dropReading();
+    ended_ = false;
+    failure_.clear();
     if (!active())
         return;
     state_ = State::Inactive;
@@ -220,7 +596,7 @@ void Dataset::close()
     cur_ = -1;
     eof_ = bof_ = true;
     idColumn_ = -1;
-    Q_EMIT reset();
+    emitReset();
 }
 
 void Dataset::requery()
@@ -229,10 +605,13 @@ void Dataset::requery()
         post();
     const Value id = (idColumn_ >= 0 && cur_ >= 0) ? current(idColumn_) : Value();
     const int keep = cur_;
-    readRows();
+    dropReading();
+    ended_ = false;
+    failure_.clear();
+    fill();
     state_ = State::Browse;
     rebuildView();
-    Q_EMIT reset();
+    emitReset();
     if (id.isNull() || !locate(fields_[size_t(idColumn_)].name, id)) {
         if (view_.empty())
             first();
@@ -286,6 +665,7 @@ void Dataset::setCurrent(int row)
 
 void Dataset::first()
 {
+    need(1);
     setCurrent(view_.empty() ? -1 : 0);
     bof_ = true;
     eof_ = view_.empty();
@@ -293,6 +673,7 @@ void Dataset::first()
 
 void Dataset::last()
 {
+    settle();
     setCurrent(int(view_.size()) - 1);
     eof_ = true;
     bof_ = view_.empty();
@@ -300,7 +681,8 @@ void Dataset::last()
 
 void Dataset::next()
 {
-    if (cur_ + 1 < recordCount()) {
+    need(cur_ + 2);
+    if (cur_ + 1 < int(view_.size())) {
         setCurrent(cur_ + 1);
         bof_ = eof_ = false;
     } else {
@@ -320,7 +702,8 @@ void Dataset::prior()
 
 void Dataset::moveTo(int row)
 {
-    if (row < 0 || row >= recordCount())
+    need(row + 1);
+    if (row < 0 || row >= int(view_.size()))
         throw DbError(QStringLiteral("记录位置超出范围"));
     setCurrent(row);
     bof_ = eof_ = false;
@@ -329,7 +712,8 @@ void Dataset::moveTo(int row)
 const Value& Dataset::value(int row, int column) const
 {
     static const Value null;
-    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount())
+    need(row + 1);
+    if (row < 0 || row >= int(view_.size()) || column < 0 || column >= fieldCount())
         return null;
     return cell(physical(row), column);
 }
@@ -369,7 +753,11 @@ bool Dataset::locate(const QStringList& fields, const Params& values, LocateOpti
             throw DbError(QStringLiteral("字段不存在：") + f);
         cols.push_back(c);
     }
-    for (int r = 0; r < recordCount(); ++r) {
+    // The rows read so far first; the rest only when they hold none.
+    for (int r = 0;; ++r) {
+        need(r + 1);
+        if (r >= int(view_.size()))
+            break;
         if (matches(physical(r), cols, values, options)) {
             moveTo(r);
             return true;
@@ -384,7 +772,7 @@ void Dataset::setFilter(Filter filter)
     if (!active())
         return;
     rebuildView();
-    Q_EMIT reset();
+    emitReset();
     first();
 }
 
@@ -393,6 +781,7 @@ double Dataset::sum(QStringView field) const
     const int col = fieldIndex(field);
     if (col < 0)
         return 0;
+    settle();
     double total = 0;
     for (int r : view_)
         total += cell(r, col).toDouble();
@@ -419,14 +808,15 @@ void Dataset::append()
     if (!active())
         throw DbError(QStringLiteral("数据集 %1 未打开").arg(name_));
     keyTable();
+    settle();
     setCurrent(cur_);   // posts pending edits
     cells_.appendRow();
     view_.push_back(cells_.rows() - 1);
     ++version_;
     modified_.assign(fields_.size(), false);
     state_ = State::Insert;
-    Q_EMIT reset();
-    cur_ = recordCount() - 1;
+    emitReset();
+    cur_ = int(view_.size()) - 1;
     bof_ = eof_ = false;
     Q_EMIT currentChanged(cur_);
 }
@@ -543,11 +933,12 @@ void Dataset::remove()
 
 void Dataset::removePhysical(int physicalRow)
 {
+    settle();
     cells_.removeRow(physicalRow);
     ++version_;
     const int keep = cur_;
     rebuildView();
-    Q_EMIT reset();
+    emitReset();
     cur_ = -1;
     if (view_.empty()) {
         bof_ = eof_ = true;

@@ -4,7 +4,29 @@
 //
 // Opening reads every row and finishes the statement at once, so no reader holds a lock on
 // the file while a window shows the rows.
+//
+// A dataset that a grid shows reads in the background instead (setStreamed): open() returns
+// once the first kFirstRows rows are there (or every row, when there are fewer), and the rest
+// arrives while the window goes on. The reading runs on a thread of its own over a connection
+// of its own, taken from the dataset's connection (Connection::takeReader): the file opened a
+// second time, whose write-ahead log lets a reader and writers pass each other, or a second
+// session on the server, where the rows come through a cursor in a read-only transaction, a
+// batch per round trip, which blocks no writer either. The window's own connection stays free
+// for whatever the operator does meanwhile; no statement is shared between threads, and the
+// rows move from the reading thread to the dataset in the blocks they were read into (see
+// row_blocks.h), every signal and every change of the view on the dataset's own thread.
+//
+// While a reading lasts, readCount() and rowsArrived are what a grid shows; what needs every
+// row waits for the rest: recordCount, sums, locate past the rows read, last, adding or
+// removing rows, a move to a row not yet read. So code written for datasets read at once stays
+// right, and only the grid layer avoids waiting. readingEnded says when the count and the
+// footers may be taken. stopReading() (a window closed, Esc) interrupts the statement, ends
+// the reader's transaction and leaves the dataset closed, without rows; a reading that fails
+// halfway leaves no rows either and says why through readingFailed. A dataset opened while its
+// connection is inside a transaction (whose changes no other connection sees), or on a
+// database no second connection reaches (one in memory), reads every row at once as before.
 
+#include "db/engine.h"
 #include "db/row_blocks.h"
 #include "db/value.h"
 
@@ -12,12 +34,15 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace db {
 
 class Connection;
 class Dataset;
+class Statement;
 
 // A field of the current record, looked up by name (letter case does not matter).
 class Field {
@@ -67,6 +92,7 @@ public:
     using Filter = std::function<bool(const RowRef&)>;
 
     Dataset(QString name, Connection& conn, QObject* parent = nullptr);
+    ~Dataset() override;
 
     const QString& name() const { return name_; }
     Connection& connection() const { return *conn_; }
@@ -81,6 +107,23 @@ public:
     void requery();            // reads the rows again and keeps the current `id` where it can
     bool active() const { return state_ != State::Inactive; }
     State state() const { return state_; }
+
+    // Reading in the background (see above). setStreamed applies from the next opening.
+    static constexpr int kFirstRows = 500;   // a screen and a few to scroll into
+    void setStreamed(bool on) { streamed_ = on; }
+    bool streamed() const { return streamed_; }
+    bool reading() const { return bool(reading_); }
+    // Rows of the view read so far, without waiting for the rest.
+    int readCount() const { return int(view_.size()); }
+    // Rows the statement has given so far, the filter aside (how far the reading is).
+    int rowsRead() const;
+    // Waits for the rest of the rows.
+    void finishReading();
+    // Ends the reading and closes the dataset.
+    void stopReading();
+    // Tells now (rowsArrived, readingEnded) of rows that a call which waited has taken, rather
+    // than when the event loop comes round: for a grid that must show a row such a call reached.
+    void catchUp() { announce(); }
 
     // Fills the dataset from rows of another source (a workbook sheet); such a dataset is
     // read-only.
@@ -97,8 +140,16 @@ public:
     Field field(int column) { return Field(*this, column); }
 
     // Rows as the filter shows them; `row` arguments are positions in that view.
-    int recordCount() const { return int(view_.size()); }
-    bool isEmpty() const { return view_.empty(); }
+    int recordCount() const
+    {
+        settle();
+        return int(view_.size());
+    }
+    bool isEmpty() const
+    {
+        need(1);
+        return view_.empty();
+    }
     int recNo() const { return cur_; }         // -1 when empty
     void first();
     void last();
@@ -113,7 +164,11 @@ public:
 
     // All rows read, whatever the filter shows, and a number that changes whenever their
     // values change (read again, edited, added, removed): what a cache of the rows checks.
-    int allRowCount() const { return cells_.rows(); }
+    int allRowCount() const
+    {
+        settle();
+        return cells_.rows();
+    }
     RowRef allRow(int row) const { return RowRef(*this, row); }
     std::uint64_t dataVersion() const { return version_; }
     const Value& current(int column) const { return value(cur_, column); }
@@ -142,6 +197,11 @@ Q_SIGNALS:
     void reset();                   // opened, closed, filtered, a row added or removed
     void rowChanged(int row);       // values of a row changed
     void currentChanged(int row);
+    // A reading in the background: rows `first` to `last` of the view have come; every row has
+    // come; the reading failed and the dataset is closed.
+    void rowsArrived(int first, int last);
+    void readingEnded();
+    void readingFailed(const QString& message);
 
 private:
     friend class Field;
@@ -153,7 +213,25 @@ private:
         bool boolean = false;
     };
 
+    struct Reading;
+    void fill();   // reads the rows, at once or in the background
     void readRows();
+    bool startReading();   // false where no second connection can read
+    // Takes the rows the reader has handed over; with `wait`, first waits until it has handed
+    // over `rows` rows in all or stopped. Emits nothing (it runs inside const calls); see
+    // announce().
+    void take(bool wait, int rows) const;
+    // Waits until the view has `rows` rows or the reading is over.
+    void need(int rows) const;
+    void settle() const { need(std::numeric_limits<int>::max()); }
+    void endReading() const;
+    // Tells of rows taken since the last time, and of the reading's end.
+    void announce();
+    void announceLater() const;
+    void dropReading();
+    void adoptFields(std::vector<FieldInfo> fields);
+    static std::vector<FieldInfo> describe(Statement& st, Engine engine, std::vector<bool>& texts);
+    void emitReset();
     void rebuildView();
     void setCurrent(int row);
     int physical(int row) const { return view_[size_t(row)]; }
@@ -176,15 +254,22 @@ private:
     QHash<QString, int> index_;   // lower-case name -> column
     int idColumn_ = -1;
     QString keyTable_;
-    RowBlocks cells_;             // every row read, in the statement's order
-    std::vector<int> view_;       // physical rows in view order
+    // Mutable: a const call that needs rows not yet taken takes them from the reader.
+    mutable RowBlocks cells_;             // every row read, in the statement's order
+    mutable std::vector<int> view_;       // physical rows in view order
     Filter filter_;
+    bool streamed_ = false;
+    mutable std::unique_ptr<Reading> reading_;
+    mutable int announced_ = 0;           // view rows told of through reset or rowsArrived
+    mutable bool ended_ = false;          // a reading has ended that announce() has not told of
+    mutable QString failure_;             // why it failed, when it did
+    mutable bool announcing_ = false;     // announce() is queued
 
     int cur_ = -1;
     bool eof_ = true;
     bool bof_ = true;
 
-    std::uint64_t version_ = 0;
+    mutable std::uint64_t version_ = 0;
     std::vector<Value> saved_;    // the row before edit()
     std::vector<bool> modified_;
 };

@@ -116,6 +116,13 @@ void RowBlocks::release()
     rows_ = 0;
 }
 
+void RowBlocks::share(const RowBlocks& from, int rows)
+{
+    for (size_t k = blocks_.size(); k < from.blocks_.size(); ++k)
+        blocks_.push_back(from.blocks_[k]);
+    rows_ = rows;
+}
+
 void RowBlocks::removeRow(int r)
 {
     const size_t n = size_t(rows_);

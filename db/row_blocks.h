@@ -51,6 +51,21 @@ public:
     // Removes row `r`; the rows after it move up by one, a block's run at a time.
     void removeRow(int r);
 
+    // A reading on another thread fills a store of its own, and the store that shows the rows
+    // takes its blocks over as they fill, without moving a cell: the reader writes only rows
+    // past those it has handed over, the other side reads only those. Both have one width.
+    // True when the next appendRow() starts a block, which the reader adds under the lock that
+    // the taking side holds while it looks at the reader's blocks.
+    bool atBlockEnd() const { return size_t(rows_) == blockStart(blocks_.size()); }
+    // Takes over the blocks `from` has started since, and shows its first `rows` rows.
+    void share(const RowBlocks& from, int rows);
+    // Lets go of the blocks without giving them back: another store holds them now.
+    void forget()
+    {
+        blocks_.clear();
+        rows_ = 0;
+    }
+
     // Cells a small block holds at most; a row wider than that gets a block of its own.
     static constexpr size_t kBlockCells = 8192;
     // Small blocks a store begins with, before its blocks grow large.

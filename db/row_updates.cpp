@@ -59,8 +59,7 @@ void RowUpdates::write(Statement& st)
         for (qsizetype c = 0; c < width; ++c)
             st.bind(n++, figures_[r * width + c]);
     }
-    st.step();
-    st.reset();
+    st.execLater();
     ids_.clear();
     figures_.clear();
 }
@@ -106,8 +105,7 @@ QString RowInserts::statement(int rows) const
 void RowInserts::write(Statement& st)
 {
     st.bind(values_);
-    st.step();
-    st.reset();
+    st.execLater();
     values_.clear();
     queued_ = 0;
 }

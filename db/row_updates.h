@@ -1,7 +1,9 @@
 #pragma once
 // Rewrites figures of many rows of one table by id, a batch of rows per statement: on the server
 // a row-by-row update pays a round trip per row, which a walk over thousands of ledger rows
-// cannot afford. The table and columns come from the caller's code, never from input.
+// cannot afford. The table and columns come from the caller's code, never from input. Inside
+// a transaction on the server a batch goes with the next statement that needs an answer
+// (Statement::execLater).
 
 #include "db/connection.h"
 

@@ -156,6 +156,10 @@ Connection::ServerSession::~ServerSession()
 PGresult* Connection::ServerSession::run(const QString& sql, const QByteArray& text,
                                          const std::vector<std::optional<QByteArray>>& values, const std::vector<Oid>& types)
 {
+    if (!deferred.empty()) {
+        const Deferred last{sql, text, values, types};
+        return pipelined(&last);
+    }
     std::vector<const char*> pointers;
     pointers.reserve(values.size());
     for (const auto& v : values)
@@ -168,7 +172,103 @@ PGresult* Connection::ServerSession::run(const QString& sql, const QByteArray& t
 
 PGresult* Connection::ServerSession::runScript(const QString& sql)
 {
+    if (!deferred.empty()) {
+        // One statement goes in the pipeline with them; a script of several after them.
+        if (!sql.contains(u';'))
+            return run(sql, sql.toUtf8(), {});
+        flush();
+    }
     return finished(PQexec(pg, sql.toUtf8().constData()), sql);
+}
+
+void Connection::ServerSession::defer(Deferred statement, bool write)
+{
+    deferred.push_back(std::move(statement));
+    deferredWrites = deferredWrites || write;
+    // The answers wait in the socket until the pipeline is read: a few dozen stay well within it.
+    constexpr size_t kMostDeferred = 64;
+    if (deferred.size() >= kMostDeferred)
+        flush();
+}
+
+void Connection::ServerSession::flush()
+{
+    if (!deferred.empty())
+        pipelined(nullptr);
+}
+
+PGresult* Connection::ServerSession::pipelined(const Deferred* last)
+{
+    std::vector<Deferred> queue;
+    queue.swap(deferred);
+    deferredWrites = false;
+    const QString& lastSql = last ? last->sql : queue.back().sql;
+    if (PQenterPipelineMode(pg) != 1)
+        throwServerError(pg, nullptr, lastSql);
+    const auto send = [this](const Deferred& d) {
+        std::vector<const char*> pointers;
+        pointers.reserve(d.values.size());
+        for (const auto& v : d.values)
+            pointers.push_back(v ? v->constData() : nullptr);
+        return PQsendQueryParams(pg, d.text.constData(), int(d.values.size()), d.types.empty() ? nullptr : d.types.data(),
+                                 pointers.data(), nullptr, nullptr, 0) == 1;
+    };
+    bool sent = true;
+    for (const Deferred& d : queue)
+        sent = sent && send(d);
+    if (last)
+        sent = sent && send(*last);
+    sent = sent && PQpipelineSync(pg) == 1;
+    if (!sent) {
+        PQexitPipelineMode(pg);
+        throwServerError(pg, nullptr, lastSql);
+    }
+
+    // Every statement's result, each followed by a null; then the sync. After a failure the
+    // rest come back aborted.
+    bool failed = false;
+    PGresult* failure = nullptr;   // null too when the connection went
+    QString failedSql;
+    PGresult* answer = nullptr;
+    const size_t count = queue.size() + (last ? 1 : 0);
+    for (size_t i = 0; i < count; ++i) {
+        const QString& sql = i < queue.size() ? queue[i].sql : last->sql;
+        PGresult* result = PQgetResult(pg);
+        if (result)
+            while (PGresult* more = PQgetResult(pg))
+                PQclear(more);
+        const ExecStatusType status = PQresultStatus(result);
+        if (!result || (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)) {
+            if (!failed && status != PGRES_PIPELINE_ABORTED) {
+                failed = true;
+                failure = result;
+                failedSql = sql;
+            } else {
+                PQclear(result);
+            }
+            if (!result)
+                break;
+            continue;
+        }
+        if (i < queue.size())
+            PQclear(finished(result, sql));   // counts the rows it touched
+        else
+            answer = result;
+    }
+    while (PGresult* sync = PQgetResult(pg)) {
+        const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        if (end)
+            break;
+    }
+    PQexitPipelineMode(pg);
+    if (failed || (last && !answer)) {
+        PQclear(answer);
+        if (failure)
+            finished(failure, failedSql);   // throws
+        throwServerError(pg, nullptr, failed ? failedSql : lastSql);
+    }
+    return last ? finished(answer, last->sql) : nullptr;
 }
 
 PGresult* Connection::ServerSession::finished(PGresult* result, const QString& sql)

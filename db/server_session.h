@@ -22,10 +22,20 @@ struct ServerTable {
 };
 
 struct Connection::ServerSession {
+    // A statement whose answer nobody waits for, sent with the next one that needs an answer.
+    struct Deferred {
+        QString sql;
+        QByteArray text;
+        std::vector<std::optional<QByteArray>> values;
+        std::vector<Oid> types;
+    };
+
     PGconn* pg = nullptr;
     ServerAddress address;
     int changes = 0;
     QHash<Oid, ServerTable> tables;
+    std::vector<Deferred> deferred;
+    bool deferredWrites = false;   // among them more than savepoints and their release
     // The server's number of the open writing transaction, by which its fate is asked when
     // the answer to its commit is lost.
     QByteArray xact;
@@ -36,13 +46,29 @@ struct Connection::ServerSession {
     ~ServerSession();
 
     // Runs a statement with its values as text (nullopt for NULL), each of a type the server
-    // infers from where it stands; throws the typed error on failure.
+    // infers from where it stands; throws the typed error on failure. Statements deferred
+    // before it go first, in the same round trip; the first of them that fails throws.
     PGresult* run(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values,
                   const std::vector<Oid>& types = {});
     PGresult* runScript(const QString& sql);
+    // `write`: a statement that may fail (a savepoint or its release does not once the
+    // statements before it passed).
+    void defer(Deferred statement, bool write = true);
+    // Sends what is deferred now.
+    void flush();
+    // Sends it when a write is among it: a transaction level commits only once its writes passed.
+    void flushWrites()
+    {
+        if (deferredWrites)
+            flush();
+    }
     PGresult* finished(PGresult* result, const QString& sql);   // throws for a failed one
     const ServerTable* table(Oid oid, int column);
     void forgetTables() { tables.clear(); }
+
+private:
+    // The deferred statements and then `last` (if any) in one pipeline: the answer to `last`.
+    PGresult* pipelined(const Deferred* last);
 };
 
 struct Statement::Server {

@@ -133,6 +133,10 @@ inline constexpr char16_t kNeedsQuery[] = u"需要查询";
 inline constexpr char16_t kEmptyDocumentPay[] = u"单据中没有业务发生，不能收款！";
 inline constexpr char16_t kConfirmDeletePayment[] = u"您确定要删除该信息吗！";
 
+// Why a mail did not go, shown behind the failure's details button.
+inline constexpr char16_t kSmtpServerWrong[] = u"SMTP服务器不正确";
+inline constexpr char16_t kNoMailbox[] = u"没有可以发信的邮箱";
+
 // The member import of the mapping wizard: a row's refusals in the order they are checked, and
 // the warnings of a default taken (the last that applies is the row's status).
 inline constexpr char16_t kImportNameRequired[] = u"导入失败,会员名称不能为空!";

@@ -2,6 +2,8 @@
 // Stock per product, warehouse and batch (jxc_tkc), moved by every posting and cancellation,
 // and the check before an approval that the batches a document takes out hold enough.
 
+#include "common/documents/line_calc.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,14 +19,8 @@ class Questions;
 
 namespace posting {
 
-// A batch: batch number, expiry date, production date and sterilisation batch number; an
-// absent value is the empty text.
-struct Batch {
-    QString ph = {};     // t_ph
-    QString yxq = {};    // t_yxq
-    QString scrq = {};   // t_scrq
-    QString mjph = {};   // t_mjph
-};
+// A batch: batch number, expiry date, production date and sterilisation batch number.
+using Batch = common::documents::LineBatch;
 
 // Moves the batch of the product in the warehouse by the quantity (base unit, may be
 // negative), creating its row dated today on first use. Stock may fall below zero; a zero

@@ -1,6 +1,7 @@
 #pragma once
 // The decimals of the settings as the posting routines use them.
 
+#include "common/documents/line_writer.h"
 #include "common/run_state.h"
 #include "db/value.h"
 
@@ -37,11 +38,10 @@ inline int stockValueDecimals(const common::RunState& s)
 }
 
 // Stored figures carry eight decimals, as the numeric(28,8) columns always did; a negative
-// zero is stored as zero.
+// zero is stored as zero (common::documents::storedFigure, the one rule of it).
 inline double stored(double v)
 {
-    const double r = db::roundTo(v, 8);
-    return r == 0 ? 0.0 : r;
+    return common::documents::storedFigure(v);
 }
 
 }  // namespace posting::detail

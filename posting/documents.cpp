@@ -509,8 +509,7 @@ int moveStock(db::TF_DataModule& dm, const common::RunState& state, const Docume
 
         const double productCost = k.costsProduct ? productAverageCost(average, state, r.product, r.price) : 0.0;
         updateGoods.bind({physical, r.price, h.party, productCost, r.product});
-        updateGoods.step();
-        updateGoods.reset();
+        updateGoods.execLater();
 
         // The batch moves with the physical quantity, so cancelling the approval (which takes
         // back what moved) always finds it again.

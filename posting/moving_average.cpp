@@ -146,7 +146,7 @@ void applyRow(Running& r, const WalkRow& row, int qtyDecimals, int amountDecimal
 
 // Whether the row holds the figures already (from column `first` of the walk on); an empty
 // figure is never taken for a zero.
-bool holds(const db::Statement& walk, int first, std::initializer_list<double> figures)
+bool holds(const db::Statement& walk, int first, const std::array<double, 5>& figures)
 {
     int i = first;
     for (double f : figures) {
@@ -158,6 +158,34 @@ bool holds(const db::Statement& walk, int first, std::initializer_list<double> f
 }
 
 }  // namespace
+
+RunningFigures::RunningFigures(const common::RunState& state, double quantity, double value, double average)
+    : quantity_(quantity), value_(value), average_(average), qtyDecimals_(detail::quantityDecimals(state)),
+      amountDecimals_(detail::amountDecimals(state)), valueDecimals_(detail::stockValueDecimals(state))
+{
+}
+
+std::array<double, 5> RunningFigures::cross(const db::Value& flag, double quantity, double amount, double price)
+{
+    Running r{quantity_, value_, average_};
+    const double before = stored(r.quantity);
+    const double beforeValue = stored(r.value);
+    applyRow(r, {flagClasses(flag, quantity), quantity, amount, price}, qtyDecimals_, amountDecimals_, valueDecimals_);
+    quantity_ = r.quantity;
+    value_ = r.value;
+    average_ = r.average;
+    return {before, beforeValue, stored(r.average), stored(r.quantity), stored(r.value)};
+}
+
+double RunningFigures::average() const
+{
+    return stored(average_);
+}
+
+bool setsStockCost(const db::Value& flag)
+{
+    return flagClasses(flag, 0) & CostWriter;
+}
 
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId, LedgerRow row)
 {
@@ -179,10 +207,8 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
         flag = given.value(3);
     }
 
-    Running r = startingPoint(conn, product, warehouse, date);
-    const int qtyDecimals = detail::quantityDecimals(state);
-    const int amountDecimals = detail::amountDecimals(state);
-    const int valueDecimals = detail::stockValueDecimals(state);
+    const Running start = startingPoint(conn, product, warehouse, date);
+    RunningFigures r(state, start.quantity, start.value, start.average);
 
     // One pass: each row's figures are worked out as it is read, and only rows whose figures
     // change are written, a batch at a time, so a server pays one round trip per batch instead
@@ -198,22 +224,16 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
                           {QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"),
                            QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
     while (walk.step()) {
-        const double quantity = walk.value(2).toDouble();
-        const WalkRow w{flagClasses(walk.value(1), quantity), quantity, walk.value(3).toDouble(),
-                        walk.value(4).toDouble()};
-        const double before = stored(r.quantity);
-        const double beforeValue = stored(r.value);
-        applyRow(r, w, qtyDecimals, amountDecimals, valueDecimals);
-        const std::initializer_list<double> figures{before, beforeValue, stored(r.average), stored(r.quantity),
-                                                    stored(r.value)};
+        const std::array<double, 5> figures =
+            r.cross(walk.value(1), walk.value(2).toDouble(), walk.value(3).toDouble(), walk.value(4).toDouble());
         if (!holds(walk, 5, figures))
-            writes.add(walk.value(0).toInteger(), figures);
+            writes.add(walk.value(0).toInteger(), {figures[0], figures[1], figures[2], figures[3], figures[4]});
     }
     writes.flush();
 
-    if (!state.fixedCostPrice && (flagClasses(flag, 0) & CostWriter)) {
+    if (!state.fixedCostPrice && setsStockCost(flag)) {
         conn.exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
-                  {stored(r.average), product, warehouse});
+                  {r.average(), product, warehouse});
     }
     tx.commit();
 }

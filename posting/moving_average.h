@@ -2,9 +2,12 @@
 // The running figures of the stock ledger: stock quantity, stock value and moving-average cost
 // after every row of one product in one warehouse, and what a product cost at a date.
 
+#include "db/value.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 namespace db {
@@ -26,6 +29,28 @@ enum class LedgerRow { Include, Exclude };
 // nothing. Joins the caller's transaction.
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId,
                          LedgerRow row = LedgerRow::Include);
+
+// The running figures of one product in one warehouse as a walk across its rows in date and id
+// order moves them, as recalcMovingAvgCost works them out: for a pass that reads many pairs at
+// once and writes what changed.
+class RunningFigures {
+public:
+    // From the figures after the last row before the walk; with no such row, nothing in stock
+    // at the product's own average.
+    RunningFigures(const common::RunState& state, double quantity, double value, double average);
+    // Crosses a row of kind `flag` with its gl_sl, gl_je and gl_dj: the figures the row holds
+    // afterwards, gl_sqsl, gl_sqje, gl_pjjj, gl_kc and gl_kczje.
+    std::array<double, 5> cross(const db::Value& flag, double quantity, double amount, double price);
+    double average() const;   // as stored
+
+private:
+    double quantity_, value_, average_;
+    int qtyDecimals_, amountDecimals_, valueDecimals_;
+};
+
+// Whether a re-run started at a row of kind `flag` writes the stock row's cost (the fixed cost
+// price aside).
+bool setsStockCost(const db::Value& flag);
 
 // The cost per base unit of the product in the warehouse at the date, for document entry:
 // the preset purchase price for a product of fixed cost, else the ledger's average at the

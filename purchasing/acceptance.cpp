@@ -4,7 +4,9 @@
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
 #include "common/documents/storage.h"
+#include "common/combo_sql.h"
 #include "common/lookups.h"
+#include "common/number_format.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -167,40 +169,6 @@ void refreshMonth(db::TF_DataModule& dm, const QString& warehouse, const QString
     posting::refreshWarehouseMonthTotal(dm, warehouse, month);
 }
 
-ColumnValues recordValues(const AcceptanceRecord& r, const char* noteColumn)
-{
-    return {{QStringLiteral("t_jhrq"), r.deliveryDate.left(10)},   {QStringLiteral("t_zlzk"), cut(r.quality, 32)},
-            {QStringLiteral("t_ccbg"), cut(r.report, 32)},         {QStringLiteral("t_ysjl"), cut(r.conclusion, 32)},
-            {QStringLiteral("t_ysrq"), r.acceptanceDate.left(10)}, {QStringLiteral("t_ysr"), cut(r.acceptor, 32)},
-            {QString::fromLatin1(noteColumn), cut(r.note, 64)}};
-}
-
-// What a line or a picked row copies of its receipt line besides the product and quantities.
-void appendReceiptLineValues(ColumnValues& values, const ReceiptLine& line)
-{
-    const ColumnValues copied = {{QStringLiteral("dw_name"), line.unit},    {QStringLiteral("g_sptm"), line.barcode},
-                                 {QStringLiteral("t_ph"), line.batch.ph},   {QStringLiteral("t_yxq"), line.batch.yxq},
-                                 {QStringLiteral("t_scrq"), line.batch.scrq}, {QStringLiteral("t_mjph"), line.batch.mjph}};
-    values.insert(values.end(), copied.begin(), copied.end());
-}
-
-double baseQtyOf(db::TF_DataModule& dm, const QString& goods, const QString& unit, double qty)
-{
-    return db::roundTo(qty * common::getUnitFactor(dm, goods, unit), 8);
-}
-
-void update(db::TF_DataModule& dm, const QString& table, std::int64_t id, const ColumnValues& values)
-{
-    QStringList sets;
-    db::Params params;
-    for (const auto& [column, value] : values) {
-        sets << column + QStringLiteral("=?");
-        params.push_back(value);
-    }
-    params.emplace_back(qint64(id));
-    dm.execSql(QStringLiteral("update %1 set %2 where id=?").arg(table, sets.join(u',')), params);
-}
-
 }  // namespace
 
 const DocKind& acceptanceKind()
@@ -217,20 +185,11 @@ const AcceptanceRules& acceptanceRules()
 
 // ---- the rules ---------------------------------------------------------------------------------
 
-ColumnValues AcceptanceRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues AcceptanceRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("rk_rq"), h.date.left(10)},
-        {QStringLiteral("rk_zsl"), 0},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("ghs_sn"), h.party},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("rk_note"), cut(h.note, 200)},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("rk_status"), 0},
-        {QStringLiteral("rk_checker"), QString()},
-        {QStringLiteral("rk_chkrq"), QString()},
-    };
+    ColumnValues v = commonHeaderValues(s, kRK, h);
+    v.emplace_back(QStringLiteral("rk_zsl"), 0);
+    return v;
 }
 
 void AcceptanceRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
@@ -247,7 +206,7 @@ void AcceptanceRules::recomputePendingTotals(db::TF_DataModule& dm, const common
                {number});
 }
 
-ScanOutcome AcceptanceRules::scan(db::TF_DataModule& dm, const common::RunState&, const ScanRequest& r,
+ScanOutcome AcceptanceRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& r,
                                   Questions&) const
 {
     ScanOutcome out;
@@ -272,11 +231,14 @@ ScanOutcome AcceptanceRules::scan(db::TF_DataModule& dm, const common::RunState&
         out.refusal = QString::fromUtf16(kAlreadyAdded);
         return out;
     }
-    db::Transaction tx(dm.ADOConn);
-    out.number = ensureFreeBeforeAdd(dm, kRK, r.number, r.date, r.operatorName);
-    out.lineId = addAcceptanceLine(dm, out.number, r.operatorName, line, 1,
-                                   newAcceptanceRecord(dm.clock().todayText(), r.handlerName));
-    tx.commit();
+    DocContext doc{&acceptanceKind(), DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
+    LineDraft d = openDraft(dm, state, acceptanceRules(), doc,
+                            {.target = LineTarget::EntryNew, .goods = line.goods, .sourceRow = line.key});
+    d.form.qty = 1;
+    putAcceptanceRecord(d, newAcceptanceRecord(dm.clock().todayText(), r.handlerName));
+    const LineWritten written = writeDraft(dm, state, acceptanceRules(), d);
+    out.number = written.number;
+    out.lineId = written.id;
     out.clearBox = true;
     return out;
 }
@@ -332,38 +294,103 @@ QString acceptanceQtyRefusal(const std::optional<ReceiptLine>& line, double qty)
     return {};
 }
 
-std::int64_t addAcceptanceLine(db::TF_DataModule& dm, const QString& number, const QString& operatorName,
-                               const ReceiptLine& line, double qty, const AcceptanceRecord& record)
+void putAcceptanceRecord(LineDraft& d, const AcceptanceRecord& r)
 {
-    ColumnValues values = {
-        {QStringLiteral("gl_djh"), number},
-        {QStringLiteral("a_name"), operatorName},
-        {QStringLiteral("g_sn"), line.goods},
-        {QStringLiteral("j_sn"), line.receipt},
-        {QStringLiteral("id2"), qint64(line.key)},
-        {QStringLiteral("rk_sl"), db::roundTo(qty, 8)},
-        {QStringLiteral("rk_zsl"), baseQtyOf(dm, line.goods, line.unit, qty)},
-    };
-    appendReceiptLineValues(values, line);
-    for (auto& v : recordValues(record, "t_bz"))
-        values.push_back(std::move(v));
-    return LineRepository(dm, kRK).insert(values);
+    d.extras[QStringLiteral("delivered")] = r.deliveryDate;
+    d.extras[QStringLiteral("quality")] = r.quality;
+    d.extras[QStringLiteral("report")] = r.report;
+    d.extras[QStringLiteral("conclusion")] = r.conclusion;
+    d.extras[QStringLiteral("checked")] = r.acceptanceDate;
+    d.extras[QStringLiteral("checker")] = r.acceptor;
+    d.remark = r.note;
 }
 
-void changeAcceptanceLine(db::TF_DataModule& dm, std::int64_t id, double qty, const AcceptanceRecord& record,
-                          const QString& newOwner)
+AcceptanceRecord acceptanceRecordOf(const LineDraft& d)
 {
-    db::Transaction tx(dm.ADOConn);
-    const LineRepository lines(dm, kRK);
-    const QString goods = lines.text(id, QStringLiteral("g_sn"));
-    ColumnValues values = {{QStringLiteral("rk_sl"), db::roundTo(qty, 8)},
-                           {QStringLiteral("rk_zsl"), baseQtyOf(dm, goods, lines.text(id, QStringLiteral("dw_name")), qty)}};
-    for (auto& v : recordValues(record, "t_bz"))
-        values.push_back(std::move(v));
-    if (!newOwner.isEmpty())
-        values.emplace_back(QStringLiteral("a_name"), newOwner);
-    update(dm, QStringLiteral("jxc_rksp"), id, values);
-    tx.commit();
+    return {d.text(QStringLiteral("delivered")), d.text(QStringLiteral("quality")), d.text(QStringLiteral("report")),
+            d.text(QStringLiteral("conclusion")), d.text(QStringLiteral("checked")), d.text(QStringLiteral("checker")),
+            d.remark};
+}
+
+namespace {
+
+std::int64_t linkOf(const LineDraft& d)
+{
+    return d.isNew() ? d.request.sourceRow : d.text(QStringLiteral("link")).toLongLong();
+}
+
+}  // namespace
+
+void AcceptanceRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    DocumentRules::openLine(dm, state, d);
+    d.units.clear();
+    common::ComboItems acceptors;
+    for (const common::ComboItem& staff : common::staffItems(dm, state, QStringLiteral("u_cg")))
+        acceptors.push_back({staff.text, staff.text});
+    const QString today = dm.clock().todayText();
+    if (d.isNew())
+        putAcceptanceRecord(d, newAcceptanceRecord(today, acceptors.empty() ? QString() : acceptors.front().text));
+    // A date that is none shows as today.
+    for (const QString& date : {QStringLiteral("delivered"), QStringLiteral("checked")})
+        if (!QDate::fromString(d.text(date).left(10), QStringLiteral("yyyy-MM-dd")).isValid())
+            d.extras[date] = today;
+    d.choices[QStringLiteral("checker")] = std::move(acceptors);
+    d.stock.clear();
+    const std::optional<ReceiptLine> line = loadReceiptLine(dm, linkOf(d));
+    if (!line) {
+        if (d.isNew())
+            d.form.qty = 0;
+        return;
+    }
+    if (d.goods.code.isEmpty())
+        d.goods = readGoodsCard(dm, line->goods);
+    const QString qtyFormat = common::qtyColumnFormat(state.quantityDecimals);
+    d.stock = common::getStockQty(dm, d.doc.warehouseCode, line->goods);
+    d.infoRows = {{QStringLiteral("进货数量："), common::formatNumber(line->received, qtyFormat), QStringLiteral("jhsl")},
+                  {QStringLiteral("已入库数："), common::formatNumber(line->accepted, qtyFormat), QStringLiteral("rksl")}};
+    if (d.isNew()) {
+        d.unit = line->unit;
+        d.batch = line->batch;
+        d.form.qty = openQty(*line);
+    }
+}
+
+LineCheck AcceptanceRules::checkLine(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d,
+                                     Questions& ask) const
+{
+    const QString refusal = acceptanceQtyRefusal(loadReceiptLine(dm, linkOf(d)), d.form.qty);
+    if (refusal.isEmpty())
+        return LineCheck::Write;
+    ask.notice(refusal);
+    return LineCheck::Stay;
+}
+
+LineValues AcceptanceRules::lineValues(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d) const
+{
+    LineValues v;
+    if (d.isNew()) {
+        if (const std::optional<ReceiptLine> line = loadReceiptLine(dm, linkOf(d))) {
+            const bool scratch = &d.table() != d.kind;
+            v.set(&LineColumns::goods, line->goods)
+                .set(&LineColumns::unit, line->unit)
+                .set(&LineColumns::barcode, line->barcode)
+                .copyBatch(line->batch)
+                .setExtra("source", line->receipt)
+                .setExtra("link", scratch ? db::Value(QString::number(line->key)) : db::Value(qint64(line->key)));
+        }
+    }
+    const AcceptanceRecord r = acceptanceRecordOf(d);
+    v.set(&LineColumns::qty, db::roundTo(d.form.qty, 8))
+        .set(&LineColumns::baseQty, db::roundTo(d.form.qty * common::getUnitFactor(dm, d.goods.code, d.unit), 8))
+        .setExtra("delivered", r.deliveryDate.left(10))
+        .setExtra("quality", cut(r.quality, 32))
+        .setExtra("report", cut(r.report, 32))
+        .setExtra("conclusion", cut(r.conclusion, 32))
+        .setExtra("checked", r.acceptanceDate.left(10))
+        .setExtra("checker", cut(r.acceptor, 32))
+        .set(&LineColumns::remark, cut(r.note, 64));
+    return v;
 }
 
 QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QString& date,
@@ -433,32 +460,24 @@ QString AcceptancePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickCo
     return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
 }
 
-bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&, const PickContext& context,
+bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                        const PickedGoods& goods, PickerQuestions&) const
 {
     const std::optional<ReceiptLine> line = loadReceiptLine(dm, goods.rowId);
     if (!line || openQty(*line) <= 0)
         return false;
-    return addAcceptanceScratchRow(dm, context.doc.operatorName, *line, openQty(*line),
-                                   newAcceptanceRecord(dm.clock().todayText(), acceptor))
-           > 0;
+    LineDraft d = openDraft(dm, state, acceptanceRules(), context.doc,
+                            {.target = LineTarget::ScratchNew, .goods = line->goods, .sourceRow = line->key});
+    d.form.qty = openQty(*line);
+    const QString acceptor = dm.getSqlValue(QStringLiteral("select u_name from jxc_user where u_sn=? order by id limit 1"),
+                                            {context.entryHandler});
+    putAcceptanceRecord(d, newAcceptanceRecord(dm.clock().todayText(), acceptor));
+    return writeDraft(dm, state, acceptanceRules(), d).id > 0;
 }
 
 TransferTarget AcceptancePickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kRK;
-    t.scratch = &kScratch;
-    const auto col = [](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
-    };
-    t.columns = {col("gl_djh", "?1"),  col("a_name", "?2"),        col("g_sn", "g_sn"),     col("rk_sl", "ts_sl"),
-                 col("rk_zsl", "ts_zsl"), col("j_sn", "t_zp"),     {QStringLiteral("id2"), scratchInteger("ghs_sn")},
-                 col("t_bz", "ts_note"), col("t_ph", "t_ph"),      col("t_scrq", "t_scrq"), col("t_yxq", "t_yxq"),
-                 col("dw_name", "dw_name"), col("g_sptm", "g_sptm"), col("t_mjph", "t_mjph"), col("t_jhrq", "t_jhrq"),
-                 col("t_zlzk", "t_zlzk"), col("t_ccbg", "t_ccbg"), col("t_ysjl", "t_ysjl"), col("t_ysrq", "t_ysrq"),
-                 col("t_ysr", "t_ysr")};
-    return t;
+    return shapedTransfer(kRK);
 }
 
 QString AcceptancePickerVariant::scratchListSql() const
@@ -469,32 +488,10 @@ QString AcceptancePickerVariant::scratchListSql() const
         where a.a_name=? order by a.id)");
 }
 
-std::int64_t addAcceptanceScratchRow(db::TF_DataModule& dm, const QString& operatorName, const ReceiptLine& line,
-                                     double qty, const AcceptanceRecord& record)
+const AcceptancePickerVariant& acceptancePickerVariant()
 {
-    ColumnValues values = {
-        {QStringLiteral("a_name"), operatorName},
-        {QStringLiteral("g_sn"), line.goods},
-        {QStringLiteral("ts_sl"), db::roundTo(qty, 8)},
-        {QStringLiteral("ts_zsl"), baseQtyOf(dm, line.goods, line.unit, qty)},
-        {QStringLiteral("ghs_sn"), QString::number(line.key)},
-        {QStringLiteral("t_zp"), line.receipt},
-    };
-    appendReceiptLineValues(values, line);
-    for (auto& v : recordValues(record, "ts_note"))
-        values.push_back(std::move(v));
-    return appendScratchRow(dm, values);
-}
-
-void changeAcceptanceScratchRow(db::TF_DataModule& dm, std::int64_t id, double qty, const AcceptanceRecord& record)
-{
-    const LineRepository rows(dm, kScratch);
-    ColumnValues values = {{QStringLiteral("ts_sl"), db::roundTo(qty, 8)},
-                           {QStringLiteral("ts_zsl"), baseQtyOf(dm, rows.text(id, QStringLiteral("g_sn")),
-                                                                rows.text(id, QStringLiteral("dw_name")), qty)}};
-    for (auto& v : recordValues(record, "ts_note"))
-        values.push_back(std::move(v));
-    update(dm, QStringLiteral("jxc_tempspxf2"), id, values);
+    static const AcceptancePickerVariant variant;
+    return variant;
 }
 
 // ---- approval ----------------------------------------------------------------------------------

@@ -33,12 +33,22 @@ public:
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     Query pendingQuery(const common::RunState& state, const DocKind& kind,
                        const common::documents::PendingSearch& search) const override;
     void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                 const QString& number) const override;
+    // The line dialog: one receipt line (a new row's is the picked list row), what is still
+    // open of it, with a fresh record; the quantity refused as acceptanceQtyRefusal refuses it;
+    // OK writes the quantity in the line's unit and in base units, the record and the note,
+    // and a new row's receipt line with its unit, barcode and batch.
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::LineCheck checkLine(db::TF_DataModule& dm, const common::RunState& state,
+                                           const common::documents::LineDraft& draft,
+                                           common::documents::Questions& ask) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 const AcceptanceRules& acceptanceRules();
 
@@ -55,6 +65,9 @@ struct AcceptanceRecord {
 };
 // What a new line carries: "良好", "有出厂报告", "验收合格", both dates today.
 AcceptanceRecord newAcceptanceRecord(const QString& today, const QString& acceptor);
+// The record into the line dialog's draft, and back.
+void putAcceptanceRecord(common::documents::LineDraft& draft, const AcceptanceRecord& record);
+AcceptanceRecord acceptanceRecordOf(const common::documents::LineDraft& draft);
 
 // A receipt line as an acceptance sees it.
 struct ReceiptLine {
@@ -83,15 +96,6 @@ inline constexpr char16_t kAcceptanceZero[] = u"数量不能为0！";
 // acceptances, or 0. Without the receipt line every quantity is too much.
 QString acceptanceQtyRefusal(const std::optional<ReceiptLine>& line, double qty);
 
-// Writes an acceptance line of the operator for the receipt line under the number (settled
-// before with common::documents::ensureFreeBeforeAdd); answers its id.
-std::int64_t addAcceptanceLine(db::TF_DataModule& dm, const QString& number, const QString& operatorName,
-                               const ReceiptLine& line, double qty, const AcceptanceRecord& record);
-// Changes quantity and record of a line (base quantity by the unit's factor); the operator
-// becomes its owner when given.
-void changeAcceptanceLine(db::TF_DataModule& dm, std::int64_t id, double qty, const AcceptanceRecord& record,
-                          const QString& newOwner = {});
-
 // Replaces the operator's lines under the number with every open line of the receipt, each
 // for what is still to accept; answers the number the lines went under.
 QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QString& date,
@@ -112,19 +116,13 @@ public:
     }
     QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
                         const common::documents::PickedGoods& goods) const override;
-    // The rest of the receipt line with a fresh record; the acceptor is set by the window.
+    // The rest of the receipt line with a fresh record by the entry page's handler.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
     common::documents::TransferTarget transfer(const common::RunState& state) const override;
     QString scratchListSql() const override;
-
-    QString acceptor;   // the acceptance window's handler, for quick adds
 };
-
-// A picked row of the operator: the receipt line's key in ghs_sn and its number in t_zp.
-std::int64_t addAcceptanceScratchRow(db::TF_DataModule& dm, const QString& operatorName, const ReceiptLine& line,
-                                     double qty, const AcceptanceRecord& record);
-void changeAcceptanceScratchRow(db::TF_DataModule& dm, std::int64_t id, double qty, const AcceptanceRecord& record);
+const AcceptancePickerVariant& acceptancePickerVariant();
 
 // ---- approval and its cancellation -------------------------------------------------------------
 

@@ -42,11 +42,6 @@ DocKind makeOrderKind()
     return k;
 }
 
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 }  // namespace
 
 const DocKind& purchaseOrderKind()
@@ -59,27 +54,17 @@ ColumnValues PurchaseOrderRules::headerValues(const common::RunState& s, const D
 {
     const TradeHeader& h = d.trade;
     // Settled by the payment with the difference spread, the order is worth what was paid.
-    const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
-    return {
-        {QStringLiteral("ghs_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("j_jhrq"), d.date.left(10)},
-        {QStringLiteral("j_yfje"), amount(due)},
-        {QStringLiteral("j_sfje"), amount(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("j_note"), d.note.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
+    ColumnValues v = commonHeaderValues(s, kCD, d, {.note = HeaderNote::Trimmed});
+    v.insert(v.end(), {
         {QStringLiteral("j_qk"), 0},
-        {QStringLiteral("j_status"), 0},
-        {QStringLiteral("j_checker"), QString()},
-        {QStringLiteral("j_chkrq"), QString()},
         {QStringLiteral("j_yhje"), 0},
         {QStringLiteral("j_jsfs"), h.settleMode},
         {QStringLiteral("j_kmmc"), h.accountName},
         {QStringLiteral("j_hkje"), 0},
         {QStringLiteral("j_th"), 0},
         {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-    };
+    });
+    return v;
 }
 
 bool PurchaseOrderRules::paidFollowsDue(const common::RunState& s) const
@@ -96,6 +81,12 @@ ScanOutcome PurchaseOrderRules::scan(db::TF_DataModule& dm, const common::RunSta
     if (r.barcode.isEmpty())
         return {{}, false, r.number, 0};
     return purchaseScanOutcome(scanPurchaseBarcode(dm, state, r, kCD, false, false));
+}
+
+const PurchaseLineKind& PurchaseOrderRules::purchaseLine() const
+{
+    static const PurchaseLineKind kind{orderHistorySql, true};
+    return kind;
 }
 
 const PurchaseOrderRules& purchaseOrderRules()

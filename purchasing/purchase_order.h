@@ -6,14 +6,15 @@
 
 #include "common/documents/document_rules.h"
 #include "common/documents/orders.h"
+#include "purchasing/purchase_lines.h"
 
 namespace purchasing {
 
 const common::documents::DocKind& purchaseOrderKind();
 
-class PurchaseOrderRules : public common::documents::OrderRules {
+class PurchaseOrderRules : public PurchaseLineRules<common::documents::OrderRules> {
 public:
-    PurchaseOrderRules() : OrderRules(common::documents::kPurchaseOrders) {}
+    PurchaseOrderRules() : PurchaseLineRules(common::documents::kPurchaseOrders) {}
     common::documents::ColumnValues headerValues(const common::RunState& state,
                                                  const common::documents::DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
@@ -22,6 +23,9 @@ public:
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
+
+protected:
+    const PurchaseLineKind& purchaseLine() const override;
 };
 
 const PurchaseOrderRules& purchaseOrderRules();

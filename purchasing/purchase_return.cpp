@@ -9,6 +9,8 @@
 #include "db/errors.h"
 #include "posting/batch_stock.h"
 #include "posting/documents.h"
+#include "purchasing/purchase_lines.h"
+#include "purchasing/receipt.h"
 #include "purchasing/texts.h"
 
 namespace purchasing {
@@ -56,11 +58,6 @@ DocKind makeReturnKind()
     return k;
 }
 
-db::Value negated(double v)
-{
-    return db::Value(db::roundTo(-v, 8));
-}
-
 bool hasLines(db::TF_DataModule& dm, const QString& number)
 {
     return !common::getFirstId(dm, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), number).isEmpty();
@@ -101,29 +98,20 @@ const DocKind& purchaseReturnKind()
     return kind;
 }
 
-ColumnValues PurchaseReturnRules::headerValues(const common::RunState&, const DocHeader& d) const
+ColumnValues PurchaseReturnRules::headerValues(const common::RunState& s, const DocHeader& d) const
 {
     const TradeHeader& h = d.trade;
-    return {
-        {QStringLiteral("ghs_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("th_thrq"), d.date.left(10)},
-        {QStringLiteral("th_yfje"), negated(h.due)},
-        {QStringLiteral("th_sfje"), negated(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("th_note"), d.note.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
-        {QStringLiteral("th_status"), 0},
-        {QStringLiteral("th_checker"), QString()},
-        {QStringLiteral("th_chkrq"), QString()},
+    ColumnValues v = commonHeaderValues(s, kCT, d, {.note = HeaderNote::Trimmed, .negated = true});
+    v.insert(v.end(), {
         {QStringLiteral("th_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("th_fpje"), negated(h.invoiceAmount)},
+        {QStringLiteral("th_fpje"), storedFigure(-h.invoiceAmount)},
         // The unpaid rest always goes to the supplier's account.
         {QStringLiteral("th_jsfs"), 1},
         {QStringLiteral("th_hkje"), 0},
         {QStringLiteral("th_kmmc"), h.accountName},
         {QStringLiteral("th_qk"), 0},
-    };
+    });
+    return v;
 }
 
 bool PurchaseReturnRules::confirmSave(db::TF_DataModule& dm, const common::RunState& s, const DocHeader& h,
@@ -219,6 +207,80 @@ void PurchaseReturnRules::recomputePendingTotals(db::TF_DataModule& dm, const co
         dm.execSql(QStringLiteral("update jxc_thd set th_yfje=?,th_sfje=? where gl_djh=?"), {stored, stored, number});
     else
         dm.execSql(QStringLiteral("update jxc_thd set th_yfje=? where gl_djh=?"), {stored, number});
+}
+
+void PurchaseReturnRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    openGoodsLine(dm, state, d);
+    if (d.isNew()) {
+        d.form.setPrice(purchasePrice(dm, state, d.goods.code, d.goods.unit, true));
+        d.form.discount = 1;
+        d.form.taxRate = state.defaultTaxRate;
+        d.remark.clear();
+        startWithoutBatch(dm, d);
+    } else {
+        // The stock of the line's batch as the dialog shows its expiry.
+        const ShownExpiry shown = showStoredExpiry(d.batch.yxq, dm.clock().today());
+        LineBatch batch = d.batch;
+        batch.yxq = expiryText(shown.date, shown.empty, state.expiryToDay);
+        d.batchStock = batchStockOf(dm, d.goods.code, d.doc.warehouseCode, batch);
+        d.stock = db::realText(d.batchStock);
+    }
+    d.form.settle();
+}
+
+Query PurchaseReturnRules::lineQuotes(const common::RunState&, const LineDraft& d) const
+{
+    return purchase_line::quotes(d);
+}
+
+void PurchaseReturnRules::takeBatch(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d,
+                                    db::Dataset& row) const
+{
+    DocumentRules::takeBatch(dm, state, d, row);
+    if (!d.units.isEmpty())
+        d.unit = d.units.front();
+    takeUnit(dm, state, d);
+}
+
+void PurchaseReturnRules::takeUnit(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    purchase_line::takeUnit(dm, state, d);
+}
+
+void PurchaseReturnRules::takeQuote(db::TF_DataModule&, const common::RunState&, LineDraft& d, db::Dataset& row) const
+{
+    purchase_line::takeQuote(d, row);
+}
+
+LineCheck PurchaseReturnRules::checkLine(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d,
+                                         Questions& ask) const
+{
+    if (d.form.qty <= 0) {
+        ask.notice(QString::fromUtf16(kReturnQtyRefusal));
+        return LineCheck::Stay;
+    }
+    // Held against the stock of the batch taken, never the goods' total.
+    if (db::roundTo(d.form.qty * d.unitFactor(dm, state) - d.batchStock, 8) > 0) {
+        if (!state.allowNegativeStock) {
+            ask.notice(QString::fromUtf16(kReturnStockBelowRefused));
+            return LineCheck::Stay;
+        }
+        if (!ask.confirm(QString::fromUtf16(kReturnStockBelowQuestion)))
+            return LineCheck::Stay;
+    }
+    const bool known = !dm.getSqlValue(QStringLiteral("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and "
+                                                      "ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? and "
+                                                      "ifnull(t_mjph,'')=? and ifnull(t_scrq,'')=? limit 1"),
+                                       {d.goods.code, d.doc.warehouseCode, common::safeText(d.batch.ph.trimmed()),
+                                        d.batch.yxq, common::safeText(d.batch.mjph.trimmed()), d.batch.scrq})
+                            .isEmpty();
+    return known || ask.confirm(QString::fromUtf16(kReturnBatchUnknownQuestion)) ? LineCheck::Write : LineCheck::Stay;
+}
+
+LineValues PurchaseReturnRules::lineValues(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d) const
+{
+    return tradeValues(dm, state, d, false);
 }
 
 const PurchaseReturnRules& purchaseReturnRules()

@@ -34,7 +34,6 @@ public:
     // The batches come from the warehouse: it stays while there are lines.
     bool warehouseFixedByLines() const override { return true; }
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
                            const common::documents::ApprovalValues* values,
@@ -50,6 +49,27 @@ public:
     // Due and paid are the negated total of every line, the pseudo goods' too.
     void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                 const QString& number) const override;
+
+    // The line dialog: the goods at the base unit's purchase price and the warehouse's batch
+    // with stock, newest first, taken with a quantity of 1 (without one, a quantity of 0 and
+    // the batch typed); the supplier's quotes. OK holds the quantity to the stock of the batch
+    // taken (refused, or asked about with negative stock allowed) and asks about a batch the
+    // warehouse does not hold.
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::Query lineQuotes(const common::RunState& state,
+                                        const common::documents::LineDraft& draft) const override;
+    void takeBatch(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                   db::Dataset& row) const override;
+    void takeUnit(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    void takeQuote(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                   db::Dataset& row) const override;
+    common::documents::LineCheck checkLine(db::TF_DataModule& dm, const common::RunState& state,
+                                           const common::documents::LineDraft& draft,
+                                           common::documents::Questions& ask) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 
 const PurchaseReturnRules& purchaseReturnRules();

@@ -51,11 +51,6 @@ DocKind makeReceiptKind()
     return k;
 }
 
-double amount(double v)
-{
-    return db::roundTo(v, 8);
-}
-
 }  // namespace
 
 const DocKind& receiptKind()
@@ -72,30 +67,19 @@ bool receiptGoodsMoveAtApproval(const common::RunState& s)
 ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
 {
     const common::documents::TradeHeader& h = d.trade;
-    // With settle-at-payment and the difference spread over the lines, the document is worth
-    // what was paid.
-    const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
     bool allReceived = !s.goodsReceiptEnabled;
     if (h.directMoveShown && h.directMoveTicked)
         allReceived = true;
-    return {
-        {QStringLiteral("ghs_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("j_jhrq"), d.date},
-        {QStringLiteral("j_yfje"), amount(due)},
-        {QStringLiteral("j_sfje"), amount(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("j_note"), d.note.trimmed()},
+    // Settled by the payment with the difference spread over the lines, the receipt is worth
+    // what was paid (settledDue).
+    ColumnValues v = commonHeaderValues(s, kCJ, d, {.timeOfDay = true, .note = HeaderNote::Trimmed});
+    v.insert(v.end(), {
         {QStringLiteral("j_sn2"), h.originalNo.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
-        {QStringLiteral("j_status"), 0},
-        {QStringLiteral("j_checker"), QString()},
-        {QStringLiteral("j_chkrq"), QString()},
         {QStringLiteral("j_yhje"), 0},
         {QStringLiteral("j_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("j_fpje"), amount(h.invoiceAmount)},
-        {QStringLiteral("j_yf"), amount(h.freight)},
-        {QStringLiteral("j_bzf"), amount(h.packing)},
+        {QStringLiteral("j_fpje"), storedFigure(h.invoiceAmount)},
+        {QStringLiteral("j_yf"), storedFigure(h.freight)},
+        {QStringLiteral("j_bzf"), storedFigure(h.packing)},
         {QStringLiteral("j_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
         {QStringLiteral("j_jsfs"), h.settleMode},
         {QStringLiteral("j_kmmc"), h.accountName},
@@ -104,7 +88,8 @@ ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
         {QStringLiteral("j_crk"), allReceived},
         {QStringLiteral("j_qk"), h.directMoveShown && h.directMoveTicked},
         {QStringLiteral("ht_sn"), h.contract},
-    };
+    });
+    return v;
 }
 
 void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
@@ -186,6 +171,12 @@ ApprovalOutcome ReceiptRules::approveWith(db::TF_DataModule& dm, common::RunStat
                                           const ApprovalValues& values) const
 {
     return saveCheckedValueTab2(dm, state, doc.number, doc.date, values, doc.headerId);
+}
+
+const PurchaseLineKind& ReceiptRules::purchaseLine() const
+{
+    static const PurchaseLineKind kind{receiptHistorySql, false};
+    return kind;
 }
 
 const ReceiptRules& receiptRules()

@@ -7,6 +7,7 @@
 #include "common/documents/document_rules.h"
 #include "common/documents/line_calc.h"
 #include "common/printing/print_variables.h"
+#include "purchasing/purchase_lines.h"
 
 #include <cstdint>
 
@@ -31,7 +32,7 @@ ColumnValues receiptHeaderValues(const DocHeader& header, const common::RunState
 void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                         const DocHeader& header);
 
-class ReceiptRules : public common::documents::DocumentRules {
+class ReceiptRules : public PurchaseLineRules<common::documents::DocumentRules> {
 public:
     ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
     void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
@@ -47,11 +48,13 @@ public:
     bool printsOnSave(const common::RunState& state) const override;
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const ScanRequest& request, common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
                                                    const common::documents::DocRef& doc,
                                                    const common::documents::ApprovalValues& values) const override;
+
+protected:
+    const PurchaseLineKind& purchaseLine() const override;
 };
 
 const ReceiptRules& receiptRules();

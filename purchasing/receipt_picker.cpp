@@ -105,18 +105,17 @@ void appendPurchaseScratchRow(db::TF_DataModule& dm, const common::RunState& s, 
     ds.open();
     const double price = db::roundTo(ds.isEmpty() ? 0 : ds.fieldByName(u"price").asFloat(), s.amountDecimals);
     const double total = s.roundTotals ? db::roundTo(price, s.totalDecimals) : price;
-    auto amount = [](double v) { return db::Value(db::roundTo(v, 8)); };
     appendScratchRow(dm, {
                              {QStringLiteral("g_sn"), goods},
-                             {QStringLiteral("ts_dj"), amount(price)},
+                             {QStringLiteral("ts_dj"), storedFigure(price)},
                              {QStringLiteral("ts_sl"), 1},
                              {QStringLiteral("ts_zsl"), 1},
                              {QStringLiteral("ts_dzl"), 1},
                              {QStringLiteral("ts_tax"), 0},
-                             {QStringLiteral("ts_taxdj"), amount(price)},
+                             {QStringLiteral("ts_taxdj"), storedFigure(price)},
                              {QStringLiteral("ts_taxje"), 0},
-                             {QStringLiteral("ts_je"), amount(total)},
-                             {QStringLiteral("ts_zje"), amount(total)},
+                             {QStringLiteral("ts_je"), storedFigure(total)},
+                             {QStringLiteral("ts_zje"), storedFigure(total)},
                              {QStringLiteral("dw_name"), ds.isEmpty() ? QString() : ds.fieldByName(u"dw_name").asString()},
                              {QStringLiteral("g_sptm"), ds.isEmpty() ? QString() : ds.fieldByName(u"g_sptm").asString()},
                              {QStringLiteral("t_ph"), batch.ph},

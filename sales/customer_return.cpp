@@ -1,6 +1,8 @@
 #include "sales/customer_return.h"
 
 #include "common/text.h"
+#include "common/lookups.h"
+#include "posting/moving_average.h"
 #include "common/approval_hooks.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -48,11 +50,6 @@ DocKind makeReturnKind()
     return k;
 }
 
-db::Value negated(double v)
-{
-    return db::Value(db::roundTo(-v, 8));
-}
-
 bool hasLines(db::TF_DataModule& dm, const QString& number)
 {
     return !dm.getSqlValue(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? limit 1"), {number}).isEmpty();
@@ -66,29 +63,20 @@ const DocKind& customerReturnKind()
     return kind;
 }
 
-ColumnValues CustomerReturnRules::headerValues(const common::RunState&, const DocHeader& d) const
+ColumnValues CustomerReturnRules::headerValues(const common::RunState& s, const DocHeader& d) const
 {
     const TradeHeader& h = d.trade;
-    return {
-        {QStringLiteral("kh_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("th_xsrq"), d.date.left(10)},
-        {QStringLiteral("th_yfje"), negated(h.due)},
-        {QStringLiteral("th_sfje"), negated(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("th_note"), d.note.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
-        {QStringLiteral("th_status"), 0},
-        {QStringLiteral("th_checker"), QString()},
-        {QStringLiteral("th_chkrq"), QString()},
+    ColumnValues v = commonHeaderValues(s, kXT, d, {.note = HeaderNote::Trimmed, .negated = true});
+    v.insert(v.end(), {
         {QStringLiteral("th_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("th_fpje"), negated(h.invoiceAmount)},
+        {QStringLiteral("th_fpje"), storedFigure(-h.invoiceAmount)},
         // The unpaid rest always goes to the customer's account.
         {QStringLiteral("th_jsfs"), 1},
         {QStringLiteral("th_hkje"), 0},
         {QStringLiteral("th_kmmc"), h.accountName},
         {QStringLiteral("th_qk"), 0},
-    };
+    });
+    return v;
 }
 
 void CustomerReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
@@ -152,6 +140,110 @@ void CustomerReturnRules::recomputePendingTotals(db::TF_DataModule& dm, const co
         dm.execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=? where gl_djh=?"), {stored, stored, number});
     else
         dm.execSql(QStringLiteral("update jxc_xsthd set th_yfje=? where gl_djh=?"), {stored, number});
+}
+
+void CustomerReturnRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    openGoodsLine(dm, state, d);
+    if (d.isNew()) {
+        d.form.setPrice(goodsLevelPrice(dm, state, d.goods.code, d.doc.partyCode));
+        d.form.discount = 1;
+        d.form.taxRate = state.defaultTaxRate;
+        d.remark.clear();
+        d.extras[QStringLiteral("retail")] =
+            dm.getSqlValue(QStringLiteral("select g_lsj from jxc_goods where g_sn=? order by id limit 1"), {d.goods.code})
+                .toDouble();
+        // Without a batch row the goods come back as typed: nothing is proposed.
+        startWithoutBatch(dm, d);
+        const QString customerPrice = common::getCustomerPrice(dm, state, d.doc.partyCode, d.goods.code);
+        if (!customerPrice.isEmpty())
+            d.form.setPrice(customerPrice.toDouble());
+    } else {
+        // The stock of the line's batch as the dialog shows its expiry.
+        const ShownExpiry shown = showStoredExpiry(d.batch.yxq, dm.clock().today());
+        d.stock = dm.getSqlValue(QStringLiteral("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and t_ph=? and "
+                                                "ifnull(t_yxq,'')=? order by id limit 1"),
+                                 {d.goods.code, d.doc.warehouseCode, d.batch.ph,
+                                  expiryText(shown.date, shown.empty, state.expiryToDay)});
+    }
+    d.form.settle();
+}
+
+Query CustomerReturnRules::lineBatches(const common::RunState&, const LineDraft& d) const
+{
+    // Any quantity, earliest expiry first.
+    return {QStringLiteral("select a.*,b.g_name,b.g_lsj from jxc_tkc a left join jxc_goods b on b.id=(select min(id) "
+                           "from jxc_goods where g_sn=a.g_sn) where a.g_sn=? and a.ck_sn=? order by a.t_yxq,a.id desc"),
+            {d.goods.code, d.doc.warehouseCode}};
+}
+
+void CustomerReturnRules::takeBatch(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d,
+                                    db::Dataset& row) const
+{
+    DocumentRules::takeBatch(dm, state, d, row);
+    if (!d.units.isEmpty())
+        d.unit = d.units.front();
+    takeUnit(dm, state, d);
+}
+
+void CustomerReturnRules::takeUnit(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    const bool base = d.units.isEmpty() || d.unit == d.units.front();
+    d.form.unitPicked(
+        (base ? common::getCustomerPrice(dm, state, d.doc.partyCode, d.goods.code)
+              : common::getCustomerUnitPrice(dm, state, d.doc.partyCode, d.goods.code, d.unit))
+            .toDouble());
+}
+
+Query CustomerReturnRules::lineHistory(const common::RunState& state, const LineDraft& d) const
+{
+    return {saleHistorySql(state), saleHistoryParams(state, d.goods.code, d.doc.partyCode)};
+}
+
+Query CustomerReturnRules::lineQuotes(const common::RunState&, const LineDraft& d) const
+{
+    return sale_line::quotes(d);
+}
+
+void CustomerReturnRules::takeHistory(db::TF_DataModule&, const common::RunState&, LineDraft& d, db::Dataset& row) const
+{
+    d.form.takeHistory(row.fieldByName(u"ls_dj").asFloat(), row.fieldByName(u"ls_sl").asFloat());
+}
+
+void CustomerReturnRules::takeQuote(db::TF_DataModule&, const common::RunState&, LineDraft& d, db::Dataset& row) const
+{
+    d.form.takeQuote(row.fieldByName(u"kb_bj").asFloat());
+}
+
+LineCheck CustomerReturnRules::checkLine(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d,
+                                         Questions& ask) const
+{
+    if (d.form.qty <= 0) {
+        ask.notice(QString::fromUtf16(kQtyRefusal));
+        return LineCheck::Stay;
+    }
+    const bool known = !dm.getSqlValue(QStringLiteral("select 1 from jxc_tkc where g_sn=? and ck_sn=? and "
+                                                      "ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? limit 1"),
+                                       {d.goods.code, d.doc.warehouseCode, common::safeText(d.batch.ph.trimmed()),
+                                        d.batch.yxq})
+                            .isEmpty();
+    return known || ask.confirm(QString::fromUtf16(kReturnBatchUnknownQuestion)) ? LineCheck::Write : LineCheck::Stay;
+}
+
+LineValues CustomerReturnRules::lineValues(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d) const
+{
+    LineValues v = tradeValues(dm, state, d, false);
+    const double factor = d.unitFactor(dm, state);
+    const double unitCost =
+        posting::getCostPriceAt(dm, state, d.goods.code, d.doc.warehouseCode, d.doc.date.left(10)) * factor;
+    double totalCost = d.form.qty * unitCost;
+    if (state.roundTotals)
+        totalCost = db::roundTo(totalCost, state.totalDecimals);
+    v.setExtra("retail", storedFigure(d.number(QStringLiteral("retail"))));
+    v.setExtra("unitCost", storedFigure(unitCost));
+    v.setExtra("totalCost", storedFigure(totalCost));
+    v.setExtra("factor", storedFigure(factor));
+    return v;
 }
 
 const CustomerReturnRules& customerReturnRules()

@@ -27,7 +27,6 @@ public:
                      const DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
                                                    const common::documents::DocRef& doc,
@@ -38,6 +37,32 @@ public:
     // Due and paid are the negated total of every line, the pseudo goods' too.
     void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                 const QString& number) const override;
+
+    // The line dialog: the goods at the customer's price, the warehouse's batches of any stock,
+    // earliest expiry first, the first taken with a quantity of 1 (without one, a quantity of 0
+    // and the batch typed); the retail price shown; the customer's history and quotes. OK asks
+    // about a batch the warehouse does not hold; the line keeps the cost at the document's date.
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::Query lineBatches(const common::RunState& state,
+                                         const common::documents::LineDraft& draft) const override;
+    void takeBatch(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                   db::Dataset& row) const override;
+    void takeUnit(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::Query lineHistory(const common::RunState& state,
+                                         const common::documents::LineDraft& draft) const override;
+    common::documents::Query lineQuotes(const common::RunState& state,
+                                        const common::documents::LineDraft& draft) const override;
+    void takeHistory(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                     db::Dataset& row) const override;
+    void takeQuote(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                   db::Dataset& row) const override;
+    common::documents::LineCheck checkLine(db::TF_DataModule& dm, const common::RunState& state,
+                                           const common::documents::LineDraft& draft,
+                                           common::documents::Questions& ask) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 
 const CustomerReturnRules& customerReturnRules();

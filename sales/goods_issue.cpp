@@ -4,7 +4,9 @@
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/storage.h"
+#include "common/combo_sql.h"
 #include "common/lookups.h"
+#include "common/number_format.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -16,6 +18,8 @@
 #include "posting/documents.h"
 #include "posting/stock_totals.h"
 #include "sales/texts.h"
+
+#include <algorithm>
 
 namespace sales {
 
@@ -29,11 +33,6 @@ constexpr char kOpen[] = "ifnull(b.ls_sl,0)>ifnull(b.ls_cksl,0)+ifnull(b.ls_qxsl
 QString openCondition(const char* alias = "b")
 {
     return QString::fromLatin1(kOpen).replace(QStringLiteral("b."), QString::fromLatin1(alias) + u'.');
-}
-
-db::Value stored(double v)
-{
-    return db::Value(db::roundTo(v, 8));
 }
 
 DocKind makeIssueKind()
@@ -72,12 +71,6 @@ constexpr char kLineColumns[] =
     "gl_djh, g_sn, ck_sl, ck_zsl, a_name, gl_djh2, id2, dw_name, g_sptm, t_ph, t_mjph, t_scrq, t_yxq, "
     "t_jhrq, t_zlzk, t_ccbg, t_ysjl, t_ysrq, t_ysr, t_bz";
 
-db::Params checkValues(const IssueCheck& c)
-{
-    return {c.deliveryDate, c.appearance.trimmed(), c.testReport.trimmed(), c.conclusion.trimmed(), c.checkDate,
-            c.checker, common::safeTextKeepSigns(c.remark.trimmed())};
-}
-
 }  // namespace
 
 const DocKind& goodsIssueKind()
@@ -94,33 +87,23 @@ const GoodsIssueRules& goodsIssueRules()
 
 // ---- the rules ---------------------------------------------------------------------------------
 
-ColumnValues GoodsIssueRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues GoodsIssueRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("ck_rq"), h.date.left(10)},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("kh_sn"), h.party},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("ck_note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("ck_status"), 0},
-        {QStringLiteral("ck_checker"), QString()},
-        {QStringLiteral("ck_chkrq"), QString()},
-    };
+    return commonHeaderValues(s, kCK, h);
 }
 
 void GoodsIssueRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
                                   const DocHeader&) const
 {
     dm.execSql(QStringLiteral("update jxc_ckd set ck_zsl=? where gl_djh=? and ck_status=0"),
-               {stored(linesTotal(dm, number)), number});
+               {storedFigure(linesTotal(dm, number)), number});
 }
 
 void GoodsIssueRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState&, const DocKind&,
                                              const QString& number) const
 {
     dm.execSql(QStringLiteral("update jxc_ckd set ck_zsl=? where gl_djh=? and ck_status=0"),
-               {stored(linesTotal(dm, number)), number});
+               {storedFigure(linesTotal(dm, number)), number});
 }
 
 QString GoodsIssueRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
@@ -148,7 +131,7 @@ Query GoodsIssueRules::pendingQuery(const common::RunState& state, const DocKind
     return {sql, params};
 }
 
-ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState&, const ScanRequest& r,
+ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& r,
                                   Questions&) const
 {
     ScanOutcome out;
@@ -183,11 +166,15 @@ ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState&
         out.refusal = QString::fromUtf16(kIssueScanAboveStock);
         return out;
     }
-    out.number = ensureFreeBeforeAdd(dm, kCK, r.number, r.date, r.operatorName);
-    const QString today = dm.clock().todayText();
-    OpenSaleLine scanned = *line;
-    scanned.barcode = code;
-    out.lineId = addIssueLine(dm, out.number, r.operatorName, scanned, 1, defaultIssueCheck(today, r.handlerName));
+    // The line carries the barcode scanned.
+    DocContext doc{&goodsIssueKind(), DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
+    LineDraft d = openDraft(dm, state, *this, doc, {.target = LineTarget::EntryNew, .goods = line->product, .sourceRow = link});
+    d.form.qty = 1;
+    putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), r.handlerName));
+    const LineWritten written =
+        writeLine(dm, kCK, LineTarget::EntryNew, doc, 0, lineValues(dm, state, d).set(&LineColumns::barcode, code));
+    out.number = written.number;
+    out.lineId = written.id;
     out.clearBox = true;
     return out;
 }
@@ -424,35 +411,113 @@ IssueQtyVerdict checkIssueQuantity(const common::RunState& state, const OpenSale
     return {};
 }
 
-std::int64_t addIssueLine(db::TF_DataModule& dm, const QString& number, const QString& operatorName,
-                          const OpenSaleLine& l, double quantity, const IssueCheck& check)
+void putIssueCheck(LineDraft& d, const IssueCheck& c)
 {
-    db::Params values{number,        l.product,     stored(quantity), stored(quantity * l.factor),
-                      operatorName,  l.saleNo,      qint64(l.link),   l.unit,
-                      l.barcode,     l.batch.ph,    l.batch.mjph,     l.batch.scrq,
-                      l.batch.yxq};
-    for (db::Value& v : checkValues(check))
-        values.push_back(std::move(v));
-    dm.execSql(QStringLiteral("insert into jxc_cksp (%1) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                   .arg(QLatin1String(kLineColumns)),
-               values);
-    return dm.ADOConn.lastInsertId();
+    d.extras[QStringLiteral("delivered")] = c.deliveryDate;
+    d.extras[QStringLiteral("quality")] = c.appearance;
+    d.extras[QStringLiteral("report")] = c.testReport;
+    d.extras[QStringLiteral("conclusion")] = c.conclusion;
+    d.extras[QStringLiteral("checker")] = c.checker;
+    d.extras[QStringLiteral("checked")] = c.checkDate;
+    d.remark = c.remark;
 }
 
-void changeIssueLine(db::TF_DataModule& dm, std::int64_t id, double quantity, double factor, const IssueCheck& check,
-                     const QString& operatorName)
+IssueCheck issueCheckOf(const LineDraft& d)
 {
-    db::Params values{stored(quantity), stored(quantity * factor)};
-    for (db::Value& v : checkValues(check))
-        values.push_back(std::move(v));
-    QString sql = QStringLiteral("update jxc_cksp set ck_sl=?, ck_zsl=?, t_jhrq=?, t_zlzk=?, t_ccbg=?, t_ysjl=?, t_ysrq=?, "
-                                 "t_ysr=?, t_bz=?");
-    if (!operatorName.isEmpty()) {
-        sql += QStringLiteral(", a_name=?");
-        values.emplace_back(operatorName);
+    return {d.text(QStringLiteral("delivered")), d.text(QStringLiteral("quality")), d.text(QStringLiteral("report")),
+            d.text(QStringLiteral("conclusion")), d.text(QStringLiteral("checker")), d.text(QStringLiteral("checked")),
+            d.remark};
+}
+
+namespace {
+
+std::int64_t linkOf(const LineDraft& d)
+{
+    return d.isNew() ? d.request.sourceRow : d.text(QStringLiteral("link")).toLongLong();
+}
+
+}  // namespace
+
+void GoodsIssueRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    DocumentRules::openLine(dm, state, d);
+    d.units.clear();
+    common::ComboItems checkers;
+    for (const common::ComboItem& user :
+         common::codeItems(dm, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                           QStringLiteral("id"), QStringLiteral("where ifnull(u_xs,0)<>0")))
+        checkers.push_back({user.text, user.text});
+    const QString first = checkers.empty() ? QString() : checkers.front().text;
+    if (d.isNew())
+        putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), first));
+    // A checker no longer listed gives way to the first.
+    const QString checker = d.text(QStringLiteral("checker"));
+    if (std::none_of(checkers.begin(), checkers.end(), [&](const common::ComboItem& c) { return c.text == checker; }))
+        d.extras[QStringLiteral("checker")] = first;
+    d.choices[QStringLiteral("checker")] = std::move(checkers);
+    d.stock.clear();
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    if (!line) {
+        d.writable = false;
+        return;
     }
-    values.emplace_back(qint64(id));
-    dm.execSql(sql + QStringLiteral(" where id=?"), values);
+    if (d.goods.code.isEmpty())
+        d.goods = readGoodsCard(dm, line->product);
+    d.stock = common::formatNumber(line->stock, {});
+    d.infoRows = {{QStringLiteral("销售单号："), line->saleNo, QStringLiteral("tgldjh")},
+                  {QStringLiteral("销售数量："), common::formatNumber(line->sold, {}), QStringLiteral("tjhsl")},
+                  {QStringLiteral("已出库数量："), common::formatNumber(line->issued, {}), QStringLiteral("trksl")}};
+    if (d.isNew()) {
+        d.unit = line->unit;
+        d.batch = line->batch;
+        d.form.qty = line->sold - line->issued;
+    }
+}
+
+LineCheck GoodsIssueRules::checkLine(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d,
+                                     Questions& ask) const
+{
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    if (!line)
+        return LineCheck::Stay;
+    const IssueQtyVerdict verdict = checkIssueQuantity(state, *line, d.form.qty, line->issued);
+    switch (verdict.kind) {
+    case IssueQtyVerdict::Kind::Refused:
+        ask.notice(verdict.text);
+        // A refusal for want of stock closes the dialog; a wrong quantity can be typed again.
+        return verdict.text == QStringView(kIssueAboveStock) ? LineCheck::Close : LineCheck::Stay;
+    case IssueQtyVerdict::Kind::Ask: return ask.confirm(verdict.text) ? LineCheck::Write : LineCheck::Close;
+    case IssueQtyVerdict::Kind::Ok: break;
+    }
+    return LineCheck::Write;
+}
+
+LineValues GoodsIssueRules::lineValues(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d) const
+{
+    LineValues v;
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    if (!line)
+        return v;
+    if (d.isNew()) {
+        const bool scratch = &d.table() != d.kind;
+        v.set(&LineColumns::goods, line->product)
+            .set(&LineColumns::unit, line->unit)
+            .set(&LineColumns::barcode, line->barcode)
+            .copyBatch(line->batch)
+            .setExtra("source", line->saleNo)
+            .setExtra("link", scratch ? db::Value(QString::number(line->link)) : db::Value(qint64(line->link)));
+    }
+    const IssueCheck c = issueCheckOf(d);
+    v.set(&LineColumns::qty, storedFigure(d.form.qty))
+        .set(&LineColumns::baseQty, storedFigure(d.form.qty * line->factor))
+        .setExtra("delivered", c.deliveryDate)
+        .setExtra("quality", c.appearance.trimmed())
+        .setExtra("report", c.testReport.trimmed())
+        .setExtra("conclusion", c.conclusion.trimmed())
+        .setExtra("checked", c.checkDate)
+        .setExtra("checker", c.checker)
+        .set(&LineColumns::remark, common::safeTextKeepSigns(c.remark.trimmed()));
+    return v;
 }
 
 // ---- the whole sale ------------------------------------------------------------------------------
@@ -534,7 +599,7 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
     const QString today = dm.clock().todayText();
     const QString number = common::getNextDocNo(dm, QStringLiteral("jxc_xsthsp"), QStringLiteral("gl_djh"), QStringLiteral("XT"));
     const bool round = state.roundTotals;
-    const auto amount = [&](double v) { return stored(round ? db::roundTo(v + 0.000000001, state.totalDecimals) : v); };
+    const auto amount = [&](double v) { return storedFigure(round ? db::roundTo(v + 0.000000001, state.totalDecimals) : v); };
     double total = 0;
     db::Statement line(dm.ADOConn, QStringLiteral(R"(
         select g_sn, dw_name, g_sptm, coalesce(nullif(g_zhxs,0),1), t_scrq, t_yxq, t_ph, t_mjph, id2, a_name,
@@ -556,7 +621,7 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
                                     th_lsj, th_cbj, th_zcb)
             values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?))"),
                    {number, line.value(0), line.value(1), line.value(2), factor, line.value(4), line.value(5),
-                    line.value(6), line.value(7), line.value(8), line.value(9), stored(q), stored(q * factor), dj, taxdj,
+                    line.value(6), line.value(7), line.value(8), line.value(9), storedFigure(q), storedFigure(q * factor), dj, taxdj,
                     dzl, tax, zje, zje, amount(q * dj * dzl), amount(q * dj * tax / 100), line.value(15), cbj,
                     amount(q * cbj)});
         line.reset();
@@ -566,7 +631,7 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
         insert into jxc_xsthd (gl_djh, kh_sn, ck_sn, u_sn, th_xsrq, th_yfje, th_sfje, th_note, a_name, th_status,
                                th_checker, th_chkrq, th_fpno, th_fpje, th_jsfs, th_hkje, th_kmmc, th_qk)
         values (?,?,?,?,?,?,0,?,?,1,?,?,'',0,1,0,?,0))"),
-               {number, customer, warehouse, staff, today, stored(-total), note, state.curOperatorName,
+               {number, customer, warehouse, staff, today, storedFigure(-total), note, state.curOperatorName,
                 state.curOperatorName, today, account});
     const int products = posting::postCancelledRest(dm, state, number);
     common::writeLog(dm, state,
@@ -638,25 +703,16 @@ bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&
     }
     if (verdict.kind == IssueQtyVerdict::Kind::Ask && !ask.confirm(verdict.text))
         return false;
-    const QString today = dm.clock().todayText();
-    return addIssueScratchRow(dm, context.doc.operatorName, *line, quantity, defaultIssueCheck(today, QString())) > 0;
+    LineDraft d = openDraft(dm, state, goodsIssueRules(), context.doc,
+                            {.target = LineTarget::ScratchNew, .goods = line->product, .sourceRow = line->link});
+    d.form.qty = quantity;
+    putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), QString()));
+    return writeDraft(dm, state, goodsIssueRules(), d).id > 0;
 }
 
 TransferTarget IssuePickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kCK;
-    t.scratch = &kScratch;
-    const auto col = [](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
-    };
-    t.columns = {col("gl_djh", "?1"),    col("ck_sl", "ts_sl"),   col("g_sn", "g_sn"),     col("a_name", "a_name"),
-                 col("gl_djh2", "t_zp"), {QStringLiteral("id2"), scratchInteger("ghs_sn")},
-                 col("t_ph", "t_ph"),    col("t_scrq", "t_scrq"),
-                 col("t_yxq", "t_yxq"),  col("ck_zsl", "ts_zsl"), col("dw_name", "dw_name"), col("g_sptm", "g_sptm"),
-                 col("t_mjph", "t_mjph"), col("t_jhrq", "t_jhrq"), col("t_zlzk", "t_zlzk"), col("t_ccbg", "t_ccbg"),
-                 col("t_ysjl", "t_ysjl"), col("t_ysrq", "t_ysrq"), col("t_ysr", "t_ysr"),   col("t_bz", "ts_note")};
-    return t;
+    return shapedTransfer(kCK);
 }
 
 QString IssuePickerVariant::scratchListSql() const
@@ -671,41 +727,6 @@ const IssuePickerVariant& issuePickerVariant()
 {
     static const IssuePickerVariant variant;
     return variant;
-}
-
-std::int64_t addIssueScratchRow(db::TF_DataModule& dm, const QString& operatorName, const OpenSaleLine& l,
-                                double quantity, const IssueCheck& c)
-{
-    return appendScratchRow(dm, {{QStringLiteral("g_sn"), l.product},
-                                 {QStringLiteral("ts_sl"), stored(quantity)},
-                                 {QStringLiteral("a_name"), operatorName},
-                                 {QStringLiteral("ghs_sn"), QString::number(l.link)},
-                                 {QStringLiteral("t_zp"), l.saleNo},
-                                 {QStringLiteral("t_ph"), l.batch.ph},
-                                 {QStringLiteral("t_mjph"), l.batch.mjph},
-                                 {QStringLiteral("t_yxq"), l.batch.yxq},
-                                 {QStringLiteral("t_scrq"), l.batch.scrq},
-                                 {QStringLiteral("dw_name"), l.unit},
-                                 {QStringLiteral("g_sptm"), l.barcode},
-                                 {QStringLiteral("ts_zsl"), stored(quantity * l.factor)},
-                                 {QStringLiteral("t_jhrq"), c.deliveryDate},
-                                 {QStringLiteral("t_zlzk"), c.appearance.trimmed()},
-                                 {QStringLiteral("t_ccbg"), c.testReport.trimmed()},
-                                 {QStringLiteral("t_ysjl"), c.conclusion.trimmed()},
-                                 {QStringLiteral("t_ysrq"), c.checkDate},
-                                 {QStringLiteral("t_ysr"), c.checker},
-                                 {QStringLiteral("ts_note"), common::safeTextKeepSigns(c.remark.trimmed())}});
-}
-
-void changeIssueScratchRow(db::TF_DataModule& dm, std::int64_t id, double quantity, double factor, const IssueCheck& c)
-{
-    db::Params values{stored(quantity), stored(quantity * factor)};
-    for (db::Value& v : checkValues(c))
-        values.push_back(std::move(v));
-    values.emplace_back(qint64(id));
-    dm.execSql(QStringLiteral("update jxc_tempspxf2 set ts_sl=?, ts_zsl=?, t_jhrq=?, t_zlzk=?, t_ccbg=?, t_ysjl=?, "
-                              "t_ysrq=?, t_ysr=?, ts_note=? where id=?"),
-               values);
 }
 
 // ---- searches --------------------------------------------------------------------------------------

@@ -33,13 +33,25 @@ public:
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     common::documents::Query pendingQuery(const common::RunState& state, const DocKind& kind,
                                           const common::documents::PendingSearch& search) const override;
     QString discountColumn(const DocKind&) const override { return {}; }
     void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                 const QString& number) const override;
+    // The line dialog: one open sales line (a new row's is the picked list row), what is still
+    // open of it, with the outbound check's defaults; nothing is written once the sales line is
+    // gone. The quantity is checked as checkIssueQuantity checks it: a refusal for want of
+    // stock, or a question about it answered No, closes the dialog. OK writes the quantity in
+    // the line's unit and in base units, the check and the remark, and a new row's sales line
+    // with its unit, barcode and batch.
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::LineCheck checkLine(db::TF_DataModule& dm, const common::RunState& state,
+                                           const common::documents::LineDraft& draft,
+                                           common::documents::Questions& ask) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 const GoodsIssueRules& goodsIssueRules();
 
@@ -84,6 +96,9 @@ struct IssueCheck {
 };
 // "良好", "有出厂报告", "验收合格", dated today, checked by `checker`.
 IssueCheck defaultIssueCheck(const QString& today, const QString& checker);
+// The check into the line dialog's draft, and back.
+void putIssueCheck(common::documents::LineDraft& draft, const IssueCheck& check);
+IssueCheck issueCheckOf(const common::documents::LineDraft& draft);
 
 // An open sales line as the issue dialogs read it.
 struct OpenSaleLine {
@@ -111,14 +126,6 @@ struct IssueQtyVerdict {
 };
 IssueQtyVerdict checkIssueQuantity(const common::RunState& state, const OpenSaleLine& line, double quantity,
                                    double alreadyIssued);
-
-// A line of the issue under `number` for the sales line; answers its id.
-std::int64_t addIssueLine(db::TF_DataModule& dm, const QString& number, const QString& operatorName,
-                          const OpenSaleLine& line, double quantity, const IssueCheck& check);
-// Changes quantity and check of a line (of the entry document or a pending one); the
-// operator's name goes with a pending document's line.
-void changeIssueLine(db::TF_DataModule& dm, std::int64_t id, double quantity, double factor, const IssueCheck& check,
-                     const QString& operatorName = {});
 
 // ---- the whole sale ------------------------------------------------------------------------------
 
@@ -168,11 +175,6 @@ public:
     QString scratchListSql() const override;
 };
 const IssuePickerVariant& issuePickerVariant();
-// A picked row for the sales line; its id.
-std::int64_t addIssueScratchRow(db::TF_DataModule& dm, const QString& operatorName, const OpenSaleLine& line,
-                                double quantity, const IssueCheck& check);
-void changeIssueScratchRow(db::TF_DataModule& dm, std::int64_t id, double quantity, double factor,
-                           const IssueCheck& check);
 
 // ---- searches --------------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "sales/lending.h"
 
 #include "common/approval_hooks.h"
+#include "common/combo_sql.h"
 #include "common/doc_numbers.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
@@ -27,16 +28,6 @@ namespace {
 QString text(const char16_t* t)
 {
     return QString::fromUtf16(t);
-}
-
-double stored(double v)
-{
-    return db::roundTo(v, 8);
-}
-
-posting::Batch storedBatch(const posting::Batch& b)
-{
-    return {common::safeText(b.ph.trimmed()), b.yxq.trimmed(), b.scrq.trimmed(), common::safeText(b.mjph.trimmed())};
 }
 
 DocKind makeKind()
@@ -147,7 +138,7 @@ void bookRentIncome(db::TF_DataModule& dm, const common::RunState& state, const 
             group by ifnull(jh_kmmc,'') order by min(id))"));
         st.bind({number});
         while (st.step())
-            sums.emplace_back(st.value(0).toText(), stored(st.value(1).toDouble()));
+            sums.emplace_back(st.value(0).toText(), storedFigure(st.value(1).toDouble()));
     }
     for (const auto& [account, sum] : sums) {
         if (sum == 0)
@@ -199,25 +190,16 @@ const LendingRules& lendingRules()
 
 bool lendingLineFinished(double lent, double givenBack, double sold)
 {
-    return stored(givenBack + sold - lent) >= 0;
+    return storedFigure(givenBack + sold - lent) >= 0;
 }
 
 // ---- the rules -----------------------------------------------------------------------------------
 
-ColumnValues LendingRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues LendingRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("kh_sn"), h.party},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("jh_rq"), h.date.left(10)},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("jh_note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QStringLiteral("jh_flag"), QStringLiteral("jh")},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("jh_status"), 0},
-        {QStringLiteral("jh_checker"), QString()},
-        {QStringLiteral("jh_chkrq"), QString()},
-    };
+    ColumnValues v = commonHeaderValues(s, kJH, h);
+    v.emplace_back(QStringLiteral("jh_flag"), QStringLiteral("jh"));
+    return v;
 }
 
 bool LendingRules::confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& h,
@@ -323,68 +305,45 @@ namespace {
 double lineCost(db::TF_DataModule& dm, const common::RunState& state, const QString& product, const QString& warehouse,
                 const QString& date)
 {
-    return stored(posting::getCostPriceAt(dm, state, product, warehouse, date.left(10)));
+    return storedFigure(posting::getCostPriceAt(dm, state, product, warehouse, date.left(10)));
 }
 
 }  // namespace
 
-std::int64_t writeLendingScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id,
-                                    const LendingLine& line, const QString& warehouse, const QString& date,
-                                    const QString& operatorName)
+void LendingRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
-    if (line.quantity <= 0)
-        return 0;
-    const double cost = lineCost(dm, state, line.product, warehouse, date);
-    const posting::Batch b = storedBatch(line.batch);
-    const db::Params values{stored(line.quantity), cost, stored(cost * line.quantity), stored(line.rent),
-                            stored(line.deposit), line.account, b.ph, b.yxq, b.scrq, b.mjph};
-    if (id != 0) {
-        db::Params params = values;
-        params.emplace_back(qint64(id));
-        dm.execSql(QStringLiteral(R"(
-            update jxc_tempspxf set ts_sl=?, ts_dj=?, ts_zje=?, ts_tax=?, ts_taxdj=?, t_zp=?, t_ph=?, t_yxq=?, t_scrq=?,
-                                    t_mjph=? where id=?)"),
-                   params);
-        return id;
-    }
-    db::Params params = values;
-    params.emplace_back(line.product);
-    params.emplace_back(operatorName);
-    dm.execSql(QStringLiteral(R"(
-        insert into jxc_tempspxf (ts_sl, ts_dj, ts_zje, ts_tax, ts_taxdj, t_zp, t_ph, t_yxq, t_scrq, t_mjph, g_sn, a_name,
-                                  ts_dzl)
-        values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1))"),
-               params);
-    return dm.ADOConn.lastInsertId();
+    DocumentRules::openLine(dm, state, d);
+    // The account is kept by its name.
+    common::ComboItems accounts;
+    for (const QString& account :
+         common::columnTexts(dm, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("id")))
+        accounts.push_back({account, account});
+    if (d.isNew())
+        d.extras[QStringLiteral("account")] = accounts.empty() ? QString() : accounts.front().code;
+    d.choices[QStringLiteral("account")] = std::move(accounts);
 }
 
-void writeLendingLine(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const LendingLine& line,
-                      const QString& warehouse, const QString& date, const QString& operatorName)
-{
-    if (line.quantity <= 0)
-        return;
-    const double cost = lineCost(dm, state, line.product, warehouse, date);
-    const posting::Batch b = storedBatch(line.batch);
-    db::Params params{stored(line.quantity), stored(line.quantity), cost, stored(cost * line.quantity), stored(line.rent),
-                      stored(line.deposit), line.account, b.ph, b.yxq, b.scrq, b.mjph};
-    QString sql = QStringLiteral(R"(
-        update jxc_khjhsp set jh_sl=?, jh_sl2=?, jh_dj=?, jh_zje=?, jh_zj=?, jh_yj=?, jh_kmmc=?, t_ph=?, t_yxq=?, t_scrq=?,
-                              t_mjph=?)");
-    if (!operatorName.isEmpty()) {
-        sql += QStringLiteral(", a_name=?");
-        params.emplace_back(operatorName);
-    }
-    sql += QStringLiteral(" where id=?");
-    params.emplace_back(qint64(id));
-    dm.execSql(sql, params);
-}
-
-Query lendingBatchesQuery(const QString& product, const QString& warehouse)
+Query LendingRules::lineBatches(const common::RunState&, const LineDraft& d) const
 {
     return {QStringLiteral(R"(
         select a.*, b.g_name from jxc_tkc a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
         where a.g_sn=? and a.ck_sn=? order by a.id desc)"),
-            {product, warehouse}};
+            {d.goods.code, d.doc.warehouseCode}};
+}
+
+common::documents::LineValues LendingRules::lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                                       const LineDraft& d) const
+{
+    const double cost = lineCost(dm, state, d.goods.code, d.doc.warehouseCode, d.doc.date);
+    common::documents::LineValues v = DocumentRules::lineValues(dm, state, d);
+    v.set(&LineColumns::price, cost)
+        .set(&LineColumns::total, storedFigure(cost * d.form.qty))
+        .setExtra("lentQty", storedFigure(d.form.qty))
+        .setExtra("rent", storedFigure(d.number(QStringLiteral("rent"))))
+        .setExtra("deposit", storedFigure(d.number(QStringLiteral("deposit"))))
+        .setExtra("account", d.text(QStringLiteral("account")))
+        .setExtra("picked", 1);
+    return v;
 }
 
 // ---- the picker ------------------------------------------------------------------------------------
@@ -416,34 +375,27 @@ GoodsList::Columns LendingPickerVariant::listColumns() const
 bool LendingPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                     const PickedGoods& goods, PickerQuestions&) const
 {
-    LendingLine line;
-    line.product = goods.code;
-    line.quantity = 1;
-    line.account = QStringLiteral("现金");
-    writeLendingScratchRow(dm, state, 0, line, context.doc.warehouseCode, context.doc.date, context.doc.operatorName);
+    LineDraft line =
+        openDraft(dm, state, lendingRules(), context.doc, {.target = LineTarget::ScratchNew, .goods = goods.code});
+    line.form.qty = 1;
+    line.extras[QStringLiteral("account")] = QStringLiteral("现金");
+    writeDraft(dm, state, lendingRules(), line);
     return true;
 }
 
 TransferTarget LendingPickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kJH;
-    t.scratch = &kBatchScratch;
-    for (const auto& [line, scratch] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"gl_djh", "?1"},      {"jh_sl", "ts_sl"},     {"g_sn", "g_sn"},       {"a_name", "a_name"},
-             {"jh_dj", "ts_dj"},    {"jh_zje", "ts_zje"},   {"jh_hhsl", "0"},       {"jh_xssl", "0"},
-             {"gl_djh2", "''"},     {"jh_sl2", "ts_sl"},    {"jh_yj", "ts_taxdj"},  {"jh_zj", "ts_tax"},
-             {"jh_ts", "0"},        {"jh_zzj", "0"},        {"jh_thyj", "0"},       {"jh_kmmc", "t_zp"},
-             {"jh_yj2", "0"},       {"t_scrq", "t_scrq"},   {"t_yxq", "t_yxq"},     {"t_ph", "t_ph"},
-             {"t_mjph", "t_mjph"}})
-        t.columns.push_back({QLatin1String(line), QLatin1String(scratch)});
+    TransferTarget t = shapedTransfer(kJH);
+    for (const char* zero : {"jh_hhsl", "jh_xssl", "jh_ts", "jh_zzj", "jh_thyj", "jh_yj2"})
+        t.columns.push_back({QLatin1String(zero), QStringLiteral("0")});
+    t.columns.push_back({QStringLiteral("gl_djh2"), QStringLiteral("''")});
     t.columns.push_back({QStringLiteral("jh_flag"), QStringLiteral("'借货'")});
     return t;
 }
 
 const DocStorage& LendingPickerVariant::scratch() const
 {
-    return kBatchScratch;
+    return kLendingScratch;
 }
 
 QString LendingPickerVariant::scratchListSql() const
@@ -556,17 +508,17 @@ GiveBackLimits giveBackLimits(db::TF_DataModule& dm, std::int64_t scratchId)
 void quantityChanged(GiveBackRow& row, double quantity)
 {
     row.quantity = quantity;
-    row.rentTotal = stored(row.days * quantity * row.rent);
-    row.returned = std::max(stored(row.deposit - row.rentTotal), 0.0);
+    row.rentTotal = storedFigure(row.days * quantity * row.rent);
+    row.returned = std::max(storedFigure(row.deposit - row.rentTotal), 0.0);
 }
 
 QString giveBackRowRefusal(const GiveBackRow& row, const GiveBackLimits& limits)
 {
     if (row.quantity <= 0)
         return QString::fromUtf16(kQtyRefusal);
-    if (stored(row.quantity - limits.open) > 0)
+    if (storedFigure(row.quantity - limits.open) > 0)
         return giveBackAboveOpenText(limits.open);
-    if (stored(row.deposit - (limits.depositTaken - limits.depositUsed)) > 0)
+    if (storedFigure(row.deposit - (limits.depositTaken - limits.depositUsed)) > 0)
         return text(kGiveBackDepositAbove);
     return {};
 }
@@ -576,8 +528,8 @@ void changeGiveBackRow(db::TF_DataModule& dm, std::int64_t scratchId, const Give
     dm.execSql(QStringLiteral(R"(
         update jxc_khjhsptmp set jh_sl2=?, jh_hhsl=?, jh_ts=?, jh_zj=?, jh_yj=?, jh_zzj=?, jh_thyj=?, jh_kmmc=?,
                                  jh_zje=round(?*ifnull(jh_dj,0), 8) where id=?)"),
-               {stored(row.quantity), stored(row.quantity), stored(row.days), stored(row.rent), stored(row.deposit),
-                stored(row.rentTotal), stored(row.returned), row.account, stored(row.quantity), qint64(scratchId)});
+               {storedFigure(row.quantity), storedFigure(row.quantity), storedFigure(row.days), storedFigure(row.rent), storedFigure(row.deposit),
+                storedFigure(row.rentTotal), storedFigure(row.returned), row.account, storedFigure(row.quantity), qint64(scratchId)});
 }
 
 GiveBackOutcome saveGiveBack(db::TF_DataModule& dm, const common::RunState& state, const GiveBackHeader& h)
@@ -603,7 +555,7 @@ GiveBackOutcome saveGiveBack(db::TF_DataModule& dm, const common::RunState& stat
         const double open = openQuantity(dm, w.link).value_or(0);
         if (w.quantity <= 0)
             return {{}, QString::fromUtf16(kQtyRefusal)};
-        if (stored(w.quantity - open) > 0)
+        if (storedFigure(w.quantity - open) > 0)
             return {{}, giveBackAboveOpenText(open)};
     }
 
@@ -686,9 +638,9 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
 {
     db::Transaction tx(dm.ADOConn);
     const std::optional<ConversionSource> src = conversionSource(dm, c.lineId);
-    if (!src || stored(src->open()) <= 0)
+    if (!src || storedFigure(src->open()) <= 0)
         return {{}, {}, text(kConversionFinished)};
-    const double q = stored(src->open());
+    const double q = storedFigure(src->open());
     const LendingParty& p = src->party;
     const QString me = state.curOperatorName;
 
@@ -700,14 +652,14 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
     const GiveBackHeader h{c.date, p.warehouse, p.customer, c.handler, c.note};
     insertGiveBackHeader(dm, state, giveBackNo, h,
                          common::safeTextKeepSigns(c.note.trimmed()) + QStringLiteral("还货：借货转销售"));
-    const double rent = stored(c.rentCharged);
+    const double rent = storedFigure(c.rentCharged);
     // g_xlh keeps the sale's number: the give-back part cannot be cancelled while the sale stands.
     dm.execSql(QStringLiteral(R"(
         insert into jxc_khjhsp (gl_djh, g_sn, jh_dj, jh_zje, jh_sl, jh_hhsl, jh_sl2, jh_xssl, gl_djh2, jh_flag, a_name,
                                 jh_kmmc, id2, jh_yj, jh_yj2, jh_ts, jh_zj, jh_zzj, jh_thyj, t_ph, t_yxq, t_scrq, t_mjph, g_xlh)
         values (?, ?, ?, ?, ?, 0, ?, ?, ?, '销售', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?))"),
-               {giveBackNo, src->product, stored(src->cost), stored(q * src->cost), stored(src->lent), q, q, p.lendingNo,
-                me, c.account, qint64(c.lineId), stored(src->depositLeft), rent, c.days, stored(src->rent), rent,
+               {giveBackNo, src->product, storedFigure(src->cost), storedFigure(q * src->cost), storedFigure(src->lent), q, q, p.lendingNo,
+                me, c.account, qint64(c.lineId), storedFigure(src->depositLeft), rent, c.days, storedFigure(src->rent), rent,
                 src->batch.ph, src->batch.yxq, src->batch.scrq, src->batch.mjph, saleNo});
     bookRentIncome(dm, state, giveBackNo, c.date, c.handler);
     dm.execSql(QStringLiteral("update jxc_khjhsp set jh_xssl=round(ifnull(jh_xssl,0)+?, 8), "
@@ -718,9 +670,9 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
     common::writeLog(dm, state, QStringLiteral("增加还货单") + giveBackNo + QStringLiteral("，共1种商品"));
 
     // The sale, written as approved and posted as the sales window's approval posts one.
-    const double price = stored(c.price);
+    const double price = storedFigure(c.price);
     const double due = db::roundTo(q * price + 0.000000001, posting::detail::amountDecimals(state));
-    const double paid = stored(c.paid);
+    const double paid = storedFigure(c.paid);
     const QString unit = dm.getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=? order by id limit 1"),
                                         {src->product});
     const QString barcode = dm.getSqlValue(
@@ -730,8 +682,8 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
                                 t_zp, ls_tax, ls_taxje, ls_lsj, dw_name, g_sptm, ls_cbj, ls_zcb, g_zhxs,
                                 t_ph, t_yxq, t_scrq, t_mjph)
         values (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?))"),
-               {saleNo, src->product, me, price, price, q, q, q, due, due, due, stored(c.retailPrice), unit, barcode,
-                stored(src->cost), stored(q * src->cost), src->batch.ph, src->batch.yxq, src->batch.scrq, src->batch.mjph});
+               {saleNo, src->product, me, price, price, q, q, q, due, due, due, storedFigure(c.retailPrice), unit, barcode,
+                storedFigure(src->cost), storedFigure(q * src->cost), src->batch.ph, src->batch.yxq, src->batch.scrq, src->batch.mjph});
     dm.execSql(QStringLiteral(R"(
         insert into jxc_lsxsd (gl_djh, a_name, kh_sn, ck_sn, u_sn, ls_xsrq, ls_yfje, ls_sfje, ls_note, gl_djh2, ls_yhje,
                                ls_th, ls_qk, ls_fpno, ls_fpje, ls_yf, ls_bzf, ls_hkje, ls_status, ls_checker, ls_chkrq,
@@ -739,7 +691,7 @@ ConversionOutcome convertToSale(db::TF_DataModule& dm, const common::RunState& s
         values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '', 0, 0, 0, 0, 1, ?, ?, ?, ?))"),
                {saleNo, me, p.customer, p.warehouse, c.handler, c.date, c.settleMode == 1 ? due : paid, paid,
                 c.note.trimmed() + QStringLiteral("销售：借货转销售"), p.lendingNo, me, c.date, c.settleMode, c.account});
-    if (c.settleMode == 0 && stored(due - paid) != 0)
+    if (c.settleMode == 0 && storedFigure(due - paid) != 0)
         posting::settleSalesDifference(dm, state, saleNo, paid, due);
     posting::postSale(dm, state, saleNo);
     tx.commit();

@@ -33,7 +33,6 @@ public:
                      common::documents::Questions& ask) const override;
     bool warehouseFixedByLines() const override { return true; }
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
                            const common::documents::ApprovalValues* values,
@@ -51,6 +50,15 @@ public:
                                 const QString&) const override
     {
     }
+    // The line dialog: a batch of the warehouse, any it has a row of, lent at the cost of the
+    // goods there at the date, with rent, deposit and the account they are paid into (the first
+    // account for a new line).
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::Query lineBatches(const common::RunState& state,
+                                         const common::documents::LineDraft& draft) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 const LendingRules& lendingRules();
 
@@ -67,26 +75,6 @@ common::documents::ApprovalOutcome approveLending(db::TF_DataModule& dm, const c
                                                   const QString& number, std::int64_t headerId = 0);
 
 // ---- lines ---------------------------------------------------------------------------------------
-
-struct LendingLine {
-    QString product;
-    double quantity = 0;
-    double rent = 0;       // per day and unit
-    double deposit = 0;
-    QString account;       // yh_name of the receiving account
-    posting::Batch batch;
-};
-// Writes the line at the cost of its goods in the warehouse at the date: a new picker row of
-// jxc_tempspxf (`id` 0) or a changed one, or a line of jxc_khjhsp (entry or pending; a non-empty
-// `operatorName` gives the line to that operator). Batch numbers go in their stored form.
-// Answers the row's id; a quantity of 0 or less writes nothing and answers 0.
-std::int64_t writeLendingScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id,
-                                    const LendingLine& line, const QString& warehouse, const QString& date,
-                                    const QString& operatorName);
-void writeLendingLine(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const LendingLine& line,
-                      const QString& warehouse, const QString& date, const QString& operatorName = {});
-// Every batch row of the goods in the warehouse, whatever it holds, newest first.
-common::documents::Query lendingBatchesQuery(const QString& product, const QString& warehouse);
 
 // The goods with a stock row in the warehouse of any quantity, by code; picked rows wait in
 // jxc_tempspxf (rent in ts_tax, deposit in ts_taxdj, account in t_zp), oldest first, and no

@@ -15,11 +15,6 @@ namespace {
 constexpr char16_t kListColumns[] = u"a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_jj,a.g_sj,%1 as kc_sl,a.g_sccs,"
                                     u"a.color_name,a.g_jm,a.g_sptm,a.g_tym";
 
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 }  // namespace
 
 GoodsQuery ReturnPickerVariant::goodsQuery(const common::RunState& s, const DocContext& doc, const PickerFilter& f) const
@@ -67,24 +62,24 @@ bool ReturnPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState
     const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
     appendScratchRow(dm, {
                              {QStringLiteral("g_sn"), goods.code},
-                             {QStringLiteral("ts_dj"), amount(price)},
+                             {QStringLiteral("ts_dj"), storedFigure(price)},
                              {QStringLiteral("ts_sl"), 1},
-                             {QStringLiteral("ts_zje"), amount(total(price))},
+                             {QStringLiteral("ts_zje"), storedFigure(total(price))},
                              {QStringLiteral("ts_dzl"), 1},
                              {QStringLiteral("a_name"), c.doc.operatorName},
                              {QStringLiteral("t_ph"), batch.ph},
                              {QStringLiteral("t_mjph"), batch.mjph},
                              {QStringLiteral("t_yxq"), batch.yxq},
                              {QStringLiteral("t_scrq"), batch.scrq},
-                             {QStringLiteral("ts_je"), amount(total(price))},
+                             {QStringLiteral("ts_je"), storedFigure(total(price))},
                              {QStringLiteral("ts_tax"), 0},
-                             {QStringLiteral("ts_taxdj"), amount(price)},
+                             {QStringLiteral("ts_taxdj"), storedFigure(price)},
                              {QStringLiteral("ts_taxje"), 0},
                              {QStringLiteral("ts_zsl"), 1},
                              {QStringLiteral("dw_name"), goodsText(u"dw_name")},
                              {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
-                             {QStringLiteral("ts_cbj"), amount(cost)},
-                             {QStringLiteral("ts_zcb"), amount(total(cost))},
+                             {QStringLiteral("ts_cbj"), storedFigure(cost)},
+                             {QStringLiteral("ts_zcb"), storedFigure(total(cost))},
                              {QStringLiteral("ts_zhdj"), 1},
                          });
     return true;

@@ -60,11 +60,6 @@ DocKind makeSaleKind()
     return k;
 }
 
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 std::optional<int> totalsRounding(const common::RunState& s)
 {
     return s.roundTotals ? std::optional<int>(s.totalDecimals) : std::nullopt;
@@ -117,38 +112,28 @@ bool saleGoodsMoveAtApproval(const common::RunState& s)
 ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
 {
     const TradeHeader& h = d.trade;
-    // Settled by the payment with the difference spread over the lines, the sale is worth
-    // what was received.
-    const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
     const bool direct = h.directMoveShown && h.directMoveTicked;
-    return {
-        {QStringLiteral("kh_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("ls_xsrq"), d.date},
-        {QStringLiteral("ls_yfje"), amount(due)},
-        {QStringLiteral("ls_sfje"), amount(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("ls_note"), d.note.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
+    // Settled by the payment with the difference spread over the lines, the sale is worth
+    // what was received (settledDue).
+    ColumnValues v = commonHeaderValues(s, kXS, d, {.timeOfDay = true, .note = HeaderNote::Trimmed});
+    v.insert(v.end(), {
         {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
         {QStringLiteral("ls_yhje"), 0},
         {QStringLiteral("ls_th"), 0},
         {QStringLiteral("ls_hkje"), 0},
         {QStringLiteral("ls_dhbz"), 0},
         {QStringLiteral("ls_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("ls_fpje"), amount(h.invoiceAmount)},
-        {QStringLiteral("ls_yf"), amount(h.freight)},
-        {QStringLiteral("ls_bzf"), amount(h.packing)},
-        {QStringLiteral("ls_status"), 0},
-        {QStringLiteral("ls_checker"), QString()},
-        {QStringLiteral("ls_chkrq"), QString()},
+        {QStringLiteral("ls_fpje"), storedFigure(h.invoiceAmount)},
+        {QStringLiteral("ls_yf"), storedFigure(h.freight)},
+        {QStringLiteral("ls_bzf"), storedFigure(h.packing)},
         {QStringLiteral("ls_crk"), !s.goodsIssueEnabled || direct},
         {QStringLiteral("ls_jsfs"), h.settleMode},
         {QStringLiteral("ls_kmmc"), h.accountName},
         {QStringLiteral("ls_qk"), direct},
         {QStringLiteral("ls_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
         {QStringLiteral("ht_sn"), h.contract},
-    };
+    });
+    return v;
 }
 
 void afterSaleHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
@@ -232,7 +217,7 @@ void SaleRules::afterCellEdit(db::TF_DataModule& dm, const common::RunState& sta
     const double cost = lines.text(lineId, QStringLiteral("ls_cbj")).toDouble();
     const double qty = lines.text(lineId, QStringLiteral("ls_sl")).toDouble();
     dm.execSql(QStringLiteral("update jxc_lsxssp set ls_zcb=? where id=?"),
-               {amount(db::roundTo(cost * qty, lineDecimals(state).amount)), db::Value(qint64(lineId))});
+               {storedFigure(db::roundTo(cost * qty, lineDecimals(state).amount)), db::Value(qint64(lineId))});
 }
 
 QString SaleRules::belowMinDiscountText(const common::RunState& state) const
@@ -266,6 +251,12 @@ ApprovalOutcome SaleRules::approveWith(db::TF_DataModule& dm, common::RunState& 
 QString SaleRules::pendingFilter() const
 {
     return QStringLiteral("ifnull(a.ls_dhbz,0)=0");
+}
+
+const SaleLineKind& SaleRules::saleLine() const
+{
+    static const SaleLineKind kind{saleHistorySql, false};
+    return kind;
 }
 
 const SaleRules& saleRules()
@@ -410,7 +401,7 @@ ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, co
         const LineMoney m = addOneUnit(lines.money(*same), u.factor, totals, follows);
         ColumnValues values = lines.moneyValues(m);
         values.emplace_back(QStringLiteral("ls_zcb"),
-                            amount(rounded(lines.text(*same, QStringLiteral("ls_cbj")).toDouble() * m.qty)));
+                            storedFigure(rounded(lines.text(*same, QStringLiteral("ls_cbj")).toDouble() * m.qty)));
         lines.update(*same, values);
         out.lineId = *same;
     } else {
@@ -418,14 +409,14 @@ ScanOutcome scanSaleBarcode(db::TF_DataModule& dm, const common::RunState& s, co
             {QStringLiteral("gl_djh"), out.number},
             {QStringLiteral("g_sn"), goods},
             {QStringLiteral("a_name"), r.operatorName},
-            {QStringLiteral("ls_zhje"), amount(price)},
-            {QStringLiteral("ls_lsj"), amount(u.retail)},
-            {QStringLiteral("g_zhxs"), amount(u.factor)},
+            {QStringLiteral("ls_zhje"), storedFigure(price)},
+            {QStringLiteral("ls_lsj"), storedFigure(u.retail)},
+            {QStringLiteral("g_zhxs"), storedFigure(u.factor)},
             {QStringLiteral("dw_name"), u.unit},
             {QStringLiteral("g_sptm"), r.barcode},
-            {QStringLiteral("ls_cbj"), amount(cost * u.factor)},
-            {QStringLiteral("ls_zcb"), amount(rounded(cost * u.factor))},
-            {QStringLiteral("ls_cbj2"), amount(cost)},
+            {QStringLiteral("ls_cbj"), storedFigure(cost * u.factor)},
+            {QStringLiteral("ls_zcb"), storedFigure(rounded(cost * u.factor))},
+            {QStringLiteral("ls_cbj2"), storedFigure(cost)},
             {QStringLiteral("t_ph"), batch.ph},
             {QStringLiteral("t_yxq"), batch.yxq},
             {QStringLiteral("t_scrq"), batch.scrq},

@@ -6,6 +6,7 @@
 
 #include "common/documents/document_rules.h"
 #include "common/printing/print_variables.h"
+#include "sales/sale_line.h"
 
 #include <cstdint>
 #include <utility>
@@ -32,7 +33,7 @@ ColumnValues saleHeaderValues(const DocHeader& header, const common::RunState& s
 void afterSaleHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                      const DocHeader& header);
 
-class SaleRules : public common::documents::DocumentRules {
+class SaleRules : public SaleLineRules<common::documents::DocumentRules> {
 public:
     ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
     void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
@@ -51,7 +52,6 @@ public:
     QString belowMinDiscountText(const common::RunState& state) const override;
     bool confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& header,
                      common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
     bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
                            const common::documents::ApprovalValues* values,
                            common::documents::Questions& ask) const override;
@@ -61,6 +61,9 @@ public:
                                                    const common::documents::ApprovalValues& values) const override;
     // Sales made at the till are approved there and never wait here.
     QString pendingFilter() const override;
+
+protected:
+    const SaleLineKind& saleLine() const override;
 };
 
 const SaleRules& saleRules();

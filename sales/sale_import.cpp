@@ -3,6 +3,8 @@
 #include "common/run_state.h"
 #include "posting/moving_average.h"
 
+#include <span>
+
 namespace sales {
 
 using common::documents::ImportedColumn;
@@ -22,13 +24,22 @@ constexpr RowCheck kChecks[] = {RowCheck::NoGoods,        RowCheck::NameDiffers,
                                 RowCheck::QtyNotNumber,   RowCheck::QtyNotPositive, RowCheck::PriceNotNumber,
                                 RowCheck::PriceNegative};
 
-// A line in the base unit at the goods' retail price and cost, never a gift.
+// A line in the base unit at the goods' retail price and cost, never a gift. A sale's line
+// carries an empty label; an order's none, as the order's picker writes its lines.
 constexpr ImportedColumn kColumns[] = {{"ls_zhje", "ts_zje"}, {"g_zhxs", "1"},      {"ls_lsj", "ts_lsj"},
                                        {"ls_cbj", "ts_cbj"},  {"ls_cbj2", "ts_cbj"}, {"ls_zcb", "ts_zcb"},
-                                       {"g_tmbz", "''"},      {"t_zp", "''"}};
+                                       {"t_zp", "''"},        {"g_tmbz", "''"}};
+constexpr auto kOrderColumns = std::span(kColumns).first<std::size(kColumns) - 1>();
 
 constexpr TemplateCaption kCaptions[] = {{u"商品编号", true}, {u"商品名称", true}, {u"单位"}, {u"规格型号"},
                                          {u"生产厂商"},       {u"单价"},           {u"折扣"}, {u"数量", true}};
+
+constexpr RowCheck kOrderChecks[] = {RowCheck::NoGoods,        RowCheck::NameDiffers,   RowCheck::QtyEmpty,
+                                     RowCheck::QtyNotNumber,   RowCheck::QtyNotPositive, RowCheck::PriceEmpty,
+                                     RowCheck::PriceNotNumber, RowCheck::PriceNotPositive};
+
+constexpr TemplateCaption kOrderCaptions[] = {{u"商品编号", true}, {u"商品名称", true}, {u"单价", true},
+                                              {u"折扣"},           {u"数量", true},     {u"备注"}};
 
 }  // namespace
 
@@ -47,6 +58,25 @@ const LineImportShape& saleLineImport()
 void writeSaleImportTemplate(const QString& path)
 {
     common::documents::writeImportTemplate(path, saleLineImport());
+}
+
+const LineImportShape& salesOrderLineImport()
+{
+    static const LineImportShape shape{.kind = &common::documents::kXD,
+                                       .positions = {.price = 3, .qty = 5, .discount = 4, .remark = 6},
+                                       .goodsInWarehouse = true,
+                                       .checks = kOrderChecks,
+                                       .ownColumns = kOrderColumns,
+                                       .costs = posting::getCostPricesAt,
+                                       .templateCaptions = kOrderCaptions,
+                                       .qtyNotNumber = common::documents::kOrderRowQtyNotNumber,
+                                       .priceNotNumber = common::documents::kOrderRowPriceNotNumber};
+    return shape;
+}
+
+void writeSalesOrderImportTemplate(const QString& path)
+{
+    common::documents::writeImportTemplate(path, salesOrderLineImport());
 }
 
 }  // namespace sales

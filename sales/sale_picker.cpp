@@ -17,11 +17,6 @@ namespace {
 constexpr char16_t kListColumns[] =
     u"a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_sj,%1 as kc_sl,a.g_sccs,a.color_name,a.g_jm,a.g_sptm,a.g_tym";
 
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 }  // namespace
 
 std::vector<FilterBox> SalePickerVariant::filterBoxes(const common::RunState& s) const
@@ -127,20 +122,20 @@ bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
     appendScratchRow(dm, {
                              {QStringLiteral("g_sn"), goods.code},
-                             {QStringLiteral("ts_dj"), amount(db::roundTo(price, s.amountDecimals))},
+                             {QStringLiteral("ts_dj"), storedFigure(db::roundTo(price, s.amountDecimals))},
                              {QStringLiteral("ts_sl"), 1},
                              {QStringLiteral("ts_zsl"), 1},
                              {QStringLiteral("ts_dzl"), 1},
                              {QStringLiteral("ts_zhdj"), 1},
-                             {QStringLiteral("ts_tax"), amount(rate)},
-                             {QStringLiteral("ts_taxdj"), amount(db::roundTo(price * (1 + t), s.amountDecimals))},
-                             {QStringLiteral("ts_je"), amount(total(price))},
-                             {QStringLiteral("ts_zje"), amount(total(price * (1 + t)))},
-                             {QStringLiteral("ts_taxje"), amount(total(price * t))},
-                             {QStringLiteral("ts_cbj"), amount(cost)},
-                             {QStringLiteral("ts_cbj2"), amount(cost)},
-                             {QStringLiteral("ts_zcb"), amount(total(cost))},
-                             {QStringLiteral("ts_lsj"), amount(g.isEmpty() ? 0 : g.fieldByName(u"g_lsj").asFloat())},
+                             {QStringLiteral("ts_tax"), storedFigure(rate)},
+                             {QStringLiteral("ts_taxdj"), storedFigure(db::roundTo(price * (1 + t), s.amountDecimals))},
+                             {QStringLiteral("ts_je"), storedFigure(total(price))},
+                             {QStringLiteral("ts_zje"), storedFigure(total(price * (1 + t)))},
+                             {QStringLiteral("ts_taxje"), storedFigure(total(price * t))},
+                             {QStringLiteral("ts_cbj"), storedFigure(cost)},
+                             {QStringLiteral("ts_cbj2"), storedFigure(cost)},
+                             {QStringLiteral("ts_zcb"), storedFigure(total(cost))},
+                             {QStringLiteral("ts_lsj"), storedFigure(g.isEmpty() ? 0 : g.fieldByName(u"g_lsj").asFloat())},
                              {QStringLiteral("dw_name"), goodsText(u"dw_name")},
                              {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
                              {QStringLiteral("t_ph"), batch.ph},
@@ -184,7 +179,7 @@ void SalePickerVariant::afterCellEdit(db::TF_DataModule& dm, const common::RunSt
     const QString cost = dm.getSqlValue(QStringLiteral("select ts_cbj*ts_sl from jxc_tempspxf2 where id=?"),
                                         {db::Value(qint64(id))});
     dm.execSql(QStringLiteral("update jxc_tempspxf2 set ts_zcb=? where id=?"),
-               {amount(db::roundTo(cost.toDouble(), lineDecimals(s).amount)), db::Value(qint64(id))});
+               {storedFigure(db::roundTo(cost.toDouble(), lineDecimals(s).amount)), db::Value(qint64(id))});
 }
 
 QString SalePickerVariant::belowMinDiscountText(const common::RunState& s) const

@@ -46,11 +46,6 @@ DocKind makeOrderKind()
     return k;
 }
 
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
 }  // namespace
 
 const DocKind& salesOrderKind()
@@ -63,26 +58,16 @@ ColumnValues SalesOrderRules::headerValues(const common::RunState& s, const DocH
 {
     const TradeHeader& h = d.trade;
     // Settled by the payment with the difference spread, the order is worth what was received.
-    const double due = h.settleMode == 0 && s.settleDiffMode == 0 ? h.paid : h.due;
-    return {
-        {QStringLiteral("kh_sn"), d.party},
-        {QStringLiteral("ck_sn"), d.warehouse},
-        {QStringLiteral("ls_xsrq"), d.date.left(10)},
-        {QStringLiteral("ls_yfje"), amount(due)},
-        {QStringLiteral("ls_sfje"), amount(h.paid)},
-        {QStringLiteral("u_sn"), h.handler},
-        {QStringLiteral("ls_note"), d.note.trimmed()},
-        {QStringLiteral("a_name"), d.operatorName},
+    ColumnValues v = commonHeaderValues(s, kXD, d, {.note = HeaderNote::Trimmed});
+    v.insert(v.end(), {
         {QStringLiteral("ls_qk"), 0},
-        {QStringLiteral("ls_status"), 0},
-        {QStringLiteral("ls_checker"), QString()},
-        {QStringLiteral("ls_chkrq"), QString()},
         {QStringLiteral("ls_jsfs"), h.settleMode},
         {QStringLiteral("ls_kmmc"), h.accountName},
         {QStringLiteral("ls_th"), 0},
         {QStringLiteral("ls_dhbz"), 0},
         {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-    };
+    });
+    return v;
 }
 
 bool SalesOrderRules::paidFollowsDue(const common::RunState& s) const
@@ -102,6 +87,22 @@ ScanOutcome SalesOrderRules::scan(db::TF_DataModule& dm, const common::RunState&
     steps.labels = false;
     steps.unitPresetPrice = true;
     return scanSaleBarcode(dm, state, request, ask, steps);
+}
+
+QString orderHistorySql(const common::RunState& s)
+{
+    QString sql = QStringLiteral(
+        "select b.ls_xsrq,a.gl_djh,a.ls_dj,a.ls_sl,a.ls_zje,a.ls_lsj,a.dw_name from jxc_xssp a,jxc_xsd b "
+        "where a.gl_djh=b.gl_djh and a.g_sn=?");
+    if (s.showCustomerHistory)
+        sql += QStringLiteral(" and b.kh_sn=?");
+    return sql + QStringLiteral(" order by a.id desc limit 10");
+}
+
+const SaleLineKind& SalesOrderRules::saleLine() const
+{
+    static const SaleLineKind kind{orderHistorySql, true};
+    return kind;
 }
 
 const SalesOrderRules& salesOrderRules()

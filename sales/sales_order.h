@@ -4,6 +4,7 @@
 // lines, which the sales that take the lines over raise when they are posted.
 
 #include "common/documents/orders.h"
+#include "sales/sale_line.h"
 
 #include <QDate>
 
@@ -16,18 +17,25 @@ using common::documents::Query;
 
 const DocKind& salesOrderKind();
 
-class SalesOrderRules : public common::documents::OrderRules {
+class SalesOrderRules : public SaleLineRules<common::documents::OrderRules> {
 public:
-    SalesOrderRules() : OrderRules(common::documents::kSalesOrders) {}
+    SalesOrderRules() : SaleLineRules(common::documents::kSalesOrders) {}
     ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
     QString discountColumn(const DocKind&) const override { return {}; }
+
+protected:
+    const SaleLineKind& saleLine() const override;
 };
 
 const SalesOrderRules& salesOrderRules();
+
+// The 10 latest order lines of the goods, of any status, of one customer when
+// showCustomerHistory is on; binds the goods and, then, the customer.
+QString orderHistorySql(const common::RunState& state);
 
 // Approves the order of that number (common::documents::approveOrder): the lines start
 // their delivery tracking, or keep what approved sales delivered when approved again.

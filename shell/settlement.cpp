@@ -2,11 +2,14 @@
 
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "db/errors.h"
 #include "shell/backup.h"
 #include "shell/texts.h"
 
 #include <QDateTime>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 namespace shell {
 
@@ -110,16 +113,82 @@ void deleteDocuments(db::Connection& conn, const DeletedKind& k, const QString& 
     conn.exec(QStringLiteral("delete from %1 where %2<=?").arg(header, date), {bound});
 }
 
+// On the file, a delete of half a ledger row by row through its indexes costs many times the
+// delete itself: the indexes are set aside and built again once the fold is done, inside the
+// same transaction. The server keeps its indexes.
+class IndexesSetAside {
+public:
+    IndexesSetAside(db::Connection& conn, const QString& table) : conn_(conn)
+    {
+        if (conn.engine() != db::Engine::SQLite)
+            return;
+        {
+            db::Statement st(conn, QStringLiteral("select name, sql from sqlite_master where type='index' and "
+                                                  "tbl_name=? collate nocase and sql is not null"));
+            st.bind({table});
+            while (st.step())
+                indexes_.push_back({st.value(0).toText(), st.value(1).toText()});
+        }
+        for (const auto& [name, sql] : indexes_)
+            conn.exec(QStringLiteral("drop index ") + db::identifier(name));
+    }
+    void restore()
+    {
+        for (const auto& [name, sql] : indexes_)
+            conn_.exec(sql);
+        indexes_.clear();
+    }
+
+private:
+    db::Connection& conn_;
+    std::vector<std::pair<QString, QString>> indexes_;
+};
+
+class CacheForLargeWork {
+public:
+    explicit CacheForLargeWork(db::Connection& conn) : conn_(conn)
+    {
+        if (conn.engine() != db::Engine::SQLite)
+            return;
+        before_ = db::sqlValueText(conn, QStringLiteral("pragma cache_size"), {});
+        conn.exec(QStringLiteral("pragma cache_size=-262144"));   // 256 MB
+    }
+    ~CacheForLargeWork()
+    {
+        if (before_.isEmpty())
+            return;
+        try {
+            conn_.exec(QStringLiteral("pragma cache_size=") + QString::number(before_.toLongLong()));
+        } catch (const db::DbError&) {
+            // The connection keeps the larger cache until it closes.
+        }
+    }
+
+private:
+    db::Connection& conn_;
+    QString before_;
+};
+
 // Deletes every row of `table` dated up to the bound but the last one of each account: the
-// highest id at the account's latest date among the rows `eligible` admits.
+// highest id at the account's latest date among the rows `eligible` admits; then `fold` turns
+// what is left up to the bound into the opening rows.
 void keepLastRowPerAccount(db::Connection& conn, const QString& table, const QString& account, const QString& date,
-                           const QString& eligible, const QString& bound)
+                           const QString& eligible, const QString& bound, const std::function<void()>& fold)
 {
-    conn.exec(QStringLiteral("delete from %1 where %3<=? and id not in ("
-                             "select id from (select id, row_number() over (partition by %2 order by %3 desc, id desc) as rn "
-                             "from %1 where %3<=?%4) k where rn=1)")
+    // The rows kept are found along the indexes before they are set aside: the last of each
+    // account in date and id order, the one no row follows.
+    conn.exec(QStringLiteral("create temporary table settle_kept (id bigint)"));
+    conn.exec(QStringLiteral("insert into settle_kept "
+                             "select id from (select id, lead(id) over (partition by %2 order by %3, id) as next_id "
+                             "from %1 where %3<=?%4) k where next_id is null")
                   .arg(table, account, date, eligible.isEmpty() ? QString() : QStringLiteral(" and ") + eligible),
-              {bound, bound});
+              {bound});
+    IndexesSetAside indexes(conn, table);
+    conn.exec(QStringLiteral("delete from %1 where %2<=? and id not in (select id from settle_kept)").arg(table, date),
+              {bound});
+    conn.exec(QStringLiteral("drop table settle_kept"));
+    fold();
+    indexes.restore();
 }
 
 }  // namespace
@@ -152,6 +221,8 @@ void settle(db::Connection& conn, const QDate& cut, const QDate& today, const Se
             progress(++done, steps);
     };
 
+    // The file's page cache is made room for the folds and the indexes built again.
+    CacheForLargeWork cache(conn);
     db::Transaction tx(conn);
     for (const HistoryKind& k : kHistory) {
         conn.exec(historyStatement(k), {db::dateText(today), db::dateText(cut), QString::fromUtf16(k.item), bound, bound, bound});
@@ -164,38 +235,42 @@ void settle(db::Connection& conn, const QDate& cut, const QDate& today, const Se
 
     // Stock ledger: the last row of each product and warehouse becomes its opening row.
     keepLastRowPerAccount(conn, QStringLiteral("jxc_goodslist"), QStringLiteral("g_sn, ck_sn"), QStringLiteral("gl_kdrq"), {},
-                          bound);
-    conn.exec(QStringLiteral("update jxc_goodslist set gl_sl=gl_kc, gl_dj=gl_pjjj, gl_zje=gl_kczje, gl_je=gl_kczje, "
-                             "gl_sqje=gl_kczje, gl_sqsl=gl_kc, gl_djh='', gl_flag='qc', ghs_name=?, gl_note=?, gl_kdrq=? "
-                             "where gl_kdrq<=?"),
-              {mark, mark, bound, bound});
+                          bound, [&] {
+        conn.exec(QStringLiteral("update jxc_goodslist set gl_sl=gl_kc, gl_dj=gl_pjjj, gl_zje=gl_kczje, gl_je=gl_kczje, "
+                                 "gl_sqje=gl_kczje, gl_sqsl=gl_kc, gl_djh='', gl_flag='qc', ghs_name=?, gl_note=?, gl_kdrq=? "
+                                 "where gl_kdrq<=?"),
+                  {mark, mark, bound, bound});
+    });
     stepDone();
 
     // Invoice register: the last approved row of each party carries its balance; a party
     // without an open balance keeps none.
     keepLastRowPerAccount(conn, QStringLiteral("jxc_fpdjb"), QStringLiteral("fp_type, fp_ghskh"), QStringLiteral("fp_rq"),
-                          QStringLiteral("fp_check<>0"), bound);
-    conn.exec(QStringLiteral("delete from jxc_fpdjb where fp_ljje=0 and fp_rq<=?"), {bound});
-    conn.exec(QStringLiteral("update jxc_fpdjb set gl_djh='', fp_yfje=fp_ljje, fp_sfje=0, fp_kpje=0, fp_djtxt=?, fp_note=?, "
-                             "fp_rq=? where fp_rq<=?"),
-              {mark, mark, bound, bound});
+                          QStringLiteral("fp_check<>0"), bound, [&] {
+        conn.exec(QStringLiteral("delete from jxc_fpdjb where fp_ljje=0 and fp_rq<=?"), {bound});
+        conn.exec(QStringLiteral("update jxc_fpdjb set gl_djh='', fp_yfje=fp_ljje, fp_sfje=0, fp_kpje=0, fp_djtxt=?, "
+                                 "fp_note=?, fp_rq=? where fp_rq<=?"),
+                  {mark, mark, bound, bound});
+    });
     stepDone();
 
     // Cash journal: the last approved row of each account; pending rows up to the cut-off go.
     keepLastRowPerAccount(conn, QStringLiteral("jxc_xjyh"), QStringLiteral("xj_kmmc"), QStringLiteral("xj_rq"),
-                          QStringLiteral("xj_chk='1'"), bound);
-    conn.exec(QStringLiteral("update jxc_xjyh set xj_je=xj_ljje, gl_djh='', xj_note=?, xj_rq=?, xj_dlx=?, ghs_name='' "
-                             "where xj_rq<=?"),
-              {mark, bound, mark, bound});
+                          QStringLiteral("xj_chk='1'"), bound, [&] {
+        conn.exec(QStringLiteral("update jxc_xjyh set xj_je=xj_ljje, gl_djh='', xj_note=?, xj_rq=?, xj_dlx=?, ghs_name='' "
+                                 "where xj_rq<=?"),
+                  {mark, bound, mark, bound});
+    });
     stepDone();
 
     // Party ledger: the last row of each supplier and customer, none for a zero balance.
     keepLastRowPerAccount(conn, QStringLiteral("jxc_ysyfk"), QStringLiteral("k_type, k_ghskh"), QStringLiteral("k_rq"), {},
-                          bound);
-    conn.exec(QStringLiteral("delete from jxc_ysyfk where k_ljje=0 and k_rq<=?"), {bound});
-    conn.exec(QStringLiteral("update jxc_ysyfk set gl_djh='', k_yfje=k_ljje, k_sfje=0, k_yhje=0, k_qcje=0, k_djtxt=?, "
-                             "k_note=?, k_rq=? where k_rq<=?"),
-              {mark, mark, bound, bound});
+                          bound, [&] {
+        conn.exec(QStringLiteral("delete from jxc_ysyfk where k_ljje=0 and k_rq<=?"), {bound});
+        conn.exec(QStringLiteral("update jxc_ysyfk set gl_djh='', k_yfje=k_ljje, k_sfje=0, k_yhje=0, k_qcje=0, k_djtxt=?, "
+                                 "k_note=?, k_rq=? where k_rq<=?"),
+                  {mark, mark, bound, bound});
+    });
     stepDone();
 
     for (const DeletedKind& k : kDeletedAfterFolds) {

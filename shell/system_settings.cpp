@@ -280,15 +280,18 @@ void restoreDefaults(db::TF_DataModule& dm)
     tx.commit();
 }
 
-QString testMail(const MailForm& m, const std::function<bool(const TestMailSettings&)>& send)
+TestMailNotice testMail(const MailForm& m, const std::function<TestMailResult(const TestMailSettings&)>& send)
 {
     if (m.type == kMailNone)
         return {};
     if (QString r = mailRefusal(m); !r.isEmpty())
-        return r;
+        return {r, {}};
     const TestMailSettings s{m.type, common::trimBlanks(m.address), common::trimBlanks(m.server),
                              common::trimBlanks(m.authCode)};
-    return QString::fromUtf16(send && send(s) ? kMailSent : kMailFailed);
+    const TestMailResult result = send ? send(s) : TestMailResult{};
+    if (result.sent)
+        return {QString::fromUtf16(kMailSent), {}};
+    return {QString::fromUtf16(kMailFailed), result.reason};
 }
 
 }  // namespace shell

@@ -130,8 +130,17 @@ struct TestMailSettings {
     QString server;
     QString authCode;
 };
-// The message after a test mail ("" when the type is none and nothing is sent): a refusal of
-// the settings, or what `send` answered.
-QString testMail(const MailForm& mail, const std::function<bool(const TestMailSettings&)>& send);
+// What the sender of a test mail answered: sent, or why not (never a password).
+struct TestMailResult {
+    bool sent = false;
+    QString reason;
+};
+// The notice after a test mail ("" when the type is none and nothing is sent): a refusal of
+// the settings, or what `send` answered, with a failed send's reason as its detail.
+struct TestMailNotice {
+    QString text;
+    QString detail;
+};
+TestMailNotice testMail(const MailForm& mail, const std::function<TestMailResult(const TestMailSettings&)>& send);
 
 }  // namespace shell

@@ -47,9 +47,12 @@ struct ResyncResult {
     QString message;   // what the window shows: the refusal, the failed backup or "单价同步完成！"
 };
 
+// Told how many of the re-priced rows are done, of how many.
+using ResyncProgress = std::function<void(int done, int total)>;
+
 // "出库成本价同步": every goods and warehouse with rows of the re-priced kinds from the date on.
 ResyncResult resyncIssueCosts(db::TF_DataModule& dm, const common::RunState& state, const ResyncRequest& request,
-                              const BackupStep& backup);
+                              const BackupStep& backup, const ResyncProgress& progress = {});
 
 // The goods of the summary (Q_Jxchz by cost) whose difference amount lies above 1 or below
 // -1, without the pseudo goods: the current row only, or every row.

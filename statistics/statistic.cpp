@@ -1,6 +1,7 @@
 #include "statistics/statistic.h"
 
 #include "common/run_state.h"
+#include "common/sheet_writer.h"
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/round_even.h"
@@ -8,9 +9,52 @@
 
 namespace statistics {
 
+namespace {
+
+bool numeric(ColumnKind kind)
+{
+    return kind != ColumnKind::Text;
+}
+
+class StatisticSheet : public common::SheetSource {
+public:
+    StatisticSheet(const db::Dataset& rows, const Statistic& statistic) : rows_(rows), columns_(statistic.columns)
+    {
+        for (const Column& c : columns_)
+            fields_ << rows.fieldIndex(c.field);
+    }
+    QList<common::SheetColumn> columns() const override
+    {
+        QList<common::SheetColumn> out;
+        for (const Column& c : columns_) {
+            const bool money = c.kind == ColumnKind::Amount || c.kind == ColumnKind::Price;
+            out.push_back({c.caption, money ? QStringLiteral("0.00") : QString(), numeric(c.kind) ? 12.0 : 16.0});
+        }
+        return out;
+    }
+    int rowCount() const override { return rows_.recordCount(); }
+    common::SheetCell cell(int row, int column) const override
+    {
+        const int f = fields_[column];
+        if (f < 0 || rows_.value(row, f).isNull())
+            return {};
+        const QString text = rows_.text(row, f);
+        if (numeric(columns_[column].kind))
+            return common::SheetCell::ofNumber(text.toDouble());
+        return common::SheetCell::ofDateText(text);
+    }
+
+private:
+    const db::Dataset& rows_;
+    QList<Column> columns_;
+    QList<int> fields_;
+};
+
+}  // namespace
+
 ColumnRights columnRights(const common::RunState& state)
 {
-    return {state.canSeeCostPrice, state.canSeeSalePrice, state.taxEnabled};
+    return {state.canSeeCostPrice, state.canSeeSalePrice, state.taxEnabled, state.discountEnabled};
 }
 
 bool isShown(const Column& column, const ColumnRights& r)
@@ -25,6 +69,7 @@ bool isShown(const Column& column, const ColumnRights& r)
     case Shown::SaleTax: return r.tax && r.sale;
     case Shown::CostTax: return r.tax && r.cost;
     case Shown::Tax: return r.tax;
+    case Shown::Discount: return r.discount;
     }
     return true;
 }
@@ -94,6 +139,12 @@ void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const
     b.where(field + QStringLiteral("<=?"), {to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59")});
 }
 
+void addPurchaseDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to)
+{
+    b.where(field + QStringLiteral(">=?"), {from.toString(QStringLiteral("yyyy-MM-dd"))});
+    b.where(field + QStringLiteral("<=?"), {to.toString(QStringLiteral("yyyy-MM-dd"))});
+}
+
 void runStatistic(db::TF_DataModule& dm, const Statistic& statistic, const Query& query)
 {
     db::Dataset& rows = dm.query(statistic.dataset);
@@ -135,6 +186,19 @@ QString unlessAll(const QString& text)
     static const QStringList kAll = {QStringLiteral("所有仓库"), QStringLiteral("所有单据"), QStringLiteral("所有员工"),
                                      QStringLiteral("所有业务员"), QStringLiteral("所有地区"), QStringLiteral("所有类型")};
     return kAll.contains(text) ? QString() : text;
+}
+
+void writeStatisticXls(const db::Dataset& rows, const Statistic& statistic, const QString& path)
+{
+    common::writeXls(path, StatisticSheet(rows, statistic));
+}
+
+void writeStatisticXls(db::TF_DataModule& dm, const Statistic& statistic, const Query& query, const QString& path)
+{
+    db::Dataset rows(statistic.dataset, dm.ADOConn);
+    rows.setSql(query.sql, query.params);
+    rows.open();
+    writeStatisticXls(rows, statistic, path);
 }
 
 }  // namespace statistics

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace db {
 class Dataset;
@@ -19,6 +20,9 @@ class TF_DataModule;
 }
 namespace common {
 struct RunState;
+}
+namespace report {
+struct ListLayout;
 }
 
 namespace statistics {
@@ -43,6 +47,7 @@ enum class Shown {
     SaleTax,      // taxEnabled and canSeeSalePrice
     CostTax,      // taxEnabled and canSeeCostPrice (the purchase side)
     Tax,          // taxEnabled alone
+    Discount,     // discountEnabled
 };
 
 struct Column {
@@ -67,6 +72,12 @@ struct Statistic {
     QString templateName;  // "spxstjmxb.fr3"; empty when the page prints nothing
     QString printDataset;  // the name the template knows the rows by
     QList<Band> bands = {};   // none: the grid has no band row
+    // A layout the window keeps, printed in place of a template file; the rows go under the
+    // layout's dataset.
+    std::shared_ptr<const report::ListLayout> layout = {};
+    // Where the count's label stands when it has a column of its own ("合计数：" under "单号",
+    // the count under "日期"); empty: the label goes before the count.
+    QString countLabelField = {};
 };
 
 // The rights and settings that columns follow.
@@ -74,6 +85,7 @@ struct ColumnRights {
     bool cost = false;
     bool sale = false;
     bool tax = false;
+    bool discount = false;
 };
 ColumnRights columnRights(const common::RunState& state);
 bool isShown(const Column& column, const ColumnRights& rights);
@@ -120,9 +132,19 @@ void addSalesDates(SqlBuilder& b, const QString& field, const QDate& from, const
 // otherwise serve the date range of every statement once the planner knows its spread).
 void addSalesPeriod(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to);
 
+// The range as the purchase side compares it: purchase dates carry no time, so the to-date is
+// the day itself.
+void addPurchaseDates(SqlBuilder& b, const QString& field, const QDate& from, const QDate& to);
+
 // Opens the statistic's statement into its dataset. When it fails the dataset shows its
 // previous rows again and the error goes on to the caller.
 void runStatistic(db::TF_DataModule& dm, const Statistic& statistic, const Query& query);
+
+// A statistic's rows written as an .xls workbook, every column of the statistic whatever the
+// rights, numbers as numbers: the rows of an open dataset, or of a statement opened into a
+// dataset of its own (the daily mail's workbooks, made with no window).
+void writeStatisticXls(const db::Dataset& rows, const Statistic& statistic, const QString& path);
+void writeStatisticXls(db::TF_DataModule& dm, const Statistic& statistic, const Query& query, const QString& path);
 
 // The print kind of a document number ("spxs" for XS, "xsth" for XT, "cgjh" for CJ, "cgth"
 // for CT) among the prefixes a window views; empty when it views no such document.

@@ -32,11 +32,6 @@ QString text(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-QString column(const DocStorage& s, const char* suffix)
-{
-    return common::documents::headerColumn(s, suffix);
-}
-
 bool isOverflow(const DocStorage& s)
 {
     return &s == &kBY;
@@ -89,11 +84,6 @@ double warehouseCost(db::TF_DataModule& dm, const QString& product, const QStrin
         .toDouble();
 }
 
-posting::Batch storedBatch(const posting::Batch& b)
-{
-    return {common::safeText(b.ph.trimmed()), b.yxq.trimmed(), b.scrq.trimmed(), common::safeText(b.mjph.trimmed())};
-}
-
 }  // namespace
 
 const DocKind& lossKind()
@@ -122,19 +112,9 @@ const DocKind& lossOrOverflowKind(const QString& number)
 
 // ---- the rules -------------------------------------------------------------------------------
 
-ColumnValues LossRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues LossRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    const DocStorage& s = lossOrOverflowKind(h.number).stored();
-    return {
-        {QString::fromLatin1(s.date), h.date.left(10)},
-        {column(s, "note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QString::fromLatin1(s.status), 0},
-        {QString::fromLatin1(s.checker), QString()},
-        {QString::fromLatin1(s.checkDate), QString()},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("a_name"), h.operatorName},
-    };
+    return commonHeaderValues(s, lossOrOverflowKind(h.number).stored(), h);
 }
 
 QString LossRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
@@ -147,6 +127,27 @@ QString LossRules::approve(db::TF_DataModule& dm, common::RunState& state, const
 const DocKind& LossRules::pendingKind(const DocKind&, const QString& number) const
 {
     return lossOrOverflowKind(number);
+}
+
+void LossRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    DocumentRules::openLine(dm, state, d);
+    if (!d.isNew())
+        return;
+    d.form.setPrice(warehouseCost(dm, d.goods.code, d.doc.warehouseCode));
+    const QString today = dm.clock().todayText();
+    d.batch = {QString(), today, today, QString()};
+}
+
+common::documents::LineValues LossRules::lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                                    const LineDraft& d) const
+{
+    common::documents::LineValues v = DocumentRules::lineValues(dm, state, d);
+    v.set(&LineColumns::qty, d.form.qty);
+    v.set(&LineColumns::price, d.form.price);
+    v.set(&LineColumns::total, lossLineAmount(state, d.form.price, d.form.qty));
+    v.set(&LineColumns::remark, common::safeTextKeepSigns(d.remark.trimmed()));
+    return v;
 }
 
 Query LossRules::pendingQuery(const common::RunState& state, const DocKind&, const PendingSearch& search) const
@@ -262,45 +263,6 @@ double lossLineAmount(const common::RunState& state, double price, double quanti
     return db::roundTo(price * quantity + 0.000000001, posting::detail::totalDecimals(state));
 }
 
-std::int64_t addLossLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& s,
-                         const QString& number, const QString& operatorName, const QString& warehouse,
-                         const LossLine& line)
-{
-    if (line.quantity <= 0)
-        return 0;
-    const double price = warehouseCost(dm, line.product, warehouse);
-    const QString p = QString::fromLatin1(s.columnPrefix);
-    const posting::Batch b = storedBatch(line.batch);
-    db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("insert into %1 (gl_djh, g_sn, %2sl, %2dj, %2zje, %2note, a_name, t_ph, t_mjph, t_scrq, "
-                              "t_yxq) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(QString::fromLatin1(s.lineTable), p),
-               {number, line.product, line.quantity, price, lossLineAmount(state, price, line.quantity),
-                common::safeTextKeepSigns(line.note.trimmed()), operatorName, b.ph, b.mjph, b.scrq, b.yxq});
-    const std::int64_t id = dm.ADOConn.lastInsertId();
-    tx.commit();
-    return id;
-}
-
-bool changeLossLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& s, std::int64_t id,
-                    const LossLine& line)
-{
-    if (line.quantity <= 0)
-        return false;
-    const QString table = QString::fromLatin1(s.lineTable);
-    const QString p = QString::fromLatin1(s.columnPrefix);
-    const double price =
-        dm.getSqlValue(QStringLiteral("select ifnull(%1dj,0) from %2 where id=?").arg(p, table), {qint64(id)}).toDouble();
-    const posting::Batch b = storedBatch(line.batch);
-    db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("update %1 set %2sl=?, %2zje=?, %2note=?, t_ph=?, t_mjph=?, t_scrq=?, t_yxq=? where id=?")
-                   .arg(table, p),
-               {line.quantity, lossLineAmount(state, price, line.quantity), common::safeTextKeepSigns(line.note.trimmed()),
-                b.ph, b.mjph, b.scrq, b.yxq, qint64(id)});
-    tx.commit();
-    return true;
-}
-
 // ---- the picker ------------------------------------------------------------------------------
 
 GoodsQuery LossPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc, const PickerFilter& filter) const
@@ -331,35 +293,21 @@ GoodsList::Columns LossPickerVariant::listColumns() const
 bool LossPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                  const PickedGoods& goods, PickerQuestions&) const
 {
-    LossLine line;
-    line.product = goods.code;
-    line.quantity = 1;
+    LineDraft line = openDraft(dm, state, lossRules(), context.doc, {.target = LineTarget::ScratchNew, .goods = goods.code});
     db::Statement st(dm.ADOConn, QStringLiteral(R"(
         select t_ph, t_yxq, t_scrq, t_mjph from jxc_tkc where g_sn=? and ck_sn=? and t_sl>0
         order by ifnull(t_yxq,''), id limit 1)"));
     st.bind({goods.code, context.doc.warehouseCode});
-    if (st.step()) {
+    if (st.step())
         line.batch = {st.value(0).toText(), st.value(1).toText(), st.value(2).toText(), st.value(3).toText()};
-    } else {
-        const QString today = dm.clock().todayText();
-        line.batch = {QString(), today, today, QString()};
-    }
-    return addLossScratchRow(dm, state, context.doc.warehouseCode, context.doc.operatorName, line) > 0;
+    st.reset();
+    line.form.qty = 1;
+    return writeDraft(dm, state, lossRules(), line).id > 0;
 }
 
 TransferTarget LossPickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = overflow_ ? &kBY : &kBS;
-    t.scratch = &kBatchScratch;
-    const QString p = QString::fromLatin1(t.kind->columnPrefix);
-    const auto col = [&p](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line).replace(QStringLiteral("{p}"), p), QString::fromLatin1(scratch)};
-    };
-    t.columns = {col("gl_djh", "?1"),     col("g_sn", "g_sn"),     col("{p}sl", "ts_sl"),  col("{p}dj", "ts_dj"),
-                 col("{p}zje", "ts_zje"), col("{p}note", "ts_note"), col("a_name", "?2"), col("t_yxq", "t_yxq"),
-                 col("t_ph", "t_ph"),     col("t_scrq", "t_scrq"), col("t_mjph", "t_mjph")};
-    return t;
+    return shapedTransfer(overflow_ ? kBY : kBS);
 }
 
 QString LossPickerVariant::scratchListSql() const
@@ -375,48 +323,6 @@ const LossPickerVariant& lossPickerVariant(const QString& number)
     static const LossPickerVariant loss(false);
     static const LossPickerVariant overflow(true);
     return number.startsWith(u"BY", Qt::CaseInsensitive) ? overflow : loss;
-}
-
-std::int64_t addLossScratchRow(db::TF_DataModule& dm, const common::RunState& state, const QString& warehouse,
-                               const QString& operatorName, const LossLine& line)
-{
-    if (line.quantity <= 0)
-        return 0;
-    const double price = warehouseCost(dm, line.product, warehouse);
-    const posting::Batch b = storedBatch(line.batch);
-    db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("insert into jxc_tempspxf (g_sn, ts_sl, ts_dj, ts_zje, ts_dzl, ts_note, a_name, t_ph, "
-                              "t_mjph, t_scrq, t_yxq) values (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)"),
-               {line.product, line.quantity, price, lossLineAmount(state, price, line.quantity),
-                common::safeTextKeepSigns(line.note.trimmed()), operatorName, b.ph, b.mjph, b.scrq, b.yxq});
-    const std::int64_t id = dm.ADOConn.lastInsertId();
-    tx.commit();
-    return id;
-}
-
-bool changeLossScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const LossLine& line)
-{
-    if (line.quantity <= 0)
-        return false;
-    const double price = dm.getSqlValue(QStringLiteral("select ifnull(ts_dj,0) from jxc_tempspxf where id=?"), {qint64(id)})
-                             .toDouble();
-    const posting::Batch b = storedBatch(line.batch);
-    db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("update jxc_tempspxf set ts_sl=?, ts_zje=?, ts_note=?, t_ph=?, t_mjph=?, t_scrq=?, t_yxq=? "
-                              "where id=?"),
-               {line.quantity, lossLineAmount(state, price, line.quantity), common::safeTextKeepSigns(line.note.trimmed()),
-                b.ph, b.mjph, b.scrq, b.yxq, qint64(id)});
-    tx.commit();
-    return true;
-}
-
-Query lossBatchesQuery(const QString& product, const QString& warehouse)
-{
-    return {QStringLiteral(R"(
-        select t.*, g.g_name from jxc_tkc t
-        left join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
-        where t.g_sn=? and t.ck_sn=? and t.t_sl>0 order by t.id desc)"),
-            {product, warehouse}};
 }
 
 // ---- the query page ----------------------------------------------------------------------------

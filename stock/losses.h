@@ -28,12 +28,18 @@ public:
     common::documents::ColumnValues headerValues(const common::RunState& state,
                                                  const common::documents::DocHeader& header) const override;
     bool warehouseFixedByLines() const override { return true; }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     // Pending losses and overflows in one list, by number.
     common::documents::Query pendingQuery(const common::RunState& state, const DocKind& kind,
                                           const common::documents::PendingSearch& search) const override;
     const DocKind& pendingKind(const DocKind& shown, const QString& number) const override;
+    // A new line at the warehouse cost of the goods (kc_cbj, 0 without a stock row), without
+    // batch numbers and dated today until a batch is taken; a line changed keeps the cost it
+    // captured, its amount following the quantity.
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 const LossRules& lossRules();
 
@@ -58,23 +64,6 @@ std::vector<posting::detail::PostedRow> postNewLedgerRows(db::TF_DataModule& dm,
 // A line's amount: price × quantity rounded to the totals' decimals.
 double lossLineAmount(const common::RunState& state, double price, double quantity);
 
-struct LossLine {
-    QString product;
-    double quantity = 0;
-    posting::Batch batch;
-    QString note;
-};
-// Writes a line of the operator under the number at the warehouse cost of the product
-// (kc_cbj, 0 without a stock row) with the batch numbers in their stored form; answers its id,
-// or 0 without writing for a quantity of 0 or less (the line dialog says kLossBadQuantity).
-std::int64_t addLossLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind,
-                         const QString& number, const QString& operatorName, const QString& warehouse,
-                         const LossLine& line);
-// Changes a line's quantity (its amount follows at the captured price), batch and note;
-// false when the quantity is 0 or less.
-bool changeLossLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind, std::int64_t id,
-                    const LossLine& line);
-
 // ---- the picker ------------------------------------------------------------------------------
 
 // The goods with a stock row in the document's warehouse (its stock shown, whatever its sign);
@@ -95,7 +84,7 @@ public:
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
     common::documents::TransferTarget transfer(const common::RunState& state) const override;
-    const DocStorage& scratch() const override { return common::documents::kBatchScratch; }
+    const DocStorage& scratch() const override { return common::documents::kLossScratch; }
     QString scratchListSql() const override;
 
 private:
@@ -103,15 +92,6 @@ private:
 };
 // The variant of the document: by the number's prefix.
 const LossPickerVariant& lossPickerVariant(const QString& number);
-
-// A picked row of the operator in the scratch rows at the warehouse cost; 0 without writing
-// for a quantity of 0 or less.
-std::int64_t addLossScratchRow(db::TF_DataModule& dm, const common::RunState& state, const QString& warehouse,
-                               const QString& operatorName, const LossLine& line);
-bool changeLossScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const LossLine& line);
-
-// The goods' batches in stock in the warehouse, newest first.
-common::documents::Query lossBatchesQuery(const QString& product, const QString& warehouse);
 
 // ---- the query page ----------------------------------------------------------------------------
 

@@ -2,9 +2,12 @@
 
 #include "common/doc_numbers.h"
 #include "common/documents/line_repository.h"
+#include "common/combo_sql.h"
 #include "common/lookups.h"
+#include "common/number_format.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
+#include "common/settings.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
@@ -112,28 +115,21 @@ DocKind makeKind(const Conversion& c)
 class WizardRules : public DocumentRules {
 public:
     WizardRules(const DocStorage& s, const WizardProduct& product) : s_(s), product_(product) {}
-    ColumnValues headerValues(const common::RunState&, const DocHeader& h) const override
+    ColumnValues headerValues(const common::RunState& state, const DocHeader& h) const override
     {
         const posting::Batch& b = product_.batch;
-        return {
-            {QStringLiteral("ck_sn"), h.warehouse},
-            {name(s_.date), h.date.left(10)},
+        ColumnValues v = commonHeaderValues(state, s_, h);
+        v.insert(v.end(), {
             {QStringLiteral("g_sn"), product_.code},
             {col(s_, "cbj"), posting::detail::stored(product_.cost)},
             {col(s_, "sl"), posting::detail::stored(product_.quantity)},
-            {col(s_, "note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-            {QStringLiteral("u_sn"), h.trade.handler},
-            {QStringLiteral("a_name"), h.operatorName},
-            {name(s_.status), 0},
-            {name(s_.checker), QString()},
-            {name(s_.checkDate), QString()},
             {QStringLiteral("t_ph"), common::safeText(b.ph.trimmed())},
             {QStringLiteral("t_mjph"), common::safeText(b.mjph.trimmed())},
             {QStringLiteral("t_scrq"), b.scrq},
             {QStringLiteral("t_yxq"), b.yxq},
-        };
+        });
+        return v;
     }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const override
     {
         return approveConversion(dm, state, doc.number).refusal;
@@ -511,56 +507,122 @@ QString componentLineRefusal(double quantity, double stockShown)
     return {};
 }
 
-std::int64_t writeConversionLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& s,
-                                 LineTarget target, std::int64_t id, const ConversionLine& line)
+namespace {
+
+// The warehouses a split target may go into: every one, or the operator's where he is bound to
+// some.
+common::ComboItems targetWarehouses(db::TF_DataModule& dm, const common::RunState& state)
 {
-    const QString p = name(s.columnPrefix);
-    const double amount = conversionAmount(state, line.price, line.quantity);
-    const posting::Batch& b = line.batch;
-    const bool scratch = target == LineTarget::ScratchNew || target == LineTarget::ScratchRow;
-    ColumnValues values;
-    if (scratch) {
-        values = {{QStringLiteral("ts_dj"), line.price},        {QStringLiteral("ts_sl"), line.quantity},
-                  {QStringLiteral("ts_zje"), amount},           {QStringLiteral("ghs_sn"), line.warehouse}};
-    } else {
-        values = {{p + QStringLiteral("dj"), line.price}, {p + QStringLiteral("sl"), line.quantity},
-                  {p + QStringLiteral("zje"), amount}, {QStringLiteral("ck_sn"), line.warehouse}};
-    }
-    values.insert(values.end(), {{QStringLiteral("t_yxq"), b.yxq},
-                                 {QStringLiteral("t_scrq"), b.scrq},
-                                 {QStringLiteral("t_ph"), common::safeText(b.ph.trimmed())},
-                                 {QStringLiteral("t_mjph"), common::safeText(b.mjph.trimmed())}});
-    if (target == LineTarget::PendingLine || target == LineTarget::ScratchNew)
-        values.emplace_back(QStringLiteral("a_name"), state.curOperatorName);
-    LineRepository repo(dm, scratch ? kBatchScratch : s);
-    if (target == LineTarget::ScratchNew) {
-        values.emplace_back(QStringLiteral("g_sn"), line.product);
-        values.emplace_back(QStringLiteral("ts_dzl"), 1);
-        return repo.insert(values);
-    }
-    repo.update(id, values);
-    return id;
+    const QString table = QStringLiteral("jxc_ckxx");
+    if (!state.operatorWarehouseBinding || state.curRoleCode == QStringView(common::kAdminRole))
+        return common::codeItems(dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"));
+    return common::codeItems(dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
+                             QStringLiteral("where ") + common::warehouseHasOperatorSql(), {state.curOperatorCode});
 }
 
-ConversionLine readConversionLine(db::TF_DataModule& dm, const DocStorage& s, LineTarget target, std::int64_t id)
+const QString kWarehouse = QStringLiteral("warehouse");
+
+}  // namespace
+
+void ConversionLineRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
-    const bool scratch = target == LineTarget::ScratchNew || target == LineTarget::ScratchRow;
-    const QString p = name(s.columnPrefix);
-    db::Statement st(dm.ADOConn,
-                     scratch ? QStringLiteral("select g_sn, ts_dj, ts_sl, ghs_sn, t_ph, t_yxq, t_scrq, t_mjph "
-                                              "from jxc_tempspxf where id=?")
-                             : QStringLiteral("select g_sn, %1dj, %1sl, ck_sn, t_ph, t_yxq, t_scrq, t_mjph from %2 where id=?")
-                                   .arg(p, name(s.lineTable)));
-    st.bind({qint64(id)});
-    ConversionLine l;
-    if (st.step()) {
-        l.product = st.value(0).toText();
-        l.price = st.value(1).toDouble();
-        l.quantity = st.value(2).toDouble();
-        l.warehouse = st.value(3).toText();
-        l.batch = {st.value(4).toText(), st.value(5).toText(), st.value(6).toText(), st.value(7).toText()};
+    DocumentRules::openLine(dm, state, d);
+    const bool bundle = isBundle(*d.kind);
+    // As every amount shows: the currency symbol and the decimals of the settings.
+    d.priceNote = common::formatNumber(
+        dm.getSqlValue(QStringLiteral("select ifnull(g_scjj,0) from jxc_goods where g_sn=? order by id limit 1"),
+                       {d.goods.code})
+            .toDouble(),
+        common::amountEditFormat(state.amountDecimals, state.currencySymbol));
+    if (!bundle) {
+        common::ComboItems warehouses = targetWarehouses(dm, state);
+        if (d.isNew()) {
+            const QString preferred = common::getDefaultWarehouseName(dm);
+            QString code = warehouses.empty() ? QString() : warehouses.front().code;
+            for (const common::ComboItem& w : warehouses)
+                if (w.text == preferred) {
+                    code = w.code;
+                    break;
+                }
+            d.extras[kWarehouse] = code;
+        }
+        d.choices[kWarehouse] = std::move(warehouses);
+    } else if (d.isNew()) {
+        d.extras[kWarehouse] = d.doc.warehouseCode;
     }
-    return l;
+    const QString warehouse = d.text(kWarehouse);
+    if (!d.isNew()) {
+        d.stock = common::getStockQty(dm, warehouse, d.goods.code);
+        return;
+    }
+    // A new line: the batch is the newest of the list, taken when the dialog opens; the expiry
+    // is today's until then.
+    d.form.setPrice(posting::getCostPriceAt(dm, state, d.goods.code, warehouse, d.doc.date));
+    d.form.qtyChanged(bundle ? 1 : d.request.proposedQty);
+    d.batch.yxq = expiryText(dm.clock().today(), false, state.expiryToDay);
+    d.stock = QStringLiteral("0");
+}
+
+Query ConversionLineRules::lineBatches(const common::RunState&, const LineDraft& d) const
+{
+    return conversionBatchesQuery(*d.kind, d.goods.code, d.text(kWarehouse));
+}
+
+void ConversionLineRules::takeBatch(db::TF_DataModule&, const common::RunState&, LineDraft& d, db::Dataset& r) const
+{
+    d.batch = {r.fieldByName(u"t_ph").asString(), r.fieldByName(u"t_yxq").asString(), r.fieldByName(u"t_scrq").asString(),
+               r.fieldByName(u"t_mjph").asString()};
+    d.batchStock = r.fieldByName(u"t_sl").asFloat();
+    d.stock = r.fieldByName(u"t_sl").asString();
+}
+
+bool ConversionLineRules::takeChoice(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d,
+                                     const QString&) const
+{
+    const QString warehouse = d.text(kWarehouse);
+    d.form.priceChanged(posting::getCostPriceAt(dm, state, d.goods.code, warehouse, d.doc.date));
+    d.stock = common::getStockQty(dm, warehouse, d.goods.code);
+    if (d.isNew()) {
+        d.batch.ph.clear();
+        d.batch.mjph.clear();
+        d.stock = QStringLiteral("0");
+    }
+    return true;
+}
+
+LineCheck ConversionLineRules::checkLine(db::TF_DataModule&, const common::RunState&, const LineDraft& d,
+                                         Questions& ask) const
+{
+    const QString refusal =
+        isBundle(*d.kind) ? componentLineRefusal(d.form.qty, d.stock.toDouble()) : targetLineRefusal(d.form.qty);
+    if (!refusal.isEmpty()) {
+        ask.notice(refusal);
+        return LineCheck::Stay;
+    }
+    // A production date that is no date is refused here too: it would be saved as typed.
+    if (common::checkDateText(d.batch.scrq) == u"Error") {
+        ask.notice(text(texts::kProductionDateFormat));
+        return LineCheck::Stay;
+    }
+    return LineCheck::Write;
+}
+
+LineValues ConversionLineRules::lineValues(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d) const
+{
+    LineValues v = draftValues(dm, state, d);
+    v.set(&LineColumns::price, d.form.price)
+        .set(&LineColumns::qty, d.form.qty)
+        .set(&LineColumns::total, conversionAmount(state, d.form.price, d.form.qty))
+        .setExtra("warehouse", d.text(kWarehouse));
+    if (d.isNew())
+        v.setExtra("picked", 1);
+    return v;
+}
+
+const ConversionLineRules& conversionLineRules()
+{
+    static const ConversionLineRules rules;
+    return rules;
 }
 
 bool deletePendingLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& s,
@@ -596,21 +658,6 @@ void deletePendingConversion(db::TF_DataModule& dm, const common::RunState& stat
 // ---- the pickers -----------------------------------------------------------------------------
 
 namespace {
-
-TransferTarget conversionTransfer(const DocStorage& s)
-{
-    TransferTarget t;
-    t.kind = &s;
-    t.scratch = &kBatchScratch;
-    const QString p = name(s.columnPrefix);
-    const auto map = [&p](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line).replace(QStringLiteral("{p}"), p), QString::fromLatin1(scratch)};
-    };
-    t.columns = {map("gl_djh", "?1"),     map("g_sn", "g_sn"),     map("{p}dj", "ts_dj"),   map("{p}sl", "ts_sl"),
-                 map("{p}zje", "ts_zje"), map("ck_sn", "ghs_sn"),  map("a_name", "?2"),     map("t_yxq", "t_yxq"),
-                 map("t_ph", "t_ph"),     map("t_scrq", "t_scrq"), map("t_mjph", "t_mjph")};
-    return t;
-}
 
 QString conversionScratchSql()
 {
@@ -658,18 +705,18 @@ GoodsList::Columns SplitTargetVariant::listColumns() const
 bool SplitTargetVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                   const PickedGoods& goods, PickerQuestions&) const
 {
-    ConversionLine line;
-    line.product = goods.code;
-    line.warehouse = context.doc.warehouseCode;
-    line.price = posting::getCostPriceAt(dm, state, goods.code, line.warehouse, context.doc.date);
-    line.quantity = coefficient_ > 0 ? coefficient_ : 1;
+    LineDraft line = openDraft(dm, state, conversionLineRules(), context.doc,
+                               {.target = LineTarget::ScratchNew, .goods = goods.code,
+                                .proposedQty = coefficient_ > 0 ? coefficient_ : 1});
+    line.extras[kWarehouse] = context.doc.warehouseCode;
+    line.form.priceChanged(posting::getCostPriceAt(dm, state, goods.code, context.doc.warehouseCode, context.doc.date));
     line.batch = {QString(), QStringLiteral("0000-00"), dm.clock().todayText(), QString()};
-    return writeConversionLine(dm, state, kCF, LineTarget::ScratchNew, 0, line) > 0;
+    return writeDraft(dm, state, conversionLineRules(), line).id > 0;
 }
 
 TransferTarget SplitTargetVariant::transfer(const common::RunState&) const
 {
-    return conversionTransfer(kCF);
+    return shapedTransfer(kCF);
 }
 
 QString SplitTargetVariant::scratchListSql() const
@@ -711,27 +758,26 @@ bool BundleComponentVariant::quickAdd(db::TF_DataModule& dm, const common::RunSt
         select t_sl, t_ph, t_yxq, t_scrq, t_mjph from jxc_tkc where g_sn=? and ck_sn=? and t_sl>0
         order by ifnull(t_yxq,''), id limit 1)"));
     st.bind({goods.code, warehouse});
-    ConversionLine line;
     double batchStock = 0;
+    LineBatch batch;
     if (st.step()) {
         batchStock = st.value(0).toDouble();
-        line.batch = {st.value(1).toText(), st.value(2).toText(), st.value(3).toText(), st.value(4).toText()};
+        batch = {st.value(1).toText(), st.value(2).toText(), st.value(3).toText(), st.value(4).toText()};
     }
     st.reset();
     if (batchStock < 1) {
         ask.notice(text(texts::kComponentShort));
         return false;
     }
-    line.product = goods.code;
-    line.warehouse = warehouse;
-    line.price = posting::getCostPriceAt(dm, state, goods.code, warehouse, context.doc.date);
-    line.quantity = 1;
-    return writeConversionLine(dm, state, kKB, LineTarget::ScratchNew, 0, line) > 0;
+    LineDraft line = openDraft(dm, state, conversionLineRules(), context.doc,
+                               {.target = LineTarget::ScratchNew, .goods = goods.code});
+    line.batch = batch;
+    return writeDraft(dm, state, conversionLineRules(), line).id > 0;
 }
 
 TransferTarget BundleComponentVariant::transfer(const common::RunState&) const
 {
-    return conversionTransfer(kKB);
+    return shapedTransfer(kKB);
 }
 
 QString BundleComponentVariant::scratchListSql() const

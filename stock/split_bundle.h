@@ -125,25 +125,41 @@ ConversionPosting approveConversion(db::TF_DataModule& dm, const common::RunStat
 
 // ---- lines -----------------------------------------------------------------------------------
 
-struct ConversionLine {
-    QString product;
-    double price = 0;
-    double quantity = 0;
-    QString warehouse;
-    posting::Batch batch;
-};
 // The line dialogs' refusals, "" to go on: a target needs a quantity above 0; a component
 // besides no more than the stock shown.
 QString targetLineRefusal(double quantity);
 QString componentLineRefusal(double quantity, double stockShown);
 
-// Writes what a line dialog confirmed: a new scratch row of the operator, or a change of a
-// scratch row or of a line (a pending line takes the operator's name). Answers the row's id.
-std::int64_t writeConversionLine(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind,
-                                 common::documents::LineTarget target, std::int64_t id, const ConversionLine& line);
-// A line of the document or a scratch row as the line dialog starts from it.
-ConversionLine readConversionLine(db::TF_DataModule& dm, const DocStorage& kind, common::documents::LineTarget target,
-                                  std::int64_t id);
+// The line dialog of both kinds: a product at its cost in its warehouse, with a batch of the
+// warehouse's. A new split target goes into the default warehouse, which the operator may
+// change (the "warehouse" list), at the quantity the caller proposes (the source's coefficient);
+// a new component comes out of the document's warehouse, 1 of its newest batch holding stock,
+// whose number is only taken from the list. OK refuses what the refusals above refuse and a
+// production date that is no date, and writes cost, quantity, amount, warehouse and batch.
+class ConversionLineRules : public common::documents::DocumentRules {
+public:
+    // The rules of the lines only: the header is written by saveConversion from the wizard.
+    common::documents::ColumnValues headerValues(const common::RunState&, const common::documents::DocHeader&) const override
+    {
+        return {};
+    }
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::Query lineBatches(const common::RunState& state,
+                                         const common::documents::LineDraft& draft) const override;
+    // A batch taken keeps the quantity.
+    void takeBatch(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                   db::Dataset& row) const override;
+    // Another warehouse: its cost and stock; a new line takes its newest batch.
+    bool takeChoice(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                    const QString& input) const override;
+    common::documents::LineCheck checkLine(db::TF_DataModule& dm, const common::RunState& state,
+                                           const common::documents::LineDraft& draft,
+                                           common::documents::Questions& ask) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
+};
+const ConversionLineRules& conversionLineRules();
 
 // A pending document's line deleted; its header goes with its last line, and a bundle's cost
 // follows the lines left. True when the header went.

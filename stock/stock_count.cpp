@@ -7,6 +7,7 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/sheet_writer.h"
+#include "common/number_format.h"
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
@@ -113,20 +114,11 @@ const DocKind& countKind()
 
 // ---- the rules -------------------------------------------------------------------------------
 
-ColumnValues CountRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues CountRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("pd_sl"), 0},
-        {QStringLiteral("kc_sl"), 0},
-        {QStringLiteral("pd_rq"), h.date.left(10)},
-        {QStringLiteral("pd_note"), common::safeText(h.note.trimmed())},
-        {QStringLiteral("pd_status"), 0},
-        {QStringLiteral("pd_checker"), QString()},
-        {QStringLiteral("pd_chkrq"), QString()},
-        {QStringLiteral("ck_sn"), h.warehouse},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("a_name"), h.operatorName},
-    };
+    ColumnValues v = commonHeaderValues(s, kPD, h, {.note = HeaderNote::Cleaned});
+    v.insert(v.end(), {{QStringLiteral("pd_sl"), 0}, {QStringLiteral("kc_sl"), 0}});
+    return v;
 }
 
 void CountRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
@@ -183,6 +175,55 @@ void CountRules::recomputePendingTotals(db::TF_DataModule& dm, const common::Run
                                         const QString& number) const
 {
     updatePdsl(dm, number);
+}
+
+void CountRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    if (d.request.target == LineTarget::ScratchNew) {
+        const PickedBatch b = batchOfRow(dm, d.request.sourceRow);
+        d.request.goods = b.product;
+        d.batch = {b.batch, b.expiry, b.production, b.sterile};
+    }
+    DocumentRules::openLine(dm, state, d);
+    // The batch as the warehouse has it now, found by its number and expiry.
+    db::Statement st(dm.ADOConn, QStringLiteral(R"(
+        select t_sl, t_ph, t_yxq, t_scrq, t_mjph from jxc_tkc
+        where ck_sn=? and g_sn=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? order by id limit 1)"));
+    st.bind({d.doc.warehouseCode, d.goods.code, d.batch.ph, d.batch.yxq});
+    d.batchStock = st.step() ? stored(st.value(0).toDouble()) : 0;
+    d.stock = common::formatNumber(d.batchStock, common::qtyColumnFormat(state.quantityDecimals));
+    if (d.isNew()) {
+        d.form.qty = d.batchStock;
+        d.extras[QStringLiteral("book")] = d.batchStock;
+    } else {
+        d.extras[QStringLiteral("book")] =
+            LineRepository(dm, d.table()).text(d.lineId(), name(d.table().line.bookQty)).toDouble();
+    }
+}
+
+LineCheck CountRules::checkLine(db::TF_DataModule&, const common::RunState&, const LineDraft& d, Questions& ask) const
+{
+    if (d.form.qty < 0) {
+        ask.notice(text(texts::kNegativeCount));
+        return LineCheck::Stay;
+    }
+    return LineCheck::Write;
+}
+
+LineValues CountRules::lineValues(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d) const
+{
+    const double price = stored(
+        dm.getSqlValue(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
+                       {d.goods.code, d.doc.warehouseCode})
+            .toDouble());
+    const double book = d.number(QStringLiteral("book"));
+    LineValues v = draftValues(dm, state, d);
+    v.set(&LineColumns::qty, stored(d.form.qty))
+        .set(&LineColumns::price, price)
+        .set(&LineColumns::total, countValueDifference(state, price, d.form.qty, book));
+    if (d.isNew())
+        v.set(&LineColumns::bookQty, stored(book)).setExtra("physicalStock", stored(book));
+    return v;
 }
 
 const CountRules& countRules()
@@ -357,16 +398,8 @@ PickedBatch batchOfRow(db::TF_DataModule& dm, std::int64_t rowId)
 
 TransferTarget CountPickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kPD;
-    t.scratch = &kBatchScratch;
+    TransferTarget t = shapedTransfer(kPD);
     t.skipsGoodsOnDocument = true;
-    const auto col = [](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
-    };
-    t.columns = {col("gl_djh", "?1"),  col("pd_sl", "ts_sl"), col("kc_sl", "ts_dj"),   col("g_sn", "g_sn"),
-                 col("a_name", "?2"),  col("pd_dj", "ts_dzl"), col("pd_zje", "ts_zje"), col("t_yxq", "t_yxq"),
-                 col("t_ph", "t_ph"),  col("t_scrq", "t_scrq"), col("t_mjph", "t_mjph"), col("kc_zsl", "ts_je")};
     return t;
 }
 
@@ -410,7 +443,7 @@ QString quickAddBatch(db::TF_DataModule& dm, const QString& operatorName, const 
             price = stored(st.value(1).toDouble());
         }
     }
-    LineRepository(dm, kBatchScratch)
+    LineRepository(dm, kCountScratch)
         .insert({{QStringLiteral("g_sn"), b.product}, {QStringLiteral("ts_dj"), stock}, {QStringLiteral("ts_sl"), stock},
                  {QStringLiteral("ts_je"), stock}, {QStringLiteral("ts_dzl"), price}, {QStringLiteral("ts_zje"), 0},
                  {QStringLiteral("a_name"), operatorName}, {QStringLiteral("t_ph"), b.batch},
@@ -422,86 +455,6 @@ QString quickAddBatch(db::TF_DataModule& dm, const QString& operatorName, const 
 TransferOutcome transferPickedBatches(db::TF_DataModule& dm, const common::RunState& state, const DocContext& doc)
 {
     return transferScratch(dm, state, countPickerVariant().transfer(state), doc);
-}
-
-// ---- the line dialog -------------------------------------------------------------------------
-
-CountBatch readCountBatch(db::TF_DataModule& dm, const QString& warehouse, const QString& product,
-                          const QString& batch, const QString& expiry)
-{
-    CountBatch out;
-    out.batch.product = product;
-    db::Statement st(dm.ADOConn, QStringLiteral(R"(
-        select t_sl, t_ph, t_yxq, t_scrq, t_mjph from jxc_tkc
-        where ck_sn=? and g_sn=? and ifnull(t_ph,'')=? and ifnull(t_yxq,'')=? order by id limit 1)"));
-    st.bind({warehouse, product, batch, expiry});
-    if (!st.step())
-        return out;
-    out.found = true;
-    out.stock = stored(st.value(0).toDouble());
-    out.batch.batch = st.value(1).toText();
-    out.batch.expiry = st.value(2).toText();
-    out.batch.production = st.value(3).toText();
-    out.batch.sterile = st.value(4).toText();
-    return out;
-}
-
-QString writeCountLine(db::TF_DataModule& dm, const common::RunState& state, const CountLineInput& in)
-{
-    if (in.counted < 0)
-        return text(texts::kNegativeCount);
-    const double price = stored(
-        dm.getSqlValue(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=? order by id limit 1"),
-                       {in.product, in.warehouse})
-            .toDouble());
-    const QString batch = common::safeText(in.batch.batch.trimmed());
-    const QString sterile = common::safeText(in.batch.sterile.trimmed());
-    const ColumnValues batchValues{{QStringLiteral("t_ph"), batch},
-                                   {QStringLiteral("t_mjph"), sterile},
-                                   {QStringLiteral("t_yxq"), in.batch.expiry},
-                                   {QStringLiteral("t_scrq"), in.batch.production}};
-    const auto with = [&](ColumnValues v) {
-        v.insert(v.end(), batchValues.begin(), batchValues.end());
-        return v;
-    };
-    db::Transaction tx(dm.ADOConn);
-    switch (in.target) {
-    case CountLineTarget::EntryLine:
-    case CountLineTarget::PendingLine: {
-        // Editing a line takes the price again and keeps the book quantity it was counted against.
-        LineRepository lines(dm, kPD);
-        const double book = lines.text(in.id, QStringLiteral("kc_sl")).toDouble();
-        ColumnValues v{{QStringLiteral("pd_sl"), stored(in.counted)},
-                       {QStringLiteral("pd_dj"), price},
-                       {QStringLiteral("pd_zje"), countValueDifference(state, price, in.counted, book)}};
-        if (in.target == CountLineTarget::PendingLine)
-            v.emplace_back(QStringLiteral("a_name"), in.operatorName);
-        lines.update(in.id, with(v));
-        if (in.target == CountLineTarget::PendingLine)
-            updatePdsl(dm, lines.text(in.id, QStringLiteral("gl_djh")));
-        break;
-    }
-    case CountLineTarget::ScratchNew:
-        LineRepository(dm, kBatchScratch)
-            .insert(with({{QStringLiteral("g_sn"), in.product},
-                          {QStringLiteral("ts_dj"), stored(in.batchStock)},
-                          {QStringLiteral("ts_sl"), stored(in.counted)},
-                          {QStringLiteral("ts_dzl"), price},
-                          {QStringLiteral("ts_zje"), countValueDifference(state, price, in.counted, in.batchStock)},
-                          {QStringLiteral("a_name"), in.operatorName},
-                          {QStringLiteral("ts_je"), stored(in.batchStock)}}));
-        break;
-    case CountLineTarget::ScratchRow: {
-        LineRepository scratch(dm, kBatchScratch);
-        const double book = scratch.text(in.id, QStringLiteral("ts_dj")).toDouble();
-        scratch.update(in.id, with({{QStringLiteral("ts_sl"), stored(in.counted)},
-                                    {QStringLiteral("ts_dzl"), price},
-                                    {QStringLiteral("ts_zje"), countValueDifference(state, price, in.counted, book)}}));
-        break;
-    }
-    }
-    tx.commit();
-    return {};
 }
 
 // ---- the workbook import ---------------------------------------------------------------------

@@ -32,7 +32,6 @@ public:
     bool warehouseFixedByLines() const override { return true; }
     void removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString& number, std::int64_t lineId) const override;
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool approves() const override { return true; }
     // The later-business message when a counted product moved after the count day, else the
     // approval; "" when approved (or approved already by another operator).
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
@@ -40,6 +39,17 @@ public:
                                           const common::documents::PendingSearch& search) const override;
     void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                 const QString& number) const override;
+    // The line dialog: one batch (a new scratch row's is the picked batch row), its stock the
+    // counted quantity of a new row; the batch and sterilisation numbers typed, its dates kept.
+    // A negative count is refused; OK writes the count, the product's price in the warehouse and
+    // the value difference against the stock the line was counted against.
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::LineCheck checkLine(db::TF_DataModule& dm, const common::RunState& state,
+                                           const common::documents::LineDraft& draft,
+                                           common::documents::Questions& ask) const override;
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 const CountRules& countRules();
 
@@ -84,7 +94,7 @@ public:
                   const common::documents::PickedGoods& goods,
                   common::documents::PickerQuestions& ask) const override;
     common::documents::TransferTarget transfer(const common::RunState& state) const override;
-    const common::documents::DocStorage& scratch() const override { return common::documents::kBatchScratch; }
+    const common::documents::DocStorage& scratch() const override { return common::documents::kCountScratch; }
     QString scratchListSql() const override;
 };
 const CountPickerVariant& countPickerVariant();
@@ -108,32 +118,6 @@ QString quickAddBatch(db::TF_DataModule& dm, const QString& operatorName, const 
 // its rows, so its further batches come only in the picking of its first one.
 common::documents::TransferOutcome transferPickedBatches(db::TF_DataModule& dm, const common::RunState& state,
                                                          const common::documents::DocContext& doc);
-
-// ---- the line dialog -------------------------------------------------------------------------
-
-// One batch as the line dialog shows it.
-struct CountBatch {
-    bool found = false;
-    double stock = 0;     // the batch's t_sl
-    PickedBatch batch;
-};
-CountBatch readCountBatch(db::TF_DataModule& dm, const QString& warehouse, const QString& product,
-                          const QString& batch, const QString& expiry);
-
-enum class CountLineTarget { EntryLine, ScratchNew, ScratchRow, PendingLine };
-struct CountLineInput {
-    CountLineTarget target = CountLineTarget::EntryLine;
-    std::int64_t id = 0;        // the line or scratch row edited
-    QString warehouse;
-    QString product;
-    double counted = 0;
-    double batchStock = 0;      // the batch's stock, the book quantity of a new scratch row
-    PickedBatch batch;          // as typed: batch and sterilisation numbers are made safe here
-    QString operatorName;
-};
-// Writes the counted quantity, the price of the product in the warehouse and the value
-// difference; the refusal ("数量不能为负数！") when the count is negative, else "".
-QString writeCountLine(db::TF_DataModule& dm, const common::RunState& state, const CountLineInput& input);
 
 // ---- the workbook import ---------------------------------------------------------------------
 

@@ -44,13 +44,14 @@ Query stockListQuery(const common::RunState& state, const StockListFilter& f)
     db::Params params;
     QString inner;
     if (!f.warehouse.isEmpty()) {
+        // The goods in code order, each finding its stock row (the cross join keeps that order
+        // on the file engine), so the first rows come without a sort of the whole list.
         inner = QStringLiteral(R"(
             select a.*, c.gc_name, b.kc_sl as kcsl, b.kc_zsl as kczsl, b.kc_xssl as xssl,
                    round(ifnull(b.kc_cbj,0), %1) as cbjj
-            from jxc_goods a
-            join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
+            from jxc_goods a cross join jxc_kcsp b
             left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=a.gc_sn)
-            where a.g_sn<>'00000000')")
+            where b.g_sn=a.g_sn and b.ck_sn=? and a.g_sn<>'00000000')")
                     .arg(amount);
         params.emplace_back(f.warehouse);
     } else {

@@ -4,12 +4,17 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "db/row_updates.h"
 #include "db/search.h"
 #include "posting/decimals.h"
 #include "posting/moving_average.h"
 #include "stock/texts.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace stock {
 
@@ -59,15 +64,6 @@ bool comparesBookStock(const common::RunState& state)
     return state.goodsReceiptEnabled || state.goodsIssueEnabled;
 }
 
-QString lastLedgerRowsSql(bool oneWarehouse)
-{
-    // The index on product, warehouse, date and id serves the window.
-    return QStringLiteral(R"(
-        select id from (select id, row_number() over (partition by g_sn, ck_sn order by gl_kdrq desc, id desc) as rn
-                        from jxc_goodslist%1) last_rows where rn=1)")
-        .arg(oneWarehouse ? QStringLiteral(" where ck_sn=?1") : QString());
-}
-
 common::documents::Query reconciliationQuery(const common::RunState& state, const ReconcileFilter& filter)
 {
     db::Params params;
@@ -75,14 +71,18 @@ common::documents::Query reconciliationQuery(const common::RunState& state, cons
     if (one)
         params.emplace_back(filter.warehouse);
     const QString compared = comparesBookStock(state) ? QStringLiteral("b.kc_zsl") : QStringLiteral("b.kc_sl");
+    // Each stock row finds its pair's last ledger row along the ledger's index by goods,
+    // warehouse, date and id (the cross join keeps the stock rows first on the file engine).
     QString sql = QStringLiteral(R"(
         select a.g_sn, a.g_name, a.g_jm, a.dw_name, a.g_pjjj, b.kc_sl, b.kc_zsl, b.ck_sn, d.ck_name, d.gl_kc,
                d.gl_kczje, a.gg_name, a.color_name
-        from jxc_goodslist d
-        join jxc_kcsp b on b.g_sn=d.g_sn and b.ck_sn=d.ck_sn
+        from jxc_kcsp b cross join jxc_goodslist d
         join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=d.g_sn)
-        where d.id in (%1) and abs(ifnull(%2,0)-ifnull(d.gl_kc,0))>%3)")
-                      .arg(lastLedgerRowsSql(one), compared, QString::number(kSame, 'f', 9));
+        where d.id=(select l.id from jxc_goodslist l where l.g_sn=b.g_sn and l.ck_sn=b.ck_sn
+                    order by l.gl_kdrq desc, l.id desc limit 1)%1
+          and abs(ifnull(%2,0)-ifnull(d.gl_kc,0))>%3)")
+                      .arg(one ? QStringLiteral(" and b.ck_sn=?1") : QString(), compared,
+                           QString::number(kSame, 'f', 9));
     const QString key = db::searchKey(filter.key);
     if (!key.isEmpty())
         sql += QStringLiteral(" and ")
@@ -108,6 +108,296 @@ std::vector<ReconcileRow> reconciliationRows(db::TF_DataModule& dm, const common
     return rows;
 }
 
+namespace {
+
+// Codes, kinds and dates as the text columns compare them: without letter case, folded as the
+// file folds it.
+void appendFolded(std::string& to, std::string_view text)
+{
+    for (char c : text)
+        to += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string folded(std::string_view text)
+{
+    std::string s;
+    appendFolded(s, text);
+    return s;
+}
+
+// The key of a pair, into a buffer the caller keeps.
+const std::string& pairKey(std::string& key, std::string_view product, std::string_view warehouse)
+{
+    key.clear();
+    appendFolded(key, product);
+    key += '\x1f';
+    appendFolded(key, warehouse);
+    return key;
+}
+
+bool isFigure(const db::Value& v)
+{
+    return v.isReal() || v.isInteger();
+}
+
+// A number the pass hands out for each distinct text it meets.
+class Names {
+public:
+    int of(const std::string& text)
+    {
+        const auto [at, added] = ids_.try_emplace(text, int(texts_.size()));
+        if (added)
+            texts_.push_back(text);
+        return at->second;
+    }
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    std::unordered_map<std::string, int> ids_;
+    std::vector<std::string> texts_;
+};
+
+// The recompute's pass: the ledger read once in the order the engine keeps it, the rows of
+// the pairs walked sorted by pair, date and id in memory, each pair's figures run across its
+// rows, and only the figures that change written. The stock rows and goods are read once too,
+// so the stock rows' costs, sold quantities and the goods' stock are written only where they
+// change.
+class RecomputePass {
+public:
+    RecomputePass(db::TF_DataModule& dm, const common::RunState& state, const QString& start, const QString& warehouse)
+        : dm_(dm), state_(state), start_(folded(start.toStdString()))
+    {
+        readStockRows(warehouse);
+        readGoods();
+        readLedger();
+    }
+
+    void run(const Progress& progress)
+    {
+        walkPairs(progress);
+        writeStockRows();
+        writeGoodsStock();
+    }
+
+private:
+    struct StockRow {
+        std::int64_t id;
+        std::string product;   // folded
+        std::string key;
+        db::Value cost, sold;
+        double quantity;
+        int pair;   // walked, else -1
+    };
+    struct Pair {
+        std::string product;     // folded
+        bool started = false;    // a row on or after the start is there
+        bool setsCost = false;
+        double average = 0;
+    };
+    struct Row {
+        std::int64_t id;
+        double quantity, amount, price;   // gl_sl, gl_je, gl_dj
+        double held[5];                   // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje
+        int pair, date, flag;
+        bool figures;                     // every one held is a number
+    };
+
+    void readStockRows(const QString& warehouse)
+    {
+        const std::string scope = folded(warehouse.toStdString());
+        db::Statement st(dm_.ADOConn, QStringLiteral("select id, g_sn, ck_sn, kc_cbj, kc_xssl, kc_sl from jxc_kcsp"));
+        while (st.step()) {
+            const std::string product = folded(st.utf8Text(1));
+            const std::string house = folded(st.utf8Text(2));
+            LedgerPair& ledger = pairs_[pairKey(key_, product, house)];
+            if (ledger.walk < 0 && product != "00000000" && (scope.empty() || house == scope)) {
+                ledger.walk = int(walks_.size());
+                walks_.push_back({product});
+            }
+            stockRows_.push_back({st.value(0).toInteger(), product, key_, st.value(3), st.value(4),
+                                  st.value(5).toDouble(), ledger.walk});
+        }
+    }
+
+    void readGoods()
+    {
+        db::Statement st(dm_.ADOConn, QStringLiteral("select id, g_sn, g_pjjj, g_kc from jxc_goods order by id"));
+        while (st.step()) {
+            std::string product = folded(st.utf8Text(1));
+            averages_.try_emplace(product, stored(st.value(2).toDouble()));   // the first one counts
+            goods_.push_back({st.value(0).toInteger(), std::move(product), st.value(3)});
+        }
+    }
+
+    void readLedger()
+    {
+        db::Statement st(dm_.ADOConn, QStringLiteral("select g_sn, ck_sn, gl_kdrq, id, gl_flag, gl_sl, gl_je, gl_dj, "
+                                                     "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist"));
+        std::string date;
+        while (st.step()) {
+            auto found = pairs_.find(pairKey(key_, st.utf8Text(0), st.utf8Text(1)));
+            if (found == pairs_.end())
+                found = pairs_.emplace(key_, LedgerPair()).first;
+            LedgerPair& pair = found->second;
+            const std::string_view kind = st.utf8Text(4);
+            if (kind.size() == 2 && (kind[0] | 0x20) == 'x' && ((kind[1] | 0x20) == 's' || (kind[1] | 0x20) == 't')) {
+                pair.sold = true;
+                pair.soldTotal += st.value(5).toDouble();
+            }
+            if (pair.walk < 0)
+                continue;
+            const std::string_view day = st.utf8Text(2);
+            if (day.empty() && st.value(2).isNull())
+                continue;   // neither before the start nor after it
+            date.clear();
+            appendFolded(date, day);
+            Row row{st.value(3).toInteger(), st.value(5).toDouble(), st.value(6).toDouble(), st.value(7).toDouble(),
+                    {}, pair.walk, dates_.of(date), flags_.of(std::string(kind)), true};
+            for (int i = 0; i < 5; ++i) {
+                const db::Value v = st.value(8 + i);
+                row.held[i] = v.toDouble();
+                row.figures = row.figures && isFigure(v);
+            }
+            rows_.push_back(row);
+        }
+    }
+
+    void walkPairs(const Progress& progress)
+    {
+        // Dates in the order the statement's text comparison gives them.
+        std::vector<int> order(dates_.texts().size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(),
+                  [this](int a, int b) { return dates_.texts()[size_t(a)] < dates_.texts()[size_t(b)]; });
+        std::vector<int> rank(order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            rank[size_t(order[i])] = int(i);
+        std::vector<db::Value> flags;
+        for (const std::string& f : flags_.texts())
+            flags.emplace_back(QString::fromStdString(f));
+
+        // The rows by pair, then date and id.
+        std::vector<size_t> first(walks_.size() + 1, 0);
+        for (const Row& r : rows_)
+            ++first[size_t(r.pair) + 1];
+        for (size_t p = 1; p < first.size(); ++p)
+            first[p] += first[p - 1];
+        std::vector<size_t> byPair(rows_.size());
+        std::vector<size_t> next(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < rows_.size(); ++i)
+            byPair[next[size_t(rows_[i].pair)]++] = i;
+
+        db::RowUpdates writes(dm_.ADOConn, QStringLiteral("jxc_goodslist"),
+                              {QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"),
+                               QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
+        const auto before = [&](const Row& r) { return dates_.texts()[size_t(r.date)] < start_; };
+        const int total = int(walks_.size());
+        for (size_t p = 0; p < walks_.size(); ++p) {
+            const auto from = byPair.begin() + std::ptrdiff_t(first[p]);
+            const auto to = byPair.begin() + std::ptrdiff_t(first[p + 1]);
+            const auto earlier = [&](size_t a, size_t b) {
+                const Row& x = rows_[a];
+                const Row& y = rows_[b];
+                return rank[size_t(x.date)] != rank[size_t(y.date)] ? rank[size_t(x.date)] < rank[size_t(y.date)]
+                                                                    : x.id < y.id;
+            };
+            if (!std::is_sorted(from, to, earlier))
+                std::sort(from, to, earlier);
+            auto at = from;
+            const Row* last = nullptr;   // the last row before the start
+            for (; at != to && before(rows_[*at]); ++at)
+                last = &rows_[*at];
+            if (at != to) {
+                const Row& head = rows_[*at];
+                Pair& walk = walks_[p];
+                walk.started = true;
+                walk.setsCost = posting::setsStockCost(flags[size_t(head.flag)]);
+                posting::RunningFigures figures =
+                    last ? posting::RunningFigures(state_, stored(last->held[3]), stored(last->held[4]), stored(last->held[2]))
+                         : posting::RunningFigures(state_, 0, 0, goodsAverage(walk.product));
+                for (; at != to; ++at) {
+                    const Row& r = rows_[*at];
+                    const std::array<double, 5> f = figures.cross(flags[size_t(r.flag)], r.quantity, r.amount, r.price);
+                    if (!r.figures || !std::equal(f.begin(), f.end(), r.held))
+                        writes.add(r.id, {f[0], f[1], f[2], f[3], f[4]});
+                }
+                walk.average = figures.average();
+            }
+            if (progress && (p + 1) % 1024 == 0)
+                progress(int(p + 1), total);
+        }
+        writes.flush();
+        if (progress)
+            progress(total, total);
+    }
+
+    double goodsAverage(const std::string& product) const
+    {
+        const auto found = averages_.find(product);
+        return found == averages_.end() ? 0.0 : found->second;
+    }
+
+    void writeStockRows()
+    {
+        db::RowUpdates costs(dm_.ADOConn, QStringLiteral("jxc_kcsp"), {QStringLiteral("kc_cbj")});
+        db::RowUpdates sold(dm_.ADOConn, QStringLiteral("jxc_kcsp"), {QStringLiteral("kc_xssl")});
+        for (const StockRow& s : stockRows_) {
+            if (s.pair >= 0 && !state_.fixedCostPrice) {
+                const Pair& walk = walks_[size_t(s.pair)];
+                if (walk.started && walk.setsCost && !(isFigure(s.cost) && s.cost.toDouble() == walk.average))
+                    costs.add(s.id, {walk.average});
+            }
+            const LedgerPair& ledger = pairs_.at(s.key);
+            if (ledger.sold && std::abs(s.sold.toDouble() - ledger.soldTotal) > kSame)
+                sold.add(s.id, {db::roundTo(ledger.soldTotal, 8)});
+        }
+        costs.flush();
+        sold.flush();
+    }
+
+    void writeGoodsStock()
+    {
+        std::unordered_map<std::string, double> stock;
+        for (const StockRow& s : stockRows_)
+            stock[s.product] += s.quantity;
+        db::RowUpdates writes(dm_.ADOConn, QStringLiteral("jxc_goods"), {QStringLiteral("g_kc")});
+        for (const Goods& g : goods_) {
+            const auto found = stock.find(g.product);
+            const double total = db::roundTo(found == stock.end() ? 0.0 : found->second, 8);
+            if (!(isFigure(g.stock) && g.stock.toDouble() == total))
+                writes.add(g.id, {total});
+        }
+        writes.flush();
+    }
+
+    struct Goods {
+        std::int64_t id;
+        std::string product;
+        db::Value stock;
+    };
+    // A pair the ledger or the stock rows name.
+    struct LedgerPair {
+        int walk = -1;            // walked: its index in walks_
+        bool sold = false;        // it has sale or sale-return rows
+        double soldTotal = 0;     // their quantities
+    };
+
+    db::TF_DataModule& dm_;
+    const common::RunState& state_;
+    const std::string start_;
+    std::unordered_map<std::string, LedgerPair> pairs_;
+    std::string key_;   // the buffer of pairKey
+    std::vector<Pair> walks_;
+    std::vector<StockRow> stockRows_;
+    std::unordered_map<std::string, double> averages_;
+    std::vector<Goods> goods_;
+    Names dates_, flags_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace
+
 void recomputeStock(db::TF_DataModule& dm, const common::RunState& state, const QString& start,
                     const QString& warehouse, const Progress& progress)
 {
@@ -122,40 +412,7 @@ void recomputeStock(db::TF_DataModule& dm, const common::RunState& state, const 
     dm.execSql(QStringLiteral("delete from jxc_kcsp where id not in (select min(id) from jxc_kcsp group by g_sn, ck_sn)")
                    + scope,
                scopeParams);
-
-    db::Params firstParams{start};
-    if (one)
-        firstParams.emplace_back(warehouse);
-    std::vector<std::int64_t> firstRows;
-    {
-        db::Statement st(dm.ADOConn, QStringLiteral(R"(
-            select (select l.id from jxc_goodslist l where l.g_sn=k.g_sn and l.ck_sn=k.ck_sn and l.gl_kdrq>=?1
-                    order by l.gl_kdrq, l.id limit 1)
-            from jxc_kcsp k where k.g_sn<>'00000000')")
-                                     + (one ? QStringLiteral(" and k.ck_sn=?2") : QString())
-                                     + QStringLiteral(" order by k.ck_sn, k.g_sn"));
-        st.bind(firstParams);
-        while (st.step()) {
-            const db::Value v = st.value(0);
-            if (!v.isNull())
-                firstRows.push_back(v.toInteger());
-        }
-    }
-    const int total = int(firstRows.size());
-    for (int i = 0; i < total; ++i) {
-        posting::recalcMovingAvgCost(dm, state, firstRows[size_t(i)]);
-        if (progress)
-            progress(i + 1, total);
-    }
-    dm.execSql(QStringLiteral(
-        "update jxc_goods set g_kc=round((select total(k.kc_sl) from jxc_kcsp k where k.g_sn=jxc_goods.g_sn),8)"));
-    dm.execSql(QStringLiteral(R"(
-        update jxc_kcsp set kc_xssl=(select round(total(l.gl_sl),8) from jxc_goodslist l
-                                     where l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt'))
-        where exists (select 1 from jxc_goodslist l where l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn
-                      and l.gl_flag in ('xs','xt'))
-          and abs(ifnull(kc_xssl,0)-(select total(l.gl_sl) from jxc_goodslist l where l.g_sn=jxc_kcsp.g_sn
-                                     and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')))>0.000000005)"));
+    RecomputePass(dm, state, start, warehouse).run(progress);
     tx.commit();
 }
 

@@ -28,10 +28,6 @@ namespace stock {
 // (kc_zsl); otherwise with the current stock (kc_sl).
 bool comparesBookStock(const common::RunState& state);
 
-// The ids of the last ledger row of every pair (latest gl_kdrq, then greatest id), as a
-// statement to use as a subquery; `warehouse` "" for every warehouse, else bound as ?1.
-QString lastLedgerRowsSql(bool oneWarehouse);
-
 struct ReconcileFilter {
     QString warehouse;   // "" every warehouse
     QString key;         // product code, names, model, registration number or warehouse name

@@ -63,8 +63,6 @@ inline constexpr char16_t kConversionNoGoods[] = u"单据中的商品%1不存在
 inline constexpr char16_t kConversionNoWarehouse[] = u"单据中的仓库%1不存在，不能审核！";
 inline constexpr char16_t kDeleteConversionLine[] = u"您确定要删除该商品信息吗！";
 inline constexpr char16_t kDeletePendingQuestion[] = u"您确定要删除“待审核”单据吗！";
-inline constexpr char16_t kApproveAllQuestion[] =
-    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
 // Transfers between warehouses.
 inline constexpr char16_t kTransferCaption[] = u"库存调拨";
 inline constexpr char16_t kTransferNoLines[] = u"没有调拨商品，不能保存！";

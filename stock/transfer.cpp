@@ -63,14 +63,21 @@ DocKind makeKind()
     return k;
 }
 
-double stored(double v)
+// A transfer line's values but its batch: quantity and base quantity, price and sale price as
+// given, the amount by the mode.
+LineValues transferValues(const common::RunState& state, const QString& goods, const QString& unit,
+                          const QString& barcode, double qty, double baseQty, double price, double sale)
 {
-    return db::roundTo(v, 8);
-}
-
-posting::Batch storedBatch(const posting::Batch& b)
-{
-    return {common::safeText(b.ph.trimmed()), b.yxq.trimmed(), b.scrq.trimmed(), common::safeText(b.mjph.trimmed())};
+    LineValues v;
+    v.set(&LineColumns::goods, goods)
+        .set(&LineColumns::qty, storedFigure(qty))
+        .set(&LineColumns::price, price)
+        .set(&LineColumns::total, transferAmount(state, price, sale, qty))
+        .setExtra("salePrice", sale)
+        .set(&LineColumns::baseQty, baseQty)
+        .set(&LineColumns::unit, unit)
+        .set(&LineColumns::barcode, barcode);
+    return v;
 }
 
 bool bound(const common::RunState& state)
@@ -163,24 +170,14 @@ double transferUnitPrice(db::TF_DataModule& dm, const common::RunState& state, c
 double transferAmount(const common::RunState& state, double price, double salePrice, double quantity)
 {
     const double amount = (state.transferPriceMode == 1 ? salePrice : price) * quantity;
-    return state.roundTotals ? db::roundTo(amount + 0.000000001, posting::detail::totalDecimals(state)) : stored(amount);
+    return state.roundTotals ? db::roundTo(amount + 0.000000001, posting::detail::totalDecimals(state)) : storedFigure(amount);
 }
 
 // ---- the rules -------------------------------------------------------------------------------
 
-ColumnValues TransferRules::headerValues(const common::RunState&, const DocHeader& h) const
+ColumnValues TransferRules::headerValues(const common::RunState& s, const DocHeader& h) const
 {
-    return {
-        {QStringLiteral("ck_out"), h.warehouse},
-        {QStringLiteral("ck_in"), h.inWarehouse},
-        {QStringLiteral("db_dbrq"), h.date.left(10)},
-        {QStringLiteral("u_sn"), h.trade.handler},
-        {QStringLiteral("db_note"), common::leftChars(common::safeTextKeepSigns(h.note.trimmed()), 200)},
-        {QStringLiteral("a_name"), h.operatorName},
-        {QStringLiteral("db_status"), 0},
-        {QStringLiteral("db_checker"), QString()},
-        {QStringLiteral("db_chkrq"), QString()},
-    };
+    return commonHeaderValues(s, kDB, h);
 }
 
 QString TransferRules::refuseSave(db::TF_DataModule& dm, const common::RunState&, const DocHeader& h) const
@@ -327,18 +324,18 @@ ScanOutcome TransferRules::scan(db::TF_DataModule& dm, const common::RunState& s
         out.lineId = same.value(0).toInteger();
         const double qty = same.value(1).toDouble() + 1;
         dm.execSql(QStringLiteral("update jxc_dbsp set db_sl=?, db_zsl=ifnull(db_zsl,0)+?, db_zje=? where id=?"),
-                   {stored(qty), unit.factor,
+                   {storedFigure(qty), unit.factor,
                     transferAmount(state, same.value(2).toDouble(), same.value(3).toDouble(), qty), qint64(out.lineId)});
     } else {
-        const double p = stored(price);
-        const double sale = stored(unit.salePrice);
-        dm.execSql(QStringLiteral(R"(
-            insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_zje, db_sj, db_zsl, dw_name, g_sptm, a_name,
-                                  t_yxq, t_ph, t_scrq, t_mjph)
-            values (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-                   {out.number, goods, p, transferAmount(state, p, sale, 1), sale, unit.factor, unit.name, barcode,
-                    r.operatorName, batch.yxq, batch.ph, batch.scrq, batch.mjph});
-        out.lineId = dm.ADOConn.lastInsertId();
+        DocContext doc;
+        doc.number = out.number;
+        doc.date = r.date.left(10);
+        doc.operatorName = r.operatorName;
+        out.lineId = writeLine(dm, kDB, LineTarget::EntryNew, doc, 0,
+                               transferValues(state, goods, unit.name, barcode, 1, unit.factor, storedFigure(price),
+                                              storedFigure(unit.salePrice))
+                                   .setBatch(batch))
+                         .id;
     }
     tx.commit();
     return out;
@@ -429,93 +426,52 @@ QuantityCheck checkTransferQuantity(const common::RunState& state, double quanti
     return {};
 }
 
-namespace {
-
-struct WrittenValues {
-    double price = 0;
-    double sale = 0;
-    double amount = 0;
-    double base = 0;
-    QString unit;
-    QString barcode;
-    posting::Batch batch;
-};
-
-WrittenValues writtenValues(db::TF_DataModule& dm, const common::RunState& state, const TransferLine& line)
+void TransferRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
-    WrittenValues v;
-    const int decimals = posting::detail::amountDecimals(state);
-    v.price = db::roundTo(line.price + 0.000000001, decimals);
-    v.sale = db::roundTo(line.salePrice + 0.000000001, decimals);
-    v.amount = transferAmount(state, v.price, v.sale, line.quantity);
-    const TransferUnit unit = transferUnit(dm, state, line.product, line.unit);
-    v.unit = unit.name;
-    v.base = stored(line.quantity * (state.multiUnitEnabled ? common::getUnitFactor(dm, line.product, unit.name) : 1));
-    v.barcode = common::getUnitBarcode(dm, state, line.product, unit.name);
-    v.batch = storedBatch(line.batch);
-    return v;
+    DocumentRules::openLine(dm, state, d);
+    if (d.isNew())
+        takeUnit(dm, state, d);
 }
 
-}  // namespace
-
-std::int64_t writeTransferScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id,
-                                     const TransferLine& line, const QString& operatorName)
+void TransferRules::takeBatch(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d, db::Dataset& row) const
 {
-    const WrittenValues v = writtenValues(dm, state, line);
-    db::Transaction tx(dm.ADOConn);
-    if (id == 0) {
-        dm.execSql(QStringLiteral(R"(
-            insert into jxc_tempspxf2 (g_sn, ts_sl, ts_dj, ts_zje, ts_dzl, a_name, t_yxq, t_ph, t_mjph, t_scrq, ts_zsl,
-                                       dw_name, g_sptm)
-            values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-                   {line.product, stored(line.quantity), v.price, v.amount, v.sale, operatorName, v.batch.yxq, v.batch.ph,
-                    v.batch.mjph, v.batch.scrq, v.base, v.unit, v.barcode});
-        id = dm.ADOConn.lastInsertId();
-    } else {
-        dm.execSql(QStringLiteral(R"(
-            update jxc_tempspxf2 set ts_sl=?, ts_dj=?, ts_zje=?, ts_dzl=?, t_yxq=?, t_ph=?, t_mjph=?, t_scrq=?,
-                                     ts_zsl=?, dw_name=?, g_sptm=?
-            where id=?)"),
-                   {stored(line.quantity), v.price, v.amount, v.sale, v.batch.yxq, v.batch.ph, v.batch.mjph, v.batch.scrq,
-                    v.base, v.unit, v.barcode, qint64(id)});
+    // A batch taken starts again in the base unit.
+    d.unit = d.units.value(0);
+    takeUnit(dm, state, d);
+    DocumentRules::takeBatch(dm, state, d, row);
+}
+
+void TransferRules::takeUnit(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
+{
+    const TransferUnit unit = transferUnit(dm, state, d.goods.code, d.unit);
+    d.form.unitPicked(transferUnitPrice(dm, state, d.goods.code, d.doc.warehouseCode, d.doc.date, unit));
+    d.extras[QStringLiteral("salePrice")] = unit.salePrice;
+}
+
+LineCheck TransferRules::checkLine(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d,
+                                   Questions& ask) const
+{
+    const TransferUnit unit = transferUnit(dm, state, d.goods.code, d.unit);
+    const double factor = state.multiUnitEnabled ? common::getUnitFactor(dm, d.goods.code, unit.name) : 1;
+    const QuantityCheck check = checkTransferQuantity(state, d.form.qty, factor, d.batchStock);
+    if (check.text.isEmpty())
+        return LineCheck::Write;
+    if (!check.ask) {
+        ask.notice(check.text);
+        return LineCheck::Stay;
     }
-    tx.commit();
-    return id;
+    return ask.confirm(check.text) ? LineCheck::Write : LineCheck::Stay;
 }
 
-void writeTransferLine(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const TransferLine& line,
-                       const QString& operatorName)
+LineValues TransferRules::lineValues(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d) const
 {
-    const WrittenValues v = writtenValues(dm, state, line);
-    db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral(R"(
-        update jxc_dbsp set db_sl=?, db_dj=?, db_zje=?, db_sj=?, t_yxq=?, t_ph=?, t_mjph=?, t_scrq=?, db_zsl=?,
-                            dw_name=?, g_sptm=?
-        where id=?)"),
-               {stored(line.quantity), v.price, v.amount, v.sale, v.batch.yxq, v.batch.ph, v.batch.mjph, v.batch.scrq,
-                v.base, v.unit, v.barcode, qint64(id)});
-    // A line changed on the pending page passes to the operator who changed it.
-    if (!operatorName.isEmpty())
-        dm.execSql(QStringLiteral("update jxc_dbsp set a_name=? where id=?"), {operatorName, qint64(id)});
-    tx.commit();
-}
-
-Query transferBatchesQuery(const QString& product, const QString& warehouse)
-{
-    return {QStringLiteral(R"(
-        select t.*, g.g_name from jxc_tkc t
-        left join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
-        where t.g_sn=? and t.ck_sn=? and t.t_sl>0 order by t.id desc)"),
-            {product, warehouse}};
-}
-
-double transferBatchStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse,
-                          const posting::Batch& batch)
-{
-    return dm.getSqlValue(QStringLiteral("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and ifnull(t_ph,'')=? "
-                                         "and ifnull(t_yxq,'')=? order by id limit 1"),
-                          {product, warehouse, batch.ph, batch.yxq})
-        .toDouble();
+    const int decimals = posting::detail::amountDecimals(state);
+    const TransferUnit unit = transferUnit(dm, state, d.goods.code, d.unit);
+    const double factor = state.multiUnitEnabled ? common::getUnitFactor(dm, d.goods.code, unit.name) : 1;
+    return transferValues(state, d.goods.code, unit.name, common::getUnitBarcode(dm, state, d.goods.code, unit.name),
+                          d.form.qty, storedFigure(d.form.qty * factor), db::roundTo(d.form.price + 0.000000001, decimals),
+                          db::roundTo(d.number(QStringLiteral("salePrice")) + 0.000000001, decimals))
+        .setBatch(d.batch);
 }
 
 // ---- the picker ------------------------------------------------------------------------------
@@ -550,34 +506,20 @@ bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunSta
                                      const PickedGoods& goods, PickerQuestions&) const
 {
     const TransferUnit unit = transferUnit(dm, state, goods.code);
-    const double price = stored(posting::getCostPriceAt(dm, state, goods.code, context.doc.warehouseCode,
+    const double price = storedFigure(posting::getCostPriceAt(dm, state, goods.code, context.doc.warehouseCode,
                                                         context.doc.date.left(10)));
     const posting::Batch batch =
         posting::earliestBatchInStock(dm, goods.code, context.doc.warehouseCode).value_or(posting::Batch{});
     const QString barcode =
         dm.getSqlValue(QStringLiteral("select g_sptm from jxc_goods where g_sn=? order by id limit 1"), {goods.code});
-    dm.execSql(QStringLiteral(R"(
-        insert into jxc_tempspxf2 (g_sn, ts_sl, ts_dj, ts_zje, ts_dzl, a_name, t_yxq, t_ph, t_mjph, t_scrq, ts_zsl,
-                                   dw_name, g_sptm)
-        values (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?))"),
-               {goods.code, price, transferAmount(state, price, unit.salePrice, 1), stored(unit.salePrice),
-                context.doc.operatorName, batch.yxq, batch.ph, batch.mjph, batch.scrq, unit.name, barcode});
+    writeLine(dm, kDB, LineTarget::ScratchNew, context.doc, 0,
+              transferValues(state, goods.code, unit.name, barcode, 1, 1, price, storedFigure(unit.salePrice)).setBatch(batch));
     return true;
 }
 
 TransferTarget TransferPickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kDB;
-    t.scratch = &kScratch;
-    t.columns = {{QStringLiteral("gl_djh"), QStringLiteral("?1")},   {QStringLiteral("g_sn"), QStringLiteral("g_sn")},
-                 {QStringLiteral("db_sl"), QStringLiteral("ts_sl")},   {QStringLiteral("db_dj"), QStringLiteral("ts_dj")},
-                 {QStringLiteral("db_zje"), QStringLiteral("ts_zje")}, {QStringLiteral("db_sj"), QStringLiteral("ts_dzl")},
-                 {QStringLiteral("db_zsl"), QStringLiteral("ts_zsl")}, {QStringLiteral("dw_name"), QStringLiteral("dw_name")},
-                 {QStringLiteral("g_sptm"), QStringLiteral("g_sptm")}, {QStringLiteral("t_yxq"), QStringLiteral("t_yxq")},
-                 {QStringLiteral("t_ph"), QStringLiteral("t_ph")},     {QStringLiteral("t_scrq"), QStringLiteral("t_scrq")},
-                 {QStringLiteral("t_mjph"), QStringLiteral("t_mjph")}, {QStringLiteral("a_name"), QStringLiteral("?2")}};
-    return t;
+    return shapedTransfer(kDB);
 }
 
 QString TransferPickerVariant::scratchListSql() const
@@ -663,15 +605,16 @@ ImportOutcome importTransferRows(db::TF_DataModule& dm, const common::RunState& 
         while (st.step())
             rows.emplace_back(st.value(0).toText(), st.value(1).toDouble());
     }
+    DocContext doc;
+    doc.number = out.number;
+    doc.date = date.left(10);
+    doc.operatorName = operatorName;
     for (const auto& [goods, qty] : rows) {
         const TransferUnit unit = transferUnit(dm, state, goods);
-        const double price = stored(transferUnitPrice(dm, state, goods, warehouse, date, unit));
-        const double sale = stored(unit.salePrice);
-        dm.execSql(QStringLiteral(R"(
-            insert into jxc_dbsp (gl_djh, g_sn, db_sl, db_dj, db_zje, db_sj, db_zsl, dw_name, g_sptm, a_name)
-            values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))"),
-                   {out.number, goods, stored(qty), price, transferAmount(state, price, sale, qty), sale, stored(qty),
-                    unit.name, common::getUnitBarcode(dm, state, goods, unit.name), operatorName});
+        writeLine(dm, kDB, LineTarget::EntryNew, doc, 0,
+                  transferValues(state, goods, unit.name, common::getUnitBarcode(dm, state, goods, unit.name), qty,
+                                 storedFigure(qty), storedFigure(transferUnitPrice(dm, state, goods, warehouse, date, unit)),
+                                 storedFigure(unit.salePrice)));
         ++out.imported;
     }
     dm.execSql(QStringLiteral("delete from jxc_tempspxf where a_name=?"), {operatorName});

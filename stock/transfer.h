@@ -39,7 +39,6 @@ public:
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
                            const common::documents::ApprovalValues* values,
@@ -56,6 +55,21 @@ public:
                                 const QString&) const override
     {
     }
+    // The line dialog: a batch of the out warehouse taken in the base unit at its price by the
+    // mode and the unit's sale price; the quantity held to the batch's stock.
+    void openLine(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    void takeBatch(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
+                   db::Dataset& row) const override;
+    void takeUnit(db::TF_DataModule& dm, const common::RunState& state,
+                  common::documents::LineDraft& draft) const override;
+    common::documents::LineCheck checkLine(db::TF_DataModule& dm, const common::RunState& state,
+                                           const common::documents::LineDraft& draft,
+                                           common::documents::Questions& ask) const override;
+    // Price and sale price rounded to the amount decimals, the amount by the mode, the base
+    // quantity by the unit's factor, the barcode by the unit.
+    common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
+                                             const common::documents::LineDraft& draft) const override;
 };
 const TransferRules& transferRules();
 
@@ -102,14 +116,6 @@ TransferApproval approveTransfer(db::TF_DataModule& dm, const common::RunState& 
 
 // ---- lines -----------------------------------------------------------------------------------
 
-struct TransferLine {
-    QString product;
-    QString unit;          // "" the base unit
-    double quantity = 0;
-    double price = 0;      // in the line's unit
-    double salePrice = 0;  // in the line's unit
-    posting::Batch batch;
-};
 // What the line dialog's quantity asks before writing: "" to write, else the refusal or, with
 // `ask` true, the question (negative stock allowed).
 struct QuantityCheck {
@@ -117,21 +123,6 @@ struct QuantityCheck {
     bool ask = false;
 };
 QuantityCheck checkTransferQuantity(const common::RunState& state, double quantity, double factor, double batchStock);
-
-// Writes the line: a new scratch row of the picker (`id` 0), a scratch row, or a line of
-// jxc_dbsp (entry or pending; `operatorName` non-empty gives the line to that operator). Price
-// and sale price are rounded to the amount decimals, the amount follows the mode, the base
-// quantity the unit's factor, the barcode the unit. Answers the row's id.
-std::int64_t writeTransferScratchRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id,
-                                     const TransferLine& line, const QString& operatorName);
-void writeTransferLine(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, const TransferLine& line,
-                       const QString& operatorName = {});
-
-// The goods' batches holding stock in the warehouse, newest row first.
-common::documents::Query transferBatchesQuery(const QString& product, const QString& warehouse);
-// t_sl of the warehouse's batch row with that batch number and expiry; 0 when none.
-double transferBatchStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse,
-                          const posting::Batch& batch);
 
 // ---- the picker ------------------------------------------------------------------------------
 

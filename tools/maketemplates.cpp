@@ -35,6 +35,7 @@ const Template kTemplates[] = {
     {purchasing::kReceiptImportTemplate, &purchasing::writeReceiptImportTemplate},
     {purchasing::kOrderImportTemplate, &purchasing::writeOrderImportTemplate},
     {sales::kSaleImportTemplate, &sales::writeSaleImportTemplate},
+    {sales::kSalesOrderImportTemplate, &sales::writeSalesOrderImportTemplate},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
@@ -71,6 +72,11 @@ void showNote(const QString& text)
                 shown->hide();
         });
     }
+}
+
+QString rowsReadText(int rows)
+{
+    return QString::fromUtf16(kRowsRead).arg(QLocale(QLocale::English).toString(rows));
 }
 
 }  // namespace ui

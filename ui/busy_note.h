@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <QString>
+
 namespace db {
 class TF_DataModule;
 }
@@ -12,6 +14,8 @@ class TF_DataModule;
 namespace ui {
 
 inline constexpr char16_t kDatabaseBusy[] = u"数据库正忙，请稍候…";
+// How far a grid's reading in the background is.
+inline constexpr char16_t kRowsRead[] = u"已读取 %1 行…";
 
 // Installs the note on the data module's connections to database files, and on the working
 // database's the reconnection: its note, and when the tries failed the question whether to try
@@ -32,5 +36,8 @@ public:
     ScopedNote(const ScopedNote&) = delete;
     ScopedNote& operator=(const ScopedNote&) = delete;
 };
+
+// "已读取 200,000 行…".
+QString rowsReadText(int rows);
 
 }  // namespace ui

@@ -59,15 +59,20 @@ ClassPanel::ClassPanel(db::TF_DataModule& dm, QWidget* window)
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { confirm(); });
 }
 
+void reopenClassTree(db::TF_DataModule& dm, DatasetTree& tree)
+{
+    db::Dataset& classes = dm.query(u"Q_GClass5");
+    dm.openQuery(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
+    if (!tree.dataset())
+        tree.bind(classes, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
+    tree.reload();
+    if (tree.topLevelItemCount() > 0)
+        tree.selectKey(tree.keyOf(tree.topLevelItem(0)));
+}
+
 void ClassPanel::reopen()
 {
-    db::Dataset& classes = dm_.query(u"Q_GClass5");
-    dm_.openQuery(classes, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
-    if (!tree_->dataset())
-        tree_->bind(classes, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
-    tree_->reload();
-    if (tree_->topLevelItemCount() > 0)
-        tree_->selectKey(tree_->keyOf(tree_->topLevelItem(0)));
+    reopenClassTree(dm_, *tree_);
 }
 
 void ClassPanel::showFor(ClassEdit* edit)

@@ -15,6 +15,9 @@ namespace ui {
 
 class DatasetTree;
 
+// Reads Q_GClass5 again into a tree bound to it, the root current.
+void reopenClassTree(db::TF_DataModule& dm, DatasetTree& tree);
+
 // "所有类别" at start and after reset.
 class ClassEdit : public QLineEdit {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ui/data_grid.h"
 
 #include "db/dataset.h"
+#include "ui/grid_reading.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace ui {
 
@@ -24,6 +26,7 @@ public:
     }
 
     QHash<QString, QString> texts;   // by lower-case field
+    QString progress;                // while the dataset reads: in place of the texts
     DatasetModel* model = nullptr;
 
 protected:
@@ -31,6 +34,10 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), palette().button());
+        if (!progress.isEmpty()) {
+            p.drawText(rect().adjusted(view_->frameWidth() + 4, 0, 0, 0), int(Qt::AlignLeft | Qt::AlignVCenter), progress);
+            return;
+        }
         if (!model)
             return;
         QHeaderView* h = view_->horizontalHeader();
@@ -97,6 +104,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), view_(new QTableView(this
 {
     bandRow_ = new GridBandRow(this, view_, this);
     footer_ = new GridFooter(view_, this);
+    reading_ = new GridReading(this, [this](const QString& text) {
+        footer_->progress = text;
+        footer_->update();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -128,7 +139,10 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
 {
     if (model_)
         model_->deleteLater();
+    if (dataset_)
+        disconnect(dataset_, nullptr, this, nullptr);
     dataset_ = &dataset;
+    reading_->watch(dataset);
     model_ = new DatasetModel(dataset, columns, this);
     footer_->model = model_;
     QItemSelectionModel* oldSelection = view_->selectionModel();
@@ -146,14 +160,14 @@ void DataGrid::setDataset(db::Dataset& dataset, QList<GridColumn> columns)
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (syncing_ || !current.isValid() || !dataset_ || current.row() >= dataset_->recordCount())
+                if (syncing_ || !current.isValid() || !dataset_ || current.row() >= dataset_->readCount())
                     return;
                 syncing_ = true;
                 if (dataset_->recNo() != current.row())
                     dataset_->moveTo(current.row());
                 syncing_ = false;
             });
-    connect(&dataset, &db::Dataset::currentChanged, this, &DataGrid::followDataset, Qt::UniqueConnection);
+    connect(&dataset, &db::Dataset::currentChanged, this, &DataGrid::followDataset);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { followDataset(dataset_->recNo()); });
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::widenDefaultColumns);
     widenDefaultColumns();
@@ -181,11 +195,28 @@ void DataGrid::widenDefaultColumns()
     }
 }
 
+db::Dataset* DataGrid::dataset() const
+{
+    return dataset_;
+}
+
+void DataGrid::afterReading(std::function<void()> fill)
+{
+    reading_->afterReading(std::move(fill));
+}
+
+QString DataGrid::progressText() const
+{
+    return reading_->progressText();
+}
+
 void DataGrid::followDataset(int row)
 {
     if (syncing_ || !model_)
         return;
     syncing_ = true;
+    if (row >= model_->rowCount())
+        dataset_->catchUp();   // a locate or a move reached a row read since the grid last heard
     const QModelIndex current = view_->currentIndex();
     if (row < 0) {
         view_->selectionModel()->clearCurrentIndex();

@@ -3,10 +3,17 @@
 // their columns, and a current row that follows the dataset's. Sorting is left to the
 // window (lists sort in the database): a click on a caption cycles ascending, descending and
 // unsorted and asks the sort handler.
+//
+// The dataset a grid shows reads large results in the background (db::Dataset::setStreamed):
+// the grid shows the first screen at once and the rest as it comes, and meanwhile its footer
+// says how far the reading is ("已读取 200,000 行…") in place of the footer texts. Counts and
+// sums need every row, so a window sets them through afterReading(). Closing the window (Esc
+// in a dialog) stops the reading and leaves the dataset closed.
 
 #include "ui/dataset_model.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
@@ -20,6 +27,7 @@ namespace ui {
 
 class GridFooter;
 class GridBandRow;
+class GridReading;
 
 // The columns of a table view as shown, in their shown order.
 QList<int> shownColumns(const QTableView& view);
@@ -46,7 +54,7 @@ public:
     void setDataset(db::Dataset& dataset, QList<GridColumn> columns);
     QTableView* view() const { return view_; }
     DatasetModel* model() const { return model_; }
-    db::Dataset* dataset() const { return dataset_; }
+    db::Dataset* dataset() const;
 
     void setColumnVisible(QStringView field, bool visible);
     bool isColumnVisible(QStringView field) const;
@@ -62,6 +70,12 @@ public:
     void setFooterText(QStringView field, const QString& text);
     QString footerText(QStringView field) const;
     void clearFooter();
+    // Runs `fill` (the footer's count and sums) once every row is there: now when the dataset
+    // is not reading, else when its reading ends; a later call replaces one still waiting, and
+    // a reading stopped or failed runs none.
+    void afterReading(std::function<void()> fill);
+    // The footer's text while the dataset reads, "" otherwise.
+    QString progressText() const;
 
     // Dataset rows of the selection in row order; the current row when nothing is selected.
     QList<int> selectedRows() const;
@@ -88,7 +102,8 @@ private:
     GridFooter* footer_;
     QList<GridBand> bands_;
     DatasetModel* model_ = nullptr;
-    db::Dataset* dataset_ = nullptr;
+    QPointer<db::Dataset> dataset_;
+    GridReading* reading_;
     SortHandler sortHandler_;
     QString sortField_;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -9,10 +9,24 @@ DatasetModel::DatasetModel(db::Dataset& dataset, QList<GridColumn> columns, QObj
     : QAbstractTableModel(parent), ds_(dataset), columns_(std::move(columns))
 {
     mapFields();
+    rows_ = ds_.readCount();
     connect(&ds_, &db::Dataset::reset, this, [this] {
         beginResetModel();
         mapFields();
+        rows_ = ds_.readCount();
         endResetModel();
+    });
+    connect(&ds_, &db::Dataset::rowsArrived, this, [this](int first, int last) {
+        if (first != rows_ || last >= ds_.readCount()) {
+            // Told of rows this model took already at its start: shown anew.
+            beginResetModel();
+            rows_ = ds_.readCount();
+            endResetModel();
+            return;
+        }
+        beginInsertRows({}, first, last);
+        rows_ = last + 1;
+        endInsertRows();
     });
     connect(&ds_, &db::Dataset::rowChanged, this, [this](int row) {
         Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -52,7 +66,7 @@ int DatasetModel::columnOf(QStringView field) const
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ds_.recordCount();
+    return parent.isValid() ? 0 : rows_;
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const

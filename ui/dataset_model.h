@@ -1,6 +1,8 @@
 #pragma once
 // Shows a dataset in a grid. The grid's current row follows the dataset and edits in the grid
-// go through the dataset's edit and post, as they did with data-aware grids.
+// go through the dataset's edit and post, as they did with data-aware grids. While the dataset
+// reads in the background the model shows the rows read, each new batch inserted at the end,
+// and never waits for the rest.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -61,6 +63,7 @@ protected:
 private:
     void mapFields();
     db::Dataset& ds_;
+    int rows_ = 0;              // the rows shown, as the dataset has told of them
     QList<GridColumn> columns_;
     std::vector<int> fields_;   // dataset field index of each column, refreshed at every reset
 };

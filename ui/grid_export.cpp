@@ -40,6 +40,8 @@ bool isDateText(const QString& t)
 GridSheet::GridSheet(const QTableView& view, const DatasetModel& model)
     : view_(view), model_(model), shown_(shownColumns(view))
 {
+    // A sheet holds every row, the grid's model with them: a reading still going ends first.
+    model_.dataset().finishReading();
     // A text column holds dates when each of its values is a date or a date-time ("yyyy-MM-dd",
     // "yyyy-MM-dd HH:mm:ss", as every date is stored) or empty, and one at least is not empty.
     const int rows = rowCount();

@@ -43,6 +43,7 @@ std::pair<QDate, QDate> quickDateRange(QuickRange range, const QDate& today)
     case QuickRange::AllTime: return {QDate(2000, 1, 1), QDate(9999, 12, 31)};
     case QuickRange::LastSixMonths: return {firstOfMonth.addMonths(-6), today};
     case QuickRange::LastTwelveMonths: return {firstOfMonth.addMonths(-12), today};
+    case QuickRange::LastMonthToYesterday: return {firstOfMonth.addMonths(-1), today.addDays(-1)};
     }
     return {today, today};
 }
@@ -54,7 +55,8 @@ QString quickRangeCaption(QuickRange range)
     case QuickRange::Yesterday: return QStringLiteral("昨天(&U)");
     case QuickRange::DayBefore: return QStringLiteral("前天(&V)");
     case QuickRange::LastSevenDays: return QStringLiteral("最近七天(&W)");
-    case QuickRange::LastMonth: return QStringLiteral("最近一月(&X)");
+    case QuickRange::LastMonth:
+    case QuickRange::LastMonthToYesterday: return QStringLiteral("最近一月(&X)");
     case QuickRange::ThisMonth: return QStringLiteral("本月(&Y)");
     case QuickRange::PreviousMonth: return QStringLiteral("上月(&Z)");
     case QuickRange::AllTime: return QStringLiteral("所有时间(&A)");
@@ -90,7 +92,7 @@ DateRangeBar::DateRangeBar(QWidget* parent)
     row->addWidget(button_);
     for (QuickRange r : {QuickRange::Today, QuickRange::Yesterday, QuickRange::DayBefore, QuickRange::LastSevenDays,
                          QuickRange::LastMonth, QuickRange::ThisMonth, QuickRange::PreviousMonth, QuickRange::AllTime})
-        menu_->addAction(quickRangeCaption(r), this, [this, r] { choose(r, today_); });
+        menu_->addAction(quickRangeCaption(r), this, [this, r] { choose(r == QuickRange::LastMonth ? lastMonth_ : r, today_); });
 }
 
 void DateRangeBar::addLongRanges()

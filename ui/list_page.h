@@ -38,7 +38,9 @@ protected:
 enum class QuickRange {
     Today, Yesterday, DayBefore, LastSevenDays, LastMonth, ThisMonth, PreviousMonth, AllTime,
     // The longer menu adds these: from the first of the month six or twelve months back.
-    LastSixMonths, LastTwelveMonths
+    LastSixMonths, LastTwelveMonths,
+    // "最近一月(&X)" of the till's rankings: from the first of the previous month to yesterday.
+    LastMonthToYesterday
 };
 std::pair<QDate, QDate> quickDateRange(QuickRange range, const QDate& today);
 // "今天(&T)" ... "所有时间(&A)".
@@ -64,6 +66,8 @@ public:
     QMenu* menu() const { return menu_; }
     // "最近6个月(&6)" and "最近12个月(&1)" after the usual items.
     void addLongRanges();
+    // "最近一月(&X)" ends yesterday instead of today.
+    void endLastMonthYesterday() { lastMonth_ = QuickRange::LastMonthToYesterday; }
 
 Q_SIGNALS:
     void rangeChosen();   // a quick range was chosen: run the page's query
@@ -74,6 +78,7 @@ private:
     QToolButton* button_;
     QMenu* menu_;
     QDate today_;
+    QuickRange lastMonth_ = QuickRange::LastMonth;
 };
 
 class ListPage : public QWidget {

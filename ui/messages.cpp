@@ -33,6 +33,8 @@ public:
         box.setIcon(QMessageBox::NoIcon);
         // The system's texts break lines with "\r\n"; the box wants plain newlines.
         box.setText(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (!m.detail.isEmpty())
+            box.setDetailedText(m.detail);
         QAbstractButton* yes = nullptr;
         QAbstractButton* no = nullptr;
         QAbstractButton* cancel = nullptr;
@@ -90,9 +92,9 @@ MessageHandler& handler()
 
 }  // namespace
 
-void notice(const QString& text, QWidget* parent)
+void notice(const QString& text, QWidget* parent, const QString& detail)
 {
-    handler().show(parent, {MessageKind::Notice, QString::fromUtf16(kNoticeTitle), text});
+    handler().show(parent, {MessageKind::Notice, QString::fromUtf16(kNoticeTitle), text, detail});
 }
 
 void showError(const std::exception& error, QWidget* parent)

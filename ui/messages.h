@@ -18,6 +18,7 @@ struct Message {
     MessageKind kind;
     QString title;
     QString text;
+    QString detail = {};   // shown behind the box's details button
 };
 
 enum class FileDialogKind { Open, Save, Folder };
@@ -37,8 +38,9 @@ public:
     virtual QString choose(QWidget* parent, const FileRequest& request) = 0;
 };
 
-// A notice titled "系统提示" with an OK button.
-void notice(const QString& text, QWidget* parent = nullptr);
+// A notice titled "系统提示" with an OK button; a detail (the reason of a failure) behind its
+// details button.
+void notice(const QString& text, QWidget* parent = nullptr, const QString& detail = {});
 // A question titled "信息提醒" with Yes and No; true for Yes.
 bool confirm(const QString& text, QWidget* parent = nullptr);
 // The notice of an error that reached a window's handler, in the system's lower-case wording.

@@ -517,7 +517,7 @@ void TF_MainForm::FormActivate()
         else if (!TimerBackUp->isActive() || TimerBackUp->interval() != ms)
             TimerBackUp->start(int(ms));
     }
-    if (state_.mailDueToday && !Timeremail->isActive())
+    if (state_.mailDueToday && !mailTried_ && !Timeremail->isActive())
         Timeremail->start(kMailIntervalMs);
     showMaximized();
     // Products without a supplier get the built-in one.
@@ -564,9 +564,8 @@ void TF_MainForm::TimerBackUpTimer()
 void TF_MainForm::TimeremailTimer()
 {
     Timeremail->stop();
+    mailTried_ = true;
     QDialog& sender = windows().ensure(u"TF_SendMail");
-    // PENDING(mail): the daily report mail's sender is not built yet; its placeholder sends
-    // nothing.
     auto* mail = dynamic_cast<shell::DailyMailSender*>(&sender);
     try {
         if (mail)
@@ -589,6 +588,7 @@ void TF_MainForm::btn_HbglClick()
     }
     state_.args.openMode.clear();
     setOperatorPanes();
+    mailTried_ = false;
     common::loadSystemSettings(dm(), state_);
     FormActivate();
 }

@@ -119,4 +119,6 @@ private:
     int currentPage_ = 0;
     bool shown_ = false;
     bool ending_ = false;
+    // The daily mail is tried once per login, whatever became of it.
+    bool mailTried_ = false;
 };

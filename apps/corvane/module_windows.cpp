@@ -55,6 +55,10 @@
 #include "ui/messages.h"
 #include "shell/login.h"
 #include "statistics/windows/goods_sales_window.h"
+#include "statistics/windows/purchase_window.h"
+#include "statistics/windows/business_analysis_window.h"
+#include "statistics/windows/daily_report_window.h"
+#include "statistics/windows/ranking_window.h"
 #include "statistics/windows/salesman_window.h"
 #include "statistics/windows/document_query_window.h"
 #include "statistics/windows/stock_flow_window.h"
@@ -75,6 +79,7 @@
 #include "shell/windows/backup_window.h"
 #include "shell/windows/branch_windows.h"
 #include "shell/windows/cleanup_window.h"
+#include "shell/windows/daily_mail_window.h"
 #include "shell/windows/maintenance_hub.h"
 #include "shell/windows/gsp_window.h"
 #include "shell/windows/grid_hint_window.h"
@@ -375,6 +380,22 @@ std::unique_ptr<QDialog> supplierList(const WindowContext& c)
     return w;
 }
 
+// The business analysis opens the windows of its sections per use; "库存统计" is the monthly
+// stock rebuild of the stock windows over the analysis's months, and answers whether it ran.
+std::unique_ptr<QDialog> businessAnalysis(const WindowContext& c)
+{
+    auto w = std::make_unique<statistics::TF_Yyfx>(c.dm, c.state, c.parent);
+    ModuleWindows* windows = &c.windows;
+    w->openWindow = [windows](const QString& name, const QString& caption) {
+        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse});
+    };
+    w->rebuildMonths = [analysis = w.get()](const QString& first, const QString& last) {
+        stock::TF_Kccb_Tj rebuild(analysis->ctx.dm, analysis->ctx.state, first, last, {}, analysis);
+        return analysis->ctx.exec(rebuild) == QDialog::Accepted;
+    };
+    return w;
+}
+
 // The settings window sends its test mail through the mail sender, made for the mail and freed
 // again as the mail timer does.
 std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
@@ -382,11 +403,11 @@ std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
     auto w = std::make_unique<TF_Xtcs>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
     w->testmail = [windows](const TestMailSettings& settings) {
-        // PENDING(mail): until the sender is built its placeholder is no sender: the test fails.
         auto* sender = dynamic_cast<DailyMailSender*>(&windows->ensure(u"TF_SendMail"));
-        bool sent = false;
+        TestMailResult sent;
         try {
-            sent = sender && sender->testmail(settings);
+            if (sender)
+                sent = sender->testmail(settings);
         } catch (...) {
             windows->release(u"TF_SendMail");
             throw;
@@ -485,7 +506,13 @@ std::unique_ptr<QDialog> salesmen(const WindowContext& c)
 {
     auto w = std::make_unique<masterdata::TF_Ywygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openWindow = [windows](const QString& windowClass) { windows->open(windowClass); };
+    w->openWindow = [windows](const QString& windowClass) {
+        // The purchases of one staff member are made for him and freed again.
+        if (windowClass == u"TF_Ywycgtj")
+            windows->open(windowClass, {.caption = {}, .lifetime = Lifetime::PerUse});
+        else
+            windows->open(windowClass);
+    };
     w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
         report::PreviewOutput preview(window);
         printing::printStoredDocument(dm, state, number, kind, preview, window);
@@ -620,21 +647,21 @@ const WindowClass kClasses[] = {
     {u"TF_Sptj", u"商品调价", K, pricesPerClass},
     {u"TF_Wxcx", u"微信支付宝业务查询", U, withState<members::TF_Wxcx>()},
     {u"TF_Zpgl", u"赠品管理", U, withState<members::TF_Zpgl>()},
-    {u"TF_SendMail", u"发送邮件", U, {}},   // never shown: the mail timer runs its sending
+    {u"TF_SendMail", u"发送邮件", U, withState<TF_SendMail>()},   // never shown: the mail timer runs its sending
     // reports and statistics
-    {u"TF_Rkrbyb", u"入库日报月报", K, {}},
-    {u"TF_Ckrbyb", u"出库日报月报", K, {}},
-    {u"TF_Spcgtj", u"商品采购统计", K, {}},
+    {u"TF_Rkrbyb", u"入库日报月报", K, withState<statistics::TF_Rkrbyb>()},
+    {u"TF_Ckrbyb", u"出库日报月报", K, withState<statistics::TF_Ckrbyb>()},
+    {u"TF_Spcgtj", u"商品采购统计", K, withState<statistics::TF_Spcgtj>()},
     {u"TF_Spxstj", u"商品销售统计", K, withState<statistics::TF_Spxstj>()},
-    {u"TF_Ywycgtj", u"业务员采购统计", K, {}},
+    {u"TF_Ywycgtj", u"业务员采购统计", K, withState<statistics::TF_Ywycgtj>()},
     {u"TF_Ywyxstj", u"业务员销售统计", K, withState<statistics::TF_Ywyxstj>()},
-    {u"TF_Spxsph", u"商品销售排行", K, {}},
-    {u"TF_Yyfx", u"营业分析", K, {}},
+    {u"TF_Spxsph", u"商品销售排行", K, withState<statistics::TF_Spxsph>()},
+    {u"TF_Yyfx", u"营业分析", K, businessAnalysis},
     {u"TF_Jxctj", u"进销存统计", K, withState<statistics::TF_Jxctj>()},
     {u"TF_Djcx", u"单据查询", K, withState<statistics::TF_Djcx>()},
     {u"TF_Posxs_Lsz", u"POS销售流水账", K, withState<pos::TF_Posxs_Lsz>()},
     {u"TF_Posxs_Tj", u"POS 商品销售统计", K, withState<pos::TF_Posxs_Tj>()},
-    {u"TF_Posxs_Ph", u"POS 销售排行", K, {}},
+    {u"TF_Posxs_Ph", u"POS 销售排行", K, withState<statistics::TF_Posxs_Ph>()},
     {u"TF_Posxs_Hy", u"会员消费统计", K, withState<pos::TF_Posxs_Hy>()},
     {u"TF_Posxs_Sytj", u"收银员收银统计", K, withState<pos::TF_Posxs_Sytj>()},
     {u"TF_Posxs_Crk", u"POS 出入款管理", K, withState<pos::TF_Posxs_Crk>()},

@@ -36,6 +36,7 @@ struct DocContext {
     QString warehouseCode;
     QString partyCode;      // supplier or customer
     QString operatorName;
+    QString handler = {};   // the entry page's handler (u_sn); "" where the host has none
 };
 
 // The header fields a document takes from another it is made of (an order taken into a receipt

@@ -1,6 +1,7 @@
 #include "common/documents/document_rules.h"
 
 #include "common/approval_hooks.h"
+#include "common/combo_sql.h"
 #include "common/contracts.h"
 #include "common/lookups.h"
 #include "common/operator_log.h"
@@ -13,6 +14,40 @@
 #include "db/search.h"
 
 namespace common::documents {
+
+double settledDue(const RunState& state, const TradeHeader& trade)
+{
+    return trade.settleMode == 0 && state.settleDiffMode == 0 ? trade.paid : trade.due;
+}
+
+ColumnValues commonHeaderValues(const RunState& state, const DocStorage& s, const DocHeader& h, HeaderStyle style)
+{
+    QString note = h.note.trimmed();
+    if (style.note == HeaderNote::AsName)
+        note = leftChars(safeTextKeepSigns(note), 200);
+    else if (style.note == HeaderNote::Cleaned)
+        note = safeText(note);
+    ColumnValues v{
+        {name(s.date), style.timeOfDay ? h.date : h.date.left(10)},
+        {name(s.warehouse), h.warehouse},
+    };
+    if (*s.inWarehouse != 0)
+        v.emplace_back(name(s.inWarehouse), h.inWarehouse);
+    if (*s.party != 0)
+        v.emplace_back(name(s.party), h.party);
+    if (*s.due != 0) {
+        const double sign = style.negated ? -1 : 1;
+        v.emplace_back(name(s.due), storedFigure(sign * (style.negated ? h.trade.due : settledDue(state, h.trade))));
+        v.emplace_back(name(s.paid), storedFigure(sign * h.trade.paid));
+    }
+    v.emplace_back(QStringLiteral("u_sn"), h.trade.handler);
+    v.emplace_back(headerColumn(s, "note"), note);
+    v.emplace_back(QStringLiteral("a_name"), h.operatorName);
+    v.emplace_back(name(s.status), 0);
+    v.emplace_back(name(s.checker), QString());
+    v.emplace_back(name(s.checkDate), QString());
+    return v;
+}
 
 ScanOutcome DocumentRules::scan(db::TF_DataModule&, const RunState&, const ScanRequest& request, Questions&) const
 {
@@ -32,6 +67,46 @@ CellEditRules DocumentRules::cellRules(const RunState& state) const
     r.decimals = lineDecimals(state);
     r.movedFollowsQty = movedQtyFollowsQty(state);
     return r;
+}
+
+void DocumentRules::openLine(db::TF_DataModule& dm, const RunState& state, LineDraft& d) const
+{
+    openGoodsLine(dm, state, d);
+}
+
+Query DocumentRules::lineBatches(const RunState&, const LineDraft& d) const
+{
+    return {QStringLiteral(R"(
+        select t.*, g.g_name from jxc_tkc t
+        left join jxc_goods g on g.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
+        where t.g_sn=? and t.ck_sn=? and t.t_sl>0 order by t.id desc)"),
+            {d.goods.code, d.doc.warehouseCode}};
+}
+
+void DocumentRules::takeBatch(db::TF_DataModule&, const RunState&, LineDraft& d, db::Dataset& r) const
+{
+    d.batch = {r.fieldByName(u"t_ph").asString(), r.fieldByName(u"t_yxq").asString(), r.fieldByName(u"t_scrq").asString(),
+               r.fieldByName(u"t_mjph").asString()};
+    d.batchStock = r.fieldByName(u"t_sl").asFloat();
+    d.stock = r.fieldByName(u"t_sl").asString();
+    d.form.qtyChanged(1);
+}
+
+LineCheck DocumentRules::checkLine(db::TF_DataModule&, const RunState&, const LineDraft& d, Questions& ask) const
+{
+    if (const std::optional<QString> refusal = d.form.refusal()) {
+        ask.notice(*refusal);
+        return LineCheck::Stay;
+    }
+    return LineCheck::Write;
+}
+
+LineValues DocumentRules::lineValues(db::TF_DataModule& dm, const RunState& state, const LineDraft& d) const
+{
+    LineValues v = draftValues(dm, state, d);
+    v.set(&LineColumns::qty, storedFigure(d.form.qty));
+    v.set(&LineColumns::baseQty, storedFigure(d.form.qty * d.unitFactor(dm, state)));
+    return v;
 }
 
 ApprovalOutcome DocumentRules::approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
@@ -57,11 +132,13 @@ Query DocumentRules::pendingQuery(const RunState& state, const DocKind& kind, co
     const PartyTable p = partyTable(s.partyKind);
     const bool party = *p.table != 0;
     const QString discount = discountColumn(kind);
-    QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, "
-                                 "ifnull(a.%2,0)-ifnull(a.%3,0)%4 as wfje from %5 a ")
-                      .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), name(s.due), name(s.paid),
-                           discount.isEmpty() ? QString() : QStringLiteral("-ifnull(a.%1,0)").arg(discount),
-                           name(s.headerTable));
+    // A kind without money owes nothing.
+    const QString owed = *s.due == 0 ? QStringLiteral("0")
+                                     : QStringLiteral("ifnull(a.%1,0)-ifnull(a.%2,0)%3")
+                                           .arg(name(s.due), name(s.paid),
+                                                discount.isEmpty() ? QString() : QStringLiteral("-ifnull(a.%1,0)").arg(discount));
+    QString sql = QStringLiteral("select a.*, %1c.ck_name, d.u_name, %2 as wfje from %3 a ")
+                      .arg(party ? QStringLiteral("b.%1, ").arg(name(p.name)) : QString(), owed, name(s.headerTable));
     if (party)
         sql += QStringLiteral("left join %1 b on b.id=(select min(id) from %1 where %2=a.%3) ")
                    .arg(name(p.table), name(p.code), name(s.party));
@@ -157,6 +234,8 @@ void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState
                                            const QString& number) const
 {
     const DocStorage& s = kind.stored();
+    if (*s.due == 0)
+        return;
     // The pseudo product's line balances a settlement: out of the due amount, in the paid one.
     const LineRepository lines(dm, s);
     double due = lines.dueTotal(number);
@@ -165,7 +244,7 @@ void DocumentRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState
         due = db::roundTo(due, state.totalDecimals);
         paid = db::roundTo(paid, state.totalDecimals);
     }
-    const auto stored = [](double v) { return db::Value(db::roundTo(v, 8)); };
+    const auto stored = [](double v) { return db::Value(storedFigure(v)); };
     // With the rest booked to the party's account and paid amounts that do not follow the due
     // amount, the paid amount stays as it is.
     const bool keepsPaid =
@@ -200,12 +279,25 @@ ApprovalOutcome approveReturnWith(db::TF_DataModule& dm, const common::RunState&
     bool approved = false;
     try {
         approved = approve([&](const QString& n) {
-            dm.execSql(update, {db::Value(db::roundTo(-paid, 8)), note, values.account, n});
+            dm.execSql(update, {db::Value(storedFigure(-paid)), note, values.account, n});
         });
     } catch (const db::DbError& e) {
         return {ApprovalOutcome::Result::Refused, e.message()};
     }
     return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
+}
+
+LineDraft openDraft(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules, const DocContext& doc,
+                    LineRequest request)
+{
+    LineDraft d(std::move(request), doc, doc.kind->stored(), lineFormOptions(state, doc.kind->priceScope));
+    rules.openLine(dm, state, d);
+    return d;
+}
+
+LineWritten writeDraft(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules, const LineDraft& d)
+{
+    return writeLine(dm, *d.kind, d.request.target, d.doc, d.lineId(), rules.lineValues(dm, state, d));
 }
 
 }  // namespace common::documents

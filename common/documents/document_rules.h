@@ -10,10 +10,15 @@
 
 #include "common/documents/doc_kind.h"
 #include "common/documents/line_calc.h"
+#include "common/documents/line_draft.h"
 
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+namespace db {
+class Dataset;
+}
 
 namespace common::documents {
 
@@ -57,6 +62,30 @@ struct DocHeader {
     // The document a whole return was made of ("" for none): saving the return marks it.
     QString sourceNo;
 };
+
+// How a kind keeps the note of its header: trimmed (the trading kinds); as names are kept,
+// without the characters the database keeps out but with signs, at most 200 characters (the
+// stock kinds and the checks); or without any of those characters (counts).
+enum class HeaderNote { Trimmed, AsName, Cleaned };
+
+// How a kind writes the header columns that every kind has.
+struct HeaderStyle {
+    // The date as entered, with the time of day where the kind keeps one; else its day.
+    bool timeOfDay = false;
+    HeaderNote note = HeaderNote::AsName;
+    // Due and paid of kinds whose record has them: negated (returns keep their amounts so);
+    // else due as settled (settledDue).
+    bool negated = false;
+};
+
+// The header columns every kind writes, from its record: the date, the warehouse (both of a
+// transfer), the party, the handler, the note, the operator, pending with no checker and no
+// check date; due and paid where the record has them. A kind's headerValues adds its own.
+ColumnValues commonHeaderValues(const RunState& state, const DocStorage& record, const DocHeader& header,
+                                HeaderStyle style = {});
+// What a trading document is worth: what was paid where it is settled by the payment with the
+// difference spread over the lines, else the due amount.
+double settledDue(const RunState& state, const TradeHeader& trade);
 
 // A saved document: its number and, where the operator chose one of several headers under
 // the number, that header's id (0 for the earliest pending one).
@@ -162,10 +191,39 @@ public:
     // Shown when a typed discount fell below the floor and became 1.
     virtual QString belowMinDiscountText(const RunState&) const { return {}; }
 
+    // ---- the line dialog -----------------------------------------------------------------
+    // The line dialog works on a LineDraft (common/documents/line_draft.h): these fill it,
+    // follow the operator's picks, check it and say what it writes. The defaults fit a line of
+    // a quantity in the base unit, its batch typed or taken from the warehouse's batches.
+    // A new line of the request's goods, or the line or scratch row changed as stored, with the
+    // goods' card and units.
+    virtual void openLine(db::TF_DataModule& dm, const RunState& state, LineDraft& draft) const;
+    // The rows of the dialog's batch tab (jxc_tkc with g_name), or none.
+    virtual Query lineBatches(const RunState& state, const LineDraft& draft) const;
+    // A row of the batch tab taken (`row` on it): its batch and stock, a quantity of 1.
+    virtual void takeBatch(db::TF_DataModule& dm, const RunState& state, LineDraft& draft, db::Dataset& row) const;
+    // Another unit chosen: draft.unit is set; the kind's price of it.
+    virtual void takeUnit(db::TF_DataModule&, const RunState&, LineDraft&) const {}
+    // An item of the kind's own list input of that name chosen: draft.extras[name] is set. True
+    // when the batches follow the choice: the dialog lists them again and, for a new line,
+    // takes the first.
+    virtual bool takeChoice(db::TF_DataModule&, const RunState&, LineDraft&, const QString&) const { return false; }
+    // The history and quote tabs: their rows (none by default), and one of them taken.
+    virtual Query lineHistory(const RunState&, const LineDraft&) const { return {}; }
+    virtual Query lineQuotes(const RunState&, const LineDraft&) const { return {}; }
+    virtual void takeHistory(db::TF_DataModule&, const RunState&, LineDraft&, db::Dataset&) const {}
+    virtual void takeQuote(db::TF_DataModule&, const RunState&, LineDraft&, db::Dataset&) const {}
+    // OK: the refusals and questions before the line is written; by default a quantity of 0 or
+    // less is refused.
+    virtual LineCheck checkLine(db::TF_DataModule& dm, const RunState& state, const LineDraft& draft,
+                                Questions& ask) const;
+    // What OK writes: by default goods, unit, batch, remark and the quantity.
+    virtual LineValues lineValues(db::TF_DataModule& dm, const RunState& state, const LineDraft& draft) const;
+
     // ---- approval ------------------------------------------------------------------------
     // Whether the kind has its approval yet; a save with approveOnSave on leaves the document
     // pending while it has none.
-    virtual bool approves() const { return false; }
+    virtual bool approves() const { return true; }
     // Approves a saved document as it was saved; "" when approved, else the text to show.
     virtual QString approve(db::TF_DataModule&, RunState&, const DocRef&) const { return {}; }
     // The questions and refusals before an approval (a batch short of stock, a prepayment that
@@ -205,5 +263,12 @@ public:
     virtual void recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
                                         const QString& number) const;
 };
+
+// The line dialog's work without the dialog (a quick add, a scanned line): the draft of the
+// request as the dialog opens it, and its values written where the request says, as OK writes
+// them once the checks let it.
+LineDraft openDraft(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules, const DocContext& doc,
+                    LineRequest request);
+LineWritten writeDraft(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules, const LineDraft& draft);
 
 }  // namespace common::documents

@@ -109,6 +109,31 @@ std::int64_t appendScratchRow(db::TF_DataModule& dm, const ColumnValues& values)
     return LineRepository(dm, kScratch).insert(values);
 }
 
+TransferTarget shapedTransfer(const DocStorage& kind)
+{
+    TransferTarget t;
+    t.kind = &kind;
+    t.scratch = kind.scratch ? kind.scratch : &kScratch;
+    const LineColumns& line = kind.line;
+    const LineColumns& rows = t.scratch->line;
+    t.columns.push_back({name(kind.number), QStringLiteral("?1")});
+    using Field = const char* LineColumns::*;
+    for (Field f : {&LineColumns::goods, &LineColumns::unit, &LineColumns::barcode, &LineColumns::price,
+                    &LineColumns::qty, &LineColumns::baseQty, &LineColumns::taxRate, &LineColumns::taxPrice,
+                    &LineColumns::discount, &LineColumns::amount, &LineColumns::taxAmount, &LineColumns::total,
+                    &LineColumns::movedQty, &LineColumns::cancelledQty, &LineColumns::remark, &LineColumns::bookQty,
+                    &LineColumns::batchNo, &LineColumns::expiry, &LineColumns::produced, &LineColumns::sterileNo})
+        if (*(line.*f) != 0 && *(rows.*f) != 0)
+            t.columns.push_back({name(line.*f), name(rows.*f)});
+    for (const LineExtra& e : line.extras)
+        if (*e.name != 0 && *rows.extra(e.name) != 0)
+            // A link to a source line waits as text on the picked rows.
+            t.columns.push_back({name(e.column), std::string_view(e.name) == "link" ? scratchInteger(rows.extra(e.name))
+                                                                                    : name(rows.extra(e.name))});
+    t.columns.push_back({QStringLiteral("a_name"), QStringLiteral("?2")});
+    return t;
+}
+
 TransferOutcome transferScratch(db::TF_DataModule& dm, const RunState&, const TransferTarget& target, const DocContext& doc)
 {
     const DocStorage& kind = *target.kind;

@@ -82,6 +82,7 @@ using PickerQuestions = Questions;
 struct PickContext {
     DocContext doc;          // the document the lines go to
     QString entryDate;       // the date of the window's entry page
+    QString entryHandler = {};   // the handler (u_sn) of the window's entry page, "" for none
 };
 
 // ---- transfer ------------------------------------------------------------------------------
@@ -108,6 +109,11 @@ struct TransferTarget {
     bool dropsEmptyGoods = true;          // rows without a goods code go first
     bool renumbersEntry = true;           // an entry document another operator holds moves on
 };
+
+// The transfer of a kind's scratch rows (its DocStorage::scratch) onto its lines: each column
+// of the line shape that the scratch shape has too, the kind's extras by name, the number and
+// the operator.
+TransferTarget shapedTransfer(const DocStorage& kind);
 
 struct TransferOutcome {
     QString number;   // the document's number afterwards

@@ -2,19 +2,11 @@
 
 #include "common/contracts.h"
 #include "common/documents/document_rules.h"
+#include "common/documents/line_writer.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 
 namespace common::documents {
-
-namespace {
-
-db::Value amount(double v)
-{
-    return db::Value(db::roundTo(v, 8));
-}
-
-}  // namespace
 
 QString freightPayer(double freight, double packing, bool wePay)
 {
@@ -74,11 +66,11 @@ QString applyHeaderChange(db::TF_DataModule& dm, const RunState& s, const Header
     QString sql = QStringLiteral("update %1 set %2=?, ck_sn=?, u_sn=?").arg(name(stored.headerTable), name(stored.party));
     if (kind.invoice) {
         sql += QStringLiteral(", %1fpno=?, %1fpje=?").arg(p);
-        values.insert(values.end(), {c.invoiceNo.trimmed(), amount(c.invoiceAmount)});
+        values.insert(values.end(), {c.invoiceNo.trimmed(), storedFigure(c.invoiceAmount)});
     }
     if (kind.freight) {
         sql += QStringLiteral(", %1yf=?, %1bzf=?, %1yffs=?").arg(p);
-        values.insert(values.end(), {amount(c.freight), amount(c.packing), freightPayer(c.freight, c.packing, c.wePayFreight)});
+        values.insert(values.end(), {storedFigure(c.freight), storedFigure(c.packing), freightPayer(c.freight, c.packing, c.wePayFreight)});
     }
     sql += QStringLiteral(" where %1=? and %2=0").arg(name(stored.number), name(stored.status));
     values.emplace_back(number);

@@ -135,6 +135,17 @@ private:
 
 inline constexpr char16_t kQtyRefusal[] = u"数量不能为0或负数，重新输入！";
 
+// ---- batches -------------------------------------------------------------------------------
+
+// A batch: batch number, expiry date, production date and sterilisation batch number; an
+// absent value is the empty text.
+struct LineBatch {
+    QString ph = {};     // t_ph
+    QString yxq = {};    // t_yxq
+    QString scrq = {};   // t_scrq
+    QString mjph = {};   // t_mjph
+};
+
 // ---- batch dates ---------------------------------------------------------------------------
 
 inline constexpr char16_t kProductionDateMessage[] =

@@ -31,16 +31,18 @@ struct CheckText {
     const char16_t* note;
     int mark;
 };
-CheckText checkText(RowCheck check)
+CheckText checkText(const LineImportShape& shape, RowCheck check)
 {
     switch (check) {
     case RowCheck::NameDiffers: return {kRowNameDiffers, 1};
     case RowCheck::NoGoods: return {kRowNoGoods, 2};
     case RowCheck::QtyEmpty: return {kRowQtyEmpty, 2};
-    case RowCheck::QtyNotNumber: return {kRowQtyNotNumber, 2};
+    case RowCheck::QtyNotNumber: return {shape.qtyNotNumber, 2};
     case RowCheck::QtyNotPositive: return {kRowQtyNotPositive, 2};
-    case RowCheck::PriceNotNumber: return {kRowPriceNotNumber, 2};
+    case RowCheck::PriceEmpty: return {kRowPriceEmpty, 2};
+    case RowCheck::PriceNotNumber: return {shape.priceNotNumber, 2};
     case RowCheck::PriceNegative: return {kRowPriceNegative, 2};
+    case RowCheck::PriceNotPositive: return {kRowPriceNotPositive, 2};
     case RowCheck::DateEmpty: return {kRowDateEmpty, 2};
     case RowCheck::DateInvalid: return {kRowDateInvalid, 2};
     }
@@ -64,8 +66,10 @@ bool fails(RowCheck check, const ImportRow& row, const ImportGoods* goods)
     case RowCheck::QtyEmpty: return row.qty.isEmpty();
     case RowCheck::QtyNotNumber: return !row.qty.isEmpty() && !qty;
     case RowCheck::QtyNotPositive: return qty && *qty <= 0;
+    case RowCheck::PriceEmpty: return row.price.isEmpty();
     case RowCheck::PriceNotNumber: return !row.price.isEmpty() && !price;
     case RowCheck::PriceNegative: return price && *price < 0;
+    case RowCheck::PriceNotPositive: return price && *price <= 0;
     case RowCheck::DateEmpty: return row.productionDate.isEmpty();
     case RowCheck::DateInvalid:
         return !row.productionDate.isEmpty()
@@ -75,8 +79,10 @@ bool fails(RowCheck check, const ImportRow& row, const ImportGoods* goods)
 }
 
 // The goods of the sheet's codes by code, as the database compares codes (without letter
-// case); of two goods under one code the first.
-QHash<QString, ImportGoods> goodsOf(db::TF_DataModule& dm, const std::vector<ImportRow>& rows)
+// case); of two goods under one code the first. With `warehouse` only goods with a stock row
+// there.
+QHash<QString, ImportGoods> goodsOf(db::TF_DataModule& dm, const std::vector<ImportRow>& rows,
+                                    const std::optional<QString>& warehouse)
 {
     QStringList codes;
     {
@@ -94,9 +100,14 @@ QHash<QString, ImportGoods> goodsOf(db::TF_DataModule& dm, const std::vector<Imp
         db::Params params;
         for (const QString& c : chunk)
             params.emplace_back(c);
-        db::Statement st(dm.ADOConn, QStringLiteral("select g_sn, g_name, dw_name, g_sptm, g_lsj from jxc_goods "
-                                                    "where g_sn in (%1) order by id")
-                                         .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u',')));
+        QString stocked;
+        if (warehouse) {
+            stocked = QStringLiteral(" and exists (select 1 from jxc_kcsp k where k.g_sn=g.g_sn and k.ck_sn=?)");
+            params.emplace_back(*warehouse);
+        }
+        db::Statement st(dm.ADOConn, QStringLiteral("select g.g_sn, g.g_name, g.dw_name, g.g_sptm, g.g_lsj from jxc_goods g "
+                                                    "where g.g_sn in (%1)%2 order by g.id")
+                                         .arg(QStringList(chunk.size(), QStringLiteral("?")).join(u','), stocked));
         st.bind(params);
         while (st.step()) {
             const QString key = importKey(st.value(0).toText());
@@ -118,11 +129,17 @@ QString col(const char* column)
     return db::identifier(name(column));
 }
 
+// A total as the settings keep totals.
+double rounded(const RunState& state, double v)
+{
+    return state.roundTotals ? db::roundTo(v, state.totalDecimals) : v;
+}
+
 }  // namespace
 
 std::optional<std::vector<ImportRow>> readImportRows(const QString& path, const ImportPositions& p)
 {
-    const int width = std::max({p.code, p.name, p.price, p.qty, p.productionDate, p.remark});
+    const int width = std::max({p.code, p.name, p.price, p.qty, p.discount, p.productionDate, p.remark});
     const std::optional<std::vector<QStringList>> cells = readTemplateRows(path, width);
     if (!cells)
         return std::nullopt;
@@ -130,7 +147,7 @@ std::optional<std::vector<ImportRow>> readImportRows(const QString& path, const 
     rows.reserve(cells->size());
     for (const QStringList& c : *cells) {
         const auto at = [&c](int position) { return position > 0 ? c[position - 1] : QString(); };
-        rows.push_back({at(p.code), at(p.name), at(p.price), at(p.qty), at(p.productionDate), at(p.remark)});
+        rows.push_back({at(p.code), at(p.name), at(p.price), at(p.qty), at(p.productionDate), at(p.remark), at(p.discount)});
     }
     return rows;
 }
@@ -140,14 +157,14 @@ ImportVerdict checkImportRow(const LineImportShape& shape, const ImportRow& row,
     ImportVerdict v{0, text(kRowImportable)};
     for (RowCheck check : shape.checks)
         if (fails(check, row, goods)) {
-            const CheckText t = checkText(check);
+            const CheckText t = checkText(shape, check);
             v = {t.mark, text(t.note)};
         }
     return v;
 }
 
 StagedRows stageImportRows(db::TF_DataModule& dm, const RunState& state, const LineImportShape& shape,
-                           const std::vector<ImportRow>& rows, const ImportProgress& progress)
+                           const QString& warehouse, const std::vector<ImportRow>& rows, const ImportProgress& progress)
 {
     const QString& me = state.curOperatorName;
     const int total = int(rows.size());
@@ -155,14 +172,15 @@ StagedRows stageImportRows(db::TF_DataModule& dm, const RunState& state, const L
     StagedRows out;
     db::Transaction tx(dm.ADOConn);
     db::schema::clearOperatorTempRows(dm, me);
-    const QHash<QString, ImportGoods> goods = goodsOf(dm, rows);
+    const QHash<QString, ImportGoods> goods =
+        goodsOf(dm, rows, shape.goodsInWarehouse ? std::optional<QString>(warehouse) : std::nullopt);
     db::RowInserts staged(dm.ADOConn, name(kScratchTable),
                           {QStringLiteral("g_sn"), QStringLiteral("ts_dj"), QStringLiteral("ts_sl"),
                            QStringLiteral("ts_zje"), QStringLiteral("ts_dzl"), QStringLiteral("ghs_sn"),
                            QStringLiteral("ts_note"), QStringLiteral("dw_name"), QStringLiteral("g_sptm"),
                            QStringLiteral("ts_lsj"), QStringLiteral("t_scrq"), QStringLiteral("t_ph"),
                            QStringLiteral("a_name")},
-                          QStringLiteral("(?,?,?,?,1,?,?,?,?,?,?,?,?)"));
+                          QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     for (int i = 0; i < total; ++i) {
         if (progress && i % step == 0)
             progress(i, total);
@@ -175,10 +193,14 @@ StagedRows stageImportRows(db::TF_DataModule& dm, const RunState& state, const L
         // An empty price or quantity is 0; a cell that is no number stays empty (its row is marked 2).
         const std::optional<double> price = row.price.isEmpty() ? 0.0 : cellNumber(row.price);
         const std::optional<double> qty = row.qty.isEmpty() ? 0.0 : cellNumber(row.qty);
+        // A discount left empty, at 0 or no number is none.
+        const std::optional<double> rate = cellNumber(row.discount);
+        const double discount = rate && *rate != 0 ? *rate : 1.0;
         std::optional<double> amount;
         if (price && qty)
-            amount = state.roundTotals ? db::roundTo(*qty * *price, state.totalDecimals) : *qty * *price;
-        staged.add({g ? g->code : row.code, number(price), number(qty), number(amount), QString::number(v.mark), v.note,
+            amount = rounded(state, *qty * *price * discount);
+        staged.add({g ? g->code : row.code, number(price), number(qty), number(amount), db::roundTo(discount, 8),
+                    QString::number(v.mark), v.note,
                     g ? g->unit : QString(), g ? g->barcode : QString(), g ? g->retailPrice : 0.0,
                     storedDate(row.productionDate), row.remark, me});
     }
@@ -237,7 +259,7 @@ void stageCosts(db::TF_DataModule& dm, const RunState& state, const LineImportSh
             progress(i, total);
         const Row& r = rows[std::size_t(i)];
         const double cost = costs.value(r.goods);
-        updates.add(r.id, {db::roundTo(cost, 8), db::roundTo(r.qty * cost, 8)});
+        updates.add(r.id, {db::roundTo(cost, 8), db::roundTo(rounded(state, r.qty * cost), 8)});
     }
     updates.flush();
 }
@@ -273,7 +295,7 @@ LineImportOutcome importStagedLines(db::TF_DataModule& dm, const RunState& state
     put(line.baseQty, "ts_sl");
     put(line.taxRate, "0");
     put(line.taxPrice, "ts_dj");
-    put(line.discount, "1");
+    put(line.discount, "ts_dzl");
     put(line.amount, "ts_zje");
     put(line.taxAmount, "0");
     put(line.total, "ts_zje");

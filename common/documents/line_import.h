@@ -8,9 +8,10 @@
 // staging and writing are here, once.
 //
 // The scratch rows are jxc_tempspxf2 for every kind: g_sn, ts_dj (price), ts_sl (quantity),
-// ts_zje, ts_dzl 1, ghs_sn (the mark), ts_note (the note), dw_name, g_sptm and ts_lsj (the
-// goods' unit, barcode and retail price; g_sn is then the goods' code), t_scrq (the production date), t_ph (the line
-// remark), ts_cbj and ts_zcb (the cost, filled when the rows are imported), a_name.
+// ts_zje, ts_dzl (the discount rate, 1 where the kind reads none), ghs_sn (the mark), ts_note
+// (the note), dw_name, g_sptm and ts_lsj (the goods' unit, barcode and retail price; g_sn is
+// then the goods' code), t_scrq (the production date), t_ph (the line remark), ts_cbj and
+// ts_zcb (the cost, filled when the rows are imported), a_name.
 
 #include "common/documents/document_host.h"
 #include "common/documents/document_rules.h"
@@ -32,7 +33,12 @@ inline constexpr char16_t kRowQtyEmpty[] = u"数量不能为空";
 inline constexpr char16_t kRowQtyNotNumber[] = u"数量必须为数字";
 inline constexpr char16_t kRowQtyNotPositive[] = u"数量不能为零或负数";
 inline constexpr char16_t kRowPriceNotNumber[] = u"单价必须为数字";
+// The sales order's import words the two not-a-number notes its own way.
+inline constexpr char16_t kOrderRowQtyNotNumber[] = u"数量不是数字";
+inline constexpr char16_t kOrderRowPriceNotNumber[] = u"单价不是数字";
 inline constexpr char16_t kRowPriceNegative[] = u"单价不能为负数";
+inline constexpr char16_t kRowPriceEmpty[] = u"单价不能为空";
+inline constexpr char16_t kRowPriceNotPositive[] = u"单价不能为零或负数";
 inline constexpr char16_t kRowDateEmpty[] = u"生产日期不能为空";
 inline constexpr char16_t kRowDateInvalid[] = u"日期格式不正确";
 
@@ -40,12 +46,14 @@ inline constexpr char16_t kRowDateInvalid[] = u"日期格式不正确";
 // any check before it.
 enum class RowCheck {
     NameDiffers,      // the goods exist under another name than column 2's: mark 1
-    NoGoods,          // no goods has the code: 2
+    NoGoods,          // no goods has the code (where the shape asks, a stock row in the warehouse): 2
     QtyEmpty,         // 2
     QtyNotNumber,     // 2
     QtyNotPositive,   // a number not above 0: 2
-    PriceNotNumber,   // 2 (an empty price is 0)
+    PriceEmpty,       // 2 (where this is not checked, an empty price is 0)
+    PriceNotNumber,   // 2
     PriceNegative,    // 2
+    PriceNotPositive, // a number not above 0: 2
     DateEmpty,        // the production date: 2
     DateInvalid,      // not "yyyy-MM-dd" once its "/" are "-": 2
 };
@@ -56,6 +64,7 @@ struct ImportPositions {
     int name = 2;
     int price = 0;
     int qty = 0;
+    int discount = 0;   // the rate: 1 = none
     int productionDate = 0;
     int remark = 0;
 };
@@ -76,17 +85,22 @@ struct TemplateCaption {
 struct LineImportShape {
     const DocStorage* kind = nullptr;   // the line table, its number column and prefix, its line columns
     ImportPositions positions;
+    // A code names goods only where they have a stock row in the document's warehouse.
+    bool goodsInWarehouse = false;
     std::span<const RowCheck> checks = {};   // in the order they run
     // The moved quantity (movedQty of the record) starts at 0 where this says the goods move
     // later (an acceptance, a goods issue); at the quantity otherwise.
     bool (*movesLater)(const RunState& state) = nullptr;
     std::span<const ImportedColumn> ownColumns = {};
     // The costs per base unit of the goods of the lines (ts_cbj and ts_zcb of the scratch
-    // rows, which the own columns take) at the document's warehouse and date, by the goods'
-    // codes; null for kinds that carry no cost.
+    // rows, which the own columns take; ts_zcb rounded as the totals are) at the document's
+    // warehouse and date, by the goods' codes; null for kinds that carry no cost.
     QHash<QString, double> (*costs)(db::TF_DataModule& dm, const RunState& state, const QStringList& goods,
                                     const QString& warehouse, const QString& date) = nullptr;
     std::span<const TemplateCaption> templateCaptions = {};
+    // The notes of a quantity and of a price that are no number.
+    const char16_t* qtyNotNumber = kRowQtyNotNumber;
+    const char16_t* priceNotNumber = kRowPriceNotNumber;
 };
 
 // A sheet row's cells as the shape reads them, trimmed; "" for a cell not read or empty.
@@ -97,6 +111,7 @@ struct ImportRow {
     QString qty = {};
     QString productionDate = {};
     QString remark = {};
+    QString discount = {};
 };
 
 // What the row's goods are, for the checks and the scratch row.
@@ -127,8 +142,10 @@ struct StagedRows {
     int failed = 0;   // marked 2
 };
 // Replaces the operator's scratch rows by the checked rows, in sheet order, in one transaction.
+// `warehouse` is the document's, where a shape's goods must have their stock rows.
 StagedRows stageImportRows(db::TF_DataModule& dm, const RunState& state, const LineImportShape& shape,
-                           const std::vector<ImportRow>& rows, const ImportProgress& progress = {});
+                           const QString& warehouse, const std::vector<ImportRow>& rows,
+                           const ImportProgress& progress = {});
 
 // The operator's scratch rows as the wizard lists them, with the goods' name, specification
 // and registration number, by id.

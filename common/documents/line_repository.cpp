@@ -1,5 +1,7 @@
 #include "common/documents/line_repository.h"
 
+#include "common/documents/line_writer.h"
+
 #include "db/data_module.h"
 
 #include <QStringList>
@@ -51,7 +53,7 @@ LineMoney LineRepository::money(std::int64_t id) const
 ColumnValues LineRepository::moneyValues(const LineMoney& m) const
 {
     // Amounts are kept to eight places, as the numeric(28,8) columns always kept them.
-    auto v = [](double x) { return db::Value(db::roundTo(x, 8)); };
+    auto v = [](double x) { return db::Value(storedFigure(x)); };
     const LineColumns& c = s_.line;
     ColumnValues values{
         {name(c.price), v(m.price)},         {name(c.qty), v(m.qty)},

@@ -55,7 +55,6 @@ public:
     explicit OrderRules(const OrderTracking& orders) : orders_(orders) {}
     bool printsOnSave(const RunState& state) const override;
     bool cellEditable(const RunState&, CellField) const override { return false; }
-    bool approves() const override { return true; }
     QString approve(db::TF_DataModule& dm, RunState& state, const DocRef& doc) const override;
     ApprovalOutcome approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
                                 const ApprovalValues& values) const override;

@@ -12,7 +12,9 @@
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "ui/combo_fill.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/open_sources_page.h"
 #include "ui/documents/pending_page.h"
@@ -51,8 +53,6 @@ ui::PendingLayout acceptancePendingLayout()
                      qtyColumn("rk_zsl", "入库数量"),      textColumn("u_name", "经办人"),
                      textColumn("a_name", "操作员"),       textColumn("rk_note", "备注")};
     l.lineColumns = acceptanceLineColumns();
-    l.approveAllQuestion =
-        QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QStringLiteral("您确定要审核当前选中的单据吗！");
     l.approveRight = {QStringLiteral("cggl"), 9};
     l.addLinesRight = {QStringLiteral("cggl"), 8};
@@ -73,6 +73,51 @@ void printAcceptance(db::TF_DataModule& dm, const QString& number,
     rows.close();
     if (!result.ok())
         ui::notice(result.message, parent);
+}
+
+ui::PickerLayout acceptancePickerLayout()
+{
+    const QList<LineGridColumn> lines = {textColumn("g_sn", "商品编号"),    textColumn("g_name", "商品名称"),
+                                         textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"),
+                                         qtyColumn("jh_sl", "进货数量"),    qtyColumn("jh_rksl", "入库数量"),
+                                         textColumn("j_sn", "单据号"),      textColumn("g_sccs", "生产厂商")};
+    ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Cgrk_Add");
+    l.caption = QStringLiteral("增加商品(验收入库)");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
+    l.searchLabelOnEnter = l.searchLabel;
+    l.allColumns = lines;
+    l.classColumns = lines;
+    l.allFooter = QStringLiteral("合计：");
+    l.classFooter = QStringLiteral("合计");
+    l.scratchColumns = {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                        qtyColumn("ts_sl", "数量"),      textColumn("t_scrq", "生产日期"), textColumn("t_ph", "生产批号"),
+                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
+    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
+    l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
+    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
+    l.wholeCaption = QStringLiteral("整单入库");
+    l.wholeField = QStringLiteral("j_sn");
+    return l;
+}
+
+// "商品信息(验收入库)": the receipt line beside the quantity and the acceptance record.
+ui::LineDialogLayout acceptanceLineLayout()
+{
+    using ui::LineInput;
+    ui::LineDialogLayout l;
+    l.objectName = QStringLiteral("TF_Cgrk_Sele");
+    l.caption = QStringLiteral("商品信息(验收入库)");
+    l.qtyLabel = QStringLiteral("入库数量");
+    l.money = ui::LineMoneyInputs::None;
+    l.unit = false;
+    l.goodsDetails = false;
+    l.batchNo = l.sterileNo = l.produced = l.expiry = ui::InputUse::Hidden;
+    l.inputs = ui::checkRecordInputs(QStringLiteral("质量状况"), QStringLiteral("验收人员"), 32);
+    l.width = 720;
+    l.height = 360;
+    return l;
 }
 
 }  // namespace
@@ -97,23 +142,13 @@ ui::EntryLayout acceptanceLayout()
                         QStringLiteral("Q_Rkhz2"),     QStringLiteral("Q_Rkhz"), QStringLiteral("Q_Jhd"),
                         QStringLiteral("Q_Jhsp")};
     l.pending = acceptancePendingLayout();
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString&, std::int64_t lineId) {
-        TF_Cgrk_Sele dialog(dm, state, host, target, 0, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) -> std::optional<TransferOutcome> {
-        auto* window = dynamic_cast<TF_Cgrk*>(parent);
-        TF_Cgrk_Add picker(dm, state, host, target, window ? window->handlerName() : QString(), parent);
-        picker.exec();
-        if (!picker.wholeReceipt().isEmpty() && window) {
-            window->takeWholeReceipt(picker.wholeReceipt());
-            return std::nullopt;
-        }
-        return picker.outcome();
-    };
+    l.dialogs = ui::kindDialogs(acceptanceRules(), acceptanceLineLayout(),
+                                {[](const DocContext&) -> const PickerVariant& { return acceptancePickerVariant(); },
+                                 [](const common::RunState&) { return acceptancePickerLayout(); },
+                                 [](QWidget* window, const QString& receipt) {
+                                     if (auto* w = dynamic_cast<TF_Cgrk*>(window))
+                                         w->takeWholeReceipt(receipt);
+                                 }});
     return l;
 }
 
@@ -241,181 +276,6 @@ void TF_Cgrk::takeWholeReceipt(const QString& receipt)
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-}
-
-// ---- the line dialog ---------------------------------------------------------------------------
-
-namespace {
-
-ui::CheckLineSpec acceptanceLineSpec()
-{
-    return {
-        .objectName = QStringLiteral("TF_Cgrk_Sele"),
-        .title = QStringLiteral("商品信息(验收入库)"),
-        .infoCaptions = {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("当前库存："),
-                         QStringLiteral("进货数量："), QStringLiteral("已入库数：")},
-        .inputs = {{ui::CheckInput::Quantity, QStringLiteral("入库数量：")},
-                   {ui::CheckInput::DeliveryDate, QStringLiteral("交货日期：")},
-                   {ui::CheckInput::Quality, QStringLiteral("质量状况：")},
-                   {ui::CheckInput::Report, QStringLiteral("出厂检验报告：")},
-                   {ui::CheckInput::Conclusion, QStringLiteral("验收结论：")},
-                   {ui::CheckInput::CheckDate, QStringLiteral("验收日期：")},
-                   {ui::CheckInput::Checker, QStringLiteral("验收人员：")},
-                   {ui::CheckInput::Note, QStringLiteral("备注：")}},
-        .quantityMaxLength = 9,
-        .recordMaxLength = 32,
-        .okName = "btnSave",
-        .exitName = "btnExit",
-        .exitCaption = QStringLiteral("退出(Esc)"),
-        .enterMovesOn = true,
-        .size = {720, 360},
-    };
-}
-
-}  // namespace
-
-TF_Cgrk_Sele::TF_Cgrk_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
-                           std::int64_t key, std::int64_t id, QWidget* parent)
-    : ui::CheckLineDialog(dm, state, host, target, id, acceptanceLineSpec(), parent),
-      gsn(info(0)),
-      gname(info(1)),
-      gkc(info(2)),
-      jhsl(info(3)),
-      rksl(info(4)),
-      key_(key)
-{
-    tsl->setDisplayFormat(common::qtyColumnFormat(state.quantityDecimals));
-    ui::fillStaffCombo(comYsr, dm, state, QStringLiteral("u_cg"), {});
-    showLine();
-}
-
-void TF_Cgrk_Sele::load()
-{
-    const QDate today = dm_.clock().today();
-    AcceptanceRecord r = newAcceptanceRecord(dm_.clock().todayText(), comYsr->count() > 0 ? comYsr->itemText(0) : QString());
-    double quantity = 0;
-    const bool scratch = target_ == LineTarget::ScratchRow || target_ == LineTarget::ScratchNew;
-    if (target_ == LineTarget::EntryLine || target_ == LineTarget::PendingLine || target_ == LineTarget::ScratchRow) {
-        db::Statement st(dm_.ADOConn,
-                         scratch ? QStringLiteral("select cast(cast(ghs_sn as text) as integer), ts_sl, t_jhrq, t_zlzk, "
-                                                  "t_ccbg, t_ysjl, t_ysrq, t_ysr, ts_note from jxc_tempspxf2 where id=?")
-                                 : QStringLiteral("select id2, rk_sl, t_jhrq, t_zlzk, t_ccbg, t_ysjl, t_ysrq, t_ysr, t_bz "
-                                                  "from jxc_rksp where id=?"));
-        st.bind({qint64(id_)});
-        if (st.step()) {
-            key_ = st.value(0).toInteger();
-            quantity = st.value(1).toDouble();
-            r = {st.value(2).toText(), st.value(3).toText(), st.value(4).toText(), st.value(5).toText(),
-                 st.value(6).toText(), st.value(7).toText(), st.value(8).toText()};
-        }
-    }
-    line_ = loadReceiptLine(dm_, key_);
-    if (line_) {
-        gsn->setText(line_->goods);
-        gname->setText(line_->name);
-        gkc->setText(common::getStockQty(dm_, doc_.warehouseCode, line_->goods));
-        jhsl->setText(common::formatNumber(line_->received, common::qtyColumnFormat(state_.quantityDecimals)));
-        rksl->setText(common::formatNumber(line_->accepted, common::qtyColumnFormat(state_.quantityDecimals)));
-        if (target_ == LineTarget::ScratchNew)
-            quantity = db::roundTo(line_->received - line_->accepted - line_->cancelled, 8);
-    }
-    tsl->setValue(quantity);
-    const auto date = [&today](const QString& text) {
-        const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? d : today;
-    };
-    tjhrq->setDate(date(r.deliveryDate));
-    tysrq->setDate(date(r.acceptanceDate));
-    tzlzk->setText(r.quality);
-    tccbg->setText(r.report);
-    tysjl->setText(r.conclusion);
-    comYsr->setCurrentIndex(comYsr->findText(r.acceptor));
-    tbz->setText(r.note);
-}
-
-AcceptanceRecord TF_Cgrk_Sele::record() const
-{
-    return {db::dateText(tjhrq->date()), tzlzk->text(), tccbg->text(), tysjl->text(), db::dateText(tysrq->date()),
-            comYsr->currentText(), tbz->text()};
-}
-
-bool TF_Cgrk_Sele::btnOKClick()
-{
-    const QString refusal = acceptanceQtyRefusal(line_, tsl->value());
-    if (!refusal.isEmpty()) {
-        ui::notice(refusal, this);
-        return false;
-    }
-    try {
-        switch (target_) {
-        case LineTarget::ScratchNew:
-        case LineTarget::EntryNew:
-            id_ = addAcceptanceScratchRow(dm_, state_.curOperatorName, *line_, tsl->value(), record());
-            break;
-        case LineTarget::ScratchRow: changeAcceptanceScratchRow(dm_, id_, tsl->value(), record()); break;
-        case LineTarget::EntryLine: changeAcceptanceLine(dm_, id_, tsl->value(), record()); break;
-        case LineTarget::PendingLine: changeAcceptanceLine(dm_, id_, tsl->value(), record(), state_.curOperatorName); break;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return false;
-    }
-    written_ = LineWritten{doc_.number, id_};
-    accept();
-    return true;
-}
-
-// ---- the picker --------------------------------------------------------------------------------
-
-namespace {
-
-ui::PickerLayout acceptancePickerLayout()
-{
-    const QList<LineGridColumn> lines = {textColumn("g_sn", "商品编号"),    textColumn("g_name", "商品名称"),
-                                         textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"),
-                                         qtyColumn("jh_sl", "进货数量"),    qtyColumn("jh_rksl", "入库数量"),
-                                         textColumn("j_sn", "单据号"),      textColumn("g_sccs", "生产厂商")};
-    ui::PickerLayout l;
-    l.caption = QStringLiteral("增加商品(验收入库)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
-    l.searchLabelOnEnter = l.searchLabel;
-    l.allColumns = lines;
-    l.classColumns = lines;
-    l.allFooter = QStringLiteral("合计：");
-    l.classFooter = QStringLiteral("合计");
-    l.scratchColumns = {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                        qtyColumn("ts_sl", "数量"),      textColumn("t_scrq", "生产日期"), textColumn("t_ph", "生产批号"),
-                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
-    l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
-    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-    l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
-    return l;
-}
-
-}  // namespace
-
-TF_Cgrk_Add::TF_Cgrk_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         const QString& acceptor, QWidget* parent)
-    : TF_Cgrk_Add(dm, state, window, target, std::make_unique<AcceptancePickerVariant>(), parent)
-{
-    variant_->acceptor = acceptor;
-}
-
-TF_Cgrk_Add::TF_Cgrk_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         std::unique_ptr<AcceptancePickerVariant> variant, QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, *variant, acceptancePickerLayout(), parent),
-      btnWhole(ui::addWholeSourceButton(*this, dm, state, kRK, target, "btnZdrk", QStringLiteral("整单入库"),
-                                        QStringLiteral("j_sn"), [this](const QString& receipt) { wholeReceipt_ = receipt; })),
-      variant_(std::move(variant))
-{
-    setObjectName(QStringLiteral("TF_Cgrk_Add"));
-}
-
-void TF_Cgrk_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
-{
-    TF_Cgrk_Sele dialog(dm_, state_, *this, target, target == LineTarget::ScratchNew ? goods.rowId : 0, scratchId, this);
-    dialog.exec();
 }
 
 }  // namespace purchasing

@@ -5,11 +5,12 @@
 #include "db/data_module.h"
 #include "purchasing/purchase_import.h"
 #include "purchasing/purchase_order.h"
+#include "purchasing/receipt.h"
 #include "purchasing/receipt_picker.h"
 #include "purchasing/texts.h"
 #include "purchasing/windows/header_dialog.h"
 #include "purchasing/windows/order_lists.h"
-#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/purchase_dialogs.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "ui/documents/trade_panel.h"
@@ -26,22 +27,6 @@ using ui::ColumnFormat;
 using ui::ColumnShow;
 
 namespace {
-
-ui::LineDialogLayout orderLineLayout()
-{
-    ui::LineDialogLayout l = receiptLineLayout();
-    l.caption = QStringLiteral("商品信息(采购订单)");
-    l.inputsTitle = QStringLiteral("订货信息");
-    for (ui::LineGridColumn& c : l.historyColumns)
-        if (c.field == u"j_sn")
-            c.field = QStringLiteral("gl_djh");
-    return l;
-}
-
-bool noMoveAtEntry(const common::RunState&)
-{
-    return false;
-}
 
 ui::PendingLayout orderPendingLayout()
 {
@@ -90,8 +75,6 @@ ui::PendingLayout orderPendingLayout()
     l.partyLabel = QStringLiteral("供货商：");
     l.allPartiesText = QStringLiteral("全部供货商");
     l.currentPartyText = QStringLiteral("当前供货商");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveQuestion);
     l.approveRight = {QStringLiteral("cggl"), 14};
     // Changing a pending order's lines and deleting it is entering orders.
@@ -120,63 +103,8 @@ ui::EntryLayout purchaseOrderLayout()
     t.freight = false;
     l.pending = orderPendingLayout();
     l.approval.reset();
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Cgd_Sele dialog(dm, state, host, target, goods, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs& d) {
-        TF_Cgd_Add picker(dm, state, host, target, parent);
-        picker.newGoods = d.newGoods;
-        picker.newGoodsAllowed = common::hasRight(dm, state, u"qtcz", 1);
-        picker.exec();
-        return picker.outcome();
-    };
+    l.dialogs = orderDialogs();
     return l;
-}
-
-// ---- the line dialog and the picker ---------------------------------------------------------
-
-TF_Cgd_Sele::TF_Cgd_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
-                         QString goods, std::int64_t lineId, QWidget* parent)
-    : TF_Cgjh_Sele(dm, state, host, target, std::move(goods), lineId,
-                   {.storage = &kCD,
-                    .layout = orderLineLayout(),
-                    .historySql = orderHistorySql,
-                    .movedFollowsQty = noMoveAtEntry,
-                    .placeholderShowsToday = true},
-                   parent)
-{
-    setObjectName(QStringLiteral("TF_Cgd_Sele"));
-}
-
-bool TF_Cgd_Sele::confirmWrite(const QString& batch, const QString& expiry)
-{
-    const QString question = batchExpiryQuestion(dm_, lGsn->text(), lGname->text(), batch, expiry);
-    return question.isEmpty() || ui::confirm(question, this);
-}
-
-TF_Cgd_Add::TF_Cgd_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                       QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, orderPickerVariant(),
-                      [] {
-                          ui::PickerLayout l = receiptPickerLayout();
-                          l.caption = QStringLiteral("增加商品(采购订单)");
-                          for (ui::LineGridColumn& c : l.scratchColumns)
-                              c.editable.reset();
-                          return l;
-                      }(),
-                      parent)
-{
-    setObjectName(QStringLiteral("TF_Cgd_Add"));
-}
-
-void TF_Cgd_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
-{
-    TF_Cgd_Sele dialog(dm_, state_, *this, target, goods.code, scratchId, this);
-    dialog.exec();
 }
 
 // ---- the window ----------------------------------------------------------------------------

@@ -13,9 +13,8 @@
 #include "purchasing/windows/header_dialog.h"
 #include "purchasing/windows/order_lists.h"
 #include "purchasing/windows/photo_dialog.h"
-#include "purchasing/windows/receipt_line_dialog.h"
 #include "ui/camera_source.h"
-#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/purchase_dialogs.h"
 #include "report/windows/printer_output.h"
 #include "ui/documents/contract_dialog.h"
 #include "ui/documents/trade_panel.h"
@@ -85,8 +84,6 @@ ui::PendingLayout receiptPendingLayout()
     l.partyLabel = QStringLiteral("供货商：");
     l.allPartiesText = QStringLiteral("全部供货商");
     l.currentPartyText = QStringLiteral("当前供货商");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveRight = {QStringLiteral("cggl"), 6};
     l.addLinesRight = {QStringLiteral("cggl"), 16};
     l.deleteRight = {QStringLiteral("cggl"), 17};
@@ -173,20 +170,7 @@ ui::EntryLayout receiptLayout()
                                     QStringLiteral("应付金额："), QStringLiteral("实付金额："),
                                     QStringLiteral("付款账户："), QStringLiteral("j_sn2")};
 
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Cgjh_Sele dialog(dm, state, host, target, goods, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs& d) {
-        TF_Cgjh_Add picker(dm, state, host, target, parent);
-        picker.newGoods = d.newGoods;
-        picker.newGoodsAllowed = common::hasRight(dm, state, u"qtcz", 1);
-        picker.exec();
-        return picker.outcome();
-    };
+    l.dialogs = receiptDialogs();
     return l;
 }
 

@@ -5,9 +5,8 @@
 #include "purchasing/purchase_return.h"
 #include "purchasing/receipt.h"
 #include "purchasing/windows/header_dialog.h"
-#include "purchasing/windows/receipt_picker_dialog.h"
+#include "purchasing/windows/purchase_dialogs.h"
 #include "purchasing/windows/receipt_window.h"
-#include "purchasing/windows/return_line_dialog.h"
 #include "report/windows/printer_output.h"
 #include "purchasing/texts.h"
 #include "db/data_module.h"
@@ -120,18 +119,7 @@ ui::EntryLayout purchaseReturnLayout()
     a.settlement = false;
     a.negated = true;
 
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Cgth_Sele dialog(dm, state, host, target, goods, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) {
-        TF_Cgth_Add picker(dm, state, host, target, parent);
-        picker.exec();
-        return picker.outcome();
-    };
+    l.dialogs = returnDialogs();
     return l;
 }
 

@@ -7,7 +7,8 @@
 //   [SUM(ds."field")]       the sum of the field: over the page's rows in the column and page
 //                           footers, over all rows elsewhere
 //   [PAGE#] [TOTALPAGES#]   the page number and the number of pages
-//   [LINE#]                 the number of the current row, from 1
+//   [LINE#]                 the number of the current row, from 1; in the summary the number
+//                           of rows
 //   [DATE] [TIME]           the moment the report was prepared
 //
 // Anything else in brackets prints as it stands. A variable's text prints as it is: nothing in

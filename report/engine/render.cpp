@@ -14,8 +14,9 @@ namespace {
 
 class Scope : public ExpressionScope {
 public:
-    Scope(const Report& report, const Layout& layout, int page, int row, bool pageScope)
-        : report_(report), layout_(layout), page_(page), row_(row), pageScope_(pageScope)
+    Scope(const Report& report, const Layout& layout, int page, int row, BandKind band)
+        : report_(report), layout_(layout), page_(page), row_(row),
+          pageScope_(band == BandKind::PageFooter || band == BandKind::ColumnFooter), summary_(band == BandKind::Summary)
     {
         const Band* data = report.layout().band(BandKind::MasterData);
         dataName_ = data ? data->dataset : QString();
@@ -69,8 +70,13 @@ public:
             return QString::number(page_ + 1);
         if (name == u"TOTALPAGES#")
             return QString::number(layout_.pages.size());
-        if (name == u"LINE#")
-            return row_ >= 0 ? QString::number(row_ + 1) : QStringLiteral("");
+        if (name == u"LINE#") {
+            if (row_ >= 0)
+                return QString::number(row_ + 1);
+            // The summary closes the rows: its line number is the last, the count of them.
+            const RowSource* rows = summary_ ? report_.dataset(dataName_) : nullptr;
+            return rows ? QString::number(rows->rowCount()) : QStringLiteral("");
+        }
         if (name == u"DATE")
             return report_.now().date().toString(QStringLiteral("yyyy-MM-dd"));
         if (name == u"TIME")
@@ -84,6 +90,7 @@ private:
     int page_;
     int row_;
     bool pageScope_;
+    bool summary_;
     QString dataName_;
 };
 
@@ -137,9 +144,8 @@ void PageRenderer::paint(int page)
     const double left = setup.marginLeft + setup.offsetX;
     const double top = setup.marginTop + setup.offsetY;
     for (const PlacedBand& pb : layout_.pages[size_t(page)].bands) {
-        const bool pageScope = pb.band->kind == BandKind::PageFooter || pb.band->kind == BandKind::ColumnFooter;
         for (const ReportObject& o : pb.band->objects)
-            paintObject(o, QRectF(left + pb.x + o.x, top + pb.y + o.y, o.width, o.height), page, pb.row, pageScope);
+            paintObject(o, QRectF(left + pb.x + o.x, top + pb.y + o.y, o.width, o.height), page, pb.row, pb.band->kind);
     }
 }
 
@@ -161,9 +167,9 @@ QImage PageRenderer::picture(const QString& source, const QByteArray& data)
     return image;
 }
 
-void PageRenderer::paintObject(const ReportObject& o, const QRectF& mm, int page, int row, bool pageScope)
+void PageRenderer::paintObject(const ReportObject& o, const QRectF& mm, int page, int row, BandKind band)
 {
-    const Scope scope(report_, layout_, page, row, pageScope);
+    const Scope scope(report_, layout_, page, row, band);
     const QRectF r = device(mm);
     const double pen = std::max(0.0, o.lineWidth) * dpm_;
     switch (o.kind) {

@@ -27,7 +27,7 @@ public:
     void paint(int page);
 
 private:
-    void paintObject(const ReportObject& o, const QRectF& mm, int page, int row, bool pageScope);
+    void paintObject(const ReportObject& o, const QRectF& mm, int page, int row, BandKind band);
     QRectF device(const QRectF& mm) const;
     QImage picture(const QString& source, const QByteArray& data);
 

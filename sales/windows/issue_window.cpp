@@ -11,7 +11,9 @@
 #include "sales/windows/issue_pages.h"
 #include "sales/windows/sales_family.h"
 #include "ui/combo_fill.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/open_sources_page.h"
 #include "ui/documents/pending_page.h"
 #include "ui/messages.h"
@@ -68,6 +70,52 @@ QList<LineGridColumn> issueLineColumns()
             textColumn("t_bz", "备注")};
 }
 
+ui::PickerLayout issuePickerLayout()
+{
+    const QList<LineGridColumn> lines = {
+        textColumn("gl_djh", "销售单号"),  textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
+        textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"), qtyColumn("ls_sl", "销售数量"),
+        qtyColumn("ls_cksl", "出库数量"),  qtyColumn("dsl", "待出库数量"),  {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty},
+        textColumn("t_ph", "生产批号"),    textColumn("t_yxq", "有效期至"),  textColumn("ls_xsrq", "销售日期")};
+    ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Spck_Add");
+    l.caption = QStringLiteral("商品添加(复核出库)");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
+    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    l.allColumns = lines;
+    l.classColumns = lines;
+    l.allFooter = QStringLiteral("记录数：");
+    l.classFooter = QStringLiteral("记录数：");
+    l.scratchColumns = {textColumn("gl_djh2", "销售单号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                        qtyColumn("ts_sl", "出库数量"),   textColumn("t_ph", "生产批号"), textColumn("t_yxq", "有效期至"),
+                        textColumn("t_jhrq", "交货日期"), textColumn("t_zlzk", "外观质量"), textColumn("t_ysjl", "验收结论"),
+                        textColumn("t_ysr", "复核员")};
+    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
+    l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
+    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    l.scratchWidth = [](int width) { return width <= 1300 ? 520 : width / 2 - 100; };
+    l.wholeCaption = QStringLiteral("整单出库");
+    l.wholeField = QStringLiteral("gl_djh");
+    return l;
+}
+
+// "商品信息(复核出库)": the open sales line beside the quantity and the outbound check.
+ui::LineDialogLayout issueLineLayout()
+{
+    ui::LineDialogLayout l;
+    l.objectName = QStringLiteral("TF_Spck_Sele");
+    l.caption = QStringLiteral("商品信息(复核出库)");
+    l.qtyLabel = QStringLiteral("出库数量");
+    l.money = ui::LineMoneyInputs::None;
+    l.unit = false;
+    l.goodsDetails = false;
+    l.batchNo = l.sterileNo = l.produced = l.expiry = ui::InputUse::Hidden;
+    l.inputs = ui::checkRecordInputs(QStringLiteral("外观质量"), QStringLiteral("复核员"), 0);
+    l.width = 720;
+    l.height = 360;
+    return l;
+}
+
 ui::EntryLayout issueLayout()
 {
     ui::EntryLayout l;
@@ -82,22 +130,13 @@ ui::EntryLayout issueLayout()
     l.barcodeBox = true;
     l.linesDataset = QStringLiteral("Q_Cksp");
     l.pending = issuePendingLayout();
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString&, std::int64_t lineId) {
-        TF_Spck_Sele dialog(dm, state, host, target, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) -> std::optional<TransferOutcome> {
-        TF_Spck_Add picker(dm, state, host, target, parent);
-        picker.exec();
-        if (auto* window = dynamic_cast<TF_Spck*>(parent); window && !picker.wholeSale().isEmpty()) {
-            window->issueWholeSale(picker.wholeSale());
-            return std::nullopt;
-        }
-        return picker.outcome();
-    };
+    l.dialogs = ui::kindDialogs(goodsIssueRules(), issueLineLayout(),
+                                {[](const DocContext&) -> const PickerVariant& { return issuePickerVariant(); },
+                                 [](const common::RunState&) { return issuePickerLayout(); },
+                                 [](QWidget* window, const QString& sale) {
+                                     if (auto* w = dynamic_cast<TF_Spck*>(window))
+                                         w->issueWholeSale(sale);
+                                 }});
     return l;
 }
 
@@ -196,191 +235,6 @@ bool TF_Spck::issueWholeSale(const QString& saleNo)
         ui::showError(e, this);
         return false;
     }
-}
-
-// ---- the picker --------------------------------------------------------------------------------
-
-namespace {
-
-ui::PickerLayout issuePickerLayout()
-{
-    const QList<LineGridColumn> lines = {
-        textColumn("gl_djh", "销售单号"),  textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
-        textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"), qtyColumn("ls_sl", "销售数量"),
-        qtyColumn("ls_cksl", "出库数量"),  qtyColumn("dsl", "待出库数量"),  {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty},
-        textColumn("t_ph", "生产批号"),    textColumn("t_yxq", "有效期至"),  textColumn("ls_xsrq", "销售日期")};
-    ui::PickerLayout l;
-    l.caption = QStringLiteral("商品添加(复核出库)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.allColumns = lines;
-    l.classColumns = lines;
-    l.allFooter = QStringLiteral("记录数：");
-    l.classFooter = QStringLiteral("记录数：");
-    l.scratchColumns = {textColumn("gl_djh2", "销售单号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                        qtyColumn("ts_sl", "出库数量"),   textColumn("t_ph", "生产批号"), textColumn("t_yxq", "有效期至"),
-                        textColumn("t_jhrq", "交货日期"), textColumn("t_zlzk", "外观质量"), textColumn("t_ysjl", "验收结论"),
-                        textColumn("t_ysr", "复核员")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
-    l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
-    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
-    l.scratchWidth = [](int width) { return width <= 1300 ? 520 : width / 2 - 100; };
-    return l;
-}
-
-}  // namespace
-
-TF_Spck_Add::TF_Spck_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, issuePickerVariant(), issuePickerLayout(), parent),
-      btnWhole(ui::addWholeSourceButton(*this, dm, state, kCK, target, "btnZdrk", QStringLiteral("整单出库"),
-                                        QStringLiteral("gl_djh"), [this](const QString& sale) { wholeSale_ = sale; }))
-{
-    setObjectName(QStringLiteral("TF_Spck_Add"));
-}
-
-void TF_Spck_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
-{
-    TF_Spck_Sele dialog(dm_, state_, *this, target, target == LineTarget::ScratchNew ? goods.rowId : scratchId, this);
-    dialog.exec();
-}
-
-// ---- the line dialog ---------------------------------------------------------------------------
-
-namespace {
-
-ui::CheckLineSpec issueLineSpec()
-{
-    return {
-        .objectName = QStringLiteral("TF_Spck_Sele"),
-        .title = QStringLiteral("商品信息(复核出库)"),
-        .infoCaptions = {QStringLiteral("商品编号："), QStringLiteral("商品名称："), QStringLiteral("销售单号："),
-                         QStringLiteral("销售数量："), QStringLiteral("已出库数量："), QStringLiteral("当前库存：")},
-        .inputs = {{ui::CheckInput::Quantity, QStringLiteral("出库数量：")},
-                   {ui::CheckInput::DeliveryDate, QStringLiteral("交货日期：")},
-                   {ui::CheckInput::Quality, QStringLiteral("外观质量：")},
-                   {ui::CheckInput::Report, QStringLiteral("出厂检验报告：")},
-                   {ui::CheckInput::Conclusion, QStringLiteral("验收结论：")},
-                   {ui::CheckInput::Checker, QStringLiteral("复核员：")},
-                   {ui::CheckInput::CheckDate, QStringLiteral("验收日期：")},
-                   {ui::CheckInput::Note, QStringLiteral("备注：")}},
-        .okName = "btnOK",
-        .exitName = "btnCancel",
-        .exitCaption = QStringLiteral("取消(Esc)"),
-    };
-}
-
-}  // namespace
-
-TF_Spck_Sele::TF_Spck_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
-                           std::int64_t id, QWidget* parent)
-    : ui::CheckLineDialog(dm, state, host, target, id, issueLineSpec(), parent),
-      gsn(info(0)),
-      gname(info(1)),
-      tgldjh(info(2)),
-      tjhsl(info(3)),
-      trksl(info(4)),
-      gkc(info(5))
-{
-    showLine();
-}
-
-void TF_Spck_Sele::load()
-{
-    const QString today = dm_.clock().todayText();
-    ui::fillCodeComboWhere(comYsr, dm_, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                           QStringLiteral("id"), QStringLiteral("where ifnull(u_xs,0)<>0"), {});
-    // The row the dialog starts from: the line or scratch row changed, or the defaults.
-    QString link = QString::number(id_);
-    IssueCheck c = defaultIssueCheck(today, comYsr->count() > 0 ? comYsr->itemText(0) : QString());
-    double quantity = 0;
-    bool fromRow = target_ != LineTarget::ScratchNew;
-    if (fromRow) {
-        const bool scratch = target_ == LineTarget::ScratchRow;
-        db::Statement st(dm_.ADOConn,
-                         scratch ? QStringLiteral("select ghs_sn, ts_sl, t_jhrq, t_zlzk, t_ccbg, t_ysjl, t_ysrq, t_ysr, ts_note "
-                                                  "from jxc_tempspxf2 where id=?")
-                                 : QStringLiteral("select id2, ck_sl, t_jhrq, t_zlzk, t_ccbg, t_ysjl, t_ysrq, t_ysr, t_bz "
-                                                  "from jxc_cksp where id=?"));
-        st.bind({qint64(id_)});
-        if (st.step()) {
-            link = st.value(0).toText();
-            quantity = st.value(1).toDouble();
-            c = {st.value(2).toText(), st.value(3).toText(), st.value(4).toText(), st.value(5).toText(),
-                 st.value(7).toText(), st.value(6).toText(), st.value(8).toText()};
-        }
-    }
-    line_ = openSaleLine(dm_, doc_.warehouseCode, link.toLongLong());
-    if (!line_) {
-        btnOK->setEnabled(false);
-        return;
-    }
-    gsn->setText(line_->product);
-    gname->setText(dm_.getSqlValue(QStringLiteral("select g_name from jxc_goods where g_sn=? order by id limit 1"),
-                                   {line_->product}));
-    tgldjh->setText(line_->saleNo);
-    tjhsl->setText(common::formatNumber(line_->sold, {}));
-    trksl->setText(common::formatNumber(line_->issued, {}));
-    gkc->setText(common::formatNumber(line_->stock, {}));
-    tsl->setDisplayFormat(common::qtyColumnFormat(state_.quantityDecimals));
-    tsl->setValue(fromRow ? quantity : line_->sold - line_->issued);
-    tjhrq->setDate(QDate::fromString(c.deliveryDate.left(10), u"yyyy-MM-dd"));
-    tzlzk->setText(c.appearance);
-    tccbg->setText(c.testReport);
-    tysjl->setText(c.conclusion);
-    tysrq->setDate(QDate::fromString(c.checkDate.left(10), u"yyyy-MM-dd"));
-    if (const int at = comYsr->findText(c.checker); at >= 0)
-        comYsr->setCurrentIndex(at);
-    tbz->setText(c.remark);
-}
-
-IssueCheck TF_Spck_Sele::check() const
-{
-    return {db::dateText(tjhrq->date()), tzlzk->text(), tccbg->text(), tysjl->text(), comYsr->currentText(),
-            db::dateText(tysrq->date()),  tbz->text()};
-}
-
-bool TF_Spck_Sele::btnOKClick()
-{
-    if (!line_ || !btnOK->isEnabled())
-        return false;
-    const double quantity = tsl->value();
-    const IssueQtyVerdict verdict = checkIssueQuantity(state_, *line_, quantity, line_->issued);
-    if (verdict.kind == IssueQtyVerdict::Kind::Refused) {
-        ui::notice(verdict.text, this);
-        // A refusal for want of stock closes the dialog; a wrong quantity can be typed again.
-        if (verdict.text == QStringView(kIssueAboveStock))
-            reject();
-        return false;
-    }
-    if (verdict.kind == IssueQtyVerdict::Kind::Ask && !ui::confirm(verdict.text, this)) {
-        reject();
-        return false;
-    }
-    try {
-        switch (target_) {
-        case LineTarget::ScratchNew:
-            written_ = LineWritten{doc_.number, addIssueScratchRow(dm_, state_.curOperatorName, *line_, quantity, check())};
-            break;
-        case LineTarget::ScratchRow:
-            changeIssueScratchRow(dm_, id_, quantity, line_->factor, check());
-            written_ = LineWritten{doc_.number, id_};
-            break;
-        case LineTarget::PendingLine:
-            changeIssueLine(dm_, id_, quantity, line_->factor, check(), state_.curOperatorName);
-            written_ = LineWritten{doc_.number, id_};
-            break;
-        default:
-            changeIssueLine(dm_, id_, quantity, line_->factor, check());
-            written_ = LineWritten{doc_.number, id_};
-            break;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return false;
-    }
-    accept();
-    return true;
 }
 
 }  // namespace sales

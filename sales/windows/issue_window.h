@@ -1,18 +1,12 @@
 #pragma once
 // "复核出库" (TF_Spck): goods issues against approved sales on the document window, with its
 // pending page, the query of approved issues ("出库查询") and the open sales ("待出库单据查询");
-// the picker of a customer's open sales lines "商品添加(复核出库)" (TF_Spck_Add) and the line
-// dialog with the outbound check (TF_Spck_Sele).
+// the picker of a customer's open sales lines and the line dialog with the outbound check, the
+// goods picker and the line dialog over the kind's layouts.
 
 #include "sales/goods_issue.h"
-#include "ui/documents/check_line_dialog.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/goods_picker.h"
-
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
 
 namespace sales {
 
@@ -33,48 +27,9 @@ public:
     bool issueWholeSale(const QString& saleNo);
 };
 
-class TF_Spck_Add : public ui::GoodsPicker {
-    Q_OBJECT
-public:
-    TF_Spck_Add(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
-                common::documents::DocTarget target, QWidget* parent = nullptr);
-
-    QPushButton* btnWhole;   // "整单出库"
-    // The sale the operator took whole, "" when none.
-    QString wholeSale() const { return wholeSale_; }
-
-protected:
-    void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
-                        std::int64_t scratchId) override;
-
-private:
-    QString wholeSale_;
-};
-
-class TF_Spck_Sele : public ui::CheckLineDialog {
-    Q_OBJECT
-public:
-    // `id`: the sales line's id2 for a new scratch row, else the line or scratch row changed.
-    TF_Spck_Sele(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& host,
-                 common::documents::LineTarget target, std::int64_t id, QWidget* parent = nullptr);
-
-    QLabel* gsn;
-    QLabel* gname;
-    QLabel* tgldjh;          // the sales number
-    QLabel* tjhsl;           // sold
-    QLabel* trksl;           // issued so far
-    QLabel* gkc;             // physical stock
-
-    // "确定(F5)": true when the line or row was written.
-    bool btnOKClick() override;
-
-protected:
-    void load() override;
-
-private:
-    IssueCheck check() const;
-
-    std::optional<OpenSaleLine> line_;
-};
+// The picker of a customer's open sales lines "商品添加(复核出库)" (TF_Spck_Add) with its
+// "整单出库", and the line dialog with the outbound check "商品信息(复核出库)" (TF_Spck_Sele).
+ui::PickerLayout issuePickerLayout();
+ui::LineDialogLayout issueLineLayout();
 
 }  // namespace sales

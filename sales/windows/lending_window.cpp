@@ -70,6 +70,8 @@ ui::PendingLayout lendingPendingLayout()
     return l;
 }
 
+}  // namespace
+
 ui::PickerLayout lendingPickerLayout()
 {
     const QList<LineGridColumn> goods = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"),
@@ -77,6 +79,7 @@ ui::PickerLayout lendingPickerLayout()
                                          textColumn("color_name", "注册证号"),
                                          {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty}};
     ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Khjhgl_Add");
     l.caption = QStringLiteral("增加借货商品");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
@@ -90,17 +93,35 @@ ui::PickerLayout lendingPickerLayout()
                         textColumn("t_yxq", "有效期"),      textColumn("t_scrq", "生产日期"), textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("Q_GClass9");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     l.scratchWidth = [](int width) { return width <= 1300 ? 488 : width / 2 - 100; };
     return l;
 }
 
+namespace {
+
+// "商品信息(商品借货)": the quantity of a batch taken from the warehouse's, with rent, deposit and
+// the account in place of prices.
 ui::LineDialogLayout lendingLineLayout()
 {
     ui::LineDialogLayout l;
+    l.objectName = QStringLiteral("TF_Khjhgl_Sele");
     l.caption = QStringLiteral("商品信息(商品借货)");
     l.inputsTitle = QStringLiteral("借货信息");
-    l.priceLabel = QStringLiteral("单价");
+    l.money = ui::LineMoneyInputs::None;
+    l.unit = false;
+    l.batchNo = ui::InputUse::Shown;
+    l.sterileNo = ui::InputUse::Shown;
+    l.produced = ui::InputUse::Shown;
+    l.expiry = ui::InputUse::Shown;
+    l.remark = ui::InputUse::Hidden;
+    l.inputs = {{.name = QStringLiteral("rent"), .caption = QStringLiteral("每天租金："), .objectName = QStringLiteral("tzj"),
+                 .toolTip = QStringLiteral("单位数量的租金"), .decimals = 2},
+                {.name = QStringLiteral("deposit"), .caption = QStringLiteral("借货押金："), .objectName = QStringLiteral("tyj")},
+                {.name = QStringLiteral("account"), .caption = QStringLiteral("收款账户："),
+                 .type = ui::LineInput::Type::Choice, .objectName = QStringLiteral("comYhzh")}};
+    l.batchTab = QStringLiteral("该商品批次记录");
+    l.batchDataset = QStringLiteral("Q_Tkcpc");
+    l.batchReceivedDate = true;
     return l;
 }
 
@@ -126,7 +147,9 @@ ui::EntryLayout lendingLayout()
                      << QStringLiteral("Q_Khjh6") << QStringLiteral("Q_Thxs") << QStringLiteral("Q_Dhxsd")
                      << QStringLiteral("Q_Dhxssp");
     l.pending = lendingPendingLayout();
-    setOwnDialogs<TF_Khjhgl_Sele, TF_Khjhgl_Add>(l.dialogs);
+    l.dialogs = ui::kindDialogs(lendingRules(), lendingLineLayout(),
+                                {[](const DocContext&) -> const PickerVariant& { return lendingPickerVariant(); },
+                                 [](const common::RunState&) { return lendingPickerLayout(); }});
     return l;
 }
 
@@ -163,179 +186,6 @@ TF_Khjhgl::TF_Khjhgl(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
     connect(query, &LendingQueryPage::captionChanged, this, [this](const QString& caption) {
         pages()->setTabText(pages()->indexOf(query), caption);
     });
-}
-
-// ---- the picker ----------------------------------------------------------------------------------
-
-TF_Khjhgl_Add::TF_Khjhgl_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window,
-                             DocTarget target, QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, lendingPickerVariant(), lendingPickerLayout(), parent)
-{
-    setObjectName(QStringLiteral("TF_Khjhgl_Add"));
-}
-
-void TF_Khjhgl_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
-{
-    TF_Khjhgl_Sele dialog(dm_, state_, *this, target, goods.code, scratchId, this);
-    dialog.exec();
-}
-
-// ---- the line dialog -----------------------------------------------------------------------------
-
-TF_Khjhgl_Sele::TF_Khjhgl_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host,
-                               LineTarget target, QString goods, std::int64_t id, QWidget* parent)
-    : ui::LineDialog(dm, state, lendingLineLayout(), PriceScope::Cost, parent),
-      tzj(new ui::NumberEdit(this)),
-      tyj(new ui::NumberEdit(this)),
-      comYhzh(new QComboBox(this)),
-      host_(host),
-      target_(target),
-      goods_(std::move(goods)),
-      id_(id),
-      batches_(dm.query(u"Q_Tkcpc"))
-{
-    setObjectName(QStringLiteral("TF_Khjhgl_Sele"));
-    tzj->setObjectName(QStringLiteral("tzj"));
-    tyj->setObjectName(QStringLiteral("tyj"));
-    comYhzh->setObjectName(QStringLiteral("comYhzh"));
-    tzj->setToolTip(QStringLiteral("单位数量的租金"));
-    tph->setReadOnly(true);
-    tmjph->setReadOnly(true);
-    tdate1->setReadOnly(true);
-    dateYxq->setEnabled(false);
-    tph->setMaxLength(32);
-    tmjph->setMaxLength(32);
-    addInput(QStringLiteral("每天租金："), tzj);
-    addInput(QStringLiteral("借货押金："), tyj);
-    addInput(QStringLiteral("收款账户："), comYhzh);
-    gridBatches = ui::addBatchTab(*tabs, batches_, true);
-    tabs->setTabText(tabs->indexOf(gridBatches->parentWidget()), QStringLiteral("该商品批次记录"));
-    connect(gridBatches, &QTableView::clicked, this, [this](const QModelIndex& i) { takeBatch(i.row()); });
-}
-
-void TF_Khjhgl_Sele::FormActivate()
-{
-    ui::applyFontSize(this, state_.formFontSize);
-    const bool pending = target_ == LineTarget::PendingLine;
-    doc_ = host_.context(pending ? DocTarget::Pending : DocTarget::Entry);
-    ui::fillCodeCombo(comYhzh, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
-                      QStringLiteral("id"), {});
-    db::Statement g(dm_.ADOConn, QStringLiteral("select g_sn, g_name, gg_name, dw_name, color_name, g_sccs, g_bz "
-                                                "from jxc_goods where g_sn=? order by id limit 1"));
-    g.bind({goods_});
-    if (g.step()) {
-        for (const auto& [label, column] : {std::pair{lGsn, 0}, std::pair{lGname, 1}, std::pair{lGgxh, 2},
-                                            std::pair{lDw, 3}, std::pair{lZczh, 4}, std::pair{lSccs, 5},
-                                            std::pair{lGbz, 6}})
-            label->setText(g.value(column).toText());
-    }
-    g.reset();
-    const auto [sql, params] = lendingBatchesQuery(goods_, doc_.warehouseCode);
-    dm_.openQuery(batches_, sql, params);
-    tabs->setCurrentWidget(gridBatches->parentWidget());
-    dateYxq->setDisplayFormat(state_.expiryToDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
-    tzj->setDisplayFormat(common::amountEditFormat(2, state_.currencySymbol));
-    tyj->setDisplayFormat(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol));
-    form.qtyChanged(1);
-    if (writesNewLine(target_)) {
-        comYhzh->setCurrentIndex(comYhzh->count() > 0 ? 0 : -1);
-        takeBatch(0);
-    } else {
-        fillFromLine();
-    }
-    showForm();
-    applyFormats();
-    for (QWidget* w : std::initializer_list<QWidget*>{comDw, tdj, ttax, ttaxdj, tdzl, tzje, tbz})
-        setFieldShown(w, false);
-    lScjj->hide();
-    tabs->setVisible(true);
-    tsl->setFocus();
-}
-
-void TF_Khjhgl_Sele::fillFromLine()
-{
-    const bool scratch = target_ == LineTarget::ScratchRow;
-    db::Statement st(dm_.ADOConn,
-                     scratch ? QStringLiteral("select ts_sl, ts_tax, ts_taxdj, t_zp, t_ph, t_mjph, t_scrq, t_yxq from "
-                                              "jxc_tempspxf where id=?")
-                             : QStringLiteral("select jh_sl, jh_zj, jh_yj, jh_kmmc, t_ph, t_mjph, t_scrq, t_yxq from "
-                                              "jxc_khjhsp where id=?"));
-    st.bind({qint64(id_)});
-    if (!st.step())
-        return;
-    form.qtyChanged(st.value(0).toDouble());
-    tzj->setValue(st.value(1).toDouble());
-    tyj->setValue(st.value(2).toDouble());
-    comYhzh->setCurrentIndex(comYhzh->findText(st.value(3).toText()));
-    tph->setText(st.value(4).toText());
-    tmjph->setText(st.value(5).toText());
-    tdate1->setText(st.value(6).toText());
-    const QString expiry = st.value(7).toText();
-    setExpiry(expiry);
-    st.reset();
-    const QString stock =
-        dm_.getSqlValue(QStringLiteral("select t_sl from jxc_tkc where g_sn=? and ck_sn=? and t_ph=? and t_yxq=? "
-                                       "order by id limit 1"),
-                        {goods_, doc_.warehouseCode, tph->text(), expiry});
-    lKc->setText(stock.isEmpty() ? QStringLiteral("0") : stock);
-}
-
-void TF_Khjhgl_Sele::takeBatch(int row)
-{
-    tph->clear();
-    tmjph->clear();
-    tdate1->clear();
-    setExpiry({});
-    form.qtyChanged(0);
-    lKc->setText(QStringLiteral("0"));
-    if (row >= 0 && row < batches_.recordCount()) {
-        batches_.moveTo(row);
-        tph->setText(batches_.fieldByName(u"t_ph").asString());
-        tmjph->setText(batches_.fieldByName(u"t_mjph").asString());
-        tdate1->setText(batches_.fieldByName(u"t_scrq").asString());
-        setExpiry(batches_.fieldByName(u"t_yxq").asString());
-        lKc->setText(batches_.fieldByName(u"t_sl").asString());
-        form.qtyChanged(1);
-    }
-    showForm();
-}
-
-void TF_Khjhgl_Sele::btnOKClick()
-{
-    flushTypedFields();
-    if (form.qty <= 0) {
-        ui::notice(QString::fromUtf16(kQtyRefusal), this);
-        return;
-    }
-    const LendingLine line{goods_, form.qty, tzj->value(), tyj->value(), comYhzh->currentText(),
-                           {tph->text(), expiryForWriting(), tdate1->text().trimmed(), tmjph->text()}};
-    try {
-        switch (target_) {
-        case LineTarget::ScratchNew:
-        case LineTarget::EntryNew:
-            id_ = writeLendingScratchRow(dm_, state_, 0, line, doc_.warehouseCode, doc_.date, state_.curOperatorName);
-            break;
-        case LineTarget::ScratchRow:
-            writeLendingScratchRow(dm_, state_, id_, line, doc_.warehouseCode, doc_.date, state_.curOperatorName);
-            break;
-        case LineTarget::EntryLine: writeLendingLine(dm_, state_, id_, line, doc_.warehouseCode, doc_.date); break;
-        case LineTarget::PendingLine:
-            writeLendingLine(dm_, state_, id_, line, doc_.warehouseCode, doc_.date, state_.curOperatorName);
-            break;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return;
-    }
-    written_ = LineWritten{doc_.number, id_};
-    accept();
-}
-
-void TF_Khjhgl_Sele::done(int result)
-{
-    closeHistory();
-    batches_.close();
-    ui::LineDialog::done(result);
 }
 
 }  // namespace sales

@@ -7,10 +7,11 @@
 #include "db/data_module.h"
 #include "report/windows/printer_output.h"
 #include "sales/sale.h"
+#include "sales/sale_import.h"
 #include "sales/sales_order.h"
 #include "sales/texts.h"
+#include "sales/windows/sale_dialogs.h"
 #include "sales/windows/header_dialogs.h"
-#include "sales/windows/order_dialogs.h"
 #include "sales/windows/sales_family.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
@@ -161,7 +162,6 @@ ui::EntryLayout salesOrderLayout()
     l.texts.dateLabel = QStringLiteral("开单日期：");
     l.texts.addButton = QStringLiteral("商品添加(F2)");
     l.texts.addLineItem = QStringLiteral("增加商品(&V)");
-    // The import item stays disabled until the order's own workbook import is set.
     l.texts.importItem = QStringLiteral("从Excel导入商品销售单(&E)");
     l.texts.exportItem = QStringLiteral("导出商品销售单到Excel(&X)");
     l.columns = entryColumns();
@@ -176,7 +176,7 @@ ui::EntryLayout salesOrderLayout()
     t.invoice = false;
 
     l.pending = pendingLayout();
-    setOwnDialogs<TF_Spdd_Sele, TF_Spdd_Add>(l.dialogs);
+    l.dialogs = orderDialogs();
     return l;
 }
 
@@ -200,6 +200,10 @@ TF_Spdd::TF_Spdd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         return variables;
     });
     offerHeaderChange<TF_Spdd_Modi>(*this, dm_, state_);
+    ui::offerLineImport(*this, dm_, state_, salesOrderLineImport(),
+                        {QStringLiteral("TF_Spdd_Import"), QStringLiteral("销售订单数据导入"),
+                         QString::fromUtf16(kSalesOrderImportTemplate), QStringLiteral("选择要导入的商品"),
+                         QStringLiteral("规格型号")});
     ui::offerLineExport(*this);
     query_ = new OrderQueryPage(dm_, state_, *this);
     addPage(query_, QStringLiteral("销售订单查询"), [this] { query_->btnSearch3Click(); });

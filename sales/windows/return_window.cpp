@@ -6,9 +6,8 @@
 #include "common/run_state.h"
 #include "sales/customer_return.h"
 #include "sales/texts.h"
+#include "sales/windows/sale_dialogs.h"
 #include "sales/windows/header_dialogs.h"
-#include "sales/windows/return_line_dialog.h"
-#include "sales/windows/return_picker_dialog.h"
 #include "sales/windows/sales_family.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
@@ -147,7 +146,7 @@ ui::EntryLayout returnLayout()
     a.settlement = false;
     a.negated = true;
 
-    setOwnDialogs<TF_Xsth_Sele, TF_Xsth_Add>(l.dialogs);
+    l.dialogs = returnDialogs();
     return l;
 }
 

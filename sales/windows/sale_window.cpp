@@ -7,9 +7,8 @@
 #include "sales/sale.h"
 #include "sales/windows/header_dialogs.h"
 #include "sales/sale_import.h"
-#include "sales/windows/sale_line_dialog.h"
 #include "sales/windows/order_takeover_dialog.h"
-#include "sales/windows/sale_picker_dialog.h"
+#include "sales/windows/sale_dialogs.h"
 #include "sales/windows/sales_family.h"
 
 #include "common/printing/document_list.h"
@@ -162,7 +161,7 @@ ui::EntryLayout saleLayout()
                                     QStringLiteral("应收金额："), QStringLiteral("实收金额："),
                                     QStringLiteral("收款账户："), QStringLiteral("gl_djh2")};
 
-    setOwnDialogs<TF_Spxs_Sele, TF_Spxs_Add>(l.dialogs);
+    l.dialogs = saleDialogs();
     return l;
 }
 

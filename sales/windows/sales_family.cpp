@@ -51,8 +51,6 @@ void setCustomerPending(ui::PendingLayout& l, const QString& entryFormKey)
     l.partyLabel = QStringLiteral("客户名称：");
     l.allPartiesText = QStringLiteral("全部客户");
     l.currentPartyText = QStringLiteral("当前客户");
-    l.approveAllQuestion = QStringLiteral(
-        "您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
 }
 
 void setEntryPrint(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state, const QString& kind,

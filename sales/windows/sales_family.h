@@ -1,7 +1,7 @@
 #pragma once
 // What the sales family's document windows (the sale and the customer return) share: the
-// customer panel with its texts, the pending page's customer filter, their own line dialog and
-// goods picker, and the entry page's print of the document on screen.
+// customer panel with its texts, the pending page's customer filter and the entry page's print
+// of the document on screen.
 
 #include "common/printing/document_print.h"
 #include "ui/documents/document_window.h"
@@ -17,26 +17,6 @@ ui::PartyPanelShape customerPanel();
 void setCustomerEntry(ui::EntryLayout& layout);
 // The pending page's name, customer filter and the question of "审核全部".
 void setCustomerPending(ui::PendingLayout& layout, const QString& entryFormKey);
-
-// The kind's own line dialog and goods picker, each shown modally over the window.
-template <class LineDialog, class Picker>
-void setOwnDialogs(ui::KindDialogs& dialogs)
-{
-    dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
-                            const common::documents::DocumentHost& host, common::documents::LineTarget target,
-                            const QString& goods, std::int64_t lineId) {
-        LineDialog dialog(dm, state, host, target, goods, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
-                        const common::documents::DocumentHost& host, common::documents::DocTarget target,
-                        const ui::DocumentDialogs&) {
-        Picker picker(dm, state, host, target, parent);
-        picker.exec();
-        return picker.outcome();
-    };
-}
 
 // "打印" of the entry page: the document as it stands on screen, saved or not, with the
 // header variables `variables` makes of it; the style dialog first when `askStyle` says so.

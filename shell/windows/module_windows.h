@@ -46,12 +46,12 @@ public:
 
 // The daily report mail's sender window offers this; the main window's mail timer makes the
 // window, runs the sending without showing it and frees it. The settings window sends its
-// test mail through it, with the settings as typed; true when the mail went out.
+// test mail through it, with the settings as typed.
 class DailyMailSender {
 public:
     virtual ~DailyMailSender() = default;
     virtual void sendmail() = 0;
-    virtual bool testmail(const TestMailSettings& settings) = 0;
+    virtual TestMailResult testmail(const TestMailSettings& settings) = 0;
 };
 
 // What a factory gets to make its window.

@@ -644,8 +644,8 @@ void TF_Xtcs::btnEmailClick()
 {
     catchErrors([this] {
         const SettingsForm f = form();
-        if (const QString message = testMail(f.mail, testmail); !message.isEmpty())
-            ui::notice(message, this);
+        if (const TestMailNotice n = testMail(f.mail, testmail); !n.text.isEmpty())
+            ui::notice(n.text, this, n.detail);
     });
 }
 

@@ -36,7 +36,7 @@ public:
     ~TF_Xtcs() override;
 
     // Sends the test mail through the mail sender; none set answers failure.
-    std::function<bool(const TestMailSettings&)> testmail;
+    std::function<TestMailResult(const TestMailSettings&)> testmail;
 
     QTabWidget* pages;
     QLineEdit* tname;

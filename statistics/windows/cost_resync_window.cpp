@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,11 +64,15 @@ CostCheckDialog::CostCheckDialog(db::TF_DataModule& dm, common::RunState& state,
     btnExit = ui::namedButton(this, "btnExit", t(u"退出(Esc)"));
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(fields_);
     layout->addWidget(notes);
     layout->addWidget(chkModify);
+    layout->addWidget(progressBar);
     layout->addLayout(ui::dialogButtonRow({btnOK, btnExit}));
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return ui::mainKeyOrEscape(*this, key, [this] { btnOKClick(); }); });
     ui::applyFormFont(this, state.formFontSize);
@@ -106,20 +111,35 @@ void CostCheckDialog::confirmAndRun(const char16_t* question, const std::functio
         return;
     }
     ResyncResult result;
+    progressBar->setRange(0, 0);
+    progressBar->show();
+    layout()->activate();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         result = run();
         QApplication::restoreOverrideCursor();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
+        progressBar->hide();
         ui::notice(QString::fromUtf8(e.what()), this);
         return;
     }
+    progressBar->hide();
     if (result.done && refresh)
         refresh();
     ui::notice(result.message, this);
     if (result.done)
         accept();
+}
+
+ResyncProgress CostCheckDialog::progress()
+{
+    return [this](int done, int total) {
+        progressBar->setRange(0, total);
+        progressBar->setValue(done);
+        // Painted at once: the run holds the thread until it is done.
+        progressBar->repaint();
+    };
 }
 
 TF_Jxctj_Tb::TF_Jxctj_Tb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -136,7 +156,7 @@ TF_Jxctj_Tb::TF_Jxctj_Tb(db::TF_DataModule& dm, common::RunState& state, QWidget
 void TF_Jxctj_Tb::btnOKClick()
 {
     confirmAndRun(texts::kPriceSyncQuestion,
-                  [this] { return resyncIssueCosts(dm_, state_, request(), [this] { return backup(); }); });
+                  [this] { return resyncIssueCosts(dm_, state_, request(), [this] { return backup(); }, progress()); });
 }
 
 TF_Jxctj_Cehd::TF_Jxctj_Cehd(db::TF_DataModule& dm, common::RunState& state, const QDate& from, QWidget* parent)

@@ -12,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -35,6 +36,7 @@ public:
     QCheckBox* chkModify;   // "修改原始单据的价格（销售单修改成本价）"
     QPushButton* btnOK;
     QPushButton* btnExit;
+    QProgressBar* progressBar;   // shown while a run goes through the ledger
 
     // Runs after a finished run, so the window that opened the dialog shows the new prices.
     std::function<void()> refresh;
@@ -49,6 +51,8 @@ protected:
     QString backup();
     // Asks `question`, runs `run` and shows its outcome; a finished run refreshes and closes.
     void confirmAndRun(const char16_t* question, const std::function<ResyncResult()>& run);
+    // What a run tells the progress bar.
+    ResyncProgress progress();
     virtual void btnOKClick() = 0;
 
     db::TF_DataModule& dm_;

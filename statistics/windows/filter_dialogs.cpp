@@ -183,10 +183,7 @@ void TF_DocFilter::pick()
 
 QString TF_DocFilter::warehouseCode() const
 {
-    if (comCk->currentIndex() < 0)
-        return {};
-    const QString code = ui::getComboCode(comCk, comCk->currentIndex());
-    return code == u"-1" ? QString() : code;
+    return comboWarehouseCode(comCk);
 }
 
 void TF_DocFilter::keyPressEvent(QKeyEvent* event)

@@ -57,12 +57,6 @@ void thisMonth(StatisticsTab* tab, const QDate& today)
     tab->dates()->openOn(today);
 }
 
-std::vector<std::pair<QString, QString>> periodVariables(StatisticsTab* tab)
-{
-    return {{QStringLiteral("date1"), tab->dates()->from().toString(QStringLiteral("yyyy-MM-dd"))},
-            {QStringLiteral("date2"), tab->dates()->to().toString(QStringLiteral("yyyy-MM-dd"))}};
-}
-
 }  // namespace
 
 void fillSalesmanStaffCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)

@@ -6,11 +6,13 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/search.h"
+#include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
 #include "ui/combo_fill.h"
 #include "ui/grid_export.h"
+#include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
@@ -24,6 +26,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -33,9 +36,12 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace statistics {
 
@@ -124,13 +130,21 @@ void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Stati
         grid.setColumnVisible(c.field, isShown(c, rights));
 }
 
-void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
+namespace {
+
+void fillFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
 {
-    grid.clearFooter();
     const db::Dataset* rows = grid.dataset();
     if (!rows || !rows->active())
         return;
-    grid.setFooterText(statistic.countField, statistic.countLabel + QString::number(rows->recordCount()));
+    const QString count = QString::number(rows->recordCount());
+    if (statistic.countLabelField.isEmpty()) {
+        if (!statistic.countField.isEmpty())
+            grid.setFooterText(statistic.countField, statistic.countLabel + count);
+    } else {
+        grid.setFooterText(statistic.countLabelField, statistic.countLabel);
+        grid.setFooterText(statistic.countField, count);
+    }
     const QString amountFormat = common::amountSummaryFormat(ctx.state.totalDecimals);
     const QString qtyFormat = common::qtySummaryFormat(ctx.state.quantityDecimals);
     for (const Column& c : statistic.columns) {
@@ -140,6 +154,78 @@ void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statis
         const QString format = c.kind == ColumnKind::Amount ? amountFormat : qtyFormat;
         grid.setFooterText(c.field, format.isEmpty() ? db::Value(total).toText() : common::formatNumber(total, format));
     }
+}
+
+}  // namespace
+
+void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic)
+{
+    grid.clearFooter();
+    // The count and the sums need every row: while a large statistic is still being read the
+    // grid says how far it is, and the footer comes when the reading ends.
+    grid.afterReading([&grid, &ctx, &statistic] { fillFooter(grid, ctx, statistic); });
+}
+
+bool hasRows(db::TF_DataModule& dm, const Statistic& statistic)
+{
+    const db::Dataset& rows = dm.query(statistic.dataset);
+    return rows.active() && !rows.isEmpty();
+}
+
+QString currentValue(db::TF_DataModule& dm, const QString& dataset, QStringView field)
+{
+    db::Dataset& rows = dm.query(dataset);
+    if (!rows.active() || rows.isEmpty() || !rows.hasField(field))
+        return {};
+    return rows.fieldByName(field).asString();
+}
+
+std::vector<std::pair<QString, QString>> periodVariables(StatisticsTab* tab)
+{
+    return {{QStringLiteral("date1"), tab->dates()->from().toString(QStringLiteral("yyyy-MM-dd"))},
+            {QStringLiteral("date2"), tab->dates()->to().toString(QStringLiteral("yyyy-MM-dd"))}};
+}
+
+QString exportFileTypes()
+{
+    return QStringLiteral("(*.xlsx)|*.xlsx|(*.xls)|*.xls");
+}
+
+void searchAndCloseKeys(QDialog* window, std::function<StatisticsTab*()> showing, std::vector<PartyPicker*> pickers)
+{
+    new ui::KeyPreview(window, [window, showing = std::move(showing), pickers = std::move(pickers)](QKeyEvent& key) {
+        for (PartyPicker* picker : pickers)
+            if (picker->isVisible() && (key.key() == Qt::Key_F5 || key.key() == Qt::Key_Escape)) {
+                if (key.key() == Qt::Key_F5)
+                    Q_EMIT picker->picked();
+                else
+                    picker->hide();
+                return true;
+            }
+        if (key.key() == Qt::Key_F2) {
+            showing()->runSearch();
+            return true;
+        }
+        if (key.key() == Qt::Key_Escape) {
+            window->reject();
+            return true;
+        }
+        return false;
+    });
+}
+
+void closeDatasets(db::TF_DataModule& dm, std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* name : names)
+        dm.query(QString::fromUtf16(name)).close();
+}
+
+QString comboWarehouseCode(const QComboBox* combo)
+{
+    if (combo->currentIndex() < 0)
+        return {};
+    const QString code = ui::getComboCode(combo, combo->currentIndex());
+    return code == u"-1" ? QString() : code;
 }
 
 void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
@@ -209,8 +295,15 @@ void StatChart::drawPie(const db::Dataset& rows, const QString& labelField, cons
     auto* series = new QPieSeries;
     const int label = rows.fieldIndex(labelField);
     const int value = rows.fieldIndex(valueField);
-    for (int r = 0; r < rows.recordCount(); ++r)
-        series->append(rows.text(r, label), rows.value(r, value).toDouble())->setColor(pointColour(r));
+    sliceNames_.clear();
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        // A slice of nothing or less cannot be drawn; the bars show such rows.
+        const double v = rows.value(r, value).toDouble();
+        if (v <= 0)
+            continue;
+        series->append(rows.text(r, label), v)->setColor(pointColour(r));
+        sliceNames_ << rows.text(r, label);
+    }
     for (QPieSlice* slice : series->slices()) {
         const QString percent = QString::number(slice->percentage() * 100, 'f', 2) + u'%';
         slice->setLabel(withLabels ? slice->label() + u' ' + percent : percent);
@@ -218,6 +311,8 @@ void StatChart::drawPie(const db::Dataset& rows, const QString& labelField, cons
     }
     c->addSeries(series);
     setChart(c);
+    if (legend)
+        nameLegend();
 }
 
 void StatChart::drawValuePie(const db::Dataset& rows, const QString& labelField, const QString& valueField,
@@ -225,14 +320,25 @@ void StatChart::drawValuePie(const db::Dataset& rows, const QString& labelField,
 {
     drawPie(rows, labelField, valueField, title, false, true);
     auto* series = static_cast<QPieSeries*>(chart()->series().constFirst());
-    const QList<QLegendMarker*> markers = chart()->legend()->markers(series);
-    const int label = rows.fieldIndex(labelField);
-    for (int r = 0; r < int(series->slices().size()); ++r) {
-        QPieSlice* slice = series->slices().at(r);
+    for (QPieSlice* slice : series->slices())
         slice->setLabel(QString::number(slice->value(), 'f', 2));
-        if (r < markers.size())
-            markers.at(r)->setLabel(rows.text(r, label));
-    }
+    nameLegend();
+}
+
+void StatChart::nameLegend()
+{
+    // The legend names the slices, whatever their marks say (it follows a slice's label).
+    const QList<QAbstractSeries*> all = chart()->series();
+    if (all.isEmpty())
+        return;
+    const QList<QLegendMarker*> markers = chart()->legend()->markers(all.constFirst());
+    for (int i = 0; i < int(markers.size()) && i < int(sliceNames_.size()); ++i)
+        markers.at(i)->setLabel(sliceNames_.at(i));
+}
+
+void StatChart::clear()
+{
+    setChart(new QChart);
 }
 
 void StatChart::drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField,
@@ -332,6 +438,134 @@ QString PartyPicker::currentName() const
     return list_.isEmpty() ? QString() : list_.current(list_.fieldIndex(name_)).toText();
 }
 
+// ---- months --------------------------------------------------------------------------------
+
+namespace {
+
+class MonthBox : public QSpinBox {
+public:
+    explicit MonthBox(QWidget* parent) : QSpinBox(parent) { setRange(1, 12); }
+
+protected:
+    QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
+QSpinBox* yearBox(QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(1900, 2100);
+    return box;
+}
+
+QString monthText(const QSpinBox* year, const QSpinBox* month, const QString& between, const QString& after)
+{
+    return QString::number(year->value()) + between + QStringLiteral("%1").arg(month->value(), 2, 10, QLatin1Char('0')) + after;
+}
+
+}  // namespace
+
+MonthRangeBar::MonthRangeBar(QWidget* parent)
+    : QWidget(parent), fromYear(yearBox(this)), fromMonth(new MonthBox(this)), toYear(yearBox(this)),
+      toMonth(new MonthBox(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(fromYear);
+    row->addWidget(new QLabel(QStringLiteral("年"), this));
+    row->addWidget(fromMonth);
+    row->addWidget(new QLabel(QStringLiteral("月"), this));
+    row->addWidget(new QLabel(QStringLiteral("至"), this));
+    row->addWidget(toYear);
+    row->addWidget(new QLabel(QStringLiteral("年"), this));
+    row->addWidget(toMonth);
+    row->addWidget(new QLabel(QStringLiteral("月"), this));
+}
+
+void MonthRangeBar::setRange(int firstYear, int firstMonth, int lastYear, int lastMonth)
+{
+    fromYear->setValue(firstYear);
+    fromMonth->setValue(firstMonth);
+    toYear->setValue(lastYear);
+    toMonth->setValue(lastMonth);
+}
+
+QString MonthRangeBar::first() const
+{
+    return monthText(fromYear, fromMonth, QStringLiteral("-"), {});
+}
+
+QString MonthRangeBar::last() const
+{
+    return monthText(toYear, toMonth, QStringLiteral("-"), {});
+}
+
+QString MonthRangeBar::firstCaption() const
+{
+    return monthText(fromYear, fromMonth, QStringLiteral("年 "), QStringLiteral("月"));
+}
+
+QString MonthRangeBar::lastCaption() const
+{
+    return monthText(toYear, toMonth, QStringLiteral("年 "), QStringLiteral("月"));
+}
+
+// ---- table and chart ---------------------------------------------------------------------
+
+TableChartPages::TableChartPages(StatisticsTab& tab, const Statistic& statistic, const QString& tableCaption,
+                                 const QString& chartCaption, QList<Content> contents, bool kinds)
+    : QTabWidget(&tab), grid(tab.makeGrid(statistic, this)), content(new QComboBox), contents_(std::move(contents))
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("显示内容："), page));
+    content->setParent(page);
+    for (const Content& c : contents_)
+        content->addItem(c.caption);
+    row->addWidget(content);
+    if (kinds) {
+        bars = new QRadioButton(QStringLiteral("柱状显示"), page);
+        pie = new QRadioButton(QStringLiteral("饼状显示"), page);
+        bars->setChecked(true);
+        row->addWidget(bars);
+        row->addWidget(pie);
+        connect(bars, &QRadioButton::clicked, this, &TableChartPages::drawAsked);
+        connect(pie, &QRadioButton::clicked, this, &TableChartPages::drawAsked);
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    chart = new StatChart(page);
+    layout->addWidget(chart, 1);
+    addTab(grid, tableCaption);
+    addTab(page, chartCaption);
+    connect(content, &QComboBox::currentIndexChanged, this, [this](int) { Q_EMIT drawAsked(); });
+}
+
+QString TableChartPages::valueField() const
+{
+    return contents_.value(std::max(0, content->currentIndex())).field;
+}
+
+bool TableChartPages::piesChosen() const
+{
+    return pie && pie->isChecked();
+}
+
+void TableChartPages::chooseFirst()
+{
+    const QSignalBlocker quiet(content);
+    content->setCurrentIndex(0);
+    if (bars)
+        bars->setChecked(true);
+}
+
+void TableChartPages::reset()
+{
+    chooseFirst();
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(0);
+}
+
 // ---- the tab -----------------------------------------------------------------------------
 
 StatisticsTab::StatisticsTab(StatisticsContext& ctx, QWidget* parent)
@@ -356,7 +590,7 @@ QPushButton* StatisticsTab::addButton(const char* objectName, const QString& cap
     return b;
 }
 
-ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toName)
+ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toName, const QString& label)
 {
     dates_ = new ui::DateRangeBar(this);
     dates_->fromEdit()->setObjectName(QLatin1String(fromName));
@@ -366,18 +600,18 @@ ui::DateRangeBar* StatisticsTab::addDates(const char* fromName, const char* toNa
         dates_->menu()->insertSeparator(actions[3]);
         dates_->menu()->insertSeparator(actions[5]);
     }
-    filters_->insertWidget(filters_->count() - 1, new QLabel(QStringLiteral("查询日期："), this));
+    filters_->insertWidget(filters_->count() - 1, new QLabel(label, this));
     filters_->insertWidget(filters_->count() - 1, dates_);
     connect(dates_, &ui::DateRangeBar::rangeChosen, this, &StatisticsTab::runSearch);
     dates_->setToday(ctx_.dm.clock().today());
     return dates_;
 }
 
-ClassEdit* StatisticsTab::addClassEdit(const char* objectName, ClassPanel& panel)
+ClassEdit* StatisticsTab::addClassEdit(const char* objectName, ClassPanel& panel, const QString& label)
 {
     auto* edit = new ClassEdit(this);
     edit->setObjectName(QLatin1String(objectName));
-    filters_->insertWidget(filters_->count() - 1, new QLabel(QStringLiteral("商品类别："), this));
+    filters_->insertWidget(filters_->count() - 1, new QLabel(label, this));
     filters_->insertWidget(filters_->count() - 1, edit);
     connect(edit, &ClassEdit::clicked, this, [&panel, edit] { panel.showFor(edit); });
     connect(edit, &ClassEdit::chosen, this, &StatisticsTab::runSearch);
@@ -407,6 +641,14 @@ ui::SearchEdit* StatisticsTab::addKeyEdit(const QString& label, const char* obje
     return edit;
 }
 
+MonthRangeBar* StatisticsTab::addMonths(const QString& label)
+{
+    auto* bar = new MonthRangeBar(this);
+    filters_->insertWidget(filters_->count() - 1, new QLabel(label, this));
+    filters_->insertWidget(filters_->count() - 1, bar);
+    return bar;
+}
+
 QPushButton* StatisticsTab::addSearchButton(const char* objectName)
 {
     auto* b = new QPushButton(QStringLiteral("查询(F2)"), this);
@@ -433,6 +675,15 @@ ui::DataGrid* StatisticsTab::makeGrid(const Statistic& statistic, QWidget* paren
     bindStatistic(*grid, ctx_, statistic);
     grids_.emplace_back(&statistic, grid);
     return grid;
+}
+
+TableChartPages* StatisticsTab::addTableChart(const Statistic& statistic, const QString& tableCaption,
+                                              const QString& chartCaption, QList<TableChartPages::Content> contents,
+                                              bool kinds)
+{
+    auto* pages = new TableChartPages(*this, statistic, tableCaption, chartCaption, std::move(contents), kinds);
+    body_->addWidget(pages, 1);
+    return pages;
 }
 
 ui::DataGrid* StatisticsTab::addGridPage(const QString& caption, const Statistic& statistic)
@@ -502,14 +753,20 @@ void StatisticsTab::applyRights()
             grid->setColumnVisible(c.field, isShown(c, rights));
 }
 
-void StatisticsTab::print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables)
+void StatisticsTab::print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables,
+                          EmptyPrint empty)
 {
     db::Dataset& rows = ctx_.dm.query(statistic.dataset);
-    if (statistic.templateName.isEmpty() || !rows.active() || rows.isEmpty())
+    if (statistic.templateName.isEmpty() && !statistic.layout)
+        return;
+    if (empty == EmptyPrint::Nothing && (!rows.active() || rows.isEmpty()))
         return;
     const auto output = ctx_.printOutput(this);
     const common::PrintResult result =
-        common::printTemplateFile(ctx_.dm, statistic.templateName, statistic.printDataset, rows, variables, *output);
+        statistic.layout ? common::printList(ctx_.dm, report::listTemplate(*statistic.layout), statistic.layout->dataset,
+                                             rows, variables, *output)
+                         : common::printTemplateFile(ctx_.dm, statistic.templateName, statistic.printDataset, rows,
+                                                     variables, *output);
     if (!result.ok() && !result.message.isEmpty())
         ui::notice(result.message, this);
 }
@@ -518,6 +775,13 @@ void StatisticsTab::exportGrid(ui::DataGrid* grid, const QString& filter)
 {
     if (grid)
         ui::exportGrid(*grid, this, filter);
+}
+
+void StatisticsTab::addExportMenu(ui::DataGrid* grid)
+{
+    auto* menu = new QMenu(grid);
+    menu->addAction(QStringLiteral("导出为Excel(&E)"), this, [this, grid] { exportGrid(grid, exportFileTypes()); });
+    connect(grid, &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
 }
 
 void StatisticsTab::viewDocument(const QString& number, const QStringList& prefixes)

@@ -12,14 +12,18 @@
 #include <QChartView>
 #include <QFrame>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
+class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -41,6 +45,9 @@ class SearchEdit;
 }
 
 namespace statistics {
+
+class PartyPicker;
+class StatisticsTab;
 
 // What every tab of a statistics window shares: the database, the operator, the window's
 // `activating` flag, and how it previews and shows dialogs (tests print to files and run
@@ -65,11 +72,29 @@ struct StatisticsContext {
 // Binds a grid to its statistic: captions, formats of amounts and quantities from the
 // settings, columns shown by the operator's rights.
 void bindStatistic(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
-// The footer: the count with its label and the sums of quantities and amounts.
+// The footer: the count with its label and the sums of quantities and amounts, once every row
+// of the statistic is there.
 void updateFooter(ui::DataGrid& grid, const StatisticsContext& ctx, const Statistic& statistic);
+
+// The statistic's dataset is open with rows: what print, export and lower grids ask first.
+bool hasRows(db::TF_DataModule& dm, const Statistic& statistic);
+// The value of a field of a dataset's current row, "" when it has none.
+QString currentValue(db::TF_DataModule& dm, const QString& dataset, QStringView field);
+// "date1" and "date2" of a print: the tab's period as "yyyy-MM-dd".
+std::vector<std::pair<QString, QString>> periodVariables(StatisticsTab* tab);
 
 // The warehouses an operator may pick: "所有仓库" and every warehouse, or only his own.
 void fillStatWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
+// The code of the chosen warehouse, "" for "所有仓库" or none.
+QString comboWarehouseCode(const QComboBox* combo);
+
+// The save dialog's types of an export: "(*.xlsx)|*.xlsx|(*.xls)|*.xls".
+QString exportFileTypes();
+// F2 runs the search of the tab showing, Esc closes the window; while a picker shows, F5 picks
+// and Esc hides it.
+void searchAndCloseKeys(QDialog* window, std::function<StatisticsTab*()> showing, std::vector<PartyPicker*> pickers = {});
+// Closes a window's datasets as it closes.
+void closeDatasets(db::TF_DataModule& dm, std::initializer_list<const char16_t*> names);
 
 // A chart page: every draw frees the series and makes one from a dataset's rows, a colour
 // per point.
@@ -80,7 +105,8 @@ public:
     // Bars with the values as labels, legend hidden.
     void drawBars(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title,
                   const QString& axisTitle);
-    // A pie; its slices labelled "label percentage" or only with the percentage.
+    // A pie of the rows above zero; its slices labelled "label percentage" or only with the
+    // percentage, the legend (when shown) naming them.
     void drawPie(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title,
                  bool withLabels, bool legend);
     // A pie with the legend naming the slices and each slice marked with its value.
@@ -88,6 +114,12 @@ public:
                       const QString& title);
     // A line of pen width 2 with the values marked at the points, legend hidden.
     void drawLine(const db::Dataset& rows, const QString& labelField, const QString& valueField, const QString& title);
+    // An empty chart.
+    void clear();
+
+private:
+    void nameLegend();
+    QStringList sliceNames_;
 };
 
 using ui::ClassEdit;
@@ -120,6 +152,57 @@ private:
     QStringList search_;
 };
 
+// "表格显示" and "图表显示" of one statistic as inner pages of their own: switching between them
+// runs no search. The chart page offers "显示内容：" (the fields it may plot) and, when asked,
+// "柱状显示" and "饼状显示".
+class TableChartPages : public QTabWidget {
+    Q_OBJECT
+public:
+    struct Content {
+        QString caption;
+        QString field;
+    };
+    TableChartPages(StatisticsTab& tab, const Statistic& statistic, const QString& tableCaption,
+                    const QString& chartCaption, QList<Content> contents, bool kinds);
+
+    ui::DataGrid* grid;
+    StatChart* chart;
+    QComboBox* content;
+    QRadioButton* bars = nullptr;
+    QRadioButton* pie = nullptr;
+
+    bool chartShown() const { return currentIndex() == 1; }
+    bool piesChosen() const;
+    QString valueField() const;
+    // The first content and bars; with reset() the table too. Neither asks for a drawing.
+    void chooseFirst();
+    void reset();
+
+Q_SIGNALS:
+    void drawAsked();   // the content or the kind was changed
+
+private:
+    QList<Content> contents_;
+};
+
+// "年", "月", "至": a range of months as year and month boxes (years 1900 to 2100, months two
+// digits), for the monthly pages.
+class MonthRangeBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit MonthRangeBar(QWidget* parent = nullptr);
+    QSpinBox* fromYear;
+    QSpinBox* fromMonth;
+    QSpinBox* toYear;
+    QSpinBox* toMonth;
+
+    void setRange(int firstYear, int firstMonth, int lastYear, int lastMonth);
+    QString first() const;          // "yyyy-MM"
+    QString last() const;
+    QString firstCaption() const;   // "2024年 03月", as a print names it
+    QString lastCaption() const;
+};
+
 // One tab of a statistics window.
 class StatisticsTab : public QWidget {
     Q_OBJECT
@@ -132,11 +215,12 @@ public:
     QVBoxLayout* body() const { return body_; }
 
     // The filter bar's parts, in the order they are added.
-    ui::DateRangeBar* addDates(const char* fromName, const char* toName);
-    ClassEdit* addClassEdit(const char* objectName, ClassPanel& panel);
+    ui::DateRangeBar* addDates(const char* fromName, const char* toName, const QString& label = QStringLiteral("查询日期："));
+    ClassEdit* addClassEdit(const char* objectName, ClassPanel& panel, const QString& label = QStringLiteral("商品类别："));
     QComboBox* addWarehouseCombo(const char* objectName);
     // The key edit; its label is named after it ("tNameLabel").
     ui::SearchEdit* addKeyEdit(const QString& label, const char* objectName);
+    MonthRangeBar* addMonths(const QString& label = QStringLiteral("统计月份："));
     QPushButton* addSearchButton(const char* objectName);
     ui::DateRangeBar* dates() const { return dates_; }
 
@@ -148,6 +232,9 @@ public:
     QVBoxLayout* addPage(const QString& caption);
     // A grid placed by the window itself (lower panels).
     ui::DataGrid* makeGrid(const Statistic& statistic, QWidget* parent);
+    // A statistic's table and chart below the filter bar, in place of inner pages.
+    TableChartPages* addTableChart(const Statistic& statistic, const QString& tableCaption, const QString& chartCaption,
+                                   QList<TableChartPages::Content> contents, bool kinds);
 
     // What a search of the tab runs (through the context's rule).
     std::function<void()> search;
@@ -155,11 +242,16 @@ public:
     // Runs a statistic into its grid and sums its footer.
     void show(const Statistic& statistic, const Query& query);
 
-    // Prints a statistic's rows with its template and the variables ("date1", "date2" ...);
-    // nothing on an empty grid or a statistic without template.
-    void print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables);
+    // Prints a statistic's rows with its template or its kept layout and the variables
+    // ("date1", "date2" ...); nothing for a statistic without either, and nothing on an empty
+    // grid unless the window prints its captions and zero sums then.
+    enum class EmptyPrint { Nothing, Captions };
+    void print(const Statistic& statistic, const std::vector<std::pair<QString, QString>>& variables,
+               EmptyPrint empty = EmptyPrint::Nothing);
     // The grid as .xlsx or .xls, as the chosen file type says.
     void exportGrid(ui::DataGrid* grid, const QString& filter);
+    // "导出为Excel(&E)" on the grid's right-click, as .xlsx or .xls.
+    void addExportMenu(ui::DataGrid* grid);
     // Previews the document of that number when its prefix is among those the tab views.
     void viewDocument(const QString& number, const QStringList& prefixes);
 

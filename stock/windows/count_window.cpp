@@ -1,6 +1,5 @@
 #include "stock/windows/count_window.h"
 
-#include "stock/windows/count_dialogs.h"
 #include "stock/windows/count_import.h"
 #include "stock/windows/count_query_page.h"
 
@@ -15,6 +14,7 @@
 #include "stock/texts.h"
 #include "report/windows/printer_output.h"
 #include "ui/messages.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/documents/pending_page.h"
 #include "ui/printing/list_print.h"
 
@@ -25,6 +25,67 @@ using ui::qtyColumn;
 using ui::textColumn;
 
 namespace {
+
+using ui::ColumnFormat;
+using ui::LineGridColumn;
+
+QList<LineGridColumn> batchColumns()
+{
+    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},     {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+            {QStringLiteral("dw_name"), QStringLiteral("单位")},      {QStringLiteral("gg_name"), QStringLiteral("商品规格")},
+            {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), ColumnFormat::Qty},
+            {QStringLiteral("t_ph"), QStringLiteral("生产批号")},     {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+            {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},    {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+            {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")}};
+}
+
+ui::PickerLayout countPickerLayout()
+{
+    ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Kcpd_Add");
+    l.caption = QStringLiteral("盘点商品添加");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
+    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.allColumns = batchColumns();
+    l.classColumns = batchColumns();
+    l.allFooter = QStringLiteral("记录数：");
+    l.classFooter = QStringLiteral("记录数：");
+    l.scratchColumns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+                        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+                        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+                        {QStringLiteral("ts_dj"), QStringLiteral("库存数量"), ColumnFormat::Qty},
+                        {QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), ColumnFormat::Qty, ui::ColumnShow::Always,
+                         std::nullopt, true},
+                        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+                        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+                        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+                        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")}};
+    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
+    l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
+    l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
+    l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
+    return l;
+}
+
+// "盘点商品设置": the counted quantity of one batch, its batch and sterilisation numbers typed,
+// its dates as they are.
+ui::LineDialogLayout countLineLayout()
+{
+    ui::LineDialogLayout l;
+    l.objectName = QStringLiteral("TF_Kcpd_Sele");
+    l.caption = QStringLiteral("盘点商品设置");
+    l.qtyLabel = QStringLiteral("盘点数量");
+    l.money = ui::LineMoneyInputs::None;
+    l.unit = false;
+    l.goodsDetails = false;
+    l.produced = ui::InputUse::Shown;
+    l.expiry = ui::InputUse::Shown;
+    l.remark = ui::InputUse::Hidden;
+    l.width = 420;
+    l.height = 320;
+    return l;
+}
 
 ui::PendingLayout countPendingLayout()
 {
@@ -77,21 +138,11 @@ ui::EntryLayout countLayout()
     l.linesDataset = QStringLiteral("Q_Kcpdsp");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
     l.pending = countPendingLayout();
-    using common::documents::DocTarget;
-    using common::documents::DocumentHost;
-    using common::documents::LineTarget;
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString&, std::int64_t lineId) {
-        TF_Kcpd_Sele dialog(dm, state, host, target, lineId, 0, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) {
-        TF_Kcpd_Add picker(dm, state, host, target, parent);
-        picker.exec();
-        return picker.outcome();
-    };
+    l.dialogs = ui::kindDialogs(countRules(), countLineLayout(),
+                                {[](const common::documents::DocContext&) -> const common::documents::PickerVariant& {
+                                     return countPickerVariant();
+                                 },
+                                 [](const common::RunState&) { return countPickerLayout(); }});
     return l;
 }
 

@@ -1,5 +1,6 @@
 #include "stock/windows/maintenance_window.h"
 
+#include "common/documents/line_draft.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
@@ -163,7 +164,7 @@ void TF_Yhjl::scratchChanged()
 
 double TF_Yhjl::shownFigure(const SelectedBatch& row)
 {
-    return readCountBatch(dm_, warehouseCode(), row.batch.product, row.batch.batch, row.batch.expiry).stock;
+    return batchStockOf(dm_, row.batch.product, warehouseCode(), LineBatch{.ph = row.batch.batch, .yxq = row.batch.expiry});
 }
 
 MaintenanceEntry TF_Yhjl::entry() const

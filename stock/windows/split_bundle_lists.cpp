@@ -13,6 +13,7 @@
 #include "stock/windows/split_bundle_window.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/date_dialog.h"
+#include "ui/documents/document_layout.h"
 #include "ui/documents/line_grid.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
@@ -287,12 +288,13 @@ void ConversionPendingTab::addGoodsClick()
         return;
     try {
         // The wizard's source is left out of the lists and gives a quick add its quantity.
-        ConversionPicker picker(dm_, state_, *this, DocTarget::Pending, kind_, wizard_.chosenGoodsCode(),
-                                wizard_.coefficient(), this);
         // A new target's line dialog starts from the coefficient of the selected line's product.
-        if (!isBundle(kind_.stored()))
-            picker.setLineCoefficient(hasRows(lines_) ? splitCoefficient(dm_, lines_.fieldByName(u"g_sn").asString()) : 0);
-        picker.exec();
+        const double lineCoefficient =
+            isBundle(kind_.stored()) ? wizard_.coefficient()
+            : hasRows(lines_)        ? splitCoefficient(dm_, lines_.fieldByName(u"g_sn").asString())
+                                     : 0;
+        pickConversionLines(dm_, state_, *this, DocTarget::Pending, kind_, wizard_.chosenGoodsCode(),
+                            wizard_.coefficient(), lineCoefficient, this);
         if (isBundle(kind_.stored()))
             recomputePendingBundleCost(dm_, number);
         reloadAt(number);
@@ -308,9 +310,9 @@ void ConversionPendingTab::modiGoodsClick()
         return;
     const std::int64_t id = lines_.fieldByName(u"id").asInteger();
     try {
-        TF_Cfkb_Sele dialog(dm_, state_, *this, kind_, LineTarget::PendingLine, lines_.fieldByName(u"g_sn").asString(),
-                            id, wizard_.coefficient(), this);
-        dialog.exec();
+        editConversionLine(dm_, state_, *this, kind_,
+                           {.target = LineTarget::PendingLine, .goods = lines_.fieldByName(u"g_sn").asString(), .lineId = id},
+                           this);
         if (isBundle(kind_.stored()))
             recomputePendingBundleCost(dm_, number);
         reloadAt(number);
@@ -369,7 +371,7 @@ void ConversionPendingTab::checkAllClick()
 {
     if (!hasRows(list_) || !btnCheckAll->isEnabled())
         return;
-    if (!ui::confirm(QString::fromUtf16(texts::kApproveAllQuestion), this))
+    if (!ui::confirm(QString::fromUtf16(ui::kApproveAllQuestion), this))
         return;
     QStringList numbers;
     for (int row = 0; row < list_.recordCount(); ++row)

@@ -667,11 +667,11 @@ void ConversionWizard::btnAddClick()
     try {
         // A new target comes as often as the source's coefficient times the split quantity, as
         // the quantity rule sets every target of the wizard.
-        ConversionPicker picker(dm_, state_, *this, DocTarget::Entry, kind_, chosenGoodsCode_, clxs_ * tsl->value(),
-                                this);
-        picker.exec();
-        if (picker.outcome())
-            gldjh->setText(picker.outcome()->number);
+        const double coefficient = clxs_ * tsl->value();
+        const std::optional<common::documents::TransferOutcome> moved = pickConversionLines(
+            dm_, state_, *this, DocTarget::Entry, kind_, chosenGoodsCode_, coefficient, coefficient, this);
+        if (moved)
+            gldjh->setText(moved->number);
         reopenLines();
         setBundleCost();
     } catch (const std::exception& e) {
@@ -685,9 +685,9 @@ void ConversionWizard::btnModiClick()
         return;
     const std::int64_t id = lines_.fieldByName(u"id").asString().toLongLong();
     try {
-        TF_Cfkb_Sele dialog(dm_, state_, *this, kind_, LineTarget::EntryLine, lines_.fieldByName(u"g_sn").asString(), id,
-                            clxs_, this);
-        dialog.exec();
+        editConversionLine(dm_, state_, *this, kind_,
+                           {.target = LineTarget::EntryLine, .goods = lines_.fieldByName(u"g_sn").asString(), .lineId = id},
+                           this);
         reopenLines(id);
         setBundleCost();
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@
 #include "stock/windows/transfer_import.h"
 #include "stock/windows/transfer_query_page.h"
 #include "ui/combo_fill.h"
-#include "ui/documents/inputs.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/documents/pending_page.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
@@ -60,8 +60,6 @@ ui::PendingLayout transferPendingLayout()
                      textColumn("drck", "调入仓库"),  textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"),
                      textColumn("db_note", "备注")};
     l.lineColumns = lineColumns();
-    l.approveAllQuestion =
-        QStringLiteral("您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
     l.approveRight = {QStringLiteral("kcgl"), 8};
     l.addLinesRight = {QStringLiteral("kcgl"), 1};
@@ -94,6 +92,7 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
                                          {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty},
                                          price,                           textColumn("g_sccs", "生产厂商")};
     ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Kcdb_Add");
     l.caption = QStringLiteral("增加商品(库存调拨)");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
@@ -109,21 +108,29 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
                         textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.closeQuestion = QStringLiteral("所选商品还未保存，是否保存？");
     l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };
     return l;
 }
 
+// "商品信息(库存调拨)": quantity, unit and the price the mode shows (the unit price, or the sale
+// price beside it), the batch taken from the out warehouse's batches.
 ui::LineDialogLayout transferLineLayout()
 {
     ui::LineDialogLayout l;
+    l.objectName = QStringLiteral("TF_Kcdb_Sele");
     l.caption = QStringLiteral("商品信息(库存调拨)");
     l.inputsTitle = QStringLiteral("调拨信息");
     l.priceLabel = QStringLiteral("单价");
-    l.historyTab = QStringLiteral("调拨记录");
-    l.quotesTab = QStringLiteral("报价记录");
-    l.historyDataset = QStringLiteral("Q_DbGoods1");
-    l.quotesDataset = QStringLiteral("Q_DbGoods2");
+    l.money = ui::LineMoneyInputs::PriceOnly;
+    l.priceShown = [](const common::RunState& s) { return s.transferPriceMode != 1 && s.canSeeCostPrice; };
+    l.batchNo = ui::InputUse::Shown;
+    l.sterileNo = ui::InputUse::Shown;
+    l.remark = ui::InputUse::Hidden;
+    l.inputs = {{.name = QStringLiteral("salePrice"), .caption = QStringLiteral("售价"), .objectName = QStringLiteral("tsj"),
+                 .readOnly = true, .shown = [](const common::RunState& s) { return s.transferPriceMode == 1; }}};
+    l.batchTab = QStringLiteral("商品批次信息");
+    l.batchDataset = QStringLiteral("Q_Tkcpc");
+    l.batchReceivedDate = true;
     return l;
 }
 
@@ -148,18 +155,9 @@ ui::EntryLayout transferLayout()
     l.linesDataset = QStringLiteral("Q_Dbsp");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Kcdbsh"), QStringLiteral("Q_Kcdbsh2")};
     l.pending = transferPendingLayout();
-    l.dialogs.lineDialog = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                              LineTarget target, const QString& goods, std::int64_t lineId) {
-        TF_Kcdb_Sele dialog(dm, state, host, target, goods, lineId, parent);
-        dialog.exec();
-        return dialog.written();
-    };
-    l.dialogs.picker = [](db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
-                          DocTarget target, const ui::DocumentDialogs&) {
-        TF_Kcdb_Add picker(dm, state, host, target, parent);
-        picker.exec();
-        return picker.outcome();
-    };
+    l.dialogs = ui::kindDialogs(transferRules(), transferLineLayout(),
+                                {[](const DocContext&) -> const PickerVariant& { return transferPickerVariant(); },
+                                 transferPickerLayout});
     return l;
 }
 
@@ -229,195 +227,6 @@ void TF_Kcdb::importClick()
     TF_Kcdb_Import dialog(dm_, state_, number(), documentDate(), warehouseCode(), this);
     if (dialog.exec() == QDialog::Accepted && !dialog.importedNumber().isEmpty())
         reloadEntryLines(dialog.importedNumber());
-}
-
-// ---- the picker ------------------------------------------------------------------------------
-
-TF_Kcdb_Add::TF_Kcdb_Add(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         QWidget* parent)
-    : ui::GoodsPicker(dm, state, window, target, transferPickerVariant(), transferPickerLayout(state), parent)
-{
-    setObjectName(QStringLiteral("TF_Kcdb_Add"));
-}
-
-void TF_Kcdb_Add::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
-{
-    TF_Kcdb_Sele dialog(dm_, state_, *this, target, goods.code, scratchId, this);
-    dialog.exec();
-}
-
-// ---- the line dialog -------------------------------------------------------------------------
-
-TF_Kcdb_Sele::TF_Kcdb_Sele(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& host, LineTarget target,
-                           QString goods, std::int64_t id, QWidget* parent)
-    : ui::LineDialog(dm, state, transferLineLayout(), PriceScope::Cost, parent),
-      tsj(new ui::NumberEdit(this)),
-      host_(host),
-      target_(target),
-      goods_(std::move(goods)),
-      id_(id),
-      batches_(dm.query(u"Q_Tkcpc"))
-{
-    setObjectName(QStringLiteral("TF_Kcdb_Sele"));
-    tph->setReadOnly(true);
-    tmjph->setReadOnly(true);
-    tsj->setReadOnly(true);
-    tsl->setMaxLength(9);
-    tdj->setMaxLength(9);
-    addInput(QStringLiteral("售价"), tsj);
-    gridBatches = ui::addBatchTab(*tabs, batches_, true);
-    connect(gridBatches, &QTableView::clicked, this, [this](const QModelIndex& i) { takeBatch(i.row()); });
-    // After the shared handler, which took the unit's purchase price.
-    connect(comDw, &QComboBox::activated, this, [this](int) { unitChanged(); });
-}
-
-void TF_Kcdb_Sele::FormActivate()
-{
-    ui::applyFontSize(this, state_.formFontSize);
-    doc_ = host_.context(target_ == LineTarget::PendingLine ? DocTarget::Pending : DocTarget::Entry);
-    ui::fillUnitCombo(comDw, dm_, state_, goods_);
-    if (comDw->count() > 0)
-        comDw->setCurrentIndex(0);
-    db::Statement g(dm_.ADOConn, QStringLiteral("select g_sn, g_name, gg_name, dw_name, color_name, g_sccs, g_bz, g_bzq "
-                                                "from jxc_goods where g_sn=? order by id limit 1"));
-    g.bind({goods_});
-    if (g.step()) {
-        for (const auto& [label, column] : {std::pair{lGsn, 0}, std::pair{lGname, 1}, std::pair{lGgxh, 2},
-                                            std::pair{lDw, 3}, std::pair{lZczh, 4}, std::pair{lSccs, 5},
-                                            std::pair{lGbz, 6}})
-            label->setText(g.value(column).toText());
-        shelfLifeMonths_ = int(g.value(7).toDouble());
-    }
-    const auto [sql, params] = transferBatchesQuery(goods_, doc_.warehouseCode);
-    dm_.openQuery(batches_, sql, params);
-    tabs->setTabVisible(tabs->indexOf(tabHistory), false);
-    tabs->setTabVisible(tabs->indexOf(tabQuotes), false);
-    tabs->setCurrentWidget(gridBatches->parentWidget());
-    dateYxq->setDisplayFormat(state_.expiryToDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
-    if (writesNewLine(target_))
-        takeBatch(0);
-    else
-        fillFromLine();
-    form.settle();
-    showForm();
-    applyFormats();
-    applyVisibility();
-    tsj->setDisplayFormat(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol));
-    // The mode says which price the line shows: the unit price, or the sale price beside it.
-    const bool salePrices = state_.transferPriceMode == 1;
-    setFieldShown(tdj, !salePrices && state_.canSeeCostPrice);
-    setFieldShown(tsj, salePrices);
-    for (QWidget* w : std::initializer_list<QWidget*>{ttax, ttaxdj, tdzl, tzje, tbz})
-        setFieldShown(w, false);
-    lScjj->hide();
-    tabs->setVisible(true);
-    tsl->setFocus();
-}
-
-void TF_Kcdb_Sele::fillFromLine()
-{
-    const bool scratch = target_ == LineTarget::ScratchRow;
-    db::Statement st(dm_.ADOConn,
-                     scratch ? QStringLiteral("select ts_sl, ts_dj, ts_dzl, dw_name, t_ph, t_mjph, t_scrq, t_yxq from "
-                                              "jxc_tempspxf2 where id=?")
-                             : QStringLiteral("select db_sl, db_dj, db_sj, dw_name, t_ph, t_mjph, t_scrq, t_yxq from jxc_dbsp "
-                                              "where id=?"));
-    st.bind({qint64(id_)});
-    if (!st.step())
-        return;
-    form.setPrice(st.value(1).toDouble());
-    form.qty = st.value(0).toDouble();
-    tsj->setValue(st.value(2).toDouble());
-    const QString unit = st.value(3).toText();
-    if (const int i = comDw->findText(unit); i >= 0)
-        comDw->setCurrentIndex(i);
-    if (!unit.isEmpty())
-        lDw->setText(unit);
-    tph->setText(st.value(4).toText());
-    tmjph->setText(st.value(5).toText());
-    tdate1->setText(st.value(6).toText());
-    setExpiry(st.value(7).toText());
-    lKc->setText(db::realText(transferBatchStock(dm_, goods_, doc_.warehouseCode, {tph->text(), st.value(7).toText()})));
-}
-
-void TF_Kcdb_Sele::takeBatch(int row)
-{
-    tph->clear();
-    tmjph->clear();
-    tdate1->clear();
-    setExpiry({});
-    form.qtyChanged(0);
-    lKc->setText(QStringLiteral("0"));
-    if (comDw->count() > 0)
-        comDw->setCurrentIndex(0);
-    unitChanged();
-    if (row >= 0 && row < batches_.recordCount()) {
-        batches_.moveTo(row);
-        tph->setText(batches_.fieldByName(u"t_ph").asString());
-        tmjph->setText(batches_.fieldByName(u"t_mjph").asString());
-        tdate1->setText(batches_.fieldByName(u"t_scrq").asString());
-        setExpiry(batches_.fieldByName(u"t_yxq").asString());
-        lKc->setText(batches_.fieldByName(u"t_sl").asString());
-        form.qtyChanged(1);
-    }
-    showForm();
-}
-
-double TF_Kcdb_Sele::unitPrice(int index)
-{
-    if (index < 0)
-        return 0;
-    const TransferUnit unit = transferUnit(dm_, state_, goods_, comDw->itemText(index));
-    return transferUnitPrice(dm_, state_, goods_, doc_.warehouseCode, doc_.date, unit);
-}
-
-void TF_Kcdb_Sele::unitChanged()
-{
-    const int index = comDw->currentIndex();
-    form.unitPicked(unitPrice(index));
-    tsj->setValue(transferUnit(dm_, state_, goods_, index >= 0 ? comDw->itemText(index) : QString()).salePrice);
-    showForm();
-}
-
-void TF_Kcdb_Sele::btnOKClick()
-{
-    flushTypedFields();
-    try {
-        const TransferUnit unit = transferUnit(dm_, state_, goods_, comDw->currentText());
-        const double factor = state_.multiUnitEnabled ? common::getUnitFactor(dm_, goods_, unit.name) : 1;
-        const QuantityCheck check = checkTransferQuantity(state_, form.qty, factor, lKc->text().toDouble());
-        if (!check.text.isEmpty()) {
-            if (!check.ask) {
-                ui::notice(check.text, this);
-                return;
-            }
-            if (!ui::confirm(check.text, this))
-                return;
-        }
-        TransferLine line{goods_, unit.name, form.qty, form.price, tsj->value(),
-                          {tph->text(), expiryForWriting(), tdate1->text().trimmed(), tmjph->text()}};
-        switch (target_) {
-        case LineTarget::ScratchNew:
-        case LineTarget::EntryNew:
-            id_ = writeTransferScratchRow(dm_, state_, 0, line, state_.curOperatorName);
-            break;
-        case LineTarget::ScratchRow: writeTransferScratchRow(dm_, state_, id_, line, state_.curOperatorName); break;
-        case LineTarget::EntryLine: writeTransferLine(dm_, state_, id_, line); break;
-        case LineTarget::PendingLine: writeTransferLine(dm_, state_, id_, line, state_.curOperatorName); break;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return;
-    }
-    written_ = LineWritten{doc_.number, id_};
-    accept();
-}
-
-void TF_Kcdb_Sele::done(int result)
-{
-    closeHistory();
-    batches_.close();
-    ui::LineDialog::done(result);
 }
 
 }  // namespace stock

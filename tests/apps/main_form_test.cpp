@@ -4,12 +4,18 @@
 #include "common/settings.h"
 #include "shell/backup.h"
 #include "shell/windows/help_window.h"
+#include "shell/windows/settings_window.h"
 #include "shell/windows/tip_window.h"
 #include "shell/windows/today_reminders_window.h"
+#include "tests/members/fake_peer.h"
 #include "tests/support/test_db.h"
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -333,16 +339,89 @@ TEST_F(MainFormTest, ActivationArmsTheBackupAndMailTimers)
     form.setBackupTimer(false, 2);
     EXPECT_FALSE(form.TimerBackUp->isActive());
 
-    // The mail is due: armed at every activation until it has gone.
+    // The mail is due: armed at an activation, not restarted by the next while it runs.
     t.dm().execSql(QStringLiteral("update jxc_email set e_send=1, e_date='2022-08-27'"));
     form.FormActivate();
     ASSERT_TRUE(form.Timeremail->isActive());
     EXPECT_EQ(form.Timeremail->interval(), 120000);
+    form.Timeremail->start(5000);
+    form.FormActivate();
+    EXPECT_EQ(form.Timeremail->interval(), 5000);
+    // It fires once: no mailbox to send from here, so it fails, shows nothing, and waits for
+    // the next login.
     form.TimeremailTimer();
     EXPECT_FALSE(form.Timeremail->isActive());
     EXPECT_EQ(form.windows().instance(u"TF_SendMail"), nullptr);
     EXPECT_TRUE(opened.empty());   // the sender is never shown
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(scalar(QStringLiteral("select e_date from jxc_email")), QStringLiteral("2022-08-27"));
     form.FormActivate();
+    EXPECT_FALSE(form.Timeremail->isActive());
+}
+
+// The mail as the program sends it, to a fake mail server on 127.0.0.1.
+QString smtpScript()
+{
+    return QStringLiteral(CORVANE_MEMBERS_TEST_DIR "/fake_smtp.py");
+}
+
+TEST_F(MainFormTest, TheSettingsWindowsTestMailReallyGoesOrSaysWhyNot)
+{
+    members_test::FakePeer accepting(smtpScript(), {QStringLiteral("accept")});
+    members_test::FakePeer refusing(smtpScript(), {QStringLiteral("refuseauth")});
+    int port = accepting.port();
+    onShow = [&port](QDialog& w) {
+        auto& settings = dynamic_cast<shell::TF_Xtcs&>(w);
+        settings.show();
+        settings.comLx->setCurrentIndex(shell::kMailOwnCode);
+        settings.temail->setText(QStringLiteral("boss@a.cn"));
+        settings.tsmtp->setText(QStringLiteral("127.0.0.1:%1").arg(port));
+        settings.tsqpwd->setText(QStringLiteral("secret-code"));
+        settings.btnEmail->click();
+        settings.hide();
+    };
+    click("btn_Menu6_Btn4");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("邮件发送成功！"));
+    const std::vector<QJsonObject> log = accepting.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].value("user").toString(), QStringLiteral("boss@a.cn"));
+    EXPECT_EQ(log[1].value("subject").toString(), QStringLiteral("测试邮件"));
+    EXPECT_EQ(form.windows().instance(u"TF_SendMail"), nullptr) << "the sender is freed again";
+
+    port = refusing.port();
+    click("btn_Menu6_Btn4");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    const ui::Message& failed = messages.shown.back();
+    EXPECT_EQ(failed.text, QStringLiteral("邮件发送失败！"));
+    EXPECT_FALSE(failed.detail.isEmpty());
+    EXPECT_FALSE(failed.detail.contains(QStringLiteral("secret-code")));
+    EXPECT_EQ(scalar(QStringLiteral("select e_date from jxc_email")), QString()) << "a test mail marks no day";
+}
+
+TEST_F(MainFormTest, TheMailTimerSendsYesterdaysReceiptsOncePerLogin)
+{
+    members_test::FakePeer server(smtpScript(), {QStringLiteral("accept")});
+    t.dm().execSql(QStringLiteral("update jxc_email set e_lx=1, e_email='boss@a.cn', e_smtp=?, e_sqpwd='secret-code', "
+                                  "e_send=1, e_date='2022-08-26', e_fj1=0, e_fj2=0, e_fj3=0, e_fj4=1"),
+                   {QStringLiteral("127.0.0.1:%1").arg(server.port())});
+    form.FormActivate();
+    ASSERT_TRUE(form.Timeremail->isActive());
+    form.TimeremailTimer();
+    const std::vector<QJsonObject> log = server.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].value("subject").toString(), QStringLiteral("2022-08-27 日数据报表"));
+    EXPECT_EQ(log[1].value("attachments").toArray().first().toString(), QStringLiteral("入库日报.xls"));
+    EXPECT_EQ(scalar(QStringLiteral("select e_date from jxc_email")), QStringLiteral("2022-08-28"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(opened.empty());
+
+    // Were the day still unsent, this login tries no more; the next login does.
+    t.dm().execSql(QStringLiteral("update jxc_email set e_date='2022-08-27'"));
+    form.FormActivate();
+    EXPECT_FALSE(form.Timeremail->isActive());
+    onShow = [](QDialog&) {};
+    form.btn_HbglClick();
     EXPECT_TRUE(form.Timeremail->isActive());
 }
 

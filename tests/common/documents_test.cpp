@@ -328,6 +328,56 @@ TEST(LineWriter, EachTargetWritesWhereItSays)
               kA + QStringLiteral("改"));
 }
 
+// One set of values written through the shape of each kind, to its lines and to its picker's
+// scratch rows, new and changed: each value lands in that kind's column of it, and what a shape
+// has no column for (a quantity-only line's price and money) is left out.
+TEST(LineWriter, EveryKindsShapeTakesTheSameValues)
+{
+    TestDatabase t(TestDatabase::Tables::All);
+    LineMoney money;
+    money.price = money.taxPrice = 2.5;
+    money.qty = money.baseQty = 3;
+    money.discount = 1;
+    money.amount = money.total = 7.5;
+    for (const DocStorage* kind : {&kCJ, &kCT, &kXS, &kXT, &kBS, &kBY, &kDB, &kPD, &kJH, &kCF, &kKB}) {
+        for (const LineTarget target : {LineTarget::EntryNew, LineTarget::ScratchNew}) {
+            SCOPED_TRACE(std::string(kind->prefix) + (target == LineTarget::EntryNew ? " line" : " scratch row"));
+            DocContext doc;
+            doc.number = QString::fromLatin1(kind->prefix) + QStringLiteral("22082810001");
+            doc.date = kToday;
+            doc.operatorName = kA;
+            LineValues values;
+            values.set(&LineColumns::goods, QStringLiteral("G7"))
+                .setMoney(money)
+                .setBatch({QStringLiteral(" P9 "), QStringLiteral("2025-01-01")});
+            const LineWritten w = writeLine(t.dm(), *kind, target, doc, 0, values);
+            ASSERT_GT(w.id, 0);
+            const DocStorage& table = linesOf(*kind, target);
+            const LineColumns& c = table.line;
+            const auto column = [&](const char* col) {
+                return t.dm().getSqlValue(QStringLiteral("select %1 from %2 where id=?").arg(name(col), name(table.lineTable)),
+                                          {qint64(w.id)});
+            };
+            EXPECT_EQ(column(c.goods), QStringLiteral("G7"));
+            EXPECT_EQ(column(c.qty).toDouble(), 3);
+            if (*c.price != 0) {
+                EXPECT_EQ(column(c.price).toDouble(), 2.5);
+            }
+            if (*c.total != 0) {
+                EXPECT_EQ(column(c.total).toDouble(), 7.5);
+            }
+            EXPECT_EQ(column(c.batchNo), QStringLiteral("P9"));
+            EXPECT_EQ(column(c.expiry), QStringLiteral("2025-01-01"));
+            EXPECT_EQ(column("a_name"), kA);
+            // The same line changed through its target.
+            const LineTarget change = target == LineTarget::EntryNew ? LineTarget::EntryLine : LineTarget::ScratchRow;
+            writeLine(t.dm(), *kind, change, doc, w.id, LineValues().set(&LineColumns::qty, 4.0));
+            EXPECT_EQ(column(c.qty).toDouble(), 4);
+            EXPECT_EQ(column(c.batchNo), QStringLiteral("P9"));
+        }
+    }
+}
+
 TEST(PendingTotals, DueAndPaidFollowTheLines)
 {
     struct Case {

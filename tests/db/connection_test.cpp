@@ -80,6 +80,61 @@ TEST(Transaction, InnerLevelsJoinTheOuterWork)
     EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
 }
 
+TEST(Transaction, StatementsRunLaterKeepTheirOrderAndTheirFailures)
+{
+    TestDatabase t;
+    makeTable(t.dm());
+    auto& conn = t.dm().ADOConn;
+    {
+        db::Transaction tx(conn);
+        conn.execLater(QStringLiteral("insert into t (n) values (?)"), {1});
+        {
+            db::Transaction inner(conn);   // rolled back alone, its savepoint never answered
+            conn.execLater(QStringLiteral("insert into t (n) values (?)"), {2});
+        }
+        conn.execLater(QStringLiteral("update t set n=n+10"));
+        // A statement that answers sees what went before it.
+        EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11"));
+        conn.execLater(QStringLiteral("insert into t (n) values (?)"), {3});
+        tx.commit();
+    }
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11,3"));
+
+    // A failure shows at the next statement that answers at the latest, and undoes the whole.
+    EXPECT_THROW(
+        {
+            db::Transaction tx(conn);
+            conn.execLater(QStringLiteral("insert into t (n) values (?)"), {4});
+            conn.execLater(QStringLiteral("insert into no_such_table values (5)"));
+            conn.execLater(QStringLiteral("insert into t (n) values (?)"), {6});
+            tx.commit();
+        },
+        db::DbError);
+    EXPECT_EQ(count(t.dm()), QStringLiteral("2"));
+    EXPECT_EQ(conn.transactionDepth(), 0);
+
+    // An inner level's failure shows at its commit at the latest, so that its caller can undo
+    // that level alone and go on.
+    {
+        db::Transaction tx(conn);
+        try {
+            db::Transaction inner(conn);
+            conn.execLater(QStringLiteral("insert into t (n) values (?)"), {7});
+            conn.execLater(QStringLiteral("insert into no_such_table values (8)"));
+            inner.commit();
+            ADD_FAILURE() << "the inner level committed";
+        } catch (const db::DbError&) {
+        }
+        conn.execLater(QStringLiteral("insert into t (n) values (?)"), {9});
+        tx.commit();
+    }
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11,3,9"));
+    // Outside a transaction it runs at once.
+    conn.execLater(QStringLiteral("delete from t"));
+    EXPECT_EQ(count(t.dm()), QStringLiteral("0"));
+}
+
+
 namespace {
 
 // The setting that decides whether a commit waits for the disk.

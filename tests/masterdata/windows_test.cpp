@@ -1,7 +1,7 @@
 #include "masterdata/windows/class_tree.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/new_goods_dialog.h"
-#include "purchasing/windows/receipt_line_dialog.h"
+#include "ui/documents/line_dialog.h"
 #include "report/engine/output.h"
 #include "apps/corvane/module_windows.h"
 #include "tests/masterdata/goods_fixture.h"
@@ -478,7 +478,7 @@ TEST(GoodsWindow, F9OfThePurchaseReceiptCreatesTheProductAndOpensItsLine)
         typeProduct(d, QStringLiteral("医用胶带"));
         // The line dialog comes up once this dialog has closed with the new code.
         QTimer::singleShot(0, [&] {
-            if (auto* line = qobject_cast<purchasing::TF_Cgjh_Sele*>(QApplication::activeModalWidget())) {
+            if (auto* line = qobject_cast<ui::LineDialog*>(QApplication::activeModalWidget())) {
                 lineProduct = line->lGname->text();
                 line->reject();
             }

@@ -111,12 +111,16 @@ struct AcceptanceBooks {
     {
         using namespace common::documents;
         const QString number = provisionalNumber(dm, purchasing::acceptanceKind(), kToday);
+        const DocContext doc{&purchasing::acceptanceKind(), DocTarget::Entry, number, kToday, kWarehouse, kSupplier,
+                             state.curOperatorName};
         for (const AcceptedQty& l : lines) {
-            const std::optional<purchasing::ReceiptLine> line = purchasing::loadReceiptLine(dm, l.key);
-            EXPECT_TRUE(line);
-            if (line)
-                purchasing::addAcceptanceLine(dm, number, state.curOperatorName, *line, l.qty,
-                                              purchasing::newAcceptanceRecord(kToday, QStringLiteral("张三")));
+            EXPECT_TRUE(purchasing::loadReceiptLine(dm, l.key));
+            // The line as the line dialog writes it.
+            LineDraft line = openDraft(dm, state, purchasing::acceptanceRules(), doc,
+                                       {.target = LineTarget::EntryNew, .sourceRow = l.key});
+            line.form.qty = l.qty;
+            purchasing::putAcceptanceRecord(line, purchasing::newAcceptanceRecord(kToday, QStringLiteral("张三")));
+            writeDraft(dm, state, purchasing::acceptanceRules(), line);
         }
         DocHeader h;
         h.number = number;

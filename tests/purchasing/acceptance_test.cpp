@@ -273,7 +273,13 @@ TEST(Acceptance, LineQuantityRulesAndBoxes)
 
     const QString number = b.accept({{b.key(kReceipt, u"箱"), 2}});
     const std::int64_t id = b.v("select id from jxc_rksp where gl_djh=?", {number}).toLongLong();
-    changeAcceptanceLine(b.dm, id, 3, newAcceptanceRecord(QStringLiteral("2022-08-27"), QStringLiteral("张三")));
+    common::documents::DocContext doc{&acceptanceKind(), common::documents::DocTarget::Entry, number,
+                                      QStringLiteral("2022-08-28"), QString(), QString(), b.state.curOperatorName};
+    common::documents::LineDraft d = common::documents::openDraft(
+        b.dm, b.state, acceptanceRules(), doc, {.target = common::documents::LineTarget::EntryLine, .lineId = id});
+    d.form.qty = 3;
+    putAcceptanceRecord(d, newAcceptanceRecord(QStringLiteral("2022-08-27"), QStringLiteral("张三")));
+    common::documents::writeDraft(b.dm, b.state, acceptanceRules(), d);
     EXPECT_EQ(b.v("select rk_sl||'/'||rk_zsl||'|'||t_jhrq from jxc_rksp where id=?", {qint64(id)}), "3/30|2022-08-27");
 }
 
@@ -290,9 +296,10 @@ TEST(Acceptance, PickerListsOpenReceiptLinesByTheirKeys)
     b.dm.execSql(QStringLiteral("insert into jxc_jhsp (j_sn, g_sn, jh_sl, jh_zsl, id2) values ('CJ22082810009', ?, 9, 9, 0)"),
                  {kMask});
 
-    AcceptancePickerVariant variant;
-    variant.acceptor = QStringLiteral("张三");
+    const AcceptancePickerVariant& variant = acceptancePickerVariant();
+    b.dm.execSql(QStringLiteral("insert into jxc_user (u_sn, u_name) values ('100009', '张三')"));
     PickContext context;
+    context.entryHandler = QStringLiteral("100009");
     context.doc = {.kind = &acceptanceKind(), .number = provisionalNumber(b.dm, acceptanceKind(), kToday), .date = kToday,
                    .warehouseCode = kWarehouse, .partyCode = kSupplier, .operatorName = QStringLiteral("admin")};
     const GoodsQuery q = variant.goodsQuery(b.state, context.doc, {});

@@ -5,6 +5,7 @@
 #include "tests/purchasing/typing.h"
 #include "ui/documents/barcode_panel.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/line_grid.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -59,10 +60,10 @@ TEST(AcceptanceWindow, ScanChangeSaveApproveAndCancel)
     // The line dialog: 4 boxes are more than arrived, 2 are written with their base quantity.
     bool ran = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* d = w.findChild<TF_Cgrk_Sele*>();
+        auto* d = w.findChild<ui::LineDialog*>();
         ASSERT_NE(d, nullptr);
         ran = true;
-        EXPECT_EQ(d->jhsl->text(), QStringLiteral("3.00"));
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("jhsl"))->text(), QStringLiteral("3.00"));
         d->tsl->setValue(4);
         EXPECT_FALSE(d->btnOKClick());
         EXPECT_EQ(messages.lastText(), QString::fromUtf16(kAcceptanceTooMuch));

@@ -3,6 +3,7 @@
 #include "purchasing/windows/order_lists.h"
 #include "purchasing/windows/order_window.h"
 #include "purchasing/windows/receipt_window.h"
+#include "ui/documents/line_dialog.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/purchasing/typing.h"
 #include "ui/date_parts.h"
@@ -169,7 +170,7 @@ TEST(OrderWindow, TheLineDialogOpensAScannedLineAtTodayAndAsksAboutABatchOfAnoth
     ASSERT_EQ(w.lines().recordCount(), 1);
     bool ran = false;
     QTimer::singleShot(0, &w, [&w, &f, &ran] {
-        auto* d = w.findChild<TF_Cgd_Sele*>();
+        auto* d = w.findChild<ui::LineDialog*>();
         ASSERT_NE(d, nullptr);
         ran = true;
         EXPECT_EQ(d->windowTitle(), QStringLiteral("商品信息(采购订单)"));

@@ -71,7 +71,7 @@ void expectVerdicts(Fixture& f, const common::documents::LineImportShape& shape,
         rows.push_back(c.row);
         failing += c.verdict.startsWith(u'2');
     }
-    const auto staged = stageImportRows(f.dm, f.state, shape, rows);
+    const auto staged = stageImportRows(f.dm, f.state, shape, {}, rows);
     EXPECT_EQ(staged.total, int(cases.size()));
     EXPECT_EQ(staged.failed, failing);
     const QStringList got = f.staged();
@@ -151,7 +151,7 @@ TEST(PurchaseImport, ReceiptLinesAsTheyAreStored)
         f.state.roundTotals = true;
         f.state.totalDecimals = 2;
         const QString day = QStringLiteral("2022-08-01");
-        stageImportRows(f.dm, f.state, receiptLineImport(),
+        stageImportRows(f.dm, f.state, receiptLineImport(), {},
                         {{kSyringe, kSyringeName, QStringLiteral("0.333"), QStringLiteral("3"), QStringLiteral("2022/07/01")},
                          {QStringLiteral("X1"), QStringLiteral("无"), QStringLiteral("1"), QStringLiteral("1"), day},
                          {kMask, QStringLiteral("口罩"), {}, QStringLiteral("5"), day}});
@@ -173,7 +173,7 @@ TEST(PurchaseImport, ReceiptLinesAsTheyAreStored)
 TEST(PurchaseImport, OrderLinesCarryTheirRemark)
 {
     Fixture f;
-    stageImportRows(f.dm, f.state, orderLineImport(),
+    stageImportRows(f.dm, f.state, orderLineImport(), {},
                     {{kMask, kMaskName, QStringLiteral("0.8"), QStringLiteral("100"), {}, QStringLiteral("加急")}});
     const auto out = importStagedLines(f.dm, f.state, orderLineImport(), f.entry(QStringLiteral("CD22082810001")));
     EXPECT_EQ(out.lines, 1);
@@ -189,7 +189,7 @@ TEST(PurchaseImport, ANumberAnotherOperatorHoldsMovesOnWithTheOperatorsLines)
     for (const char* who : {"other", "admin"})
         f.dm.execSql(QStringLiteral("insert into jxc_jhsp (j_sn, g_sn, jh_sl, a_name) values (?, ?, 1, ?)"),
                      {held, kSyringe, QString::fromLatin1(who)});
-    stageImportRows(f.dm, f.state, receiptLineImport(),
+    stageImportRows(f.dm, f.state, receiptLineImport(), {},
                     {{kMask, kMaskName, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2022-08-01")}});
     const auto out = importStagedLines(f.dm, f.state, receiptLineImport(), f.entry(held));
     EXPECT_EQ(out.number, QStringLiteral("CJ22082810002"));

@@ -3,8 +3,7 @@
 #include "posting/uncheck.h"
 #include "purchasing/purchase_return.h"
 #include "purchasing/return_picker.h"
-#include "purchasing/windows/receipt_picker_dialog.h"
-#include "purchasing/windows/return_line_dialog.h"
+#include "purchasing/windows/purchase_dialogs.h"
 #include "purchasing/windows/return_window.h"
 #include "tests/purchasing/fixture.h"
 #include "ui/documents/inputs.h"
@@ -331,7 +330,7 @@ TEST(PurchaseReturnWindow, LineFromBatchStockSavedAndPending)
     w.show();
 
     {
-        TF_Cgth_Sele d(r.dm, r.s, w, LineTarget::EntryNew, kMask, 0, &w);
+        ui::LineDialog d(r.dm, r.s, w, purchaseReturnRules(), returnLineLayout(), {LineTarget::EntryNew, kMask}, &w);
         d.show();
         EXPECT_EQ(d.windowTitle(), QStringLiteral("商品信息(采购退货)"));
         EXPECT_EQ(d.tph->text(), QStringLiteral("K9"));

@@ -3,7 +3,7 @@
 #include "purchasing/receipt.h"
 #include "purchasing/receipt_approval.h"
 #include "ui/documents/pending_page.h"
-#include "purchasing/windows/receipt_picker_dialog.h"
+#include "ui/documents/goods_picker.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/books.h"
 #include "tests/purchasing/typing.h"
@@ -213,7 +213,7 @@ TEST(ReceiptApprovalWindow, PendingPageAddsLinesAndApprovesThroughTheDialog)
     // Lines for the selected receipt through the picker: its due and paid follow.
     bool ran = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* p = w.findChild<TF_Cgjh_Add*>();
+        auto* p = w.findChild<ui::GoodsPicker*>();
         ASSERT_NE(p, nullptr);
         ran = true;
         EXPECT_EQ(b.state.args.entryFormKey, QStringLiteral("cgjhsh"));

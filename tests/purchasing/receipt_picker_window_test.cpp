@@ -1,5 +1,5 @@
-#include "purchasing/windows/receipt_line_dialog.h"
-#include "purchasing/windows/receipt_picker_dialog.h"
+#include "ui/documents/goods_picker.h"
+#include "ui/documents/line_dialog.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/purchasing/typing.h"
@@ -74,7 +74,7 @@ void whenOpen(QWidget* owner, std::function<void(Dialog&)> drive, bool* ran)
     });
 }
 
-int rowOf(const TF_Cgjh_Add& p, const QString& goods)
+int rowOf(const ui::GoodsPicker& p, const QString& goods)
 {
     for (int r = 0; r < p.allGoods().count(); ++r)
         if (p.allGoods().text(r, u"g_sn") == goods)
@@ -95,9 +95,9 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
     w.show();
 
     bool ran = false;
-    whenOpen<TF_Cgjh_Add>(
+    whenOpen<ui::GoodsPicker>(
         &w,
-        [&](TF_Cgjh_Add& p) {
+        [&](ui::GoodsPicker& p) {
             EXPECT_EQ(p.windowTitle(), QStringLiteral("增加商品(采购进货)"));
             EXPECT_EQ(f.scratchOf("jxc_tempspxf2", "admin"), QStringLiteral("0"));
             EXPECT_EQ(f.scratchOf("jxc_tempspxf", "admin"), QStringLiteral("0"));
@@ -122,11 +122,11 @@ TEST(ReceiptPickerWindow, GoodsArePickedAndPutOntoTheReceiptInOneStep)
 
             // The next Enter in the list opens the line dialog for the highlighted goods.
             bool lineRan = false;
-            whenOpen<TF_Cgjh_Sele>(
+            whenOpen<ui::LineDialog>(
                 &p,
-                [&](TF_Cgjh_Sele& d) {
+                [&](ui::LineDialog& d) {
                     EXPECT_EQ(d.lGsn->text(), kMask);
-                    EXPECT_EQ(d.target(), common::documents::LineTarget::ScratchNew);
+                    EXPECT_EQ(d.draft.request.target, common::documents::LineTarget::ScratchNew);
                     typeInto(d.tsl, QStringLiteral("4"));
                     QTest::keyClick(&d, Qt::Key_F5);
                 },
@@ -210,9 +210,9 @@ TEST(ReceiptPickerWindow, ClosingAndTheNumberAnotherOperatorTook)
 
     // Closing with picks and answering No leaves the receipt as it was.
     bool ran = false;
-    whenOpen<TF_Cgjh_Add>(
+    whenOpen<ui::GoodsPicker>(
         &w,
-        [&](TF_Cgjh_Add& p) {
+        [&](ui::GoodsPicker& p) {
             p.AutoSelect();
             ASSERT_EQ(p.scratchCount(), 1);
             f.messages.answers = {Button::No};
@@ -228,9 +228,9 @@ TEST(ReceiptPickerWindow, ClosingAndTheNumberAnotherOperatorTook)
     // Another operator writes a line under the number while the goods are picked: the receipt
     // moves to the next free number.
     ran = false;
-    whenOpen<TF_Cgjh_Add>(
+    whenOpen<ui::GoodsPicker>(
         &w,
-        [&](TF_Cgjh_Add& p) {
+        [&](ui::GoodsPicker& p) {
             p.AutoSelect();
             f.dm.execSql(QStringLiteral("insert into jxc_jhsp (j_sn,g_sn,a_name) values ('CJ22082810001',?,'小王')"),
                          {kMask});
@@ -248,9 +248,9 @@ TEST(ReceiptPickerWindow, ClosingAndTheNumberAnotherOperatorTook)
 
     // Confirming with nothing picked writes nothing and still closes.
     ran = false;
-    whenOpen<TF_Cgjh_Add>(
+    whenOpen<ui::GoodsPicker>(
         &w,
-        [&](TF_Cgjh_Add& p) {
+        [&](ui::GoodsPicker& p) {
             QTest::keyClick(p.tkey, Qt::Key_F5);
             EXPECT_FALSE(p.isVisible());
         },
@@ -268,9 +268,9 @@ TEST(ReceiptPickerWindow, AHeaderClickReadsTheListAgainInThatOrder)
     TF_Cgjh w(f.dm, f.state);
     w.show();
     bool ran = false;
-    whenOpen<TF_Cgjh_Add>(
+    whenOpen<ui::GoodsPicker>(
         &w,
-        [&](TF_Cgjh_Add& p) {
+        [&](ui::GoodsPicker& p) {
             ASSERT_EQ(p.allGoods().text(0, u"g_sn"), kSyringe) << "most purchased first";
             QHeaderView* header = p.cxGrid1->horizontalHeader();
             auto* model = static_cast<ui::GoodsListModel*>(p.cxGrid1->model());

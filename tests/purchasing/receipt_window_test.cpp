@@ -1,4 +1,4 @@
-#include "purchasing/windows/receipt_line_dialog.h"
+#include "ui/documents/line_dialog.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
 #include "tests/purchasing/typing.h"
@@ -40,10 +40,10 @@ void scanBarcode(TF_Cgjh& w, const QString& barcode)
 
 // Runs `drive` on the line dialog once the window has opened it; the dialog is closed
 // afterwards if the steps left it open, so that a failing test cannot hang.
-void whenLineDialogOpens(TF_Cgjh& w, std::function<void(TF_Cgjh_Sele&)> drive, bool* ran)
+void whenLineDialogOpens(TF_Cgjh& w, std::function<void(ui::LineDialog&)> drive, bool* ran)
 {
     QTimer::singleShot(0, &w, [&w, drive = std::move(drive), ran] {
-        auto* d = w.findChild<TF_Cgjh_Sele*>();
+        auto* d = w.findChild<ui::LineDialog*>();
         ASSERT_NE(d, nullptr);
         *ran = true;
         drive(*d);
@@ -205,7 +205,7 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
     bool ran = false;
     whenLineDialogOpens(
         w,
-        [&](TF_Cgjh_Sele& d) {
+        [&](ui::LineDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("商品信息(采购进货)"));
             EXPECT_EQ(d.lGname->text(), QStringLiteral("一次性使用无菌注射器"));
             EXPECT_EQ(d.lKc->text(), QStringLiteral("0"));
@@ -250,7 +250,7 @@ TEST(ReceiptWindow, LineDialogComputesAndWritesTheLine)
     ran = false;
     whenLineDialogOpens(
         w,
-        [&](TF_Cgjh_Sele& d) {
+        [&](ui::LineDialog& d) {
             EXPECT_EQ(d.lGsn->text(), kMask);
             EXPECT_EQ(d.tdate1->text(), QStringLiteral("2022-08-28"));
             EXPECT_EQ(d.dateYxq->date(), QDate(2025, 8, 28)) << "today plus 36 months";

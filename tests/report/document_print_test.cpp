@@ -240,13 +240,15 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
         EXPECT_EQ(back, t) << name.toStdString();
         // The vouchers of the party ledgers, their lists, the ledger views and the statements read
         // datasets of their own names;
-        // the cash and expense vouchers and the till's handover slips print variables only.
+        // the cash and expense vouchers, the till's handover slips and the business overview print
+        // variables only.
         static const QHash<QString, QString> kOwnDatasets{
             {QStringLiteral("ysyfysk.fr3"), QStringLiteral("ysyfkd")}, {QStringLiteral("ysyfyfk.fr3"), QStringLiteral("ysyfkd")},
             {QStringLiteral("ysyfskd.fr3"), QStringLiteral("ysyfkd")}, {QStringLiteral("ysyffkd.fr3"), QStringLiteral("ysyfkd")},
             {QStringLiteral("ysksk.fr3"), QStringLiteral("ysksk")},    {QStringLiteral("yfkfk.fr3"), QStringLiteral("yfkfk")},
             {QStringLiteral("xjyhd.fr3"), QString()}, {QStringLiteral("fyd.fr3"), QString()},
             {QStringLiteral("jbxp.fr3"), QString()}, {QStringLiteral("jbxp58.fr3"), QString()},
+            {QStringLiteral("yyfx.fr3"), QString()},
             {QStringLiteral("yskmxb.fr3"), QStringLiteral("yskmxb")},  {QStringLiteral("yskglhzb.fr3"), QStringLiteral("yskglhzb")},
             {QStringLiteral("yskglmxb.fr3"), QStringLiteral("yskglmxb")}, {QStringLiteral("yfkmxb.fr3"), QStringLiteral("yfkmxb")},
             {QStringLiteral("yfkglhzb.fr3"), QStringLiteral("yfkglhzb")}, {QStringLiteral("yfkglmxb.fr3"), QStringLiteral("yfkglmxb")},
@@ -265,7 +267,8 @@ TEST(ShippedTemplates, LoadAndSaveWithoutLoss)
             QStringLiteral("ywyxsmxb"),  QStringLiteral("ywyxstc"),    QStringLiteral("ywylrtc"),  QStringLiteral("jxcmxb"),
             QStringLiteral("jxchzb"),    QStringLiteral("poslsz"),     QStringLiteral("posmxb"),   QStringLiteral("possytj1"),
             QStringLiteral("possytj2"),  QStringLiteral("poscrk"),
-            QStringLiteral("postj")};
+            QStringLiteral("postj"),     QStringLiteral("ywycgdjb"),   QStringLiteral("ywycgmxb"), QStringLiteral("ywycghzb"),
+            QStringLiteral("yyfxrb"),    QStringLiteral("yyfxyb")};
         const QString stem = name.left(name.size() - 4);
         const QString dataset =
             kStatistics.contains(stem) ? stem : kOwnDatasets.value(name, QStringLiteral("frxDBDataset1"));

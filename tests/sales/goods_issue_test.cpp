@@ -100,9 +100,15 @@ struct Fixture {
     {
         db::TF_DataModule& d = on ? *on : dm;
         for (const auto& [link, qty] : lines) {
-            const std::optional<OpenSaleLine> l = openSaleLine(d, kWarehouse, link);
-            ASSERT_TRUE(l);
-            addIssueLine(d, number, QStringLiteral("admin"), *l, qty, defaultIssueCheck(kToday, QStringLiteral("张三")));
+            ASSERT_TRUE(openSaleLine(d, kWarehouse, link));
+            // The line as the line dialog writes it.
+            common::documents::DocContext doc{&goodsIssueKind(), common::documents::DocTarget::Entry, number, kToday,
+                                              kWarehouse, kCustomer, QStringLiteral("admin")};
+            common::documents::LineDraft line = common::documents::openDraft(
+                d, s, goodsIssueRules(), doc, {.target = common::documents::LineTarget::EntryNew, .sourceRow = link});
+            line.form.qty = qty;
+            putIssueCheck(line, defaultIssueCheck(kToday, QStringLiteral("张三")));
+            common::documents::writeDraft(d, s, goodsIssueRules(), line);
         }
         d.execSql(QStringLiteral("insert into jxc_ckd (gl_djh,ck_rq,ck_sn,kh_sn,u_sn,a_name,ck_status,ck_checker,ck_chkrq) "
                                  "values (?,?,?,?,'100001','admin',0,'','')"),

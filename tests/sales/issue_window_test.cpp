@@ -6,6 +6,7 @@
 #include "sales/windows/issue_window.h"
 #include "tests/sales/fixture.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
 
 #include <QLabel>
@@ -90,7 +91,8 @@ TEST(IssueWindow, ThePickerOffersTheWholeSaleOnlyToAnEmptyEntryPage)
     TF_Spck w(o.dm, o.state);
     w.show();
     {
-        TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
+        ui::GoodsPicker picker(o.dm, o.state, w, common::documents::DocTarget::Entry, issuePickerVariant(), issuePickerLayout(), &w,
+                           w.layout().dialogs.lineDialog);
         picker.show();
         EXPECT_TRUE(picker.btnWhole->isVisible());
         picker.reject();
@@ -98,7 +100,8 @@ TEST(IssueWindow, ThePickerOffersTheWholeSaleOnlyToAnEmptyEntryPage)
     w.pages()->setCurrentWidget(w.openSales);
     w.openSales->takeWhole();
     ASSERT_EQ(w.lineCount(), 1);
-    TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
+    ui::GoodsPicker picker(o.dm, o.state, w, common::documents::DocTarget::Entry, issuePickerVariant(), issuePickerLayout(), &w,
+                           w.layout().dialogs.lineDialog);
     picker.show();
     EXPECT_FALSE(picker.btnWhole->isVisible());
     picker.reject();
@@ -114,15 +117,17 @@ TEST(IssueWindow, TheLineDialogShowsTheSalesLineAndF5WritesThePickedRow)
     ui::DocumentWindow::TakenOver warehouse;
     warehouse.warehouseName = o.dm.getSqlValue(QStringLiteral("select ck_name from jxc_ckxx where ck_sn=?"), {kWarehouse});
     w.takeOver(warehouse);
-    TF_Spck_Add picker(o.dm, o.state, w, common::documents::DocTarget::Entry, &w);
+    ui::GoodsPicker picker(o.dm, o.state, w, common::documents::DocTarget::Entry, issuePickerVariant(), issuePickerLayout(), &w,
+                           w.layout().dialogs.lineDialog);
     picker.show();
     const qint64 link = o.dm.getSqlValue(QStringLiteral("select id2 from jxc_lsxssp where gl_djh=?"), {kFirst}).toLongLong();
-    TF_Spck_Sele d(o.dm, o.state, picker, common::documents::LineTarget::ScratchNew, link, &picker);
+    ui::LineDialog d(o.dm, o.state, picker, goodsIssueRules(), issueLineLayout(),
+                     {.target = common::documents::LineTarget::ScratchNew, .sourceRow = link}, &picker);
     d.show();
-    EXPECT_EQ(d.tgldjh->text(), kFirst);
-    EXPECT_EQ(d.tjhsl->text(), QStringLiteral("10"));
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("tgldjh"))->text(), kFirst);
+    EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("tjhsl"))->text(), QStringLiteral("10"));
     EXPECT_EQ(d.tsl->value(), 10);
-    EXPECT_EQ(d.tysjl->text(), QStringLiteral("验收合格"));
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("tysjl"))->text(), QStringLiteral("验收合格"));
     d.tsl->setValue(4);
     QTest::keyClick(d.tsl, Qt::Key_F5);
     EXPECT_TRUE(o.messages.shown.empty());

@@ -79,13 +79,18 @@ struct Fixture {
     QString save(const QString& date, const std::vector<Lent>& lines)
     {
         const QString proposed = provisionalNumber(dm, lendingKind(), date);
-        for (const Lent& l : lines) {
-            LendingLine line{l.goods, l.qty, l.rent, l.deposit, QStringLiteral("现金"),
-                             {l.batch, l.expiry, l.batch.isEmpty() ? QString() : QStringLiteral("2022-01-01"),
-                              l.batch.isEmpty() ? QString() : QStringLiteral("M1")}};
-            EXPECT_NE(writeLendingScratchRow(dm, s, 0, line, kWarehouse, date, s.curOperatorName), 0);
-        }
         DocContext doc{&lendingKind(), DocTarget::Entry, proposed, date, kWarehouse, kCustomer, s.curOperatorName};
+        for (const Lent& l : lines) {
+            LineDraft line =
+                openDraft(dm, s, lendingRules(), doc, {.target = LineTarget::ScratchNew, .goods = l.goods});
+            line.form.qty = l.qty;
+            line.extras[QStringLiteral("rent")] = l.rent;
+            line.extras[QStringLiteral("deposit")] = l.deposit;
+            line.extras[QStringLiteral("account")] = QStringLiteral("现金");
+            line.batch = {l.batch, l.expiry, l.batch.isEmpty() ? QString() : QStringLiteral("2022-01-01"),
+                          l.batch.isEmpty() ? QString() : QStringLiteral("M1")};
+            EXPECT_NE(writeDraft(dm, s, lendingRules(), line).id, 0);
+        }
         const TransferOutcome moved = transferScratch(dm, s, lendingPickerVariant().transfer(s), doc);
         DocHeader h;
         h.number = moved.number;

@@ -6,6 +6,7 @@
 #include "sales/windows/lending_window.h"
 #include "tests/sales/fixture.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
 #include "ui/documents/pending_page.h"
@@ -64,7 +65,8 @@ TEST(LendingWindow, GoodsAreLentApprovedOnSaveAndGivenBack)
     TF_Khjhgl w(dm, state);
     w.show();
     {
-        TF_Khjhgl_Add picker(dm, state, w, common::documents::DocTarget::Entry, &w);
+        ui::GoodsPicker picker(dm, state, w, common::documents::DocTarget::Entry, lendingPickerVariant(),
+                               lendingPickerLayout(), &w, w.layout().dialogs.lineDialog);
         picker.show();
         ASSERT_EQ(picker.allGoods().count(), 1);   // only the goods with a stock row here
         picker.AutoSelect();
@@ -199,7 +201,8 @@ TEST(LendingWindow, TheLineDialogChangesALineFromTheEntryAndThePendingPage)
     TF_Khjhgl w(dm, state);
     w.show();
     {
-        TF_Khjhgl_Add picker(dm, state, w, common::documents::DocTarget::Entry, &w);
+        ui::GoodsPicker picker(dm, state, w, common::documents::DocTarget::Entry, lendingPickerVariant(),
+                               lendingPickerLayout(), &w, w.layout().dialogs.lineDialog);
         picker.show();
         picker.AutoSelect();
         picker.btnOKClick();
@@ -209,7 +212,7 @@ TEST(LendingWindow, TheLineDialogChangesALineFromTheEntryAndThePendingPage)
     const auto changeTo = [&](const char* qty, const std::function<void()>& open) {
         bool ran = false;
         QTimer::singleShot(0, &w, [&] {
-            auto* d = qobject_cast<TF_Khjhgl_Sele*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<ui::LineDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             ran = true;
             EXPECT_EQ(d->tabs->count(), 1);

@@ -1,9 +1,7 @@
 #include "sales/customer_return.h"
 #include "sales/texts.h"
-#include "sales/windows/return_line_dialog.h"
-#include "sales/windows/return_picker_dialog.h"
 #include "sales/windows/return_window.h"
-#include "sales/windows/sale_picker_dialog.h"
+#include "sales/windows/sale_dialogs.h"
 #include "sales/windows/sale_window.h"
 #include "tests/purchasing/typing.h"
 #include "tests/sales/fixture.h"
@@ -74,9 +72,9 @@ TEST(ReturnWindow, GoodsPickedForASaleGoOverAtOnceAndAReturnIsSavedPending)
     TF_Spxs sale(f.dm, f.state);
     sale.show();
     bool ran = false;
-    whenOpen<TF_Spxs_Add>(
+    whenOpen<ui::GoodsPicker>(
         &sale,
-        [&](TF_Spxs_Add& p) {
+        [&](ui::GoodsPicker& p) {
             ASSERT_EQ(p.allGoods().count(), 1) << "only goods in stock";
             p.AutoSelect();
             f.messages.answers = {Button::Yes};   // the goods again
@@ -97,9 +95,9 @@ TEST(ReturnWindow, GoodsPickedForASaleGoOverAtOnceAndAReturnIsSavedPending)
     w.show();
     EXPECT_EQ(child<QLabel>(w, "jsn")->text(), kReturn);
     ran = false;
-    whenOpen<TF_Xsth_Add>(
+    whenOpen<ui::GoodsPicker>(
         &w,
-        [&](TF_Xsth_Add& p) {
+        [&](ui::GoodsPicker& p) {
             p.AutoSelect();
             QTest::keyClick(p.tkey, Qt::Key_F5);
         },
@@ -132,7 +130,8 @@ TEST(ReturnWindow, TheLineDialogKeepsAMonthExpiryAndRefusesNothingToReturn)
                      {kReturn, kSyringe});
         w.reloadEntryLines(kReturn);
         const std::int64_t id = f.value("select id from jxc_xsthsp").toLongLong();
-        TF_Xsth_Sele d(f.dm, f.state, w, common::documents::LineTarget::EntryLine, kSyringe, id, &w);
+        ui::LineDialog d(f.dm, f.state, w, customerReturnRules(), returnLineLayout(),
+                         {common::documents::LineTarget::EntryLine, kSyringe, id}, &w);
         d.show();
         EXPECT_FALSE(d.chkYxq->isChecked());
         d.btnOKClick();
@@ -143,7 +142,8 @@ TEST(ReturnWindow, TheLineDialogKeepsAMonthExpiryAndRefusesNothingToReturn)
     Fixture f;
     TF_Xsth w(f.dm, f.state);
     w.show();
-    TF_Xsth_Sele d(f.dm, f.state, w, common::documents::LineTarget::EntryNew, kMask, 0, &w);
+    ui::LineDialog d(f.dm, f.state, w, customerReturnRules(), returnLineLayout(),
+                     {common::documents::LineTarget::EntryNew, kMask}, &w);
     d.show();
     EXPECT_EQ(d.lKc->text(), QStringLiteral("0"));
     d.btnOKClick();

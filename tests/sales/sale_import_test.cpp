@@ -1,8 +1,7 @@
-// The workbook import of sales lines: the mark and note of each sheet row in the sale's own
-// order of checks, a line as it is stored with the cost at the sale's date, the shipped
-// template, and "销售单数据导入"
-// through the sales window (menu, F2, P, N, F5). The sales order window offers the export of
-// its lines and leaves its import disabled.
+// The workbook imports of sales and sales order lines: the mark and note of each sheet row in
+// each kind's order of checks, a line as it is stored with the cost at the document's date
+// (an order's with its discount and remark), the shipped templates, and "销售单数据导入" and
+// "销售订单数据导入" through their windows (menu, F2, P, N, F5).
 
 #include "sales/sale_import.h"
 #include "sales/windows/order_window.h"
@@ -20,6 +19,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
 
 using namespace sales;
 using namespace sales_tests;
@@ -69,6 +71,49 @@ QString book(Fixture& f, const char* name, std::vector<testing_support::BookRow>
     return path;
 }
 
+QString orderBook(Fixture& f, const char* name, std::vector<testing_support::BookRow> rows)
+{
+    rows.insert(rows.begin(), {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("单价"),
+                               QStringLiteral("折扣"), QStringLiteral("数量"), QStringLiteral("备注")});
+    const QString path = f.dir.filePath(QString::fromUtf8(name));
+    testing_support::writeBook(path, rows);
+    return path;
+}
+
+common::documents::DocContext entry(Fixture& f, const QString& number)
+{
+    common::documents::DocContext doc;
+    doc.number = number;
+    doc.date = kToday;
+    doc.warehouseCode = kWarehouse;
+    doc.operatorName = f.state.curOperatorName;
+    return doc;
+}
+
+const QString kOrder = QStringLiteral("XD22082810001");
+
+struct RowCase {
+    const char* what;
+    common::documents::ImportRow row;
+    int mark;
+    const char16_t* note;
+};
+// The cases' rows staged under the shape: each with its case's mark and note, the failed
+// count that of the rows marked 2.
+void expectMarks(Fixture& f, const common::documents::LineImportShape& shape, std::span<const RowCase> cases)
+{
+    std::vector<common::documents::ImportRow> rows;
+    for (const RowCase& c : cases)
+        rows.push_back(c.row);
+    const auto staged = stageImportRows(f.dm, f.state, shape, kWarehouse, rows);
+    EXPECT_EQ(staged.total, int(cases.size()));
+    EXPECT_EQ(staged.failed, std::count_if(cases.begin(), cases.end(), [](const RowCase& c) { return c.mark == 2; }));
+    const QStringList got = f.staged();
+    ASSERT_EQ(got.size(), qsizetype(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(got[qsizetype(i)], QString::number(cases[i].mark) + u'/' + QString::fromUtf16(cases[i].note)) << cases[i].what;
+}
+
 }  // namespace
 
 TEST(SaleImport, RowsEndWithTheirLastFailingCheck)
@@ -76,13 +121,7 @@ TEST(SaleImport, RowsEndWithTheirLastFailingCheck)
     using namespace common::documents;
     Fixture f;
     const QString name = QStringLiteral("注射器");
-    struct Case {
-        const char* what;
-        ImportRow row;
-        int mark;
-        const char16_t* note;
-    };
-    const Case cases[] = {
+    const RowCase cases[] = {
         {"a row that may go", {kSyringe, name, QStringLiteral("9.5"), QStringLiteral("4")}, 0, kRowImportable},
         {"another name goes with a warning", {kSyringe, QStringLiteral("针筒"), QStringLiteral("9.5"), QStringLiteral("4")}, 1,
          kRowNameDiffers},
@@ -96,29 +135,15 @@ TEST(SaleImport, RowsEndWithTheirLastFailingCheck)
          kRowPriceNotNumber},
         {"an empty price", {kMask, QStringLiteral("口罩"), {}, QStringLiteral("10")}, 0, kRowImportable},
     };
-    std::vector<ImportRow> rows;
-    for (const Case& c : cases)
-        rows.push_back(c.row);
-    const auto staged = stageImportRows(f.dm, f.state, saleLineImport(), rows);
-    EXPECT_EQ(staged.total, int(std::size(cases)));
-    EXPECT_EQ(staged.failed, 7);
-    const QStringList got = f.staged();
-    ASSERT_EQ(got.size(), qsizetype(std::size(cases)));
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(got[qsizetype(i)], QString::number(cases[i].mark) + u'/' + QString::fromUtf16(cases[i].note)) << cases[i].what;
+    expectMarks(f, saleLineImport(), cases);
 }
 
 TEST(SaleImport, ALineInTheBaseUnitCostedAtTheSalesDate)
 {
     Fixture f;
-    stageImportRows(f.dm, f.state, saleLineImport(),
+    stageImportRows(f.dm, f.state, saleLineImport(), kWarehouse,
                     {{kSyringe, QStringLiteral("注射器"), QStringLiteral("9.5"), QStringLiteral("4")}});
-    common::documents::DocContext doc;
-    doc.number = kFirst;
-    doc.date = kToday;
-    doc.warehouseCode = kWarehouse;
-    doc.operatorName = f.state.curOperatorName;
-    const auto out = importStagedLines(f.dm, f.state, saleLineImport(), doc);
+    const auto out = importStagedLines(f.dm, f.state, saleLineImport(), entry(f, kFirst));
     EXPECT_EQ(out.lines, 1);
     EXPECT_EQ(rowsOf(f.dm, QStringLiteral("select gl_djh, g_sn, ls_dj, ls_sl, ls_dzl, ls_je, ls_zje, ls_zhje, ls_tax, ls_taxdj, "
                                           "ls_taxje, ls_zsl, g_zhxs, dw_name, g_sptm, ls_lsj, ls_cbj, ls_cbj2, ls_zcb, ls_cksl, "
@@ -140,6 +165,72 @@ TEST(SaleImport, TheShippedTemplateHoldsTheColumnsTheImportReads)
     const auto rows = common::documents::readImportRows(path, saleLineImport().positions);
     ASSERT_TRUE(rows);
     EXPECT_TRUE(rows->empty());
+}
+
+TEST(SalesOrderImport, RowsEndWithTheirLastFailingCheck)
+{
+    using namespace common::documents;
+    Fixture f;
+    const QString name = QStringLiteral("注射器");
+    const QString ten = QStringLiteral("10");
+    const QString three = QStringLiteral("3");
+    const RowCase cases[] = {
+        {"a row that may go", {kSyringe, name, ten, three}, 0, kRowImportable},
+        {"another name goes with a warning", {kSyringe, QStringLiteral("针筒"), ten, three}, 1, kRowNameDiffers},
+        {"no such goods, whatever the name", {QStringLiteral("X9"), name, ten, three}, 2, kRowNoGoods},
+        {"goods without a stock row in the warehouse", {kMask, QStringLiteral("无此名"), ten, three}, 2, kRowNoGoods},
+        {"no such goods and no quantity", {QStringLiteral("X9"), name, ten, {}}, 2, kRowQtyEmpty},
+        {"quantity 0", {kSyringe, name, ten, QStringLiteral("0")}, 2, kRowQtyNotPositive},
+        {"a quantity that is no number", {kSyringe, name, ten, QStringLiteral("三")}, 2, kOrderRowQtyNotNumber},
+        {"an empty price", {kSyringe, name, {}, three}, 2, kRowPriceEmpty},
+        {"price 0 after quantity 0", {kSyringe, name, QStringLiteral("0"), QStringLiteral("0")}, 2, kRowPriceNotPositive},
+        {"a price below 0 under another name", {kSyringe, QStringLiteral("针筒"), QStringLiteral("-2"), three}, 2,
+         kRowPriceNotPositive},
+        {"a price that is no number", {kSyringe, name, QStringLiteral("十元"), three}, 2, kOrderRowPriceNotNumber},
+    };
+    expectMarks(f, salesOrderLineImport(), cases);
+}
+
+TEST(SalesOrderImport, LinesTakeTheirDiscountRemarkAndCostAtTheOrdersDate)
+{
+    Fixture f;
+    // Nothing is issued from an order, whether goods issues are kept or not.
+    f.state.goodsIssueEnabled = true;
+    f.state.roundTotals = true;
+    f.state.totalDecimals = 1;
+    const QString name = QStringLiteral("注射器");
+    stageImportRows(f.dm, f.state, salesOrderLineImport(), kWarehouse,
+                    {{kSyringe, name, QStringLiteral("10"), QStringLiteral("3"), {}, QStringLiteral("月底前送到"),
+                      QStringLiteral("0.9")},
+                     {kSyringe, name, QStringLiteral("10"), QStringLiteral("3")},
+                     {kSyringe, name, QStringLiteral("10"), QStringLiteral("3"), {}, {}, QStringLiteral("0")},
+                     {kSyringe, name, QStringLiteral("10"), QStringLiteral("3"), {}, {}, QStringLiteral("九折")},
+                     {kSyringe, name, QStringLiteral("3.33"), QStringLiteral("0.33"), {}, {}, QStringLiteral("0.95")}});
+    // Totals and cost totals rounded as the settings say: 3.33 x 0.33 x 0.95 is 1.0, 0.33 x 5 is 1.7.
+    const auto out = importStagedLines(f.dm, f.state, salesOrderLineImport(), entry(f, kOrder));
+    EXPECT_EQ(out.lines, 5);
+    EXPECT_EQ(rowsOf(f.dm, QStringLiteral("select gl_djh, ls_dj, ls_sl, ls_dzl, ls_je, ls_zje, ls_zhje, ls_tax, ls_taxdj, "
+                                          "ls_taxje, ls_zsl, ls_cksl, g_zhxs, dw_name, g_sptm, ls_lsj, ls_cbj, ls_zcb, t_zp, "
+                                          "ls_bz, t_ph from jxc_xssp order by id")),
+              QStringLiteral("%1/10/3/0.9/27/27/27/0/10/0/3/3/1/支/%2/12/5/15//月底前送到/|"
+                             "%1/10/3/1/30/30/30/0/10/0/3/3/1/支/%2/12/5/15///|"
+                             "%1/10/3/1/30/30/30/0/10/0/3/3/1/支/%2/12/5/15///|"
+                             "%1/10/3/1/30/30/30/0/10/0/3/3/1/支/%2/12/5/15///|"
+                             "%1/3.33/0.33/0.95/1/1/1/0/3.33/0/0.33/0.33/1/支/%2/12/5/1.7///")
+                  .arg(kOrder, kSyringeBarcode));
+}
+
+TEST(SalesOrderImport, TheShippedTemplateHoldsTheColumnsTheImportReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("销售订单模板.xlsx"));
+    writeSalesOrderImportTemplate(path);
+    const testing_support::SheetCells cells = testing_support::readSheetCells(path);
+    if (!cells.missing.isEmpty())
+        GTEST_SKIP() << cells.missing.toStdString();
+    ASSERT_EQ(cells.rows.size(), 1);
+    EXPECT_EQ(cells.rows.front().join(u','),
+              QStringLiteral("text:商品编号,text:商品名称,text:单价,text:折扣,text:数量,text:备注"));
 }
 
 TEST(SaleImportWindow, LinesFromTheMenuWithTheirTotals)
@@ -193,9 +284,16 @@ TEST(SaleImportWindow, LinesFromTheMenuWithTheirTotals)
     w.reject();
 }
 
-TEST(SaleImportWindow, TheSalesOrderExportsItsLinesAndWaitsForItsImport)
+TEST(SaleImportWindow, TheSalesOrderTakesItsLinesFromAWorkbook)
 {
     Fixture f;
+    const QString first = orderBook(f, "第一份.xlsx", {{kSyringe, QStringLiteral("注射器"), 10, {}, 1, {}}});
+    const QString five = orderBook(f, "五行.xlsx",
+                                   {{kSyringe, QStringLiteral("注射器"), 10, 0.9, 3, QStringLiteral("加急")},
+                                    {kSyringe, QStringLiteral("针筒"), 10, {}, 2, {}},
+                                    {kSyringe, QStringLiteral("注射器"), 10, {}, 0, {}},
+                                    {kSyringe, QStringLiteral("注射器"), 8, 1, 1, {}},
+                                    {kSyringe, QStringLiteral("注射器"), 5, {}, 4, {}}});
     TF_Spdd w(f.dm, f.state);
     w.show();
     auto* menuButton = w.findChild<QPushButton*>(QStringLiteral("btnImportExport"));
@@ -205,7 +303,33 @@ TEST(SaleImportWindow, TheSalesOrderExportsItsLinesAndWaitsForItsImport)
         for (QAction* a : menu.actions())
             items << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
     });
-    EXPECT_EQ(items, QStringList({QStringLiteral("从Excel导入商品销售单(&E) (disabled)"), QStringLiteral("导出商品销售单到Excel(&X)")}));
+    EXPECT_EQ(items, QStringList({QStringLiteral("从Excel导入商品销售单(&E)"), QStringLiteral("导出商品销售单到Excel(&X)")}));
+
+    bool ran = false;
+    testing_support::whenModal<ui::LineImportWizard>([&](ui::LineImportWizard& d) {
+        ran = true;
+        EXPECT_EQ(d.objectName(), QStringLiteral("TF_Spdd_Import"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("销售订单数据导入"));
+        f.messages.files = {first};
+        QTest::keyClick(&d, Qt::Key_F2);
+        f.messages.files = {five};
+        QTest::keyClick(&d, Qt::Key_F2);
+        QTest::keyClick(&d, Qt::Key_N);
+        ASSERT_EQ(d.steps->currentIndex(), 1);
+        EXPECT_EQ(testing_support::listedMarks(f.dm),
+                  QStringLiteral("0/可顺利导入|1/商品名称和编号不一致|2/数量不能为零或负数|0/可顺利导入|0/可顺利导入"));
+        QTest::keyClick(&d, Qt::Key_F5);
+        EXPECT_EQ(f.messages.lastText(), QStringLiteral("导入完毕\r\n\r\n共5条记录\r\n\r\n成功导入4条\r\n\r\n失败1条"))
+            << "the counts of the workbook read last";
+    });
+    testing_support::chooseMenuItem(menuButton, Qt::Key_E);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(w.lineCount(), 4);
+    EXPECT_EQ(rowsOf(f.dm, QStringLiteral("select ls_dj, ls_sl, ls_dzl, ls_zje, ls_bz from jxc_xssp where gl_djh=? order by id"),
+                     {w.number()}),
+              QStringLiteral("10/3/0.9/27/加急|10/2/1/20/|8/1/1/8/|5/4/1/20/"));
+    EXPECT_DOUBLE_EQ(w.findChild<ui::NumberEdit*>(QStringLiteral("tyfje"))->value(), 75);
+
     f.messages.answers = {Button::No};
     w.reject();
 }

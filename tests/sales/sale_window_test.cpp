@@ -1,7 +1,7 @@
 #include "masterdata/windows/price_dialogs.h"
 #include "sales/sale.h"
 #include "sales/texts.h"
-#include "sales/windows/sale_line_dialog.h"
+#include "ui/documents/line_dialog.h"
 #include "sales/windows/sale_window.h"
 #include "tests/purchasing/typing.h"
 #include "tests/sales/fixture.h"
@@ -44,10 +44,10 @@ void scanBarcode(TF_Spxs& w, const QString& barcode)
 
 // Runs `drive` on the line dialog once the window has opened it; a dialog the steps left
 // open is closed, so that a failing test cannot hang.
-void whenLineDialogOpens(TF_Spxs& w, std::function<void(TF_Spxs_Sele&)> drive, bool* ran)
+void whenLineDialogOpens(TF_Spxs& w, std::function<void(ui::LineDialog&)> drive, bool* ran)
 {
     QTimer::singleShot(0, &w, [&w, drive = std::move(drive), ran] {
-        auto* d = w.findChild<TF_Spxs_Sele*>();
+        auto* d = w.findChild<ui::LineDialog*>();
         ASSERT_NE(d, nullptr);
         *ran = true;
         drive(*d);
@@ -119,11 +119,11 @@ TEST(SaleWindow, ScanEditChangeALineAndCloseWithoutSaving)
     bool ran = false;
     whenLineDialogOpens(
         w,
-        [&](TF_Spxs_Sele& d) {
+        [&](ui::LineDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("商品信息(商品销售)"));
             EXPECT_EQ(d.comDw->currentText(), QStringLiteral("盒"));
             EXPECT_EQ(d.tph->text(), QStringLiteral("B1"));
-            EXPECT_EQ(d.gkc1->text(), QStringLiteral("40"));
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("gkc1"))->text(), QStringLiteral("40"));
             typeInto(d.tsl, QStringLiteral("4"));
             QTest::keyClick(&d, Qt::Key_F5);
             EXPECT_EQ(f.messages.lastText(), QString::fromUtf16(kStockBelowRefused)) << "48 of 40";
@@ -267,7 +267,7 @@ TEST(SaleWindow, ThePriceButtonTakesALevelPriceAsIfTyped)
     bool ran = false;
     whenLineDialogOpens(
         w,
-        [&](TF_Spxs_Sele& d) {
+        [&](ui::LineDialog& d) {
             ASSERT_NE(d.btnSpsj, nullptr);
             EXPECT_TRUE(d.btnSpsj->isEnabled());
             typeInto(d.tsl, QStringLiteral("2"));
@@ -290,7 +290,7 @@ TEST(SaleWindow, ThePriceButtonTakesALevelPriceAsIfTyped)
     ran = false;
     whenLineDialogOpens(
         w,
-        [&](TF_Spxs_Sele& d) {
+        [&](ui::LineDialog& d) {
             ASSERT_NE(d.btnSpsj, nullptr);
             EXPECT_FALSE(d.tdj->isEnabled());
             EXPECT_FALSE(d.btnSpsj->isEnabled());

@@ -36,10 +36,10 @@ struct FakeSender : shell::DailyMailSender {
     bool answer = true;
     std::vector<shell::TestMailSettings> sent;
     void sendmail() override {}
-    bool testmail(const shell::TestMailSettings& s) override
+    shell::TestMailResult testmail(const shell::TestMailSettings& s) override
     {
         sent.push_back(s);
-        return answer;
+        return {answer, answer ? QString() : QStringLiteral("refused")};
     }
 };
 
@@ -268,17 +268,18 @@ TEST_F(SettingsTest, TheTestMailGoesThroughTheSenderWithTheTypedSettings)
     FakeSender sender;
     const auto send = [&sender](const shell::TestMailSettings& s) { return sender.testmail(s); };
     shell::MailForm m{1, " smtp.a.cn ", " code ", " boss@a.cn ", {}};
-    EXPECT_EQ(shell::testMail(m, send), QString::fromUtf16(shell::kMailSent));
+    EXPECT_EQ(shell::testMail(m, send).text, QString::fromUtf16(shell::kMailSent));
     ASSERT_EQ(sender.sent.size(), 1u);
     EXPECT_EQ(sender.sent[0].server + u'|' + sender.sent[0].authCode + u'|' + sender.sent[0].address,
               QStringLiteral("smtp.a.cn|code|boss@a.cn"));
     sender.answer = false;
-    EXPECT_EQ(shell::testMail(m, send), QString::fromUtf16(shell::kMailFailed));
-    EXPECT_EQ(shell::testMail(m, {}), QString::fromUtf16(shell::kMailFailed)) << "no sender";
+    const shell::TestMailNotice failed = shell::testMail(m, send);
+    EXPECT_EQ(failed.text + u'|' + failed.detail, QString::fromUtf16(shell::kMailFailed) + QStringLiteral("|refused"));
+    EXPECT_EQ(shell::testMail(m, {}).text, QString::fromUtf16(shell::kMailFailed)) << "no sender";
     m.server = QStringLiteral("localhost");
-    EXPECT_EQ(shell::testMail(m, send), QString::fromUtf16(shell::kMailServerWrong));
+    EXPECT_EQ(shell::testMail(m, send).text, QString::fromUtf16(shell::kMailServerWrong));
     m.type = shell::kMailNone;
-    EXPECT_EQ(shell::testMail(m, send), QString());
+    EXPECT_EQ(shell::testMail(m, send).text, QString());
     EXPECT_EQ(sender.sent.size(), 2u);
 }
 

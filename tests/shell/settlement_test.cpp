@@ -159,8 +159,17 @@ TEST_F(Settlement, FoldsEveryLedgerToItsBalanceAtTheCutOff)
 {
     const QString before = laterLedger();
     const QString p1Balance = value(QStringLiteral("select gl_kc from jxc_goodslist where id=?"), {keptP1});
+    // The folded ledgers keep their indexes.
+    const QString indexes = testing_support::onServer()
+                                ? QStringLiteral("select string_agg(indexdef, ',' order by indexname) from pg_indexes "
+                                                 "where tablename in ('jxc_goodslist', 'jxc_ysyfk', 'jxc_xjyh', 'jxc_fpdjb')")
+                                : QStringLiteral("select group_concat(sql, ',') from (select sql from sqlite_master where "
+                                                 "type='index' and tbl_name in ('jxc_goodslist', 'jxc_ysyfk', 'jxc_xjyh', "
+                                                 "'jxc_fpdjb') order by name)");
+    const QString indexesBefore = value(indexes);
     ASSERT_FALSE(shell::settledOnOrAfter(dm.ADOConn, kCut));
     shell::settle(dm.ADOConn, kCut, QDate(2024, 1, 15));
+    EXPECT_EQ(value(indexes), indexesBefore);
 
     // Stock: one row per product up to the cut-off, the cut-off day's highest id, or the last
     // row months before; each an opening row holding its running balance.

@@ -194,3 +194,93 @@ TEST(CostResync, ABackDatedReceiptLeavesNoDifferenceAfterTheResync)
     EXPECT_LE(std::abs(d.dm().query(stockFlowSummary().dataset).fieldByName(u"ceje").asFloat()), 1);
     EXPECT_EQ(d.ledger("XS1", "gl_cbj"), u"15");
 }
+
+namespace {
+
+// The re-pricing as it reads row by row: each row's cost asked of the ledger as it stands when
+// the row is reached, and written back at once.
+void repriceRowByRow(ResyncDb& d, const QDate& from)
+{
+    db::Dataset& pairs = d.dm().openSelectQuery(
+        QStringLiteral("select distinct g_sn, ck_sn from jxc_goodslist where g_sn<>'00000000' and gl_kdrq>=? "
+                       "order by g_sn, ck_sn"),
+        {from.toString(Qt::ISODate)});
+    std::vector<std::pair<QString, QString>> keys;
+    for (int r = 0; r < pairs.recordCount(); ++r)
+        keys.emplace_back(pairs.text(r, 0), pairs.text(r, 1));
+    for (const auto& [goods, warehouse] : keys) {
+        db::Dataset& rows = d.dm().openSelectQuery(
+            QStringLiteral("select id, gl_flag, gl_kdrq, gl_dj, gl_cbj, gl_pjjj from jxc_goodslist "
+                           "where g_sn=? and ck_sn=? and gl_kdrq>=? order by gl_kdrq, id"),
+            {goods, warehouse, from.toString(Qt::ISODate)});
+        struct Reached {
+            qint64 id;
+            QString flag, date;
+            double price, cost, average;
+        };
+        std::vector<Reached> reached;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            reached.push_back({rows.text(r, 0).toLongLong(), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3).toDouble(),
+                               rows.text(r, 4).toDouble(), rows.text(r, 5).toDouble()});
+        for (const Reached& row : reached) {
+            if (!isResyncKind(row.flag))
+                continue;
+            const bool costGroup = row.flag == u"xs" || row.flag == u"xt";
+            const double cost = posting::getLedgerCostPriceAt(d.dm(), d.state, goods, warehouse, row.date, row.id);
+            if (db::roundTo(costGroup ? row.cost : row.price, 8) != db::roundTo(cost, 8))
+                d.dm().execSql(costGroup ? QStringLiteral("update jxc_goodslist set gl_cbj=?, gl_zcb=round(gl_sl*?, 8), "
+                                                          "gl_lr=round(gl_zje-gl_sl*?, 8) where id=?")
+                                         : QStringLiteral("update jxc_goodslist set gl_dj=?, gl_zje=round(gl_sl*?, 8), "
+                                                          "gl_je=round(gl_sl*?, 8) where id=?"),
+                               {cost, cost, cost, row.id});
+            else if (row.average == 0)
+                d.dm().execSql(QStringLiteral("update jxc_goodslist set gl_pjjj=?, gl_kczje=round(gl_kc*?, 8) where id=?"),
+                               {cost, cost, row.id});
+        }
+    }
+}
+
+}  // namespace
+
+TEST(CostResync, OneWalkOverTheLedgerGivesWhatRowByRowLookupsGive)
+{
+    // Goods with openings, receipts, issues of every group, rows at a zero average or none,
+    // several rows a day, rows before the start date, a goods at a fixed cost and one whose only
+    // average is the stock's.
+    ResyncDb d;
+    d.exec("update jxc_goods set g_gdcbj='1', g_jj=7.5 where g_sn='G3'");
+    d.exec("insert into jxc_kcsp (g_sn, ck_sn, kc_cbj) values ('G2', 'C2', 4.25)");
+    const char* flags[] = {"qc", "cj", "xs", "bs", "by", "xt", "db", "ly", "hh", "pd", "jh", "pl"};
+    const char* goods[] = {"G1", "G2", "G3"};
+    const char* warehouses[] = {"C1", "C2"};
+    unsigned seed = 75;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 240; ++i) {
+        const QByteArray number = "N" + QByteArray::number(i);
+        const QByteArray date = QDate(2024, 2, 20).addDays(static_cast<int>(next(24))).toString(Qt::ISODate).toUtf8();
+        const bool noAverage = next(5) == 0;
+        d.add({flags[next(std::size(flags))], number.constData(), date.constData(), goods[next(3)],
+               1.0 + next(40) / 4.0, 1.0 + next(6), 1.0 + next(30) / 3.0, noAverage ? 0.0 : 2.0 + next(50) / 5.0,
+               static_cast<double>(next(20)), warehouses[next(2)]});
+    }
+    // A first day without any average takes the next day's.
+    d.add({"xs", "F1", "2024-03-02", "G1", 5, 1, 3, 0, 0, "C3"});
+    d.add({"bs", "F2", "2024-03-02", "G1", 5, 1, 3, 0, 0, "C3"});
+    d.add({"cj", "F3", "2024-03-04", "G1", 9, 1, 0, 9, 1, "C3"});
+    d.exec("update jxc_goodslist set gl_pjjj=null where g_sn='G2' and ck_sn='C2' or id % 7 = 0 "
+           "or ck_sn='C3' and gl_kdrq='2024-03-02'");
+    const QDate from(2024, 3, 1);
+
+    QString expected;
+    {
+        db::Transaction tx(d.dm().ADOConn);
+        repriceRowByRow(d, from);
+        expected = d.all();
+    }
+    EXPECT_NE(expected, d.all());
+    resyncIssueCosts(d.dm(), d.state, {from, QStringLiteral("-1"), false}, kNoBackup);
+    EXPECT_EQ(d.all(), expected);
+}

@@ -8,7 +8,11 @@
 #include "db/data_module.h"
 #include "tests/support/test_db.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QWidget>
+#include <gtest/gtest.h>
 
 namespace statistics_tests {
 
@@ -82,6 +86,12 @@ struct Db {
                       QString::fromUtf8(l.handler), goods});
     }
 
+    // One field's texts, a row each.
+    QStringList column(const char* dataset, const char* field)
+    {
+        return rows(QLatin1String(dataset), {QLatin1String(field)});
+    }
+
     // One text per row, the named columns joined by blanks.
     QStringList rows(const QString& dataset, const QStringList& fields)
     {
@@ -96,5 +106,22 @@ struct Db {
         return out;
     }
 };
+
+// A widget of the window by its name; a missing one fails the test.
+template <class T>
+T* child(QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// A shipped template copied into the test's program folder.
+inline void shipTemplate(Db& d, const char* name)
+{
+    QDir().mkpath(d.t.folder() + QStringLiteral("report"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name),
+                            d.t.folder() + QStringLiteral("report/") + QLatin1String(name)));
+}
 
 }  // namespace statistics_tests

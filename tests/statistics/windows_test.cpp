@@ -35,24 +35,11 @@
 #include <gtest/gtest.h>
 
 using namespace statistics;
+using statistics_tests::child;
 using statistics_tests::Db;
+using statistics_tests::shipTemplate;
 
 namespace {
-
-template <class T>
-T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void shipTemplate(Db& d, const char* name)
-{
-    QDir().mkpath(d.t.folder() + QStringLiteral("report"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/") + QLatin1String(name),
-                            d.t.folder() + QStringLiteral("report/") + QLatin1String(name)));
-}
 
 void march(Db& d)
 {

@@ -3,13 +3,14 @@
 
 #include "stock/opening_stock.h"
 #include "stock/stock_count.h"
-#include "stock/windows/count_dialogs.h"
 #include "stock/windows/count_import.h"
 #include "stock/windows/count_query_page.h"
 #include "stock/windows/count_window.h"
 #include "tests/stock/fixture.h"
 #include "tests/support/sheet_cells.h"
 #include "ui/documents/date_dialog.h"
+#include "ui/documents/goods_picker.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/pending_page.h"
 #include "ui/messages.h"
@@ -57,7 +58,7 @@ TEST(CountWindow, PickSaveAndApprove)
     // Both batches of G1 picked at once in the batch picker.
     bool picked = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<TF_Kcpd_Add*>(QStringLiteral("TF_Kcpd_Add"));
+        auto* picker = w.findChild<ui::GoodsPicker*>(QStringLiteral("TF_Kcpd_Add"));
         ASSERT_NE(picker, nullptr);
         picked = true;
         ASSERT_EQ(picker->allGoods().count(), 2);
@@ -77,10 +78,10 @@ TEST(CountWindow, PickSaveAndApprove)
     w.lines().first();
     bool edited = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* d = w.findChild<TF_Kcpd_Sele*>(QStringLiteral("TF_Kcpd_Sele"));
+        auto* d = w.findChild<ui::LineDialog*>(QStringLiteral("TF_Kcpd_Sele"));
         ASSERT_NE(d, nullptr);
         edited = true;
-        EXPECT_EQ(d->gsn->text(), QStringLiteral("G1"));
+        EXPECT_EQ(d->lGsn->text(), QStringLiteral("G1"));
         d->tsl->setText(QStringLiteral("-1"));
         d->tsl->setValue(-1);
         EXPECT_FALSE(d->btnOKClick());

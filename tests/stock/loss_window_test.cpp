@@ -7,7 +7,9 @@
 #include "stock/windows/loss_query_page.h"
 #include "stock/windows/loss_window.h"
 #include "tests/stock/fixture.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/pending_page.h"
 #include "ui/messages.h"
 
@@ -52,7 +54,7 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
     // G1 at once, G2 through the line dialog with a quantity of 0 refused first.
     bool picked = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<TF_Bsby_Add*>(QStringLiteral("TF_Bsby_Add"));
+        auto* picker = w.findChild<ui::GoodsPicker*>(QStringLiteral("TF_Bsby_Add"));
         ASSERT_NE(picker, nullptr);
         picked = true;
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("增加商品(商品报损)"));
@@ -60,7 +62,7 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
         picker->cxGrid1->setCurrentIndex(picker->cxGrid1->model()->index(0, 0));
         picker->AutoSelect();
         QTimer::singleShot(0, picker, [&] {
-            auto* d = picker->findChild<TF_Bsby_Sele*>(QStringLiteral("TF_Bsby_Sele"));
+            auto* d = picker->findChild<ui::LineDialog*>(QStringLiteral("TF_Bsby_Sele"));
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->tph->text(), QStringLiteral("C")) << "the batch in stock is taken";
             d->tsl->setValue(0);
@@ -87,11 +89,12 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
 
     // An overflow saved beside it, then both approved from the one pending list.
     w.kindCombo()->setCurrentIndex(1);
-    LossLine extra;
-    extra.product = QStringLiteral("G1");
-    extra.quantity = 3;
-    extra.batch.ph = QStringLiteral("A");
-    ASSERT_GT(addLossLine(f.dm, f.state, common::documents::kBY, w.number(), f.state.curOperatorName, kMain, extra), 0);
+    common::documents::LineDraft extra =
+        common::documents::openDraft(f.dm, f.state, lossRules(), w.context(common::documents::DocTarget::Entry),
+                                     {.target = common::documents::LineTarget::EntryNew, .goods = QStringLiteral("G1")});
+    extra.form.qty = 3;
+    extra.batch = {QStringLiteral("A")};
+    ASSERT_GT(common::documents::writeDraft(f.dm, f.state, lossRules(), extra).id, 0);
     w.reloadEntryLines(w.number());
     messages.answers = {Button::Yes};
     QTest::keyClick(&w, Qt::Key_F5);
@@ -147,4 +150,11 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
     EXPECT_EQ(w.query->rows().recordCount(), 0);
     messages.answers = {Button::No};
     w.reject();
+
+    // Opened by the business analysis, the window starts on its documents awaiting approval.
+    f.state.args.callerKey = QStringLiteral("yyfx");
+    w.show();
+    EXPECT_EQ(w.pages()->currentWidget(), w.pendingPage());
+    EXPECT_TRUE(f.state.args.callerKey.isEmpty());
+    w.hide();
 }

@@ -39,14 +39,44 @@ struct LossFixture : stock_tests::Fixture {
             EXPECT_EQ(addOpeningBatch(dm, state, e), QString());
         }
     }
-    std::int64_t line(const DocStorage& kind, const QString& number, const char* goods, double qty, const char* batch,
+    // A line written as the line dialog writes it, once its checks let it; 0 when they do not.
+    std::int64_t write(const common::documents::LineDraft& d)
+    {
+        struct Quiet : common::documents::Questions {
+            bool confirm(const QString&) override { return false; }
+            void notice(const QString&) override {}
+        } ask;
+        if (lossRules().checkLine(dm, state, d, ask) != common::documents::LineCheck::Write)
+            return 0;
+        return common::documents::writeDraft(dm, state, lossRules(), d).id;
+    }
+    common::documents::LineDraft draft(const QString& number, common::documents::LineRequest request,
+                                       const QString& warehouse = kMain)
+    {
+        common::documents::DocContext doc;
+        doc.kind = &lossOrOverflowKind(number);
+        doc.number = number;
+        doc.date = QStringLiteral("2024-03-15");
+        doc.warehouseCode = warehouse;
+        doc.operatorName = state.curOperatorName;
+        return common::documents::openDraft(dm, state, lossRules(), doc, std::move(request));
+    }
+    std::int64_t line(const DocStorage&, const QString& number, const char* goods, double qty, const char* batch,
                       const QString& warehouse = kMain)
     {
-        LossLine l;
-        l.product = QString::fromUtf8(goods);
-        l.quantity = qty;
-        l.batch = {QString::fromUtf8(batch), QStringLiteral("2026-01"), QString(), QString()};
-        return addLossLine(dm, state, kind, number, state.curOperatorName, warehouse, l);
+        common::documents::LineDraft d =
+            draft(number, {.target = common::documents::LineTarget::EntryNew, .goods = QString::fromUtf8(goods)}, warehouse);
+        d.form.qty = qty;
+        d.batch = {QString::fromUtf8(batch), QStringLiteral("2026-01"), QString(), QString()};
+        return write(d);
+    }
+    // The line changed to that quantity without a batch, as the line dialog changes it.
+    bool change(std::int64_t id, double qty)
+    {
+        common::documents::LineDraft d = draft(kLoss, {.target = common::documents::LineTarget::EntryLine, .lineId = id});
+        d.form.qty = qty;
+        d.batch = {};
+        return write(d) != 0;
     }
     common::documents::SaveOutcome save(const QString& number, const QString& warehouse = kMain)
     {
@@ -83,11 +113,8 @@ TEST(Losses, LinesTakeTheWarehouseCostAndRefuseNoQuantity)
 
     // The amount follows the quantity at the captured price, rounded to the totals' decimals.
     f.dm.execSql(QStringLiteral("update jxc_bssp set bs_dj=1.005 where id=?"), {qint64(id)});
-    LossLine changed;
-    changed.product = QStringLiteral("G1");
-    changed.quantity = 1;
-    EXPECT_FALSE(changeLossLine(f.dm, f.state, kBS, id, {QStringLiteral("G1"), 0, {}, {}}));
-    ASSERT_TRUE(changeLossLine(f.dm, f.state, kBS, id, changed));
+    EXPECT_FALSE(f.change(id, 0));
+    ASSERT_TRUE(f.change(id, 1));
     EXPECT_EQ(f.value("select bs_zje from jxc_bssp where id=?", {qint64(id)}).toDouble(), 1.01);
     EXPECT_EQ(lossLineAmount(f.state, 1.005, 1), 1.01);
 }

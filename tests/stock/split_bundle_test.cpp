@@ -414,10 +414,13 @@ TEST(Conversions, PendingLinesTakeTheHeaderAlongAndKeepTheBundleCost)
     const std::int64_t b = f.line(kKB, kBundleNo, "G2", 2, 0.5, kMain);
     f.save(bundleKind(), kBundleNo, {QStringLiteral("G3"), 10.5, 2, {}});
 
-    ConversionLine changed = readConversionLine(f.dm, kKB, LineTarget::PendingLine, a);
-    EXPECT_EQ(changed.product, QStringLiteral("G1"));
-    changed.quantity = 4;
-    writeConversionLine(f.dm, f.state, kKB, LineTarget::PendingLine, a, changed);
+    common::documents::DocContext doc{&bundleKind(), common::documents::DocTarget::Pending, kBundleNo,
+                                      QStringLiteral("2024-03-15"), kMain, QString(), f.state.curOperatorName};
+    common::documents::LineDraft changed = common::documents::openDraft(
+        f.dm, f.state, conversionLineRules(), doc, {.target = LineTarget::PendingLine, .lineId = a});
+    EXPECT_EQ(changed.goods.code, QStringLiteral("G1"));
+    changed.form.qtyChanged(4);
+    common::documents::writeDraft(f.dm, f.state, conversionLineRules(), changed);
     recomputePendingBundleCost(f.dm, kBundleNo);
     EXPECT_EQ(f.figure("select kb_cbj from jxc_kbd"), 20.5);
 

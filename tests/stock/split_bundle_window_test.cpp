@@ -8,6 +8,8 @@
 #include "stock/windows/split_bundle_window.h"
 #include "tests/stock/fixture.h"
 #include "ui/documents/date_dialog.h"
+#include "ui/documents/goods_picker.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
@@ -76,7 +78,7 @@ TEST(SplitBundleWindow, SplitWizardFromSourceToSaveThenApproveAndCancel)
 
     bool picked = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
+        auto* picker = w.findChild<ui::GoodsPicker*>(QStringLiteral("TF_Cfkb_Add"));
         ASSERT_NE(picker, nullptr);
         picked = true;
         for (int row = 0; row < picker->allGoods().count(); ++row) {
@@ -168,7 +170,7 @@ TEST(SplitBundleWindow, BundleComponentsComeFromTheWarehousesThePickerChooses)
 
     bool picked = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add2"));
+        auto* picker = w.findChild<ui::GoodsPicker*>(QStringLiteral("TF_Cfkb_Add2"));
         ASSERT_NE(picker, nullptr);
         ASSERT_NE(picker->comCk, nullptr);
         picked = true;
@@ -185,7 +187,7 @@ TEST(SplitBundleWindow, BundleComponentsComeFromTheWarehousesThePickerChooses)
         picker->comCk->setCurrentIndex(0);
         select("G1");
         QTimer::singleShot(0, picker, [&] {
-            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele2"));
+            auto* d = picker->findChild<ui::LineDialog*>(QStringLiteral("TF_Cfkb_Sele2"));
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->tph->text(), QStringLiteral("A"));
             d->tsl->setValue(11);
@@ -228,7 +230,7 @@ void pendingSplit(stock_tests::Fixture& f, const QString& number, const QString&
                  {number, kMain});
 }
 
-void selectGoods(ConversionPicker& picker, QStringView goods)
+void selectGoods(ui::GoodsPicker& picker, QStringView goods)
 {
     for (int row = 0; row < picker.allGoods().count(); ++row)
         if (picker.allGoods().text(row, u"g_sn") == goods)
@@ -238,16 +240,16 @@ void selectGoods(ConversionPicker& picker, QStringView goods)
 // In the split target picker that `open` shows: `viaDialog` through the line dialog, which
 // `check` sees before it confirms, then `quick` by quick add, and the picker confirmed.
 void pickTargets(TF_Cfkb& w, const std::function<void()>& open, QStringView viaDialog,
-                 const std::function<void(TF_Cfkb_Sele&)>& check, QStringView quick)
+                 const std::function<void(ui::LineDialog&)>& check, QStringView quick)
 {
     bool picked = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
+        auto* picker = w.findChild<ui::GoodsPicker*>(QStringLiteral("TF_Cfkb_Add"));
         ASSERT_NE(picker, nullptr);
         picked = true;
         selectGoods(*picker, viaDialog);
         QTimer::singleShot(0, picker, [&] {
-            auto* d = picker->findChild<TF_Cfkb_Sele*>(QStringLiteral("TF_Cfkb_Sele"));
+            auto* d = picker->findChild<ui::LineDialog*>(QStringLiteral("TF_Cfkb_Sele"));
             ASSERT_NE(d, nullptr);
             check(*d);
             EXPECT_TRUE(d->btnOKClick());
@@ -305,7 +307,7 @@ TEST(SplitBundleWindow, ARedatedPendingSplitLeavesTheWizardANumberOfItsOwn)
     s.goodsPanel->take();
     ASSERT_EQ(s.chosenGoodsCode(), QStringLiteral("G1"));
     QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<ConversionPicker*>(QStringLiteral("TF_Cfkb_Add"));
+        auto* picker = w.findChild<ui::GoodsPicker*>(QStringLiteral("TF_Cfkb_Add"));
         ASSERT_NE(picker, nullptr);
         picker->AutoSelect();
         picker->btnOKClick();
@@ -335,7 +337,7 @@ TEST(SplitBundleWindow, TargetsAddedToAPendingSplitStartFromTheirCoefficients)
     // The wizard has no source: the line dialog takes the selected line's product's
     // coefficient, the quick add stages 1.
     pickTargets(
-        w, [&] { w.splitPending->addGoodsClick(); }, u"G3", [](TF_Cfkb_Sele& d) { EXPECT_EQ(d.tsl->value(), 3); },
+        w, [&] { w.splitPending->addGoodsClick(); }, u"G3", [](ui::LineDialog& d) { EXPECT_EQ(d.tsl->value(), 3); },
         u"G3");
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3' order by id limit 1"), QStringLiteral("3"));
     EXPECT_EQ(f.value("select cf_sl from jxc_cfsp where g_sn='G3' order by id desc limit 1"), QStringLiteral("1"));
@@ -399,7 +401,7 @@ TEST(SplitBundleWindow, ANewTargetStartsAtTheCoefficientTimesTheSplitQuantity)
 
     pickTargets(
         w, [&] { s.btnAddClick(); }, u"G2",
-        [](TF_Cfkb_Sele& d) {
+        [](ui::LineDialog& d) {
             EXPECT_EQ(d.tsl->value(), 12);
             EXPECT_EQ(d.tdj->value(), 0.75) << "its own cost in the default warehouse";
         },

@@ -11,6 +11,7 @@
 #include "tests/posting/ledger_fixture.h"
 #include "tests/stock/fixture.h"
 #include "tests/stock/stock_oracle.h"
+#include "tests/support/line_drafts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -241,16 +242,15 @@ TEST(StockCount, TheLineDialogsRules)
     CountFixture f;
     f.line("G1", "A", 10);
     const qint64 id = f.value("select id from jxc_kcpdsp").toLongLong();
-    CountLineInput in;
-    in.target = CountLineTarget::EntryLine;
-    in.id = id;
-    in.warehouse = kMain;
-    in.product = QStringLiteral("G1");
-    in.batch = {QStringLiteral("G1"), QStringLiteral("A'1"), QStringLiteral("2026-01"), {}, {}};
-    in.counted = -1;
-    EXPECT_EQ(writeCountLine(f.dm, f.state, in), QStringLiteral("数量不能为负数！"));
-    in.counted = 0;
-    EXPECT_EQ(writeCountLine(f.dm, f.state, in), QString());
+    common::documents::DocContext doc{&countKind(), common::documents::DocTarget::Entry, kNumber,
+                                      QStringLiteral("2024-03-15"), kMain, QString(), f.state.curOperatorName};
+    common::documents::LineDraft d = common::documents::openDraft(
+        f.dm, f.state, countRules(), doc, {.target = common::documents::LineTarget::EntryLine, .lineId = id});
+    d.batch.ph = QStringLiteral("A'1");
+    d.form.qty = -1;
+    EXPECT_EQ(testing_support::writeAsDialog(f.dm, f.state, countRules(), d).notice, QStringLiteral("数量不能为负数！"));
+    d.form.qty = 0;
+    EXPECT_EQ(testing_support::writeAsDialog(f.dm, f.state, countRules(), d).notice, QString());
     EXPECT_EQ(f.value("select pd_sl||'|'||kc_sl||'|'||pd_zje from jxc_kcpdsp"), QStringLiteral("0.0|10.0|-25.0"));
     EXPECT_EQ(f.value("select t_ph from jxc_kcpdsp"), common::safeText(QStringLiteral("A'1")));
 

@@ -2,6 +2,7 @@
 // reconciliation list, the synchronisation directions with their batch fold, the recompute's
 // deletions and scope, and the two hand corrections.
 
+#include "posting/moving_average.h"
 #include "posting/uncheck.h"
 #include "stock/opening_stock.h"
 #include "stock/stock_repair.h"
@@ -225,4 +226,89 @@ TEST(StockRepair, AverageCostOfOneOrEveryWarehouse)
     ASSERT_EQ(correctAverageCost(f.dm, f.state, QStringLiteral("G1"), QStringLiteral("-1"), 5), QString());
     EXPECT_EQ(f.rows("select gl_pjjj, gl_kczje from jxc_goodslist where ck_sn=?", {kBranch}), QStringLiteral("5|10"));
     EXPECT_EQ(f.rows("select g_pjjj, g_cbj from jxc_goods where g_sn='G1'"), QStringLiteral("5|5"));
+}
+
+namespace {
+
+// The recompute as it walks pair by pair: each stock row's pair re-run from its first row on
+// or after the start, then the goods' stock and the sold quantities re-totalled by statements.
+void recomputePairByPair(stock_tests::Fixture& f, const QString& start, const QString& warehouse)
+{
+    db::Statement st(f.dm.ADOConn, QStringLiteral(R"(
+        select (select l.id from jxc_goodslist l where l.g_sn=k.g_sn and l.ck_sn=k.ck_sn and l.gl_kdrq>=?1
+                order by l.gl_kdrq, l.id limit 1)
+        from jxc_kcsp k where k.g_sn<>'00000000' and (?2='' or k.ck_sn=?2))"));
+    st.bind({start, warehouse});
+    std::vector<std::int64_t> firstRows;
+    while (st.step())
+        if (!st.value(0).isNull())
+            firstRows.push_back(st.value(0).toInteger());
+    for (std::int64_t row : firstRows)
+        posting::recalcMovingAvgCost(f.dm, f.state, row);
+    f.dm.execSql(QStringLiteral(
+        "update jxc_goods set g_kc=round((select total(k.kc_sl) from jxc_kcsp k where k.g_sn=jxc_goods.g_sn),8)"));
+    f.dm.execSql(QStringLiteral(R"(
+        update jxc_kcsp set kc_xssl=(select round(total(l.gl_sl),8) from jxc_goodslist l
+                                     where l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt'))
+        where exists (select 1 from jxc_goodslist l where l.g_sn=jxc_kcsp.g_sn and l.ck_sn=jxc_kcsp.ck_sn
+                      and l.gl_flag in ('xs','xt'))
+          and abs(ifnull(kc_xssl,0)-(select total(l.gl_sl) from jxc_goodslist l where l.g_sn=jxc_kcsp.g_sn
+                                     and l.ck_sn=jxc_kcsp.ck_sn and l.gl_flag in ('xs','xt')))>0.000000005)"));
+}
+
+}  // namespace
+
+TEST(StockRepair, OnePassOverTheLedgerGivesWhatPairByPairRerunsGive)
+{
+    // Three products in two warehouses (and a third without stock rows), rows of every kind of
+    // movement before and after the starts, stock rows with stale figures and costs.
+    RepairFixture f;
+    const char* flags[] = {"cj", "xs", "xt", "qc", "db", "bh", "bs", "ly", "pd", "ct", "zz"};
+    const char* products[] = {"G1", "G2", "G3"};
+    const QString houses[] = {kMain, kBranch, QStringLiteral("100009")};
+    unsigned seed = 75;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 200; ++i)
+        f.dm.execSql(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, gl_sl, gl_je, gl_dj, "
+                                    "gl_pjjj, gl_kc, gl_kczje) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QString::fromUtf8(flags[next(std::size(flags))]), QStringLiteral("N%1").arg(i),
+                      QDate(2024, 2, 1).addDays(int(next(60))).toString(Qt::ISODate),
+                      QString::fromUtf8(products[next(3)]), houses[next(3)], double(int(next(9)) - 3),
+                      double(next(100)), 1.0 + next(20) / 4.0, double(next(10)), double(next(30)), double(next(90))});
+    for (const QString& house : {kMain, kBranch})
+        f.dm.execSql(QStringLiteral("insert into jxc_kcsp (g_sn, ck_sn, kc_sl, kc_zsl, kc_cbj, kc_xssl) "
+                                    "select g_sn, ?, 1, 1, 0.5, 3 from jxc_goods where g_sn in ('G2', 'G3')"),
+                     {house});
+    f.dm.execSql(QStringLiteral("update jxc_goods set g_pjjj=1.75, g_kc=4 where g_sn='G3'"));
+    f.dm.execSql(QStringLiteral("update jxc_goodslist set gl_flag='XS' where id % 9 = 0 and gl_flag='xs'"));
+    const auto figures = [&f] {
+        return f.rows("select id, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist order by id") + u'#' +
+               f.rows("select g_sn, ck_sn, kc_cbj, kc_xssl from jxc_kcsp order by id") + u'#' +
+               f.rows("select g_sn, g_kc from jxc_goods order by id");
+    };
+    struct Case {
+        const char* start;
+        QString warehouse;
+        bool fixedCost;
+    } cases[] = {
+        {"2000-01-01", QString(), false},
+        {"2024-03-01", QString(), false},
+        {"2024-03-01", kBranch, false},
+        {"2024-02-15", QString(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        f.state.fixedCostPrice = c.fixedCost;
+        QString expected;
+        {
+            db::Transaction tx(f.dm.ADOConn);
+            recomputePairByPair(f, QString::fromUtf8(c.start), c.warehouse);
+            expected = figures();
+        }
+        recomputeStock(f.dm, f.state, QString::fromUtf8(c.start), c.warehouse);
+        EXPECT_EQ(figures(), expected);
+    }
 }

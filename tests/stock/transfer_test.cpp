@@ -350,8 +350,21 @@ TEST(Transfers, LineDialogQuantityAndUnitPrice)
 
     // A pending line changed through the dialog passes to the operator who changed it.
     const std::int64_t id = f.line("G2", 1, 1, 0.5, "C", "2026-01");
-    TransferLine l{QStringLiteral("G2"), QStringLiteral("盒"), 2, 4.2, 6, {QStringLiteral("C"), QStringLiteral("2026-01")}};
-    writeTransferLine(f.dm, f.state, id, l, QStringLiteral("clerk"));
+    common::documents::DocContext doc;
+    doc.kind = &transferKind();
+    doc.target = common::documents::DocTarget::Pending;
+    doc.number = kNumber;
+    doc.date = QStringLiteral("2024-03-15");
+    doc.warehouseCode = kMain;
+    doc.operatorName = QStringLiteral("clerk");
+    common::documents::LineDraft l = common::documents::openDraft(
+        f.dm, f.state, transferRules(), doc, {.target = common::documents::LineTarget::PendingLine, .lineId = id});
+    l.unit = QStringLiteral("盒");
+    l.form.qty = 2;
+    l.form.price = 4.2;
+    l.extras[QStringLiteral("salePrice")] = 6.0;
+    l.batch = {QStringLiteral("C"), QStringLiteral("2026-01")};
+    common::documents::writeDraft(f.dm, f.state, transferRules(), l);
     EXPECT_EQ(f.row("select db_sl, db_zsl, db_dj, db_zje, db_sj, dw_name, a_name from jxc_dbsp where id=?", {qint64(id)}),
               QStringLiteral("2|20|4.2|8.4|6|盒|clerk"));
 }

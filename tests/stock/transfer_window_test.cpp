@@ -10,7 +10,9 @@
 #include "stock/windows/transfer_window.h"
 #include "tests/stock/fixture.h"
 #include "ui/documents/barcode_panel.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
 #include "ui/documents/pending_page.h"
 #include "ui/messages.h"
 
@@ -91,13 +93,13 @@ TEST(TransferWindow, ScanSaveApproveAndPick)
     w.pages()->setCurrentIndex(0);
     bool picked = false;
     QTimer::singleShot(0, &w, [&] {
-        auto* picker = w.findChild<TF_Kcdb_Add*>(QStringLiteral("TF_Kcdb_Add"));
+        auto* picker = w.findChild<ui::GoodsPicker*>(QStringLiteral("TF_Kcdb_Add"));
         ASSERT_NE(picker, nullptr);
         picked = true;
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("增加商品(库存调拨)"));
         ASSERT_EQ(picker->allGoods().count(), 1);
         QTimer::singleShot(0, picker, [&] {
-            auto* d = picker->findChild<TF_Kcdb_Sele*>(QStringLiteral("TF_Kcdb_Sele"));
+            auto* d = picker->findChild<ui::LineDialog*>(QStringLiteral("TF_Kcdb_Sele"));
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->tph->text(), QStringLiteral("A"));
             // A transfer line has no remark: neither field nor caption shows.

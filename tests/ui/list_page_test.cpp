@@ -50,6 +50,13 @@ TEST(ListPage, QuickDateRanges)
         EXPECT_EQ(bar.to(), t);
     }
     EXPECT_EQ(chosen, int(std::size(cases))) << "and runs the page's query each time";
+    // The variant whose last month ends yesterday, behind the same menu item.
+    EXPECT_EQ(ui::quickDateRange(ui::QuickRange::LastMonthToYesterday, today),
+              std::make_pair(QDate(2022, 7, 1), QDate(2022, 8, 27)));
+    EXPECT_EQ(ui::quickRangeCaption(ui::QuickRange::LastMonthToYesterday), u"最近一月(&X)");
+    bar.endLastMonthYesterday();
+    bar.menu()->actions()[4]->trigger();
+    EXPECT_EQ(bar.to(), QDate(2022, 8, 27));
     EXPECT_EQ(ui::quickDateRange(ui::QuickRange::LastMonth, QDate(2022, 1, 15)).first, QDate(2021, 12, 1));
     EXPECT_EQ(ui::rangeEndText(QDate(2022, 8, 28)), QStringLiteral("2022-08-28 23:59:59"));
 }

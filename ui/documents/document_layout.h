@@ -5,6 +5,7 @@
 
 #include "common/documents/document_host.h"
 #include "common/documents/goods_picker.h"
+#include "common/documents/line_draft.h"
 #include "common/documents/line_writer.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
@@ -33,6 +34,11 @@ inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选�
 inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
 // Before the approval dialog opens, when the selected document could not be read into it.
 inline constexpr char16_t kApprovalUnreadable[] = u"无法读取所选单据，未做审核：";
+// Before every pending document of the list is approved, where the kind words it no other way.
+inline constexpr char16_t kApproveAllQuestion[] =
+    u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
+// When a picker closes with rows on its scratch list, where the kind words it no other way.
+inline constexpr char16_t kPickerCloseQuestion[] = u"所选商品还未保存，是否保存？";
 inline constexpr char16_t kPrintAllQuestion[] =
     u"您的操作将打印当前查询中的所有单据，\r\n\r\n将直接打印不做预览，确认打印吗？";
 
@@ -61,7 +67,7 @@ struct PendingLayout {
     QString partyLabel;                   // "供货商："
     QString allPartiesText;               // "全部供货商": the search's no-filter word
     QString currentPartyText;             // "当前供货商": the same
-    QString approveAllQuestion;
+    QString approveAllQuestion = QString::fromUtf16(kApproveAllQuestion);
     // Kinds approved as they were saved, without the approval dialog: asked before the
     // selected document is approved ("您确定要审核当前选中的单据吗！").
     QString approveOneQuestion;
@@ -94,11 +100,69 @@ struct ApprovalLayout {
     bool negated = false;
 };
 
-// The line dialog's captions, the fields it has and its two history tabs.
+// How an input of the line dialog is used: typed, only shown, or left out.
+enum class InputUse { Typed, Shown, Hidden };
+
+// The money inputs of a line: price, tax, tax price, discount and total as the rights and the
+// settings show them; the price alone; or none, for a line of quantities.
+enum class LineMoneyInputs { All, PriceOnly, None };
+
+// An input of a kind's own, below the shared ones, holding LineDraft::extras[name]: a figure,
+// a text, an item of a list, a date; or only shown: the extra's text (Label), the price after
+// the discount as the form has it (NetPrice).
+struct LineInput {
+    enum class Type { Amount, Qty, Text, Choice, Date, Label, NetPrice };
+    QString name = {};        // "salePrice"
+    QString caption = {};     // "售价"
+    Type type = Type::Amount;
+    QString objectName = {};  // "tsj"
+    bool readOnly = false;
+    StateFlag shown = nullptr;   // null: always
+    QString toolTip = {};
+    int decimals = -1;        // of an amount; -1 the settings' amount decimals
+    int maxLength = 64;       // of a text; 0 as long as typed
+};
+
+// The line dialog: its captions, the inputs it has and how each is used, its own inputs, and
+// its tabs (the warehouse's batches, the goods' history, the quotes), each over a dataset of the
+// data module that the kind's rules fill. A kind's line dialog is this layout over its rules.
 struct LineDialogLayout {
-    QString caption;          // "商品信息(采购进货)"
+    QString objectName;       // "TF_Cgjh_Sele"
+    QString caption;          // "商品信息(采购进货)"; a "%1" stands for the document kind's caption
     QString inputsTitle;      // "进货信息"
+    QString qtyLabel = QStringLiteral("数量");
     QString priceLabel;       // "参考进价"
+    LineMoneyInputs money = LineMoneyInputs::All;
+    // The price of PriceOnly: when it shows; null with the right to see the kind's prices.
+    StateFlag priceShown = nullptr;
+    bool unit = true;         // the unit list, with auxiliary units on
+    // The goods' model, unit, registration, maker and remark beside code, name and stock.
+    bool goodsDetails = true;
+    InputUse batchNo = InputUse::Typed;
+    InputUse sterileNo = InputUse::Typed;
+    InputUse produced = InputUse::Typed;
+    InputUse expiry = InputUse::Typed;
+    InputUse remark = InputUse::Typed;
+    int batchNoLength = 32;   // the longest batch and sterilisation numbers typed
+    int remarkLength = 64;
+    // With LineMoneyInputs::All: whether the total shows (null: with the right to see the
+    // kind's prices), and whether price and tax price may be typed (null: they may).
+    StateFlag totalShown = nullptr;
+    StateFlag priceEditable = nullptr;
+    StateFlag taxPriceEditable = nullptr;
+    // The tabs, the batch tab too, show only to who sees the kind's prices.
+    bool tabsWithPrices = false;
+    // Leaving the production date proposes the expiry, the goods' shelf life after it: a day
+    // earlier with `expiryDayBefore` where expiries are kept to the day, "空" unticked with
+    // `proposalFillsExpiry`.
+    bool expiryDayBefore = false;
+    bool proposalFillsExpiry = false;
+    QList<LineInput> inputs;
+    // The tab of the goods' batches in the warehouse, first of the tabs, over the rules'
+    // lineBatches; "" for none.
+    QString batchTab;
+    QString batchDataset;     // "Q_Tkcpc"
+    bool batchReceivedDate = false;   // with "进货日期"
     QString historyTab;       // "该商品进货记录"
     QString quotesTab;        // "报价记录"
     QList<LineGridColumn> historyColumns;
@@ -107,6 +171,8 @@ struct LineDialogLayout {
     // tab (a lending's dialog has only its batch tab).
     QString historyDataset;   // "Q_JhLs"
     QString quotesDataset;    // "Q_Zjbj"
+    int width = 860;
+    int height = 560;
     // A button "btnSpsj" beside the price that opens the sale-price picker (setSalePricePicker)
     // and writes the price picked as if typed; the sale lines have it, the purchase lines not.
     bool priceButton = false;
@@ -157,14 +223,17 @@ struct DocumentDialogs {
     std::function<void(const QString& contract)> viewContract;
 };
 
+// A kind's line dialog opened over `parent` for the line `request` names of `host`'s document;
+// the line written, or nullopt when the dialog was left.
+using LineDialogOpener = std::function<std::optional<common::documents::LineWritten>(
+    db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const common::documents::DocumentHost& host,
+    const common::documents::LineRequest& request)>;
+
 // The dialogs that are a kind's own. Each writes what it writes and returns; the window
-// refreshes itself afterwards.
+// refreshes itself afterwards. ui::kindDialogs (ui/documents/goods_picker.h) makes both from
+// the kind's layouts.
 struct KindDialogs {
-    // The line dialog; the line written, or nullopt when the dialog was left.
-    std::function<std::optional<common::documents::LineWritten>(
-        db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const common::documents::DocumentHost& host,
-        common::documents::LineTarget target, const QString& goods, std::int64_t lineId)>
-        lineDialog;
+    LineDialogOpener lineDialog;
     // The goods picker; what it put onto the document, or nullopt when nothing went over.
     std::function<std::optional<common::documents::TransferOutcome>(
         db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const common::documents::DocumentHost& host,

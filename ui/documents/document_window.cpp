@@ -638,7 +638,8 @@ void DocumentWindow::openLineDialog(LineTarget target, const QString& goods, std
 {
     if (!layout_.dialogs.lineDialog)
         return;
-    const std::optional<LineWritten> written = layout_.dialogs.lineDialog(dm_, state_, this, *this, target, goods, lineId);
+    const std::optional<LineWritten> written =
+        layout_.dialogs.lineDialog(dm_, state_, this, *this, LineRequest{.target = target, .goods = goods, .lineId = lineId});
     if (!written)
         return;
     reloadEntryLines(written->number);
@@ -1192,10 +1193,13 @@ DocContext DocumentWindow::context(DocTarget target) const
         c.date = documentDate();
         c.warehouseCode = warehouseCode();
         c.partyCode = partyCode_;
+        if (comUser_ && comUser_->currentIndex() >= 0)
+            c.handler = getComboCode(comUser_, comUser_->currentIndex());
     } else if (pending_) {
         c = pending_->pendingContext();
     }
-    c.kind = &kind_;
+    // A pending list of several kinds (losses and overflows): the selected document's own.
+    c.kind = target == DocTarget::Pending && !c.number.isEmpty() ? &rules_.pendingKind(kind_, c.number) : &kind_;
     c.target = target;
     c.operatorName = state_.curOperatorName;
     return c;

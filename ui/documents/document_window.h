@@ -7,39 +7,40 @@
 // operator's name; the grid is read back from the table after every change. Saving settles
 // the number and writes the header in one transaction (common/documents/save_pipeline.h).
 //
-// How to add a document kind (the purchase receipt, prefix CJ, is the example):
+// How to add a document kind (the loss, prefix BS, is the example; tests/ui/document_kind_test.cpp
+// holds a kind of quantities made of nothing else, about 110 lines in all):
 //
-// 1. Its storage record. Where the kind's documents live is one DocStorage in
-//    common/documents/storage.h (`kCJ`: `.headerTable = "jxc_jhd"`, `.lineTable = "jxc_jhsp"`,
-//    the number, date, status, checker, check-date, party and money columns, the ledger flag,
-//    the print key). Numbering, saving, posting, cancelling and printing read it; nobody else
-//    names those tables and columns again. The prefix is the kind's one name in code.
-// 2. Its descriptor. A DocKind (purchasing/receipt.cpp `receiptKind()`): the record, captions,
-//    the statement of the entry lines and of a document's lines, the numbering day, the rights,
-//    the save questions and the party-missing text. Data only.
-// 3. Its rules. One DocumentRules subclass without widgets (purchasing/receipt.cpp
-//    `ReceiptRules`): headerValues and afterHeader (the save), scan (the barcode box; it may ask
-//    Yes/No through Questions), cellEditable, cellRules (a discount floor), afterCellEdit,
-//    approves/approve/approveWith, and, when the defaults over the record do not fit,
-//    pendingQuery and recomputePendingTotals. datedToTheSecond and warehouseFixedByLines answer
-//    for kinds dated to the second and kinds whose warehouse is fixed once lines exist. Tests
-//    drive the rules directly.
-// 4. Its layout. An EntryLayout (purchasing/windows/receipt_window.cpp `receiptLayout()`):
+// 1. Its storage record (7 lines). One DocStorage in common/documents/storage.h (`kBS`): header
+//    and line tables, the number, date, status, checker and check-date columns, party and money
+//    where the kind has them, the ledger flag, the print key, and the line's shape (LineColumns:
+//    goods, unit, quantities, price, tax and money, the batch, remark, moved, cancelled and
+//    book quantities, the kind's extras by name), with its picker's scratch shape beside it.
+//    Numbering, saving, the one line writer (common::documents::writeLine), the transfer of
+//    picked rows, posting, cancelling and printing read it; nobody names those columns again.
+// 2. Its descriptor (about 15 lines). A DocKind (stock/losses.cpp `makeKind`): the record,
+//    captions, the statements of the entry lines and of a document's lines, the numbering day,
+//    the rights, the save questions and log texts. Data only.
+// 3. Its rules (about 20 lines). One DocumentRules subclass without widgets: headerValues, which
+//    is commonHeaderValues over the record plus the kind's own columns, and approve. The rest
+//    has defaults over the record that fit most kinds: the line dialog's draft, batches, checks
+//    and values (openLine, lineBatches, checkLine, lineValues), scan, cell rules, approval as
+//    saved, the pending list and its totals. A kind overrides only where it differs.
+// 4. Its picker variant (about 30 lines). A common::documents::PickerVariant: the goods it lists
+//    (goodsQuery), a quick add (the line dialog's work without it: openDraft, writeDraft), the
+//    transfer (shapedTransfer of the record) and, where it is not the goods scratch table, its
+//    scratch rows.
+// 5. Its layouts (about 40 lines). An EntryLayout (stock/windows/loss_window.cpp `lossLayout()`):
 //    texts and grid columns of the entry page, the party panel, a TradeLayout for the trading
-//    kinds (money, settlement, handler, freight, invoice, contract, photos; a transfer or a
-//    count leaves it out), a PendingLayout and ApprovalLayout when the kind has a pending page,
-//    and the kind's own dialogs in KindDialogs.
-// 5. Its own dialogs, and only those: the line dialog (a ui::LineDialog subclass over a
-//    LineDialogLayout that fills the form from the kind's prices and history and writes through
-//    common::documents::writeLine, like TF_Cgjh_Sele) and the goods picker (a
-//    common::documents::PickerVariant with a ui::PickerLayout, like ReceiptPickerVariant and
-//    TF_Cgjh_Add). Both write and return; the window refreshes itself.
+//    kinds, a PendingLayout (and ApprovalLayout where an approval dialog asks for values), and
+//    `dialogs = ui::kindDialogs(rules, lineLayout, {variant, pickerLayout})`: the one line dialog
+//    (ui::LineDialog) built from a LineDialogLayout and the one goods picker (ui::GoodsPicker)
+//    built from a PickerLayout, which opens the same line dialog for its scratch rows. The
+//    questions every kind asks alike are the layouts' defaults.
 // 6. Its window: `ui::DocumentWindow(dm, state, kind, rules, layout)`, or a subclass that only
-//    gives the window its class name and what a kind prints on save (TF_Cgjh). Dialogs of other
-//    subsystems (new product, parties, staff and remark pickers, contract, photos, imports,
-//    print) are set in `dialogs` by the opener; a missing one keeps its button hidden.
-// Register the window in the table of module windows. tests/ui/document_kind_test.cpp is a
-// kind made of nothing but these pieces.
+//    gives the window its title and what the kind prints (TF_Bsby). Dialogs of other subsystems
+//    (new product, parties, staff and remark pickers, contract, photos, imports, print) are set
+//    in `dialogs` by the opener; a missing one keeps its button hidden.
+// Register the window in the table of module windows.
 //
 // The window is created on first use and kept for the run. It sets itself up each time it is
 // shown (FormActivate), not on the toolkit's activation events: those also arrive when the

@@ -9,6 +9,8 @@
 #include "ui/combo_fill.h"
 #include "ui/dataset_tree.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/line_dialog.h"
+#include "ui/documents/open_sources_page.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -170,23 +172,24 @@ QTableView* goodsGrid(const QString& name, QWidget* parent)
 }  // namespace
 
 GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
-                         const PickerVariant& variant, PickerLayout layout, QWidget* parent)
-    : GoodsPicker(dm, state, &window, target, variant, std::move(layout), parent)
+                         const PickerVariant& variant, PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog)
+    : GoodsPicker(dm, state, &window, target, variant, std::move(layout), parent, std::move(lineDialog))
 {
 }
 
 GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const PickerVariant& variant,
                          PickerLayout layout, QWidget* parent)
-    : GoodsPicker(dm, state, nullptr, DocTarget::Entry, variant, std::move(layout), parent)
+    : GoodsPicker(dm, state, nullptr, DocTarget::Entry, variant, std::move(layout), parent, {})
 {
 }
 
 GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const DocumentHost* window, DocTarget target,
-                         const PickerVariant& variant, PickerLayout layout, QWidget* parent)
+                         const PickerVariant& variant, PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog)
     : QDialog(parent),
       dm_(dm),
       state_(state),
       window_(window),
+      lineDialog_(std::move(lineDialog)),
       target_(target),
       variant_(variant),
       layout_(std::move(layout)),
@@ -197,10 +200,16 @@ GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const D
       scratch_(dm.query(u"Q_Tempspxf")),
       classes_(dm.query(layout_.classDataset))
 {
-    setWindowTitle(layout_.caption);
+    if (!layout_.objectName.isEmpty())
+        setObjectName(layout_.objectName);
+    const common::documents::DocKind* kind = windowContext(target).kind;
+    setWindowTitle(kind && layout_.caption.contains(u"%1") ? layout_.caption.arg(kind->caption) : layout_.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     build();
     connectControls();
+    if (!layout_.wholeCaption.isEmpty() && kind)
+        btnWhole = addWholeSourceButton(*this, dm, state, kind->stored(), target, "btnZdrk", layout_.wholeCaption,
+                                        layout_.wholeField, [this](const QString& source) { wholeSource_ = source; });
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
     resize(1180, 640);
 }
@@ -639,7 +648,9 @@ PickContext GoodsPicker::pickContext() const
 {
     PickContext c;
     c.doc = context(target_);
-    c.entryDate = windowContext(DocTarget::Entry).date;
+    const DocContext entry = windowContext(DocTarget::Entry);
+    c.entryDate = entry.date;
+    c.entryHandler = entry.handler;
     return c;
 }
 
@@ -712,6 +723,13 @@ void GoodsPicker::btnAddClick()
         showError(e, this);
     }
     tkey->setFocus();
+}
+
+void GoodsPicker::openLineDialog(LineTarget target, const PickedGoods& goods, std::int64_t scratchId)
+{
+    if (lineDialog_)
+        lineDialog_(dm_, state_, this, *this,
+                    LineRequest{.target = target, .goods = goods.code, .lineId = scratchId, .sourceRow = goods.rowId});
 }
 
 int GoodsPicker::scratchCount() const
@@ -959,6 +977,32 @@ void GoodsPicker::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (layout_.scratchWidth)
         groupSelected->setFixedWidth(layout_.scratchWidth(width()));
+}
+
+KindDialogs kindDialogs(const DocumentRules& rules, LineDialogLayout line, PickerSpec picker)
+{
+    KindDialogs d;
+    d.lineDialog = [&rules, line](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
+                                  const DocumentHost& host, const LineRequest& request) {
+        LineDialog dialog(dm, state, host, rules, line, request, parent);
+        dialog.exec();
+        return dialog.written();
+    };
+    d.picker = [opener = d.lineDialog, picker](db::TF_DataModule& dm, common::RunState& state, QWidget* parent,
+                                                const DocumentHost& host, DocTarget target, const DocumentDialogs& dialogs) {
+        GoodsPicker p(dm, state, host, target, picker.variant(host.context(target)), picker.layout(state), parent, opener);
+        if (picker.newGoodsRight.isSet()) {
+            p.newGoods = dialogs.newGoods;
+            p.newGoodsAllowed = common::hasRight(dm, state, picker.newGoodsRight.group, picker.newGoodsRight.position);
+        }
+        p.exec();
+        if (!p.wholeSource().isEmpty() && picker.takeWhole) {
+            picker.takeWhole(parent, p.wholeSource());
+            return std::optional<TransferOutcome>();
+        }
+        return p.outcome();
+    };
+    return d;
 }
 
 }  // namespace ui

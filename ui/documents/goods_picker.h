@@ -15,6 +15,7 @@
 // own beside the lists and what "确定(F5)" does with the rows (handOver).
 
 #include "common/documents/goods_picker.h"
+#include "ui/documents/document_layout.h"
 #include "ui/documents/line_grid.h"
 
 #include <QAbstractTableModel>
@@ -73,7 +74,8 @@ private:
 };
 
 struct PickerLayout {
-    QString caption;                  // "增加商品(采购进货)"
+    QString objectName;               // "TF_Cgjh_Add"
+    QString caption;                  // "增加商品(采购进货)"; a "%1" stands for the document kind's caption
     QString searchLabel;              // "输入商品编号或名称查询商品："
     QString searchLabelOnEnter;       // "输入商品编号或名称,回车查询："
     QString searchHint;               // "可以输入商品编号、商品名称、名称简码进行查询"
@@ -85,24 +87,31 @@ struct PickerLayout {
     QList<LineGridColumn> scratchColumns; // "所选商品"; the editable ones as the variant allows
     QString classDataset;             // "ADOQueryGoodsClass2"
     QStringList closedDatasets;       // closed with the picker besides the scratch list and tree
-    QString closeQuestion;            // asked when the picker closes with rows on the scratch list
+    // Asked when the picker closes with rows on the scratch list.
+    QString closeQuestion = QString::fromUtf16(kPickerCloseQuestion);
     QString listHint;                 // a line above the search box, where the window has one
     bool searchAsTyped = false;       // the search follows every change, whatever searchOnEnter says
     QString okCaption = QStringLiteral("确定(F5)");
     QString cancelCaption = QStringLiteral("取消(Esc)");
     // The width of "所选商品" for a width of the picker.
     std::function<int(int formWidth)> scratchWidth;
+    // The button beside "加入所选商品" that takes the highlighted row's whole source document
+    // instead (addWholeSourceButton), "整单入库"; "" for none. The row's `wholeField` names it.
+    QString wholeCaption = {};
+    QString wholeField = {};
 };
 
 class GoodsPicker : public QDialog, public common::documents::DocumentHost {
     Q_OBJECT
 public:
     // `window` is the document window; `target` the document of it the lines go to.
+    // `lineDialog` is the kind's line dialog, which the picker opens for its scratch rows.
     GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
                 common::documents::DocTarget target, const common::documents::PickerVariant& variant,
-                PickerLayout layout, QWidget* parent = nullptr);
+                PickerLayout layout, QWidget* parent = nullptr, LineDialogOpener lineDialog = {});
     // A picker on its own: the context of its lists is the operator's, dated today, with the
-    // warehouse and party the window sets (setListContext).
+    // warehouse and party the window sets (setListContext). It has no kind's line dialog: the
+    // window's picker opens its own (openLineDialog).
     GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::PickerVariant& variant,
                 PickerLayout layout, QWidget* parent = nullptr);
     ~GoodsPicker() override;
@@ -132,6 +141,7 @@ public:
     QPushButton* btnDel;
     QPushButton* btnOK;
     QPushButton* btnCancel;
+    QPushButton* btnWhole = nullptr;   // PickerLayout::wholeCaption
     QMenu* goodsMenu;
     QMenu* scratchMenu;
     QAction* actModi;
@@ -165,6 +175,8 @@ public:
     bool transferred() const { return outcome_.has_value(); }
     // What the scratch list put onto the document; nullopt while nothing went over.
     const std::optional<common::documents::TransferOutcome>& outcome() const { return outcome_; }
+    // The source document the operator took whole (btnWhole), "" when none.
+    const QString& wholeSource() const { return wholeSource_; }
 
     // ---- DocumentHost: the line dialogs work on the picker's document ---------------------
     common::documents::DocContext context(common::documents::DocTarget target) const override;
@@ -175,7 +187,7 @@ public:
 protected:
     // The kind's line dialog: a new scratch row of the goods, or a change of a scratch row.
     virtual void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
-                                std::int64_t scratchId) = 0;
+                                std::int64_t scratchId);
 
     // ---- a picker on its own ----------------------------------------------------------------
     enum class PanelPlace {
@@ -211,7 +223,7 @@ private:
     class Questions;
     GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost* window,
                 common::documents::DocTarget target, const common::documents::PickerVariant& variant,
-                PickerLayout layout, QWidget* parent);
+                PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog);
     void build();
     void connectControls();
     QWidget* buildGoodsSide();
@@ -236,6 +248,7 @@ private:
     bool cellEditorOpen() const;
 
     const common::documents::DocumentHost* window_;   // none for a picker on its own
+    LineDialogOpener lineDialog_;
     common::documents::DocTarget target_;
     const common::documents::PickerVariant& variant_;
     PickerLayout layout_;
@@ -249,9 +262,28 @@ private:
     db::Dataset& classes_;
     bool swallowEnterRelease_ = false;
     std::optional<common::documents::TransferOutcome> outcome_;
+    QString wholeSource_;
     bool closing_ = false;
     QVBoxLayout* aboveLists_ = nullptr;
     QVBoxLayout* selectionLayout_ = nullptr;
 };
+
+// A kind's goods picker: its variant for the document it picks for (losses and overflows take
+// theirs by the number), and its layout.
+struct PickerSpec {
+    std::function<const common::documents::PickerVariant&(const common::documents::DocContext& doc)> variant;
+    std::function<PickerLayout(const common::RunState& state)> layout;
+    // The window takes the source document the operator took whole in the picker; nothing
+    // else goes onto the document then.
+    std::function<void(QWidget* window, const QString& source)> takeWhole = {};
+    // "添加新商品" opens the window's new-product dialog (DocumentDialogs::newGoods) for who has
+    // this right; unset: the picker creates no goods.
+    common::documents::RightRef newGoodsRight = {};
+};
+
+// A kind's own dialogs from its layouts: the line dialog of `line` over `rules`, and the goods
+// picker of `picker`, which opens the same line dialog for its scratch rows. Each is shown
+// modally over the window.
+KindDialogs kindDialogs(const common::documents::DocumentRules& rules, LineDialogLayout line, PickerSpec picker);
 
 }  // namespace ui

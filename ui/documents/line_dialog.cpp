@@ -5,6 +5,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "ui/dialog_parts.h"
+#include "ui/documents/box_questions.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/key_preview.h"
@@ -34,14 +35,10 @@ using namespace common::documents;
 
 namespace {
 
-LineFormOptions formOptions(const common::RunState& s, PriceScope scope)
+PriceScope scopeOf(const DocumentHost& host)
 {
-    LineFormOptions o;
-    o.amountDecimals = s.amountDecimals;
-    o.roundTotals = s.roundTotals;
-    o.totalDecimals = s.totalDecimals;
-    o.discountEnabled = onWithPriceRight(s, s.discountEnabled, scope);
-    return o;
+    const DocKind* kind = host.context(DocTarget::Entry).kind;
+    return kind ? kind->priceScope : PriceScope::Cost;
 }
 
 SalePricePicker& salePricePicker()
@@ -86,17 +83,23 @@ void setSalePricePicker(SalePricePicker picker)
     salePricePicker() = std::move(picker);
 }
 
-LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, LineDialogLayout layout,
-                       PriceScope scope, QWidget* parent)
+LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, const DocumentHost& host,
+                       const DocumentRules& rules, LineDialogLayout layout, LineRequest request, QWidget* parent)
     : QDialog(parent),
-      form(formOptions(state, scope)),
+      draft(std::move(request), {}, kScratch, lineFormOptions(state, scopeOf(host))),
+      form(draft.form),
       dm_(dm),
       state_(state),
       layout_(std::move(layout)),
-      scope_(scope),
+      scope_(scopeOf(host)),
+      host_(host),
+      rules_(rules),
       history_(layout_.historyDataset.isEmpty() ? nullptr : &dm.query(layout_.historyDataset)),
-      quotes_(layout_.quotesDataset.isEmpty() ? nullptr : &dm.query(layout_.quotesDataset))
+      quotes_(layout_.quotesDataset.isEmpty() ? nullptr : &dm.query(layout_.quotesDataset)),
+      batches_(layout_.batchTab.isEmpty() ? nullptr : &dm.query(layout_.batchDataset))
 {
+    if (!layout_.objectName.isEmpty())
+        setObjectName(layout_.objectName);
     setWindowTitle(layout_.caption);
     build();
     if (history_) {
@@ -109,6 +112,13 @@ LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, Lin
     }
     connectInputs();
     new KeyPreview(this, [this](QKeyEvent& key) { return previewKey(key); });
+}
+
+LineDialog::~LineDialog() = default;
+
+NumberEdit* LineDialog::numberInput(const QString& name) const
+{
+    return qobject_cast<NumberEdit*>(input(name));
 }
 
 void LineDialog::build()
@@ -157,10 +167,10 @@ void LineDialog::build()
     tzje->setMaxLength(14);
     tph = new QLineEdit(this);
     tph->setObjectName(QStringLiteral("tph"));
-    tph->setMaxLength(32);
+    tph->setMaxLength(layout_.batchNoLength);
     tmjph = new QLineEdit(this);
     tmjph->setObjectName(QStringLiteral("tmjph"));
-    tmjph->setMaxLength(32);
+    tmjph->setMaxLength(layout_.batchNoLength);
     tdate1 = new QLineEdit(this);
     tdate1->setObjectName(QStringLiteral("tdate1"));
     tdate1->setMaxLength(10);
@@ -172,10 +182,11 @@ void LineDialog::build()
     chkYxq->setObjectName(QStringLiteral("chkYxq"));
     tbz = new QLineEdit(this);
     tbz->setObjectName(QStringLiteral("tbz"));
-    tbz->setMaxLength(64);
+    tbz->setMaxLength(layout_.remarkLength);
 
     auto* goodsBox = new QGroupBox(QStringLiteral("商品信息"), this);
     auto* goodsForm = new QFormLayout(goodsBox);
+    goodsForm_ = goodsForm;
     goodsForm->addRow(QStringLiteral("商品编号："), lGsn);
     goodsForm->addRow(QStringLiteral("商品名称："), lGname);
     goodsForm->addRow(QStringLiteral("商品规格："), lGgxh);
@@ -207,7 +218,7 @@ void LineDialog::build()
     auto* percent = new QLabel(QStringLiteral("%"), inputs);
     auto* hint = new QLabel(QStringLiteral("1为不打折,0.8为打8折"), inputs);
     hint->setStyleSheet(QStringLiteral("color: gray"));
-    add(0, 0, QStringLiteral("数量"), tsl);
+    add(0, 0, layout_.qtyLabel, tsl);
     add(0, 2, QStringLiteral("单位"), comDw);
     if (layout_.priceButton && salePricePicker()) {
         btnSpsj = new QPushButton(QStringLiteral("..."), inputs);
@@ -248,6 +259,12 @@ void LineDialog::build()
     (new QVBoxLayout(tabHistory))->addWidget(gridHistory);
     (new QVBoxLayout(tabQuotes))->addWidget(gridQuotes);
     // A kind whose layout names no dataset for a tab has no such tab.
+    if (batches_) {
+        gridBatches = addBatchTab(*tabs, *batches_, layout_.batchReceivedDate);
+        tabBatches = gridBatches->parentWidget();
+        tabs->setTabText(tabs->indexOf(tabBatches), layout_.batchTab);
+        batchModel_ = qobject_cast<LineGridModel*>(gridBatches->model());
+    }
     if (history_)
         tabs->addTab(tabHistory, layout_.historyTab);
     if (quotes_)
@@ -273,7 +290,11 @@ void LineDialog::build()
     layout->addLayout(top);
     layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
-    resize(860, 560);
+    buildInputs();
+    if (!layout_.goodsDetails)
+        for (QLabel* l : {lGgxh, lDw, lZczh, lSccs, lGbz})
+            goodsForm->setRowVisible(l, false);
+    resize(layout_.width, layout_.height);
 
     setTabOrder(tsl, comDw);
     setTabOrder(comDw, tdj);
@@ -313,9 +334,18 @@ void LineDialog::connectInputs()
     connect(ttaxdj, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
     connect(tzje, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
     connect(comDw, &QComboBox::activated, this, [this](int index) {
-        form.unitPicked(unitPrice(index));
-        showForm();
+        readInputs();
+        draft.unit = comDw->itemText(index);
+        try {
+            rules_.takeUnit(dm_, state_, draft);
+        } catch (const std::exception& e) {
+            showError(e, this);
+        }
+        showDraft();
     });
+    if (gridBatches)
+        connect(gridBatches, &QTableView::clicked, this, [this](const QModelIndex& i) { takeBatch(i.row()); });
+    connect(chkYxq, &QCheckBox::toggled, dateYxq, &QWidget::setDisabled);
     connect(tdate1, &QLineEdit::editingFinished, this, &LineDialog::fieldLeft);
     connect(gridHistory, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         historyRowTaken(i.row());
@@ -377,6 +407,15 @@ void LineDialog::showForm(QWidget* except)
     for (const auto& [edit, v] : values)
         if (edit != except)
             edit->setValue(v);
+    if (except != tsl)
+        shownQty_ = form.qty;
+    if (except != tdj)
+        shownPrice_ = form.price;
+    for (const LineInput& in : layout_.inputs)
+        if (in.type == LineInput::Type::NetPrice)
+            static_cast<QLabel*>(input(in.name))
+                ->setText(common::formatNumber(form.price * form.discount,
+                                               common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
 }
 
 void LineDialog::setFieldShown(QWidget* field, bool shown)
@@ -403,15 +442,58 @@ void LineDialog::addInput(const QString& caption, QWidget* field)
 void LineDialog::applyVisibility()
 {
     const bool prices = seesPrices(state_, scope_);
-    lScjj->setVisible(prices);
-    setFieldShown(tdj, prices);
-    setFieldShown(tzje, prices);
-    tabs->setVisible(prices);
-    const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope_);
+    const bool all = layout_.money == LineMoneyInputs::All;
+    const bool price = all ? prices
+                       : layout_.money == LineMoneyInputs::PriceOnly
+                           ? (layout_.priceShown ? layout_.priceShown(state_) : prices)
+                           : false;
+    lScjj->setVisible(prices && !lScjj->text().isEmpty());
+    setFieldShown(tdj, price);
+    setFieldShown(tzje, all && (layout_.totalShown ? layout_.totalShown(state_) : prices));
+    tdj->setEnabled(!layout_.priceEditable || layout_.priceEditable(state_));
+    ttaxdj->setEnabled(!layout_.taxPriceEditable || layout_.taxPriceEditable(state_));
+    const bool tax = all && onWithPriceRight(state_, state_.taxEnabled, scope_);
     setFieldShown(ttax, tax);
     setFieldShown(ttaxdj, tax);
-    setFieldShown(tdzl, onWithPriceRight(state_, state_.discountEnabled, scope_));
-    setFieldShown(comDw, state_.multiUnitEnabled);
+    setFieldShown(tdzl, all && onWithPriceRight(state_, state_.discountEnabled, scope_));
+    setFieldShown(comDw, layout_.unit && state_.multiUnitEnabled);
+    for (const auto& [field, use] : {std::pair<QLineEdit*, InputUse>{tph, layout_.batchNo},
+                                     {tmjph, layout_.sterileNo}, {tdate1, layout_.produced}}) {
+        setFieldShown(field, used(use));
+        field->setReadOnly(use != InputUse::Typed);
+    }
+    setFieldShown(dateYxq, used(layout_.expiry));
+    if (layout_.expiry != InputUse::Typed) {
+        dateYxq->setEnabled(false);
+        chkYxq->setEnabled(false);
+    }
+    setFieldShown(tbz, used(layout_.remark));
+    for (const LineInput& in : layout_.inputs)
+        if (QWidget* w = input(in.name))
+            setFieldShown(w, !in.shown || in.shown(state_));
+
+    // The batch tab shows no price and stays; the history and the quotes show with the prices,
+    // the quotes only when there are some.
+    if (history_)
+        tabs->setTabVisible(tabs->indexOf(tabHistory), prices);
+    if (quotes_)
+        tabs->setTabVisible(tabs->indexOf(tabQuotes), prices && quotes_->active() && !quotes_->isEmpty());
+    bool anyTab = false;
+    for (int i = 0; i < tabs->count(); ++i)
+        anyTab = anyTab || tabs->isTabVisible(i);
+    tabs->setVisible(anyTab && (prices || !layout_.tabsWithPrices));
+    if (tabBatches)
+        tabs->setCurrentWidget(tabBatches);
+    else if (quotes_ && tabs->isTabVisible(tabs->indexOf(tabQuotes)))
+        tabs->setCurrentWidget(tabQuotes);
+    else if (history_)
+        tabs->setCurrentWidget(tabHistory);
+
+    hideColumns();
+}
+
+void LineDialog::hideColumns()
+{
     auto hide = [&](QTableView* grid, const LineGridModel* model) {
         if (!model)
             return;
@@ -431,6 +513,18 @@ void LineDialog::applyFormats()
     for (NumberEdit* e : {tdj, ttaxdj, tzje})
         e->setDisplayFormat(amount);
     tsl->setDisplayFormat(common::qtyEditFormat(state_.quantityDecimals));
+    dateYxq->setDisplayFormat(state_.expiryToDay ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM"));
+    for (const LineInput& in : layout_.inputs) {
+        NumberEdit* e = numberInput(in.name);
+        if (!e)
+            continue;
+        e->setDisplayFormat(in.type == LineInput::Type::Qty
+                                ? common::qtyEditFormat(state_.quantityDecimals)
+                                : common::amountEditFormat(in.decimals >= 0 ? in.decimals : state_.amountDecimals,
+                                                           state_.currencySymbol));
+    }
+    if (batchModel_)
+        batchModel_->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
     for (LineGridModel* m : {historyModel_, quotesModel_})
         if (m)
             m->setFormats(amount, common::qtyColumnFormat(state_.quantityDecimals));
@@ -438,9 +532,15 @@ void LineDialog::applyFormats()
 
 void LineDialog::closeHistory()
 {
-    for (db::Dataset* d : {history_, quotes_})
+    for (db::Dataset* d : {history_, quotes_, batches_})
         if (d)
             d->close();
+}
+
+void LineDialog::done(int result)
+{
+    closeHistory();
+    QDialog::done(result);
 }
 
 void LineDialog::showEvent(QShowEvent* event)
@@ -454,11 +554,15 @@ void LineDialog::showEvent(QShowEvent* event)
 
 void LineDialog::tdate1Exit()
 {
-    const std::optional<QDate> expiry = expiryFromProduction(tdate1->text(), shelfLifeMonths_, dm_.clock().today());
+    std::optional<QDate> expiry = expiryFromProduction(tdate1->text(), shelfLifeMonths_, dm_.clock().today());
     if (!expiry) {
         notice(QString::fromUtf16(kProductionDateMessage), this);
         return;
     }
+    if (layout_.expiryDayBefore && state_.expiryToDay)
+        expiry = expiry->addDays(-1);
+    if (layout_.proposalFillsExpiry)
+        chkYxq->setChecked(false);
     dateYxq->setDate(*expiry);
 }
 
@@ -488,6 +592,278 @@ bool LineDialog::previewKey(QKeyEvent& key)
         return true;
     }
     return false;
+}
+
+void LineDialog::buildInputs()
+{
+    for (const LineInput& in : layout_.inputs) {
+        QWidget* w = nullptr;
+        switch (in.type) {
+        case LineInput::Type::Amount:
+        case LineInput::Type::Qty: {
+            auto* e = new NumberEdit(this);
+            e->setMaxLength(14);
+            e->setReadOnly(in.readOnly);
+            w = e;
+            break;
+        }
+        case LineInput::Type::Text: {
+            auto* e = new QLineEdit(this);
+            if (in.maxLength > 0)
+                e->setMaxLength(in.maxLength);
+            e->setReadOnly(in.readOnly);
+            w = e;
+            break;
+        }
+        case LineInput::Type::Choice: w = new QComboBox(this); break;
+        case LineInput::Type::Label:
+        case LineInput::Type::NetPrice: w = new QLabel(this); break;
+        case LineInput::Type::Date: {
+            auto* d = new QDateEdit(this);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            w = d;
+            break;
+        }
+        }
+        w->setObjectName(in.objectName.isEmpty() ? in.name : in.objectName);
+        if (!in.toolTip.isEmpty())
+            w->setToolTip(in.toolTip);
+        if (in.readOnly && in.type != LineInput::Type::Amount && in.type != LineInput::Type::Qty)
+            w->setEnabled(false);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, key = in.name](int) { choiceTaken(key); });
+        inputs_.insert(in.name, w);
+        addInput(in.caption, w);
+        setTabOrder(tbz, w);
+    }
+}
+
+void LineDialog::FormActivate()
+{
+    applyFontSize(this, state_.formFontSize);
+    const bool pending = draft.request.target == LineTarget::PendingLine;
+    draft.doc = host_.context(pending ? DocTarget::Pending : DocTarget::Entry);
+    if (draft.doc.kind) {
+        draft.kind = &draft.doc.kind->stored();
+        if (layout_.caption.contains(u"%1"))
+            setWindowTitle(layout_.caption.arg(draft.doc.kind->caption));
+    }
+    try {
+        rules_.openLine(dm_, state_, draft);
+        openTabs();
+        if (draft.isNew() && batches_ && !batches_->isEmpty()) {
+            batches_->first();
+            rules_.takeBatch(dm_, state_, draft, *batches_);
+        }
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    shelfLifeMonths_ = draft.goods.shelfLifeMonths;
+    for (const LineInfo& row : draft.infoRows) {
+        auto* value = new QLabel(row.text, this);
+        value->setObjectName(row.objectName);
+        goodsForm_->insertRow(goodsForm_->rowCount() - 2, row.caption, value);
+    }
+    showDraft();
+    applyFormats();
+    applyVisibility();
+    btnOK->setEnabled(draft.writable);
+    tsl->setFocus();
+    tsl->selectAll();
+}
+
+void LineDialog::openTabs()
+{
+    const std::pair<db::Dataset*, common::documents::Query> tabRows[] = {
+        {batches_, batches_ ? rules_.lineBatches(state_, draft) : common::documents::Query{}},
+        {history_, history_ ? rules_.lineHistory(state_, draft) : common::documents::Query{}},
+        {quotes_, quotes_ ? rules_.lineQuotes(state_, draft) : common::documents::Query{}},
+    };
+    for (const auto& [rows, query] : tabRows)
+        if (rows && !query.first.isEmpty())
+            dm_.openQuery(*rows, query.first, query.second);
+}
+
+void LineDialog::showDraft()
+{
+    const GoodsCard& g = draft.goods;
+    lGsn->setText(g.code);
+    lGname->setText(g.name);
+    lGgxh->setText(g.model);
+    lDw->setText(draft.unit.isEmpty() ? g.unit : draft.unit);
+    lZczh->setText(g.registration);
+    lSccs->setText(g.maker);
+    lGbz->setText(g.remark);
+    lKc->setText(draft.stock);
+    lScjj->setText(draft.priceNote);
+    {
+        const QSignalBlocker quiet(comDw);
+        if (comDw->count() != draft.units.size()) {
+            comDw->clear();
+            comDw->addItems(draft.units);
+        }
+        const int unit = comDw->findText(draft.unit);
+        comDw->setCurrentIndex(unit >= 0 ? unit : comDw->count() > 0 ? 0 : -1);
+    }
+    showForm();
+    tph->setText(draft.batch.ph);
+    tmjph->setText(draft.batch.mjph);
+    tdate1->setText(draft.batch.scrq);
+    setExpiry(draft.batch.yxq);
+    tbz->setText(draft.remark);
+    for (const LineInput& in : layout_.inputs) {
+        QWidget* w = input(in.name);
+        const db::Value v = draft.extras.value(in.name);
+        switch (in.type) {
+        case LineInput::Type::Amount:
+        case LineInput::Type::Qty: static_cast<NumberEdit*>(w)->setValue(v.toDouble()); break;
+        case LineInput::Type::Text: static_cast<QLineEdit*>(w)->setText(v.toText()); break;
+        case LineInput::Type::Choice: {
+            auto* combo = static_cast<QComboBox*>(w);
+            const QSignalBlocker quiet(combo);
+            combo->clear();
+            for (const common::ComboItem& item : draft.choices.value(in.name))
+                combo->addItem(item.text, item.code);
+            combo->setCurrentIndex(combo->findData(v.toText()));
+            break;
+        }
+        case LineInput::Type::Date:
+            static_cast<QDateEdit*>(w)->setDate(QDate::fromString(v.toText().left(10), u"yyyy-MM-dd"));
+            break;
+        case LineInput::Type::Label: static_cast<QLabel*>(w)->setText(v.toText()); break;
+        case LineInput::Type::NetPrice: break;   // showForm shows it
+        }
+    }
+}
+
+void LineDialog::readInputs()
+{
+    // A quantity or price set into its input since it was last shown counts as typed.
+    if (tsl->value() != shownQty_)
+        form.qtyChanged(tsl->value());
+    if (layout_.money != LineMoneyInputs::None && tdj->value() != shownPrice_)
+        form.priceChanged(tdj->value());
+    if (comDw->count() > 0)
+        draft.unit = comDw->currentText();
+    if (layout_.batchNo == InputUse::Typed)
+        draft.batch.ph = tph->text();
+    if (layout_.sterileNo == InputUse::Typed)
+        draft.batch.mjph = tmjph->text();
+    if (layout_.produced == InputUse::Typed)
+        draft.batch.scrq = tdate1->text().trimmed();
+    if (layout_.expiry == InputUse::Typed)
+        draft.batch.yxq = expiryForWriting();
+    if (layout_.remark == InputUse::Typed)
+        draft.remark = tbz->text();
+    for (const LineInput& in : layout_.inputs) {
+        if (in.readOnly || in.type == LineInput::Type::Label || in.type == LineInput::Type::NetPrice)
+            continue;
+        QWidget* w = input(in.name);
+        switch (in.type) {
+        case LineInput::Type::Amount:
+        case LineInput::Type::Qty: draft.extras[in.name] = static_cast<NumberEdit*>(w)->value(); break;
+        case LineInput::Type::Text: draft.extras[in.name] = static_cast<QLineEdit*>(w)->text(); break;
+        case LineInput::Type::Choice: draft.extras[in.name] = static_cast<QComboBox*>(w)->currentData().toString(); break;
+        case LineInput::Type::Date: draft.extras[in.name] = db::dateText(static_cast<QDateEdit*>(w)->date()); break;
+        case LineInput::Type::Label:
+        case LineInput::Type::NetPrice: break;
+        }
+    }
+}
+
+void LineDialog::takeBatch(int row)
+{
+    if (!batches_ || row < 0 || row >= batches_->recordCount())
+        return;
+    readInputs();
+    batches_->moveTo(row);
+    try {
+        rules_.takeBatch(dm_, state_, draft, *batches_);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    showDraft();
+}
+
+void LineDialog::choiceTaken(const QString& name)
+{
+    readInputs();
+    try {
+        if (rules_.takeChoice(dm_, state_, draft, name) && batches_) {
+            const common::documents::Query rows = rules_.lineBatches(state_, draft);
+            dm_.openQuery(*batches_, rows.first, rows.second);
+            if (draft.isNew() && !batches_->isEmpty()) {
+                batches_->first();
+                rules_.takeBatch(dm_, state_, draft, *batches_);
+            }
+        }
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
+    showDraft();
+}
+
+void LineDialog::historyRowTaken(int row)
+{
+    if (!history_ || row < 0 || row >= history_->recordCount())
+        return;
+    readInputs();
+    history_->moveTo(row);
+    rules_.takeHistory(dm_, state_, draft, *history_);
+    showDraft();
+}
+
+void LineDialog::quoteRowTaken(int row)
+{
+    if (!quotes_ || row < 0 || row >= quotes_->recordCount())
+        return;
+    readInputs();
+    quotes_->moveTo(row);
+    rules_.takeQuote(dm_, state_, draft, *quotes_);
+    showDraft();
+}
+
+bool LineDialog::btnOKClick()
+{
+    if (!btnOK->isEnabled())
+        return false;
+    flushTypedFields();
+    readInputs();
+    try {
+        BoxQuestions ask(this);
+        switch (rules_.checkLine(dm_, state_, draft, ask)) {
+        case LineCheck::Stay: return false;
+        case LineCheck::Close: reject(); return false;
+        case LineCheck::Write: break;
+        }
+        const LineValues values = rules_.lineValues(dm_, state_, draft);
+        showForm();
+        written_ = writeLine(dm_, *draft.kind, draft.request.target, draft.doc, draft.lineId(), values);
+    } catch (const std::exception& e) {
+        showError(e, this);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+QList<LineInput> checkRecordInputs(const QString& qualityCaption, const QString& checkerCaption, int textLength)
+{
+    using Type = LineInput::Type;
+    const auto text = [textLength](const char* name, const QString& caption, const char* objectName) {
+        return LineInput{.name = QLatin1String(name), .caption = caption, .type = Type::Text,
+                         .objectName = QLatin1String(objectName), .maxLength = textLength};
+    };
+    return {{.name = QStringLiteral("delivered"), .caption = QStringLiteral("交货日期"), .type = Type::Date,
+             .objectName = QStringLiteral("tjhrq")},
+            text("quality", qualityCaption, "tzlzk"),
+            text("report", QStringLiteral("出厂检验报告"), "tccbg"),
+            text("conclusion", QStringLiteral("验收结论"), "tysjl"),
+            {.name = QStringLiteral("checked"), .caption = QStringLiteral("验收日期"), .type = Type::Date,
+             .objectName = QStringLiteral("tysrq")},
+            {.name = QStringLiteral("checker"), .caption = checkerCaption, .type = Type::Choice,
+             .objectName = QStringLiteral("comYsr")}};
 }
 
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches, bool receivedDate)

@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "db/dataset.h"
+#include "ui/grid_reading.h"
 
 #include <QHeaderView>
 #include <algorithm>
@@ -131,16 +132,23 @@ LineGrid::LineGrid(db::Dataset& dataset, QList<LineGridColumn> columns, QWidget*
     layout->addWidget(footer);
 
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && current.row() != ds_.recNo() && current.row() < ds_.recordCount())
+        if (current.isValid() && current.row() != ds_.recNo() && current.row() < ds_.readCount())
             ds_.moveTo(current.row());
     });
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setMinimumSectionSize(40);
     connect(&ds_, &db::Dataset::reset, this, [this] {
-        updateFooter();
         fitColumns();
         followDataset();
     });
+    // The count and sums once every row is there; until then the footer says how far the
+    // reading is.
+    auto* reading = new GridReading(this, [this](const QString& text) {
+        if (!text.isEmpty())
+            footer->setText(text);
+    });
+    connect(reading, &GridReading::whole, this, &LineGrid::updateFooter);
+    reading->watch(ds_);
     connect(&ds_, &db::Dataset::currentChanged, this, [this](int) { followDataset(); });
 }
 
@@ -173,6 +181,8 @@ void LineGrid::setFormats(const QString& amountFormat, const QString& qtyFormat,
 
 void LineGrid::updateFooter()
 {
+    if (ds_.reading())
+        return;
     QStringList parts{QStringLiteral("记录数：") + QString::number(ds_.active() ? ds_.recordCount() : 0)};
     for (int i = 0; i < model->columnCount(); ++i) {
         const LineGridColumn& c = model->column(i);
@@ -205,6 +215,8 @@ void LineGrid::fitColumns()
 
 void LineGrid::followDataset()
 {
+    if (ds_.recNo() >= model->rowCount())
+        ds_.catchUp();   // a locate or a move reached a row read since the grid last heard
     if (ds_.active() && ds_.recNo() >= 0)
         view->setCurrentIndex(model->index(ds_.recNo(), 0));
 }

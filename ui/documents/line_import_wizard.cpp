@@ -61,7 +61,8 @@ std::optional<ImportRead> LineImportWizard::readWorkbook(const QString& path)
     const std::optional<std::vector<ImportRow>> rows = readImportRows(path, shape_.positions);
     if (!rows)
         return std::nullopt;
-    const StagedRows staged = stageImportRows(dm_, state_, shape_, *rows, progress());
+    const StagedRows staged =
+        stageImportRows(dm_, state_, shape_, host_.context(DocTarget::Entry).warehouseCode, *rows, progress());
     return ImportRead{staged.total, staged.failed};
 }
 

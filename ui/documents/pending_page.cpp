@@ -525,7 +525,7 @@ void PendingPage::modiGoodsClick()
     const std::int64_t id = lines_.fieldByName(u"id").asInteger();
     state_.args.entryFormKey = layout_.entryFormKey;
     try {
-        if (dialog(dm_, state_, this, window_, LineTarget::PendingLine, goods, id))
+        if (dialog(dm_, state_, this, window_, LineRequest{.target = LineTarget::PendingLine, .goods = goods, .lineId = id}))
             linesChanged();
         lines_.locate(u"id", db::Value(qint64(id)));
     } catch (const std::exception& e) {

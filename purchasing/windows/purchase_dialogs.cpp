@@ -1,0 +1,207 @@
+#include "purchasing/windows/purchase_dialogs.h"
+
+#include "common/run_state.h"
+#include "purchasing/purchase_order.h"
+#include "purchasing/purchase_return.h"
+#include "purchasing/receipt.h"
+#include "purchasing/receipt_picker.h"
+#include "purchasing/return_picker.h"
+#include "ui/messages.h"
+
+namespace purchasing {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+using ui::LineGridColumn;
+
+namespace {
+
+QList<LineGridColumn> goodsColumns(const QString& modelCaption)
+{
+    return {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("gg_name"), modelCaption},
+        {QStringLiteral("g_jj"), QStringLiteral("参考进价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
+        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+    };
+}
+
+QList<LineGridColumn> historyColumns()
+{
+    return {
+        {QStringLiteral("j_jhrq"), QStringLiteral("供货日期")},
+        {QStringLiteral("j_sn"), QStringLiteral("单据号")},
+        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty},
+        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("t_ph"), QStringLiteral("批号")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+    };
+}
+
+QList<LineGridColumn> quoteColumns()
+{
+    return {
+        {QStringLiteral("gb_bjrq"), QStringLiteral("报价日期")},
+        {QStringLiteral("gb_bj"), QStringLiteral("报价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("g_jj"), QStringLiteral("预设进价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("u_name"), QStringLiteral("报价人")},
+        {QStringLiteral("gb_note"), QStringLiteral("备注")},
+    };
+}
+
+RightRef newGoodsRight()
+{
+    return {QStringLiteral("qtcz"), 1};
+}
+
+}  // namespace
+
+ui::LineDialogLayout receiptLineLayout()
+{
+    ui::LineDialogLayout l;
+    l.objectName = QStringLiteral("TF_Cgjh_Sele");
+    l.caption = QStringLiteral("商品信息(采购进货)");
+    l.inputsTitle = QStringLiteral("进货信息");
+    l.priceLabel = QStringLiteral("参考进价");
+    l.historyTab = QStringLiteral("该商品进货记录");
+    l.quotesTab = QStringLiteral("报价记录");
+    l.historyColumns = historyColumns();
+    l.quotesColumns = quoteColumns();
+    l.historyDataset = QStringLiteral("Q_JhLs");
+    l.quotesDataset = QStringLiteral("Q_Zjbj");
+    return l;
+}
+
+ui::LineDialogLayout orderLineLayout()
+{
+    ui::LineDialogLayout l = receiptLineLayout();
+    l.objectName = QStringLiteral("TF_Cgd_Sele");
+    l.caption = QStringLiteral("商品信息(采购订单)");
+    l.inputsTitle = QStringLiteral("订货信息");
+    for (LineGridColumn& c : l.historyColumns)
+        if (c.field == u"j_sn")
+            c.field = QStringLiteral("gl_djh");
+    return l;
+}
+
+ui::LineDialogLayout returnLineLayout()
+{
+    ui::LineDialogLayout l = receiptLineLayout();
+    l.objectName = QStringLiteral("TF_Cgth_Sele");
+    l.caption = QStringLiteral("商品信息(采购退货)");
+    l.inputsTitle = QStringLiteral("退货信息");
+    l.priceLabel = QStringLiteral("退货单价");
+    l.remarkLength = 60;
+    // The return has no total of its own: the amounts follow price, quantity and discount.
+    l.totalShown = [](const common::RunState&) { return false; };
+    l.tabsWithPrices = true;
+    l.historyTab.clear();
+    l.historyDataset.clear();
+    l.batchTab = QStringLiteral("商品批次信息");
+    l.batchDataset = QStringLiteral("Q_Tkcpc");
+    l.batchReceivedDate = true;
+    return l;
+}
+
+ui::PickerLayout receiptPickerLayout()
+{
+    ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Cgjh_Add");
+    l.caption = QStringLiteral("增加商品(采购进货)");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
+    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.allColumns = goodsColumns(QStringLiteral("规格"));
+    l.classColumns = goodsColumns(QStringLiteral("规格型号"));
+    l.allFooter = QStringLiteral("合计：");
+    l.classFooter = QStringLiteral("合计数量");
+    l.bufferRows = 400;
+    l.scratchColumns = {
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price, CellField::Price},
+        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, CellField::Qty, true},
+        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax, CellField::TaxPrice},
+        {QStringLiteral("ts_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount, CellField::Discount},
+        {QStringLiteral("g_sj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+    };
+    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
+    l.closedDatasets = {QStringLiteral("Q_Zjjh")};
+    l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
+    l.scratchWidth = [](int width) { return width <= 1300 ? 521 : width / 2 + 100; };
+    return l;
+}
+
+ui::PickerLayout orderPickerLayout()
+{
+    ui::PickerLayout l = receiptPickerLayout();
+    l.objectName = QStringLiteral("TF_Cgd_Add");
+    l.caption = QStringLiteral("增加商品(采购订单)");
+    for (LineGridColumn& c : l.scratchColumns)
+        c.editable.reset();
+    return l;
+}
+
+ui::PickerLayout returnPickerLayout()
+{
+    ui::PickerLayout l = receiptPickerLayout();
+    l.objectName = QStringLiteral("TF_Cgth_Add");
+    l.caption = QStringLiteral("增加商品(采购退货)");
+    l.allColumns = goodsColumns(QStringLiteral("产品规格"));
+    l.allColumns.insert(4, {QStringLiteral("color_name"), QStringLiteral("注册证号")});
+    l.classColumns = l.allColumns;
+    l.allFooter = QStringLiteral("合计数量");
+    l.bufferRows = 100;
+    l.scratchColumns = {
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("ts_dj"), QStringLiteral("进价"), ColumnFormat::Amount, ColumnShow::Price},
+        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
+        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+    };
+    l.closedDatasets = {QStringLiteral("Q_GoodsTh"), QStringLiteral("Q_Goods2")};
+    l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
+    return l;
+}
+
+ui::KindDialogs receiptDialogs()
+{
+    return ui::kindDialogs(receiptRules(), receiptLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return receiptPickerVariant(); },
+                            .layout = [](const common::RunState&) { return receiptPickerLayout(); },
+                            .newGoodsRight = newGoodsRight()});
+}
+
+ui::KindDialogs orderDialogs()
+{
+    return ui::kindDialogs(purchaseOrderRules(), orderLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return orderPickerVariant(); },
+                            .layout = [](const common::RunState&) { return orderPickerLayout(); },
+                            .newGoodsRight = newGoodsRight()});
+}
+
+ui::KindDialogs returnDialogs()
+{
+    return ui::kindDialogs(purchaseReturnRules(), returnLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return returnPickerVariant(); },
+                            .layout = [](const common::RunState&) { return returnPickerLayout(); }});
+}
+
+}  // namespace purchasing

@@ -1,0 +1,264 @@
+#include "sales/windows/sale_dialogs.h"
+
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "sales/customer_return.h"
+#include "sales/order_picker.h"
+#include "sales/return_picker.h"
+#include "sales/sale.h"
+#include "sales/sale_line.h"
+#include "sales/sale_picker.h"
+#include "sales/sales_order.h"
+#include "ui/messages.h"
+
+namespace sales {
+
+using namespace common::documents;
+using ui::ColumnFormat;
+using ui::ColumnShow;
+using ui::LineGridColumn;
+
+namespace {
+
+QList<LineGridColumn> goodsColumns()
+{
+    return {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("gg_name"), QStringLiteral("商品规格")},
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
+        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+    };
+}
+
+QList<LineGridColumn> historyColumns()
+{
+    return {
+        {QStringLiteral("ls_xsrq"), QStringLiteral("销售日期")},
+        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
+        {QStringLiteral("ls_dj"), QStringLiteral("销售单价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("ls_sl"), QStringLiteral("数量"), ColumnFormat::Qty},
+        {QStringLiteral("ls_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::SalePrice},
+    };
+}
+
+QList<LineGridColumn> quoteColumns()
+{
+    return {
+        {QStringLiteral("kb_bjrq"), QStringLiteral("报价日期")},
+        {QStringLiteral("kb_bj"), QStringLiteral("报价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("u_name"), QStringLiteral("报价人")},
+        {QStringLiteral("kb_note"), QStringLiteral("备注")},
+    };
+}
+
+QList<LineGridColumn> returnGoodsColumns(const QString& modelCaption)
+{
+    return {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("gg_name"), modelCaption},
+        {QStringLiteral("color_name"), QStringLiteral("注册证号")},
+        {QStringLiteral("g_jj"), QStringLiteral("参考进价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
+        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
+    };
+}
+
+bool retailShown(const common::RunState& s)
+{
+    return s.retailPriceEnabled;
+}
+
+ui::LineInput retailInput()
+{
+    return {.name = QStringLiteral("retail"), .caption = QStringLiteral("零售价"), .objectName = QStringLiteral("tlsj"),
+            .readOnly = true, .shown = retailShown};
+}
+
+// The sale's price may be typed where the settings allow, or by who does not see it.
+bool salePriceEditable(const common::RunState& s)
+{
+    return !seesPrices(s, PriceScope::Sale) || s.allowEditSalePrice;
+}
+
+ui::LineDialogLayout tradeLineLayout()
+{
+    ui::LineDialogLayout l;
+    l.caption = QStringLiteral("商品信息(商品销售)");
+    l.inputsTitle = QStringLiteral("销售信息");
+    l.priceLabel = QStringLiteral("参考售价");
+    l.historyTab = QStringLiteral("客户消费该商品记录");
+    l.quotesTab = QStringLiteral("报价记录");
+    l.historyColumns = historyColumns();
+    l.quotesColumns = quoteColumns();
+    l.historyDataset = QStringLiteral("Q_XsLs");
+    l.quotesDataset = QStringLiteral("Q_Khbj");
+    l.batchTab = QStringLiteral("商品批次信息");
+    l.batchDataset = QStringLiteral("Q_Tkcpc");
+    l.priceButton = true;
+    return l;
+}
+
+}  // namespace
+
+ui::LineDialogLayout saleLineLayout()
+{
+    using Type = ui::LineInput::Type;
+    ui::LineDialogLayout l = tradeLineLayout();
+    l.objectName = QStringLiteral("TF_Spxs_Sele");
+    // A sale takes its batch from the warehouse's stock: the batch fields only show it.
+    l.batchNo = ui::InputUse::Shown;
+    l.sterileNo = ui::InputUse::Shown;
+    l.produced = ui::InputUse::Hidden;
+    l.expiry = ui::InputUse::Hidden;
+    l.inputs = {
+        retailInput(),
+        {.name = QStringLiteral("netPrice"), .caption = QStringLiteral("折后价"), .type = Type::NetPrice,
+         .objectName = QStringLiteral("lzhj"),
+         .shown = [](const common::RunState& s) { return onWithPriceRight(s, s.discountEnabled, PriceScope::Sale); }},
+        {.name = QLatin1String(sale_line::kBatchExpiry), .caption = QStringLiteral("有效期至"), .type = Type::Label,
+         .objectName = QStringLiteral("tyxq")},
+        {.name = QLatin1String(sale_line::kBatchProduced), .caption = QStringLiteral("生产日期"), .type = Type::Label,
+         .objectName = QStringLiteral("tscrq")},
+        {.name = QLatin1String(sale_line::kBatchStock), .caption = QStringLiteral("当前库存"), .type = Type::Label,
+         .objectName = QStringLiteral("gkc1")},
+        {.name = QStringLiteral("cost"), .caption = QStringLiteral("基本单位成本价"), .objectName = QStringLiteral("tcbj"),
+         .shown = sale_line::costShown},
+    };
+    l.totalShown = [](const common::RunState& s) { return seesPrices(s, PriceScope::Sale) && s.allowEditSalePrice; };
+    l.priceEditable = [](const common::RunState& s) { return s.allowEditSalePrice; };
+    l.taxPriceEditable = l.priceEditable;
+    return l;
+}
+
+ui::LineDialogLayout orderLineLayout()
+{
+    ui::LineDialogLayout l = saleLineLayout();
+    l.objectName = QStringLiteral("TF_Spdd_Sele");
+    l.caption = QStringLiteral("商品信息(销售订单)");
+    // An order's total can always be typed; its price only where the settings allow.
+    l.totalShown = nullptr;
+    l.priceEditable = salePriceEditable;
+    l.taxPriceEditable = nullptr;
+    return l;
+}
+
+ui::LineDialogLayout returnLineLayout()
+{
+    ui::LineDialogLayout l = tradeLineLayout();
+    l.objectName = QStringLiteral("TF_Xsth_Sele");
+    l.caption = QStringLiteral("商品信息(销售退货)");
+    l.inputsTitle = QStringLiteral("退货信息");
+    l.priceLabel = QStringLiteral("退货单价");
+    l.remarkLength = 60;
+    l.inputs = {retailInput()};
+    l.priceEditable = salePriceEditable;
+    l.tabsWithPrices = true;
+    return l;
+}
+
+ui::PickerLayout salePickerLayout()
+{
+    ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Spxs_Add");
+    l.caption = QStringLiteral("增加商品(商品销售)");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
+    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.allColumns = goodsColumns();
+    l.classColumns = goodsColumns();
+    l.allFooter = QStringLiteral("商品数：");
+    l.classFooter = QStringLiteral("商品数：");
+    l.bufferRows = 400;
+    l.scratchColumns = {
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::SalePrice, CellField::Price},
+        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, CellField::Qty, true},
+        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax, CellField::TaxPrice},
+        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount, CellField::Discount},
+        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::SalePrice, std::nullopt, true},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+    };
+    l.classDataset = QStringLiteral("Q_GCSpxs");
+    l.closedDatasets = {QStringLiteral("Q_GoodsXs"), QStringLiteral("Q_Goods2")};
+    l.scratchWidth = [](int width) { return width <= 1300 ? 510 : width / 2 - 100; };
+    return l;
+}
+
+ui::PickerLayout orderPickerLayout()
+{
+    ui::PickerLayout l = salePickerLayout();
+    l.objectName = QStringLiteral("TF_Spdd_Add");
+    l.caption = QStringLiteral("增加商品(销售订单)");
+    // The staged rows change only through the line dialog; the discounted price beside the price.
+    for (LineGridColumn& c : l.scratchColumns)
+        c.editable = std::nullopt;
+    l.scratchColumns.insert(3, {QStringLiteral("g_sj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Discount});
+    return l;
+}
+
+ui::PickerLayout returnPickerLayout()
+{
+    ui::PickerLayout l;
+    l.objectName = QStringLiteral("TF_Xsth_Add");
+    l.caption = QStringLiteral("增加商品(销售退货)");
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
+    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.allColumns = returnGoodsColumns(QStringLiteral("规格型号"));
+    l.classColumns = returnGoodsColumns(QStringLiteral("商品规格"));
+    l.allFooter = QStringLiteral("商品数：");
+    l.classFooter = QStringLiteral("商品数：");
+    l.bufferRows = 400;
+    l.scratchColumns = {
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
+        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
+        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::SalePrice, std::nullopt, true},
+        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
+        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
+        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
+        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
+    };
+    l.classDataset = QStringLiteral("Q_GoodsClassXsth");
+    l.closedDatasets = {QStringLiteral("Q_GoodsTh"), QStringLiteral("Q_Goods2")};
+    l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
+    l.scratchWidth = [](int width) { return width <= 1300 ? 498 : width / 2 - 100; };
+    return l;
+}
+
+ui::KindDialogs saleDialogs()
+{
+    return ui::kindDialogs(saleRules(), saleLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return salePickerVariant(); },
+                            .layout = [](const common::RunState&) { return salePickerLayout(); }});
+}
+
+ui::KindDialogs orderDialogs()
+{
+    return ui::kindDialogs(salesOrderRules(), orderLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return orderPickerVariant(); },
+                            .layout = [](const common::RunState&) { return orderPickerLayout(); }});
+}
+
+ui::KindDialogs returnDialogs()
+{
+    return ui::kindDialogs(customerReturnRules(), returnLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return returnPickerVariant(); },
+                            .layout = [](const common::RunState&) { return returnPickerLayout(); }});
+}
+
+}  // namespace sales
