@@ -31,16 +31,6 @@ QString text(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
-QList<LineGridColumn> batchColumns()
-{
-    return {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"),
-            textColumn("dw_name", "单位"),    textColumn("gg_name", "商品规格"),
-            {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), ColumnFormat::Qty},
-            textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
-            textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"),
-            textColumn("g_sccs", "生产厂商")};
-}
-
 ui::PickerLayout maintenanceLayout()
 {
     ui::PickerLayout l;
@@ -49,8 +39,8 @@ ui::PickerLayout maintenanceLayout()
     l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
     l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
-    l.allColumns = batchColumns();
-    l.classColumns = batchColumns();
+    l.allColumns = warehouseBatchColumns();
+    l.classColumns = warehouseBatchColumns();
     l.allFooter = QStringLiteral("记录数：");
     l.classFooter = QStringLiteral("记录数：");
     l.scratchColumns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),

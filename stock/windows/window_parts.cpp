@@ -14,6 +14,16 @@
 
 namespace stock {
 
+QList<ui::LineGridColumn> warehouseBatchColumns()
+{
+    return {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"),
+            textColumn("dw_name", "单位"),    textColumn("gg_name", "商品规格"),
+            {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), ui::ColumnFormat::Qty},
+            textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
+            textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"),
+            textColumn("g_sccs", "生产厂商")};
+}
+
 QString codeOrAll(const QComboBox* combo)
 {
     if (combo->currentIndex() < 0)

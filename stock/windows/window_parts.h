@@ -28,6 +28,10 @@ using ui::textColumn;
 
 using ui::MessagePrompts;
 
+// The batch rows of a warehouse as the batch pickers list them (the count's, the maintenance
+// records').
+QList<ui::LineGridColumn> warehouseBatchColumns();
+
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
 

@@ -14,7 +14,6 @@
 #include "ui/messages.h"
 #include "ui/save_type.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
