@@ -1,7 +1,7 @@
 // Figures of the goods picker on 100,000 products: reading a goods list (all goods; the goods
 // of a warehouse with their stock there), narrowing it by one keystroke of the search, and the
 // picker dialog itself: opening it (class tree, list, scratch list, grids) and a keystroke in
-// its search box, for the purchase receipt and the sale. The targets are 200 ms to open and
+// its search box, for the purchase receipt, the sale and its gifts. The targets are 200 ms to open and
 // 50 ms a keystroke.
 
 #include "common/documents/goods_list.h"
@@ -11,6 +11,7 @@
 #include "purchasing/receipt.h"
 #include "purchasing/receipt_picker.h"
 #include "purchasing/windows/purchase_dialogs.h"
+#include "sales/gift_line.h"
 #include "sales/sale_picker.h"
 #include "sales/windows/sale_dialogs.h"
 
@@ -44,7 +45,7 @@ struct Fixture {
                         {QStringLiteral("类别%1").arg(c), QString::number(2000 + c), c + 3});
         db::Statement goods(dm->ADOConn, QStringLiteral(
             "insert into jxc_goods (g_sn,g_name,g_jm,dw_name,gg_name,g_jj,g_kc,g_sccs,color_name,g_sptm,g_tym,g_cgpl,"
-            "gc_sn,g_jy) values (?,?,?,'支','5ml',?,?,'康华医疗器械有限公司',?,?,'注射器',?,?,0)"));
+            "gc_sn,g_jy,g_iszp) values (?,?,?,'支','5ml',?,?,'康华医疗器械有限公司',?,?,'注射器',?,?,0,1)"));
         db::Statement stock(dm->ADOConn,
                             QStringLiteral("insert into jxc_kcsp (g_sn,ck_sn,kc_sl,kc_zsl) values (?,?,?,?)"));
         for (int i = 0; i < kGoods; ++i) {
@@ -165,6 +166,11 @@ struct SalePicker {
     static const PickerVariant& variant() { return sales::salePickerVariant(); }
     static ui::PickerLayout layout() { return sales::salePickerLayout(); }
 };
+// Every product is a gift here: the gift picker lists the warehouse's goods in stock.
+struct GiftPicker {
+    static const PickerVariant& variant() { return sales::giftPickerVariant(); }
+    static ui::PickerLayout layout() { return sales::giftPickerLayout(); }
+};
 
 template <class Picker>
 void BM_OpenPickerDialog(benchmark::State& bench)
@@ -184,6 +190,7 @@ void BM_OpenPickerDialog(benchmark::State& bench)
 }
 BENCHMARK_TEMPLATE(BM_OpenPickerDialog, ReceiptPicker)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenPickerDialog, SalePicker)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OpenPickerDialog, GiftPicker)->Unit(benchmark::kMillisecond);
 
 template <class Picker>
 void BM_PickerKeystroke(benchmark::State& bench)
@@ -204,6 +211,7 @@ void BM_PickerKeystroke(benchmark::State& bench)
 }
 BENCHMARK_TEMPLATE(BM_PickerKeystroke, ReceiptPicker)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PickerKeystroke, SalePicker)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PickerKeystroke, GiftPicker)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -71,6 +71,7 @@ public:
         return common::documents::DoubleClickRule::LineDialog;
     }
     common::documents::EnterRule enterRule() const override { return common::documents::EnterRule::FilterOnly; }
+    bool searchesAsTyped() const override { return true; }
     bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
     {
         return false;

@@ -200,6 +200,14 @@ bool SaleRules::cellEditable(const common::RunState& s, CellField field) const
     return true;
 }
 
+bool SaleRules::lineCellEditable(const common::RunState& s, CellField field,
+                                 const std::function<QString(const QString& column)>& stored) const
+{
+    if (field != CellField::Qty && stored(QStringLiteral("t_zp")) == QStringView(kGiftMark))
+        return false;
+    return cellEditable(s, field);
+}
+
 CellEditRules SaleRules::cellRules(const common::RunState& state) const
 {
     CellEditRules r = DocumentRules::cellRules(state);
@@ -454,21 +462,22 @@ db::Params saleHistoryParams(const common::RunState& s, const QString& goods, co
     return {goods};
 }
 
-QString customerQuotesSql()
+QString customerQuotesSql(bool oldestFirst)
 {
     return QStringLiteral(
-        "select a.kb_bjrq,a.kb_bj,b.g_jj,b.g_sj,c.u_name,a.kb_note from jxc_khbj a "
-        "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
-        "left join jxc_user c on c.id=(select min(id) from jxc_user where u_sn=a.u_sn) "
-        "where a.g_sn=? and a.kh_sn=? order by a.id desc limit 10");
+               "select a.kb_bjrq,a.kb_bj,b.g_jj,b.g_sj,c.u_name,a.kb_note from jxc_khbj a "
+               "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
+               "left join jxc_user c on c.id=(select min(id) from jxc_user where u_sn=a.u_sn) "
+               "where a.g_sn=? and a.kh_sn=? order by ")
+           + (oldestFirst ? QStringLiteral("a.id limit 10") : QStringLiteral("a.id desc limit 10"));
 }
 
-QString stockBatchesSql()
+QString stockBatchesSql(bool newestFirst)
 {
     return QStringLiteral(
-        "select a.g_sn,(select g_name from jxc_goods where g_sn=a.g_sn order by id limit 1) as g_name,a.t_sl,"
-        "a.t_ph,a.t_yxq,a.t_scrq,a.t_mjph from jxc_tkc a where a.g_sn=? and a.ck_sn=? and a.t_sl>0 "
-        "order by a.t_yxq,a.id desc");
+               "select a.g_sn,(select g_name from jxc_goods where g_sn=a.g_sn order by id limit 1) as g_name,a.t_sl,"
+               "a.t_ph,a.t_yxq,a.t_scrq,a.t_mjph from jxc_tkc a where a.g_sn=? and a.ck_sn=? and a.t_sl>0 order by ")
+           + (newestFirst ? QStringLiteral("a.id desc") : QStringLiteral("a.t_yxq,a.id desc"));
 }
 
 // ---- printing the sale on screen -----------------------------------------------------------

@@ -46,6 +46,9 @@ public:
     ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                      common::documents::Questions& ask) const override;
     bool cellEditable(const common::RunState& state, common::documents::CellField field) const override;
+    // A gift line stays free: only its quantity can be edited.
+    bool lineCellEditable(const common::RunState& state, common::documents::CellField field,
+                          const std::function<QString(const QString& column)>& stored) const override;
     common::documents::CellEditRules cellRules(const common::RunState& state) const override;
     void afterCellEdit(db::TF_DataModule& dm, const common::RunState& state, std::int64_t lineId,
                        common::documents::CellField field) const override;
@@ -107,11 +110,11 @@ double levelUnitPrice(db::TF_DataModule& dm, const common::RunState& state, cons
 // on; binds the goods and, then, the customer.
 QString saleHistorySql(const common::RunState& state);
 db::Params saleHistoryParams(const common::RunState& state, const QString& goods, const QString& customer);
-// The customer's 10 latest quotes for the goods; binds goods and customer.
-QString customerQuotesSql();
-// The goods' batches holding stock in the warehouse, earliest expiry first; binds goods and
-// warehouse.
-QString stockBatchesSql();
+// The customer's 10 latest (or oldest) quotes for the goods; binds goods and customer.
+QString customerQuotesSql(bool oldestFirst = false);
+// The goods' batches holding stock in the warehouse, earliest expiry first (or the newest row
+// first); binds goods and warehouse.
+QString stockBatchesSql(bool newestFirst = false);
 
 }  // namespace sales
 

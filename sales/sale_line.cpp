@@ -108,7 +108,8 @@ double costAtDocumentDate(db::TF_DataModule& dm, const common::RunState& state, 
     return posting::getCostPriceAt(dm, state, d.goods.code, d.doc.warehouseCode, d.doc.date.left(10));
 }
 
-// The batch taken and its stock, as the dialog shows them.
+}  // namespace
+
 void showBatch(LineDraft& d, const LineBatch& batch, double stock)
 {
     d.batch = batch;
@@ -118,8 +119,6 @@ void showBatch(LineDraft& d, const LineBatch& batch, double stock)
     d.extras[QLatin1String(kBatchProduced)] = batch.scrq;
     d.extras[QLatin1String(kBatchStock)] = d.stock;
 }
-
-}  // namespace
 
 bool costShown(const common::RunState& state)
 {

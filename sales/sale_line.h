@@ -74,6 +74,8 @@ inline constexpr char kBatchProduced[] = "batchProduced";
 inline constexpr char kBatchStock[] = "batchStock";
 // Whether the operator may change the cost (tcbj); a hidden cost is the cost at the document's date.
 bool costShown(const common::RunState& state);
+// The batch taken and its stock, as the dialog shows them.
+void showBatch(LineDraft& d, const common::documents::LineBatch& batch, double stock);
 
 void open(db::TF_DataModule& dm, const common::RunState& state, LineDraft& draft, const SaleLineKind& kind);
 common::documents::Query history(const common::RunState& state, const LineDraft& draft, const SaleLineKind& kind);

@@ -89,27 +89,39 @@ QString SalePickerVariant::lineDialogRefusal(const common::RunState& s, const Pi
     return {};
 }
 
-bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
-                                 const PickedGoods& goods, PickerQuestions& ask) const
+std::optional<posting::Batch> quickAddBatch(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
+                                            const PickedGoods& goods, PickerQuestions& ask,
+                                            const char16_t* stockRefusal, bool expiredMayBeRefused)
 {
     if (goods.listedStock < 1) {
         if (!s.allowNegativeStock) {
-            ask.notice(QString::fromUtf16(kQuickStockBelowRefused));
-            return false;
+            ask.notice(QString::fromUtf16(stockRefusal));
+            return std::nullopt;
         }
         if (!ask.confirm(QString::fromUtf16(kStockBelowQuestion)))
-            return false;
+            return std::nullopt;
     }
-    const QString& warehouse = c.doc.warehouseCode;
-    const posting::Batch batch = posting::earliestBatchInStock(dm, goods.code, warehouse).value_or(posting::Batch{});
+    const posting::Batch batch =
+        posting::earliestBatchInStock(dm, goods.code, c.doc.warehouseCode).value_or(posting::Batch{});
     if (batchExpired(batch.ph, batch.yxq, dm.clock().today())) {
-        if (s.forbidExpiredSale) {
+        if (expiredMayBeRefused && s.forbidExpiredSale) {
             ask.notice(QString::fromUtf16(kExpiredRefused));
-            return false;
+            return std::nullopt;
         }
         if (!ask.confirm(QString::fromUtf16(kExpiredQuestion)))
-            return false;
+            return std::nullopt;
     }
+    return batch;
+}
+
+bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
+                                 const PickedGoods& goods, PickerQuestions& ask) const
+{
+    const std::optional<posting::Batch> taken = quickAddBatch(dm, s, c, goods, ask, kQuickStockBelowRefused, true);
+    if (!taken)
+        return false;
+    const posting::Batch& batch = *taken;
+    const QString& warehouse = c.doc.warehouseCode;
     const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
     const double rate = s.defaultTaxRate;
     const double t = rate / 100;

@@ -7,6 +7,9 @@
 // floor; and the lines it writes into jxc_lsxssp.
 
 #include "common/documents/goods_picker.h"
+#include "posting/batch_stock.h"
+
+#include <optional>
 
 namespace sales {
 
@@ -31,6 +34,16 @@ public:
 };
 
 const SalePickerVariant& salePickerVariant();
+
+// The batch a quick add takes, the one expiring first: goods listed with less than one unit
+// are refused with `stockRefusal` without negative stock and asked about with it; an expired
+// batch is refused with forbidExpiredSale where `expiredMayBeRefused`, else asked about.
+// nullopt when a refusal or the operator stopped it.
+std::optional<posting::Batch> quickAddBatch(db::TF_DataModule& dm, const common::RunState& state,
+                                            const common::documents::PickContext& context,
+                                            const common::documents::PickedGoods& goods,
+                                            common::documents::PickerQuestions& ask, const char16_t* stockRefusal,
+                                            bool expiredMayBeRefused);
 
 // The goods lists of the sales family's pickers, by how often goods sell: the goods with a stock
 // row in the document's warehouse (`warehouseOnly`; with stock above 0 when `inStockOnly`) or

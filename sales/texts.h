@@ -21,6 +21,12 @@ inline constexpr char16_t kBatchUnknownQuestion[] = u"批号不存在或批号�
 inline constexpr char16_t kBelowPurchasePrice[] = u"打折后售价小于进价，继续销售吗?";
 inline constexpr char16_t kBelowCost[] = u"该商品销售价格低于其成本价格，是否继续销售?";
 
+// ---- gift lines ----------------------------------------------------------------------------
+// The mark in t_zp of a line given free with the sale; the goods' name shows followed by it.
+inline constexpr char16_t kGiftMark[] = u"(赠品)";
+inline constexpr char16_t kGiftStockBelowRefused[] = u"库存数量小于出库数量，不能出库！";
+inline constexpr char16_t kGiftBatchUnknown[] = u"批号不存在或批号与有效期不匹配！";
+
 // "商品的最低折扣为：“0.8”，..." of a discount under the floor; a grid cell adds that the line
 // went back to no discount.
 QString minDiscountText(double minimum, bool resetToNone);

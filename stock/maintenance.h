@@ -65,13 +65,14 @@ struct ProductFacts {
 ProductFacts readProductFacts(db::TF_DataModule& dm, const QString& product);
 
 // A picker that collects batches on that selection: a batch selected already is refused, a
-// quick add takes quantity 1, the search looks at name, short code, code and size. A kind
-// gives its lists and the batch of one of their rows.
+// quick add takes quantity 1, the search looks at name, short code, code and size and follows
+// every change of its box. A kind gives its lists and the batch of one of their rows.
 class BatchSelectionVariant : public common::documents::PickerVariant {
 public:
     virtual PickedBatch batchOf(db::TF_DataModule& dm, std::int64_t rowId) const = 0;
 
     common::documents::GoodsList::Columns listColumns() const override;
+    bool searchesAsTyped() const override { return true; }
     QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
                         const common::documents::PickedGoods& goods) const override;
     bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override

@@ -184,6 +184,13 @@ public:
     virtual void removeLine(db::TF_DataModule& dm, const DocKind& kind, const QString& number, std::int64_t lineId) const;
     // Grid cells the operator may edit; all money cells by default.
     virtual bool cellEditable(const RunState&, CellField) const { return true; }
+    // Whether that cell of one line may be edited, `stored` reading the line's columns; by
+    // default as cellEditable.
+    virtual bool lineCellEditable(const RunState& state, CellField field,
+                                  const std::function<QString(const QString& column)>& /*stored*/) const
+    {
+        return cellEditable(state, field);
+    }
     // The rules of an edited cell (decimals, a discount floor).
     virtual CellEditRules cellRules(const RunState& state) const;
     // What else a cell edit changes on the line, in the same transaction.

@@ -144,6 +144,8 @@ public:
 
     virtual DoubleClickRule doubleClickRule() const { return DoubleClickRule::QuickAddWhenSet; }
     virtual EnterRule enterRule() const { return EnterRule::MoveToList; }
+    // Whether the search follows every change of the search box even with searchOnEnter on.
+    virtual bool searchesAsTyped() const { return false; }
 
     // Whether picking the goods asks "该商品已添加，需要重复添加吗？" first. By default: it is on
     // the operator's scratch list, or a line of the document carries it (whoever entered it).

@@ -48,7 +48,6 @@ ui::PickerLayout addingLayout()
     l.caption = QStringLiteral("添加报价商品");
     l.searchLabel = QStringLiteral("请输入商品编号或名称查询商品：");
     l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
-    l.searchAsTyped = true;
     l.allColumns = goodsColumns();
     l.classColumns = goodsColumns();
     l.allFooter = QStringLiteral("品种合计：");

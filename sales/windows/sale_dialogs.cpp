@@ -3,6 +3,7 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "sales/customer_return.h"
+#include "sales/gift_line.h"
 #include "sales/order_picker.h"
 #include "sales/return_picker.h"
 #include "sales/sale.h"
@@ -87,6 +88,20 @@ bool salePriceEditable(const common::RunState& s)
     return !seesPrices(s, PriceScope::Sale) || s.allowEditSalePrice;
 }
 
+// The batch a sale line takes from the warehouse's stock, shown beside the batch numbers.
+QList<ui::LineInput> batchLabels()
+{
+    using Type = ui::LineInput::Type;
+    return {
+        {.name = QLatin1String(sale_line::kBatchExpiry), .caption = QStringLiteral("有效期至"), .type = Type::Label,
+         .objectName = QStringLiteral("tyxq")},
+        {.name = QLatin1String(sale_line::kBatchProduced), .caption = QStringLiteral("生产日期"), .type = Type::Label,
+         .objectName = QStringLiteral("tscrq")},
+        {.name = QLatin1String(sale_line::kBatchStock), .caption = QStringLiteral("当前库存"), .type = Type::Label,
+         .objectName = QStringLiteral("gkc1")},
+    };
+}
+
 ui::LineDialogLayout tradeLineLayout()
 {
     ui::LineDialogLayout l;
@@ -122,18 +137,28 @@ ui::LineDialogLayout saleLineLayout()
         {.name = QStringLiteral("netPrice"), .caption = QStringLiteral("折后价"), .type = Type::NetPrice,
          .objectName = QStringLiteral("lzhj"),
          .shown = [](const common::RunState& s) { return onWithPriceRight(s, s.discountEnabled, PriceScope::Sale); }},
-        {.name = QLatin1String(sale_line::kBatchExpiry), .caption = QStringLiteral("有效期至"), .type = Type::Label,
-         .objectName = QStringLiteral("tyxq")},
-        {.name = QLatin1String(sale_line::kBatchProduced), .caption = QStringLiteral("生产日期"), .type = Type::Label,
-         .objectName = QStringLiteral("tscrq")},
-        {.name = QLatin1String(sale_line::kBatchStock), .caption = QStringLiteral("当前库存"), .type = Type::Label,
-         .objectName = QStringLiteral("gkc1")},
-        {.name = QStringLiteral("cost"), .caption = QStringLiteral("基本单位成本价"), .objectName = QStringLiteral("tcbj"),
-         .shown = sale_line::costShown},
     };
+    l.inputs << batchLabels();
+    l.inputs << ui::LineInput{.name = QStringLiteral("cost"), .caption = QStringLiteral("基本单位成本价"),
+                              .objectName = QStringLiteral("tcbj"), .shown = sale_line::costShown};
     l.totalShown = [](const common::RunState& s) { return seesPrices(s, PriceScope::Sale) && s.allowEditSalePrice; };
     l.priceEditable = [](const common::RunState& s) { return s.allowEditSalePrice; };
     l.taxPriceEditable = l.priceEditable;
+    return l;
+}
+
+ui::LineDialogLayout giftLineLayout()
+{
+    ui::LineDialogLayout l = tradeLineLayout();
+    l.objectName = QStringLiteral("TF_Spxs_Sele2");
+    // A gift is free and given in the goods' base unit: a batch and a quantity.
+    l.money = ui::LineMoneyInputs::None;
+    l.unit = false;
+    l.batchNo = ui::InputUse::Shown;
+    l.sterileNo = ui::InputUse::Shown;
+    l.produced = ui::InputUse::Hidden;
+    l.expiry = ui::InputUse::Hidden;
+    l.inputs = batchLabels();
     return l;
 }
 
@@ -195,6 +220,35 @@ ui::PickerLayout salePickerLayout()
     return l;
 }
 
+ui::PickerLayout giftPickerLayout()
+{
+    ui::PickerLayout l = salePickerLayout();
+    l.objectName = QStringLiteral("TF_Spxs_Add2");
+    l.caption = QStringLiteral("增加商品(商品赠送)");
+    l.allColumns = {
+        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+        {QStringLiteral("color_name"), QStringLiteral("注册证号")},
+        {QStringLiteral("g_sj"), QStringLiteral("预设售价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
+    };
+    l.classColumns = l.allColumns;
+    // Read only: a gift changes only through its line dialog.
+    l.scratchColumns = {
+        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
+        {QStringLiteral("dw_name"), QStringLiteral("单位")},
+        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::SalePrice},
+        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
+        {QStringLiteral("g_sj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
+        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::SalePrice, std::nullopt, true},
+    };
+    l.closedDatasets = {QStringLiteral("Q_Dhxsd"), QStringLiteral("Q_Dhxssp")};
+    return l;
+}
+
 ui::PickerLayout orderPickerLayout()
 {
     ui::PickerLayout l = salePickerLayout();
@@ -240,11 +294,27 @@ ui::PickerLayout returnPickerLayout()
     return l;
 }
 
+ui::KindDialogs giftDialogs()
+{
+    return ui::kindDialogs(giftRules(), giftLineLayout(),
+                           {.variant = [](const DocContext&) -> const PickerVariant& { return giftPickerVariant(); },
+                            .layout = [](const common::RunState&) { return giftPickerLayout(); }});
+}
+
 ui::KindDialogs saleDialogs()
 {
-    return ui::kindDialogs(saleRules(), saleLineLayout(),
-                           {.variant = [](const DocContext&) -> const PickerVariant& { return salePickerVariant(); },
-                            .layout = [](const common::RunState&) { return salePickerLayout(); }});
+    ui::KindDialogs sale =
+        ui::kindDialogs(saleRules(), saleLineLayout(),
+                        {.variant = [](const DocContext&) -> const PickerVariant& { return salePickerVariant(); },
+                         .layout = [](const common::RunState&) { return salePickerLayout(); }});
+    // A gift line opens in the gift line dialog wherever the sale shows it.
+    sale.lineDialog = [saleLine = sale.lineDialog, giftLine = giftDialogs().lineDialog](
+                          db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
+                          const LineRequest& request) {
+        return isGiftLine(dm, kXS, request) ? giftLine(dm, state, parent, host, request)
+                                            : saleLine(dm, state, parent, host, request);
+    };
+    return sale;
 }
 
 ui::KindDialogs orderDialogs()

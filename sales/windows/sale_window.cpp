@@ -183,6 +183,10 @@ TF_Spxs::TF_Spxs(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     // "添加合同": the customer contract of the sale being entered.
     ui::offerContract(*this, dm_, state_);
     offerHeaderChange<TF_ModiDateXs>(*this, dm_, state_);
+    // "添加赠品" of both pages: gift lines through the gift picker.
+    dialogs.gifts = [this, gifts = giftDialogs()](DocTarget target) {
+        return gifts.picker(dm_, state_, this, *this, target, dialogs);
+    };
     ui::offerLineImport(*this, dm_, state_, saleLineImport(),
                         {QStringLiteral("TF_Spxs_Import"), QStringLiteral("销售单数据导入"),
                          QString::fromUtf16(kSaleImportTemplate), QStringLiteral("选择要导入的商品"),

@@ -49,7 +49,6 @@ ui::PickerLayout serviceLayout()
     l.caption = text(kServiceCaption);
     l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
     l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
-    l.searchAsTyped = true;
     l.allColumns = soldColumns();
     l.classColumns = soldColumns();
     l.allFooter = QStringLiteral("记录数：");

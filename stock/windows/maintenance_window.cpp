@@ -50,7 +50,6 @@ ui::PickerLayout maintenanceLayout()
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = text(texts::kMaintenanceCloseQuestion);
-    l.searchAsTyped = true;
     l.okCaption = QStringLiteral("保存(F5)");
     l.cancelCaption = QStringLiteral("退出(Esc)");
     l.scratchWidth = [](int width) { return width <= 1300 ? 470 : width / 2 - 100; };

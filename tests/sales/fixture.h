@@ -9,7 +9,12 @@
 #include "db/data_module.h"
 #include "tests/support/test_db.h"
 
+#include <QDialog>
 #include <QStringList>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace sales_tests {
 
@@ -86,6 +91,21 @@ struct ScriptedQuestions : common::documents::Questions {
     }
     void notice(const QString& text) override { shown << text; }
 };
+
+// Runs `drive` once a modal dialog of that class has opened under `owner`; a dialog the steps
+// left open is closed, so that a failing test cannot hang.
+template <class Dialog>
+void whenOpen(QWidget* owner, std::function<void(Dialog&)> drive, bool* ran)
+{
+    QTimer::singleShot(0, owner, [owner, drive = std::move(drive), ran] {
+        auto* d = owner->findChild<Dialog*>();
+        ASSERT_NE(d, nullptr);
+        *ran = true;
+        drive(*d);
+        if (d->isVisible())
+            d->done(QDialog::Rejected);
+    });
+}
 
 // Columns of a sale line joined by "|".
 inline QString saleLine(db::TF_DataModule& dm, const char* columns, std::int64_t id)

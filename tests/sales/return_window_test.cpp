@@ -47,21 +47,6 @@ struct Fixture {
     QString value(const char* sql, const db::Params& params = {}) { return dm.getSqlValue(QString::fromUtf8(sql), params); }
 };
 
-// Runs `drive` once a modal dialog of that class has opened under `owner`; a dialog the steps
-// left open is closed, so that a failing test cannot hang.
-template <class Dialog>
-void whenOpen(QWidget* owner, std::function<void(Dialog&)> drive, bool* ran)
-{
-    QTimer::singleShot(0, owner, [owner, drive = std::move(drive), ran] {
-        auto* d = owner->findChild<Dialog*>();
-        ASSERT_NE(d, nullptr);
-        *ran = true;
-        drive(*d);
-        if (d->isVisible())
-            d->done(QDialog::Rejected);
-    });
-}
-
 const QString kReturn = QStringLiteral("XT22082810001");
 
 }  // namespace

@@ -199,7 +199,8 @@ struct DocumentDialogs {
     std::function<QString(const QString& current)> contract;
     std::function<void(const QString& number)> photos;
     std::function<void()> importOrders;
-    std::function<void(common::documents::DocTarget target)> gifts;   // gift lines for that document
+    // The gift picker of "添加赠品" for that document: what it put onto it, as KindDialogs::picker.
+    std::function<std::optional<common::documents::TransferOutcome>(common::documents::DocTarget target)> gifts;
     std::function<void()> importExcel;
     // The entry page's extra command (EntryTexts::extraButton); the lines are read back afterwards.
     std::function<void()> extraCommand;

@@ -114,7 +114,11 @@ void DocumentWindow::buildEntryPage()
     grid_ = new LineGrid(lines_, layout_.columns, cxTab1_);
     grid_->setObjectName(QStringLiteral("cxGridView"));
     grid_->model->onCellEdited = [this](int row, CellField field, const QString& text) { cellEdited(row, field, text); };
-    grid_->model->setEditableFields([this](CellField f) { return rules_.cellEditable(state_, f); });
+    grid_->model->setEditableFields([this](int row, CellField f) {
+        return rules_.lineCellEditable(state_, f, [this, row](const QString& column) {
+            return lines_.text(row, lines_.fieldIndex(column));
+        });
+    });
     grid_->view->setContextMenuPolicy(Qt::CustomContextMenu);
 
     if (layout_.trade)
@@ -344,8 +348,11 @@ void DocumentWindow::connectControls()
     connect(btnGifts_, &QPushButton::clicked, this, [this] {
         if (!entryAllowed_ || !dialogs.gifts || !warehouseListed())
             return;
-        dialogs.gifts(DocTarget::Entry);
-        openGridViewData(number_);
+        try {
+            openPicker(DocTarget::Entry, PickerChoice::Gifts);
+        } catch (const std::exception& e) {
+            showError(e, this);
+        }
         linesChanged();
     });
     connect(btnExtra_, &QPushButton::clicked, this, &DocumentWindow::extraCommandClick);
@@ -691,9 +698,10 @@ void DocumentWindow::show_Add_Form()
     linesChanged();
 }
 
-void DocumentWindow::openPicker(DocTarget target)
+void DocumentWindow::openPicker(DocTarget target, PickerChoice choice)
 {
-    if (!layout_.dialogs.picker)
+    const bool gifts = choice == PickerChoice::Gifts;
+    if (gifts ? !dialogs.gifts : !layout_.dialogs.picker)
         return;
     const bool pendingPage = target == DocTarget::Pending && layout_.pending;
     // The slot still tells the shared dialogs of other parts which document is the caller.
@@ -701,7 +709,7 @@ void DocumentWindow::openPicker(DocTarget target)
         state_.args.entryFormKey = layout_.pending->entryFormKey;
     std::optional<TransferOutcome> outcome;
     try {
-        outcome = layout_.dialogs.picker(dm_, state_, this, *this, target, dialogs);
+        outcome = gifts ? dialogs.gifts(target) : layout_.dialogs.picker(dm_, state_, this, *this, target, dialogs);
     } catch (...) {
         state_.args.entryFormKey = layout_.entryFormKey;
         throw;

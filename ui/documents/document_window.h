@@ -117,8 +117,10 @@ public:
     void extraCommandClick();
     void collectClick();
     bool collectAvailable() const;
-    // The goods picker for the document being entered or the selected pending one.
-    void openPicker(common::documents::DocTarget target);
+    // The kind's goods picker, or the gift picker (DocumentDialogs::gifts), for the document
+    // being entered or the selected pending one.
+    enum class PickerChoice { Goods, Gifts };
+    void openPicker(common::documents::DocTarget target, PickerChoice choice = PickerChoice::Goods);
     // The keys of the window; true when the key was the window's.
     bool FormKeyDown(int key);
 

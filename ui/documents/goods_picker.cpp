@@ -341,7 +341,7 @@ QWidget* GoodsPicker::buildScratchSide()
     cxGrid3 = new LineGrid(scratch_, layout_.scratchColumns, groupSelected);
     cxGrid3->view->setObjectName(QStringLiteral("cxGrid3"));
     cxGrid3->view->setContextMenuPolicy(Qt::CustomContextMenu);
-    cxGrid3->model->setEditableFields([this](CellField f) { return variant_.cellEditable(state_, f); });
+    cxGrid3->model->setEditableFields([this](int, CellField f) { return variant_.cellEditable(state_, f); });
     cxGrid3->model->onCellEdited = [this](int row, CellField field, const QString& text) {
         if (row < 0 || row >= scratch_.recordCount())
             return;
@@ -370,7 +370,7 @@ QWidget* GoodsPicker::buildScratchSide()
 void GoodsPicker::connectControls()
 {
     connect(tkey, &QLineEdit::textChanged, this, [this](const QString&) {
-        if (layout_.searchAsTyped || !state_.searchOnEnter)
+        if (!searchesOnEnter())
             hcjSx();
     });
     for (QCheckBox* box : boxes)
@@ -428,8 +428,7 @@ void GoodsPicker::FormActivate()
         tkey->clear();
         all_.setSearch({});
         class_.setSearch({});
-        lSearch->setText(state_.searchOnEnter && !layout_.searchAsTyped ? layout_.searchLabelOnEnter
-                                                                        : layout_.searchLabel);
+        lSearch->setText(searchesOnEnter() ? layout_.searchLabelOnEnter : layout_.searchLabel);
         doc_ = windowContext(target_);
         closing_ = false;
         outcome_.reset();
@@ -586,6 +585,11 @@ void GoodsPicker::sortChanged(QTableView* grid, int section, Qt::SortOrder order
     } catch (const std::exception& e) {
         showError(e, this);
     }
+}
+
+bool GoodsPicker::searchesOnEnter() const
+{
+    return state_.searchOnEnter && !variant_.searchesAsTyped();
 }
 
 void GoodsPicker::hcjSx()
@@ -944,7 +948,7 @@ bool GoodsPicker::previewKey(QKeyEvent& key)
     if (!isEnterKey(key))
         return false;
     if (focus == tkey) {
-        if (variant_.enterRule() == EnterRule::FilterOnly || state_.searchOnEnter)
+        if (variant_.enterRule() == EnterRule::FilterOnly || searchesOnEnter())
             hcjSx();
         if (variant_.enterRule() == EnterRule::MoveToList) {
             activeGrid()->setFocus();

@@ -90,7 +90,6 @@ struct PickerLayout {
     // Asked when the picker closes with rows on the scratch list.
     QString closeQuestion = QString::fromUtf16(kPickerCloseQuestion);
     QString listHint;                 // a line above the search box, where the window has one
-    bool searchAsTyped = false;       // the search follows every change, whatever searchOnEnter says
     QString okCaption = QStringLiteral("确定(F5)");
     QString cancelCaption = QStringLiteral("取消(Esc)");
     // The width of "所选商品" for a width of the picker.
@@ -246,6 +245,7 @@ private:
     common::documents::DocContext windowContext(common::documents::DocTarget target) const;
     bool previewKey(QKeyEvent& key);
     bool cellEditorOpen() const;
+    bool searchesOnEnter() const;
 
     const common::documents::DocumentHost* window_;   // none for a picker on its own
     LineDialogOpener lineDialog_;

@@ -101,7 +101,7 @@ Qt::ItemFlags LineGridModel::flags(const QModelIndex& index) const
     if (!editingAllowed_)
         f &= ~Qt::ItemIsEditable;
     if (index.isValid() && editableField_ && columns_[index.column()].editable
-        && !editableField_(*columns_[index.column()].editable))
+        && !editableField_(index.row(), *columns_[index.column()].editable))
         f &= ~Qt::ItemIsEditable;
     return f;
 }

@@ -83,8 +83,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setEditingAllowed(bool allowed) { editingAllowed_ = allowed; }
-    // Narrows the editable columns further, field by field (a setting may close a price).
-    void setEditableFields(std::function<bool(common::documents::CellField)> editable)
+    // Narrows the editable columns further, row by row and field by field (a setting may close
+    // a price, a line keep its price).
+    void setEditableFields(std::function<bool(int row, common::documents::CellField)> editable)
     {
         editableField_ = std::move(editable);
     }
@@ -102,7 +103,7 @@ private:
     QString amountFormat_;
     QString qtyFormat_;
     bool editingAllowed_ = true;
-    std::function<bool(common::documents::CellField)> editableField_;
+    std::function<bool(int row, common::documents::CellField)> editableField_;
 };
 
 class LineGrid : public QWidget {

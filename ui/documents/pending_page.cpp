@@ -144,7 +144,11 @@ void PendingPage::build()
     gridLines->view->setContextMenuPolicy(Qt::CustomContextMenu);
     if (!changesLines)
         gridLines->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridLines->model->setEditableFields([this](CellField f) { return window_.rules().cellEditable(state_, f); });
+    gridLines->model->setEditableFields([this](int row, CellField f) {
+        return window_.rules().lineCellEditable(state_, f, [this, row](const QString& column) {
+            return lines_.text(row, lines_.fieldIndex(column));
+        });
+    });
     gridLines->model->onCellEdited = [this](int row, CellField field, const QString& text) {
         if (row < 0 || row >= lines_.recordCount())
             return;
@@ -641,11 +645,10 @@ void PendingPage::giftsClick()
     if (!window_.dialogs.gifts || !btnGifts->isEnabled() || !hasRows())
         return;
     try {
-        window_.dialogs.gifts(DocTarget::Pending);
+        window_.openPicker(DocTarget::Pending, DocumentWindow::PickerChoice::Gifts);
     } catch (const std::exception& e) {
         showError(e, this);
     }
-    linesChanged();
 }
 
 void PendingPage::changeHeaderClick()
