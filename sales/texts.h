@@ -133,6 +133,34 @@ inline constexpr char16_t kFtpFolderNote[] = u"用于存放文件的文件夹名
 inline constexpr char16_t kFtpNote[] =
     u"说明：合同附件的FTP传送需要一台FTP服务器，主要用于网络版或异地使用的场合；单机使用时无需设置。";
 
+// ---- quotations ----------------------------------------------------------------------------
+inline constexpr char16_t kQuotationCaption[] = u"报价管理";
+inline constexpr char16_t kAllCustomers[] = u"全部客户";
+inline constexpr char16_t kAllSuppliers[] = u"全部供货商";
+inline constexpr char16_t kAllQuoters[] = u"所有报价人";
+inline constexpr char16_t kDeleteCustomerQuotation[] = u"您确定要删除该客户报价信息吗！";
+inline constexpr char16_t kDeleteSupplierQuotation[] = u"您确定要删除该供货商报价信息吗！";
+inline constexpr char16_t kCustomerNameRequired[] = u"客户名称必须填写！";
+inline constexpr char16_t kCustomerNameWrong[] = u"客户名称不正确，重新填写！";
+inline constexpr char16_t kSupplierNameRequired[] = u"供货商名称必须填写！";
+inline constexpr char16_t kSupplierNameWrong[] = u"供货商名称不正确，重新填写！";
+inline constexpr char16_t kChooseQuoter[] = u"请选择报价人！";
+inline constexpr char16_t kStagedNotSaved[] = u"所选商品还未保存，是否保存？";
+inline constexpr char16_t kOurPriceLabel[] = u"我方报价：";
+inline constexpr char16_t kSupplierPriceLabel[] = u"供货商报价：";
+
+// ---- after-sales service -------------------------------------------------------------------
+inline constexpr char16_t kServiceCaption[] = u"售后服务管理";
+inline constexpr char16_t kServiceQueryCaption[] = u"售后服务记录查询";
+inline constexpr char16_t kServiceNothingToSave[] = u"没有要售后服务的商品，不能保存！";
+inline constexpr char16_t kServiceNoContent[] = u"服务内容不能为空！";
+inline constexpr char16_t kServiceNoResult[] = u"处理结果不能为空！";
+inline constexpr char16_t kServiceSaveQuestion[] = u"您确定要保存当前的售后服务记录吗？";
+inline constexpr char16_t kServiceDeleteQuestion[] = u"您确定要删除当前选中的服务记录吗！";
+inline constexpr char16_t kServiceSummaryTitle[] = u"医疗器械售后服务汇总表";
+inline constexpr char16_t kServiceTemplate[] = u"fwjl.fr3";
+inline constexpr char16_t kServiceNegativeQuantity[] = u"数量不能为负数！";
+
 // "还货数量不能超过：3"
 inline QString giveBackAboveOpenText(double open)
 {

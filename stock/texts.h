@@ -90,6 +90,27 @@ inline constexpr char16_t kImportNoGoods[] = u"商品不存在";
 inline constexpr char16_t kImportNotPositive[] = u"数量不能为零或负数";
 inline constexpr char16_t kTransferTemplateFile[] = u"库存调拨单模板.xlsx";
 
+// Maintenance records and maintainers.
+inline constexpr char16_t kMaintenanceCaption[] = u"医疗器械养护记录";
+inline constexpr char16_t kMaintenanceQueryCaption[] = u"医疗器械养护记录查询";
+inline constexpr char16_t kMaintenanceNothingToSave[] = u"没有要养护的商品，不能保存！";
+inline constexpr char16_t kMaintenanceNoAppearance[] = u"外观质量不能为空！";
+inline constexpr char16_t kMaintenanceNoResult[] = u"测试结果不能为空！";
+inline constexpr char16_t kMaintenanceSaveQuestion[] =
+    u"养护记录保存后如果有问题可以在“养护查询”\r\n\r\n功能中删除或修改，是否确认保存？";
+inline constexpr char16_t kMaintenanceCloseQuestion[] = u"当前养护记录还未保存，是否保存？";
+inline constexpr char16_t kMaintenanceDeleteQuestion[] = u"您确定要删除当前选中的养护记录吗！";
+inline constexpr char16_t kAllMaintainers[] = u"所有养护员";
+inline constexpr char16_t kAllWarehouses[] = u"所有仓库";
+inline constexpr char16_t kMaintenanceSummaryTitle[] = u"医疗器械养护汇总表";
+inline constexpr char16_t kMaintenanceTemplate[] = u"yhjl.fr3";
+inline constexpr char16_t kMaintainerNameRequired[] = u"维护员姓名必须填写！";
+inline constexpr char16_t kMaintainerNameTaken[] = u"维护员姓名不能重复！";
+inline constexpr char16_t kMaintainerBuiltin[] = u"系统内置维护员，不能删除！";
+inline constexpr char16_t kMaintainerInUse[] = u"该维护员已发生过业务，不能删除！";
+inline constexpr char16_t kDeleteMaintainerQuestion[] = u"您确定要删除当前维护员吗！";
+inline constexpr char16_t kMaintainerPrintTitle[] = u"安装工信息";
+
 // Watching stock: the monthly stock cost, expiring batches, batch tracing, the stock alarm.
 inline constexpr char16_t kStockTotalsDone[] = u"统计完成！";
 

@@ -48,6 +48,9 @@
 #include "sales/windows/order_window.h"
 #include "sales/windows/issue_window.h"
 #include "sales/windows/lending_window.h"
+#include "sales/windows/quotation_window.h"
+#include "sales/windows/service_entry.h"
+#include "sales/windows/service_query.h"
 #include "sales/texts.h"
 #include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
@@ -63,6 +66,9 @@
 #include "stock/windows/batch_watch_windows.h"
 #include "stock/windows/count_window.h"
 #include "stock/windows/loss_window.h"
+#include "stock/windows/maintainer_windows.h"
+#include "stock/windows/maintenance_query.h"
+#include "stock/windows/maintenance_window.h"
 #include "stock/windows/opening_window.h"
 #include "stock/windows/average_cost_window.h"
 #include "stock/windows/split_bundle_window.h"
@@ -601,10 +607,10 @@ const WindowClass kClasses[] = {
     {u"TF_Spdd", u"销售订单", K, salesOrder},
     {u"TF_Xsdjcx", u"销售退货查询", K, salesQuery},
     {u"TF_Khjhgl", u"客户借货管理", K, lending},
-    {u"TF_Bjgl", u"报价管理", K, {}},
+    {u"TF_Bjgl", u"报价管理", K, withState<sales::TF_Bjgl>()},
     {u"TF_Htgl", u"合同管理", K, withState<sales::TF_Htgl>()},
-    {u"TF_Fwjl", u"售后服务管理", K, {}},
-    {u"TF_Fwcx", u"售后服务记录查询", K, {}},
+    {u"TF_Fwjl", u"售后服务管理", K, withState<sales::TF_Fwjl>()},
+    {u"TF_Fwcx", u"售后服务记录查询", K, withState<sales::TF_Fwcx>()},
     // stock
     {u"TF_Kcdb", u"库存调拨", K, transfers},
     {u"TF_Kcpd", u"库存盘点", K, stockCount},
@@ -616,9 +622,9 @@ const WindowClass kClasses[] = {
     {u"TF_Bzqcx", u"药品过期查询", K, expiryQuery},
     {u"TF_Kccb", u"库存成本统计", K, withState<stock::TF_Kccb>()},
     {u"TF_Spcx", u"商品批号查询", K, withState<stock::TF_Spcx>()},
-    {u"TF_Yhjl", u"医疗器械养护记录", K, {}},
-    {u"TF_Yhcx", u"医疗器械养护记录查询", K, {}},
-    {u"TF_Azg", u"维护员信息", U, {}},
+    {u"TF_Yhjl", u"医疗器械养护记录", K, withState<stock::TF_Yhjl>()},
+    {u"TF_Yhcx", u"医疗器械养护记录查询", K, withState<stock::TF_Yhcx>()},
+    {u"TF_Azg", u"维护员信息", U, withState<stock::TF_Azg>()},
     // finance
     {u"TF_Yskdj", u"应收款登记", K, voucherList<finance::VoucherType::Receivable>},
     {u"TF_Ysksk", u"收款登记", K, voucherList<finance::VoucherType::Collection>},

@@ -6,32 +6,20 @@ namespace finance {
 
 ui::PartyPanelShape partyPanelShape(bool customer)
 {
+    if (!customer)
+        return ui::supplierPanelShape();
     ui::PartyPanelShape shape;
-    if (customer) {
-        shape.searchLabel = QStringLiteral("查找客户：");
-        shape.datasetName = QStringLiteral("Q_Khxx");
-        shape.columns = {{QStringLiteral("kh_sn"), QStringLiteral("编号")},
-                        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-                        {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
-                        {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
-                        {QStringLiteral("kh_address"), QStringLiteral("联系地址")}};
-        shape.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm")};
-        shape.codeField = QStringLiteral("kh_sn");
-        shape.nameField = QStringLiteral("kh_name");
-        shape.open = common::openCustomerList;
-    } else {
-        shape.searchLabel = QStringLiteral("查找供货商：");
-        shape.datasetName = QStringLiteral("Q_Ghsxx");
-        shape.columns = {{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-                        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-                        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-                        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-                        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}};
-        shape.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")};
-        shape.codeField = QStringLiteral("ghs_sn");
-        shape.nameField = QStringLiteral("ghs_name");
-        shape.open = common::openSupplierList;
-    }
+    shape.searchLabel = QStringLiteral("查找客户：");
+    shape.datasetName = QStringLiteral("Q_Khxx");
+    shape.columns = {{QStringLiteral("kh_sn"), QStringLiteral("编号")},
+                     {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
+                     {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
+                     {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
+                     {QStringLiteral("kh_address"), QStringLiteral("联系地址")}};
+    shape.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm")};
+    shape.codeField = QStringLiteral("kh_sn");
+    shape.nameField = QStringLiteral("kh_name");
+    shape.open = common::openCustomerList;
     return shape;
 }
 

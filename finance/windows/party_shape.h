@@ -1,6 +1,6 @@
 #pragma once
 // The party panel of the finance windows: customers or suppliers of the shared lists, filtered
-// by name and short code (suppliers by code too).
+// by name and short code, suppliers as ui::supplierPanelShape.
 
 #include "ui/documents/party_panel.h"
 

@@ -2,6 +2,7 @@
 
 #include "stock/windows/count_import.h"
 #include "stock/windows/count_query_page.h"
+#include "stock/windows/window_parts.h"
 
 #include <QShowEvent>
 #include <QTabWidget>
@@ -29,16 +30,6 @@ namespace {
 using ui::ColumnFormat;
 using ui::LineGridColumn;
 
-QList<LineGridColumn> batchColumns()
-{
-    return {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},     {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-            {QStringLiteral("dw_name"), QStringLiteral("单位")},      {QStringLiteral("gg_name"), QStringLiteral("商品规格")},
-            {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), ColumnFormat::Qty},
-            {QStringLiteral("t_ph"), QStringLiteral("生产批号")},     {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-            {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},    {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-            {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")}};
-}
-
 ui::PickerLayout countPickerLayout()
 {
     ui::PickerLayout l;
@@ -47,8 +38,8 @@ ui::PickerLayout countPickerLayout()
     l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
     l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
-    l.allColumns = batchColumns();
-    l.classColumns = batchColumns();
+    l.allColumns = warehouseBatchColumns();
+    l.classColumns = warehouseBatchColumns();
     l.allFooter = QStringLiteral("记录数：");
     l.classFooter = QStringLiteral("记录数：");
     l.scratchColumns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},

@@ -1,6 +1,9 @@
 #include "stock/windows/window_parts.h"
 
 #include "common/combo_sql.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/settings.h"
 #include "db/dataset.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
@@ -11,12 +14,39 @@
 
 namespace stock {
 
+QList<ui::LineGridColumn> warehouseBatchColumns()
+{
+    return {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"),
+            textColumn("dw_name", "单位"),    textColumn("gg_name", "商品规格"),
+            {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), ui::ColumnFormat::Qty},
+            textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
+            textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"),
+            textColumn("g_sccs", "生产厂商")};
+}
+
 QString codeOrAll(const QComboBox* combo)
 {
     if (combo->currentIndex() < 0)
         return {};
     const QString code = ui::getComboCode(combo, combo->currentIndex());
     return code == QStringView(common::kAllItemCode) ? QString() : code;
+}
+
+void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, const QString& all)
+{
+    const QString table = QStringLiteral("jxc_ckxx");
+    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole))
+        ui::fillCodeComboWhere(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
+                               QStringLiteral("where ") + common::warehouseHasOperatorSql(), all,
+                               {state.curOperatorCode});
+    else
+        ui::fillCodeCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), all);
+}
+
+void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm)
+{
+    const int preferred = combo->findText(common::getDefaultWarehouseName(dm));
+    combo->setCurrentIndex(preferred >= 0 ? preferred : combo->count() > 0 ? 0 : -1);
 }
 
 void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent)

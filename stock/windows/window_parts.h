@@ -13,6 +13,13 @@ namespace ui {
 class ListPage;
 }
 
+namespace common {
+struct RunState;
+}
+namespace db {
+class TF_DataModule;
+}
+
 namespace stock {
 
 using ui::costColumn;
@@ -21,9 +28,19 @@ using ui::textColumn;
 
 using ui::MessagePrompts;
 
+// The batch rows of a warehouse as the batch pickers list them (the count's, the maintenance
+// records').
+QList<ui::LineGridColumn> warehouseBatchColumns();
+
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
 
+// Every warehouse by id with `all` first, or for an operator bound to warehouses his own with
+// `all` after them; no such item when `all` is empty.
+void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,
+                            const QString& all = {});
+// The default warehouse when the list has it, else the first item.
+void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm);
 // The page's rows to a workbook the operator names (`filter` of the file dialog); nothing when
 // the page has no rows, a failure shown over `parent`.
 void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent);

@@ -93,15 +93,16 @@ TEST_F(ModuleWindowsTest, KeptWindowsStayAndPerUseWindowsGo)
 
 TEST_F(ModuleWindowsTest, APlaceholderShowsTheCaptionItWasOpenedWith)
 {
-    windows.open(u"TF_Bjgl", {QStringLiteral("报价管理"), std::nullopt});
-    windows.open(u"TF_Bjgl", {QStringLiteral("报价单设计"), std::nullopt});
-    windows.open(u"TF_Yhcx");
+    windows.open(u"TF_Bbsj");
+    EXPECT_EQ(windows.instance(u"TF_Bbsj"), nullptr);   // gone after its one use
+    windows.open(u"TF_Bbsj", {QStringLiteral("销售单设计"), shell::Lifetime::Kept});
+    windows.open(u"TF_Bbsj", {QStringLiteral("进货单设计"), shell::Lifetime::Kept});
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], QStringLiteral("报价管理"));
-    EXPECT_EQ(texts[1], QStringLiteral("报价单设计"));   // the same kept window, captioned anew
-    EXPECT_EQ(texts[2], QStringLiteral("医疗器械养护记录查询"));
-    EXPECT_EQ(shown[0], shown[1]);
-    EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Yhcx"));
+    EXPECT_EQ(texts[0], QStringLiteral("报表设计"));
+    EXPECT_EQ(texts[1], QStringLiteral("销售单设计"));
+    EXPECT_EQ(texts[2], QStringLiteral("进货单设计"));   // the same kept window, captioned anew
+    EXPECT_EQ(shown[1], shown[2]);
+    EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Bbsj"));
 }
 
 TEST(ModuleWindows, TheSalesmanWindowOpensThePurchasesOfItsStaffForOneUse)

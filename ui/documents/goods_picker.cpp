@@ -173,6 +173,18 @@ QTableView* goodsGrid(const QString& name, QWidget* parent)
 
 GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          const PickerVariant& variant, PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog)
+    : GoodsPicker(dm, state, &window, target, variant, std::move(layout), parent, std::move(lineDialog))
+{
+}
+
+GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const PickerVariant& variant,
+                         PickerLayout layout, QWidget* parent)
+    : GoodsPicker(dm, state, nullptr, DocTarget::Entry, variant, std::move(layout), parent, {})
+{
+}
+
+GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const DocumentHost* window, DocTarget target,
+                         const PickerVariant& variant, PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog)
     : QDialog(parent),
       dm_(dm),
       state_(state),
@@ -190,7 +202,7 @@ GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const D
 {
     if (!layout_.objectName.isEmpty())
         setObjectName(layout_.objectName);
-    const common::documents::DocKind* kind = window.context(target).kind;
+    const common::documents::DocKind* kind = windowContext(target).kind;
     setWindowTitle(kind && layout_.caption.contains(u"%1") ? layout_.caption.arg(kind->caption) : layout_.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     build();
@@ -211,10 +223,16 @@ GoodsPicker::~GoodsPicker()
 
 void GoodsPicker::build()
 {
-    auto* outer = new QHBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    outer->addWidget(buildGoodsSide(), 1);
-    outer->addWidget(buildScratchSide());
+    aboveLists_ = new QVBoxLayout;
+    aboveLists_->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(aboveLists_);
+    auto* sides = new QHBoxLayout;
+    sides->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(sides, 1);
+    sides->addWidget(buildGoodsSide(), 1);
+    sides->addWidget(buildScratchSide());
 
     goodsMenu = new QMenu(this);
     connect(goodsMenu->addAction(QStringLiteral("加入选中商品(&Z)")), &QAction::triggered, this,
@@ -295,6 +313,8 @@ QWidget* GoodsPicker::buildGoodsSide()
     buttons->addStretch(1);
 
     auto* v = new QVBoxLayout(group);
+    if (!layout_.listHint.isEmpty())
+        v->addWidget(new QLabel(layout_.listHint, group));
     v->addLayout(searchRow);
     v->addLayout(boxRow);
     v->addWidget(cxPage, 1);
@@ -332,17 +352,17 @@ QWidget* GoodsPicker::buildScratchSide()
     };
     btnModi = makeButton(QStringLiteral("修改(F9)"), QStringLiteral("btnModi"), groupSelected);
     btnDel = makeButton(QStringLiteral("删除(Del)"), QStringLiteral("btnDel"), groupSelected);
-    btnOK = makeButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), groupSelected);
-    btnCancel = makeButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), groupSelected);
+    btnOK = makeButton(layout_.okCaption, QStringLiteral("btnOK"), groupSelected);
+    btnCancel = makeButton(layout_.cancelCaption, QStringLiteral("btnCancel"), groupSelected);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnModi);
     buttons->addWidget(btnDel);
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
-    auto* v = new QVBoxLayout(groupSelected);
-    v->addWidget(cxGrid3, 1);
-    v->addLayout(buttons);
+    selectionLayout_ = new QVBoxLayout(groupSelected);
+    selectionLayout_->addWidget(cxGrid3, 1);
+    selectionLayout_->addLayout(buttons);
     groupSelected->setFixedWidth(layout_.scratchWidth ? layout_.scratchWidth(width()) : 521);
     return groupSelected;
 }
@@ -409,8 +429,11 @@ void GoodsPicker::FormActivate()
         all_.setSearch({});
         class_.setSearch({});
         lSearch->setText(searchesOnEnter() ? layout_.searchLabelOnEnter : layout_.searchLabel);
-        doc_ = window_.context(target_);
+        doc_ = windowContext(target_);
+        closing_ = false;
+        outcome_.reset();
         fillWarehouses();
+        prepareLists(doc_);
 
         {
             const QSignalBlocker quietTabs(cxPage);
@@ -619,7 +642,7 @@ DocContext GoodsPicker::context(DocTarget) const
 {
     // Number and date as the window has them now; warehouse and party as they were when the
     // picker opened, or the warehouse its box chose.
-    DocContext c = window_.context(target_);
+    DocContext c = windowContext(target_);
     c.warehouseCode = doc_.warehouseCode;
     c.partyCode = doc_.partyCode;
     return c;
@@ -629,7 +652,7 @@ PickContext GoodsPicker::pickContext() const
 {
     PickContext c;
     c.doc = context(target_);
-    const DocContext entry = window_.context(DocTarget::Entry);
+    const DocContext entry = windowContext(DocTarget::Entry);
     c.entryDate = entry.date;
     c.entryHandler = entry.handler;
     return c;
@@ -723,6 +746,7 @@ void GoodsPicker::openScratch(std::int64_t keepId)
     dm_.openQuery(scratch_, variant_.scratchListSql(), {state_.curOperatorName});
     if (keepId != 0)
         scratch_.locate(u"id", db::Value(qint64(keepId)));
+    scratchChanged();
 }
 
 void GoodsPicker::btnModiClick()
@@ -782,23 +806,68 @@ void GoodsPicker::setChange(const QString& value, CellField field, std::int64_t 
 
 // ---- transfer and closing ------------------------------------------------------------------
 
-void GoodsPicker::btnOKClick()
+DocContext GoodsPicker::windowContext(DocTarget target) const
+{
+    if (window_)
+        return window_->context(target);
+    DocContext c;
+    c.target = target;
+    c.date = dm_.clock().todayText();
+    c.operatorName = state_.curOperatorName;
+    return c;
+}
+
+void GoodsPicker::addPanel(QWidget* panel, PanelPlace place)
+{
+    if (place == PanelPlace::AboveLists)
+        aboveLists_->addWidget(panel);
+    else
+        selectionLayout_->insertWidget(1, panel);
+}
+
+void GoodsPicker::setListContext(const QString& warehouseCode, const QString& partyCode)
+{
+    doc_.warehouseCode = warehouseCode;
+    doc_.partyCode = partyCode;
+    cxPageChange();
+}
+
+GoodsPicker::HandOver GoodsPicker::handOver()
+{
+    if (!window_)
+        return HandOver::Stopped;
+    outcome_ = transferScratch(dm_, state_, variant_.transfer(state_), window_->context(target_));
+    return HandOver::Closes;
+}
+
+bool GoodsPicker::runHandOver(bool closing)
 {
     if (closing_)
-        return;
+        return false;
+    HandOver done = HandOver::Stopped;
     try {
-        outcome_ = transferScratch(dm_, state_, variant_.transfer(state_), window_.context(target_));
+        done = handOver();
     } catch (const std::exception& e) {
         showError(e, this);
-        return;
+        return false;
     }
+    if (done == HandOver::Stopped)
+        return false;
     try {
         openScratch();
     } catch (const std::exception& e) {
         showError(e, this);
     }
-    closing_ = true;
-    accept();
+    if (done == HandOver::Closes || closing) {
+        closing_ = true;
+        accept();
+    }
+    return true;
+}
+
+void GoodsPicker::btnOKClick()
+{
+    runHandOver(false);
 }
 
 void GoodsPicker::reject()
@@ -808,8 +877,8 @@ void GoodsPicker::reject()
     if (scratchCount() > 0) {
         switch (askSaveQuestion(layout_.closeQuestion, this)) {
         case Button::Yes:
-            // The transfer closes the picker; when it fails the picker stays with its rows.
-            btnOKClick();
+            // The rows handed over close the picker; when they stay, so does the picker.
+            runHandOver(true);
             return;
         case Button::No:
             try {

@@ -9,6 +9,10 @@
 // dialog (it is a DocumentHost), so the line dialog finds the document the picker works on,
 // entry or pending, and writes to the scratch list. The picker writes the lines and returns
 // what it did (outcome()); the window brings itself up to date.
+//
+// A picker may also stand on its own, without a document window: a window whose staged rows
+// become records of its own (maintenance or service records, quotations) gives panels of its
+// own beside the lists and what "确定(F5)" does with the rows (handOver).
 
 #include "common/documents/goods_picker.h"
 #include "ui/documents/document_layout.h"
@@ -28,6 +32,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 
 namespace db {
 class Dataset;
@@ -87,6 +92,9 @@ struct PickerLayout {
     QStringList closedDatasets;       // closed with the picker besides the scratch list and tree
     // Asked when the picker closes with rows on the scratch list.
     QString closeQuestion = QString::fromUtf16(kPickerCloseQuestion);
+    QString listHint;                 // a line above the search box, where the window has one
+    QString okCaption = QStringLiteral("确定(F5)");
+    QString cancelCaption = QStringLiteral("取消(Esc)");
     // The width of "所选商品" for a width of the picker.
     std::function<int(int formWidth)> scratchWidth;
     // The button beside "加入所选商品" that takes the highlighted row's whole source document
@@ -103,6 +111,11 @@ public:
     GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost& window,
                 common::documents::DocTarget target, const common::documents::PickerVariant& variant,
                 PickerLayout layout, QWidget* parent = nullptr, LineDialogOpener lineDialog = {});
+    // A picker on its own: the context of its lists is the operator's, dated today, with the
+    // warehouse and party the window sets (setListContext). It has no kind's line dialog: the
+    // window's picker opens its own (openLineDialog).
+    GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::PickerVariant& variant,
+                PickerLayout layout, QWidget* parent = nullptr);
     ~GoodsPicker() override;
 
     // Creates a product and answers its code, "" when cancelled; the button stays hidden
@@ -150,7 +163,7 @@ public:
     void btnDelClick();
     void deleteAllClick();
     void setChange(const QString& value, common::documents::CellField field, std::int64_t scratchId);
-    // "确定(F5)": the scratch list onto the document; the picker closes.
+    // "确定(F5)": the scratch list onto the document (handOver); the picker closes.
     void btnOKClick();
 
     const common::documents::GoodsList& allGoods() const { return all_; }
@@ -178,6 +191,29 @@ protected:
     virtual void openLineDialog(common::documents::LineTarget target, const common::documents::PickedGoods& goods,
                                 std::int64_t scratchId);
 
+    // ---- a picker on its own ----------------------------------------------------------------
+    enum class PanelPlace {
+        AboveLists,       // a row across the picker above both sides
+        UnderSelection,   // under the scratch list, above its buttons
+    };
+    void addPanel(QWidget* panel, PanelPlace place);
+    // When the picker opens, before the lists are read: the window fills its panels and sets
+    // the warehouse and party of the lists.
+    virtual void prepareLists(common::documents::DocContext& /*lists*/) {}
+    // The warehouse and party the lists and the rows picked take from now on; the list shown
+    // is read again.
+    void setListContext(const QString& warehouseCode, const QString& partyCode);
+    // After the scratch list was read again (a row added, changed or deleted, the list emptied).
+    virtual void scratchChanged() {}
+    enum class HandOver {
+        Stopped,   // a refusal or the operator stopped it: the rows stay
+        Stays,     // the rows went; the picker stays open for more
+        Closes,    // the rows went; the picker closes
+    };
+    // What "确定(F5)" does with the scratch list; the closing question's Yes closes the picker
+    // only when the rows went. By default they go onto the document and the picker closes.
+    virtual HandOver handOver();
+
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -187,6 +223,9 @@ protected:
 
 private:
     class Questions;
+    GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocumentHost* window,
+                common::documents::DocTarget target, const common::documents::PickerVariant& variant,
+                PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog);
     void build();
     void connectControls();
     QWidget* buildGoodsSide();
@@ -205,11 +244,13 @@ private:
     bool mayAdd(const common::documents::PickedGoods& goods);
     bool closeQuery();
     void FormClose();
+    bool runHandOver(bool closing);
+    common::documents::DocContext windowContext(common::documents::DocTarget target) const;
     bool previewKey(QKeyEvent& key);
     bool cellEditorOpen() const;
     bool searchesOnEnter() const;
 
-    const common::documents::DocumentHost& window_;
+    const common::documents::DocumentHost* window_;   // none for a picker on its own
     LineDialogOpener lineDialog_;
     common::documents::DocTarget target_;
     const common::documents::PickerVariant& variant_;
@@ -226,6 +267,8 @@ private:
     std::optional<common::documents::TransferOutcome> outcome_;
     QString wholeSource_;
     bool closing_ = false;
+    QVBoxLayout* aboveLists_ = nullptr;
+    QVBoxLayout* selectionLayout_ = nullptr;
 };
 
 // A kind's goods picker: its variant for the document it picks for (losses and overflows take

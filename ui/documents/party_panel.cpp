@@ -1,5 +1,6 @@
 #include "ui/documents/party_panel.h"
 
+#include "common/combo_sql.h"
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
@@ -28,6 +29,23 @@ QList<GridColumn> gridColumns(const QList<PartyColumn>& columns)
 }
 
 }  // namespace
+
+PartyPanelShape supplierPanelShape()
+{
+    PartyPanelShape shape;
+    shape.searchLabel = QStringLiteral("查找供货商：");
+    shape.datasetName = QStringLiteral("Q_Ghsxx");
+    shape.columns = {{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
+                     {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
+                     {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
+                     {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
+                     {QStringLiteral("ghs_address"), QStringLiteral("联系地址")}};
+    shape.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn")};
+    shape.codeField = QStringLiteral("ghs_sn");
+    shape.nameField = QStringLiteral("ghs_name");
+    shape.open = common::openSupplierList;
+    return shape;
+}
 
 PartyPanel::PartyPanel(db::TF_DataModule& dm, const common::RunState& state, PartyPanelShape shape, QWidget* parent)
     : QFrame(parent),

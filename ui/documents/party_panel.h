@@ -46,6 +46,10 @@ struct PartyPanelShape {
     bool ordersByHeader = false;
 };
 
+// The suppliers of the shared list, filtered by name, short code or code: the panel of the
+// finance and quotation windows.
+PartyPanelShape supplierPanelShape();
+
 class PartyPanel : public QFrame {
     Q_OBJECT
 public:

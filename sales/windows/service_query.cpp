@@ -1,0 +1,214 @@
+#include "sales/windows/service_query.h"
+
+#include "common/number_format.h"
+#include "common/run_state.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "sales/service_records.h"
+#include "sales/texts.h"
+#include "sales/windows/party_box.h"
+#include "stock/maintenance.h"
+#include "ui/combo_fill.h"
+#include "ui/dialog_parts.h"
+#include "ui/documents/inputs.h"
+#include "ui/form_font.h"
+#include "ui/grid_export.h"
+#include "ui/key_preview.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace sales {
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+ui::GridColumn column(const char* field, const char* caption)
+{
+    return ui::recordColumn(field, caption);
+}
+
+ui::RecordQueryShape queryShape(const common::RunState& state)
+{
+    ui::RecordQueryShape s;
+    s.objectName = QStringLiteral("TF_Fwcx");
+    s.caption = text(kServiceQueryCaption);
+    s.detailDataset = u"Q_Yhdj";
+    s.summaryDataset = u"Q_Yhhz";
+    s.detailColumns = {column("fw_rq", "服务日期"),   column("kh_name", "客户名称"),  column("g_sn", "商品编号"),
+                       column("g_name", "商品名称"),  column("dw_name", "单位"),      column("gg_name", "规格型号"),
+                       ui::recordQuantity("fw_sl", "数量", state), column("fw_nr", "服务内容"), column("fw_cljg", "处理结果"),
+                       column("t_ph", "生产批号"),    column("t_scrq", "生产日期"),   column("color_name", "注册证号"),
+                       column("t_mjph", "灭菌批号"),  column("t_yxq", "有效期"),      column("az_name", "服务人员"),
+                       column("a_name", "操作员")};
+    s.summaryColumns = {column("kh_name", "客户名称"),   column("g_sn", "商品编号"),   column("g_name", "商品名称"),
+                        ui::recordQuantity("fwsl", "服务数量", state), column("dw_name", "单位"), column("gg_name", "规格型号"),
+                        column("color_name", "注册证号"), column("g_yjlx", "器械类型"), column("az_name", "服务人员")};
+    s.detailQuantity = QStringLiteral("fw_sl");
+    s.summaryQuantity = QStringLiteral("fwsl");
+    s.deleteQuestion = text(kServiceDeleteQuestion);
+    s.exportFilter = QString::fromUtf16(ui::kXlsFilter);
+    return s;
+}
+
+QTextEdit* textBox(const char* name, QWidget* parent)
+{
+    auto* e = new QTextEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAcceptRichText(false);
+    e->setFixedHeight(70);
+    return e;
+}
+
+}  // namespace
+
+// ---- the correction ----------------------------------------------------------------------
+
+TF_Fwcx_Modi::TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent)
+    : QDialog(parent),
+      lKhName(new QLabel(this)),
+      comAzg(new QComboBox(this)),
+      tsl(new ui::NumberEdit(this)),
+      tdate(new QDateEdit(this)),
+      tnr(textBox("tnr", this)),
+      tcljg(textBox("tcljg", this)),
+      dm_(dm),
+      id_(id)
+{
+    setObjectName(QStringLiteral("TF_Fwcx_Modi"));
+    setWindowTitle(QStringLiteral("修改售后服务记录"));
+    comAzg->setObjectName(QStringLiteral("comAzg"));
+    tsl->setObjectName(QStringLiteral("tsl"));
+    tsl->setMaxLength(9);
+    tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
+    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    tdate->setCalendarPopup(true);
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("客户名称："), lKhName);
+    fields->addRow(QStringLiteral("服务人员："), comAzg);
+    fields->addRow(QStringLiteral("服务数量："), tsl);
+    fields->addRow(QStringLiteral("服务日期："), tdate);
+    fields->addRow(QStringLiteral("服务内容："), tnr);
+    fields->addRow(QStringLiteral("处理结果："), tcljg);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }));
+    resize(480, 400);
+    ui::applyFormFont(this, state.formFontSize);
+    try {
+        db::Statement row(dm_.ADOConn,
+                          QStringLiteral("select c.kh_name, a.az_name, a.fw_sl, a.fw_rq, a.fw_nr, a.fw_cljg "
+                                         "from jxc_fwjl a left join jxc_khxx c on ") +
+                              stock::firstOfCode("jxc_khxx", "c", "kh_sn", QStringLiteral("a.kh_sn")) +
+                              QStringLiteral(" where a.id=?"));
+        row.bind({qint64(id_)});
+        if (!row.step())
+            return;
+        lKhName->setText(row.value(0).toText());
+        ui::fillComboFromTable(comAzg, dm_, QStringLiteral("jxc_azg"), QStringLiteral("az_name"), QStringLiteral("id"),
+                               {}, {});
+        // A maintainer no longer listed: none is chosen, and saving keeps his name.
+        comAzg->setCurrentIndex(comAzg->findText(row.value(1).toText()));
+        tsl->setValue(row.value(2).toDouble());
+        tdate->setDate(QDate::fromString(row.value(3).toText().left(10), QStringLiteral("yyyy-MM-dd")));
+        tnr->setPlainText(row.value(4).toText());
+        tcljg->setPlainText(row.value(5).toText());
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void TF_Fwcx_Modi::btnOKClick()
+{
+    ServiceChange c;
+    c.date = db::dateText(tdate->date());
+    c.quantity = tsl->value();
+    c.maintainer = comAzg->currentIndex() < 0 ? QString() : comAzg->currentText();
+    c.content = common::leftChars(tnr->toPlainText(), 200);
+    c.result = common::leftChars(tcljg->toPlainText(), 200);
+    try {
+        const QString refusal = modifyServiceRecord(dm_, id_, c);
+        if (!refusal.isEmpty()) {
+            ui::notice(refusal, this);
+            return;
+        }
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return;
+    }
+    changed_ = true;
+    accept();
+}
+
+// ---- the query ---------------------------------------------------------------------------
+
+TF_Fwcx::TF_Fwcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::RecordQueryWindow(dm, state, queryShape(state), parent)
+{
+    customer = new PartyBox(dm, state,
+                            customerBoxShape({QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
+                                              QStringLiteral("kh_tele"), QStringLiteral("kh_address")}),
+                            this, text(kAllCustomers), this);
+    customer->edit->setObjectName(QStringLiteral("tkhname"));
+    customer->setMinimumWidth(180);
+    addFilter(QStringLiteral("客户名称："), customer);
+    connect(customer, &PartyBox::taken, this, [this] { btnSearch2Click(); });
+    connect(customer, &PartyBox::allChosen, this, [this] {
+        customer->clear();
+        btnSearch2Click();
+    });
+    // While the panel shows, its keys come first.
+    new ui::KeyPreview(this, [this](QKeyEvent& key) { return customer->panelKey(key); });
+}
+
+void TF_Fwcx::reset()
+{
+    customer->clear();
+    customer->reload();
+}
+
+common::documents::Query TF_Fwcx::query(bool summary) const
+{
+    ServiceSearch s;
+    s.from = fromText();
+    s.to = toText();
+    // The customer taken from the panel while the box shows his name; another text is looked
+    // for in the customers' names and codes.
+    s.customer = customer->chosenCode();
+    const QString typed = common::trimBlanks(customer->text());
+    if (s.customer.isEmpty() && typed != QStringView(kAllCustomers))
+        s.customerText = typed;
+    s.maintainer = maintainer();
+    s.key = page->searchEdit()->text();
+    return summary ? serviceSummaryQuery(s) : serviceDetailQuery(s);
+}
+
+bool TF_Fwcx::modifyRecord()
+{
+    TF_Fwcx_Modi dialog(dm_, state_, detail().fieldByName(u"id").asInteger(), this);
+    dialog.exec();
+    return dialog.changed();
+}
+
+void TF_Fwcx::deleteRecord(std::int64_t id)
+{
+    deleteServiceRecord(dm_, id);
+}
+
+common::PrintResult TF_Fwcx::printRows(bool summary, const db::Dataset& rows, const QString& from, const QString& to,
+                                       report::ReportOutput& output)
+{
+    return summary ? printServiceSummary(dm_, rows, from, to, output) : printServiceDetail(dm_, rows, from, to, output);
+}
+
+}  // namespace sales

@@ -1,0 +1,62 @@
+#pragma once
+// "售后服务记录查询": the service records of a period per record or summed per goods, customer
+// and maintainer, with "修改售后服务记录" correcting a record. The rules are in
+// sales/service_records.h.
+
+#include "ui/printing/record_query.h"
+
+#include <QDialog>
+#include <cstdint>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTextEdit;
+
+namespace ui {
+class NumberEdit;
+}
+
+namespace sales {
+
+class PartyBox;
+
+// "修改售后服务记录": record `id`; goods, batch, customer and operator stay as saved.
+class TF_Fwcx_Modi : public QDialog {
+    Q_OBJECT
+public:
+    TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent = nullptr);
+
+    QLabel* lKhName;
+    QComboBox* comAzg;
+    ui::NumberEdit* tsl;
+    QDateEdit* tdate;
+    QTextEdit* tnr;
+    QTextEdit* tcljg;
+
+    void btnOKClick();
+    bool changed() const { return changed_; }
+
+private:
+    db::TF_DataModule& dm_;
+    std::int64_t id_;
+    bool changed_ = false;
+};
+
+class TF_Fwcx : public ui::RecordQueryWindow {
+    Q_OBJECT
+public:
+    TF_Fwcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+
+    PartyBox* customer;
+
+protected:
+    void reset() override;
+    common::documents::Query query(bool summary) const override;
+    bool modifyRecord() override;
+    void deleteRecord(std::int64_t id) override;
+    common::PrintResult printRows(bool summary, const db::Dataset& rows, const QString& from, const QString& to,
+                                  report::ReportOutput& output) override;
+};
+
+}  // namespace sales

@@ -1,0 +1,227 @@
+#include "stock/windows/maintenance_query.h"
+
+#include "common/combo_sql.h"
+#include "common/number_format.h"
+#include "common/rights.h"
+#include "common/run_state.h"
+#include "common/settings.h"
+#include "common/text.h"
+#include "db/data_module.h"
+#include "stock/maintenance.h"
+#include "stock/texts.h"
+#include "stock/windows/window_parts.h"
+#include "ui/combo_fill.h"
+#include "ui/dialog_parts.h"
+#include "ui/documents/inputs.h"
+#include "ui/form_font.h"
+#include "ui/grid_export.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace stock {
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+ui::GridColumn column(const char* field, const char* caption)
+{
+    return ui::recordColumn(field, caption);
+}
+
+ui::RecordQueryShape queryShape(const common::RunState& state)
+{
+    ui::RecordQueryShape s;
+    s.objectName = QStringLiteral("TF_Yhcx");
+    s.caption = text(texts::kMaintenanceQueryCaption);
+    s.detailDataset = u"Q_Yhdj";
+    s.summaryDataset = u"Q_Yhhz";
+    s.detailColumns = {column("yh_rq", "养护日期"),    column("g_sn", "商品编号"),     column("g_name", "商品名称"),
+                       column("dw_name", "单位"),      column("gg_name", "规格型号"),   column("color_name", "注册证号"),
+                       ui::recordQuantity("yh_sl", "养护数量", state), column("yh_wgzl", "外观质量"), column("yh_wd", "温度"),
+                       column("yh_sd", "湿度"),        column("yh_csjg", "测试结果"),   column("t_ph", "生产批号"),
+                       column("t_scrq", "生产日期"),   column("t_mjph", "灭菌批号"),   column("t_yxq", "有效期"),
+                       column("ck_name", "仓库"),      column("az_name", "养护员"),     column("a_name", "操作员")};
+    s.summaryColumns = {column("g_sn", "商品编号"),    column("g_name", "商品名称"),    ui::recordQuantity("yhsl", "养护数量", state),
+                        column("dw_name", "单位"),     column("gg_name", "规格型号"),  column("color_name", "注册证号"),
+                        column("g_yjlx", "器械类型"),  column("ck_name", "所在仓库"),  column("az_name", "养护员")};
+    s.detailQuantity = QStringLiteral("yh_sl");
+    s.summaryQuantity = QStringLiteral("yhsl");
+    s.deleteQuestion = text(texts::kMaintenanceDeleteQuestion);
+    s.exportFilter = QString::fromUtf16(ui::kXlsxOrXlsFilter);
+    return s;
+}
+
+QLineEdit* limitedEdit(int length, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setMaxLength(length);
+    return e;
+}
+
+}  // namespace
+
+// ---- the correction ----------------------------------------------------------------------
+
+TF_Yhjl_Modi::TF_Yhjl_Modi(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent)
+    : QDialog(parent),
+      tsl(new ui::NumberEdit(this)),
+      comCk(new QComboBox(this)),
+      tdate(new QDateEdit(this)),
+      comAzg(new QComboBox(this)),
+      twd(limitedEdit(16, this)),
+      tsd(limitedEdit(16, this)),
+      twgzl(limitedEdit(64, this)),
+      tcsjg(new QTextEdit(this)),
+      dm_(dm),
+      state_(state),
+      id_(id)
+{
+    setObjectName(QStringLiteral("TF_Yhjl_Modi"));
+    setWindowTitle(QStringLiteral("修改养护记录"));
+    tsl->setObjectName(QStringLiteral("tsl"));
+    tsl->setMaxLength(9);
+    tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
+    comCk->setEnabled(false);
+    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    tdate->setCalendarPopup(true);
+    comAzg->setObjectName(QStringLiteral("comAzg"));
+    twgzl->setObjectName(QStringLiteral("twgzl"));
+    tcsjg->setObjectName(QStringLiteral("tcsjg"));
+    tcsjg->setAcceptRichText(false);
+    tcsjg->setFixedHeight(80);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("养护数量："), tsl);
+    fields->addRow(QStringLiteral("养护仓库："), comCk);
+    fields->addRow(QStringLiteral("养护日期："), tdate);
+    fields->addRow(QStringLiteral("养护人员："), comAzg);
+    fields->addRow(QStringLiteral("温度："), twd);
+    fields->addRow(QStringLiteral("湿度："), tsd);
+    fields->addRow(QStringLiteral("外观质量："), twgzl);
+    fields->addRow(QStringLiteral("测试结果："), tcsjg);
+    fields->addRow(QString(), new QLabel(QStringLiteral("不超过200字"), this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }));
+    resize(460, 420);
+    ui::applyFormFont(this, state_.formFontSize);
+    try {
+        FormActivate();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+void TF_Yhjl_Modi::FormActivate()
+{
+    db::Statement row(dm_.ADOConn, QStringLiteral(R"(
+        select a.yh_sl, a.yh_rq, a.yh_wd, a.yh_sd, a.yh_wgzl, a.yh_csjg, a.az_name, c.ck_name
+        from jxc_yhjl a left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
+        where a.id=?)"));
+    row.bind({qint64(id_)});
+    if (!row.step())
+        return;
+    const QString warehouse = row.value(7).toText();
+    const QString maintainer = row.value(6).toText();
+    fillOperatorWarehouses(comCk, dm_, state_);
+    comCk->setCurrentIndex(comCk->findText(warehouse));
+    ui::fillComboFromTable(comAzg, dm_, QStringLiteral("jxc_azg"), QStringLiteral("az_name"), QStringLiteral("id"), {},
+                           {});
+    // A maintainer since deleted is not listed: none is chosen, and saving keeps his name.
+    comAzg->setCurrentIndex(comAzg->findText(maintainer));
+    tsl->setValue(row.value(0).toDouble());
+    tdate->setDate(QDate::fromString(row.value(1).toText().left(10), QStringLiteral("yyyy-MM-dd")));
+    twd->setText(row.value(2).toText());
+    tsd->setText(row.value(3).toText());
+    twgzl->setText(row.value(4).toText());
+    tcsjg->setPlainText(row.value(5).toText());
+}
+
+void TF_Yhjl_Modi::btnOKClick()
+{
+    MaintenanceChange c;
+    c.date = db::dateText(tdate->date());
+    c.quantity = tsl->value();
+    c.maintainer = comAzg->currentIndex() < 0 ? QString() : comAzg->currentText();
+    c.temperature = twd->text();
+    c.humidity = tsd->text();
+    c.appearance = twgzl->text();
+    c.result = common::leftChars(tcsjg->toPlainText(), 200);
+    try {
+        const QString refusal = modifyMaintenanceRecord(dm_, id_, c);
+        if (!refusal.isEmpty()) {
+            ui::notice(refusal, this);
+            return;
+        }
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return;
+    }
+    changed_ = true;
+    accept();
+}
+
+// ---- the query ---------------------------------------------------------------------------
+
+TF_Yhcx::TF_Yhcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ui::RecordQueryWindow(dm, state, queryShape(state), parent), comCk(new QComboBox(this))
+{
+    comCk->setObjectName(QStringLiteral("comCk"));
+    comCk->setMinimumWidth(110);
+    addFilter(QStringLiteral("仓库："), comCk);
+    connect(comCk, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!settingUp())
+            btnSearch2Click();
+    });
+}
+
+void TF_Yhcx::reset()
+{
+    // "所有仓库" of a bound operator, after his warehouses, means them.
+    fillOperatorWarehouses(comCk, dm_, state_, text(texts::kAllWarehouses));
+    selectDefaultWarehouse(comCk, dm_);
+}
+
+common::documents::Query TF_Yhcx::query(bool summary) const
+{
+    MaintenanceSearch s;
+    s.from = fromText();
+    s.to = toText();
+    s.warehouse = codeOrAll(comCk);
+    s.maintainer = maintainer();
+    s.key = page->searchEdit()->text();
+    return summary ? maintenanceSummaryQuery(state_, s) : maintenanceDetailQuery(state_, s);
+}
+
+bool TF_Yhcx::modifyRecord()
+{
+    TF_Yhjl_Modi dialog(dm_, state_, detail().fieldByName(u"id").asInteger(), this);
+    dialog.exec();
+    return dialog.changed();
+}
+
+void TF_Yhcx::deleteRecord(std::int64_t id)
+{
+    deleteMaintenanceRecord(dm_, id);
+}
+
+common::PrintResult TF_Yhcx::printRows(bool summary, const db::Dataset& rows, const QString& from, const QString& to,
+                                       report::ReportOutput& output)
+{
+    return summary ? printMaintenanceSummary(dm_, rows, from, to, output)
+                   : printMaintenanceDetail(dm_, rows, from, to, output);
+}
+
+}  // namespace stock
