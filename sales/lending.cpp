@@ -16,7 +16,7 @@
 #include "posting/settlement.h"
 #include "posting/unpost_steps.h"
 #include "sales/texts.h"
-#include "stock/stock_posting.h"
+#include "posting/stock_rows.h"
 
 namespace sales {
 
@@ -109,7 +109,7 @@ void postRows(db::TF_DataModule& dm, const common::RunState& state, std::vector<
     for (PostedRow& r : rows) {
         r.quantity *= direction;
         r.amount *= direction;
-        stock::postStockRow(dm, state, r);
+        posting::postStockRow(dm, state, r);
     }
 }
 

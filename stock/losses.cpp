@@ -11,7 +11,7 @@
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
 #include "posting/unpost_steps.h"
-#include "stock/stock_posting.h"
+#include "posting/stock_rows.h"
 #include "stock/texts.h"
 
 namespace stock {
@@ -236,7 +236,7 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
     common::writeLog(dm, state,
                      (overflow ? QStringLiteral("增加已审核商品报溢单") : QStringLiteral("增加已审核商品报损单")) + number
                          + QStringLiteral("，共") + QString::number(rows.size()) + QStringLiteral("种商品"));
-    bookValueDifference(dm, state, number, date, staff, value, overflow,
+    posting::bookValueDifference(dm, state, number, date, staff, value, overflow,
                         (overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number + QStringLiteral("成本差额"));
     tx.commit();
     return true;
@@ -252,7 +252,7 @@ std::vector<posting::detail::PostedRow> postNewLedgerRows(db::TF_DataModule& dm,
             .arg(after),
         number);
     for (const posting::detail::PostedRow& r : rows)
-        postWarehouseRow(dm, state, r);
+        posting::postWarehouseRow(dm, state, r);
     return rows;
 }
 

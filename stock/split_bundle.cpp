@@ -16,7 +16,7 @@
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
 #include "posting/unpost_steps.h"
-#include "stock/stock_posting.h"
+#include "posting/stock_rows.h"
 #include "stock/texts.h"
 
 #include <optional>
@@ -255,7 +255,7 @@ ConversionPosting approve(db::TF_DataModule& dm, const common::RunState& state, 
     double value = 0;
     bool first = true;
     for (const posting::detail::PostedRow& r : rows) {
-        postStockRow(dm, state, r);
+        posting::postStockRow(dm, state, r);
         // The lines' products take their average over every warehouse, at the costs the moving
         // average has just written; the header's product keeps its own.
         if (!first)
@@ -267,7 +267,7 @@ ConversionPosting approve(db::TF_DataModule& dm, const common::RunState& state, 
                      text(c.approvedLog) + number + QStringLiteral("，共") + QString::number(rows.size())
                          + QStringLiteral("种商品"));
     // A real remainder, such as a bundle's division, is booked like any other difference.
-    bookValueDifference(dm, state, number, date, staff, value, false,
+    posting::bookValueDifference(dm, state, number, date, staff, value, false,
                         text(c.expenseNote) + number + QStringLiteral("成本差额"));
     tx.commit();
     out.posted = true;

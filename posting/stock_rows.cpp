@@ -1,28 +1,28 @@
-#include "stock/stock_posting.h"
+#include "posting/stock_rows.h"
 
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "posting/moving_average.h"
 
-namespace stock {
+namespace posting {
 
-void postWarehouseRow(db::TF_DataModule& dm, const common::RunState& state, const posting::detail::PostedRow& r)
+void postWarehouseRow(db::TF_DataModule& dm, const common::RunState& state, const detail::PostedRow& r)
 {
     if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"), {r.product, r.warehouse})
             .isEmpty())
         dm.execSql(QStringLiteral("insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (?, ?, 0, ?, ?, ?)"),
                    {r.quantity, r.quantity, r.price, r.product, r.warehouse});
     else
-        posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
-    posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
-    posting::recalcMovingAvgCost(dm, state, r.id);
-    posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
+        detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
+    detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
+    recalcMovingAvgCost(dm, state, r.id);
+    addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
 }
 
-void postStockRow(db::TF_DataModule& dm, const common::RunState& state, const posting::detail::PostedRow& r)
+void postStockRow(db::TF_DataModule& dm, const common::RunState& state, const detail::PostedRow& r)
 {
     postWarehouseRow(dm, state, r);
-    posting::detail::moveProduct(dm, r.product, r.quantity);
+    detail::moveProduct(dm, r.product, r.quantity);
 }
 
 void bookValueDifference(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
@@ -39,4 +39,4 @@ void bookValueDifference(db::TF_DataModule& dm, const common::RunState& state, c
                 income ? QStringLiteral("2") : QStringLiteral("1")});
 }
 
-}  // namespace stock
+}  // namespace posting
