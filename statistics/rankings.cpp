@@ -187,7 +187,7 @@ void perGoods(SqlBuilder& b, const RankingFilter& f, const QString& columns)
     b.anyContains(kGoodsTextFields, f.goodsText);
 }
 
-// Page 3's goods: the code or the name is the text, or the specification contains it.
+// Page 3's goods: the code or the name equals the typed text, or the size (gg_name) holds it.
 void oneGoods(SqlBuilder& b, const RankingFilter& f)
 {
     const QString text = common::safeTextKeepSigns(f.goodsText.trimmed());

@@ -553,7 +553,7 @@ std::optional<ImportVerdict> checkTransferImportRow(db::TF_DataModule& dm, const
     if (g.step()) {
         if (row.unit != g.value(0).toText())
             fail(1, texts::kImportUnitDiffers);
-        if (row.spec != g.value(1).toText())
+        if (row.size != g.value(1).toText())
             fail(1, texts::kImportSpecDiffers);
         if (row.name != g.value(2).toText())
             fail(1, texts::kImportNameDiffers);

@@ -148,12 +148,12 @@ const TransferPickerVariant& transferPickerVariant();
 
 // ---- the workbook import ---------------------------------------------------------------------
 
-// One row of the sheet, its cells trimmed: code, name, unit, specification, quantity.
+// One row of the sheet, its cells trimmed: code, name, unit, size, quantity.
 struct TransferImportRow {
     QString code;
     QString name;
     QString unit;
-    QString spec;
+    QString size;
     QString quantity;
 };
 struct ImportVerdict {
@@ -177,7 +177,7 @@ struct ImportOutcome {
 ImportOutcome importTransferRows(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                                  const QString& date, const QString& warehouse, const QString& operatorName);
 // The rows of a workbook's first sheet after its caption row, by column position: 1 code,
-// 2 name, 3 unit, 4 specification, 6 quantity (5 is not read); nullopt when the file cannot be
+// 2 name, 3 unit, 4 size, 6 quantity (5 is not read); nullopt when the file cannot be
 // read as a workbook.
 std::optional<std::vector<TransferImportRow>> readTransferWorkbook(const QString& path);
 // The workbook the import's link opens, below the program folder, and its writer: the captions

@@ -147,7 +147,7 @@ StagedRows stageImportRows(db::TF_DataModule& dm, const RunState& state, const L
                            const QString& warehouse, const std::vector<ImportRow>& rows,
                            const ImportProgress& progress = {});
 
-// The operator's scratch rows as the wizard lists them, with the goods' name, specification
+// The operator's scratch rows as the wizard lists them, with the goods' name, size
 // and registration number, by id.
 Query importPreviewQuery(const QString& operatorName);
 

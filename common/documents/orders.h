@@ -76,7 +76,7 @@ struct OrderSearch {
     QString key;
     bool lines = false;
     bool outstandingOnly = false;   // only orders and lines with something still outstanding
-    // The key also meets the order's remark (and a line's remark and specification); else only
+    // The key also meets the order's remark (and a line's remark and size); else only
     // number and party (and the line's goods).
     bool remarksSearched = true;
     // An operator bound to warehouses sees only theirs.

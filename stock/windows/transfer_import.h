@@ -1,6 +1,6 @@
 #pragma once
 // "库存调拨单导入" (TF_Kcdb_Import): transfer lines read from a workbook (code, name, unit,
-// specification, quantity), checked, shown with their notes and imported into the entry page's
+// size, quantity), checked, shown with their notes and imported into the entry page's
 // transfer, completed in the base unit; batches are chosen in the line dialog afterwards.
 
 #include "ui/import_wizard.h"

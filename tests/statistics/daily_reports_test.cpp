@@ -48,7 +48,7 @@ TEST(DailyReports, SumsPerPartyGoodsAndDayOrMonth)
          {"2024-03-03 G3 众和医药 1 50", "2024-03-02 G2 众和医药 -1 -10", "2024-03-01 G1 华康供应 8 80"}},
         {"the goods' own columns", R, day, none, {"g_name", "dw_name", "gg_name"}, {"血压计 台 臂式", "无菌纱布 包 10cm", "医用纱布 包 5ml/支"}},
         {"key by short code", R, day, [](DailyReportFilter& f) { f.key = QStringLiteral("wjsb"); }, {"g_sn"}, {"G2"}},
-        {"the key is not the specification", R, day, [](DailyReportFilter& f) { f.key = QStringLiteral("5ml"); }, {"g_sn"}, {}},
+        {"the key does not search the size", R, day, [](DailyReportFilter& f) { f.key = QStringLiteral("5ml"); }, {"g_sn"}, {}},
         {"a picked supplier", R, day, [](DailyReportFilter& f) { f.partyCode = QStringLiteral("S2"); }, {"g_sn"}, {"G3", "G2"}},
         // A typed supplier without a pick: name, short code or code contains the text.
         {"a typed short code", R, day, [](DailyReportFilter& f) { f.partyText = QStringLiteral("hkgy"); }, {"g_sn"}, {"G1"}},

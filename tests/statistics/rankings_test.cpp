@@ -47,11 +47,11 @@ TEST(Rankings, GoodsClassesCustomersAndSlowMovers)
         {"class with its sub-classes", Ranking::ClassGoods, [](RankingFilter& f) { f.classCode = QStringLiteral("1001"); },
          {"g_sn", "gc_name", "xssl"}, {"G1 敷料 13", "G2 纱布 -2"}},
         {"every class", Ranking::ClassGoods, none, {"g_sn"}, {"G1", "G3", "G2"}},
-        // One goods: its code or name equals the text, or its specification contains it.
+        // One goods: its code or name equals the text, or its size holds it.
         {"types", Ranking::CustomerTypes, text("G1"), {"kt_name", "xssl", "xsje"}, {"诊所 8 160", "药房 5 100"}},
         {"types by name", Ranking::CustomerTypes, text("医用纱布"), {"kt_name"}, {"诊所", "药房"}},
         {"a partial name finds nothing", Ranking::CustomerTypes, text("医用"), {"kt_name"}, {}},
-        {"types by specification", Ranking::CustomerTypes, text("ml"), {"kt_name"}, {"诊所", "药房"}},
+        {"types by size", Ranking::CustomerTypes, text("ml"), {"kt_name"}, {"诊所", "药房"}},
         {"types of the bound operator", Ranking::CustomerTypes,
          [](RankingFilter& f) {
              f.goodsText = QStringLiteral("G1");

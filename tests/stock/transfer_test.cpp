@@ -377,9 +377,9 @@ TEST(Transfers, ImportRowsAndCompletedLines)
         int status;
         const char* note;
     };
-    const auto r = [](const char* code, const char* name, const char* unit, const char* spec, const char* qty) {
+    const auto r = [](const char* code, const char* name, const char* unit, const char* size, const char* qty) {
         return TransferImportRow{QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(unit),
-                                 QString::fromUtf8(spec), QString::fromUtf8(qty)};
+                                 QString::fromUtf8(size), QString::fromUtf8(qty)};
     };
     const Case cases[] = {
         {r("G1", "注射器", "支", "5ml", "3"), 0, "可顺利导入"},

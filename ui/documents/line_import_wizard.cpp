@@ -32,7 +32,7 @@ ImportWizardShape wizardShape(const LineImportShape& shape, const LineImportText
                         {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
                         {QStringLiteral("g_name"), QStringLiteral("商品名称")},
                         {QStringLiteral("dw_name"), QStringLiteral("单位")},
-                        {QStringLiteral("gg_name"), texts.specCaption},
+                        {QStringLiteral("gg_name"), texts.sizeCaption},
                         {QStringLiteral("ts_dj"), QStringLiteral("单价")},
                         {QStringLiteral("ts_sl"), QStringLiteral("数量")},
                         {QStringLiteral("ts_note"), QStringLiteral("提示信息")}};

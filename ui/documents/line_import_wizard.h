@@ -19,7 +19,7 @@ struct LineImportTexts {
     QString caption;         // "采购单据导入"
     QString templateFile;    // below the program folder
     QString secondTitle;     // "选择要导入的 商品"
-    QString specCaption;     // "产品规格": the goods' specification in the list
+    QString sizeCaption;     // "产品规格": the goods' size in the list
 };
 
 class LineImportWizard : public ImportWizard {
