@@ -249,9 +249,10 @@ TEST(DocumentWindows, ThePurchaseAndSalesWindowsQueueTheirGoodsForLabels)
             if (!offered)
                 return;
             EXPECT_TRUE(labels->isEnabled());
+            const QString goods = w.lines().text(0, w.lines().fieldIndex(name(c.storage->line.goods)));
             labels->trigger();
             EXPECT_EQ(b.value(QStringLiteral("select g_sn||':'||cast(tm_sl as integer) from jxc_tm")),
-                      sales_tests::kSyringe + QStringLiteral(":1"));
+                      goods + QStringLiteral(":1"));
             labels->trigger();
             EXPECT_EQ(b.value(QStringLiteral("select count(*)||':'||cast(sum(tm_sl) as integer) from jxc_tm")),
                       QStringLiteral("1:2"))
