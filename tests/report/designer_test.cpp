@@ -238,6 +238,14 @@ TEST(TemplateDesigner, ClosingWithoutSavingLeavesTheFileAsItWas)
     QTest::mouseRelease(d.canvas(), Qt::LeftButton, {}, to);
     EXPECT_EQ(d.design().object(code)->x, 11) << "dragged 3 mm to the right";
 
+    // A typed x moves the object alone: its width, finer than the box shows, stays as it is.
+    const report::ObjectRef contact{0, 3};
+    d.selectObject(contact);
+    ASSERT_EQ(d.design().object(contact)->x, 63.333);
+    d.tx->setValue(d.tx->value() + 1);
+    EXPECT_DOUBLE_EQ(d.design().object(contact)->x, 64.333);
+    EXPECT_EQ(d.design().object(contact)->width, 63.333);
+
     // Every change lists the objects anew.
     d.objects->setCurrentItem(d.objects->topLevelItem(2));
     ASSERT_EQ(d.design().selectedBand(), 2);
