@@ -2,11 +2,13 @@
 // file in the designer, objects are chosen by a click or in the list, moved by keys or dragged,
 // their texts changed and fields inserted, and the file is saved or left as it was.
 
+#include "common/printing/document_print.h"
 #include "report/engine/design.h"
 #include "report/engine/report.h"
 #include "report/engine/template_xml.h"
 #include "report/windows/designer_window.h"
 #include "report/windows/template_list_window.h"
+#include "tests/common/print_fixture.h"
 #include "tests/report/pdf_text.h"
 #include "ui/messages.h"
 
@@ -131,12 +133,14 @@ TEST(TemplateList, EveryButtonOpensItsFileAndShowsItsName)
 TEST(TemplateDesigner, AChangedTextIsSavedAndPrintedAndNothingElseChanges)
 {
     using namespace designer_tests;
-    Folder f;
-    const QString file = f.ship("spxs2.fr3");
+    testing_support::PrintFixture books;
+    books.shipTemplates(QStringLiteral(CORVANE_TEMPLATE_DIR));
+    const QString folder = books.database().folder() + QStringLiteral("report/");
+    const QString file = folder + QStringLiteral("spxs2.fr3");
     report::Template shipped;
     ASSERT_TRUE(report::loadTemplateFile(file, shipped));
     ui::ScriptedMessages messages;
-    report::TF_Bbsj w(f.reportFolder());
+    report::TF_Bbsj w(folder);
     w.show();
 
     const report::ObjectRef customer{0, 2};
@@ -194,18 +198,17 @@ TEST(TemplateDesigner, AChangedTextIsSavedAndPrintedAndNothingElseChanges)
     o.text = QStringLiteral("客户：[khLxr][frxDBDataset1.\"g_sn\"]");
     EXPECT_EQ(xml(saved), xml(expected));
 
-    // A sale printed afterwards with the template.
-    report::Report sale;
-    ASSERT_TRUE(sale.load(file));
-    sale.setVariable(QStringLiteral("khLxr"), QStringLiteral("王五"));
-    const report::TableRows lines({QStringLiteral("g_sn"), QStringLiteral("g_name")},
-                                  {{QStringLiteral("P001"), QStringLiteral("纱布")}});
-    sale.setDataset(QStringLiteral("frxDBDataset1"), &lines);
-    const QString pdf = f.dir.path() + QStringLiteral("/sale.pdf");
-    ASSERT_TRUE(sale.exportPdf(pdf));
+    // A sale printed afterwards with the template: the customer's contact and the first line's goods.
+    books.sale(QStringLiteral("XS22082810001"), {{"P001", 2, 2.5}});
+    books.state.saleTemplate = QStringLiteral("spxs2.fr3");
+    const QString pdf = books.database().folder() + QStringLiteral("sale.pdf");
+    report::PdfOutput out(pdf);
+    const common::PrintResult printed = common::printDocument(books.dm(), books.state, QStringLiteral("XS22082810001"),
+                                                              QStringLiteral("spxs"), out);
+    ASSERT_TRUE(printed.ok()) << printed.message.toStdString();
     const QStringList pages = testing_support::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("客户：王五P001"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("客户：李医生P001"))) << pages[0].toStdString();
     EXPECT_FALSE(pages[0].contains(QStringLiteral("客户名称")));
 }
 
