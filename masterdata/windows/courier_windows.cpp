@@ -1,10 +1,13 @@
 #include "masterdata/windows/courier_windows.h"
 
 #include "common/combo_sql.h"
+#include "common/printing/document_print.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "masterdata/party_texts.h"
+#include "report/windows/designer_window.h"
 #include "report/windows/printer_output.h"
+#include "report/windows/texts.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -33,6 +36,26 @@
 
 namespace masterdata {
 
+namespace {
+
+// "表单设计": the company's waybill template in the designer; a missing one opens empty.
+void designWaybillTemplate(QWidget* parent, db::TF_DataModule& dm, const QString& code)
+{
+    const QString name = waybillTemplate(code);
+    if (name.isEmpty())
+        return;
+    const QString file = common::templatePath(dm, name);
+    report::DesignerWindow designer(parent);
+    QString error;
+    if (!designer.openFile(file, &error)) {
+        ui::notice(QString::fromUtf16(report::kDesignerNotTemplate) + file, parent, error);
+        return;
+    }
+    designer.exec();
+}
+
+}  // namespace
+
 const NameListKind kCourierList{
     .objectName = u"F_Kdgs",
     .caption = u"快递公司管理",
@@ -50,6 +73,7 @@ const NameListKind kCourierList{
             .required = texts::kCourierNameRequired, .add = addCourier, .refusal = courierNameRefusal,
             .rename = renameCourier},
     .commandCaption = u"表单设计",
+    .command = designWaybillTemplate,
 };
 
 namespace {

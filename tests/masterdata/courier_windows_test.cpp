@@ -7,6 +7,7 @@
 #include "masterdata/windows/courier_windows.h"
 #include "masterdata/windows/department_windows.h"
 #include "report/engine/output.h"
+#include "report/windows/designer_window.h"
 #include "sales/windows/sales_query_window.h"
 #include "tests/masterdata/goods_fixture.h"
 #include "tests/masterdata/window_helpers.h"
@@ -110,13 +111,21 @@ TEST(CourierWindows, AWaybillPrintsWithItsCompanysTemplateAndANewCompanyIsChosen
     d.show();
 
     // "增加新公司.....": a company added in the courier list and chosen there comes back chosen.
-    whenModal<masterdata::TF_NameList>([](masterdata::TF_NameList& list) {
+    whenModal<masterdata::TF_NameList>([&](masterdata::TF_NameList& list) {
         whenModal<masterdata::TF_NameAdd>([](masterdata::TF_NameAdd& add) {
             add.findChild<QLineEdit*>(QStringLiteral("tname"))->setText(QStringLiteral("极速快递"));
             QTest::keyClick(&add, Qt::Key_F5);
         });
         child<QPushButton>(list, "btnAdd")->click();
-        EXPECT_FALSE(child<QPushButton>(list, "btnCommand")->isVisible()) << "no designer yet";
+        // "表单设计": the current company's waybill template in the designer, a missing one empty.
+        QString designed;
+        whenModal<report::DesignerWindow>([&](report::DesignerWindow& designer) {
+            designed = designer.design().fileName();
+            designer.reject();
+        });
+        child<QPushButton>(list, "btnCommand")->click();
+        const QString code = list.grid()->dataset()->fieldByName(u"kg_sn").asString();
+        EXPECT_EQ(designed, f.t.folder() + QStringLiteral("report/kd") + code + QStringLiteral(".fr3"));
         child<QPushButton>(list, "btnOK")->click();
     });
     d.comKdgs->setCurrentIndex(d.comKdgs->count() - 1);
