@@ -260,12 +260,20 @@ TEST(CardToolsWindow, MobileExportAsksForTheFile)
     EXPECT_EQ(file.readAll(), QByteArray("G \xbc\xd7 13900000001\r\n\r\n"));
 }
 
-// "批量续费(&Z)" of the same menu: every member ticked with F2, the amount typed, F5.
+// "批量续费(&Z)" of the same menu: every member ticked with F2, the amount typed, F5. The
+// transfer picker before it shares its list: what was typed there narrows neither list later.
 TEST(CardToolsWindow, BatchTopUpFromTheMenu)
 {
     Window f;
     ui::ScriptedMessages messages;
     members::TF_Hygl w(f.dm(), f.state);
+    const qint64 giver = f.value(u"select id from jxc_hyxx where hy_bh='G'"_qs).toLongLong();
+    for (int opening = 0; opening < 2; ++opening) {
+        members::TF_Hygl_Zz2 zz2(f.dm(), f.state, giver);
+        EXPECT_EQ(zz2.pickerGrid->dataset()->recordCount(), 2) << "opening " << opening;
+        type(zz2.tbh, u"r"_qs);
+        EXPECT_EQ(zz2.pickerGrid->dataset()->recordCount(), 1);
+    }
     int shown = 0;
     w.runDialog = [&](QDialog& d) {
         ++shown;
