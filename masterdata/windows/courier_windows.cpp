@@ -34,6 +34,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace masterdata {
 
 namespace {
@@ -128,9 +130,20 @@ QFrame* overlay(QWidget* parent, const char* name, ui::DataGrid* grid, QPushButt
     *ok = ui::namedButton(panel, "btnOK", QStringLiteral("确定(F5)"));
     *exit = ui::namedButton(panel, "btnExit", QStringLiteral("退出(Esc)"));
     v->addLayout(ui::dialogButtonRow({*ok, *exit}));
-    panel->setGeometry(20, 60, 620, 300);
     panel->hide();
     return panel;
+}
+
+// The panel over the dialog below its first row, inside the dialog whatever its width, so that
+// its buttons stay in sight.
+void showOver(QDialog* dialog, QFrame* panel)
+{
+    constexpr int kMargin = 10;
+    constexpr int kBelowFirstRow = 60;
+    panel->setGeometry(kMargin, kBelowFirstRow, std::max(0, dialog->width() - 2 * kMargin),
+                       std::clamp(dialog->height() - kBelowFirstRow - kMargin, 0, 300));
+    panel->show();
+    panel->raise();
 }
 
 }  // namespace
@@ -396,8 +409,7 @@ void TF_Kdddy_Sele::showRecipients()
         ui::showError(e, this);
         return;
     }
-    recipientPanel->show();
-    recipientPanel->raise();
+    showOver(this, recipientPanel);
 }
 
 void TF_Kdddy_Sele::takeRecipient()
@@ -418,8 +430,7 @@ void TF_Kdddy_Sele::showCustomers()
         ui::showError(e, this);
         return;
     }
-    customerPanel->show();
-    customerPanel->raise();
+    showOver(this, customerPanel);
 }
 
 void TF_Kdddy_Sele::takeCustomer()
