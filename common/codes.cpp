@@ -1,6 +1,7 @@
 #include "common/codes.h"
 
 #include "common/text.h"
+#include "common/texts.h"
 #include "db/data_module.h"
 #include "db/errors.h"
 
@@ -16,7 +17,7 @@ qlonglong codeNumber(const QString& text)
     bool ok = false;
     const qlonglong n = text.trimmed().toLongLong(&ok);
     if (!ok)
-        throw db::DbError(QStringLiteral("“%1”不是有效的数字编码").arg(text));
+        throw db::DbError(QString::fromUtf16(kCodeNotNumber).arg(text));
     return n;
 }
 
@@ -26,7 +27,7 @@ QString nextSixDigit(const QString& max, const QString& what)
         return QStringLiteral("100001");
     const qlonglong next = codeNumber(max) + 1;
     if (next > 999999)
-        throw db::DbError(QStringLiteral("%1已用完（最大999999），不能再增加！").arg(what));
+        throw db::DbError(QString::fromUtf16(kCodesUsedUp).arg(what));
     return QString::number(next);
 }
 
@@ -70,7 +71,7 @@ QString getNewClassCode(db::TF_DataModule& dm, const QString& classKey)
             return QStringLiteral("1000");
         const qlonglong next = codeNumber(max) + 1;
         if (next > 9999)
-            throw db::DbError(QStringLiteral("一级类别编码已用完，不能再增加！"));
+            throw db::DbError(QString::fromUtf16(kTopClassCodesUsedUp));
         return QString::number(next);
     }
     const QString parentCode = dm.getSqlValue(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key=?"), {parent});
@@ -81,7 +82,8 @@ QString getNewClassCode(db::TF_DataModule& dm, const QString& classKey)
         return parentCode + QStringLiteral("100");
     const qlonglong next = codeNumber(sibling.right(3)) + 1;
     if (next > 999)
-        throw db::DbError(QStringLiteral("该类别下的子类别编码已用完，不能再增加！"));
+        throw db::DbError(QString::fromUtf16(kSubclassCodesUsedUp)
+);
     return sibling.left(sibling.size() - 3) + QString::number(next);
 }
 

@@ -11,6 +11,7 @@
 // plain name. Transfers run after the commit: a contract stays saved whatever they do.
 
 #include "common/ftp_transfer.h"
+#include "common/texts.h"
 #include "db/value.h"
 
 #include <QDate>
@@ -24,17 +25,6 @@ class TF_DataModule;
 namespace common {
 
 struct RunState;
-
-// Where a contract's attachment is kept when it lies on the FTP server instead of a folder.
-inline constexpr char16_t kRemoteContractFolder[] = u"远程FTP服务器";
-
-inline constexpr char16_t kContractPartyMissing[] = u"必须选择合同单位！";
-inline constexpr char16_t kContractNameMissing[] = u"合同名称必须填写！";
-inline constexpr char16_t kContractStaffMissing[] = u"请选择经办人！";
-inline constexpr char16_t kFtpFailed[] = u"FTP连接失败！";
-inline constexpr char16_t kContractDeleteQuestion[] = u"您确定要删除该合同信息吗！";
-inline constexpr char16_t kAttachmentCopyFailed[] = u"合同附件无法复制到本机的合同文件夹，合同保存时没有附件：";
-inline constexpr char16_t kFtpTransferring[] = u"正在与FTP服务器传送合同附件，请稍候…";
 
 enum class ContractSide { Supplier, Customer };
 

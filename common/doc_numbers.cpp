@@ -1,6 +1,7 @@
 #include "common/doc_numbers.h"
 
 #include "common/codes.h"
+#include "common/texts.h"
 #include "db/data_module.h"
 #include "db/errors.h"
 
@@ -40,7 +41,7 @@ QString getNextDocNoForDate(db::TF_DataModule& dm, const QString& table, const Q
 {
     const QDate day = QDate::fromString(date.left(10), u"yyyy-MM-dd");
     if (!day.isValid())
-        throw db::DbError(QStringLiteral("单据日期“%1”不是有效的日期").arg(date));
+        throw db::DbError(QString::fromUtf16(kDocDateInvalid).arg(date));
     const QString stem = prefix + day.toString(u"yyMMdd");
 
     QString candidate = maxNumber(dm, table, column, stem);
@@ -59,10 +60,10 @@ QString docNoAfter(const QString& number, const QString& date)
     bool ok = false;
     int serial = number.mid(8, 5).toInt(&ok);
     if (!ok)
-        throw db::DbError(QStringLiteral("单据号“%1”的流水号不是数字").arg(number));
+        throw db::DbError(QString::fromUtf16(kDocSerialNotNumber).arg(number));
     serial = std::max(serial, 10000) + 1;
     if (serial > 99999)
-        throw db::DbError(QStringLiteral("%1当天的单据号已用完（最多89999张），请换一个单据日期！").arg(date.left(10)));
+        throw db::DbError(QString::fromUtf16(kDocNumbersUsedUp).arg(date.left(10)));
     return number.left(8) + QString::number(serial);
 }
 
@@ -103,7 +104,8 @@ QString claimDocNo(db::TF_DataModule& dm, const documents::DocStorage& kind, con
 {
     using documents::name;
     if (dm.ADOConn.transactionDepth() == 0)
-        throw db::DbError(QStringLiteral("单据号只能在保存单据的事务中确定"));
+        throw db::DbError(QString::fromUtf16(kDocNumberOutsideSave)
+);
     const QString lines = name(kind.lineTable);
     const QString column = name(kind.number);
     if (!existsValue(dm, name(kind.headerTable), column, proposed)

@@ -14,14 +14,12 @@ namespace common {
 
 QString importSummary(int total, int imported, int failed)
 {
-    return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(total) + QStringLiteral("条记录\r\n\r\n成功导入")
-           + QString::number(imported) + QStringLiteral("条\r\n\r\n失败") + QString::number(failed) + QStringLiteral("条");
+    return QString::fromUtf16(kImportSummary).arg(total).arg(imported).arg(failed);
 }
 
 QString importSummary(int total, int imported, int failed, int cancelled)
 {
-    return importSummary(total, imported, failed) + QStringLiteral("\r\n\r\n取消导入") + QString::number(cancelled)
-           + QStringLiteral("条");
+    return importSummary(total, imported, failed) + QString::fromUtf16(kImportCancelledTail).arg(cancelled);
 }
 
 void writeImportTemplate(const QString& path, const QString& table, const QStringList& requiredFields)

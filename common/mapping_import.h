@@ -8,6 +8,7 @@
 // own column map and staging rows (jxc_importchk and jxc_importdata by a_name, so that two
 // operators' runs do not mix) and the one transaction of a run are here.
 
+#include "common/texts.h"
 #include "db/errors.h"
 #include "db/value.h"
 #include "db/workbook.h"
@@ -29,15 +30,6 @@ class TF_DataModule;
 }
 
 namespace common {
-
-// Refusals and notices every workbook import shows.
-inline constexpr char16_t kNotAWorkbook[] = u"您没有安装Excel或导入文件不是Excel，不能进行导入操作！";
-inline constexpr char16_t kNothingToImport[] = u"模板中没有数据，不能进行导入操作！";
-inline constexpr char16_t kRowImported[] = u"导入成功";
-inline constexpr char16_t kImportColumnsTitle[] = u"请选择要导入的字段（共%1个字段）";
-inline constexpr char16_t kStagingTitle[] = u"选择要导入的 %1（共%2条记录）";
-// A database error on a row: the whole run was rolled back.
-inline constexpr char16_t kImportRowFailed[] = u"导入Excel表格第%1行时出错，本次导入已全部撤销：\r\n\r\n%2";
 
 // The closing notice of an import: "导入完毕", the rows, the imported and the failed ones.
 QString importSummary(int total, int imported, int failed);

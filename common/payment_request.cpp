@@ -1,5 +1,7 @@
 #include "common/payment_request.h"
 
+#include "common/texts.h"
+
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -46,16 +48,15 @@ void writeTempFileUtf8(const QString& programFolder, const QString& fileName, co
 {
     if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') || fileName == u".."
         || fileName == u".")
-        throw std::runtime_error(QStringLiteral("临时文件名无效：%1").arg(fileName).toStdString());
+        throw std::runtime_error(QString::fromUtf16(kTempFileNameInvalid).arg(fileName).toStdString());
     const QString folder = QDir(programFolder).filePath(QStringLiteral("tmp"));
     if (!QDir().mkpath(folder))
-        throw std::runtime_error(QStringLiteral("无法创建临时文件夹：%1").arg(folder).toStdString());
+        throw std::runtime_error(QString::fromUtf16(kTempFolderNotCreated).arg(folder).toStdString());
     const QString path = QDir(folder).filePath(fileName);
     QSaveFile file(path);
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("无法写入临时文件：%1（%2）").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QString::fromUtf16(kTempFileNotWritten).arg(path, file.errorString()).toStdString());
 }
 
 }  // namespace common

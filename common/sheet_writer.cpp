@@ -1,5 +1,7 @@
 #include "common/sheet_writer.h"
 
+#include "common/texts.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -57,7 +59,7 @@ QByteArray utf8(const QString& s)
 void check(lxw_error err, const char* what)
 {
     if (err != LXW_NO_ERROR)
-        throw SheetError(QStringLiteral("导出Excel失败（%1）：%2")
+        throw SheetError(QString::fromUtf16(kSheetLibraryFailed)
                              .arg(QString::fromLatin1(what), QString::fromUtf8(lxw_strerror(err))));
 }
 
@@ -72,7 +74,7 @@ void writeXlsx(const QString& path, const std::vector<NamedSheet>& sheets)
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book)
-        throw SheetError(QStringLiteral("不能创建文件：") + path);
+        throw SheetError(QString::fromUtf16(kCannotCreateFile) + path);
     struct Closer {
         lxw_workbook* b;
         bool closed = false;
@@ -104,7 +106,7 @@ void writeXlsx(const QString& path, const std::vector<NamedSheet>& sheets)
         const QByteArray name = utf8(named.name.left(31));
         lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
         if (!sheet)
-            throw SheetError(QStringLiteral("不能创建工作表：") + named.name);
+            throw SheetError(QString::fromUtf16(kCannotCreateSheet) + named.name);
 
         std::vector<lxw_format*> formats(size_t(columns.size()), nullptr);
         for (int c = 0; c < columns.size(); ++c) {
@@ -120,7 +122,7 @@ void writeXlsx(const QString& path, const std::vector<NamedSheet>& sheets)
                   "caption");
         const int rows = source.rowCount();
         if (rows + 1 > int(LXW_ROW_MAX))
-            throw SheetError(QStringLiteral("记录太多，不能导出到一个工作表！"));
+            throw SheetError(QString::fromUtf16(kTooManyRows));
         for (int r = 0; r < rows; ++r) {
             const auto row = lxw_row_t(r + 1);
             for (int c = 0; c < columns.size(); ++c) {
@@ -649,7 +651,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw SheetError(QStringLiteral("不能写入文件：") + path);
+        throw SheetError(QString::fromUtf16(kCannotWriteFile) + path);
 }
 
 }  // namespace
@@ -673,7 +675,8 @@ void writeXls(const QString& path, const std::vector<NamedSheet>& sheets)
     for (const NamedSheet& sheet : sheets) {
         const QList<SheetColumn> columns = sheet.source->columns();
         if (columns.size() > 256)
-            throw SheetError(QStringLiteral("列太多，不能导出为xls文件！"));
+            throw SheetError(QString::fromUtf16(kTooManyColumns)
+);
         const int rows = sheet.source->rowCount();
         const int count = std::max(1, (rows + perSheet - 1) / perSheet);
         const QString base = sheet.name.left(28);

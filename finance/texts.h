@@ -2,6 +2,7 @@
 // The user texts of the finance windows and routines, one constant each. A text other
 // subsystems show as well is the posting routines', named here.
 
+#include "common/texts.h"
 #include "posting/texts.h"
 
 namespace finance::texts {
@@ -10,8 +11,8 @@ using posting::kApproveAllListQuestion;
 using posting::kCollectInDocumentsOnly;
 using posting::kPayInDocumentsOnly;
 
-inline constexpr char16_t kPickCustomer[] = u"请选择客户！";
-inline constexpr char16_t kPickSupplier[] = u"请选择供货商！";
+using posting::kPickCustomer;
+using posting::kPickSupplier;
 inline constexpr char16_t kReceivableZero[] = u"应收款不能为0！";
 inline constexpr char16_t kPayableZero[] = u"应付款不能为0！";
 inline constexpr char16_t kCollectionZero[] = u"收款不能为0！";
@@ -51,7 +52,7 @@ inline constexpr char16_t kInvoiceWord[] = u"应开发票";
 inline constexpr char16_t kAccountRecomputeHead[] = u"当前账户：%1，开始计算日期：%2\r\n\r\n";
 
 // Deleting, approving and cancelling the approval of an entry of a list.
-inline constexpr char16_t kDeleteEntryQuestion[] = u"您确定要删除该信息吗！";
+using common::kDeleteEntryQuestion;
 inline constexpr char16_t kApproveEntryQuestion[] = u"您确定要审核当前信息吗！";
 inline constexpr char16_t kUnapproveEntryQuestion[] = u"您确定要取消审核当前信息吗！";
 inline constexpr char16_t kDeleteContactQuestion[] = u"您确定要删除该联系信息吗！";
@@ -61,14 +62,14 @@ inline constexpr char16_t kDeleteContactQuestion[] = u"您确定要删除该联�
 namespace finance::texts {
 
 inline constexpr char16_t kAmountMissing[] = u"金额必须填写！";
-inline constexpr char16_t kPickHandler[] = u"请选择经办人！";
+inline constexpr const auto& kPickHandler = common::documents::kNoHandlerRefusal;
 inline constexpr char16_t kSameAccount[] = u"出款、入款不能为同一个账户！";
 inline constexpr char16_t kAmountNotPositive[] = u"金额必须大于0！";
 inline constexpr char16_t kTransferAboveBalance[] = u"转出的金额不能大于出款账户中的金额！";
 inline constexpr char16_t kModifyOnlyInOut[] = u"只能修改出款和入款信息！";
 inline constexpr char16_t kUncheckOnlyCash[] = u"只能取消审核出款、入款和转账信息！";
 inline constexpr char16_t kAllAccounts[] = u"全部账户";
-inline constexpr char16_t kRecomputeDone[] = u"重新计算完成！";
+using posting::kRecomputeDone;
 
 inline constexpr char16_t kAccountNameMissing[] = u"账户名称必须填写！";
 inline constexpr char16_t kAccountTypeMissing[] = u"账户类型必须填写！";
@@ -89,7 +90,7 @@ namespace finance::texts {
 inline constexpr char16_t kPickExpenseType[] = u"请选择费用类型！";
 inline constexpr char16_t kPickIncomeType[] = u"请选择收入类型！";
 inline constexpr char16_t kPickDepartment[] = u"请选择部门！";
-inline constexpr char16_t kNewDepartmentItem[] = u"添加新部门...";
+inline constexpr const auto& kNewDepartmentItem = common::kAddDepartmentItem;
 inline constexpr char16_t kNoAccount[] = u"不记入账户";
 inline constexpr char16_t kTypeExists[] = u"类型已经存在，不能加入！";
 inline constexpr char16_t kBuiltinTypeNoDelete[] = u"系统内置类型，不能删除！";
@@ -117,7 +118,7 @@ inline constexpr char16_t kDeleteInDetailOnly[] = u"删除操作只能在“明�
 inline constexpr char16_t kRegisterInDetailOnly[] = u"发票登记只能在“明细表”进行！";
 inline constexpr char16_t kExcludeInDetailOnly[] = u"排除发票只能在明细表进行！";
 inline constexpr char16_t kDeleteInvoiceQuestion[] = u"您确定要删除该发票信息吗！";
-inline constexpr char16_t kApproveInvoiceQuestion[] = u"您确定要审核当前选中的单据吗！";
+inline constexpr const auto& kApproveInvoiceQuestion = posting::kApproveOneQuestion;
 inline constexpr char16_t kInvoiceAgainQuestion[] = u"该单据发票已开，需要继续开票吗？";
 inline constexpr char16_t kExcludeInvoiceQuestion[] =
     u"该单据不开发票或发票不正确，从列表中排除，\r\n\r\n转到发票管理中等待处理，继续吗？";

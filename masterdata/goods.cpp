@@ -6,6 +6,7 @@
 #include "db/schema/schema.h"
 #include "db/search.h"
 #include "masterdata/pictures.h"
+#include "masterdata/texts.h"
 
 #include <QFile>
 #include <QHash>
@@ -310,9 +311,9 @@ std::optional<QString> goodsBusinessDocument(db::TF_DataModule& dm, const QStrin
 QString goodsDeleteRefusal(db::TF_DataModule& dm, const QString& code)
 {
     if (code == QString::fromUtf16(kPseudoGoods))
-        return QStringLiteral("该商品为系统内置商品，不能删除！");
+        return QString::fromUtf16(kGoodsBuiltIn);
     if (const auto number = goodsBusinessDocument(dm, code))
-        return QStringLiteral("该商品已发生过业务，单据号：") + *number + QStringLiteral(" 不能删除！");
+        return QString::fromUtf16(kGoodsHasBusiness).arg(*number);
     return {};
 }
 

@@ -97,7 +97,7 @@ QString replaceOrderBy(const QString& sql, const QString& orderBy);
 std::optional<QString> goodsBusinessDocument(db::TF_DataModule& dm, const QString& code);
 // The same for many products at once: the number by product code, for those that have one.
 QHash<QString, QString> goodsBusinessDocuments(db::TF_DataModule& dm, const QStringList& codes);
-// "该商品为系统内置商品，不能删除！", "该商品已发生过业务，单据号：" ... or "" when it may go.
+// kGoodsBuiltIn, kGoodsHasBusiness with the document's number, or "" when it may go.
 QString goodsDeleteRefusal(db::TF_DataModule& dm, const QString& code);
 // Deletes the product with its units, barcodes, ledger, stock and batch rows in one
 // transaction, then its picture file beside the program.

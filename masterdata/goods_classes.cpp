@@ -26,7 +26,7 @@ qint64 nextClassKey(db::TF_DataModule& dm)
 QString addChildRefusal(const QString& parentCode)
 {
     if (parentCode.size() >= kDeepestClassCodeLength)
-        return QStringLiteral("该类别层数已到底层，不能添加下级类别！");
+        return QString::fromUtf16(kClassAtBottom);
     return {};
 }
 
@@ -67,11 +67,11 @@ QString deleteClassRefusal(db::TF_DataModule& dm, qint64 key)
     const QString code = dm.getSqlValue(QStringLiteral("select gc_sn from jxc_goodsclass where gc_key=?"),
                                         {static_cast<long long>(key)});
     if (pid == u"0" || code == u"1000")
-        return QStringLiteral("该类别是系统内置类别，不能删除！");
+        return QString::fromUtf16(kClassBuiltIn);
     db::Params params;
     const QString inClass = db::fieldStartsWith(QStringLiteral("gc_sn"), code, params);
     if (!dm.getSqlValue(QStringLiteral("select g_sn from jxc_goods where %1 limit 1").arg(inClass), params).isEmpty())
-        return QStringLiteral("该类别下有商品信息，不能删除！");
+        return QString::fromUtf16(kClassHasGoods);
     return {};
 }
 
@@ -194,7 +194,7 @@ QString moveGoodsClass(db::TF_DataModule& dm, qint64 sourceKey, qint64 targetKey
     const std::optional<ClassRow> source = classByKey(dm, sourceKey);
     const std::optional<ClassRow> target = classByKey(dm, targetKey);
     if (!source || !target || source->parent == 0)
-        throw db::DbError(QStringLiteral("请选择类别！"));
+        throw db::DbError(QString::fromUtf16(kPickClass));
     if (source->code == target->code)
         return QString::fromUtf16(kMoveSameClass);
     if (mode != ClassMove::Child && target->parent == 0)

@@ -20,7 +20,7 @@ inline constexpr int kDeepestClassCodeLength = 16;
 // above 10 that are multiples of 10, so that no two classes give product codes one prefix.
 qint64 nextClassKey(db::TF_DataModule& dm);
 
-// "该类别层数已到底层，不能添加下级类别！" for a class at the deepest level, else "".
+// kClassAtBottom for a class at the deepest level, else "".
 QString addChildRefusal(const QString& parentCode);
 // Adds the child "新类别" under the class with that key, with its code, short code and class
 // id, as the current row of `classes`; returns its key.
@@ -28,7 +28,7 @@ qint64 addChildClass(db::TF_DataModule& dm, db::Dataset& classes, qint64 parentK
 // Gives the class with that key a new name and its short code.
 void renameGoodsClass(db::Dataset& classes, qint64 key, const QString& name);
 
-// "该类别是系统内置类别，不能删除！", "该类别下有商品信息，不能删除！" or "".
+// kClassBuiltIn, kClassHasGoods or "".
 QString deleteClassRefusal(db::TF_DataModule& dm, qint64 key);
 // Deletes the class and every class below it.
 void deleteClassTree(db::TF_DataModule& dm, qint64 key);

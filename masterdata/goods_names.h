@@ -17,7 +17,7 @@ void deleteUnitName(db::TF_DataModule& dm, const QString& code);
 
 // Adds a shelf location (trimmed, not empty) with the next code; answers the code.
 QString addShelf(db::TF_DataModule& dm, const QString& name);
-// "默认库位不能删除！" for the default shelf, "" when it may go.
+// kDefaultShelfStays for the default shelf, "" when it may go.
 QString shelfDeleteRefusal(const QString& code);
 void deleteShelf(db::TF_DataModule& dm, const QString& code);
 

@@ -3,6 +3,7 @@
 #include "common/number_format.h"
 #include "db/data_module.h"
 #include "report/engine/list_layout.h"
+#include "report/texts.h"
 
 #include <QFileInfo>
 
@@ -18,7 +19,7 @@ common::PrintResult printPriceLabels(db::TF_DataModule& dm, const db::Dataset& l
 {
     const QString path = common::templatePath(dm, QString::fromUtf16(kPriceLabelTemplate));
     if (!QFileInfo::exists(path))
-        return {common::PrintStatus::NoTemplate, QStringLiteral("报表模板文件不存在：") + path};
+        return {common::PrintStatus::NoTemplate, QString::fromUtf16(report::kTemplateMissing) + path};
     report::Report r;
     QString error;
     if (!r.load(path, &error))

@@ -7,21 +7,22 @@
 #include "common/text.h"
 #include "db/connection.h"
 #include "db/data_module.h"
+#include "masterdata/texts.h"
 
 namespace masterdata {
 
 QString newGoodsRefusal(db::TF_DataModule& dm, const NewGoods& g)
 {
     if (g.className.isEmpty())
-        return QStringLiteral("类别名称必须填写！");
+        return QString::fromUtf16(kClassRequired);
     if (g.code.isEmpty())
-        return QStringLiteral("商品编号必须填写！");
+        return QString::fromUtf16(kCodeRequired);
     if (g.name.isEmpty())
-        return QStringLiteral("商品名称必须填写！");
+        return QString::fromUtf16(kNameRequired);
     if (g.unit.isEmpty() || g.unit == QString::fromUtf16(kAddUnitItem))
-        return QStringLiteral("商品单位必须填写！");
+        return QString::fromUtf16(kUnitRequired);
     if (common::existsValue(dm, QStringLiteral("jxc_goods"), QStringLiteral("g_sn"), g.code))
-        return QStringLiteral("商品编号已经存在，请重新输入！");
+        return QString::fromUtf16(kNewCodeTaken);
     return {};
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The texts that the party, region, type and warehouse windows show, one constant each.
 
+#include "common/texts.h"
+
 namespace masterdata::texts {
 
 // Suppliers.
-inline constexpr char16_t kSupplierNameRequired[] = u"供货商名称必须填写！";
+using common::kSupplierNameRequired;
 inline constexpr char16_t kSupplierDuplicateAdd[] = u"供货商名称已经存在，确认重复添加吗？";
 inline constexpr char16_t kSupplierDuplicateModify[] = u"供货商名称已经存在，确认重复吗？";
 inline constexpr char16_t kSupplierDuplicateShort[] = u"供货商名称已经存在，确认可以重复吗？";
@@ -16,7 +18,7 @@ inline constexpr char16_t kSupplierOpeningText[] = u"期初应付款";
 inline constexpr char16_t kSupplierOpeningNote[] = u"供货商的期初应付款";
 
 // Customers.
-inline constexpr char16_t kCustomerNameRequired[] = u"客户名称必须填写！";
+using common::kCustomerNameRequired;
 inline constexpr char16_t kCustomerDuplicateAdd[] = u"客户已经存在，确认重复添加吗？";
 inline constexpr char16_t kCustomerDuplicateModify[] = u"客户已经存在，确认可以重复吗？";
 inline constexpr char16_t kCustomerBuiltIn[] = u"该客户为系统内置客户，不能删除！";
@@ -65,7 +67,7 @@ inline constexpr char16_t kDepartmentNameRequired[] = u"部门名称必须填写
 inline constexpr char16_t kDepartmentBuiltIn[] = u"该部门是系统内置部门，不能删除！";
 inline constexpr char16_t kDepartmentInUse[] = u"该部门已经在使用，不能删除！";
 inline constexpr char16_t kDepartmentDeleteQuestion[] = u"您确定要删除该部门信息吗！";
-inline constexpr char16_t kAddDepartmentItem[] = u"添加新部门...";
+using common::kAddDepartmentItem;
 
 // Contact records.
 inline constexpr char16_t kContactNoteRequired[] = u"联系内容必须填写！";
@@ -85,9 +87,16 @@ inline constexpr char16_t kWaybillDeleteQuestion[] = u"您确定要删除当前�
 inline constexpr char16_t kWaybillCourierRequired[] = u"请选择快递公司！";
 inline constexpr char16_t kAllCouriers[] = u"所有公司";
 inline constexpr char16_t kNewCourierItem[] = u"增加新公司.....";
+// The waybill's fields that must be filled.
+inline constexpr char16_t kSenderRequired[] = u"寄件人必须填写！";
+inline constexpr char16_t kSenderAddressRequired[] = u"寄件地址必须填写！";
+inline constexpr char16_t kSenderPhoneRequired[] = u"寄件人联系电话必须填写！";
+inline constexpr char16_t kReceiverRequired[] = u"收件人必须填写！";
+inline constexpr char16_t kReceiverAddressRequired[] = u"收件人联系地址必须填写！";
+inline constexpr char16_t kReceiverPhoneRequired[] = u"收件人联系电话必须填写！";
 
 // Shared by the lists.
-inline constexpr char16_t kAllWarehouses[] = u"所有仓库";
+using common::kAllWarehouses;
 inline constexpr char16_t kOpeningPayableLabel[] =
     u"(期初应付:新增此供应商时,我方目前欠此供应商的货款金额.\n可以在往来帐款的应付款功能中输入期初金额.)";
 

@@ -36,7 +36,7 @@ struct PriceRecord {
 // The product of that code as stored; nullopt when there is none.
 std::optional<PriceRecord> readPriceRecord(db::TF_DataModule& dm, const QString& code);
 
-// "商品折扣必须大于0！", "商品特价不能为0或负数！" or "" when the entry may be saved.
+// kDiscountNotPositive, kSpecialPriceNotPositive or "" when the entry may be saved.
 QString priceAdjustmentRefusal(const PriceRecord& entered);
 
 // The log text of what the entry changes against the stored record ("" for nothing logged):

@@ -57,7 +57,7 @@ PartySaved saveSupplier(db::TF_DataModule& dm, const common::RunState& state, co
 // The text a supplier dialog stores for a typed text: trimmed and made safe.
 QString supplierText(const QString& typed);
 
-// Copies the customer into a new supplier; "供货商已经存在！" (nothing written) when a
+// Copies the customer into a new supplier; texts::kSupplierExists (nothing written) when a
 // supplier has its name. Answers the refusal, "" when copied.
 QString copyCustomerToSupplier(db::TF_DataModule& dm, const QString& customerCode);
 

@@ -1,5 +1,9 @@
 #pragma once
-// The texts of the product dialogs that the code shows or compares: one constant per text.
+// The texts of the product windows and their logic that the code shows or compares: one
+// constant per text. A "%1" stands where a number goes (QString::arg).
+
+#include "common/documents/texts.h"
+#include "common/texts.h"
 
 namespace masterdata {
 
@@ -24,7 +28,32 @@ inline constexpr char16_t kMainBarcodeTakenQuestion[] = u"商品条码已经存�
 inline constexpr char16_t kNameTakenOnModifyQuestion[] = u"商品名称已经存在，确认修改吗？";
 inline constexpr char16_t kPickClassFirst[] = u"请选择商品类别！";
 inline constexpr char16_t kClearPictureQuestion[] = u"您确定要清除该商品的图片吗？";
+inline constexpr char16_t kNewCodeTaken[] = u"商品编号已经存在，请重新输入！";
+inline constexpr char16_t kNameTakenQuestion[] = u"商品名称已经存在，确认输入吗？";
+inline constexpr char16_t kAddClassFirst[] = u"请添加商品类别！";
+inline constexpr char16_t kClearPhotoQuestion[] = u"您确定要清除刚拍摄的照片吗？";
 inline constexpr char16_t kUnsafeCodeForPicture[] = u"商品编号不能含有“/”、“\\”、“:”或“..”，否则不能保存商品图片！";
+
+// The product list and deleting products.
+inline constexpr char16_t kGoodsBuiltIn[] = u"该商品为系统内置商品，不能删除！";
+// The number of a document the product stands in.
+inline constexpr char16_t kGoodsHasBusiness[] = u"该商品已发生过业务，单据号：%1 不能删除！";
+using common::kDeleteGoodsQuestion;
+inline constexpr char16_t kAddWarehouseBeforeGoods[] = u"请先添加仓库信息！";
+inline constexpr char16_t kToggleDisabledQuestion[] =
+    u"您的操作将禁用选中的所有商品，\r\n\r\n已禁用的商品将会解除禁用。\r\n\r\n确认吗？";
+inline constexpr char16_t kPresetCostOnQuestion[] = u"您的操作将选中的商品预设进价作为销售成本价，确定修改吗？";
+inline constexpr char16_t kPresetCostOffQuestion[] = u"您的操作将取消选中的商品预设进价作为销售成本价，确定修改吗？";
+// The count of products changed.
+inline constexpr char16_t kPresetCostOnDone[] = u"成功设置：%1  个商品预设进价作为销售成本价。";
+inline constexpr char16_t kPresetCostOffDone[] = u"成功取消：%1  个商品预设进价作为销售成本价。";
+
+// Goods classes.
+inline constexpr char16_t kClassAtBottom[] = u"该类别层数已到底层，不能添加下级类别！";
+inline constexpr char16_t kClassBuiltIn[] = u"该类别是系统内置类别，不能删除！";
+inline constexpr char16_t kClassHasGoods[] = u"该类别下有商品信息，不能删除！";
+inline constexpr char16_t kPickClass[] = u"请选择类别！";
+inline constexpr char16_t kDeleteClassQuestion[] = u"您确定要删除当前类别吗?";
 
 // Pictures.
 inline constexpr char16_t kNoPicture[] = u"图片不存在！";
@@ -40,13 +69,13 @@ inline constexpr char16_t kDefaultShelfCode[] = u"1001";
 
 // The batch tools.
 inline constexpr char16_t kBatchDeleteQuestion[] = u"您确定要删除选中商品信息吗！";
-inline constexpr char16_t kBatchRefusalCode[] = u"商品编号：";
-inline constexpr char16_t kBatchRefusalName[] = u" 商品名称：";
+using common::kBatchRefusalCode;
+using common::kBatchRefusalName;
 inline constexpr char16_t kBatchRefusalBuiltIn[] = u"  为系统内置商品，不能删除！";
-inline constexpr char16_t kBatchRefusalBusiness[] = u"  已发生过业务，单据号：";
-inline constexpr char16_t kBatchRefusalBusinessEnd[] = u" 不能删除！";
-inline constexpr char16_t kBatchDeleted[] = u"成功删除：";
-inline constexpr char16_t kBatchDeletedEnd[] = u"  个商品信息。";
+using common::kBatchRefusalBusiness;
+using common::kBatchRefusalBusinessEnd;
+inline constexpr const auto& kBatchDeleted = common::kGoodsDeleted;
+inline constexpr const auto& kBatchDeletedEnd = common::kGoodsCountEnd;
 inline constexpr char16_t kMinStockQuestion[] = u"您确定要修改选中商品的最低库存吗！";
 inline constexpr char16_t kMinStockChanged[] = u"成功修改：";
 inline constexpr char16_t kScopeCurrentClass[] = u"当前类别";
@@ -84,18 +113,18 @@ inline constexpr char16_t kImportDeviceClassNone[] = u"无";
 inline constexpr char16_t kUnitsExistingOnly[] = u"必须是已经存在的商品才可以导入辅助单位。";
 inline constexpr char16_t kPricesExistingOnly[] = u"必须是已经存在的商品才可以导入单价信息。";
 inline constexpr char16_t kShelvesExistingOnly[] = u"必须是已经存在的商品才可以导入库位信息。";
-inline constexpr char16_t kRowImportable[] = u"可顺利导入";
-inline constexpr char16_t kRowGoodsMissing[] = u"商品不存在";
-inline constexpr char16_t kRowNameMismatch[] = u"商品名称和编号不一致";
+using common::documents::kRowImportable;
+inline constexpr const auto& kRowGoodsMissing = common::documents::kRowNoGoods;
+inline constexpr const auto& kRowNameMismatch = common::documents::kRowNameDiffers;
 inline constexpr char16_t kRowFactorZeroOrOne[] = u"转换系数不能为0或1";
 inline constexpr char16_t kRowFactorNegative[] = u"转换系数不能为零或负数";
 inline constexpr char16_t kRowFactorNotANumber[] = u"转换系数必须为数字";
 inline constexpr char16_t kRowBarcodeTaken[] = u"商品条码已存在";
 inline constexpr char16_t kRowUnitIsBase[] = u"单位不能重复";
 inline constexpr char16_t kRowUnitRequired[] = u"单位不能为空";
-inline constexpr char16_t kRowPriceRequired[] = u"单价不能为空";
-inline constexpr char16_t kRowPriceNotANumber[] = u"单价必须为数字";
-inline constexpr char16_t kRowPriceNegative[] = u"单价不能为负数";
+inline constexpr const auto& kRowPriceRequired = common::documents::kRowPriceEmpty;
+inline constexpr const auto& kRowPriceNotANumber = common::documents::kRowPriceNotNumber;
+using common::documents::kRowPriceNegative;
 inline constexpr char16_t kRowShelfRequired[] = u"库位不能为空";
 
 // Barcode labels.

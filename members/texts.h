@@ -2,6 +2,7 @@
 // The user texts of the member windows, one constant per message. A text the shell shows as
 // well is the shell's, named here.
 
+#include "common/texts.h"
 #include "shell/texts.h"
 
 namespace members::texts {
@@ -122,7 +123,7 @@ inline constexpr char16_t kChooseMemberFirst[] = u"请先选择会员！";
 inline constexpr char16_t kGiftShort[] = u"该赠品数量不足，不能兑换！";
 inline constexpr char16_t kWalkInZeroOnly[] = u"普通顾客只能兑换积分为0的商品！";
 inline constexpr char16_t kWalkInZeroOnlyOnConfirm[] = u"您只能兑换积分为0的商品！";
-inline constexpr char16_t kChooseMember[] = u"请选择会员！";
+inline constexpr const auto& kChooseMember = kPickMembers;
 inline constexpr char16_t kPointsShort[] = u"积分不足，不能兑换！";
 inline constexpr char16_t kExchangedInPeriod[] = u"当前会员在规则时间段内已经兑换过赠品，不能重复兑换！";
 // The period (today, this week, this month) and the time of the exchange already made.
@@ -131,7 +132,7 @@ inline constexpr char16_t kToday[] = u"今天";
 inline constexpr char16_t kThisWeek[] = u"本周";
 inline constexpr char16_t kThisMonth[] = u"本月";
 inline constexpr char16_t kExchangeDone[] = u"赠品兑换成功！";
-inline constexpr char16_t kQuantityPositive[] = u"数量必须大于0！";
+inline constexpr const auto& kQuantityPositive = common::documents::kQtyNotPositive;
 inline constexpr char16_t kConfirmDeleteGiftLine[] = u"您确定要删除赠品信息吗！";
 inline constexpr char16_t kConfirmUndoExchange[] = u"您确定要删除该兑换商品信息吗！";
 inline constexpr char16_t kConfirmWithdrawGift[] = u"您确定要撤销该赠品信息吗！";
@@ -151,7 +152,7 @@ inline constexpr char16_t kPayAmountFen[] = u"付款金额最多只能有两位�
 inline constexpr char16_t kTransportError[] = u"错误提示: ";
 inline constexpr char16_t kNeedsQuery[] = u"需要查询";
 inline constexpr char16_t kEmptyDocumentPay[] = u"单据中没有业务发生，不能收款！";
-inline constexpr char16_t kConfirmDeletePayment[] = u"您确定要删除该信息吗！";
+inline constexpr const auto& kConfirmDeletePayment = common::kDeleteEntryQuestion;
 
 // Why a mail did not go, shown behind the failure's details button.
 inline constexpr char16_t kSmtpServerWrong[] = u"SMTP服务器不正确";

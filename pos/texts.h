@@ -2,6 +2,8 @@
 // The texts the till shows, each in one place. A text the shell shows as well is the shell's,
 // named here.
 
+#include "members/texts.h"
+#include "sales/texts.h"
 #include "shell/texts.h"
 
 #include <QString>
@@ -14,7 +16,7 @@ using shell::kWrongPassword;
 // ---- start-up and the sales screen ---------------------------------------------------------
 inline constexpr char16_t kMainCaption[] = u"POS终端";
 inline constexpr char16_t kNoStaff[] = u"请添加营业员信息！";
-inline constexpr char16_t kNoWarehouse[] = u"请添加仓库信息！";
+inline constexpr const auto& kNoWarehouse = common::documents::kAddWarehouseFirst;
 inline constexpr char16_t kStatusIdle[] = u"待销售状态";
 inline constexpr char16_t kStatusSelling[] = u"销售状态";
 inline constexpr char16_t kSoftwareSuffix[] = u"软件";
@@ -25,19 +27,19 @@ inline constexpr char16_t kDeleteAllQuestion[] = u"您确定要删除所有信�
 inline constexpr char16_t kMemberBusy[] = u"正在销售商品，不能隐藏会员信息！";
 inline constexpr char16_t kTopUpWithoutMember[] = u"请先选中会员，然后才能充值！";
 inline constexpr char16_t kHandoverWhileSelling[] = u"系统处于销售状态，不能换班！";
-inline constexpr char16_t kMemberAdded[] = u"会员添加成功！";
-inline constexpr char16_t kTopUpDone[] = u"会员充值成功！";
-inline constexpr char16_t kSaveQuestion[] = u"所选商品还未保存，是否保存？";
+using members::texts::kMemberAdded;
+using members::texts::kTopUpDone;
+inline constexpr const auto& kSaveQuestion = common::documents::kPickerCloseQuestion;
 inline constexpr char16_t kExitQuestion[] = u"是否要退出POS系统？";
-inline constexpr char16_t kGiftMark[] = u"(赠品)";
+using sales::kGiftMark;
 
 // ---- goods entry -----------------------------------------------------------------------------
 inline constexpr char16_t kNothingFound[] = u"仓库里没有所查询的商品信息，请重新输入！";
-inline constexpr char16_t kExpiredRefused[] = u"该批次商品已经过期，不能销售！";
-inline constexpr char16_t kExpiredQuestion[] = u"该批次商品已经过期，确定继续销售吗?";
+using sales::kExpiredRefused;
+using sales::kExpiredQuestion;
 inline constexpr char16_t kNegativePrice[] = u"单价不能为负数，请重新输入！";
 inline constexpr char16_t kQuantityNotPositive[] = u"数量必须大于0，请重新输入！";
-inline constexpr char16_t kMinDiscount[] = u"商品的最低折扣为：“%1”，\r\n\r\n打折率不能低于最低折扣！";
+inline constexpr const auto& kMinDiscount = sales::kMinDiscountRefusal;
 QString minDiscountText(const QString& minimum);
 
 // ---- function keys -------------------------------------------------------------------------
@@ -55,7 +57,7 @@ inline constexpr char16_t kPriceChangeAuthorisation[] = u"修改售价-柜长授
 // ---- payment -------------------------------------------------------------------------------
 inline constexpr char16_t kPaymentCaption[] = u"付款";
 inline constexpr char16_t kNegativeTender[] = u"付款金额不能为负数，不能保存！";
-inline constexpr char16_t kTenderShort[] = u"付款金额不足，不能保存！";
+inline constexpr const auto& kTenderShort = members::texts::kPaymentShort;
 inline constexpr char16_t kTenderTooHigh[] = u"付款金额太高，不能保存！";
 inline constexpr char16_t kBalanceQuestion[] =
     u"该会员卡余额不足，请收取现金，\r\n\r\n或使用联合结账完成结算。\r\n\r\n确认结账吗？";
@@ -91,8 +93,8 @@ inline constexpr char16_t kSaleNotFound[] = u"该销售单不存在！";
 inline constexpr char16_t kGiftReleased[] = u"该销售单使用了消费赠送金额，不能退货！";
 // A sale whose every line approved returns have taken back.
 inline constexpr char16_t kNothingLeftToReturn[] = u"该销售单的商品已全部退货！";
-inline constexpr char16_t kDeleteReturnLineQuestion[] = u"您确定要删除该商品信息吗！";
-inline constexpr char16_t kReturnQuantityNotPositive[] = u"数量必须大于0！";
+inline constexpr const auto& kDeleteReturnLineQuestion = common::kDeleteGoodsQuestion;
+inline constexpr const auto& kReturnQuantityNotPositive = common::documents::kQtyNotPositive;
 inline constexpr char16_t kReturnQuantityTooHigh[] = u"退货数量不能大于销售数量！";
 inline constexpr char16_t kReturnCloseQuestion[] = u"列表中有退货商品，是否退货？";
 

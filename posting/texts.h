@@ -48,8 +48,28 @@ inline constexpr char16_t kGiveBackSoldRefusal[] = u"该还货单由借货转销
 inline constexpr char16_t kLendingSettledRefusal[] =
     u"该借货单已有还货或销售，请先取消审核相关的还货单，才能取消审核借货单！";
 
+// Approving a document whose goods or warehouse were deleted since it was saved.
+inline constexpr char16_t kGoodsGoneRefusal[] = u"商品“%1”已不存在，不能审核！";
+inline constexpr char16_t kWarehouseGoneRefusal[] = u"仓库“%1”已不存在，不能审核！";
+
 // What the windows of several subsystems ask and refuse alike about approving and settling
 // documents.
+inline constexpr char16_t kApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
+inline constexpr char16_t kCancelApprovedQuestion[] = u"您的操作将取消当前已审核的单据，确认吗？";
+inline constexpr char16_t kCancelOrderQuestion[] = u"您的操作将取消审核当前的单据，确认吗？";
+inline constexpr char16_t kCancelInDocumentsOnly[] = u"取消审核操作只能在“单据表”进行。";
+inline constexpr char16_t kCancelAllInDocumentsOnly[] = u"取消审核只能在单据表进行！";
+inline constexpr char16_t kContinuousInDocumentsOnly[] = u"连续打印只能在“单据表”进行。";
+inline constexpr char16_t kRecomputeDone[] = u"重新计算完成！";
+// The party a trading document or a payment is for.
+inline constexpr char16_t kPickSupplier[] = u"请选择供货商！";
+inline constexpr char16_t kPickCustomer[] = u"请选择客户！";
+// Returning a whole document.
+inline constexpr char16_t kSaveReturnFirst[] = u"请先保存本次的退货单据！";
+inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单退货，不能重复退货！";
+// Issuing or transferring more than the warehouse holds.
+inline constexpr char16_t kStockBelowIssueRefusal[] = u"库存数量小于出库数量，不能出库！";
+
 inline constexpr char16_t kApproveAllListQuestion[] =
     u"您的操作将审核当前列表中所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）";
 inline constexpr char16_t kCollectInDocumentsOnly[] = u"收款只能在“单据表”进行！";

@@ -47,21 +47,21 @@ inline constexpr char16_t kAcceptedBeforeRefusal[] =
 // The acceptance and the return that wrote off some of its lines.
 inline constexpr char16_t kAcceptanceReturnedRefusal[] =
     u"入库单：%1，至少有一种商品做了取消入库，\r\n\r\n请先取消审核退货单：%2，\r\n\r\n然后才能取消审核该入库单！";
-inline constexpr char16_t kCancelOnlyInDocuments[] = u"取消审核只能在单据表进行！";
-inline constexpr char16_t kCancelOneQuestion[] = u"您的操作将取消当前已审核的单据，确认吗？";
+inline constexpr const auto& kCancelOnlyInDocuments = posting::kCancelAllInDocumentsOnly;
+inline constexpr const auto& kCancelOneQuestion = posting::kCancelApprovedQuestion;
 inline constexpr char16_t kCancelRestQuestion[] =
     u"您的操作将取消当前单据所有未入库的商品，\r\n\r\n未入库的商品数量将不再入库，\r\n\r\n将会自动生成一个新的采购退货单据"
     u"\r\n\r\n冲平本单据未入库商品的数量，确认吗？";
-inline constexpr char16_t kApproveSelectedQuestion[] = u"您确定要审核当前选中的单据吗！";
-inline constexpr char16_t kUnsavedQuestion[] = u"当前单据还未保存，是否保存？";
+inline constexpr const auto& kApproveSelectedQuestion = posting::kApproveOneQuestion;
+inline constexpr const auto& kUnsavedQuestion = common::documents::kUnsavedDocumentQuestion;
 
 // ---- returns to a supplier -----------------------------------------------------------------
-inline constexpr char16_t kSupplierMissing[] = u"请选择供货商！";
+inline constexpr const auto& kSupplierMissing = posting::kPickSupplier;
 inline constexpr char16_t kReturnQtyRefusal[] = u"数量不能为0或负数！";
 inline constexpr char16_t kReturnStockBelowRefused[] = u"库存数量小于退货数量，不能退货！";
 inline constexpr char16_t kReturnStockBelowQuestion[] = u"库存数量小于退货数量，退货后将产生负库存，继续退货吗?";
-inline constexpr char16_t kSaveReturnFirst[] = u"请先保存本次的退货单据！";
-inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单退货，不能重复退货！";
+using posting::kSaveReturnFirst;
+using posting::kReturnedBefore;
 inline constexpr char16_t kReturnOnlyReceipts[] = u"单据%1不能退货，只有“CJ”开头的单据才能退货！";
 inline constexpr char16_t kQueryAlreadyOpen[] = u"“进退货查询”已经打开，请先关闭“采购退货”窗口再选择退货单据！";
 // The product of a return line without a stock row in the warehouse, asked about (negative
@@ -71,7 +71,7 @@ inline constexpr char16_t kReturnNoStockRowRefused[] = u"当前仓库中商品�
 
 // ---- the purchase browser ------------------------------------------------------------------
 inline constexpr char16_t kNothingToPay[] = u"该单据不需要付款！";
-inline constexpr char16_t kContinuousInDocumentsOnly[] = u"连续打印只能在“单据表”进行。";
+using posting::kContinuousInDocumentsOnly;
 // ---- purchase orders ----------------------------------------------------------------------
 inline constexpr char16_t kOrderSaveApproveQuestion[] =
     u"单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“采购订单查询”功能中取消审核！";
@@ -79,8 +79,8 @@ inline constexpr char16_t kOrderSavePendingQuestion[] =
     u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购订单，可以在“待审核\r\n\r\n"
     u"采购订单”面板中，进行修改及审核操作！";
 inline constexpr char16_t kOrderApproveQuestion[] = u"您确认审核当前单据吗？";
-inline constexpr char16_t kOrderCancelQuestion[] = u"您的操作将取消审核当前的单据，确认吗？";
-inline constexpr char16_t kOrderCancelOnlyDocuments[] = u"取消审核操作只能在“单据表”进行。";
+inline constexpr const auto& kOrderCancelQuestion = posting::kCancelOrderQuestion;
+inline constexpr const auto& kOrderCancelOnlyDocuments = posting::kCancelInDocumentsOnly;
 
 // Goods of a return line that have no stock row in the warehouse, asked about (negative
 // stock allowed) or refused.

@@ -305,15 +305,13 @@ QString goodsIssueCancelRefusal(db::TF_DataModule& dm, const common::RunState& s
         QStringLiteral("select ck_checker from jxc_ckd where gl_djh=? and ck_status=1 order by id limit 1"), {number});
     if (state.curRoleCode != QStringView(common::kAdminRole) && checker != state.curOperatorName
         && !common::operatorHasRight(dm, u"xsgl", 11, checker))
-        return QStringLiteral("单据：") + number + QStringLiteral("，的审核人：") + checker
-               + QStringLiteral("\r\n\r\n不允许其他人取消审核！");
+        return QString::fromUtf16(kOtherCheckerRefusal).arg(number, checker);
     const QString returned = dm.getSqlValue(QStringLiteral(R"(
         select r.gl_djh from jxc_cksp a join jxc_xsthsp r on r.id2=a.id2
         where a.gl_djh=? and a.g_sn<>'00000000' and ifnull(a.id2,0)<>0 order by a.id, r.id limit 1)"),
                                             {number});
     if (!returned.isEmpty())
-        return QStringLiteral("出库单：") + number + QStringLiteral("，至少有一种商品做了取消出库，\r\n\r\n请先取消审核顾客退货单：")
-               + returned + QStringLiteral("，\r\n\r\n然后才能取消审核该出库单！");
+        return QString::fromUtf16(kIssueReturnedRefusal).arg(number, returned);
     return {};
 }
 
@@ -534,8 +532,7 @@ QString wholeIssueShortText(db::TF_DataModule& dm, const common::RunState& state
                                            {warehouse, saleNo});
     if (product.isEmpty())
         return {};
-    return QStringLiteral("至少有一种商品库存小于出库数量，\r\n\r\n如：‘") + product
-           + (state.allowNegativeStock ? QStringLiteral("’继续出库吗？") : QStringLiteral("’不能整单出库！"));
+    return QString::fromUtf16(state.allowNegativeStock ? kWholeIssueShortQuestion : kWholeIssueShortRefusal).arg(product);
 }
 
 QString issueWholeSale(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& operatorName,

@@ -12,6 +12,7 @@
 #include "common/documents/goods_picker.h"
 #include "posting/batch_stock.h"
 #include "sales/sales_query.h"
+#include "sales/texts.h"
 
 #include <cstdint>
 #include <optional>
@@ -145,9 +146,7 @@ struct RestCancelOutcome {
     QString refusal;         // "" when done
     QString returnNumber;    // "" when nothing was open
 };
-inline constexpr char16_t kCancelRestQuestion[] =
-    u"您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n将会自动生成一个新的销售单据\r\n\r\n"
-    u"冲平未出库商品的数量，确认吗？";
+
 // Closes every open line of the approved sale for good, in one transaction: the rest becomes
 // the cancelled quantity, and an approved customer return of it is written and posted at the
 // sale's prices (cash of 0, the party and invoice rows, ledger rows carrying id2, the book

@@ -121,9 +121,9 @@ QString approvalBlocker(db::TF_DataModule& dm, const QString& number, const QStr
         order by b.id limit 1)"),
                                                 {number});
     if (!missingGoods.isEmpty())
-        return QStringLiteral("商品“") + missingGoods + QStringLiteral("”已不存在，不能审核！");
+        return QString::fromUtf16(kGoodsGoneRefusal).arg(missingGoods);
     if (dm.getSqlValue(QStringLiteral("select 1 from jxc_ckxx where ck_sn=? limit 1"), {warehouse}).isEmpty())
-        return QStringLiteral("仓库“") + warehouse + QStringLiteral("”已不存在，不能审核！");
+        return QString::fromUtf16(kWarehouseGoneRefusal).arg(warehouse);
     return {};
 }
 

@@ -50,9 +50,7 @@ DocKind makeSaleKind()
     k.entryRight = {QStringLiteral("xsgl"), 1};
     k.partyEditRight = {QStringLiteral("qtcz"), 3};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("销售退货查询"));
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
-        "售单”面板中，进行修改及审核操作！");
+    k.saveQuestionPending = QString::fromUtf16(kSaleSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售单");
     k.deletedLogText = QStringLiteral("删除商品销售单：");
     k.lastLineDeletedLogText = QStringLiteral("因删除单据的所有商品而删除商品销售单：");
@@ -68,31 +66,27 @@ std::optional<int> totalsRounding(const common::RunState& s)
 
 QString minDiscountText(double minimum, bool resetToNone)
 {
-    QString t = QStringLiteral("商品的最低折扣为：“") + db::realText(minimum) + QStringLiteral("”，")
-                + QStringLiteral("\r\n\r\n") + QStringLiteral("打折率不能低于最低折扣！");
+    QString t = QString::fromUtf16(kMinDiscountRefusal).arg(db::realText(minimum));
     if (resetToNone)
-        t += QStringLiteral("\r\n\r\n") + QStringLiteral("已恢复到无折扣状态！");
+        t += QString::fromUtf16(kDiscountResetNote);
     return t;
 }
 
 QString batchShortText(const QString& goods, bool negativeAllowed)
 {
-    return QStringLiteral("当前仓库中商品‘") + goods + QStringLiteral("’库存不足，") + QStringLiteral("\r\n\r\n")
-           + (negativeAllowed ? QStringLiteral("销售将会出现负库存，是否继续？") : QStringLiteral("不能销售。"));
+    return QString::fromUtf16(negativeAllowed ? kBatchShortQuestion : kBatchShortRefusal).arg(goods);
 }
 
 QString noStockRowText(const QString& goodsName, bool negativeAllowed)
 {
     if (!negativeAllowed)
         return batchShortText(goodsName, false);
-    return QStringLiteral("当前仓库中商品‘") + goodsName + QStringLiteral("’不存在，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("销售将会出现负库存，是否继续？");
+    return QString::fromUtf16(kNoStockRowQuestion).arg(goodsName);
 }
 
 QString lowPrepaymentText(const QString& prepayment)
 {
-    return QStringLiteral("该客户当前的预付款余额为：") + prepayment + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("不足以支付本单的金额。") + QStringLiteral("\r\n\r\n") + QStringLiteral("继续保存吗？");
+    return QString::fromUtf16(kLowPrepaymentQuestion).arg(prepayment);
 }
 
 const DocKind& saleKind()

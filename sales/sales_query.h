@@ -50,7 +50,7 @@ Query goodsChartQuery(const QString& goods, const QDate& from, const QDate& to);
 // the list's own columns (anything else orders by id).
 Query chartGoodsQuery(const QString& orderField = {}, bool descending = false);
 
-// "该单据不需要收款！" unless something of the document is still open. Returns carry negative
+// kNothingToCollect unless something of the document is still open. Returns carry negative
 // amounts.
 bool needsCollection(bool isReturn, double due, double paid, double discount, double collected);
 

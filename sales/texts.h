@@ -3,6 +3,7 @@
 // and stock kinds show as well is the document entry's or the posting routines', named here.
 
 #include "common/documents/texts.h"
+#include "common/texts.h"
 #include "db/value.h"
 #include "posting/texts.h"
 
@@ -15,9 +16,18 @@ using common::documents::kBarcodeNotInWarehouse;
 using common::documents::kReturnBatchUnknownQuestion;
 using common::documents::kReturnSavePendingQuestion;
 using common::documents::kSaveApproveQuestion;
+using posting::kCancelAllInDocumentsOnly;
 using posting::kCancelAllQuestion;
 using posting::kCancelAllReport;
+using posting::kCancelInDocumentsOnly;
+using posting::kCollectInDocumentsOnly;
+using posting::kContinuousInDocumentsOnly;
+using posting::kGoodsGoneRefusal;
+using posting::kOtherCheckerRefusal;
 using posting::kPrintAllQuestion;
+using posting::kReturnedBefore;
+using posting::kSaveReturnFirst;
+using posting::kWarehouseGoneRefusal;
 
 // ---- entering lines ------------------------------------------------------------------------
 inline constexpr char16_t kExpiredRefused[] = u"该批次商品已经过期，不能销售！";
@@ -34,36 +44,41 @@ inline constexpr char16_t kBelowCost[] = u"该商品销售价格低于其成本�
 // ---- gift lines ----------------------------------------------------------------------------
 // The mark in t_zp of a line given free with the sale; the goods' name shows followed by it.
 inline constexpr char16_t kGiftMark[] = u"(赠品)";
-inline constexpr char16_t kGiftStockBelowRefused[] = u"库存数量小于出库数量，不能出库！";
+inline constexpr const auto& kGiftStockBelowRefused = posting::kStockBelowIssueRefusal;
 inline constexpr char16_t kGiftBatchUnknown[] = u"批号不存在或批号与有效期不匹配！";
 
-// "商品的最低折扣为：“0.8”，..." of a discount under the floor; a grid cell adds that the line
-// went back to no discount.
+// A discount under the goods' floor (the floor); a grid cell adds that the line went back to
+// no discount.
+inline constexpr char16_t kMinDiscountRefusal[] = u"商品的最低折扣为：“%1”，\r\n\r\n打折率不能低于最低折扣！";
+inline constexpr char16_t kDiscountResetNote[] = u"\r\n\r\n已恢复到无折扣状态！";
 QString minDiscountText(double minimum, bool resetToNone);
-// A goods whose batch falls short, refused or asked about.
+// A goods whose batch falls short in the warehouse (the goods), asked about or refused.
+inline constexpr char16_t kBatchShortQuestion[] = u"当前仓库中商品‘%1’库存不足，\r\n\r\n销售将会出现负库存，是否继续？";
+inline constexpr char16_t kBatchShortRefusal[] = u"当前仓库中商品‘%1’库存不足，\r\n\r\n不能销售。";
 QString batchShortText(const QString& goods, bool negativeAllowed);
 
 // ---- saving --------------------------------------------------------------------------------
-inline constexpr char16_t kCustomerMissing[] = u"请选择客户！";
-// A line of goods without a stock row in the warehouse, asked about or refused.
+inline constexpr const auto& kCustomerMissing = posting::kPickCustomer;
+inline constexpr char16_t kSaleSavePendingQuestion[] =
+    u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售单，可以在“待审核销\r\n\r\n"
+    u"售单”面板中，进行修改及审核操作！";
+// A line of goods without a stock row in the warehouse (the goods), asked about; refused as
+// kBatchShortRefusal.
+inline constexpr char16_t kNoStockRowQuestion[] = u"当前仓库中商品‘%1’不存在，\r\n\r\n销售将会出现负库存，是否继续？";
 QString noStockRowText(const QString& goodsName, bool negativeAllowed);
-// The customer's prepayment does not cover the rest of the sale.
+// The customer's prepayment (the balance) does not cover the rest of the sale.
+inline constexpr char16_t kLowPrepaymentQuestion[] =
+    u"该客户当前的预付款余额为：%1，\r\n\r\n不足以支付本单的金额。\r\n\r\n继续保存吗？";
 QString lowPrepaymentText(const QString& prepayment);
 
 // ---- returns -------------------------------------------------------------------------------
-inline constexpr char16_t kNoWarehouseForReturn[] = u"请添加仓库信息！";
-inline constexpr char16_t kSaveReturnFirst[] = u"请先保存本次的退货单据！";
+inline constexpr const auto& kNoWarehouseForReturn = common::documents::kAddWarehouseFirst;
 inline constexpr char16_t kQueryAlreadyOpen[] =
     u"“销售单据查询”已经打开，请先关闭“顾客退货”窗口再选择退货单据！";
-inline constexpr char16_t kReturnedBefore[] = u"该单据已经进行过整单退货，不能重复退货！";
 
 // ---- the sales and returns query -----------------------------------------------------------
-inline constexpr char16_t kCancelInDocumentsOnly[] = u"取消审核操作只能在“单据表”进行。";
-inline constexpr char16_t kCancelAllInDocumentsOnly[] = u"取消审核只能在单据表进行！";
 inline constexpr char16_t kWholeReturnNotInChart[] = u"整单退货不能在统计图界面完成！";
-inline constexpr char16_t kCollectInDocumentsOnly[] = u"收款只能在“单据表”进行！";
 inline constexpr char16_t kNothingToCollect[] = u"该单据不需要收款！";
-inline constexpr char16_t kContinuousInDocumentsOnly[] = u"连续打印只能在“单据表”进行。";
 
 // ---- sales orders --------------------------------------------------------------------------
 inline constexpr char16_t kOrderSaveApproveQuestion[] =
@@ -71,12 +86,14 @@ inline constexpr char16_t kOrderSaveApproveQuestion[] =
 inline constexpr char16_t kOrderSavePendingQuestion[] =
     u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的销售订单，可以在“待审核\r\n\r\n"
     u"销售订单”面板中，进行修改及审核操作！";
-inline constexpr char16_t kOrderCancelQuestion[] = u"您的操作将取消审核当前的单据，确认吗？";
+inline constexpr const auto& kOrderCancelQuestion = posting::kCancelOrderQuestion;
+inline constexpr char16_t kOrderApproveOneQuestion[] = u"您确定审核选中的单据吗？";
 
 // Only a sale ("XS") can be returned whole.
+inline constexpr char16_t kNotReturnable[] = u"单据%1不能退货，只有“XS”开头的单据才能退货！";
 inline QString notReturnableText(const QString& number)
 {
-    return QStringLiteral("单据") + number + QStringLiteral("不能退货，只有“XS”开头的单据才能退货！");
+    return QString::fromUtf16(kNotReturnable).arg(number);
 }
 
 // The end of "全部取消": how many were listed and how many were cancelled.
@@ -95,19 +112,31 @@ inline constexpr char16_t kIssueBarcodeNotFound[] = u"没有找到与该条码�
 inline constexpr char16_t kIssueScanAboveStock[] =
     u"出库数量不能大于库存数量，请使用\r\n\r\n“商品添加”按钮，调整出库数量！";
 inline constexpr char16_t kIssueAboveSold[] = u"出库数量不能大于销售数量！";
-inline constexpr char16_t kIssueQtyNotPositive[] = u"数量必须大于0！";
+inline constexpr const auto& kIssueQtyNotPositive = common::documents::kQtyNotPositive;
 inline constexpr char16_t kIssueAboveStock[] = u"出库数量不能大于库存数量！";
 inline constexpr char16_t kIssueAboveStockQuestion[] = u"出库数量大于库存数量，出库后库存会出现负数，继续吗？";
-inline constexpr char16_t kIssueCancelQuestion[] = u"您的操作将取消当前已审核的单据，确认吗？";
+inline constexpr const auto& kIssueCancelQuestion = posting::kCancelApprovedQuestion;
 inline constexpr char16_t kIssueNoCancelRight[] = u"您没有“复核出库取消审核”的权限！";
 inline constexpr char16_t kIssueNoRestRight[] = u"您没有“复核出库审核”的权限，不能取消出库！";
-inline constexpr char16_t kIssueApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
+inline constexpr const auto& kIssueApproveOneQuestion = posting::kApproveOneQuestion;
+// Cancelling an issue's approval while a customer return took back some of its goods: the
+// issue's number and the return's.
+inline constexpr char16_t kIssueReturnedRefusal[] =
+    u"出库单：%1，至少有一种商品做了取消出库，\r\n\r\n请先取消审核顾客退货单：%2，\r\n\r\n然后才能取消审核该出库单！";
+// Issuing a whole sale while a goods (its code) has less stock than the rest.
+inline constexpr char16_t kWholeIssueShortQuestion[] = u"至少有一种商品库存小于出库数量，\r\n\r\n如：‘%1’继续出库吗？";
+inline constexpr char16_t kWholeIssueShortRefusal[] = u"至少有一种商品库存小于出库数量，\r\n\r\n如：‘%1’不能整单出库！";
+inline constexpr char16_t kCancelRestQuestion[] =
+    u"您的操作将取消当前未出库的单据，\r\n\r\n未出库的商品数量将不再出库，\r\n\r\n将会自动生成一个新的销售单据\r\n\r\n"
+    u"冲平未出库商品的数量，确认吗？";
 
-// The approval guard: a line of the issue would take its sales line beyond what was sold.
+// The approval guard: a line of the issue would take its sales line (the sale's number, the
+// product) beyond what was sold.
+inline constexpr char16_t kIssueOverIssued[] =
+    u"商品销售单【%1】的商品【%2】\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！";
 inline QString issueOverIssuedText(const QString& saleNo, const QString& product)
 {
-    return QStringLiteral("商品销售单【") + saleNo + QStringLiteral("】的商品【") + product + QStringLiteral("】")
-           + QStringLiteral("\r\n\r\n已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！");
+    return QString::fromUtf16(kIssueOverIssued).arg(saleNo, product);
 }
 
 // ---- lending, give-back and conversion -----------------------------------------------------
@@ -124,9 +153,9 @@ inline constexpr char16_t kGiveBackDepositAbove[] = u"可用押金不能大于�
 inline constexpr char16_t kGiveBackFinished[] = u"该商品已经还货结束，无需还货！";
 inline constexpr char16_t kConversionFinished[] = u"该商品已经还货结束，不能销售！";
 inline constexpr char16_t kConversionOnlyLines[] = u"商品还货操作只能在“明细表”进行。";
-inline constexpr char16_t kCancelOnlyDocuments[] = u"取消审核操作只能在“单据表”进行。";
+inline constexpr const auto& kCancelOnlyDocuments = posting::kCancelInDocumentsOnly;
 inline constexpr char16_t kGiveBackDeleteRowQuestion[] = u"您确认要删除选中的信息吗？";
-inline constexpr char16_t kLendingApproveOneQuestion[] = u"您确定要审核当前选中的单据吗！";
+inline constexpr const auto& kLendingApproveOneQuestion = posting::kApproveOneQuestion;
 
 // ---- contracts ---------------------------------------------------------------------------
 inline constexpr char16_t kFtpFolderNote[] = u"用于存放文件的文件夹名称";
@@ -135,17 +164,17 @@ inline constexpr char16_t kFtpNote[] =
 
 // ---- quotations ----------------------------------------------------------------------------
 inline constexpr char16_t kQuotationCaption[] = u"报价管理";
-inline constexpr char16_t kAllCustomers[] = u"全部客户";
+using common::kAllCustomers;
 inline constexpr char16_t kAllSuppliers[] = u"全部供货商";
 inline constexpr char16_t kAllQuoters[] = u"所有报价人";
 inline constexpr char16_t kDeleteCustomerQuotation[] = u"您确定要删除该客户报价信息吗！";
 inline constexpr char16_t kDeleteSupplierQuotation[] = u"您确定要删除该供货商报价信息吗！";
-inline constexpr char16_t kCustomerNameRequired[] = u"客户名称必须填写！";
+using common::kCustomerNameRequired;
 inline constexpr char16_t kCustomerNameWrong[] = u"客户名称不正确，重新填写！";
-inline constexpr char16_t kSupplierNameRequired[] = u"供货商名称必须填写！";
+using common::kSupplierNameRequired;
 inline constexpr char16_t kSupplierNameWrong[] = u"供货商名称不正确，重新填写！";
 inline constexpr char16_t kChooseQuoter[] = u"请选择报价人！";
-inline constexpr char16_t kStagedNotSaved[] = u"所选商品还未保存，是否保存？";
+inline constexpr const auto& kStagedNotSaved = common::documents::kPickerCloseQuestion;
 inline constexpr char16_t kOurPriceLabel[] = u"我方报价：";
 inline constexpr char16_t kSupplierPriceLabel[] = u"供货商报价：";
 
@@ -159,7 +188,7 @@ inline constexpr char16_t kServiceSaveQuestion[] = u"您确定要保存当前的
 inline constexpr char16_t kServiceDeleteQuestion[] = u"您确定要删除当前选中的服务记录吗！";
 inline constexpr char16_t kServiceSummaryTitle[] = u"医疗器械售后服务汇总表";
 inline constexpr char16_t kServiceTemplate[] = u"fwjl.fr3";
-inline constexpr char16_t kServiceNegativeQuantity[] = u"数量不能为负数！";
+inline constexpr const auto& kServiceNegativeQuantity = common::documents::kQtyNegative;
 
 // "还货数量不能超过：3"
 inline QString giveBackAboveOpenText(double open)

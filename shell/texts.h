@@ -2,6 +2,8 @@
 // The texts the shell shows, throws, compares or stores: one constant per text. A "%1" stands
 // where a name, a number or a path goes (QString::arg).
 
+#include "common/texts.h"
+
 namespace shell {
 
 // What a reminder stores (jxc_tx).
@@ -20,14 +22,14 @@ inline constexpr char16_t kDeleteReminderQuestion[] = u"您确定要删除当前
 inline constexpr char16_t kDeleteTodayReminderQuestion[] = u"您确定要删除该提醒信息吗！";
 
 // Lists of today's reminders.
-inline constexpr char16_t kAllWarehouses[] = u"所有仓库";
-inline constexpr char16_t kAllCustomers[] = u"全部客户";
+using common::kAllWarehouses;
+using common::kAllCustomers;
 inline constexpr char16_t kCountSuffix[] = u" 条";
 
 // Rights: an operation refused, the log view's clearing among them.
 inline constexpr char16_t kNoRightTo[] = u"您没有权限进行%1！";
 inline constexpr char16_t kClearLogOperation[] = u"清除日志";
-inline constexpr char16_t kAdministratorOnly[] = u"只有系统管理员才能使用此功能！";
+using common::kAdministratorOnly;
 inline constexpr char16_t kClearLogQuestion[] = u"将清除所有日志，并不能恢复，确认清除吗？";
 
 // Account sets.

@@ -44,7 +44,7 @@ using BackupStep = std::function<QString()>;
 
 struct ResyncResult {
     bool done = false;
-    QString message;   // what the window shows: the refusal, the failed backup or "单价同步完成！"
+    QString message;   // what the window shows: the refusal, the failed backup or kPriceSyncDone
 };
 
 // Told how many of the re-priced rows are done, of how many.

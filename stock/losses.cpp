@@ -66,11 +66,8 @@ DocKind makeKind(const DocStorage& s)
     k.staffFlag = QStringLiteral("u_kc");
     k.priceScope = common::documents::PriceScope::Cost;
     k.entryRight = {QStringLiteral("kcgl"), 3};
-    k.saveQuestionApprove =
-        QStringLiteral("单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以取消审核！");
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的报损报溢单，可以在“待审核报损\r\n\r\n"
-        "报溢单”面板中，进行修改及审核操作！");
+    k.saveQuestionApprove = text(texts::kLossSaveApproveQuestion);
+    k.saveQuestionPending = text(texts::kLossSavePendingQuestion);
     k.pendingLogText = overflow ? QStringLiteral("增加未审核商品报溢单") : QStringLiteral("增加未审核商品报损单");
     k.deletedLogText = overflow ? QStringLiteral("删除商品报溢单：") : QStringLiteral("删除商品报损单：");
     k.lastLineDeletedLogText = k.deletedLogText;

@@ -264,7 +264,7 @@ int bulkOpen(db::TF_DataModule& dm, const common::RunState& state, const BulkOpe
 
 QString BulkDeleteResult::summary() const
 {
-    return QStringLiteral("成功删除：") + QString::number(deleted) + QStringLiteral("  个商品信息。");
+    return QString::fromUtf16(common::kGoodsDeleted) + QString::number(deleted) + QString::fromUtf16(common::kGoodsCountEnd);
 }
 
 BulkDeleteResult bulkDeleteOpening(db::TF_DataModule& dm, const common::RunState& state, const QString& warehouse,
@@ -296,8 +296,8 @@ BulkDeleteResult bulkDeleteOpening(db::TF_DataModule& dm, const common::RunState
         const bool hasBusiness = !business.isEmpty()
                                  || hasLedgerRow(dm, p.code, warehouse, "ifnull(gl_flag,'')<>'qc'");
         if (hasBusiness) {
-            out.notes << QStringLiteral("商品编号：") + p.code + QStringLiteral(" 商品名称：") + p.name
-                             + QStringLiteral("  已发生过业务，单据号：") + business + QStringLiteral(" 不能删除！");
+            out.notes << text(common::kBatchRefusalCode) + p.code + text(common::kBatchRefusalName) + p.name
+                             + text(common::kBatchRefusalBusiness) + business + text(common::kBatchRefusalBusinessEnd);
             continue;
         }
         double quantity = 0, cost = 0;

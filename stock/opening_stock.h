@@ -76,7 +76,7 @@ struct ChosenProduct {
 struct BulkDeleteResult {
     QStringList notes;    // one per product kept
     int deleted = 0;
-    QString summary() const;   // "成功删除：" + n + "  个商品信息。"
+    QString summary() const;   // common::kGoodsDeleted, the count, common::kGoodsCountEnd
 };
 BulkDeleteResult bulkDeleteOpening(db::TF_DataModule& dm, const common::RunState& state, const QString& warehouse,
                                    const std::vector<ChosenProduct>& chosen);

@@ -56,9 +56,8 @@ const Conversion kSplit{&kCF,
                         u"增加已审核商品拆分单",
                         u"删除商品拆分单：",
                         u"拆分单",
-                        u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的拆分单，可以在“待审核拆\r\n\r\n"
-                        u"分单”面板中，进行修改及审核操作！",
-                        u"单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“拆分查询”功能中取消审核！"};
+                        texts::kSplitSavePendingQuestion,
+                        texts::kSplitSaveApproveQuestion};
 const Conversion kBundle{&kKB,
                          u"商品捆绑",
                          u"捆绑入库",
@@ -68,9 +67,8 @@ const Conversion kBundle{&kKB,
                          u"增加已审核商品捆绑单",
                          u"删除商品捆绑单：",
                          u"捆绑单",
-                         u"单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的捆绑单，可以在“待审核捆\r\n\r\n"
-                         u"绑单”面板中，进行修改及审核操作！",
-                         u"单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“捆绑查询”功能中取消审核！"};
+                         texts::kBundleSavePendingQuestion,
+                         texts::kBundleSaveApproveQuestion};
 
 const Conversion& conversionOf(const DocStorage& s)
 {

@@ -52,11 +52,8 @@ DocKind makeCountKind()
     k.staffFlag = QStringLiteral("u_kc");
     k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("kcgl"), 2};
-    k.saveQuestionApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存盘点查询”功能中取消审核！");
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n"
-        "单据”面板中，进行修改及审核操作！");
+    k.saveQuestionApprove = QString::fromUtf16(texts::kCountSaveApproveQuestion);
+    k.saveQuestionPending = QString::fromUtf16(texts::kCountSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加库存盘点单");
     k.deletedLogText = QStringLiteral("删除库存盘点单：");
     return k;
@@ -239,9 +236,9 @@ QString countSaveRefusal(db::TF_DataModule& dm, const QString& number, const QSt
     const QString day = date.left(10);
     if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_kcpd where ck_sn=? and pd_rq>? limit 1"), {warehouse, day})
              .isEmpty())
-        return QStringLiteral("在【") + day + QStringLiteral("】日期之后已有盘点单，不能再次盘点！");
+        return QString::fromUtf16(texts::kLaterCountRefusal).arg(day);
     if (!laterBusiness(dm, number, day, warehouse).isEmpty())
-        return QStringLiteral("在【") + day + QStringLiteral("】日期之后盘点的商品已发生业务，不能盘点！");
+        return QString::fromUtf16(texts::kLaterBusinessRefusal).arg(day);
     return {};
 }
 
@@ -250,8 +247,7 @@ QString getPdMsg(db::TF_DataModule& dm, const QString& number, const QString& da
     const QString later = laterBusiness(dm, number, date, warehouse);
     if (later.isEmpty())
         return {};
-    return QStringLiteral("在【") + date.left(10) + QStringLiteral("】日期之后盘点的商品已发生业务，，\r\n\r\n单号为：【")
-           + later + QStringLiteral("】，\r\n\r\n不能盘点，该盘点单 ") + number + QStringLiteral(" 已作废！");
+    return QString::fromUtf16(texts::kCountVoided).arg(date.left(10), later, number);
 }
 
 bool checkDj(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
@@ -561,9 +557,7 @@ QString importCountLines(db::TF_DataModule& dm, const common::RunState& state, c
 
 QString importSummary(const ImportCheck& c)
 {
-    return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(c.total) + QStringLiteral("条记录\r\n\r\n成功导入")
-           + QString::number(c.total - c.failed) + QStringLiteral("条\r\n\r\n失败") + QString::number(c.failed)
-           + QStringLiteral("条");
+    return QString::fromUtf16(common::kImportSummary).arg(c.total).arg(c.total - c.failed).arg(c.failed);
 }
 
 QString importPreviewSql()
@@ -638,8 +632,7 @@ Query countQuery(const common::RunState& state, const CountSearch& search)
 
 QString CancelAfterCount::question() const
 {
-    return QStringLiteral("您的操作将取消审核最后一笔库存盘点单：\r\n\r\n单号：") + number + QStringLiteral("，开单日期：") + date
-           + QStringLiteral("，\r\n\r\n之后的所有其他业务单据，确认吗？");
+    return QString::fromUtf16(texts::kCancelAfterCountQuestion).arg(number, date);
 }
 
 CancelAfterCount lastApprovedCount(db::TF_DataModule& dm)
@@ -656,8 +649,7 @@ CancelAfterCount lastApprovedCount(db::TF_DataModule& dm)
 
 QString CancelAllResult::summary() const
 {
-    return QStringLiteral("取消审核完成，共") + QString::number(total) + QStringLiteral("个单据，\r\n\r\n取消审核 ")
-           + QString::number(cancelled) + QStringLiteral(" 个单据。");
+    return QString::fromUtf16(texts::kCancelAfterCountReport).arg(total).arg(cancelled);
 }
 
 CancelAllResult cancelAfterLastCount(db::TF_DataModule& dm, common::RunState& state, posting::OperatorPrompts& prompts,

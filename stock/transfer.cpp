@@ -52,11 +52,8 @@ DocKind makeKind()
     k.staffFlag = QStringLiteral("u_kc");
     k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("kcgl"), 1};
-    k.saveQuestionApprove = QStringLiteral(
-        "单据保存后将直接审核，是否确认保存？\r\n\r\n保存后如果有问题可以在“库存调拨查询”功能中取消审核！");
-    k.saveQuestionPending = QStringLiteral(
-        "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的调拨单，可以在“待审核调\r\n\r\n"
-        "拨单”面板中，进行修改及审核操作！");
+    k.saveQuestionApprove = text(texts::kTransferSaveApproveQuestion);
+    k.saveQuestionPending = text(texts::kTransferSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核库存调拨单");
     k.deletedLogText = QStringLiteral("删除库存调拨单：");
     k.lastLineDeletedLogText = k.deletedLogText;
@@ -100,16 +97,16 @@ QString approvalBlocker(db::TF_DataModule& dm, const QString& number, const QStr
         order by b.id limit 1)"),
                                                 {number});
     if (!missingGoods.isEmpty())
-        return QStringLiteral("商品“") + missingGoods + QStringLiteral("”已不存在，不能审核！");
+        return text(texts::kGoodsGoneRefusal).arg(missingGoods);
     const QString noBase = dm.getSqlValue(
         QStringLiteral("select g_sn from jxc_dbsp where gl_djh=? and (db_zsl is null or db_zsl=0 or db_sl is null or db_sl=0) "
                        "order by id limit 1"),
         {number});
     if (!noBase.isEmpty())
-        return QStringLiteral("商品“") + noBase + QStringLiteral("”还没有填写数量和单位，请先修改该商品！");
+        return text(texts::kTransferNoBaseQuantity).arg(noBase);
     for (const QString& w : {out, in})
         if (dm.getSqlValue(QStringLiteral("select 1 from jxc_ckxx where ck_sn=? limit 1"), {w}).isEmpty())
-            return QStringLiteral("仓库“") + w + QStringLiteral("”已不存在，不能审核！");
+            return text(texts::kWarehouseGoneRefusal).arg(w);
     return {};
 }
 
@@ -193,7 +190,7 @@ QString TransferRules::refuseSave(db::TF_DataModule& dm, const common::RunState&
                        "or db_zsl=0 or db_sl=0) order by id limit 1"),
         {h.number, h.operatorName});
     if (!noBase.isEmpty())
-        return QStringLiteral("商品“") + noBase + QStringLiteral("”还没有填写数量和单位，请先修改该商品！");
+        return text(texts::kTransferNoBaseQuantity).arg(noBase);
     return {};
 }
 
@@ -670,9 +667,7 @@ void writeTransferTemplate(const QString& path)
 
 QString importSummary(int total, int imported, int failed)
 {
-    return QStringLiteral("导入完毕\r\n\r\n共") + QString::number(total) + QStringLiteral("条记录") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("成功导入") + QString::number(imported) + QStringLiteral("条") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("失败") + QString::number(failed) + QStringLiteral("条");
+    return QString::fromUtf16(common::kImportSummary).arg(total).arg(imported).arg(failed);
 }
 
 // ---- the query page ----------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // another program holds, so that the operator sees the program has not hung. The same note says
 // that the connection to the server broke and is being made again, and whether it came back.
 
-#include <QString>
+#include "ui/texts.h"
 
 #include <QString>
 
@@ -12,10 +12,6 @@ class TF_DataModule;
 }
 
 namespace ui {
-
-inline constexpr char16_t kDatabaseBusy[] = u"数据库正忙，请稍候…";
-// How far a grid's reading in the background is.
-inline constexpr char16_t kRowsRead[] = u"已读取 %1 行…";
 
 // Installs the note on the data module's connections to database files, and on the working
 // database's the reconnection: its note, and when the tries failed the question whether to try

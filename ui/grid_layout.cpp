@@ -46,7 +46,7 @@ void saveGridLayout(common::RunState& state, const QString& programFolder, const
         ini.setValue(QStringLiteral("grid/columns"), grid.view()->horizontalHeader()->count());
         ini.setValue(QStringLiteral("grid/header"), grid.view()->horizontalHeader()->saveState());
     }
-    notice(QStringLiteral("布局调整成功！"), parent);
+    notice(QString::fromUtf16(kLayoutSaved), parent);
     state.gridLayoutEditing.clear();
 }
 

@@ -25,7 +25,7 @@ class DataGrid;
 // Ends layout mode and restores the grid when its file exists; false when there is none or it
 // does not fit the grid.
 bool loadGridLayout(common::RunState& state, const QString& programFolder, const QString& name, DataGrid& grid);
-// Stores the grid (folder created), shows "布局调整成功！" and ends layout mode.
+// Stores the grid (folder created), shows kLayoutSaved and ends layout mode.
 void saveGridLayout(common::RunState& state, const QString& programFolder, const QString& name, DataGrid& grid,
                     QWidget* parent = nullptr);
 

@@ -2,6 +2,8 @@
 // Every message box and file dialog of the system goes through here, so that tests can answer
 // them and read what was shown.
 
+#include "ui/texts.h"
+
 #include <exception>
 #include <QString>
 #include <deque>
@@ -45,7 +47,7 @@ void notice(const QString& text, QWidget* parent = nullptr, const QString& detai
 bool confirm(const QString& text, QWidget* parent = nullptr);
 // The notice of an error that reached a window's handler, in the system's lower-case wording.
 void showError(const std::exception& error, QWidget* parent = nullptr);
-// "当前单据还未保存，是否保存？" with Yes, No and Cancel (Cancel keeps the window open).
+// kSaveQuestion with Yes, No and Cancel (Cancel keeps the window open).
 Button askSaveDocument(QWidget* parent = nullptr);
 // The same three buttons with a window's own wording of that question.
 Button askSaveQuestion(const QString& text, QWidget* parent = nullptr);
@@ -86,9 +88,5 @@ public:
 private:
     ScopedMessageHandler scope_;
 };
-
-inline constexpr char16_t kNoticeTitle[] = u"系统提示";
-inline constexpr char16_t kConfirmTitle[] = u"信息提醒";
-inline constexpr char16_t kSaveQuestion[] = u"当前单据还未保存，是否保存？";
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "common/documents/date_change.h"
 
 #include "common/doc_numbers.h"
+#include "common/documents/texts.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
@@ -42,9 +43,7 @@ const NumberedLines* numberedLinesOf(const QString& number)
 
 QString laterDateQuestion(const QString& date, const QString& today)
 {
-    return QStringLiteral("您选择的日期：") + date + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("大于计算机的当前日期：") + today + QStringLiteral("，") + QStringLiteral("\r\n\r\n")
-           + QStringLiteral("确认继续吗？");
+    return QString::fromUtf16(kLaterDateQuestion).arg(date, today);
 }
 
 DateChangeProposal::Step DateChangeProposal::dateChanged(db::TF_DataModule& dm, const QString& picked,

@@ -27,7 +27,7 @@ struct NumberedLines {
 };
 const NumberedLines* numberedLinesOf(const QString& number);
 
-// "您选择的日期：… 大于计算机的当前日期：… 确认继续吗？"
+// kLaterDateQuestion with the date picked and today.
 QString laterDateQuestion(const QString& date, const QString& today);
 
 // The dialog's rule. It remembers the number and date the dialog opened with: going back to

@@ -49,7 +49,7 @@ struct DocKind {
     bool keepsDateSetting = true;      // docDateDefault "1" keeps the previous document's date
     bool claimsNumberAtSave = true;    // the number is settled again when the header is written
 
-    QString partyMissingText;          // "请选择供货商！"
+    QString partyMissingText;          // the refusal of a save without a supplier or customer
     QString noLinesText;               // the refusal of a save without lines; "" the common one
     QString warehouseMissingText;      // the refusal of a save without a warehouse; "" the common one
     QString staffFlag;                 // "u_cg": the staff offered as handlers

@@ -14,6 +14,7 @@
 #include "common/documents/goods_list.h"
 #include "common/documents/line_calc.h"
 #include "common/documents/line_writer.h"
+#include "common/documents/texts.h"
 
 #include <optional>
 #include <vector>
@@ -147,7 +148,7 @@ public:
     // Whether the search follows every change of the search box even with searchOnEnter on.
     virtual bool searchesAsTyped() const { return false; }
 
-    // Whether picking the goods asks "该商品已添加，需要重复添加吗？" first. By default: it is on
+    // Whether picking the goods asks kDuplicateQuestion first. By default: it is on
     // the operator's scratch list, or a line of the document carries it (whoever entered it).
     virtual bool alreadyAdded(db::TF_DataModule& dm, const PickContext& context, const QString& goods) const;
     // A refusal before anything is picked (a batch on the scratch list already); "" to go on.
@@ -182,10 +183,6 @@ public:
 };
 
 // ---- the scratch list ----------------------------------------------------------------------
-
-inline constexpr char16_t kDuplicateQuestion[] = u"该商品已添加，需要重复添加吗？";
-inline constexpr char16_t kDeleteRowQuestion[] = u"您确定要删除当前选中的商品吗！";
-inline constexpr char16_t kDeleteAllQuestion[] = u"您确定要删除当前全部商品吗！";
 
 // The operator's rows shown on the list "所选商品": a discount above 0, with the goods' name,
 // size (gg_name) and registration number and the price after discount g_sj, newest first.

@@ -134,8 +134,6 @@ private:
     bool guard_ = false;   // set while OK derives the price from a typed total
 };
 
-inline constexpr char16_t kQtyRefusal[] = u"数量不能为0或负数，重新输入！";
-
 // ---- batches -------------------------------------------------------------------------------
 
 // A batch: batch number, expiry date, production date and sterilisation batch number; an

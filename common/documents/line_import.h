@@ -15,6 +15,7 @@
 
 #include "common/documents/document_host.h"
 #include "common/documents/document_rules.h"
+#include "common/documents/texts.h"
 
 #include <QHash>
 #include <QString>
@@ -25,22 +26,6 @@
 #include <vector>
 
 namespace common::documents {
-
-inline constexpr char16_t kRowImportable[] = u"可顺利导入";
-inline constexpr char16_t kRowNameDiffers[] = u"商品名称和编号不一致";
-inline constexpr char16_t kRowNoGoods[] = u"商品不存在";
-inline constexpr char16_t kRowQtyEmpty[] = u"数量不能为空";
-inline constexpr char16_t kRowQtyNotNumber[] = u"数量必须为数字";
-inline constexpr char16_t kRowQtyNotPositive[] = u"数量不能为零或负数";
-inline constexpr char16_t kRowPriceNotNumber[] = u"单价必须为数字";
-// The sales order's import words the two not-a-number notes its own way.
-inline constexpr char16_t kOrderRowQtyNotNumber[] = u"数量不是数字";
-inline constexpr char16_t kOrderRowPriceNotNumber[] = u"单价不是数字";
-inline constexpr char16_t kRowPriceNegative[] = u"单价不能为负数";
-inline constexpr char16_t kRowPriceEmpty[] = u"单价不能为空";
-inline constexpr char16_t kRowPriceNotPositive[] = u"单价不能为零或负数";
-inline constexpr char16_t kRowDateEmpty[] = u"生产日期不能为空";
-inline constexpr char16_t kRowDateInvalid[] = u"日期格式不正确";
 
 // What a row may fail. A failing check gives the row its note and mark, replacing those of
 // any check before it.

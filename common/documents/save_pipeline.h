@@ -4,6 +4,7 @@
 // numbers; then, with approveOnSave, the approval as an action of its own.
 
 #include "common/documents/document_rules.h"
+#include "common/documents/texts.h"
 
 namespace common::documents {
 
@@ -40,9 +41,5 @@ struct SaveChecks {
     bool hasWarehouse = false;
 };
 QString saveRefusal(const DocKind& kind, const SaveChecks& checks);
-
-inline constexpr char16_t kNoLinesRefusal[] = u"单据中没有业务发生，不能保存！";
-inline constexpr char16_t kNoHandlerRefusal[] = u"请选择经办人！";
-inline constexpr char16_t kNoWarehouseRefusal[] = u"请选择仓库！";
 
 }  // namespace common::documents

@@ -6,6 +6,7 @@
 #include "common/printing/print_variables.h"
 #include "common/printing/template_choice.h"
 #include "common/run_state.h"
+#include "common/texts.h"
 #include "db/data_module.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ private:
 
 PrintResult missingTemplate(const QString& path)
 {
-    return {PrintStatus::NoTemplate, QStringLiteral("报表模板文件不存在：") + QDir::toNativeSeparators(path)};
+    return {PrintStatus::NoTemplate, QString::fromUtf16(kTemplateMissing) + QDir::toNativeSeparators(path)};
 }
 
 // Loads the template; false with the reason when it cannot.
@@ -129,7 +130,8 @@ PrintResult printDocuments(db::TF_DataModule& dm, const RunState& state, const Q
     for (const QString& number : numbers) {
         result = printLoaded(r, dm, state, number, kind, output, {});
         if (!result.ok()) {
-            result.message = QStringLiteral("单据") + number + QStringLiteral("打印失败：") + result.message;
+            result.message = QString::fromUtf16(kDocumentPrintFailed).arg(number, result.message)
+;
             return result;
         }
     }

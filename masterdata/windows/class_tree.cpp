@@ -2,6 +2,7 @@
 
 #include "db/data_module.h"
 #include "masterdata/goods_classes.h"
+#include "masterdata/texts.h"
 #include "ui/dataset_tree.h"
 #include "ui/messages.h"
 
@@ -36,7 +37,7 @@ GoodsClassTree::GoodsClassTree(db::TF_DataModule& dm, db::Dataset& classes, Vari
     if (list) {
         move_ = popup_->addAction(QStringLiteral("类别移动(&Z)"), this, [this] {
             if (currentKey() < 0) {
-                ui::notice(QStringLiteral("请选择类别！"), this);
+                ui::notice(QString::fromUtf16(kPickClass), this);
                 return;
             }
             if (currentCode().isEmpty())
@@ -167,7 +168,7 @@ void GoodsClassTree::btnDelClick()
         ui::notice(refusal, this);
         return;
     }
-    if (!ui::confirm(QStringLiteral("您确定要删除当前类别吗?"), this))
+    if (!ui::confirm(QString::fromUtf16(kDeleteClassQuestion), this))
         return;
     const qint64 parentKey = classes_.fieldByName(u"gc_pid").asInteger();
     deleteClassTree(dm_, key);

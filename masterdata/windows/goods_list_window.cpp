@@ -9,6 +9,7 @@
 #include "masterdata/goods_print.h"
 #include "report/windows/printer_output.h"
 #include "masterdata/pictures.h"
+#include "masterdata/texts.h"
 #include "masterdata/windows/class_tree.h"
 #include "masterdata/windows/new_goods_dialog.h"
 #include "masterdata/windows/picture_viewer.h"
@@ -552,7 +553,7 @@ bool TF_Spxxgl::warehouseExists()
 void TF_Spxxgl::btnAdd2Click()
 {
     if (!warehouseExists()) {
-        ui::notice(QStringLiteral("请先添加仓库信息！"), this);
+        ui::notice(QString::fromUtf16(kAddWarehouseBeforeGoods), this);
         return;
     }
     {
@@ -582,7 +583,7 @@ void TF_Spxxgl::btnDele2Click()
         ui::notice(refusal, this);
         return;
     }
-    if (!ui::confirm(QStringLiteral("您确定要删除该商品信息吗！"), this))
+    if (!ui::confirm(QString::fromUtf16(kDeleteGoodsQuestion), this))
         return;
     deleteGoods(dm_, code);
     reopenGoods();
@@ -656,7 +657,7 @@ void TF_Spxxgl::batchDisableClick()
 {
     if (goods_.isEmpty())
         return;
-    if (!ui::confirm(QStringLiteral("您的操作将禁用选中的所有商品，\r\n\r\n已禁用的商品将会解除禁用。\r\n\r\n确认吗？"), this))
+    if (!ui::confirm(QString::fromUtf16(kToggleDisabledQuestion), this))
         return;
     const int id = goods_.fieldIndex(u"id");
     const int jy = goods_.fieldIndex(u"g_jy");
@@ -683,16 +684,13 @@ void TF_Spxxgl::presetCostClick(bool on)
 {
     if (goods_.isEmpty())
         return;
-    const QString question = on ? QStringLiteral("您的操作将选中的商品预设进价作为销售成本价，确定修改吗？")
-                                : QStringLiteral("您的操作将取消选中的商品预设进价作为销售成本价，确定修改吗？");
+    const QString question = QString::fromUtf16(on ? kPresetCostOnQuestion : kPresetCostOffQuestion);
     if (!ui::confirm(question, this))
         return;
     const QList<qint64> ids = selectedIds();
     setPresetCostAsSaleCost(dm_, ids, on);
     reopenGoods();
-    ui::notice((on ? QStringLiteral("成功设置：") : QStringLiteral("成功取消：")) + QString::number(ids.size())
-                   + QStringLiteral("  个商品预设进价作为销售成本价。"),
-               this);
+    ui::notice(QString::fromUtf16(on ? kPresetCostOnDone : kPresetCostOffDone).arg(ids.size()), this);
 }
 
 void TF_Spxxgl::showClassClick()

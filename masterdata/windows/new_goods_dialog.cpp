@@ -438,7 +438,7 @@ void TF_Spxxgl_Add::FormActivate()
 
     hasClasses_ = !classTree_->tree()->dataset()->isEmpty();
     if (!hasClasses_) {
-        ui::notice(QStringLiteral("请添加商品类别！"), this);
+        ui::notice(QString::fromUtf16(kAddClassFirst), this);
         return;
     }
     fillCombos();
@@ -597,7 +597,7 @@ void TF_Spxxgl_Add::done(int r)
 void TF_Spxxgl_Add::gc_nameClick()
 {
     if (!hasClasses_ || classTree_->tree()->dataset()->isEmpty()) {
-        ui::notice(QStringLiteral("请添加商品类别！"), this);
+        ui::notice(QString::fromUtf16(kAddClassFirst), this);
         return;
     }
     classPanel_->show();
@@ -723,7 +723,7 @@ void TF_Spxxgl_Add::btnUploadClick()
 {
     const QString code = trimmed(g_sn_);
     if (code.isEmpty()) {
-        ui::notice(QStringLiteral("请选择商品类别！"), this);
+        ui::notice(QString::fromUtf16(kPickClassFirst), this);
         return;
     }
     if (!dialogs_.camera || !isPlainFileStem(code))
@@ -779,7 +779,7 @@ void TF_Spxxgl_Add::btnRQcClick()
     }
     const QString waiting = pictureFolder(dm_.programFolder()) + QString::fromUtf16(kCameraFile);
     if (!cameraPhoto_.isEmpty() && QFileInfo::exists(waiting)) {
-        if (!ui::confirm(QStringLiteral("您确定要清除刚拍摄的照片吗？"), this))
+        if (!ui::confirm(QString::fromUtf16(kClearPhotoQuestion), this))
             return;
         imagePic_->clear();
         tpic_->clear();
@@ -851,10 +851,10 @@ void TF_Spxxgl_Add::btnSaveClick()
         ui::notice(refusal, this);
         return;
     }
-    if (barcodeTaken(dm_, g.barcode) && !ui::confirm(QStringLiteral("商品条码已经存在，确认输入吗？"), this))
+    if (barcodeTaken(dm_, g.barcode) && !ui::confirm(QString::fromUtf16(kMainBarcodeTakenQuestion), this))
         return;
     if (chkAlert_->isChecked() && nameTaken(dm_, g.name)
-        && !ui::confirm(QStringLiteral("商品名称已经存在，确认输入吗？"), this))
+        && !ui::confirm(QString::fromUtf16(kNameTakenQuestion), this))
         return;
     const bool picture = !trimmed(tpic_).isEmpty() || !cameraPhoto_.isEmpty();
     if (picture && !isPlainFileStem(g.code)) {

@@ -2,6 +2,7 @@
 
 #include "report/engine/render.h"
 #include "report/engine/template_xml.h"
+#include "report/texts.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -129,7 +130,7 @@ bool Report::exportPdf(const QString& fileName, QString* error) const
     writer.setTitle(layout_.name);
     if (!print(writer)) {
         if (error)
-            *error = QStringLiteral("不能写入文件：") + fileName;
+            *error = QString::fromUtf16(kCannotWriteFile) + fileName;
         return false;
     }
     return true;

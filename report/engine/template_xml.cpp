@@ -1,5 +1,7 @@
 #include "report/engine/template_xml.h"
 
+#include "report/texts.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -257,7 +259,7 @@ bool templateFromXml(const QString& xml, Template& t, QString* error)
     QXmlStreamReader r(xml);
     Template out;
     if (!r.readNextStartElement() || r.name() != u"report")
-        return fail(error, QStringLiteral("不是报表模板"));
+        return fail(error, QString::fromUtf16(kNotATemplate));
     out.name = r.attributes().value(QStringLiteral("name")).toString();
 
     while (r.readNextStartElement()) {
@@ -294,7 +296,7 @@ bool templateFromXml(const QString& xml, Template& t, QString* error)
         } else if (r.name() == u"band") {
             Band b;
             if (!bandKind(a.value(QStringLiteral("kind")), b.kind))
-                return fail(error, QStringLiteral("未知的报表区域：") + a.value(QStringLiteral("kind")).toString());
+                return fail(error, QString::fromUtf16(kUnknownRegion) + a.value(QStringLiteral("kind")).toString());
             b.height = toNum(a.value(QStringLiteral("height")), 0);
             b.dataset = a.value(QStringLiteral("dataset")).toString();
             b.rowsPerPage = a.value(QStringLiteral("rowsPerPage")).toInt();
@@ -316,7 +318,7 @@ bool templateFromXml(const QString& xml, Template& t, QString* error)
         }
     }
     if (r.hasError())
-        return fail(error, QStringLiteral("报表模板格式错误：") + r.errorString());
+        return fail(error, QString::fromUtf16(kTemplateMalformed) + r.errorString());
     t = std::move(out);
     return true;
 }
@@ -325,7 +327,7 @@ bool loadTemplateFile(const QString& fileName, Template& t, QString* error)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("报表模板文件不存在：") + fileName);
+        return fail(error, QString::fromUtf16(kTemplateMissing) + fileName);
     return templateFromXml(QString::fromUtf8(f.readAll()), t, error);
 }
 
@@ -334,7 +336,7 @@ bool saveTemplateFile(const QString& fileName, const Template& t, QString* error
     QSaveFile f(fileName);
     // Written beside the old file and put in its place at the end, so a failure keeps it whole.
     if (!f.open(QIODevice::WriteOnly) || f.write(templateToXml(t).toUtf8()) < 0 || !f.commit())
-        return fail(error, QStringLiteral("报表模板文件不能保存：") + fileName + QStringLiteral("（") + f.errorString() +
+        return fail(error, QString::fromUtf16(kTemplateNotSaved) + fileName + QStringLiteral("（") + f.errorString() +
                                QStringLiteral("）"));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "report/windows/printer_output.h"
 
+#include "report/texts.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QPainter>
@@ -65,15 +67,15 @@ bool PrinterOutput::deliver(const Report& report, QString* error)
     const QPrinterInfo info = printerName_.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName_);
     if (info.isNull()) {
         if (error)
-            *error = printerName_.isEmpty() ? QStringLiteral("系统中没有安装打印机！")
-                                            : QStringLiteral("找不到打印机：") + printerName_;
+            *error = printerName_.isEmpty() ? QString::fromUtf16(kNoPrinterInstalled)
+                                            : QString::fromUtf16(kPrinterNotFound) + printerName_;
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setCopyCount(std::max(1, copies_));
     if (!printOnPrinter(printer, report)) {
         if (error)
-            *error = QStringLiteral("打印失败：") + info.printerName();
+            *error = QString::fromUtf16(kPrintFailed) + info.printerName();
         return false;
     }
     return true;
@@ -87,7 +89,7 @@ bool PrintDialogOutput::deliver(const Report& report, QString* error)
         return true;
     if (!printOnPrinter(printer, report)) {
         if (error)
-            *error = QStringLiteral("打印失败：") + printer.printerName();
+            *error = QString::fromUtf16(kPrintFailed) + printer.printerName();
         return false;
     }
     return true;

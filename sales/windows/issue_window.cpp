@@ -92,7 +92,7 @@ ui::PickerLayout issuePickerLayout()
                         textColumn("t_ysr", "复核员")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
-    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
     l.scratchWidth = [](int width) { return width <= 1300 ? 520 : width / 2 - 100; };
     l.wholeCaption = QStringLiteral("整单出库");
     l.wholeField = QStringLiteral("gl_djh");

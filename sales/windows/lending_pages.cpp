@@ -1,6 +1,7 @@
 #include "sales/windows/lending_pages.h"
 
 #include "common/doc_numbers.h"
+#include "common/documents/date_change.h"
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
 #include "common/printing/print_variables.h"
@@ -97,9 +98,7 @@ bool futureDateAccepted(QDateEdit* edit, const QDate& today, QWidget* parent)
 {
     if (edit->date() <= today)
         return true;
-    const QString question = QStringLiteral("您选择的日期：") + db::dateText(edit->date()) + QStringLiteral("，\r\n\r\n")
-                             + QStringLiteral("大于计算机的当前日期：") + db::dateText(today) + QStringLiteral("，\r\n\r\n")
-                             + QStringLiteral("确认继续吗？");
+    const QString question = common::documents::laterDateQuestion(db::dateText(edit->date()), db::dateText(today));
     if (ui::confirm(question, parent))
         return true;
     const QSignalBlocker quiet(edit);

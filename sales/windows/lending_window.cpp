@@ -137,7 +137,7 @@ ui::EntryLayout lendingLayout()
     l.texts.numberLabel = QStringLiteral("单号");
     l.texts.dateLabel = QStringLiteral("借货日期：");
     l.texts.addButton = QStringLiteral("添加商品(F2)");
-    l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
+    l.texts.noWarehouseText = QString::fromUtf16(kNoWarehouseForReturn);
     l.columns = entryColumns();
     l.handlerLabel = QStringLiteral("经办人：");
     l.barcodeBox = false;

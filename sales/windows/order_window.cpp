@@ -142,7 +142,7 @@ ui::PendingLayout pendingLayout()
         text("ls_note", "备注"),
     };
     l.lineColumns = documentLineColumns({qty("ls_sl", "订单数量")});
-    l.approveOneQuestion = QStringLiteral("您确定审核选中的单据吗？");
+    l.approveOneQuestion = QString::fromUtf16(kOrderApproveOneQuestion);
     l.approveRight = {QStringLiteral("xsgl"), 16};
     // Changing and deleting pending orders belongs to those who enter them.
     l.addLinesRight = {QStringLiteral("xsgl"), 15};

@@ -10,6 +10,7 @@
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
+#include "ui/texts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ ui::PickerLayout addingLayout()
     ui::PickerLayout l;
     l.caption = QStringLiteral("添加报价商品");
     l.searchLabel = QStringLiteral("请输入商品编号或名称查询商品：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = goodsColumns();
     l.classColumns = goodsColumns();
     l.allFooter = QStringLiteral("品种合计：");

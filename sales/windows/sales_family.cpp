@@ -3,6 +3,7 @@
 #include "common/combo_sql.h"
 #include "common/settings.h"
 #include "report/windows/printer_output.h"
+#include "sales/texts.h"
 #include "ui/messages.h"
 #include "ui/printing/print_style_dialog.h"
 
@@ -39,7 +40,7 @@ void setCustomerEntry(ui::EntryLayout& l)
     l.texts.partyLabel = QStringLiteral("客户名称：");
     l.texts.partyHint = QString::fromUtf16(ui::kPartySearchHint);
     l.texts.numberLabel = QStringLiteral("单号");
-    l.texts.noWarehouseText = QStringLiteral("请添加仓库信息！");
+    l.texts.noWarehouseText = QString::fromUtf16(kNoWarehouseForReturn);
     l.party = customerPanel();
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
 }

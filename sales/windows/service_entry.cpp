@@ -10,6 +10,7 @@
 #include "ui/documents/line_grid.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
+#include "ui/texts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -48,7 +49,7 @@ ui::PickerLayout serviceLayout()
     ui::PickerLayout l;
     l.caption = text(kServiceCaption);
     l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = soldColumns();
     l.classColumns = soldColumns();
     l.allFooter = QStringLiteral("记录数：");

@@ -8,6 +8,7 @@
 #include "stock/texts.h"
 #include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
+#include "ui/texts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,7 +39,7 @@ ui::PickerLayout maintenanceLayout()
     l.listHint = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品");
     l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.allColumns = warehouseBatchColumns();
     l.classColumns = warehouseBatchColumns();
     l.allFooter = QStringLiteral("记录数：");

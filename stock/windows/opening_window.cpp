@@ -347,7 +347,7 @@ void TF_Qcjz::btnPlAddClick()
     form->addRow(QStringLiteral("灭菌批号："), sterile);
     form->addRow(QStringLiteral("有效期至："), expiry);
     form->addRow(new QLabel(QStringLiteral("成本价=预设进价"), &d));
-    form->addRow(new QLabel(QStringLiteral("批量建账时间较长，请耐心等待！"), &d));
+    form->addRow(new QLabel(QString::fromUtf16(texts::kBulkOpeningPatience), &d));
     form->addRow(ok);
     connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     if (d.exec() != QDialog::Accepted)
@@ -448,7 +448,7 @@ TF_Qcjz_Add::TF_Qcjz_Add(db::TF_DataModule& dm, common::RunState& state, const Q
     form->addRow(QStringLiteral("有效期至："), tyxq);
     form->addRow(QStringLiteral("生产日期："), tdate1);
     form->addRow(QStringLiteral("灭菌批号："), tmjph);
-    form->addRow(new QLabel(QStringLiteral("说明：成本价格在计算毛利时会用到，建议您正确填写！"), this));
+    form->addRow(new QLabel(QString::fromUtf16(texts::kOpeningCostNote), this));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnOK);

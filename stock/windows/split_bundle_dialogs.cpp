@@ -70,7 +70,7 @@ ui::PickerLayout pickerLayout(bool bundle)
                         textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
-    l.closeQuestion = QStringLiteral("当前单据还未保存，是否保存？");
+    l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
     l.scratchWidth = [bundle](int width) { return width <= 1300 ? (bundle ? 500 : 494) : width / 2 - 100; };
     return l;
 }

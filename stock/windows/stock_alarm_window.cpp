@@ -6,6 +6,7 @@
 #include "db/data_module.h"
 #include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
+#include "stock/texts.h"
 #include "stock/windows/grid_columns.h"
 #include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
@@ -34,12 +35,7 @@ namespace stock {
 
 using columns::numeric;
 using columns::plain;
-
-namespace {
-
-constexpr char16_t kAllWarehouses[] = u"所有仓库";
-
-}  // namespace
+using texts::kAllWarehouses;
 
 // ---- the minimum -------------------------------------------------------------------------------
 

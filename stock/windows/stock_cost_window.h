@@ -32,8 +32,8 @@ public:
     QLabel* lrq2;
     QProgressBar* progressBar;
 
-    // Rebuilds the months, reopens the caller's rows and reports "统计完成！"; false when the
-    // rebuild failed (nothing changed then).
+    // Rebuilds the months, reopens the caller's rows and reports texts::kStockTotalsDone; false
+    // when the rebuild failed (nothing changed then).
     bool btnSaveClick();
 
 private:

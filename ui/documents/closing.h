@@ -1,6 +1,6 @@
 #pragma once
 // The closing rule of every window that enters a document line by line: with no line of the
-// operator the window closes; otherwise "当前单据还未保存，是否保存？" — Yes saves and closes
+// operator the window closes; otherwise kSaveQuestion (ui/texts.h) — Yes saves and closes
 // only when the save went through (a refused or declined save keeps the window and its lines),
 // No discards the operator's lines under the number and closes, Cancel keeps the window.
 

@@ -10,6 +10,7 @@
 #include "posting/texts.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/party_panel.h"
+#include "ui/texts.h"
 
 #include <QStringList>
 #include <functional>
@@ -31,14 +32,8 @@ namespace ui {
 
 using StateFlag = bool (*)(const common::RunState&);
 
-inline constexpr char16_t kDeleteLineQuestion[] = u"您确定要删除当前选中的商品吗！";
-inline constexpr char16_t kDeleteDocumentQuestion[] = u"您确定要删除“待审核”单据吗！";
-// Before the approval dialog opens, when the selected document could not be read into it.
-inline constexpr char16_t kApprovalUnreadable[] = u"无法读取所选单据，未做审核：";
 using posting::kApproveAllListQuestion;
 using posting::kPrintAllQuestion;
-// When a picker closes with rows on its scratch list, where the kind words it no other way.
-inline constexpr char16_t kPickerCloseQuestion[] = u"所选商品还未保存，是否保存？";
 
 // Money, settlement, handler, original number, freight, invoice, contract and photos: the
 // part of the entry page that the trading kinds add.
@@ -76,7 +71,7 @@ struct PendingLayout {
     QString currentPartyText;             // "当前供货商": the same
     QString approveAllQuestion = QString::fromUtf16(kApproveAllListQuestion);
     // Kinds approved as they were saved, without the approval dialog: asked before the
-    // selected document is approved ("您确定要审核当前选中的单据吗！").
+    // selected document is approved (posting::kApproveOneQuestion).
     QString approveOneQuestion;
     common::documents::RightRef approveRight;   // cggl 6
     common::documents::RightRef addLinesRight;  // cggl 16
@@ -251,9 +246,6 @@ struct KindDialogs {
         common::documents::DocTarget target, const DocumentDialogs& dialogs)>
         picker;
 };
-
-// The hint of the party box of the trading kinds.
-inline constexpr char16_t kPartySearchHint[] = u"输入编号,名称,拼音简码,联系电话,联系地址进行查询";
 
 struct EntryTexts {
     QString partyLabel;       // "供货商："

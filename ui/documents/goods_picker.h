@@ -73,9 +73,6 @@ private:
     QString qtyFormat_;
 };
 
-// The hint of a goods search box, in the pickers and the goods list alike.
-inline constexpr char16_t kGoodsSearchHint[] = u"可以输入商品编号、商品名称、名称简码进行查询";
-
 struct PickerLayout {
     QString objectName;               // "TF_Cgjh_Add"
     QString caption;                  // "增加商品(采购进货)"; a "%1" stands for the document kind's caption

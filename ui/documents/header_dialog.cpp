@@ -136,7 +136,7 @@ HeaderChangeDialog::HeaderChangeDialog(db::TF_DataModule& dm, common::RunState& 
 void HeaderChangeDialog::btnSaveClick()
 {
     if (comUser->currentIndex() < 0) {
-        notice(QStringLiteral("请选择经办人！"), this);
+        notice(QString::fromUtf16(kNoHandlerRefusal), this);
         return;
     }
     HeaderChange c;
