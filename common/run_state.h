@@ -23,7 +23,6 @@ struct DialogArgs {
     QString callerKey;         // which window opened the dialog
     QString openMode;          // "add", "modi", line-dialog modes ...
     QString selectedNo;        // the selected record (a code, a line id, a number)
-    QString extraArg;          // a second argument; "kcpd" makes cancel-approval run silently
     QString payDocNo;          // the document a single-document payment settles
     QString curCustomerNo;     // the customer chosen in the open window
     QString curSupplierNo;     // the supplier chosen in the open window

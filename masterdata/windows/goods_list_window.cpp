@@ -551,12 +551,17 @@ bool TF_Spxxgl::warehouseExists()
 
 void TF_Spxxgl::btnAdd2Click()
 {
+    addGoods(std::nullopt);
+}
+
+void TF_Spxxgl::addGoods(std::optional<qint64> pasteId)
+{
     if (!warehouseExists()) {
         ui::notice(QStringLiteral("请先添加仓库信息！"), this);
         return;
     }
     {
-        TF_Spxxgl_Add dialog(dm_, state_, dialogs_, this, AfterSave::NextProduct);
+        TF_Spxxgl_Add dialog(dm_, state_, dialogs_, this, AfterSave::NextProduct, pasteId);
         dialog.exec();
     }
     classTree_->reload();
@@ -634,9 +639,7 @@ void TF_Spxxgl::pasteClick()
 {
     if (!copyWaiting_)
         return;
-    state_.args.extraArg = QString::number(copiedId_);
-    btnAdd2Click();
-    state_.args.extraArg.clear();
+    addGoods(copiedId_);
     copyWaiting_ = false;
 }
 

@@ -54,8 +54,10 @@ extern const GoodsFormKind kModifyGoodsForm;
 class TF_Spxxgl_Add : public QDialog {
     Q_OBJECT
 public:
+    // `pasteId`: the id of a copied product whose values the new product starts from ("粘贴"
+    // of the goods list).
     TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs = {}, QWidget* parent = nullptr,
-                  AfterSave afterSave = AfterSave::NextProduct);
+                  AfterSave afterSave = AfterSave::NextProduct, std::optional<qint64> pasteId = std::nullopt);
 
     // Handlers, named as the dialog binds them.
     virtual void FormActivate();
@@ -163,7 +165,7 @@ protected:
     QFrame* classPanel_ = nullptr;
     GoodsClassTree* classTree_ = nullptr;
 
-    QString pasteArg_;
+    std::optional<qint64> pasteId_;
     QString classCode_;
     QString classId_;
     QString clickedClassId_;   // the class id of the node last clicked, for barcodes made from codes

@@ -268,7 +268,6 @@ TEST(GoodsWindow, PasteAndMissingWarehouse)
     w.action(QStringLiteral("miPaste"))->trigger();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("20000003"), QStringLiteral("纱布"), QStringLiteral("10cm"), QString(),
                                  QStringLiteral("默认类别")}));
-    EXPECT_TRUE(f.state.args.extraArg.isEmpty());
 
     f.dm().execSql(QStringLiteral("delete from jxc_ckxx"));
     w.action(QStringLiteral("miCopy"))->trigger();
