@@ -554,7 +554,13 @@ std::unique_ptr<QDialog> accountCard(const WindowContext& c)
     ModuleWindows* windows = &c.windows;
     const ModuleWindows::Options once{.caption = {}, .lifetime = Lifetime::PerUse};
     w->openPartyList = [windows, once] { windows->open(customer ? u"TF_Khgl" : u"TF_Ghsgl", once); };
-    w->openDealings = [windows, once] { windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", once); };
+    w->openDealings = [windows](const QString& code, const QString& name) {
+        const auto onParty = [&code, &name](QDialog& d) {
+            if (auto* dealings = dynamic_cast<finance::DealingsWindow*>(&d))
+                dealings->handParty(code, name);
+        };
+        windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", {.lifetime = Lifetime::PerUse, .prepare = onParty});
+    };
     w->addContact = [&dm = c.dm, &state = c.state, window = w.get()](const QString& party) {
         std::unique_ptr<QDialog> d;
         if (customer)

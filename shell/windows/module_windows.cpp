@@ -85,6 +85,8 @@ int ModuleWindows::open(QStringView name, const Options& options)
     QDialog& window = ensure(name);
     if (!options.caption.isEmpty())
         window.setWindowTitle(options.caption);
+    if (options.prepare)
+        options.prepare(window);
     const Lifetime lifetime = options.lifetime.value_or(cls->lifetime);
     int result = QDialog::Rejected;
     try {

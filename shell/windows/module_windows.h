@@ -113,9 +113,12 @@ public:
     struct Options {
         QString caption;                    // set before showing when not empty
         std::optional<Lifetime> lifetime;   // the class's own when empty
+        // Hands the window what its opener passes it (a party, a staff member), before it shows.
+        std::function<void(QDialog&)> prepare;
     };
-    // Makes the window when there is none, sets the caption, shows it modally, and frees it
-    // afterwards when it lives per use. Answers the dialog's result.
+    // Makes the window when there is none, sets the caption, hands it the opener's arguments,
+    // shows it modally, and frees it afterwards when it lives per use. Answers the dialog's
+    // result.
     int open(QStringView name, const Options& options = {});
     // Frees the instance (nothing when there is none).
     void release(QStringView name);
