@@ -232,8 +232,12 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
 {
     auto w = std::make_unique<stock::TF_Kccx>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openStockDetail = [windows](const QString& caption) {
-        windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse});
+    w->openStockDetail = [windows](const QString& caption, const QString& goods) {
+        const auto onGoods = [&goods](QDialog& d) {
+            if (auto* flow = dynamic_cast<statistics::TF_Jxctj*>(&d))
+                flow->handGoods(goods);
+        };
+        windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse, .prepare = onGoods});
     };
     w->showLayoutHint = gridLayoutHint(c);
     return w;
@@ -387,8 +391,16 @@ std::unique_ptr<QDialog> businessAnalysis(const WindowContext& c)
 {
     auto w = std::make_unique<statistics::TF_Yyfx>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openWindow = [windows](const QString& name, const QString& caption) {
-        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse});
+    w->openWindow = [windows](const QString& name, const QString& caption, bool pending) {
+        const auto onPending = [pending](QDialog& d) {
+            if (!pending)
+                return;
+            if (auto* transfers = dynamic_cast<stock::TF_Kcdb*>(&d))
+                transfers->openOnPending();
+            else if (auto* losses = dynamic_cast<stock::TF_Bsby*>(&d))
+                losses->openOnPending();
+        };
+        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse, .prepare = onPending});
     };
     w->rebuildMonths = [analysis = w.get()](const QString& first, const QString& last) {
         stock::TF_Kccb_Tj rebuild(analysis->ctx.dm, analysis->ctx.state, first, last, {}, analysis);
@@ -507,12 +519,18 @@ std::unique_ptr<QDialog> salesmen(const WindowContext& c)
 {
     auto w = std::make_unique<masterdata::TF_Ywygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openWindow = [windows](const QString& windowClass) {
+    w->openWindow = [windows](const QString& windowClass, const QString& staff) {
+        const auto onStaff = [&staff](QDialog& d) {
+            if (auto* purchases = dynamic_cast<statistics::TF_Ywycgtj*>(&d))
+                purchases->handStaff(staff);
+            else if (auto* sales = dynamic_cast<statistics::TF_Ywyxstj*>(&d))
+                sales->handStaff(staff);
+        };
         // The purchases of one staff member are made for him and freed again.
         if (windowClass == u"TF_Ywycgtj")
-            windows->open(windowClass, {.caption = {}, .lifetime = Lifetime::PerUse});
+            windows->open(windowClass, {.lifetime = Lifetime::PerUse, .prepare = onStaff});
         else
-            windows->open(windowClass);
+            windows->open(windowClass, {.prepare = onStaff});
     };
     w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
         report::PreviewOutput preview(window);

@@ -234,7 +234,7 @@ TF_Ywygl::TF_Ywygl(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     connect(picker, &ui::PartyPanel::taken, this, [this](const QString& code, const QString&) { chooseSalesman(code); });
     connect(btnYwygl, &QPushButton::clicked, this, [this] {
         if (openWindow)
-            openWindow(QStringLiteral("TF_User"));
+            openWindow(QStringLiteral("TF_User"), {});
         picker->reload();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -396,9 +396,7 @@ void TF_Ywygl::openStatistics(const QString& windowClass)
 {
     if (!openWindow)
         return;
-    state_.args.handoffValue = lName->text().mid(QStringLiteral("员工姓名：").size());
-    openWindow(windowClass);
-    state_.args.handoffValue.clear();
+    openWindow(windowClass, lName->text().mid(QStringLiteral("员工姓名：").size()));
     picker->reload();
 }
 

@@ -59,8 +59,9 @@ public:
     TF_Ywygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
     ModalRunner runDialog;
-    // Opens another window of the program by its class ("TF_User", "TF_Ywycgtj", "TF_Ywyxstj").
-    std::function<void(const QString& windowClass)> openWindow;
+    // Opens another window of the program by its class ("TF_User", "TF_Ywycgtj", "TF_Ywyxstj");
+    // the statistics open on the staff member named (the one shown), the staff list on none.
+    std::function<void(const QString& windowClass, const QString& staff)> openWindow;
     // Previews a listed document by its number and print kind ("cgjh", "cgth", "spxs", "xsth").
     std::function<void(const QString& number, const QString& kind)> viewDocument;
 
