@@ -20,13 +20,9 @@ inline constexpr int kNoChoice = -1;
 // Texts that a window sets before it shows a shared dialog and reads afterwards. Each is
 // cleared by whoever set it once the dialog is gone.
 struct DialogArgs {
-    QString callerKey;         // which window opened the dialog
     QString openMode;          // "add", "modi", line-dialog modes ...
     QString selectedNo;        // the selected record (a code, a line id, a number)
     QString payDocNo;          // the document a single-document payment settles
-    QString curCustomerNo;     // the customer chosen in the open window
-    QString curSupplierNo;     // the supplier chosen in the open window
-    QString handoffValue;      // a value handed over to a dialog (a contract number, a file)
     QString resultValue;       // a value a dialog hands back
     QString resultFlag;        // a flag a dialog hands back
     QString picKey;            // the file stem of document and supplier photos

@@ -244,7 +244,6 @@ TEST(GoodsWindow, NewProductFromTheListStaysOpenForTheNext)
     EXPECT_EQ(f.value(QStringLiteral("select g_name||'/'||dw_name||'/'||g_sptm from jxc_goods where g_sn='20000003'")),
               QStringLiteral("纱布/袋/6901"));
     EXPECT_TRUE(f.codes().contains(QStringLiteral("20000003"))) << "the list is read again";
-    EXPECT_TRUE(f.state.args.callerKey.isEmpty());
 }
 
 TEST(GoodsWindow, PasteAndMissingWarehouse)

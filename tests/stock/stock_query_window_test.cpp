@@ -111,7 +111,6 @@ TEST(StockQueryWindow, FindDetailPrintsLayoutAndTheBatchDialog)
     EXPECT_EQ(w.comCk1->currentText(), QStringLiteral("主仓库"));
     ASSERT_EQ(w.stockList().recordCount(), 1);
     EXPECT_EQ(w.stockList().fieldByName(u"g_sn").asString(), QStringLiteral("G2"));
-    EXPECT_TRUE(f.state.args.handoffValue.isEmpty());
 
     // "查看明细" hands the product over and names it in the caption.
     QString caption, handed;
