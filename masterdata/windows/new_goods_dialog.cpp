@@ -975,13 +975,13 @@ QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, cons
 }
 
 void addGoodsThenLine(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent,
-                      const QString& lineMode, const std::function<void(const QString& code)>& openLineDialog)
+                      const QString& lineMode,
+                      const std::function<void(const QString& code, const QString& mode)>& openLineDialog)
 {
     const QString code = addGoodsForPurchase(dm, state, dialogs, parent);
     if (code.isEmpty() || !openLineDialog)
         return;
-    state.args.openMode = lineMode;
-    openLineDialog(code);
+    openLineDialog(code, lineMode);
 }
 
 }  // namespace masterdata

@@ -179,10 +179,10 @@ protected:
 // code, "" when none was saved.
 QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs,
                             QWidget* parent);
-// The same, then, when a product was saved, opens the caller's line dialog for it with openMode
-// set to `lineMode` ("cgjh_new" from the window, "cgjh_add" from the picker); the caller's
-// line dialog clears openMode as it always does.
+// The same, then, when a product was saved, opens the caller's line dialog for it in `lineMode`
+// ("cgjh_new" from the window, "cgjh_add" from the picker).
 void addGoodsThenLine(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent,
-                      const QString& lineMode, const std::function<void(const QString& code)>& openLineDialog);
+                      const QString& lineMode,
+                      const std::function<void(const QString& code, const QString& mode)>& openLineDialog);
 
 }  // namespace masterdata

@@ -272,11 +272,6 @@ TF_Ywygl::TF_Ywygl(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     });
 }
 
-const QString& TF_Ywygl::salesman() const
-{
-    return state_.args.selectedNo;
-}
-
 void TF_Ywygl::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -313,7 +308,7 @@ void TF_Ywygl::FormActivate()
 void TF_Ywygl::chooseSalesman(const QString& code)
 {
     cxPage->setCurrentIndex(0);
-    state_.args.selectedNo = code;
+    salesman_ = code;
     const bool found = !code.isEmpty() && staff_.locate(u"u_sn", code);
     const auto text = [&](const char16_t* field) { return found ? staff_.fieldByName(field).asString() : QString(); };
     lName->setText(QStringLiteral("员工姓名：") + text(u"u_name"));

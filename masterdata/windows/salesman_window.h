@@ -90,7 +90,8 @@ public:
     void btnModiClick();
     void btnDeleClick();
     void loadNoteAndLog();
-    const QString& salesman() const;
+    // The code of the staff member shown.
+    const QString& salesman() const { return salesman_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -105,6 +106,7 @@ private:
     db::Dataset& documents_;
     db::Dataset& lines_;
     db::Dataset& log_;
+    QString salesman_;
 };
 
 }  // namespace masterdata

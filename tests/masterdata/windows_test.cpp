@@ -349,7 +349,7 @@ TEST(GoodsWindow, PurchaseWindowsGetTheNewCodeBack)
 {
     Window f;
     QStringList lines;
-    auto openLine = [&](const QString& code) { lines << code + u'/' + f.state.args.openMode; };
+    auto openLine = [&](const QString& code, const QString& mode) { lines << code + u'/' + mode; };
 
     whenShown([&](TF_Spxxgl_Add& d) {
         child<QPushButton>(d, "btnClass")->click();

@@ -20,7 +20,6 @@ struct Fixture : members_test::MemberFixture {
         state.mobilePayMerchantKey = QStringLiteral("test-merchant-key");
         state.companyShortName = QStringLiteral("康宁医疗");
         state.localIpAddress = QStringLiteral("192.168.1.5");
-        state.args.resultFlag = QStringLiteral("spxs");
         state.queryPending.clear();
     }
     members::AggregatorSettings settings(int port) const
@@ -34,7 +33,7 @@ struct Fixture : members_test::MemberFixture {
     }
     members::CollectInput input(double amount = 12.34) const
     {
-        return {QStringLiteral(" 134567890123456789 "), QStringLiteral("XS22082810001"), amount};
+        return {QStringLiteral(" 134567890123456789 "), QStringLiteral("XS22082810001"), amount, QStringLiteral("spxs")};
     }
     FakePeer peer;
 };
