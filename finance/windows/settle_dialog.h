@@ -1,6 +1,6 @@
 #pragma once
 // "单据收款" / "单据付款": settles one document. The caller gives the document's number and
-// reads the amount back (resultValue keeps it for callers that read the slot).
+// reads the amount back.
 
 #include "finance/document_settlement.h"
 
