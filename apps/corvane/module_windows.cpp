@@ -237,7 +237,7 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
             if (auto* flow = dynamic_cast<statistics::TF_Jxctj*>(&d))
                 flow->handGoods(goods);
         };
-        windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse, .prepare = onGoods});
+        windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse}, onGoods);
     };
     w->showLayoutHint = gridLayoutHint(c);
     return w;
@@ -400,7 +400,7 @@ std::unique_ptr<QDialog> businessAnalysis(const WindowContext& c)
             else if (auto* losses = dynamic_cast<stock::TF_Bsby*>(&d))
                 losses->openOnPending();
         };
-        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse, .prepare = onPending});
+        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse}, onPending);
     };
     w->rebuildMonths = [analysis = w.get()](const QString& first, const QString& last) {
         stock::TF_Kccb_Tj rebuild(analysis->ctx.dm, analysis->ctx.state, first, last, {}, analysis);
@@ -528,9 +528,9 @@ std::unique_ptr<QDialog> salesmen(const WindowContext& c)
         };
         // The purchases of one staff member are made for him and freed again.
         if (windowClass == u"TF_Ywycgtj")
-            windows->open(windowClass, {.lifetime = Lifetime::PerUse, .prepare = onStaff});
+            windows->open(windowClass, {.caption = {}, .lifetime = Lifetime::PerUse}, onStaff);
         else
-            windows->open(windowClass, {.prepare = onStaff});
+            windows->open(windowClass, {}, onStaff);
     };
     w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
         report::PreviewOutput preview(window);
@@ -572,12 +572,12 @@ std::unique_ptr<QDialog> accountCard(const WindowContext& c)
     ModuleWindows* windows = &c.windows;
     const ModuleWindows::Options once{.caption = {}, .lifetime = Lifetime::PerUse};
     w->openPartyList = [windows, once] { windows->open(customer ? u"TF_Khgl" : u"TF_Ghsgl", once); };
-    w->openDealings = [windows](const QString& code, const QString& name) {
+    w->openDealings = [windows, once](const QString& code, const QString& name) {
         const auto onParty = [&code, &name](QDialog& d) {
             if (auto* dealings = dynamic_cast<finance::DealingsWindow*>(&d))
                 dealings->handParty(code, name);
         };
-        windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", {.lifetime = Lifetime::PerUse, .prepare = onParty});
+        windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", once, onParty);
     };
     w->addContact = [&dm = c.dm, &state = c.state, window = w.get()](const QString& party) {
         std::unique_ptr<QDialog> d;

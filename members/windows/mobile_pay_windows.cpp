@@ -35,7 +35,7 @@ QString msg(const char16_t* text) { return QString::fromUtf16(text); }
 
 }  // namespace
 
-TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& amount,
+TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& handedIn,
                  const QString& documentKind, QWidget* parent)
     : QDialog(parent),
       tsqm(new QLineEdit(this)),
@@ -44,8 +44,8 @@ TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& 
       rfk(new QPlainTextEdit(this)),
       btnFk(new QPushButton(QStringLiteral("付款(F5)"), this)),
       btnFkcx(new QPushButton(QStringLiteral("付款查询(F6)"), this)),
-      handedIn_(amount),
-      handedBack_(amount),
+      handedIn_(handedIn),
+      handedBack_(handedIn),
       documentKind_(documentKind),
       aggregator_(std::make_unique<CurlPaymentAggregator>(AggregatorSettings::load(dm.programFolder()))),
       collection_(std::make_unique<MobileCollection>(dm, state, *aggregator_, common::makeNonceStr))
@@ -85,7 +85,7 @@ TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& 
     rfk->clear();
     btnFkcx->hide();
     tddh->setText(docNo);
-    tzje->setValue(ui::NumberEdit::parse(amount));
+    tzje->setValue(ui::NumberEdit::parse(handedIn));
     tsqm->setFocus();
 }
 

@@ -40,7 +40,7 @@ class TF_Wxfk : public QDialog {
     Q_OBJECT
 public:
     // The document to collect for, the amount handed in and the caller's kind ("spxs").
-    TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& amount,
+    TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& handedIn,
             const QString& documentKind, QWidget* parent = nullptr);
     ~TF_Wxfk() override;
 

@@ -132,7 +132,8 @@ TEST(MobileCollect, RefusalsAndTransportFailuresSendOrRecordNothing)
     Fixture f(QStringLiteral("slow"));
     members::CurlPaymentAggregator aggregator(f.settings(f.peer.port()));
     members::MobileCollection c(f.dm(), f.state, aggregator, nonce);
-    EXPECT_EQ(c.pay({QStringLiteral("  "), QStringLiteral("XS1"), 5}).message, QStringLiteral("授权码不能为空！"));
+    EXPECT_EQ(c.pay({QStringLiteral("  "), QStringLiteral("XS1"), 5, QStringLiteral("spxs")}).message,
+              QStringLiteral("授权码不能为空！"));
     EXPECT_EQ(c.pay(f.input(0)).message, QStringLiteral("付款金额必须大于0！"));
     EXPECT_EQ(c.pay(f.input(1.005)).message, QStringLiteral("付款金额最多只能有两位小数！"));
     EXPECT_TRUE(f.peer.requests().empty());
