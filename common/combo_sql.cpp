@@ -82,11 +82,10 @@ ComboItems codeItems(db::TF_DataModule& dm, const QString& table, const QString&
                      params, nameColumn, codeColumn);
 }
 
-ComboItems salesmanItems(db::TF_DataModule& dm, const RunState& s, const QString& nameColumn,
-                         const QString& codeColumn)
+ComboItems salesmanItems(db::TF_DataModule& dm, const RunState& s, const QString& customer,
+                         const QString& nameColumn, const QString& codeColumn)
 {
-    const QString salesmen = dm.getSqlValue(QStringLiteral("select kh_usn from jxc_khxx where kh_sn=?"),
-                                            {s.args.curCustomerNo});
+    const QString salesmen = dm.getSqlValue(QStringLiteral("select kh_usn from jxc_khxx where kh_sn=?"), {customer});
     // The customer's list holds whole codes, each followed by a comma.
     const QString named = QStringLiteral("instr(',' || rtrim(?,',') || ',', ',' || u_sn || ',')");
     QString restriction;

@@ -53,10 +53,10 @@ ComboItems codeItems(db::TF_DataModule& dm, const QString& table, const QString&
                      const QString& codeColumn, const QString& order, const QString& condition = {},
                      const db::Params& params = {});
 
-// Active salesmen: those named by the customer state.args.curCustomerNo first, then the rest,
-// each group by code. The columns are u_sn and u_name.
-ComboItems salesmanItems(db::TF_DataModule& dm, const RunState& state, const QString& nameColumn,
-                         const QString& codeColumn);
+// Active salesmen: those named by the customer first, then the rest, each group by code. The
+// columns are u_sn and u_name.
+ComboItems salesmanItems(db::TF_DataModule& dm, const RunState& state, const QString& customer,
+                         const QString& nameColumn, const QString& codeColumn);
 
 // "按实付款结算" (code "1"), then "余款记入应付帐" for "cg" or "余款记入应收帐" for "xs" (code "2").
 ComboItems settleModeItems(const QString& side);

@@ -1,8 +1,8 @@
 #pragma once
-// The run-time state of one program: who works, the settings read at login, and the slots
-// through which windows hand arguments to shared dialogs. One object per program
-// (`runState()`); logic that needs it takes it as an argument, so tests and a second operator
-// use their own.
+// The run-time state of one program: who works and the settings read at login. One object per
+// program (`runState()`); logic that needs it takes it as an argument, so tests and a second
+// operator use their own. Windows hand each other nothing through it: a dialog takes its
+// arguments in its constructor and answers with a value.
 //
 // Settings are typed. A flag is a bool (on unless the column reads empty, "0" or "False");
 // the few settings that are on only for exactly "1" are bools too. A choice held in an int
@@ -16,22 +16,6 @@ namespace common {
 
 // A choice setting whose column is empty.
 inline constexpr int kNoChoice = -1;
-
-// Texts that a window sets before it shows a shared dialog and reads afterwards. Each is
-// cleared by whoever set it once the dialog is gone.
-struct DialogArgs {
-    QString callerKey;         // which window opened the dialog
-    QString openMode;          // "add", "modi", line-dialog modes ...
-    QString selectedNo;        // the selected record (a code, a line id, a number)
-    QString extraArg;          // a second argument; "kcpd" makes cancel-approval run silently
-    QString payDocNo;          // the document a single-document payment settles
-    QString curCustomerNo;     // the customer chosen in the open window
-    QString curSupplierNo;     // the supplier chosen in the open window
-    QString handoffValue;      // a value handed over to a dialog (a contract number, a file)
-    QString resultValue;       // a value a dialog hands back
-    QString resultFlag;        // a flag a dialog hands back
-    QString picKey;            // the file stem of document and supplier photos
-};
 
 struct RunState {
     // ---- the logged-in operator ----------------------------------------------------------
@@ -180,9 +164,6 @@ struct RunState {
 
     // ---- grids ---------------------------------------------------------------------------
     QString gridLayoutEditing;        // "1" while the grids are in layout mode
-
-    // ---- dialog arguments ----------------------------------------------------------------
-    DialogArgs args;
 };
 
 // The state of the running program.

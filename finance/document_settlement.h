@@ -56,7 +56,7 @@ struct SettleInput {
 
 struct SettleOutcome {
     QString refusal;      // "" when saved
-    QString resultValue;  // the amount as plain decimal text, for the callers' slot
+    QString resultValue;  // the amount as plain decimal text, as the dialog answers it
     QString voucherNo;    // "" when only the debt was cleared
     bool approved = false;
 };

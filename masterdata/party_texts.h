@@ -26,7 +26,6 @@ inline constexpr char16_t kCustomerInUse[] = u"该客户已发生过业务，不
 inline constexpr char16_t kCustomerDeleteQuestion[] = u"您确定要删除当前客户吗！";
 inline constexpr char16_t kOpeningReceivableLabel[] =
     u"(新增此客户时,如果此客户目前欠我方的货款金额,可以在往来帐款\n中的应收款功能输入期初金额.)";
-inline constexpr char16_t kCustomerSavedArg[] = u"xs9";
 inline constexpr char16_t kCustomerLevelNameRequired[] = u"级别名称必须填写！";
 // The retail type: its customers buy at the retail price, the built-in customer keeps it.
 inline constexpr char16_t kRetailType[] = u"1000";

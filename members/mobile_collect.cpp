@@ -111,7 +111,7 @@ void MobileCollection::record(const CollectInput& in, long long fee, const QHash
                                "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                 {orderNo, in.authCode.trimmed(), orderNo, double(fee), state_.localIpAddress, paid ? v("service") : QString(),
                  paid ? v("err_code") : QString(), paid ? v("err_msg") : msg(texts::kNeedsQuery), v("trade_type"),
-                 v("transaction_id"), v("out_transaction_id"), state_.mobilePayMerchantId, v("time_end"), state_.args.resultFlag,
+                 v("transaction_id"), v("out_transaction_id"), state_.mobilePayMerchantId, v("time_end"), in.documentKind,
                  dm_.clock().nowText(), state_.curOperatorName});
     tx.commit();
 }

@@ -48,9 +48,10 @@ private:
 };
 
 struct CollectInput {
-    QString authCode;     // as scanned
+    QString authCode;       // as scanned
     QString orderNo;
-    double amount = 0;    // yuan, as on screen
+    double amount = 0;      // yuan, as on screen
+    QString documentKind;   // the caller's kind ("spxs"), recorded with the payment
 };
 
 struct CollectResult {

@@ -4,9 +4,9 @@
 //
 // One routine per document kind, each taking the document number; unCheckDocument chooses the
 // routine by the number's first two characters. Each routine checks the right, shows its own
-// refusals and asks for confirmation through the prompts (unless `extraArg` is "kcpd", which a
-// caller cancelling many documents in a row sets), then reverses the posting in one
-// transaction. Only a document whose header is approved (status 1) is reversed, so a second
+// refusals and asks for confirmation through the prompts (a caller cancelling many documents
+// in a row hands in BatchCancelPrompts, which take the confirmation as given), then reverses
+// the posting in one transaction. Only a document whose header is approved (status 1) is reversed, so a second
 // cancellation, by the same or another operator, changes nothing. The result says how it ended.
 
 #include <QString>
@@ -30,6 +30,22 @@ public:
     virtual void notice(const QString& text) = 0;
     // A question titled "信息提醒" with Yes and No; true for Yes.
     virtual bool confirm(const QString& text) = 0;
+    // The question whether to cancel the document at all; asked as any other question unless
+    // the caller walks many documents.
+    virtual bool confirmCancel(const QString& text) { return confirm(text); }
+};
+
+// The prompts of a caller that cancels many documents in a row: no confirmation per document,
+// while refusals and the batch-shortage question still reach the operator.
+class BatchCancelPrompts final : public OperatorPrompts {
+public:
+    explicit BatchCancelPrompts(OperatorPrompts& operatorPrompts) : operator_(operatorPrompts) {}
+    void notice(const QString& text) override { operator_.notice(text); }
+    bool confirm(const QString& text) override { return operator_.confirm(text); }
+    bool confirmCancel(const QString&) override { return true; }
+
+private:
+    OperatorPrompts& operator_;
 };
 
 enum class UnpostResult {

@@ -132,7 +132,7 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
     }
     const QString question = k.special == Special::StockCount ? text(kCancelCountQuestion)
                                                               : cancelQuestion(number);
-    if (!confirmed(state, prompts, question))
+    if (!confirmed(prompts, question))
         return UnpostResult::Declined;
     if (k.special == Special::StockCount)
         return checkLaterBusiness(dm, prompts, number);

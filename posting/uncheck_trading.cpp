@@ -306,7 +306,7 @@ UnpostResult mayCancel(db::TF_DataModule& dm, const common::RunState& state, Ope
         prompts.notice(hook);
         return UnpostResult::Refused;
     }
-    if (!confirmed(state, prompts, cancelQuestion(number)))
+    if (!confirmed(prompts, cancelQuestion(number)))
         return UnpostResult::Declined;
     if (k.checksBatches)
         return checkBatchesBeforeCancel(dm, state, prompts, number, h.warehouse, name(k.storage.prefix));

@@ -146,9 +146,9 @@ void removeTiedVouchers(db::TF_DataModule& dm, const QString& number)
     dm.execSql(QStringLiteral("delete from jxc_ysyfk_dj where gl_djh=? or gl_djh2=?"), {number, number});
 }
 
-bool confirmed(const common::RunState& state, OperatorPrompts& prompts, const QString& text)
+bool confirmed(OperatorPrompts& prompts, const QString& text)
 {
-    return state.args.extraArg == u"kcpd" || prompts.confirm(text);
+    return prompts.confirmCancel(text);
 }
 
 QString cancelQuestion(const QString& number)

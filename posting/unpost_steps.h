@@ -68,9 +68,9 @@ void recalcAccounts(db::TF_DataModule& dm, const AccountDates& accounts);
 // of the ledgers, then every tied voucher is deleted.
 void removeTiedVouchers(db::TF_DataModule& dm, const QString& number);
 
-// The confirmation every cancellation asks, unless a caller cancelling many documents set
-// `extraArg` to "kcpd".
-bool confirmed(const common::RunState& state, OperatorPrompts& prompts, const QString& text);
+// The confirmation every cancellation asks, unless a caller cancelling many documents handed in
+// BatchCancelPrompts.
+bool confirmed(OperatorPrompts& prompts, const QString& text);
 QString cancelQuestion(const QString& number);
 
 // The batch check before a cancellation takes stock out again: Ok to go on, Refused when the

@@ -8,7 +8,6 @@
 #include "posting/uncheck.h"
 #include "purchasing/texts.h"
 
-#include <QScopeGuard>
 
 namespace purchasing {
 
@@ -230,11 +229,10 @@ CancelAllResult cancelAllApprovals(db::TF_DataModule& dm, common::RunState& stat
 {
     CancelAllResult out;
     out.total = int(numbers.size());
-    // The routines ask nothing of their own while the walk runs.
-    state.args.extraArg = QStringLiteral("kcpd");
-    const auto cleared = qScopeGuard([&state] { state.args.extraArg.clear(); });
+    // The routines ask nothing per document while the walk runs.
+    posting::BatchCancelPrompts quiet(prompts);
     for (const QString& number : numbers)
-        if (posting::unCheckDocument(dm, state, prompts, number) == posting::UnpostResult::Ok)
+        if (posting::unCheckDocument(dm, state, quiet, number) == posting::UnpostResult::Ok)
             ++out.cancelled;
     return out;
 }

@@ -186,19 +186,6 @@ private:
     QList<int> fields_;
 };
 
-// "kcpd" tells the cancelling routines to ask nothing per document; it is let go however the
-// run ends.
-class SilentCancel {
-public:
-    explicit SilentCancel(common::RunState& s) : s_(s) { s_.args.extraArg = QStringLiteral("kcpd"); }
-    ~SilentCancel() { s_.args.extraArg.clear(); }
-    SilentCancel(const SilentCancel&) = delete;
-    SilentCancel& operator=(const SilentCancel&) = delete;
-
-private:
-    common::RunState& s_;
-};
-
 }  // namespace
 
 const QueryColumn kDocumentColumns[20] = {
@@ -355,9 +342,10 @@ CancelAllOutcome cancelApprovals(db::TF_DataModule& dm, common::RunState& state,
 {
     CancelAllOutcome out;
     out.listed = int(numbers.size());
-    SilentCancel silent(state);
+    // The cancelling routines ask nothing per document.
+    posting::BatchCancelPrompts quiet(prompts);
     for (const QString& number : numbers) {
-        if (cancelApproval(dm, state, prompts, number) == posting::UnpostResult::Ok)
+        if (cancelApproval(dm, state, quiet, number) == posting::UnpostResult::Ok)
             ++out.cancelled;
     }
     return out;

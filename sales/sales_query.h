@@ -63,8 +63,8 @@ struct CancelAllOutcome {
     int cancelled = 0;
     QString summary() const;
 };
-// "全部取消": every listed document in order, silently (`extraArg` "kcpd" while it runs, let go
-// whatever happens); each refusal is still told through the prompts.
+// "全部取消": every listed document in order, without a confirmation per document; each
+// refusal is still told through the prompts.
 CancelAllOutcome cancelApprovals(db::TF_DataModule& dm, common::RunState& state, posting::OperatorPrompts& prompts,
                                  const QStringList& numbers);
 

@@ -668,20 +668,15 @@ CancelAllResult cancelAfterLastCount(db::TF_DataModule& dm, common::RunState& st
             numbers << st.value(0).toText();
     }
     out.total = int(numbers.size());
-    state.args.extraArg = QStringLiteral("kcpd");
+    // The cancelling routines ask nothing per document.
+    posting::BatchCancelPrompts quiet(prompts);
     for (const QString& n : numbers) {
         // Counts stay approved; each other document is cancelled in its own transaction.
         if (n.left(2).toUpper() == u"PD")
             continue;
-        try {
-            if (posting::unCheckDocument(dm, state, prompts, n) == posting::UnpostResult::Ok)
-                ++out.cancelled;
-        } catch (...) {
-            state.args.extraArg.clear();
-            throw;
-        }
+        if (posting::unCheckDocument(dm, state, quiet, n) == posting::UnpostResult::Ok)
+            ++out.cancelled;
     }
-    state.args.extraArg.clear();
     return out;
 }
 

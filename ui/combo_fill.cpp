@@ -112,10 +112,10 @@ void fillWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& 
     addItems(combo, items);
 }
 
-void fillSalesmanCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,
+void fillSalesmanCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, const QString& customer,
                        const QString& nameColumn, const QString& codeColumn, const QString& extra)
 {
-    const common::ComboItems items = common::salesmanItems(dm, state, nameColumn, codeColumn);
+    const common::ComboItems items = common::salesmanItems(dm, state, customer, nameColumn, codeColumn);
     combo->clear();
     addItems(combo, items);
     if (!extra.isEmpty())

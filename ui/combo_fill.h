@@ -52,9 +52,8 @@ void fillCodeComboWhereFirst(QComboBox* combo, db::TF_DataModule& dm, const QStr
 void fillWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& table, const QString& nameColumn,
                         const QString& codeColumn, const QString& order, const QString& condition,
                         const QString& extra, const db::Params& params = {});
-// Salesmen of the customer state.args.curCustomerNo first; the extra item last; the first
-// item is selected.
-void fillSalesmanCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,
+// Salesmen of the customer first; the extra item last; the first item is selected.
+void fillSalesmanCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, const QString& customer,
                        const QString& nameColumn, const QString& codeColumn, const QString& extra);
 // The two settlement modes of a purchase ("cg") or sale ("xs").
 void fillSettleModeCombo(QComboBox* combo, const QString& side);

@@ -234,8 +234,12 @@ std::unique_ptr<QDialog> stockQuery(const WindowContext& c)
 {
     auto w = std::make_unique<stock::TF_Kccx>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openStockDetail = [windows](const QString& caption) {
-        windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse});
+    w->openStockDetail = [windows](const QString& caption, const QString& goods) {
+        const auto onGoods = [&goods](QDialog& d) {
+            if (auto* flow = dynamic_cast<statistics::TF_Jxctj*>(&d))
+                flow->handGoods(goods);
+        };
+        windows->open(u"TF_Jxctj", {.caption = caption, .lifetime = Lifetime::PerUse}, onGoods);
     };
     w->showLayoutHint = gridLayoutHint(c);
     return w;
@@ -398,8 +402,16 @@ std::unique_ptr<QDialog> businessAnalysis(const WindowContext& c)
 {
     auto w = std::make_unique<statistics::TF_Yyfx>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openWindow = [windows](const QString& name, const QString& caption) {
-        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse});
+    w->openWindow = [windows](const QString& name, const QString& caption, bool pending) {
+        const auto onPending = [pending](QDialog& d) {
+            if (!pending)
+                return;
+            if (auto* transfers = dynamic_cast<stock::TF_Kcdb*>(&d))
+                transfers->openOnPending();
+            else if (auto* losses = dynamic_cast<stock::TF_Bsby*>(&d))
+                losses->openOnPending();
+        };
+        windows->open(name, {.caption = caption, .lifetime = Lifetime::PerUse}, onPending);
     };
     w->rebuildMonths = [analysis = w.get()](const QString& first, const QString& last) {
         stock::TF_Kccb_Tj rebuild(analysis->ctx.dm, analysis->ctx.state, first, last, {}, analysis);
@@ -521,12 +533,18 @@ std::unique_ptr<QDialog> salesmen(const WindowContext& c)
 {
     auto w = std::make_unique<masterdata::TF_Ywygl>(c.dm, c.state, c.parent);
     ModuleWindows* windows = &c.windows;
-    w->openWindow = [windows](const QString& windowClass) {
+    w->openWindow = [windows](const QString& windowClass, const QString& staff) {
+        const auto onStaff = [&staff](QDialog& d) {
+            if (auto* purchases = dynamic_cast<statistics::TF_Ywycgtj*>(&d))
+                purchases->handStaff(staff);
+            else if (auto* sales = dynamic_cast<statistics::TF_Ywyxstj*>(&d))
+                sales->handStaff(staff);
+        };
         // The purchases of one staff member are made for him and freed again.
         if (windowClass == u"TF_Ywycgtj")
-            windows->open(windowClass, {.caption = {}, .lifetime = Lifetime::PerUse});
+            windows->open(windowClass, {.caption = {}, .lifetime = Lifetime::PerUse}, onStaff);
         else
-            windows->open(windowClass);
+            windows->open(windowClass, {}, onStaff);
     };
     w->viewDocument = [&dm = c.dm, &state = c.state, window = w.get()](const QString& number, const QString& kind) {
         report::PreviewOutput preview(window);
@@ -568,7 +586,13 @@ std::unique_ptr<QDialog> accountCard(const WindowContext& c)
     ModuleWindows* windows = &c.windows;
     const ModuleWindows::Options once{.caption = {}, .lifetime = Lifetime::PerUse};
     w->openPartyList = [windows, once] { windows->open(customer ? u"TF_Khgl" : u"TF_Ghsgl", once); };
-    w->openDealings = [windows, once] { windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", once); };
+    w->openDealings = [windows, once](const QString& code, const QString& name) {
+        const auto onParty = [&code, &name](QDialog& d) {
+            if (auto* dealings = dynamic_cast<finance::DealingsWindow*>(&d))
+                dealings->handParty(code, name);
+        };
+        windows->open(customer ? u"TF_WlzwKh" : u"TF_WlzwGhs", once, onParty);
+    };
     w->addContact = [&dm = c.dm, &state = c.state, window = w.get()](const QString& party) {
         std::unique_ptr<QDialog> d;
         if (customer)

@@ -321,7 +321,6 @@ void AccountCardWindow::takeParty(const QString& code)
     }
     partyPanel->hide();
     party_ = code;
-    (side_.customer ? state_.args.curCustomerNo : state_.args.curSupplierNo) = code;
     const QString x = side_.customer ? QStringLiteral("kh_") : QStringLiteral("ghs_");
     db::Statement q(dm_.ADOConn, QStringLiteral("select %1name, %1lxr, %1tele, %1address from %2 where %3=?")
                                      .arg(x, side_.partyTable, side_.partyField));
@@ -390,11 +389,9 @@ void AccountCardWindow::btnPartiesClick()
 
 void AccountCardWindow::btnDealingsClick()
 {
-    state_.args.handoffValue = lName->text();
     if (openDealings)
-        openDealings();
+        openDealings(party_, lName->text());
     partyPanel->reload();
-    state_.args.handoffValue.clear();
 }
 
 void AccountCardWindow::pageEntered(int index)
@@ -436,8 +433,6 @@ void AccountCardWindow::btnAddContactClick()
 {
     if (party_.isEmpty() || !addContact)
         return;
-    // The dealings window may have chosen another party meanwhile: the card's own is handed over.
-    (side_.customer ? state_.args.curCustomerNo : state_.args.curSupplierNo) = party_;
     addContact(party_);
     loadContacts();
 }

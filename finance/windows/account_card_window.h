@@ -34,8 +34,9 @@ public:
 
     // "客户管理" / "供货商管理": the party list window.
     std::function<void()> openPartyList;
-    // "客户账务" / "供货商账务": the dealings window; handoffValue holds the displayed name.
-    std::function<void()> openDealings;
+    // "客户账务" / "供货商账务": the dealings window, opened on the card's party (its code and the
+    // name the card shows).
+    std::function<void(const QString& code, const QString& name)> openDealings;
     // The contact dialogs: a new contact of the party, or the record of that id changed.
     std::function<void(const QString& party)> addContact;
     std::function<void(qint64 id)> modifyContact;

@@ -442,7 +442,7 @@ void DealingsFiguresPage::enter(const QString& defaultCode, const QString& defau
     page->dateRange()->openOn(dm_.clock().today());
     if (!keepParty || partyEdit->text().trimmed().isEmpty()) {
         partyEdit->setText(defaultName);
-        (shape_.customer ? state_.args.curCustomerNo : state_.args.curSupplierNo) = defaultCode;
+        pickedCode = defaultCode;
     }
     {
         const QSignalBlocker quiet(rbSummary);
@@ -598,7 +598,7 @@ void DealingsFiguresPage::print()
         const QString dataset = QStringLiteral("khdzmxb");
         QStringList contact{QString(), QString(), QString()};
         db::Statement q(dm_.ADOConn, QStringLiteral("select kh_lxr, kh_tele, kh_address from jxc_khxx where kh_sn=?"));
-        q.bind({state_.args.curCustomerNo});
+        q.bind({pickedCode});
         if (q.step())
             contact = {q.value(0).toText(), q.value(1).toText(), q.value(2).toText()};
         vars.emplace_back(QStringLiteral("khName"), typed);

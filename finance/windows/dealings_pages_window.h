@@ -110,6 +110,7 @@ public:
     QPushButton* btnPrint;
     QString productFilter;   // set by the advanced query
     QString pickedName;      // the name the party was picked by
+    QString pickedCode;      // the party picked by that name
 
     db::Dataset& summary() const { return summary_; }
     db::Dataset& flow() const { return flow_; }

@@ -215,7 +215,7 @@ void DealingsWindow::wireFigures(DealingsFiguresPage* p)
     p->runDialog = [this](QDialog& d) { return runDialog(d); };
     p->printOutput = [this](QWidget* parent) { return printOutput(parent); };
     p->partyOf = [this, p](const QString& typed) {
-        return partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), partySlot(), p->pickedName, typed);
+        return partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), p->pickedCode, p->pickedName, typed);
     };
     connect(p, &DealingsFiguresPage::pickParty, this, [this](const QString& typed) { partyPanel->showFiltered(typed); });
     connect(p->pickButton, &QPushButton::clicked, this, [this] {
@@ -299,11 +299,6 @@ void DealingsWindow::showEvent(QShowEvent* event)
         FormActivate();
 }
 
-QString& DealingsWindow::partySlot() const
-{
-    return side_.customer ? state_.args.curCustomerNo : state_.args.curSupplierNo;
-}
-
 void DealingsWindow::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
@@ -318,10 +313,11 @@ void DealingsWindow::FormActivate()
     page->searchEdit()->clear();
     const QDate today = dm_.clock().today();
     page->dateRange()->openOn(today);
-    if (!state_.args.handoffValue.isEmpty()) {
-        partyEdit->setText(state_.args.handoffValue);
+    if (handed_ && !handed_->second.isEmpty()) {
+        partyEdit->setText(handed_->second);
         // The card hands over the party it shows: that party is the one picked.
-        pickedName_ = state_.args.handoffValue;
+        pickedCode_ = handed_->first;
+        pickedName_ = handed_->second;
     }
     partyPanel->reload();
     rbDocuments->setVisible(state_.courierPrintEnabled);
@@ -355,7 +351,12 @@ void DealingsWindow::FormActivate()
         for (auto* b : analysis->findChildren<QPushButton*>(QStringLiteral("btnPrintAnalysis")))
             b->setEnabled(both);
     search();
-    state_.args.handoffValue.clear();
+    handed_.reset();
+}
+
+void DealingsWindow::handParty(const QString& code, const QString& name)
+{
+    handed_.emplace(code, name);
 }
 
 bool DealingsWindow::feeMode() const
@@ -368,7 +369,7 @@ std::optional<QString> DealingsWindow::partyFilter() const
     const QString typed = partyEdit->text().trimmed();
     if (side_.customer && (typed == u"全部客户" || typed == u"当前客户"))
         return std::nullopt;
-    return partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), partySlot(), pickedName_, typed);
+    return partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), pickedCode_, pickedName_, typed);
 }
 
 void DealingsWindow::search()
@@ -458,8 +459,6 @@ void DealingsWindow::settle()
     if (documents_.isEmpty() || documents_.recNo() < 0)
         return;
     const QString number = documents_.text(documents_.recNo(), documents_.fieldIndex(u"djh"));
-    state_.args.selectedNo = number;
-    state_.args.resultValue.clear();
     if (!settleDocument(number).isEmpty())
         search();
 }
@@ -498,14 +497,14 @@ void DealingsWindow::partyTaken(const QString& code, const QString& name)
 {
     if (auto* p = qobject_cast<DealingsFiguresPage*>(pages->currentWidget())) {
         p->partyEdit->setText(name);
-        partySlot() = code;
+        p->pickedCode = code;
         p->pickedName = name;
         partyPanel->hide();
         p->search();
         return;
     }
     partyEdit->setText(name);
-    partySlot() = code;
+    pickedCode_ = code;
     pickedName_ = name;
     partyPanel->hide();
     search();

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -42,6 +44,9 @@ public:
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
     // Settles one document (TF_Yskgl_Sk / TF_Yfkgl_Fk): the amount settled, "" when nothing was.
     std::function<QString(const QString& number)> settleDocument;
+    // The party the account card opens the window on (its code and name), taken at the next
+    // showing.
+    void handParty(const QString& code, const QString& name);
 
     QTabWidget* pages;
     ui::ListPage* page;
@@ -88,7 +93,6 @@ private:
     void pageEntered(int index);
     void wireFigures(DealingsFiguresPage* p);
     std::optional<QString> partyFilter() const;
-    QString& partySlot() const;
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
@@ -97,6 +101,8 @@ private:
     db::Dataset& fees_;
     db::Dataset& lines_;
     QString pickedName_;
+    QString pickedCode_;   // the party picked by pickedName_
+    std::optional<std::pair<QString, QString>> handed_;
 };
 
 std::unique_ptr<QDialog> makeDealingsWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,

@@ -226,7 +226,7 @@ InvoiceWindow::InvoiceWindow(db::TF_DataModule& dm, common::RunState& state, con
     partyPanel->hide();
     connect(partyPanel, &ui::PartyPanel::taken, this, [this](const QString& code, const QString& name) {
         (pages->currentIndex() == 0 ? party1 : party2)->setText(name);
-        partySlot() = code;
+        pickedCode_ = code;
         pickedName_ = name;
         partyPanel->hide();
         pages->currentIndex() == 0 ? search1() : search2();
@@ -356,11 +356,6 @@ void InvoiceWindow::showEvent(QShowEvent* event)
         FormActivate();
 }
 
-QString& InvoiceWindow::partySlot() const
-{
-    return side_.customer ? state_.args.curCustomerNo : state_.args.curSupplierNo;
-}
-
 bool InvoiceWindow::mayApprove() const
 {
     return common::hasRight(dm_, state_, u"wlzk", side_.approveRight);
@@ -369,7 +364,7 @@ bool InvoiceWindow::mayApprove() const
 void InvoiceWindow::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    partySlot().clear();
+    pickedCode_.clear();
     pickedName_.clear();
     partyPanel->hide();
     const QDate today = dm_.clock().today();
@@ -395,7 +390,7 @@ InvoiceSearch InvoiceWindow::searchOf(ui::ListPage* p, QLineEdit* party) const
     InvoiceSearch s;
     s.from = p->dateRange()->from();
     s.to = p->dateRange()->to();
-    s.party = partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), partySlot(), pickedName_,
+    s.party = partyFilterCode(dm_, side_.customer ? receivableSide() : payableSide(), pickedCode_, pickedName_,
                               party->text());
     s.key = p->searchEdit()->text();
     return s;

@@ -111,7 +111,6 @@ private:
     void buildPage2();
     void setUpFilters(ui::ListPage* p, QLineEdit* party, QRadioButton* detail, QRadioButton* summary, bool first);
     InvoiceSearch searchOf(ui::ListPage* p, QLineEdit* party) const;
-    QString& partySlot() const;
     bool mayApprove() const;
 
     db::TF_DataModule& dm_;
@@ -122,6 +121,7 @@ private:
     db::Dataset& statistics_;
     db::Dataset& statisticsSummary_;
     QString pickedName_;
+    QString pickedCode_;   // the party picked by pickedName_
 };
 
 std::unique_ptr<QDialog> makeInvoiceWindow(db::TF_DataModule& dm, common::RunState& state, bool sales, QWidget* parent);

@@ -250,15 +250,10 @@ void LedgerWindow::showEvent(QShowEvent* event)
         FormActivate();
 }
 
-QString& LedgerWindow::partySlot() const
-{
-    return customerSide(side_) ? state_.args.curCustomerNo : state_.args.curSupplierNo;
-}
-
 void LedgerWindow::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    partySlot().clear();
+    pickedCode_.clear();
     pickedName_.clear();
     partyPanel->hide();
     ui::fillStaffCombo(comUser, dm_, state_, {}, QStringLiteral("所有经办人"));
@@ -308,7 +303,7 @@ LedgerSearch LedgerWindow::search() const
         s.staff = ui::getComboCode(comUser, comUser->currentIndex());
         s.staffName = comUser->currentText();
     }
-    s.party = partyFilterCode(dm_, side_, partySlot(), pickedName_, partyEdit->text());
+    s.party = partyFilterCode(dm_, side_, pickedCode_, pickedName_, partyEdit->text());
     s.key = page->searchEdit()->text();
     s.hideZero = chkZero->isVisibleTo(this) && chkZero->isChecked();
     s.allParties = chkAll->isVisibleTo(this) && chkAll->isChecked();
@@ -363,7 +358,7 @@ void LedgerWindow::footers()
 void LedgerWindow::partyTaken(const QString& code, const QString& name)
 {
     partyEdit->setText(name);
-    partySlot() = code;
+    pickedCode_ = code;
     pickedName_ = name;
     partyPanel->hide();
     btnSearch1Click();
@@ -408,8 +403,6 @@ void LedgerWindow::btn_FukuanClick()
         ui::showError(e, this);
         return;
     }
-    state_.args.selectedNo = number;
-    state_.args.resultValue.clear();
     if (!settleDocument(number).isEmpty())
         btnSearch1Click();
 }

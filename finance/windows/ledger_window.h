@@ -82,7 +82,6 @@ private:
     void buildFilters();
     void partyTaken(const QString& code, const QString& name);
     LedgerSearch search() const;
-    QString& partySlot() const;
     void footers();
 
     db::TF_DataModule& dm_;
@@ -92,6 +91,7 @@ private:
     db::Dataset& summary_;
     db::Dataset& detail_;
     QString pickedName_;
+    QString pickedCode_;   // the party picked by pickedName_
     ui::GridLayoutBinding* layout_ = nullptr;
 };
 

@@ -129,8 +129,6 @@ void DocumentSettleDialog::FormActivate()
     const QString kind = doc_.customerSide ? posting::kCustomerKind : posting::kSupplierKind;
     kh_ye->setText(common::formatNumber(posting::getPartyLatestBalance(dm_, state_, doc_.party, kind),
                                         common::amountEditFormat(state_.amountDecimals, state_.currencySymbol)));
-    if (!doc_.customerSide)
-        state_.args.curSupplierNo = doc_.party;
     dateCg->setEnabled(common::hasRight(dm_, state_, u"wlzk", 11));
     tje->setFocus();
     tje->selectAll();
@@ -156,7 +154,6 @@ bool DocumentSettleDialog::btnSaveClick()
         const SettleOutcome out = settleDocument(dm_, state_, doc_, in);
         if (out.refusal.isEmpty()) {
             result_ = out.resultValue;
-            state_.args.resultValue = result_;
         }
         return out.refusal;
     });
@@ -168,8 +165,6 @@ namespace {
 QString settleOne(db::TF_DataModule& dm, common::RunState& state, bool customerSide, const QString& number,
                   QWidget* parent, const std::function<int(QDialog&)>& run)
 {
-    state.args.selectedNo = number;
-    state.args.resultValue.clear();
     DocumentSettleDialog dialog(dm, state, customerSide, number, parent);
     run ? run(dialog) : dialog.exec();
     return dialog.resultValue();

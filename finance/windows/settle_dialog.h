@@ -1,6 +1,6 @@
 #pragma once
 // "单据收款" / "单据付款": settles one document. The caller gives the document's number and
-// reads the amount back (resultValue keeps it for callers that read the slot).
+// reads the amount back.
 
 #include "finance/document_settlement.h"
 
@@ -57,8 +57,8 @@ private:
     QString result_;
 };
 
-// TF_Yskgl_Sk and TF_Yfkgl_Fk: settles state.args.selectedNo; the amount comes back as the
-// answer and in state.args.resultValue ("" when nothing was saved).
+// TF_Yskgl_Sk and TF_Yfkgl_Fk: settles the document of that number; the amount comes back as
+// the answer ("" when nothing was saved).
 QString TF_Yskgl_Sk(db::TF_DataModule& dm, common::RunState& state, const QString& number, QWidget* parent,
                     const std::function<int(QDialog&)>& run);
 QString TF_Yfkgl_Fk(db::TF_DataModule& dm, common::RunState& state, const QString& number, QWidget* parent,

@@ -187,12 +187,12 @@ void VoucherListWindow::showEvent(QShowEvent* event)
 
 QString VoucherListWindow::partyCode() const
 {
-    return kind_.customerSide() ? state_.args.curCustomerNo : state_.args.curSupplierNo;
+    return partyCode_;
 }
 
 void VoucherListWindow::setParty(const QString& code)
 {
-    (kind_.customerSide() ? state_.args.curCustomerNo : state_.args.curSupplierNo) = code;
+    partyCode_ = code;
 }
 
 void VoucherListWindow::FormActivate()

@@ -99,6 +99,7 @@ private:
     QAction* actModi_;
     QAction* actDele_;
     QAction* actCheck_;
+    QString partyCode_;   // the party picked in the panel, "" for none
 };
 
 // The four windows by their class names.

@@ -1,7 +1,7 @@
 #pragma once
 // "采集照片": takes a photo with the camera and stores it as "picture/<stem>.jpg". The stem
-// comes in handoffValue; resultValue hands back the path of the stored picture (also of one
-// that was there already when no new photo is taken).
+// comes in the constructor; the dialog answers the path of the stored picture (also of one that
+// was there already when no new photo is taken).
 
 #include <QDialog>
 #include <QImage>

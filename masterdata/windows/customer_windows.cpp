@@ -326,8 +326,6 @@ void CustomerDialog::btnOKClick()
         if (!r.saved)
             return;
         savedCode_ = r.code;
-        if (!id_)
-            state_.args.extraArg = QString::fromUtf16(texts::kCustomerSavedArg);
         accept();
     });
 }

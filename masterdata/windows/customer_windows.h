@@ -139,8 +139,7 @@ protected:
     common::PrintResult print(report::ReportOutput& output) override;
 };
 
-// A new customer from a sales window: its code, "" when the dialog was left. extraArg reads
-// "xs9" after the save for the windows that wait for it.
+// A new customer from a sales window: its code, "" when the dialog was left.
 QString addCustomerFromPanel(db::TF_DataModule& dm, common::RunState& state, QWidget* parent);
 // The customer on the current row of Q_Khxx.
 void modifyCustomerFromPanel(db::TF_DataModule& dm, common::RunState& state, QWidget* parent);

@@ -552,12 +552,17 @@ bool TF_Spxxgl::warehouseExists()
 
 void TF_Spxxgl::btnAdd2Click()
 {
+    addGoods(std::nullopt);
+}
+
+void TF_Spxxgl::addGoods(std::optional<qint64> pasteId)
+{
     if (!warehouseExists()) {
         ui::notice(QString::fromUtf16(kAddWarehouseBeforeGoods), this);
         return;
     }
     {
-        TF_Spxxgl_Add dialog(dm_, state_, dialogs_, this, AfterSave::NextProduct);
+        TF_Spxxgl_Add dialog(dm_, state_, dialogs_, this, AfterSave::NextProduct, pasteId);
         dialog.exec();
     }
     classTree_->reload();
@@ -635,9 +640,7 @@ void TF_Spxxgl::pasteClick()
 {
     if (!copyWaiting_)
         return;
-    state_.args.extraArg = QString::number(copiedId_);
-    btnAdd2Click();
-    state_.args.extraArg.clear();
+    addGoods(copiedId_);
     copyWaiting_ = false;
 }
 

@@ -88,6 +88,8 @@ protected:
 
 private:
     void buildGrid();
+    // The new-product dialog, starting from the copied product when one is pasted.
+    void addGoods(std::optional<qint64> pasteId);
     void buildPopup();
     void applyColumnRules();
     void sortChanged(const QString& field, Qt::SortOrder order);

@@ -98,9 +98,10 @@ const GoodsFormKind kModifyGoodsForm{
 };
 
 TF_Spxxgl_Add::TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs, QWidget* parent,
-                             AfterSave afterSave)
+                             AfterSave afterSave, std::optional<qint64> pasteId)
     : TF_Spxxgl_Add(dm, state, std::move(dialogs), parent, afterSave, kNewGoodsForm)
 {
+    pasteId_ = pasteId;
 }
 
 TF_Spxxgl_Add::TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs, QWidget* parent,
@@ -429,7 +430,6 @@ void TF_Spxxgl_Add::showEvent(QShowEvent* event)
 void TF_Spxxgl_Add::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    pasteArg_ = state_.args.extraArg;
     savedCode_.clear();
     pages_->setCurrentIndex(0);
     pages_->setTabVisible(1, state_.multiUnitEnabled);
@@ -448,10 +448,8 @@ void TF_Spxxgl_Add::FormActivate()
     setValue();
     applyRules();
 
-    bool whole = false;
-    const qint64 id = pasteArg_.toLongLong(&whole);
-    if (!pasteArg_.isEmpty() && afterSave_ == AfterSave::NextProduct && whole)
-        takePaste(id);
+    if (pasteId_ && afterSave_ == AfterSave::NextProduct)
+        takePaste(*pasteId_);
 }
 
 void TF_Spxxgl_Add::fillCombos()
@@ -583,7 +581,8 @@ void TF_Spxxgl_Add::takePaste(qint64 id)
 void TF_Spxxgl_Add::done(int r)
 {
     classTree_->tree()->dataset()->close();
-    state_.args.extraArg.clear();
+    // The copied product is taken at the first showing only.
+    pasteId_.reset();
     db::Dataset& listClasses = dm_.query(u"ADOQueryGoodsClass");
     if (listClasses.active())
         listClasses.requery();
@@ -976,13 +975,13 @@ QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, cons
 }
 
 void addGoodsThenLine(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent,
-                      const QString& lineMode, const std::function<void(const QString& code)>& openLineDialog)
+                      const QString& lineMode,
+                      const std::function<void(const QString& code, const QString& mode)>& openLineDialog)
 {
     const QString code = addGoodsForPurchase(dm, state, dialogs, parent);
     if (code.isEmpty() || !openLineDialog)
         return;
-    state.args.openMode = lineMode;
-    openLineDialog(code);
+    openLineDialog(code, lineMode);
 }
 
 }  // namespace masterdata

@@ -54,8 +54,10 @@ extern const GoodsFormKind kModifyGoodsForm;
 class TF_Spxxgl_Add : public QDialog {
     Q_OBJECT
 public:
+    // `pasteId`: the id of a copied product whose values the new product starts from ("粘贴"
+    // of the goods list).
     TF_Spxxgl_Add(db::TF_DataModule& dm, common::RunState& state, GoodsDialogs dialogs = {}, QWidget* parent = nullptr,
-                  AfterSave afterSave = AfterSave::NextProduct);
+                  AfterSave afterSave = AfterSave::NextProduct, std::optional<qint64> pasteId = std::nullopt);
 
     // Handlers, named as the dialog binds them.
     virtual void FormActivate();
@@ -163,7 +165,7 @@ protected:
     QFrame* classPanel_ = nullptr;
     GoodsClassTree* classTree_ = nullptr;
 
-    QString pasteArg_;
+    std::optional<qint64> pasteId_;
     QString classCode_;
     QString classId_;
     QString clickedClassId_;   // the class id of the node last clicked, for barcodes made from codes
@@ -177,10 +179,10 @@ protected:
 // code, "" when none was saved.
 QString addGoodsForPurchase(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs,
                             QWidget* parent);
-// The same, then, when a product was saved, opens the caller's line dialog for it with openMode
-// set to `lineMode` ("cgjh_new" from the window, "cgjh_add" from the picker); the caller's
-// line dialog clears openMode as it always does.
+// The same, then, when a product was saved, opens the caller's line dialog for it in `lineMode`
+// ("cgjh_new" from the window, "cgjh_add" from the picker).
 void addGoodsThenLine(db::TF_DataModule& dm, common::RunState& state, const GoodsDialogs& dialogs, QWidget* parent,
-                      const QString& lineMode, const std::function<void(const QString& code)>& openLineDialog);
+                      const QString& lineMode,
+                      const std::function<void(const QString& code, const QString& mode)>& openLineDialog);
 
 }  // namespace masterdata

@@ -246,14 +246,12 @@ void PartyListWindow::done(int r)
 {
     list_.setFilter({});
     list_.close();
-    state_.args.picKey.clear();
     QDialog::done(r);
 }
 
 void PartyListWindow::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    state_.args.picKey.clear();
     btnImport_->setVisible(bool(importParties));
     page_->grid()->setColumnVisible(u"ck_name", state_.partyWarehouseBinding);
     guarded(this, [this] {

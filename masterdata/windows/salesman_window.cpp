@@ -234,7 +234,7 @@ TF_Ywygl::TF_Ywygl(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     connect(picker, &ui::PartyPanel::taken, this, [this](const QString& code, const QString&) { chooseSalesman(code); });
     connect(btnYwygl, &QPushButton::clicked, this, [this] {
         if (openWindow)
-            openWindow(QStringLiteral("TF_User"));
+            openWindow(QStringLiteral("TF_User"), {});
         picker->reload();
     });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -270,11 +270,6 @@ TF_Ywygl::TF_Ywygl(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
         }
         return false;
     });
-}
-
-const QString& TF_Ywygl::salesman() const
-{
-    return state_.args.selectedNo;
 }
 
 void TF_Ywygl::showEvent(QShowEvent* event)
@@ -313,7 +308,7 @@ void TF_Ywygl::FormActivate()
 void TF_Ywygl::chooseSalesman(const QString& code)
 {
     cxPage->setCurrentIndex(0);
-    state_.args.selectedNo = code;
+    salesman_ = code;
     const bool found = !code.isEmpty() && staff_.locate(u"u_sn", code);
     const auto text = [&](const char16_t* field) { return found ? staff_.fieldByName(field).asString() : QString(); };
     lName->setText(QStringLiteral("员工姓名：") + text(u"u_name"));
@@ -396,9 +391,7 @@ void TF_Ywygl::openStatistics(const QString& windowClass)
 {
     if (!openWindow)
         return;
-    state_.args.handoffValue = lName->text().mid(QStringLiteral("员工姓名：").size());
-    openWindow(windowClass);
-    state_.args.handoffValue.clear();
+    openWindow(windowClass, lName->text().mid(QStringLiteral("员工姓名：").size()));
     picker->reload();
 }
 

@@ -59,8 +59,9 @@ public:
     TF_Ywygl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
     ModalRunner runDialog;
-    // Opens another window of the program by its class ("TF_User", "TF_Ywycgtj", "TF_Ywyxstj").
-    std::function<void(const QString& windowClass)> openWindow;
+    // Opens another window of the program by its class ("TF_User", "TF_Ywycgtj", "TF_Ywyxstj");
+    // the statistics open on the staff member named (the one shown), the staff list on none.
+    std::function<void(const QString& windowClass, const QString& staff)> openWindow;
     // Previews a listed document by its number and print kind ("cgjh", "cgth", "spxs", "xsth").
     std::function<void(const QString& number, const QString& kind)> viewDocument;
 
@@ -89,7 +90,8 @@ public:
     void btnModiClick();
     void btnDeleClick();
     void loadNoteAndLog();
-    const QString& salesman() const;
+    // The code of the staff member shown.
+    const QString& salesman() const { return salesman_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +106,7 @@ private:
     db::Dataset& documents_;
     db::Dataset& lines_;
     db::Dataset& log_;
+    QString salesman_;
 };
 
 }  // namespace masterdata

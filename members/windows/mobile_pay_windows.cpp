@@ -35,7 +35,8 @@ QString msg(const char16_t* text) { return QString::fromUtf16(text); }
 
 }  // namespace
 
-TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& handedIn,
+                 const QString& documentKind, QWidget* parent)
     : QDialog(parent),
       tsqm(new QLineEdit(this)),
       tddh(new QLineEdit(this)),
@@ -43,8 +44,9 @@ TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
       rfk(new QPlainTextEdit(this)),
       btnFk(new QPushButton(QStringLiteral("付款(F5)"), this)),
       btnFkcx(new QPushButton(QStringLiteral("付款查询(F6)"), this)),
-      state_(state),
-      handedIn_(state.args.resultValue),
+      handedIn_(handedIn),
+      handedBack_(handedIn),
+      documentKind_(documentKind),
       aggregator_(std::make_unique<CurlPaymentAggregator>(AggregatorSettings::load(dm.programFolder()))),
       collection_(std::make_unique<MobileCollection>(dm, state, *aggregator_, common::makeNonceStr))
 {
@@ -82,8 +84,8 @@ TF_Wxfk::TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 
     rfk->clear();
     btnFkcx->hide();
-    tddh->setText(state.args.payDocNo);
-    tzje->setValue(ui::NumberEdit::parse(state.args.resultValue));
+    tddh->setText(docNo);
+    tzje->setValue(ui::NumberEdit::parse(handedIn));
     tsqm->setFocus();
 }
 
@@ -101,7 +103,7 @@ void TF_Wxfk::showResult(const CollectResult& r)
 
 void TF_Wxfk::btnFkClick()
 {
-    const CollectResult r = collection_->pay({tsqm->text(), tddh->text().trimmed(), tzje->value()});
+    const CollectResult r = collection_->pay({tsqm->text(), tddh->text().trimmed(), tzje->value(), documentKind_});
     if (r.reply.isEmpty() && !r.transportError && !r.message.isEmpty()) {
         // Refused before sending: the input stays for correcting.
         ui::notice(r.message, this);
@@ -115,12 +117,12 @@ void TF_Wxfk::btnFkcxClick()
 {
     if (btnFkcx->isHidden())
         return;
-    showResult(collection_->query({tsqm->text(), tddh->text().trimmed(), tzje->value()}));
+    showResult(collection_->query({tsqm->text(), tddh->text().trimmed(), tzje->value(), documentKind_}));
 }
 
 void TF_Wxfk::btnCancelClick()
 {
-    state_.args.resultValue = collection_->handBack(tzje->value(), handedIn_);
+    handedBack_ = collection_->handBack(tzje->value(), handedIn_);
     accept();
 }
 
@@ -142,19 +144,9 @@ bool TF_Wxfk::FormKeyDown(QKeyEvent& key)
 QString collectMobilePayment(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& amount,
                              const QString& flag, QWidget* parent)
 {
-    state.args.payDocNo = docNo;
-    state.args.resultValue = amount;
-    state.args.resultFlag = flag;
-    QString handedBack = amount;
-    {
-        TF_Wxfk d(dm, state, parent);
-        d.exec();
-        handedBack = state.args.resultValue;
-    }
-    state.args.payDocNo.clear();
-    state.args.resultValue.clear();
-    state.args.resultFlag.clear();
-    return handedBack;
+    TF_Wxfk d(dm, state, docNo, amount, flag, parent);
+    d.exec();
+    return d.handedBack();
 }
 
 std::optional<double> collectForDocument(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, int lineCount,

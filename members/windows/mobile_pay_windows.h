@@ -39,9 +39,13 @@ struct CollectResult;
 class TF_Wxfk : public QDialog {
     Q_OBJECT
 public:
-    // Reads payDocNo and resultValue as handed in; closing through "退出(Esc)" sets resultValue.
-    TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    // The document to collect for, the amount handed in and the caller's kind ("spxs").
+    TF_Wxfk(db::TF_DataModule& dm, common::RunState& state, const QString& docNo, const QString& handedIn,
+            const QString& documentKind, QWidget* parent = nullptr);
     ~TF_Wxfk() override;
+
+    // What the dialog hands back: set by "退出(Esc)", the amount handed in until then.
+    const QString& handedBack() const { return handedBack_; }
 
     QLineEdit* tsqm;
     QLineEdit* tddh;
@@ -57,8 +61,9 @@ public:
 private:
     bool FormKeyDown(QKeyEvent& key);
     void showResult(const CollectResult& result);
-    common::RunState& state_;
     QString handedIn_;
+    QString handedBack_;
+    QString documentKind_;
     std::unique_ptr<PaymentAggregator> aggregator_;
     std::unique_ptr<MobileCollection> collection_;
 };

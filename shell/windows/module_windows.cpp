@@ -77,7 +77,7 @@ QDialog& ModuleWindows::ensure(QStringView name)
     return ref;
 }
 
-int ModuleWindows::open(QStringView name, const Options& options)
+int ModuleWindows::open(QStringView name, const Options& options, const Prepare& prepare)
 {
     const WindowClass* cls = findWindowClass(classes_, name);
     if (!cls)
@@ -85,6 +85,8 @@ int ModuleWindows::open(QStringView name, const Options& options)
     QDialog& window = ensure(name);
     if (!options.caption.isEmpty())
         window.setWindowTitle(options.caption);
+    if (prepare)
+        prepare(window);
     const Lifetime lifetime = options.lifetime.value_or(cls->lifetime);
     int result = QDialog::Rejected;
     try {

@@ -114,9 +114,12 @@ public:
         QString caption;                    // set before showing when not empty
         std::optional<Lifetime> lifetime;   // the class's own when empty
     };
-    // Makes the window when there is none, sets the caption, shows it modally, and frees it
-    // afterwards when it lives per use. Answers the dialog's result.
-    int open(QStringView name, const Options& options = {});
+    // Hands a window what its opener passes it (a party, a staff member) before it shows.
+    using Prepare = std::function<void(QDialog&)>;
+    // Makes the window when there is none, sets the caption, hands it the opener's arguments,
+    // shows it modally, and frees it afterwards when it lives per use. Answers the dialog's
+    // result.
+    int open(QStringView name, const Options& options = {}, const Prepare& prepare = {});
     // Frees the instance (nothing when there is none).
     void release(QStringView name);
     // Shows a dialog that a window brings up (the hint before a grid's columns are rearranged)

@@ -294,15 +294,7 @@ void TF_Yyfx::openLink(const QString& link)
     if (!openWindow)
         return;
     // The transfers and the losses open on their documents awaiting approval.
-    if (link == u"TF_Kcdb" || link == u"TF_Bsby")
-        ctx.state.args.callerKey = QStringLiteral("yyfx");
-    try {
-        openWindow(link, link == u"TF_Kccx" ? t(u"库存商品变动查询") : QString());
-    } catch (...) {
-        ctx.state.args.callerKey.clear();
-        throw;
-    }
-    ctx.state.args.callerKey.clear();
+    openWindow(link, link == u"TF_Kccx" ? t(u"库存商品变动查询") : QString(), link == u"TF_Kcdb" || link == u"TF_Bsby");
 }
 
 void TF_Yyfx::printOverview()

@@ -31,9 +31,9 @@ public:
     MonthRangeBar* months = nullptr;
     QPushButton* btnCxjs = nullptr;   // "库存统计"
 
-    // Opens a window of the program by its class name for one use, with a caption when given;
-    // the program sets it.
-    std::function<void(const QString& windowClass, const QString& caption)> openWindow;
+    // Opens a window of the program by its class name for one use, with a caption when given,
+    // on its documents awaiting approval when `pending`; the program sets it.
+    std::function<void(const QString& windowClass, const QString& caption, bool pending)> openWindow;
     // "库存统计": rebuilds the stock snapshots of the months ("yyyy-MM"); true when it ran.
     std::function<bool(const QString& firstMonth, const QString& lastMonth)> rebuildMonths;
 

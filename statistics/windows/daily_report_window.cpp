@@ -48,7 +48,7 @@ DailyReportWindow::DailyReportWindow(ReportSide s, db::TF_DataModule& dm, common
     picker->setObjectName(QStringLiteral("partyPicker"));
     connect(picker, &PartyPicker::picked, this, [this] {
         const int page = cxPage->currentIndex();
-        pickedParty() = picker->currentCode();
+        pickedParty_ = picker->currentCode();
         picker->hide();
         tParty[page]->setText(picker->currentName());
         tabs[page]->runSearch();
@@ -112,7 +112,7 @@ void DailyReportWindow::buildPage(int page, const QString& caption)
     // Editing the box drops the pick, so the box and the filter always agree.
     ui::SearchEdit* edit = tParty[page];
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-        pickedParty().clear();
+        pickedParty_.clear();
         picker->filterBy(text.trimmed());
         picker->move(edit->mapTo(this, QPoint(0, edit->height())));
         picker->show();
@@ -125,11 +125,6 @@ void DailyReportWindow::buildPage(int page, const QString& caption)
         picker->raise();
     });
     cxPage->addTab(tab, caption);
-}
-
-QString& DailyReportWindow::pickedParty() const
-{
-    return side == ReportSide::Receipts ? ctx.state.args.curSupplierNo : ctx.state.args.curCustomerNo;
 }
 
 DailyReportFilter DailyReportWindow::filter(int page) const
@@ -145,7 +140,7 @@ DailyReportFilter DailyReportWindow::filter(int page) const
     // The pick counts only while the page's own box shows a party.
     f.partyText = tParty[page]->text();
     if (!f.partyText.trimmed().isEmpty())
-        f.partyCode = pickedParty();
+        f.partyCode = pickedParty_;
     f.key = tKey[page]->text();
     f.boundOperator = boundOperatorOf(ctx.state);
     return f;
@@ -212,7 +207,7 @@ void DailyReportWindow::FormActivate()
                 tParty[page]->clear();
                 tKey[page]->clear();
             }
-            pickedParty().clear();
+            pickedParty_.clear();
             tabs[DailyPage]->dates()->openOn(today);
             months->setRange(today.year(), today.month(), today.year(), today.month());
             cxPage->setCurrentIndex(DailyPage);

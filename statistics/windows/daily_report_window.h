@@ -37,6 +37,8 @@ public:
     void btnSearchClick(int page);
     void showRows(int page);                     // the rows of the current sum line
     DailyReportFilter filter(int page) const;
+    // The party picked in the picker, "" once the box is edited.
+    const QString& pickedParty() const { return pickedParty_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,8 +48,9 @@ protected:
 private:
     void buildPage(int page, const QString& caption);
     ReportPeriod period(int page) const { return page == DailyPage ? ReportPeriod::Daily : ReportPeriod::Monthly; }
-    QString& pickedParty() const;                // curSupplierNo or curCustomerNo
     void print(int page);
+
+    QString pickedParty_;
 };
 
 class TF_Rkrbyb : public DailyReportWindow {

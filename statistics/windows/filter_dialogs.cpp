@@ -132,11 +132,6 @@ TF_DocFilter::~TF_DocFilter()
     list.close();
 }
 
-QString& TF_DocFilter::partySlot()
-{
-    return variant_.supplier ? state_.args.curSupplierNo : state_.args.curCustomerNo;
-}
-
 void TF_DocFilter::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -147,7 +142,7 @@ void TF_DocFilter::showEvent(QShowEvent* event)
 void TF_DocFilter::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    partySlot().clear();
+    partyCode_.clear();
     tParty->clear();
     fillStatWarehouseCombo(comCk, dm_, state_);
     if (!variant_.staffFlag.isEmpty()) {
@@ -174,7 +169,7 @@ void TF_DocFilter::pick()
     if (picker->currentCode().isEmpty())
         return;
     tParty->setText(picker->currentName());
-    partySlot() = picker->currentCode();
+    partyCode_ = picker->currentCode();
     picker->hide();
 }
 

@@ -59,6 +59,8 @@ public:
 
     // The code of the selected warehouse, "" for "所有仓库".
     QString warehouseCode() const;
+    // The party picked in this showing, "" when none was (whichever button closed the dialog).
+    const QString& partyCode() const { return partyCode_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,11 +69,11 @@ protected:
 private:
     void FormActivate();
     void pick();
-    QString& partySlot();
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
     const DocFilterVariant& variant_;
+    QString partyCode_;
 };
 
 struct PartyFilterVariant {

@@ -73,11 +73,9 @@ TF_Spxstj::TF_Spxstj(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
             enterCustomerTab();
     });
     openAnalysis = [this](const QString& goodsNo, const QString& goodsName) {
-        ctx.state.args.selectedNo = goodsNo;
-        TF_Spxstj_Fx analysis(ctx.dm, ctx.state, this);
+        TF_Spxstj_Fx analysis(ctx.dm, ctx.state, goodsNo, this);
         analysis.spmc->setText(goodsName);
         ctx.exec(analysis);
-        ctx.state.args.selectedNo.clear();
     };
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
 }
@@ -157,7 +155,7 @@ SalesFilter TF_Spxstj::goodsFilter() const
     f.classCode = tsplb1->classCode();
     f.key = tName->text();
     f.warehouseName = unlessAll(comCk->currentText());
-    f.customerNo = ctx.state.args.curCustomerNo;
+    f.customerNo = filterCustomerNo;
     f.filterWarehouseName = filterWarehouseName;
     f.filterHandlerName = filterHandlerName;
     f.filterDocKind = filterDocKind;
@@ -190,7 +188,9 @@ void TF_Spxstj::drawGoodsChart()
 void TF_Spxstj::btn_Search1Click()
 {
     TF_DocFilter dialog(ctx.dm, ctx.state, salesDocFilter(), this);
-    if (ctx.exec(dialog) == QDialog::Accepted) {
+    const int answer = ctx.exec(dialog);
+    filterCustomerNo = dialog.partyCode();
+    if (answer == QDialog::Accepted) {
         filterWarehouseName = unlessAll(dialog.comCk->currentText());
         filterDocKind = unlessAll(dialog.comDj->currentText());
         filterHandlerName = unlessAll(dialog.comUser->currentText());
@@ -308,7 +308,6 @@ void TF_Spxstj::buildSupplierTab()
         supplierPicker->raise();
     });
     connect(supplierPicker, &PartyPicker::picked, this, [this] {
-        ctx.state.args.curSupplierNo = supplierPicker->currentCode();
         tghs->setText(supplierPicker->currentName());
         supplierPicker->hide();
         supplierTab->runSearch();
@@ -362,7 +361,6 @@ void TF_Spxstj::btnGjcxClick()
 void TF_Spxstj::enterSupplierTab()
 {
     ctx.activating = true;
-    ctx.state.args.curSupplierNo.clear();
     filterZoneName.clear();
     filterPartyType.clear();
     resetDates(supplierTab, ctx.dm.clock().today());
@@ -604,7 +602,7 @@ void TF_Spxstj::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
     if (!ctx.activate(this, [this] {
-            ctx.state.args.curCustomerNo.clear();
+            filterCustomerNo.clear();
             tsplb1->reset();
             tName->clear();
             resetDates(goodsTab, ctx.dm.clock().today());
@@ -663,12 +661,12 @@ void TF_Spxstj::done(int result)
 
 // ---- the single-goods analysis -----------------------------------------------------------
 
-TF_Spxstj_Fx::TF_Spxstj_Fx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+TF_Spxstj_Fx::TF_Spxstj_Fx(db::TF_DataModule& dm, common::RunState& state, const QString& goodsNo, QWidget* parent)
     : QDialog(parent), spmc(new QLabel(this)), pages(new QTabWidget(this)), grid(new ui::DataGrid(this)),
       rbMonth(new QRadioButton(t(u"按月分析"), this)), rbDay(new QRadioButton(t(u"按日分析"), this)),
       days(new ui::DateRangeBar(this)), year1(new QSpinBox(this)), month1(new QSpinBox(this)), year2(new QSpinBox(this)),
       month2(new QSpinBox(this)), btnDayQuery(new QPushButton(t(u"查询"), this)),
-      btnMonthQuery(new QPushButton(t(u"查询"), this)), chart(new StatChart(this)), ctx_(dm, state),
+      btnMonthQuery(new QPushButton(t(u"查询"), this)), chart(new StatChart(this)), ctx_(dm, state), goodsNo_(goodsNo),
       dayPanel_(new QWidget(this)), monthPanel_(new QWidget(this))
 {
     setObjectName(QStringLiteral("TF_Spxstj_Fx"));
@@ -752,7 +750,7 @@ void TF_Spxstj_Fx::FormActivate()
 {
     ui::applyFormFont(this, ctx_.state.formFontSize);
     ctx_.run(this, [this] {
-        buildSingleGoodsAnalysis(ctx_.dm, ctx_.state.curOperatorName, ctx_.state.args.selectedNo, ctx_.dm.clock().today());
+        buildSingleGoodsAnalysis(ctx_.dm, ctx_.state.curOperatorName, goodsNo_, ctx_.dm.clock().today());
     });
     const QSignalBlocker quiet(pages);
     pages->setCurrentIndex(0);
@@ -782,13 +780,13 @@ void TF_Spxstj_Fx::showMonths()
 
 void TF_Spxstj_Fx::dayQuery()
 {
-    openDailySales(ctx_.dm, ctx_.state.args.selectedNo, days->from(), days->to());
+    openDailySales(ctx_.dm, goodsNo_, days->from(), days->to());
     chart->drawLine(ctx_.dm.query(u"Q_ChartDpfx1"), QStringLiteral("gl_kdrq"), QStringLiteral("sl"), t(u"按日分析"));
 }
 
 void TF_Spxstj_Fx::monthQuery()
 {
-    openMonthlySales(ctx_.dm, ctx_.state.args.selectedNo, year1->value(), month1->value(), year2->value(), month2->value());
+    openMonthlySales(ctx_.dm, goodsNo_, year1->value(), month1->value(), year2->value(), month2->value());
     chart->drawLine(ctx_.dm.query(u"Q_ChartDpfx2"), QStringLiteral("kdrq"), QStringLiteral("sl"), t(u"按月分析"));
 }
 

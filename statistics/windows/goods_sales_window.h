@@ -66,6 +66,8 @@ public:
 
     // The goods tab's filter-dialog state, kept while the window lives.
     QString filterWarehouseName, filterDocKind, filterHandlerName;
+    // The customer picked in "过滤"; leaving the dialog forgets it.
+    QString filterCustomerNo;
     // The advanced filters of the supplier and customer tabs.
     QString filterZoneName, filterPartyType;
 
@@ -111,7 +113,7 @@ private:
 class TF_Spxstj_Fx : public QDialog {
     Q_OBJECT
 public:
-    TF_Spxstj_Fx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    TF_Spxstj_Fx(db::TF_DataModule& dm, common::RunState& state, const QString& goodsNo, QWidget* parent = nullptr);
 
     QLabel* spmc;
     QTabWidget* pages;      // "表格显示", "图表显示"
@@ -139,6 +141,7 @@ private:
     void showDays();
     void showMonths();
     StatisticsContext ctx_;
+    const QString goodsNo_;
     QWidget* dayPanel_;
     QWidget* monthPanel_;
 };

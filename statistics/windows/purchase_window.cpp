@@ -109,7 +109,7 @@ PurchaseFilter TF_Spcgtj::filter() const
     f.to = tab->dates()->to();
     f.classCode = tsplb->classCode();
     f.key = tName->text();
-    f.supplierNo = ctx.state.args.curSupplierNo;
+    f.supplierNo = filterSupplierNo;
     f.supplierText = filterSupplierText;
     f.handlerName = filterHandlerName;
     f.docKind = filterDocKind;
@@ -120,7 +120,7 @@ PurchaseFilter TF_Spcgtj::filter() const
 
 void TF_Spcgtj::clearDialogChoices()
 {
-    ctx.state.args.curSupplierNo.clear();
+    filterSupplierNo.clear();
     filterSupplierText.clear();
     filterHandlerName.clear();
     filterDocKind.clear();
@@ -156,7 +156,10 @@ void TF_Spcgtj::btn_Search1Click()
     if (tab->pages()->currentIndex() >= 2)
         return;
     TF_DocFilter dialog(ctx.dm, ctx.state, purchaseDocFilter(), this);
-    if (ctx.exec(dialog) != QDialog::Accepted)
+    const int answer = ctx.exec(dialog);
+    // The dialog forgets the pick on opening, so leaving it drops the supplier too.
+    filterSupplierNo = dialog.partyCode();
+    if (answer != QDialog::Accepted)
         return;
     filterSupplierText = dialog.tParty->text().trimmed();
     filterHandlerName = unlessAll(dialog.comUser->currentText());
@@ -262,7 +265,7 @@ PurchaseFilter TF_Ywycgtj::filter() const
     f.from = tab->dates()->from();
     f.to = tab->dates()->to();
     f.staffName = unlessAll(comUser->currentText());
-    f.supplierNo = ctx.state.args.curSupplierNo;
+    f.supplierNo = filterSupplierNo;
     f.handlerName = kept.handlerName;
     f.docKind = kept.docKind;
     f.warehouseCode = kept.warehouseCode;
@@ -275,7 +278,7 @@ void TF_Ywycgtj::btnSearch1Click()
     // A supplier picked for one page does not narrow the next.
     const int page = tab->pages()->currentIndex();
     if (page != searchedPage_)
-        ctx.state.args.curSupplierNo.clear();
+        filterSupplierNo.clear();
     searchedPage_ = page;
     const PurchaseFilter f = filter();
     switch (page) {
@@ -308,7 +311,9 @@ void TF_Ywycgtj::setYwyDetailList()
 void TF_Ywycgtj::btn_Search1Click()
 {
     TF_DocFilter dialog(ctx.dm, ctx.state, salesmanPurchaseDocFilter(), this);
-    if (ctx.exec(dialog) == QDialog::Accepted) {
+    const int answer = ctx.exec(dialog);
+    filterSupplierNo = dialog.partyCode();
+    if (answer == QDialog::Accepted) {
         common::RunState::PurchaserSearch& kept = ctx.state.purchaserSearch;
         kept.handlerName = unlessAll(dialog.comUser->currentText());
         kept.docKind = unlessAll(dialog.comDj->currentText());
@@ -342,14 +347,14 @@ void TF_Ywycgtj::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
     if (!ctx.activate(this, [this] {
-            ctx.state.args.curSupplierNo.clear();
+            filterSupplierNo.clear();
             documentLabel->clear();
             tab->dates()->openOn(ctx.dm.clock().today());
             ui::fillStaffCombo(comUser, ctx.dm, ctx.state, QStringLiteral("u_cg"), QStringLiteral("所有业务员"));
-            const int handed = ctx.state.args.handoffValue.isEmpty() ? -1 : comUser->findText(ctx.state.args.handoffValue);
+            const int handed = handedStaff_.isEmpty() ? -1 : comUser->findText(handedStaff_);
             if (comUser->count() > 0)
                 comUser->setCurrentIndex(std::max(0, handed));
-            ctx.state.args.handoffValue.clear();
+            handedStaff_.clear();
             tab->pages()->setCurrentIndex(0);
         }))
         return;

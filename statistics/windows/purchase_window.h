@@ -30,9 +30,8 @@ public:
     QPushButton* btnPrin;
     QPushButton* btnSearch1;   // "高级查找"
 
-    // The choices of "查找", for the one search they start (the picked supplier is
-    // `curSupplierNo`).
-    QString filterSupplierText, filterHandlerName, filterDocKind, filterWarehouseCode;
+    // The choices of "查找", for the one search they start.
+    QString filterSupplierNo, filterSupplierText, filterHandlerName, filterDocKind, filterWarehouseCode;
 
     void FormActivate();
     void btnSearch1Click();     // "统计(F2)"
@@ -66,6 +65,11 @@ public:
     void btn_Search1Click();    // "查找"
     void setYwyDetailList();
     PurchaseFilter filter() const;
+    // The staff member the salesman window opens the window on, taken at the next showing.
+    void handStaff(const QString& name) { handedStaff_ = name; }
+
+    // The supplier picked in "查找"; a page of its own forgets it.
+    QString filterSupplierNo;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,6 +80,7 @@ private:
     void viewDocument();
 
     int searchedPage_ = 0;
+    QString handedStaff_;
 };
 
 }  // namespace statistics

@@ -167,7 +167,7 @@ SalesmanFilter TF_Ywyxstj::salesFilter() const
     f.from = salesTab->dates()->from();
     f.to = salesTab->dates()->to();
     f.salesmanName = unlessAll(comUser->currentText());
-    f.customerNo = ctx.state.args.curCustomerNo;
+    f.customerNo = filterCustomerNo;
     f.warehouseName = filterWarehouseName;
     f.docKind = filterDocKind;
     f.key = tkey->text();
@@ -224,7 +224,9 @@ void TF_Ywyxstj::btn_Search1Click()
     if (salesTab->pages()->currentIndex() == 1)
         return;
     TF_DocFilter dialog(ctx.dm, ctx.state, salesmanSalesDocFilter(), this);
-    if (ctx.exec(dialog) == QDialog::Accepted) {
+    const int answer = ctx.exec(dialog);
+    filterCustomerNo = dialog.partyCode();
+    if (answer == QDialog::Accepted) {
         filterWarehouseName = unlessAll(dialog.comCk->currentText());
         filterDocKind = unlessAll(dialog.comDj->currentText());
         salesTab->runSearch();
@@ -346,12 +348,12 @@ void TF_Ywyxstj::FormActivate()
 {
     ui::applyFormFont(this, ctx.state.formFontSize);
     if (!ctx.activate(this, [this] {
-            ctx.state.args.curCustomerNo.clear();
+            filterCustomerNo.clear();
             documentLabel->clear();
             thisMonth(salesTab, ctx.dm.clock().today());
             fillSalesmanStaffCombo(comUser, ctx.dm, ctx.state);
-            const int handed = comUser->findText(ctx.state.args.handoffValue);
-            if (!ctx.state.args.handoffValue.isEmpty() && handed >= 0)
+            const int handed = comUser->findText(handedStaff_);
+            if (!handedStaff_.isEmpty() && handed >= 0)
                 comUser->setCurrentIndex(handed);
             cxPage->setCurrentIndex(0);
             salesTab->pages()->setCurrentIndex(0);
@@ -361,7 +363,7 @@ void TF_Ywyxstj::FormActivate()
         }))
         return;
     salesTab->runSearch();
-    ctx.state.args.handoffValue.clear();
+    handedStaff_.clear();
     salesTab->applyRights();
     commissionTab->applyRights();
     btnPrin->setEnabled(maySalesPrint(columnRights(ctx.state)));
@@ -453,7 +455,6 @@ void TF_Posxs_Tc::FormActivate()
         }))
         return;
     tab->runSearch();
-    ctx.state.args.handoffValue.clear();
 }
 
 void TF_Posxs_Tc::done(int result)

@@ -44,6 +44,8 @@ public:
 
     // The window-state filters of "查询", kept for the run.
     QString filterWarehouseName, filterDocKind;
+    // The customer picked in "查询"; leaving the dialog forgets it.
+    QString filterCustomerNo;
 
     void FormActivate();
     void btnSearch1Click();
@@ -53,6 +55,8 @@ public:
     void setYwyDetailList2();
     SalesmanFilter salesFilter() const;
     CommissionRequest commissionRequest() const;
+    // The staff member the salesman window opens the window on, taken at the next showing.
+    void handStaff(const QString& name) { handedStaff_ = name; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +69,8 @@ private:
     void viewDocument();
     void print();
     bool FormKeyDown(QKeyEvent& key);
+
+    QString handedStaff_;
 };
 
 class TF_Posxs_Tc : public QDialog {

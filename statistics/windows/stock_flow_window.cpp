@@ -254,10 +254,10 @@ void TF_Jxctj::FormActivate()
             chkZero->hide();
             chkQc->setChecked(false);
             chkExact->setChecked(false);
-            if (!ctx.state.args.picKey.isEmpty()) {
-                tkey->setText(ctx.state.args.picKey);
+            if (!handedGoods_.isEmpty()) {
+                tkey->setText(handedGoods_);
                 chkExact->setChecked(true);
-                ctx.state.args.picKey.clear();
+                handedGoods_.clear();
             } else {
                 setWindowTitle(t(u"进销存统计"));
             }

@@ -43,6 +43,9 @@ public:
     void btn_UnChkClick();
     void btn_JgtbClick();
     StockFlowFilter filter() const;
+    // The product the stock query opens the window on (exactly that code), taken at the next
+    // showing.
+    void handGoods(const QString& code) { handedGoods_ = code; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +55,8 @@ private:
     bool summaryMode() const;
     QString currentNumber() const;
     void print();
+
+    QString handedGoods_;
 };
 
 }  // namespace statistics

@@ -169,12 +169,12 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 void TF_Bsby::showEvent(QShowEvent* event)
 {
     // The business analysis opens the window on the documents awaiting approval.
-    const bool fromAnalysis = !event->spontaneous() && state_.args.callerKey == u"yyfx";
+    const bool fromAnalysis = !event->spontaneous() && openOnPending_;
     ui::DocumentWindow::showEvent(event);
     if (fromAnalysis)
         pages()->setCurrentWidget(pendingPage());
     if (!event->spontaneous())
-        state_.args.callerKey.clear();
+        openOnPending_ = false;
 }
 
 }  // namespace stock

@@ -19,8 +19,15 @@ public:
     TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
     LossQueryPage* query;   // "报损/报溢查询"
 
+    // The business analysis opens the window on its documents awaiting approval: the next showing
+    // starts on the pending page.
+    void openOnPending() { openOnPending_ = true; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool openOnPending_ = false;
 };
 
 }  // namespace stock

@@ -347,7 +347,6 @@ void ConversionWizard::clearProduct()
         e->clear();
     clxs_ = 0;
     sourceBatchStock_ = 0;
-    state_.args.extraArg.clear();
 }
 
 void ConversionWizard::init()
@@ -492,7 +491,6 @@ void ConversionWizard::goodsTaken()
             lKc->setText(shown(sourceBatchStock_));
             lCbj->setText(shown(unit));
             clxs_ = goodsRows_.fieldByName(u"g_clxs").asFloat();
-            state_.args.extraArg = shown(clxs_);
             lZje->setText(shown(unit * tsl->value()));
         }
     } catch (const std::exception& e) {

@@ -123,7 +123,7 @@ void TF_Kccx_Cx::showEvent(QShowEvent* event)
 void TF_Kccx_Cx::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    state_.args.curSupplierNo.clear();
+    supplierCode_.clear();
     tGhs->clear();
     picker->hide();
     try {
@@ -146,7 +146,7 @@ void TF_Kccx_Cx::btnOk2Click()
     if (picker->currentCode().isEmpty())
         return;
     tGhs->setText(picker->currentName());
-    state_.args.curSupplierNo = picker->currentCode();
+    supplierCode_ = picker->currentCode();
     picker->hide();
 }
 
@@ -163,7 +163,7 @@ void TF_Kccx_Cx::applyTo(StockListFilter& filter) const
     filter.warehouse = code == u"-1" ? QString() : code;
     // A supplier typed but not taken from the list has no code, so it matches no product.
     if (!tGhs->text().trimmed().isEmpty())
-        filter.supplier = state_.args.curSupplierNo;
+        filter.supplier = supplierCode_;
     filter.stockOperator = comOp->currentText();
     filter.stockValue = tNum->value();
 }

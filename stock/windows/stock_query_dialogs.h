@@ -66,6 +66,7 @@ protected:
 private:
     db::TF_DataModule& dm_;
     common::RunState& state_;
+    QString supplierCode_;   // the supplier taken from the list
 };
 
 class TF_Kccx_Pc : public QDialog {

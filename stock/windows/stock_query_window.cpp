@@ -475,13 +475,12 @@ void TF_Kccx::btn_CkmxClick()
 {
     if (!btnCkmx->isEnabled() || !openStockDetail || !stock_.active() || stock_.isEmpty() || stock_.recNo() < 0)
         return;
-    state_.args.picKey = stock_.fieldByName(u"g_sn").asString();
     try {
-        openStockDetail(QStringLiteral("商品库存明细表(") + stock_.fieldByName(u"g_name").asString() + u')');
+        openStockDetail(QStringLiteral("商品库存明细表(") + stock_.fieldByName(u"g_name").asString() + u')',
+                        stock_.fieldByName(u"g_sn").asString());
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-    state_.args.picKey.clear();
     if (!classes_.active())
         dm_.openQuery(classes_, QStringLiteral("select * from jxc_goodsclass order by gc_key"));
 }

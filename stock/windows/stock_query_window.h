@@ -61,9 +61,9 @@ public:
     QPushButton* btnPrin;      // "打印" of the stock page
     QAction* layoutItem;       // "定义列表布局(&B)"
 
-    // Opens the purchase-sale-stock statistics with that caption for the product in
-    // state.args.picKey; the window made for it is freed afterwards.
-    std::function<void(const QString& caption)> openStockDetail;
+    // Opens the purchase-sale-stock statistics with that caption for the product of that code;
+    // the window made for it is freed afterwards.
+    std::function<void(const QString& caption, const QString& goods)> openStockDetail;
     // The hint before the grid's layout is changed by hand.
     std::function<void(QWidget*)> showLayoutHint;
     // Where prints go; the preview unless a test says otherwise.

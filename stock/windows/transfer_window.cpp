@@ -182,14 +182,14 @@ TF_Kcdb::TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 void TF_Kcdb::showEvent(QShowEvent* event)
 {
     // The business analysis opens the window on its pending transfers.
-    const bool fromAnalysis = !event->spontaneous() && state_.args.callerKey == u"yyfx";
+    const bool fromAnalysis = !event->spontaneous() && openOnPending_;
     ui::DocumentWindow::showEvent(event);
     for (ui::LineGrid* g : {grid(), pendingPage()->gridLines})
         showModePrices(*g, state_);
     if (fromAnalysis)
         pages()->setCurrentWidget(pendingPage());
     if (!event->spontaneous())
-        state_.args.callerKey.clear();
+        openOnPending_ = false;
 }
 
 void TF_Kcdb::printEntry(const QString& number, ui::PrintMode mode)

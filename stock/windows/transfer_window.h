@@ -19,12 +19,17 @@ public:
     TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
     TransferQueryPage* query;   // "库存调拨查询"
 
+    // The business analysis opens the window on its transfers awaiting approval: the next showing
+    // starts on the pending page.
+    void openOnPending() { openOnPending_ = true; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void printEntry(const QString& number, ui::PrintMode mode);
     void importClick();
+    bool openOnPending_ = false;
 };
 
 }  // namespace stock

@@ -150,7 +150,6 @@ TEST(ModuleWindows, TheSalesmanWindowOpensThePurchasesOfItsStaffForOneUse)
     purchases->trigger();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("TF_Ywycgtj"), QStringLiteral("李四"), QStringLiteral("CJ1"), QStringLiteral("1")}));
     EXPECT_EQ(windows.instance(u"TF_Ywycgtj"), nullptr);
-    EXPECT_TRUE(state.args.handoffValue.isEmpty());
 }
 
 TEST(ModuleWindows, TheBusinessAnalysisRebuildsItsMonthsAndOpensItsSectionsForOneUse)

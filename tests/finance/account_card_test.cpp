@@ -89,7 +89,6 @@ TEST(AccountCard, CustomerDocumentsLinesAndAmounts)
     w.show();
     take(w, "RHZS");
     EXPECT_EQ(w.party(), u"300001");
-    EXPECT_EQ(d.state.args.curCustomerNo, u"300001");
     EXPECT_EQ(w.lName->text(), u"仁和诊所");
     EXPECT_EQ(column(w.documents(), u"djh"), (QStringList{QStringLiteral("XS24010110001"), QStringLiteral("XT24010210001")}));
     EXPECT_EQ(column(w.documents(), u"fktype").last(), u"销售退货支出");
@@ -167,10 +166,12 @@ TEST(AccountCard, NoteAndContactsStayTheShownPartys)
         modi.tnote->setPlainText(QStringLiteral("再次回访"));
         QTest::keyClick(&modi, Qt::Key_F5);
     };
-    // The dealings window chooses another customer meanwhile.
-    w.openDealings = [&] {
-        EXPECT_EQ(d.state.args.handoffValue, u"仁和诊所");
-        d.state.args.curCustomerNo = QStringLiteral("300002");
+    // The dealings window opens on the card's customer; whatever it chooses, the card keeps its own.
+    int dealings = 0;
+    w.openDealings = [&](const QString& code, const QString& name) {
+        ++dealings;
+        EXPECT_EQ(code, u"300001");
+        EXPECT_EQ(name, u"仁和诊所");
     };
     w.show();
     take(w, "仁和");
@@ -186,7 +187,7 @@ TEST(AccountCard, NoteAndContactsStayTheShownPartys)
     EXPECT_EQ(d.value(QStringLiteral("select kh_note from jxc_khxx where kh_sn='300001'")), u"月结客户");
 
     w.findChild<QPushButton*>(QStringLiteral("btnDealings"))->click();
-    EXPECT_TRUE(d.state.args.handoffValue.isEmpty());
+    EXPECT_EQ(dealings, 1);
     w.findChild<QPushButton*>(QStringLiteral("btnAddContact"))->click();
     EXPECT_EQ(d.rows(QStringLiteral("select kh_sn, lx_note from jxc_khlx")), QStringList{QStringLiteral("300001 回访‘满意‘")});
     ASSERT_EQ(column(w.contacts(), u"lx_note"), QStringList{QStringLiteral("回访‘满意‘")});

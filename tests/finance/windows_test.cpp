@@ -146,7 +146,6 @@ TEST(SettleDialog, ProposesTheOpenAmountAndHandsItBack)
                                                 });
     EXPECT_EQ(messages.shown.front().text, u"收款不能为0！");
     EXPECT_EQ(amount, u"50");
-    EXPECT_EQ(d.state.args.resultValue, u"50");
     EXPECT_EQ(d.value(QStringLiteral("select ls_hkje from jxc_lsxsd")), u"70");
     EXPECT_EQ(d.value(QStringLiteral("select k_fkfs from jxc_ysyfk_dj")), u"建行帐号");
 }

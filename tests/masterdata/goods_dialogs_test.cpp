@@ -139,7 +139,6 @@ TEST(GoodsDialogs, ModifyFromTheListAndAddAnAuxiliaryUnit)
     EXPECT_EQ(list.fieldByName(u"g_name").asString(), QStringLiteral("医用纱布"));
     EXPECT_EQ(list.fieldByName(u"gc_sn").asString(), QStringLiteral("1001"));
     EXPECT_EQ(f.value(QStringLiteral("select g_name from jxc_goodslist")), QStringLiteral("医用纱布"));
-    EXPECT_TRUE(f.state.args.openMode.isEmpty());
 
     // The popup item and a double click open it too.
     int opened = 0;
@@ -234,7 +233,6 @@ TEST(GoodsDialogs, ClassPickAndShortCodeFromTheList)
     w.action(QStringLiteral("miClass"))->trigger();
     EXPECT_EQ(f.value(QStringLiteral("select g_sn||'/'||gc_sn from jxc_goods where g_name='针头'")), QStringLiteral("20000002/1001"))
         << "moved, with its code";
-    EXPECT_TRUE(f.state.args.selectedNo.isEmpty());
 
     ASSERT_TRUE(f.locate(QStringLiteral("20000002")));
     whenModal<masterdata::TF_Spxxgl_JmModi>([&](masterdata::TF_Spxxgl_JmModi& d) {

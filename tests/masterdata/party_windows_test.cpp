@@ -199,6 +199,7 @@ TEST(CustomerWindows, AddedWithTwoSalesmenAndAnOpeningReceivableAndReopened)
     f.dm.execSql(QStringLiteral("insert into jxc_user (u_sn,u_name,u_jy) values ('200001','张三',0),('200002','李四',0)"));
     md::TF_Khgl list(f.dm, f.state);
     int opened = 0;
+    QString added;
     list.runDialog = [&](QDialog& d) {
         ++opened;
         d.show();
@@ -209,6 +210,8 @@ TEST(CustomerWindows, AddedWithTwoSalesmenAndAnOpeningReceivableAndReopened)
             add->chkTree->child(QStringLiteral("张三"))->setCheckState(0, Qt::Checked);
             add->kh_lwje->setValue(800);
             QTest::keyClick(add->kh_name, Qt::Key_F5);
+            if (d.result() == QDialog::Accepted)
+                added = add->savedCode();
         } else if (auto* modi = qobject_cast<md::TF_Khgl_Modi*>(&d)) {
             EXPECT_EQ(modi->kh_name->text(), QStringLiteral("仁和诊所"));
             EXPECT_EQ(modi->comType->currentText(), QStringLiteral("二级"));
@@ -222,7 +225,8 @@ TEST(CustomerWindows, AddedWithTwoSalesmenAndAnOpeningReceivableAndReopened)
     };
     list.show();
     list.btn_AddClick();
-    EXPECT_EQ(f.state.args.extraArg, QStringLiteral("xs9"));
+    EXPECT_EQ(added, f.value(QStringLiteral("select kh_sn from jxc_khxx where kh_name='仁和诊所'")));
+    EXPECT_FALSE(added.isEmpty());
     EXPECT_EQ(f.value(QStringLiteral("select kh_uname||kh_usn||kt_sn||kt_name from jxc_khxx where kh_name='仁和诊所'")),
               QStringLiteral("张三,李四,200001,200002,1002二级"));
     ASSERT_TRUE(list.list().locate(u"kh_name", QStringLiteral("仁和诊所")));

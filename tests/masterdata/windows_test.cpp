@@ -244,7 +244,6 @@ TEST(GoodsWindow, NewProductFromTheListStaysOpenForTheNext)
     EXPECT_EQ(f.value(QStringLiteral("select g_name||'/'||dw_name||'/'||g_sptm from jxc_goods where g_sn='20000003'")),
               QStringLiteral("纱布/袋/6901"));
     EXPECT_TRUE(f.codes().contains(QStringLiteral("20000003"))) << "the list is read again";
-    EXPECT_TRUE(f.state.args.callerKey.isEmpty());
 }
 
 TEST(GoodsWindow, PasteAndMissingWarehouse)
@@ -268,7 +267,6 @@ TEST(GoodsWindow, PasteAndMissingWarehouse)
     w.action(QStringLiteral("miPaste"))->trigger();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("20000003"), QStringLiteral("纱布"), QStringLiteral("10cm"), QString(),
                                  QStringLiteral("默认类别")}));
-    EXPECT_TRUE(f.state.args.extraArg.isEmpty());
 
     f.dm().execSql(QStringLiteral("delete from jxc_ckxx"));
     w.action(QStringLiteral("miCopy"))->trigger();
@@ -351,7 +349,7 @@ TEST(GoodsWindow, PurchaseWindowsGetTheNewCodeBack)
 {
     Window f;
     QStringList lines;
-    auto openLine = [&](const QString& code) { lines << code + u'/' + f.state.args.openMode; };
+    auto openLine = [&](const QString& code, const QString& mode) { lines << code + u'/' + mode; };
 
     whenShown([&](TF_Spxxgl_Add& d) {
         child<QPushButton>(d, "btnClass")->click();

@@ -20,7 +20,6 @@ struct Fixture : members_test::MemberFixture {
         state.mobilePayMerchantKey = QStringLiteral("test-merchant-key");
         state.companyShortName = QStringLiteral("康宁医疗");
         state.localIpAddress = QStringLiteral("192.168.1.5");
-        state.args.resultFlag = QStringLiteral("spxs");
         state.queryPending.clear();
     }
     members::AggregatorSettings settings(int port) const
@@ -34,7 +33,7 @@ struct Fixture : members_test::MemberFixture {
     }
     members::CollectInput input(double amount = 12.34) const
     {
-        return {QStringLiteral(" 134567890123456789 "), QStringLiteral("XS22082810001"), amount};
+        return {QStringLiteral(" 134567890123456789 "), QStringLiteral("XS22082810001"), amount, QStringLiteral("spxs")};
     }
     FakePeer peer;
 };
@@ -133,7 +132,8 @@ TEST(MobileCollect, RefusalsAndTransportFailuresSendOrRecordNothing)
     Fixture f(QStringLiteral("slow"));
     members::CurlPaymentAggregator aggregator(f.settings(f.peer.port()));
     members::MobileCollection c(f.dm(), f.state, aggregator, nonce);
-    EXPECT_EQ(c.pay({QStringLiteral("  "), QStringLiteral("XS1"), 5}).message, QStringLiteral("授权码不能为空！"));
+    EXPECT_EQ(c.pay({QStringLiteral("  "), QStringLiteral("XS1"), 5, QStringLiteral("spxs")}).message,
+              QStringLiteral("授权码不能为空！"));
     EXPECT_EQ(c.pay(f.input(0)).message, QStringLiteral("付款金额必须大于0！"));
     EXPECT_EQ(c.pay(f.input(1.005)).message, QStringLiteral("付款金额最多只能有两位小数！"));
     EXPECT_TRUE(f.peer.requests().empty());

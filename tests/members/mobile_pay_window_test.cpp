@@ -42,15 +42,12 @@ struct Fixture : members_test::MemberFixture {
 // Runs the dialog as the sales window does and answers what it handed back.
 QString collect(Fixture& f, const QString& handedIn, const std::function<void(members::TF_Wxfk&)>& operate)
 {
-    f.state.args.payDocNo = QStringLiteral("XS22082810001");
-    f.state.args.resultValue = handedIn;
-    f.state.args.resultFlag = QStringLiteral("spxs");
-    members::TF_Wxfk w(f.dm(), f.state);
+    members::TF_Wxfk w(f.dm(), f.state, QStringLiteral("XS22082810001"), handedIn, QStringLiteral("spxs"));
     EXPECT_EQ(w.tddh->text(), QStringLiteral("XS22082810001"));
     EXPECT_DOUBLE_EQ(w.tzje->value(), handedIn.toDouble());
     EXPECT_FALSE(w.btnFkcx->isVisibleTo(&w));
     operate(w);
-    return f.state.args.resultValue;
+    return w.handedBack();
 }
 
 }  // namespace

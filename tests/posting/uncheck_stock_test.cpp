@@ -275,8 +275,8 @@ TEST(UncheckStockDocuments, NoAnswerChangesNothingAndCancelAllAsksNothing)
                                                          + QStringLiteral("，确认吗？")}));
     EXPECT_EQ(ledgerSnapshot(s.dm()), approved);
 
-    s.state.args.extraArg = QStringLiteral("kcpd");
-    EXPECT_EQ(posting::unCheckLoss(s.dm(), s.state, s.prompts, n), UnpostResult::Ok);
+    posting::BatchCancelPrompts quiet(s.prompts);
+    EXPECT_EQ(posting::unCheckLoss(s.dm(), s.state, quiet, n), UnpostResult::Ok);
     EXPECT_EQ(s.prompts.questions.size(), 1u);
 }
 

@@ -185,7 +185,6 @@ TEST(PurchaseQuery, CancelAllCountsWhatWasCancelled)
     EXPECT_EQ(r.total, 3);
     EXPECT_EQ(r.cancelled, 2);
     EXPECT_EQ(prompts.asked, 0);
-    EXPECT_TRUE(b.state.args.extraArg.isEmpty());
     EXPECT_EQ(b.dm.getSqlValue(QStringLiteral("select count(*) from jxc_jhd where j_status=1")), QStringLiteral("0"));
     EXPECT_EQ(r.summary(), QStringLiteral("取消审核完成，共 3 个单据，\r\n\r\n取消审核 2 个单据，\r\n\r\n如果有未取消审核的单据，"
                                           "\r\n\r\n请单独取消审核！"));

@@ -334,7 +334,6 @@ TEST(ReceiptWindow, SupplierPanel)
     EXPECT_FALSE(w.partyPanel()->isVisible());
     EXPECT_EQ(child<QLineEdit>(w, "tghs")->text(), QStringLiteral("华康医疗器械有限公司"));
     EXPECT_EQ(w.partyCode(), QStringLiteral("100002"));
-    EXPECT_EQ(f.state.args.curSupplierNo, QStringLiteral("100002"));
 
     // The button shows every supplier; Esc hides the panel and leaves the window open.
     QTest::mouseClick(child<QPushButton>(w, "btnSeleGhs"), Qt::LeftButton);

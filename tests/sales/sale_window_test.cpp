@@ -90,7 +90,7 @@ TEST(SaleWindow, ScanEditChangeALineAndCloseWithoutSaving)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("商品销售"));
     EXPECT_EQ(child<QLabel>(w, "jsn")->text(), kFirst);
     EXPECT_EQ(child<QLineEdit>(w, "tghs")->text(), QStringLiteral("普通客户"));
-    EXPECT_EQ(f.state.args.curCustomerNo, kCustomer);
+    EXPECT_EQ(w.partyCode(), kCustomer);
     EXPECT_EQ(child<QComboBox>(w, "comCk")->currentText(), QStringLiteral("主仓库"));
     EXPECT_TRUE(child<QComboBox>(w, "comCk")->isEnabled());
 

@@ -293,7 +293,6 @@ TEST(SalesQuery, CancellingAllCountsWhatWasCancelledAndShowsEachRefusal)
                                             "如果有未取消审核的单据，\r\n\r\n请单独取消审核！"));
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.shown.first().startsWith(QStringLiteral("该单据") + q.b + QStringLiteral("已有出库信息")));
-    EXPECT_TRUE(q.s.args.extraArg.isEmpty());
     EXPECT_EQ(q.value("select ls_status from jxc_lsxsd where gl_djh=?", {q.a}), QStringLiteral("0"));
     EXPECT_EQ(q.value("select th_status from jxc_xsthd where gl_djh=?", {q.r}), QStringLiteral("0"));
     EXPECT_EQ(q.column(documentListQuery(q.s, q.august()), "gl_djh"), q.b);

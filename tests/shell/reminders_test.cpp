@@ -99,7 +99,6 @@ TEST_F(RemindersTest, AOneTimeReminderIsTakenByOneProgramOnly)
 
 TEST_F(RemindersTest, TheDialogsStoreTheScheduleAndReopenIt)
 {
-    state.args.selectedNo = QStringLiteral("left over by another dialog");
     const QDate today(2024, 5, 10);
     ReminderForm weekly = ReminderForm::forNew(today);
     weekly.schedule = Schedule::Weekly;

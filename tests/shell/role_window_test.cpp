@@ -129,7 +129,6 @@ TEST(RoleWindow, AddARoleWithOneRight)
     }, &ran);
     QTest::mouseClick(list.btnAdd, Qt::LeftButton);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(state.args.openMode, QString()) << "the dialog is told its mode, not through the run state";
 
     EXPECT_EQ(column(dm, "r_name", "100002"), QStringLiteral("店员"));
     EXPECT_EQ(column(dm, "cggl", "100002"), QStringLiteral("000001000000000000"));

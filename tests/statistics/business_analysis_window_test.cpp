@@ -49,8 +49,8 @@ TEST(BusinessAnalysisWindow, OverviewLinksDaysMonthsChartsPrintAndExport)
     QString pdf;
     w.ctx.printOutput = [&pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); };
     QStringList opened;
-    w.openWindow = [&](const QString& name, const QString& caption) {
-        opened << name + u'|' + caption + u'|' + d.state.args.callerKey;
+    w.openWindow = [&](const QString& name, const QString& caption, bool pending) {
+        opened << name + u'|' + caption + u'|' + (pending ? QStringLiteral("yyfx") : QString());
     };
     w.show();
 
@@ -80,7 +80,6 @@ TEST(BusinessAnalysisWindow, OverviewLinksDaysMonthsChartsPrintAndExport)
     for (const char* link : {"TF_Kcdb", "TF_Kccx", "TF_Spxsph"})
         Q_EMIT child<QLabel>(w, (QByteArray("link_") + link).constData())->linkActivated(QLatin1String(link));
     EXPECT_EQ(opened, (QStringList{"TF_Kcdb||yyfx", "TF_Kccx|库存商品变动查询|", "TF_Spxsph||"}));
-    EXPECT_TRUE(d.state.args.callerKey.isEmpty());
 
     // The day page opens on this month, as a table; the chart plots the total with tax.
     w.cxPage->setCurrentIndex(TF_Yyfx::DayPage);

@@ -52,11 +52,11 @@ TEST(IssueReportWindow, PartyRowsMonthsPrintAndExport)
     QTest::keyClick(&w, Qt::Key_F5);
     EXPECT_FALSE(w.picker->isVisible());
     EXPECT_EQ(w.tParty[0]->text(), u"同济药房");
-    EXPECT_EQ(d.state.args.curCustomerNo, u"K2");
+    EXPECT_EQ(w.pickedParty(), u"K2");
     EXPECT_EQ(d.column("Q_KhDj", "g_sn"), QStringList{"G2"});
     // Editing the box drops the pick; Esc hides the picker only; the typed name still finds.
     QTest::keyClick(w.tParty[0], Qt::Key_Backspace);
-    EXPECT_TRUE(d.state.args.curCustomerNo.isEmpty());
+    EXPECT_TRUE(w.pickedParty().isEmpty());
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.picker->isVisible());
     ASSERT_TRUE(w.isVisible());
@@ -67,7 +67,7 @@ TEST(IssueReportWindow, PartyRowsMonthsPrintAndExport)
     child<QPushButton>(*w.tabs[0], "btnPick")->click();
     ASSERT_TRUE(w.picker->isVisible());
     QTest::keyClick(&w, Qt::Key_F5);
-    EXPECT_FALSE(d.state.args.curCustomerNo.isEmpty());
+    EXPECT_FALSE(w.pickedParty().isEmpty());
     w.cxPage->setCurrentIndex(DailyReportWindow::MonthlyPage);
     EXPECT_EQ(d.rows(QStringLiteral("Q_GXsHZ3"), {QStringLiteral("tjrq"), QStringLiteral("g_sn"), QStringLiteral("sl")}),
               (QStringList{"2024-03 G1 3", "2024-03 G2 -1"}));

@@ -159,16 +159,14 @@ TEST(PurchasesBySalesmanWindow, StartsOnTheHandedStaffMovesThroughDocumentsAndKe
         QTest::keyClick(&f, Qt::Key_F5);
         return f.result();
     };
-    d.state.args.curSupplierNo = QStringLiteral("S2");   // left by a document window: narrows nothing
-    d.state.args.handoffValue = QStringLiteral("张三");
     statistics_tests::shipTemplate(d, "ywycgdjb.fr3");
     const QString pdf = d.t.folder() + QStringLiteral("documents.pdf");
     {
         TF_Ywycgtj w(d.dm(), d.state);
         w.ctx.printOutput = [pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); };
+        w.handStaff(QStringLiteral("张三"));
         w.show();
         EXPECT_EQ(w.comUser->currentText(), u"张三");
-        EXPECT_TRUE(d.state.args.handoffValue.isEmpty());
         EXPECT_EQ(d.column("Q_Ywytj", "djh"), (QStringList{"CT1", "CJ1"}));
         ui::DataGrid* documents = w.tab->gridOf(purchaserDocuments());
         EXPECT_EQ(documents->footerText(u"rq"), u"记录数：");

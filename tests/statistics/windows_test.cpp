@@ -135,13 +135,13 @@ TEST(GoodsSalesWindow, FilterDialogExportAndPrint)
     EXPECT_EQ(w.filterDocKind, u"销售单");
     EXPECT_EQ(w.filterWarehouseName, u"一号库");
     EXPECT_EQ(w.comCk->currentText(), u"一号库");
-    EXPECT_EQ(d.state.args.curCustomerNo, u"K1");
+    EXPECT_EQ(w.filterCustomerNo, u"K1");
     EXPECT_EQ(d.rows(QStringLiteral("Q_Sptj1"), {QStringLiteral("gl_djh")}), QStringList{QStringLiteral("XS1")});
 
     // Esc keeps the kind and warehouse but the picked customer is gone.
     child<QPushButton>(*w.goodsTab, "btn_Search1")->click();
     EXPECT_EQ(w.filterDocKind, u"销售单");
-    EXPECT_TRUE(d.state.args.curCustomerNo.isEmpty());
+    EXPECT_TRUE(w.filterCustomerNo.isEmpty());
     EXPECT_EQ(d.rows(QStringLiteral("Q_Sptj1"), {QStringLiteral("gl_djh")}),
               (QStringList{QStringLiteral("XS3"), QStringLiteral("XS1")}));
 
@@ -251,8 +251,7 @@ TEST(SingleGoodsWindow, TableAndCharts)
     d.exec("insert into jxc_lsxsd (gl_djh, ls_xsrq) values ('XS1', '2024-03-02')");
     d.exec("insert into jxc_lsxssp (gl_djh, g_sn, ls_sl, ls_zje) values ('XS1', 'G1', 5, 50)");
     ui::ScriptedMessages messages;
-    d.state.args.selectedNo = QStringLiteral("G1");
-    TF_Spxstj_Fx w(d.dm(), d.state);
+    TF_Spxstj_Fx w(d.dm(), d.state, QStringLiteral("G1"));
     w.show();
     EXPECT_EQ(d.rows(QStringLiteral("Q_Tjfx"), {QStringLiteral("ts_note"), QStringLiteral("ts_sl")}).value(0),
               QStringLiteral("销售数量 5"));
@@ -283,13 +282,12 @@ TEST(SalesmanWindow, OpensForANamedSalesmanAndRunsBothPages)
     d.ledger({"xs", "XS1", "2024-03-02 10:00:00", "G1", 2, 40, 30});
     shipTemplate(d, "ywyxstc.fr3");
     ui::ScriptedFileTypes messages;
-    d.state.args.handoffValue = QStringLiteral("张三");
     statistics::TF_Ywyxstj w(d.dm(), d.state);
+    w.handStaff(QStringLiteral("张三"));
     const QString pdf = d.t.folder() + QStringLiteral("commission.pdf");
     w.ctx.printOutput = [pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); };
     w.show();
     EXPECT_EQ(w.comUser->currentText(), u"张三");
-    EXPECT_TRUE(d.state.args.handoffValue.isEmpty());
     EXPECT_EQ(d.rows(QStringLiteral("Q_Xstj"), {QStringLiteral("djh"), QStringLiteral("fktype")}),
               QStringList{QStringLiteral("XS1 销售付款")});
     EXPECT_EQ(d.rows(QStringLiteral("Q_Xstj1"), {QStringLiteral("g_sn"), QStringLiteral("sl")}), QStringList{QStringLiteral("G1 2")});
@@ -347,13 +345,12 @@ TEST(StockFlowWindow, SwitchesModesRefusesOutsideTheDetailAndPrints)
            "('xs', 'XS1', '2024-03-03', 'G1', '医用纱布', 'C1', 12, 2, 24, 24, 3, 30)");
     shipTemplate(d, "jxcmxb.fr3");
     ui::ScriptedMessages messages;
-    d.state.args.picKey = QStringLiteral("G1");
     statistics::TF_Jxctj w(d.dm(), d.state);
+    w.handGoods(QStringLiteral("G1"));
     const QString pdf = d.t.folder() + QStringLiteral("flow.pdf");
     w.ctx.printOutput = [pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); };
     w.show();
     EXPECT_TRUE(w.chkExact->isChecked());
-    EXPECT_TRUE(d.state.args.picKey.isEmpty());
     EXPECT_EQ(d.rows(QStringLiteral("Q_Jxcmx"), {QStringLiteral("dnote"), QStringLiteral("rksl"), QStringLiteral("cksl")}),
               (QStringList{QStringLiteral("采购入库单 5 0"), QStringLiteral("商品销售单 0 2")}));
     child<QPushButton>(*w.tab, "btn_Prin")->click();

@@ -205,7 +205,6 @@ TEST(CountWindow, PendingDateChangeAndRefusalsInOneBox)
     EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp where gl_djh='PD24031210001'"), QStringLiteral("1"));
     EXPECT_EQ(page.currentNumber(), QStringLiteral("PD24031210001"));
     EXPECT_EQ(w.number(), QStringLiteral("PD24031510001"));
-    EXPECT_TRUE(f.state.args.resultFlag.isEmpty());
 
     // "审核全部": the count of the 12th goes through; the one of the 6th is refused, in one box
     // after the list was read again.

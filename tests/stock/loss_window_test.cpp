@@ -152,9 +152,8 @@ TEST(LossWindow, TypeSwitchPickSaveAndApproveBothKinds)
     w.reject();
 
     // Opened by the business analysis, the window starts on its documents awaiting approval.
-    f.state.args.callerKey = QStringLiteral("yyfx");
+    w.openOnPending();
     w.show();
     EXPECT_EQ(w.pages()->currentWidget(), w.pendingPage());
-    EXPECT_TRUE(f.state.args.callerKey.isEmpty());
     w.hide();
 }

@@ -329,7 +329,6 @@ TEST(StockCount, CancellingEverythingAfterTheLastCount)
     EXPECT_EQ(r.summary(), QStringLiteral("取消审核完成，共2个单据，\r\n\r\n取消审核 1 个单据。"));
     EXPECT_EQ(f.value("select bs_status from jxc_bsd"), QStringLiteral("0"));
     EXPECT_EQ(f.value("select pd_status from jxc_kcpd"), QStringLiteral("1")) << "the count stays approved";
-    EXPECT_TRUE(f.state.args.extraArg.isEmpty());
 }
 
 TEST(StockCount, DeletingPendingCountsAndTheirLines)

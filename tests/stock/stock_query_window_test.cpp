@@ -111,18 +111,16 @@ TEST(StockQueryWindow, FindDetailPrintsLayoutAndTheBatchDialog)
     EXPECT_EQ(w.comCk1->currentText(), QStringLiteral("主仓库"));
     ASSERT_EQ(w.stockList().recordCount(), 1);
     EXPECT_EQ(w.stockList().fieldByName(u"g_sn").asString(), QStringLiteral("G2"));
-    EXPECT_TRUE(f.state.args.handoffValue.isEmpty());
 
     // "查看明细" hands the product over and names it in the caption.
     QString caption, handed;
-    w.openStockDetail = [&](const QString& c) {
+    w.openStockDetail = [&](const QString& c, const QString& goods) {
         caption = c;
-        handed = f.state.args.picKey;
+        handed = goods;
     };
     w.btn_CkmxClick();
     EXPECT_EQ(caption, QStringLiteral("商品库存明细表(口罩)"));
     EXPECT_EQ(handed, QStringLiteral("G2"));
-    EXPECT_TRUE(f.state.args.picKey.isEmpty());
 
     // The stock page prints with kccx.fr3 and the warehouse; the batch page its own layout.
     w.btnCx1Click();

@@ -127,10 +127,9 @@ TEST(TransferWindow, ScanSaveApproveAndPick)
     w.reject();
 
     // Opened by the business analysis, the window starts on its pending transfers.
-    f.state.args.callerKey = QStringLiteral("yyfx");
+    w.openOnPending();
     w.show();
     EXPECT_EQ(w.pages()->currentWidget(), w.pendingPage());
-    EXPECT_TRUE(f.state.args.callerKey.isEmpty());
     w.hide();
 }
 

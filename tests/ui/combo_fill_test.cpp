@@ -124,9 +124,9 @@ TEST(ComboFill, SalesmenAndUnits)
                               "('100004','丁',0,0,'-1')"));
     dm.execSql(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_usn) values ('K1','客户','100003,')"));
     common::RunState s = operatorState("100001", "100001");
-    s.args.curCustomerNo = QStringLiteral("K1");
     QComboBox combo;
-    ui::fillSalesmanCombo(&combo, dm, s, QStringLiteral("u_name"), QStringLiteral("u_sn"), QStringLiteral("所有业务员"));
+    ui::fillSalesmanCombo(&combo, dm, s, QStringLiteral("K1"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                          QStringLiteral("所有业务员"));
     EXPECT_EQ(texts(combo), QStringList({"乙", "短", "默认员工", "甲", "所有业务员"}))
         << "the customer's salesman first, a code that is only part of an entry is not his";
     EXPECT_EQ(combo.currentIndex(), 0);

@@ -65,7 +65,6 @@ TEST(HandlerRefill, ThePickerRefillsTheListByTheKindAndSelectsThePickedPerson)
         common::RunState state;
         state.curRoleCode = QStringLiteral("100001");
         state.salesmanCustomerBinding = c.salesmanBinding;
-        state.args.curCustomerNo = QStringLiteral("K1");
         DocKind kind;
         kind.storage = &kCJ;
         kind.staffFlag = c.flag;
@@ -74,6 +73,7 @@ TEST(HandlerRefill, ThePickerRefillsTheListByTheKindAndSelectsThePickedPerson)
         ui::DocumentDialogs dialogs;
         dialogs.pickStaff = [&c]() -> std::optional<QString> { return c.picked; };
         ui::TradePanel panel(dm, state, kind, rules, ui::TradeLayout{}, dialogs, nullptr);
+        panel.partyChanged(QStringLiteral("K1"));
         panel.fill();
         auto* handlers = panel.findChild<QComboBox*>(QStringLiteral("comUser"));
         ASSERT_NE(handlers, nullptr);

@@ -864,12 +864,8 @@ void DocumentWindow::setParty(const QString& code, const QString& name)
 {
     partyCode_ = code;
     tghs_->setText(name);
-    if (kind_.party() == PartyKind::Supplier)
-        state_.args.curSupplierNo = code;
-    else if (kind_.party() == PartyKind::Customer)
-        state_.args.curCustomerNo = code;
     if (trade_)
-        trade_->partyChanged();
+        trade_->partyChanged(code);
 }
 
 void DocumentWindow::btnSeleGhsClick()

@@ -241,7 +241,7 @@ bool TradePanel::hasHandler() const
 
 void TradePanel::fill()
 {
-    partyChanged();
+    fillSalesmen();
     if (!handlerRefill(kind_, state_).customerSalesmen) {
         fillStaffCombo(comUser_, dm_, state_, kind_.staffFlag, {});
         if (comUser_->count() > 0)
@@ -257,11 +257,17 @@ void TradePanel::fill()
     chkZj_->setVisible(flag(layout_.directMoveShown, state_));
 }
 
-void TradePanel::partyChanged()
+void TradePanel::partyChanged(const QString& party)
+{
+    party_ = party;
+    fillSalesmen();
+}
+
+void TradePanel::fillSalesmen()
 {
     if (!handlerRefill(kind_, state_).customerSalesmen)
         return;
-    fillSalesmanCombo(comUser_, dm_, state_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
+    fillSalesmanCombo(comUser_, dm_, state_, party_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
     if (comUser_->count() > 0 && comUser_->currentIndex() < 0)
         comUser_->setCurrentIndex(0);
 }
@@ -270,7 +276,7 @@ void TradePanel::refillHandlers(const QString& picked)
 {
     const HandlerRefill refill = handlerRefill(kind_, state_);
     if (refill.customerSalesmen) {
-        fillSalesmanCombo(comUser_, dm_, state_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
+        fillSalesmanCombo(comUser_, dm_, state_, party_, QStringLiteral("u_name"), QStringLiteral("u_sn"), {});
         return;
     }
     fillStaffCombo(comUser_, dm_, state_, refill.staffFlag, {});

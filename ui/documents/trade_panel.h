@@ -47,7 +47,7 @@ public:
     void fill();
     void reset();
     // The document's party changed: the handlers follow it where the layout says so.
-    void partyChanged();
+    void partyChanged(const QString& party);
     // After the staff picker: the handler list anew by the kind, the picked person selected
     // where the list holds him.
     void refillHandlers(const QString& picked);
@@ -86,6 +86,7 @@ public:
 private:
     void build();
     void focusMoved(QWidget* now);
+    void fillSalesmen();
 
     db::TF_DataModule& dm_;
     const common::RunState& state_;
@@ -94,6 +95,7 @@ private:
     TradeLayout layout_;
     const DocumentDialogs& dialogs_;
     QString contract_;
+    QString party_;   // the document's party, whose salesmen come first
 
     NumberEdit* tyfje_;
     NumberEdit* tsfje_;
