@@ -217,6 +217,35 @@ TEST(QuotationWindows, AddingRepricingSearchingAndDeletingQuotations)
     w.reject();
 }
 
+// Without the right to see cost prices the goods' preset purchase price stays hidden on the page
+// and in "报价商品信息", as in the adding dialog's goods list, and so out of the export.
+TEST(QuotationWindows, ThePresetPurchasePriceNeedsTheCostRight)
+{
+    RecordBooks f;
+    f.dm.execSql(QStringLiteral("insert into jxc_khbj (g_sn,kb_bj,kh_sn,kb_bjrq,u_sn,a_name) "
+                                "values (?,12.5,?,'2022-08-10','100001','admin')"),
+                 {kMask, kBranchHospital});
+    f.state.canSeeCostPrice = false;
+    ui::ScriptedMessages messages;
+    sales::TF_Bjgl w(f.dm, f.state);
+    w.show();
+    sales::QuotationPage& page = *w.customers;
+    ASSERT_EQ(page.rows().recordCount(), 1);
+    EXPECT_FALSE(w.pages->isTabVisible(1));
+    EXPECT_FALSE(page.grid()->isColumnVisible(u"g_jj"));
+    EXPECT_TRUE(page.grid()->isColumnVisible(u"g_sj"));
+    bool ran = false;
+    whenShown<sales::TF_Bjgl_Modi>(
+        [](sales::TF_Bjgl_Modi& d) {
+            EXPECT_FALSE(d.lJj->isVisible());
+            EXPECT_TRUE(d.lSj->isVisible());
+        },
+        &ran);
+    button(page, "btnModi")->click();
+    EXPECT_TRUE(ran);
+    w.reject();
+}
+
 TEST(ServiceWindows, TheEntryTakesTheGoodsACustomerBoughtAndSavesThem)
 {
     RecordBooks f;
