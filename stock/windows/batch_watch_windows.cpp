@@ -107,7 +107,8 @@ void TF_Bzqcx::btnSearch1Click()
     try {
         const auto [sql, params] = expiryQuery(state_, f);
         dm_.openQuery(rows_, sql, params);
-        columns::setFooter(page->grid(), rows_, u"g_sn", {QStringLiteral("t_sl")});
+        columns::setFooter(page->grid(), rows_, u"g_sn", {QStringLiteral("t_sl")},
+                           common::qtySummaryFormat(state_.quantityDecimals));
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
@@ -219,7 +220,8 @@ void TF_Spcx::btnSearch2Click()
         return;
     try {
         dm_.openQuery(rows_, sql, params);
-        columns::setFooter(page->grid(), rows_, u"gl_kdrq", {QStringLiteral("gl_sl")});
+        columns::setFooter(page->grid(), rows_, u"gl_kdrq", {QStringLiteral("gl_sl")},
+                           common::qtySummaryFormat(state_.quantityDecimals));
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
