@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -357,6 +358,11 @@ TEST(ServiceWindows, TheQueryFiltersCorrectsDeletesAndPrints)
     whenShown<sales::TF_Fwcx_Modi>(
         [&](sales::TF_Fwcx_Modi& d) {
             EXPECT_EQ(d.lKhName->text(), QStringLiteral("华康医院"));
+            auto* caption = qobject_cast<QLabel*>(
+                d.findChild<QFormLayout*>()->labelForField(d.lKhName));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_LE(std::abs(caption->geometry().center().y() - d.lKhName->geometry().center().y()), 4)
+                << "the name on the line of its caption";
             EXPECT_EQ(d.comAzg->currentIndex(), -1);
             EXPECT_EQ(d.tsl->value(), 3);
             d.tsl->setValue(-1);
