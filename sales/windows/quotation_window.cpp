@@ -218,6 +218,8 @@ QuotationPage::QuotationPage(db::TF_DataModule& dm, common::RunState& state, Quo
     party->edit->setObjectName(customer ? QStringLiteral("tkhname") : QStringLiteral("tghsname"));
     party->setMinimumWidth(200);
     tgoods->setObjectName(QStringLiteral("tgoods"));
+    ui::refuseSpecialCharacters(party->edit);
+    ui::refuseSpecialCharacters(tgoods);
     QHBoxLayout* row = searchRow();
     row->removeWidget(dateRange());
     dateRange()->show();

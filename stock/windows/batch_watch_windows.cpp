@@ -9,6 +9,7 @@
 #include "stock/windows/grid_columns.h"
 #include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
+#include "ui/documents/inputs.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -43,6 +44,7 @@ TF_Bzqcx::TF_Bzqcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
     page->searchLabel()->setText(QStringLiteral("商品名称/编号："));
     page->searchEdit()->setObjectName(QStringLiteral("tKey"));
+    ui::refuseSpecialCharacters(page->searchEdit());
     page->searchButton()->setObjectName(QStringLiteral("btnSearch1"));
     page->searchButton()->setText(QStringLiteral("查询(F2)"));
     comCk = new QComboBox(page);

@@ -247,6 +247,22 @@ TEST(QuotationWindows, ThePresetPurchasePriceNeedsTheCostRight)
     w.reject();
 }
 
+// The party and goods boxes of both pages drop the characters the searches refuse as they are typed.
+TEST(QuotationWindows, TheBoxesDropTheRefusedCharacters)
+{
+    RecordBooks f;
+    f.state.canSeeCostPrice = true;
+    ui::ScriptedMessages messages;
+    sales::TF_Bjgl w(f.dm, f.state);
+    w.show();
+    for (sales::QuotationPage* page : {w.customers, w.suppliers})
+        for (QLineEdit* box : {static_cast<QLineEdit*>(page->party->edit), static_cast<QLineEdit*>(page->tgoods)}) {
+            QTest::keyClicks(box, QStringLiteral("k'z%"));
+            EXPECT_EQ(box->text(), QStringLiteral("kz"));
+        }
+    w.reject();
+}
+
 TEST(ServiceWindows, TheEntryTakesTheGoodsACustomerBoughtAndSavesThem)
 {
     RecordBooks f;

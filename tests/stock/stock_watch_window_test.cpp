@@ -240,3 +240,19 @@ TEST(BatchWatchWindows, TheQuantitySumsTakeTheQuantityDecimals)
     EXPECT_EQ(trace.page->grid()->footerText(u"gl_sl"), QStringLiteral("0.625"));
     trace.reject();
 }
+
+// The key fields of the alarm list and the expiry list drop the characters the searches refuse
+// as they are typed.
+TEST(StockWatchWindows, TheKeyFieldsDropTheRefusedCharacters)
+{
+    stock_tests::Fixture f;
+    ui::ScriptedMessages messages;
+    TF_Kcbj alarm(f.dm, f.state);
+    alarm.show();
+    TF_Bzqcx expiry(f.dm, f.state);
+    expiry.show();
+    for (QLineEdit* key : {static_cast<QLineEdit*>(alarm.alarmPage->searchEdit()), static_cast<QLineEdit*>(expiry.page->searchEdit())}) {
+        QTest::keyClicks(key, QStringLiteral("g!\"%&',=?@[\\]^1"));
+        EXPECT_EQ(key->text(), QStringLiteral("g1"));
+    }
+}
