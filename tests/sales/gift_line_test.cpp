@@ -395,3 +395,24 @@ TEST(GiftWindow, AScannedUnitOfTheGiftsGoodsIsSold)
     f.messages.answers = {Button::No};
     w.reject();
 }
+
+// A gift taken by double click costs its unit rounded as the totals are, as one taken through the
+// gift dialog does.
+TEST(GiftWindow, AQuickGiftsCostIsRoundedAsTheTotals)
+{
+    Fixture f;
+    f.state.amountDecimals = 3;
+    f.state.roundTotals = true;
+    f.state.totalDecimals = 2;
+    f.dm.execSql(QStringLiteral("update jxc_kcsp set kc_cbj=6.125 where g_sn=?"), {kSyringe});
+    ASSERT_DOUBLE_EQ(f.cost(), 6.125);
+    TF_Spxs w(f.dm, f.state);
+    w.show();
+    EXPECT_TRUE(pickGifts(w, [](ui::GoodsPicker& p) {
+        p.AutoSelect();
+        QTest::keyClick(p.tkey, Qt::Key_F5);
+    }));
+    ASSERT_EQ(w.lines().recordCount(), 1);
+    EXPECT_EQ(saleLine(f.dm, "ls_cbj,ls_zcb", w.lines().fieldByName(u"id").asInteger()), QStringLiteral("6.125|6.13"));
+    w.reject();
+}
