@@ -75,7 +75,8 @@ bool GiftPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     row.insert(row.end(), {
                               {QStringLiteral("ts_cbj"), storedFigure(cost)},
                               {QStringLiteral("ts_cbj2"), storedFigure(cost)},
-                              {QStringLiteral("ts_zcb"), storedFigure(cost)},
+                              // The cost of the unit, rounded as the totals are (the gift dialog does the same).
+                              {QStringLiteral("ts_zcb"), storedFigure(s.roundTotals ? db::roundTo(cost, s.totalDecimals) : cost)},
                               {QStringLiteral("dw_name"), goodsText(u"dw_name")},
                               {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
                               {QStringLiteral("t_ph"), batch.ph},

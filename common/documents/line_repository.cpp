@@ -129,6 +129,9 @@ std::optional<std::int64_t> LineRepository::operatorLine(const QString& number, 
         sameBarcode = QStringLiteral(" and %1=?").arg(identifier(name(s_.line.barcode)));
         params.push_back(barcode);
     }
+    // A gift line is free: a unit added to the goods is sold on a line of its own.
+    if (const char* gift = s_.line.extra("gift"); *gift != 0)
+        sameBarcode += QStringLiteral(" and coalesce(%1,'')=''").arg(identifier(name(gift)));
     const QString id = dm_.getSqlValue(
         QStringLiteral("select id from %1 where %2=? and a_name=? and g_sn=?%3 order by id limit 1")
             .arg(table(), numberColumn(), sameBarcode),

@@ -34,7 +34,7 @@ public:
     void removeOperatorLines(const QString& number, const QString& operatorName);
     int operatorLineCount(const QString& number, const QString& operatorName) const;
     // The first line of the operator under the number with this product and barcode (the product
-    // alone where the lines carry no barcode).
+    // alone where the lines carry no barcode); never a gift line.
     std::optional<std::int64_t> operatorLine(const QString& number, const QString& operatorName,
                                              const QString& goods, const QString& barcode) const;
     // Whether any operator has a line of the product under the number.

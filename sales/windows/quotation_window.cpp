@@ -93,6 +93,8 @@ TF_Bjgl_Modi::TF_Bjgl_Modi(db::TF_DataModule& dm, const common::RunState& state,
     fields->addRow(QStringLiteral("商品名称："), lName);
     fields->addRow(QStringLiteral("预设进价："), lJj);
     fields->addRow(QStringLiteral("预设售价："), lSj);
+    // The preset purchase price is a cost price: shown only to who may see those.
+    fields->setRowVisible(lJj, state.canSeeCostPrice);
     auto* priceRow = new QHBoxLayout;
     priceRow->addWidget(tdj, 1);
     priceRow->addWidget(new QLabel(QStringLiteral("元"), this));
@@ -216,6 +218,8 @@ QuotationPage::QuotationPage(db::TF_DataModule& dm, common::RunState& state, Quo
     party->edit->setObjectName(customer ? QStringLiteral("tkhname") : QStringLiteral("tghsname"));
     party->setMinimumWidth(200);
     tgoods->setObjectName(QStringLiteral("tgoods"));
+    ui::refuseSpecialCharacters(party->edit);
+    ui::refuseSpecialCharacters(tgoods);
     QHBoxLayout* row = searchRow();
     row->removeWidget(dateRange());
     dateRange()->show();
@@ -244,6 +248,7 @@ QuotationPage::QuotationPage(db::TF_DataModule& dm, common::RunState& state, Quo
 
 void QuotationPage::enter()
 {
+    grid()->setColumnVisible(u"g_jj", state_.canSeeCostPrice);
     dateRange()->openOn(dm_.clock().today());
     party->clear();
     tgoods->clear();

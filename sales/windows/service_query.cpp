@@ -102,6 +102,9 @@ TF_Fwcx_Modi::TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state,
     fields->addRow(QStringLiteral("处理结果："), tcljg);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    // The room the dialog has beyond its fields stays under them: the customer's name keeps to
+    // the line of its caption.
+    layout->addStretch(1);
     layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }));
     resize(480, 400);
     ui::applyFormFont(this, state.formFontSize);

@@ -9,6 +9,7 @@
 #include "stock/windows/grid_columns.h"
 #include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
+#include "ui/documents/inputs.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -43,6 +44,7 @@ TF_Bzqcx::TF_Bzqcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
     page->searchLabel()->setText(QStringLiteral("商品名称/编号："));
     page->searchEdit()->setObjectName(QStringLiteral("tKey"));
+    ui::refuseSpecialCharacters(page->searchEdit());
     page->searchButton()->setObjectName(QStringLiteral("btnSearch1"));
     page->searchButton()->setText(QStringLiteral("查询(F2)"));
     comCk = new QComboBox(page);
@@ -107,7 +109,8 @@ void TF_Bzqcx::btnSearch1Click()
     try {
         const auto [sql, params] = expiryQuery(state_, f);
         dm_.openQuery(rows_, sql, params);
-        columns::setFooter(page->grid(), rows_, u"g_sn", {QStringLiteral("t_sl")});
+        columns::setFooter(page->grid(), rows_, u"g_sn", {QStringLiteral("t_sl")},
+                           common::qtySummaryFormat(state_.quantityDecimals));
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
@@ -219,7 +222,8 @@ void TF_Spcx::btnSearch2Click()
         return;
     try {
         dm_.openQuery(rows_, sql, params);
-        columns::setFooter(page->grid(), rows_, u"gl_kdrq", {QStringLiteral("gl_sl")});
+        columns::setFooter(page->grid(), rows_, u"gl_kdrq", {QStringLiteral("gl_sl")},
+                           common::qtySummaryFormat(state_.quantityDecimals));
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

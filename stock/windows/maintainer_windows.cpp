@@ -7,6 +7,7 @@
 #include "stock/texts.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
+#include "ui/documents/inputs.h"
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
@@ -120,6 +121,7 @@ TF_Azg::TF_Azg(db::TF_DataModule& dm, const common::RunState& state, QWidget* pa
                 &QPushButton::clicked, this, actions[i]);
     page->searchLabel()->setText(QStringLiteral("请输入维护员的相关信息进行查询："));
     page->searchEdit()->setObjectName(QStringLiteral("tkey"));
+    ui::refuseSpecialCharacters(page->searchEdit());
     page->searchButton()->setObjectName(QStringLiteral("btnSearch2"));
     page->searchButton()->setText(QStringLiteral("查询(F2)"));
     ui::GridColumn shortCode = column("az_jm", "简码");

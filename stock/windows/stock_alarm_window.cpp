@@ -12,6 +12,7 @@
 #include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
+#include "ui/documents/inputs.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -117,6 +118,7 @@ TF_Kcbj::TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     alarmPage->searchRow()->insertWidget(0, comCk);
     alarmPage->searchRow()->insertWidget(0, new QLabel(QStringLiteral("当前仓库："), alarmPage));
     alarmPage->searchLabel()->setText(QStringLiteral("输入商品相关信息进行查询："));
+    ui::refuseSpecialCharacters(alarmPage->searchEdit());
     alarmPage->searchButton()->setObjectName(QStringLiteral("btnCx"));
     alarmPage->searchButton()->setText(QStringLiteral("查询(F2)"));
     const QString qty = common::qtyColumnFormat(state_.quantityDecimals);

@@ -9,6 +9,8 @@
 #include "sales/windows/sale_window.h"
 #include "tests/purchasing/typing.h"
 #include "tests/sales/fixture.h"
+#include "tests/support/import_checks.h"
+#include "ui/documents/barcode_panel.h"
 #include "ui/documents/goods_picker.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_dialog.h"
@@ -367,5 +369,50 @@ TEST(GiftWindow, APendingSaleGetsAGiftAndChangesIt)
     ASSERT_TRUE(ran);
     EXPECT_EQ(saleLine(f.dm, "ls_sl,ls_zje", f.value("select id from jxc_lsxssp").toLongLong()), QStringLiteral("3|0"));
     EXPECT_EQ(f.value("select ls_yfje from jxc_lsxsd"), QStringLiteral("0"));
+    w.reject();
+}
+
+// A unit of the gift's goods scanned afterwards is sold: it goes on a line of its own at the
+// sale price and into the due, not onto the free gift line that has the same barcode.
+TEST(GiftWindow, AScannedUnitOfTheGiftsGoodsIsSold)
+{
+    Fixture f;
+    f.state.mergeSameBarcode = true;
+    TF_Spxs w(f.dm, f.state);
+    w.show();
+    EXPECT_TRUE(pickGifts(w, [](ui::GoodsPicker& p) {
+        p.AutoSelect();
+        QTest::keyClick(p.tkey, Qt::Key_F5);
+    }));
+    ASSERT_EQ(w.lines().recordCount(), 1);
+    for (int i = 0; i < 2; ++i) {
+        purchasing_tests::typeInto(w.barcodePanel()->tSptm, kSyringeBarcode);
+        QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Return);
+    }
+    EXPECT_EQ(testing_support::rowsOf(f.dm, QStringLiteral("select t_zp, ls_dj, ls_sl, ls_zje from jxc_lsxssp order by id"), {}),
+              kGiftMarkText + QStringLiteral("/0/1/0|/10/2/20"));
+    EXPECT_DOUBLE_EQ(w.findChild<ui::NumberEdit*>(QStringLiteral("tyfje"))->value(), 20);
+    f.messages.answers = {Button::No};
+    w.reject();
+}
+
+// A gift taken by double click costs its unit rounded as the totals are, as one taken through the
+// gift dialog does.
+TEST(GiftWindow, AQuickGiftsCostIsRoundedAsTheTotals)
+{
+    Fixture f;
+    f.state.amountDecimals = 3;
+    f.state.roundTotals = true;
+    f.state.totalDecimals = 2;
+    f.dm.execSql(QStringLiteral("update jxc_kcsp set kc_cbj=6.125 where g_sn=?"), {kSyringe});
+    ASSERT_DOUBLE_EQ(f.cost(), 6.125);
+    TF_Spxs w(f.dm, f.state);
+    w.show();
+    EXPECT_TRUE(pickGifts(w, [](ui::GoodsPicker& p) {
+        p.AutoSelect();
+        QTest::keyClick(p.tkey, Qt::Key_F5);
+    }));
+    ASSERT_EQ(w.lines().recordCount(), 1);
+    EXPECT_EQ(saleLine(f.dm, "ls_cbj,ls_zcb", w.lines().fieldByName(u"id").asInteger()), QStringLiteral("6.125|6.13"));
     w.reject();
 }

@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +218,51 @@ TEST(QuotationWindows, AddingRepricingSearchingAndDeletingQuotations)
     w.reject();
 }
 
+// Without the right to see cost prices the goods' preset purchase price stays hidden on the page
+// and in "报价商品信息", as in the adding dialog's goods list, and so out of the export.
+TEST(QuotationWindows, ThePresetPurchasePriceNeedsTheCostRight)
+{
+    RecordBooks f;
+    f.dm.execSql(QStringLiteral("insert into jxc_khbj (g_sn,kb_bj,kh_sn,kb_bjrq,u_sn,a_name) "
+                                "values (?,12.5,?,'2022-08-10','100001','admin')"),
+                 {kMask, kBranchHospital});
+    f.state.canSeeCostPrice = false;
+    ui::ScriptedMessages messages;
+    sales::TF_Bjgl w(f.dm, f.state);
+    w.show();
+    sales::QuotationPage& page = *w.customers;
+    ASSERT_EQ(page.rows().recordCount(), 1);
+    EXPECT_FALSE(w.pages->isTabVisible(1));
+    EXPECT_FALSE(page.grid()->isColumnVisible(u"g_jj"));
+    EXPECT_TRUE(page.grid()->isColumnVisible(u"g_sj"));
+    bool ran = false;
+    whenShown<sales::TF_Bjgl_Modi>(
+        [](sales::TF_Bjgl_Modi& d) {
+            EXPECT_FALSE(d.lJj->isVisible());
+            EXPECT_TRUE(d.lSj->isVisible());
+        },
+        &ran);
+    button(page, "btnModi")->click();
+    EXPECT_TRUE(ran);
+    w.reject();
+}
+
+// The party and goods boxes of both pages drop the characters the searches refuse as they are typed.
+TEST(QuotationWindows, TheBoxesDropTheRefusedCharacters)
+{
+    RecordBooks f;
+    f.state.canSeeCostPrice = true;
+    ui::ScriptedMessages messages;
+    sales::TF_Bjgl w(f.dm, f.state);
+    w.show();
+    for (sales::QuotationPage* page : {w.customers, w.suppliers})
+        for (QLineEdit* box : {static_cast<QLineEdit*>(page->party->edit), static_cast<QLineEdit*>(page->tgoods)}) {
+            QTest::keyClicks(box, QStringLiteral("k'z%"));
+            EXPECT_EQ(box->text(), QStringLiteral("kz"));
+        }
+    w.reject();
+}
+
 TEST(ServiceWindows, TheEntryTakesTheGoodsACustomerBoughtAndSavesThem)
 {
     RecordBooks f;
@@ -328,6 +374,11 @@ TEST(ServiceWindows, TheQueryFiltersCorrectsDeletesAndPrints)
     whenShown<sales::TF_Fwcx_Modi>(
         [&](sales::TF_Fwcx_Modi& d) {
             EXPECT_EQ(d.lKhName->text(), QStringLiteral("华康医院"));
+            auto* caption = qobject_cast<QLabel*>(
+                d.findChild<QFormLayout*>()->labelForField(d.lKhName));
+            ASSERT_NE(caption, nullptr);
+            EXPECT_LE(std::abs(caption->geometry().center().y() - d.lKhName->geometry().center().y()), 4)
+                << "the name on the line of its caption";
             EXPECT_EQ(d.comAzg->currentIndex(), -1);
             EXPECT_EQ(d.tsl->value(), 3);
             d.tsl->setValue(-1);

@@ -232,7 +232,8 @@ TEST(MaintenanceWindows, TheMaintainerListAddsRenamesAndRefuses)
     button(w, "btn_Modi")->click();
     EXPECT_EQ(f.value("select az_name from jxc_fwjl"), QStringLiteral("张大三"));
 
-    w.page->searchEdit()->setText(QStringLiteral("zd"));
+    QTest::keyClicks(w.page->searchEdit(), QStringLiteral("z'%d"));
+    EXPECT_EQ(w.page->searchEdit()->text(), QStringLiteral("zd")) << "the refused characters are dropped";
     QTest::keyClick(&w, Qt::Key_F2);
     ASSERT_EQ(w.list().recordCount(), 1);
     button(w, "btn_Dele")->click();

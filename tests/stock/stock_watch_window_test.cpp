@@ -212,3 +212,47 @@ TEST(BatchWatchWindows, ExpiryListPrintsItsTitleAndTheTraceSearchesOnF2)
     EXPECT_EQ(trace.rows().fieldByName(u"gl_djh").asString(), QStringLiteral("CJ23050610001"));
     EXPECT_EQ(trace.page->grid()->footerText(u"gl_sl"), QStringLiteral("3.00"));
 }
+
+// The sums under the quantities read as the quantities do: with three decimals kept, 0.125 and
+// 0.5 sum to 0.625, not 0.63.
+TEST(BatchWatchWindows, TheQuantitySumsTakeTheQuantityDecimals)
+{
+    stock_tests::Fixture f;
+    for (const auto& [batch, qty] : {std::pair{"A", 0.125}, std::pair{"B", 0.5}}) {
+        f.dm.execSql(QStringLiteral("insert into jxc_tkc (g_sn, ck_sn, t_ph, t_yxq, t_sl) values ('G1', ?, ?, '2024-04', ?)"),
+                     {kMain, QString::fromLatin1(batch), qty});
+        f.dm.execSql(QStringLiteral("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, ck_sn, t_ph, t_yxq, gl_sl) "
+                                    "values ('cj', 'CJ24030110001', '2024-03-01', 'G1', ?, ?, '2024-04', ?)"),
+                     {kMain, QString::fromLatin1(batch), qty});
+    }
+    ui::ScriptedMessages messages;
+    f.state.quantityDecimals = 3;
+    TF_Bzqcx expiry(f.dm, f.state);
+    expiry.show();
+    ASSERT_EQ(expiry.batches().recordCount(), 2);
+    EXPECT_EQ(expiry.page->grid()->footerText(u"t_sl"), QStringLiteral("0.625"));
+    expiry.reject();
+    TF_Spcx trace(f.dm, f.state);
+    trace.show();
+    QTest::keyClicks(trace.page->searchEdit(), QStringLiteral("CJ2403"));
+    QTest::keyClick(&trace, Qt::Key_F2);
+    ASSERT_EQ(trace.rows().recordCount(), 2);
+    EXPECT_EQ(trace.page->grid()->footerText(u"gl_sl"), QStringLiteral("0.625"));
+    trace.reject();
+}
+
+// The key fields of the alarm list and the expiry list drop the characters the searches refuse
+// as they are typed.
+TEST(StockWatchWindows, TheKeyFieldsDropTheRefusedCharacters)
+{
+    stock_tests::Fixture f;
+    ui::ScriptedMessages messages;
+    TF_Kcbj alarm(f.dm, f.state);
+    alarm.show();
+    TF_Bzqcx expiry(f.dm, f.state);
+    expiry.show();
+    for (QLineEdit* key : {static_cast<QLineEdit*>(alarm.alarmPage->searchEdit()), static_cast<QLineEdit*>(expiry.page->searchEdit())}) {
+        QTest::keyClicks(key, QStringLiteral("g!\"%&',=?@[\\]^1"));
+        EXPECT_EQ(key->text(), QStringLiteral("g1"));
+    }
+}
