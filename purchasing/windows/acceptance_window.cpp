@@ -88,9 +88,11 @@ ui::PickerLayout acceptancePickerLayout()
     l.classColumns = lines;
     l.allFooter = QStringLiteral("合计：");
     l.classFooter = QStringLiteral("合计");
-    l.scratchColumns = {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                        qtyColumn("ts_sl", "数量"),      textColumn("t_scrq", "生产日期"), textColumn("t_ph", "生产批号"),
-                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kCheckScratch.line);
+    l.scratchColumns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), c(Unit, "单位"),
+                        c(Qty, "数量"),                 c(Produced, "生产日期"),         c(BatchNo, "生产批号"),
+                        c(Expiry, "有效期至"),          c(SterileNo, "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
     l.closeQuestion = QString::fromUtf16(kUnsavedQuestion);

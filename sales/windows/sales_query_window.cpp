@@ -443,12 +443,10 @@ void TF_Xsdjcx::applyRights()
     btnWaybill->setVisible(state_.courierPrintEnabled && bool(printWaybill));
     btnPrint->setEnabled(state_.canSeeCostPrice && state_.canSeeSalePrice);
 
-    const bool seesSale = state_.canSeeSalePrice;
-    const bool taxes = common::documents::onWithPriceRight(state_, state_.taxEnabled, common::documents::PriceScope::Sale);
-    const bool discounts =
-        common::documents::onWithPriceRight(state_, state_.discountEnabled, common::documents::PriceScope::Sale);
+    // The sales' lines and documents as the sale's own grids show them.
+    const ui::ColumnRights rights = ui::documentColumnRights(state_, common::documents::PriceScope::Sale);
     for (ui::LineGrid* g : {cxGrid2, cxGrid3, cxGrid4, cxGrid1, cxGrid5, cxGrid6}) {
-        g->applyVisibility(seesSale, taxes, discounts, seesSale, state_.retailPriceEnabled, state_.canSeeCostPrice);
+        g->applyVisibility(rights);
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));

@@ -67,9 +67,12 @@ ui::PickerLayout lossPickerLayout()
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {textColumn("g_name", "商品名称"),  textColumn("dw_name", "单位"),    qtyColumn("ts_sl", "数量"),
-                        textColumn("t_ph", "生产批号"),    textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
-                        textColumn("t_mjph", "灭菌批号"), textColumn("ts_note", "备注")};
+    // The rows are in the base unit, which the statement names.
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kLossScratch.line);
+    l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), c(Qty, "数量"),
+                        c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"),
+                        c(Remark, "备注")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };
