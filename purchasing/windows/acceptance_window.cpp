@@ -105,18 +105,10 @@ ui::PickerLayout acceptancePickerLayout()
 // "商品信息(验收入库)": the receipt line beside the quantity and the acceptance record.
 ui::LineDialogLayout acceptanceLineLayout()
 {
-    using ui::LineInput;
-    ui::LineDialogLayout l;
+    ui::LineDialogLayout l = ui::checkLineLayout(QStringLiteral("入库数量"), QStringLiteral("质量状况"),
+                                                 QStringLiteral("验收人员"), 32);
     l.objectName = QStringLiteral("TF_Cgrk_Sele");
     l.caption = QStringLiteral("商品信息(验收入库)");
-    l.qtyLabel = QStringLiteral("入库数量");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
-    l.goodsDetails = false;
-    l.batchNo = l.sterileNo = l.produced = l.expiry = ui::InputUse::Hidden;
-    l.inputs = ui::checkRecordInputs(QStringLiteral("质量状况"), QStringLiteral("验收人员"), 32);
-    l.width = 720;
-    l.height = 360;
     return l;
 }
 

@@ -107,17 +107,10 @@ ui::PickerLayout issuePickerLayout()
 // "商品信息(复核出库)": the open sales line beside the quantity and the outbound check.
 ui::LineDialogLayout issueLineLayout()
 {
-    ui::LineDialogLayout l;
+    ui::LineDialogLayout l = ui::checkLineLayout(QStringLiteral("出库数量"), QStringLiteral("外观质量"),
+                                                 QStringLiteral("复核员"), 0);
     l.objectName = QStringLiteral("TF_Spck_Sele");
     l.caption = QStringLiteral("商品信息(复核出库)");
-    l.qtyLabel = QStringLiteral("出库数量");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
-    l.goodsDetails = false;
-    l.batchNo = l.sterileNo = l.produced = l.expiry = ui::InputUse::Hidden;
-    l.inputs = ui::checkRecordInputs(QStringLiteral("外观质量"), QStringLiteral("复核员"), 0);
-    l.width = 720;
-    l.height = 360;
     return l;
 }
 

@@ -855,6 +855,21 @@ QList<LineInput> checkRecordInputs(const QString& qualityCaption, const QString&
              .objectName = QStringLiteral("comYsr")}};
 }
 
+LineDialogLayout checkLineLayout(const QString& qtyLabel, const QString& qualityCaption, const QString& checkerCaption,
+                                 int textLength)
+{
+    LineDialogLayout l;
+    l.qtyLabel = qtyLabel;
+    l.money = LineMoneyInputs::None;
+    l.unit = false;
+    l.goodsDetails = false;
+    l.batchNo = l.sterileNo = l.produced = l.expiry = InputUse::Hidden;
+    l.inputs = checkRecordInputs(qualityCaption, checkerCaption, textLength);
+    l.width = 720;
+    l.height = 360;
+    return l;
+}
+
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches, bool receivedDate)
 {
     QList<LineGridColumn> columns{

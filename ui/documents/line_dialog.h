@@ -182,6 +182,10 @@ private:
 // date and checker, held in the extras of common::documents::checkExtras. `textLength` limits
 // the texts (0: as long as typed).
 QList<LineInput> checkRecordInputs(const QString& qualityCaption, const QString& checkerCaption, int textLength);
+// The line dialog of a checking kind: the source line's goods with the quantity under
+// `qtyLabel` and the record of the check (checkRecordInputs); no money, unit or batch inputs.
+LineDialogLayout checkLineLayout(const QString& qtyLabel, const QString& qualityCaption, const QString& checkerCaption,
+                                 int textLength);
 
 // The tab "商品批次信息" of the line dialogs that take a batch of the warehouse, first of the
 // tabs, over the batch rows (jxc_tkc with g_name); `receivedDate` adds "进货日期".
