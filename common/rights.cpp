@@ -33,11 +33,12 @@ QString groupColumn(QStringView column)
 
 }  // namespace
 
-QString warehouseHasOperatorSql()
+QString warehouseHasOperatorSql(QStringView prefix)
 {
     // Each entry of the list is followed by a comma ("100001,100002,"); a list written without
     // the last comma matches too.
-    return QStringLiteral("instr(',' || rtrim(ifnull(ck_asn,''),',') || ',', ',' || ? || ',')>0");
+    return QStringLiteral("instr(',' || rtrim(ifnull(%1ck_asn,''),',') || ',', ',' || ? || ',')>0")
+        .arg(prefix);
 }
 
 QString boundToOperatorWarehousesSql(QStringView prefix)

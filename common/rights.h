@@ -115,9 +115,9 @@ bool hasRight(db::TF_DataModule& dm, const RunState& state, QStringView column, 
 bool operatorHasRight(db::TF_DataModule& dm, QStringView column, int position, const QString& operatorName);
 
 // A condition that holds for a warehouse row of jxc_ckxx whose operator list `ck_asn` has the
-// operator's code as one of its entries; binds one value, the operator's code. Entries are
-// matched whole: the code "10000" is not in "100001,".
-QString warehouseHasOperatorSql();
+// operator's code as one of its entries; `prefix` qualifies ck_asn ("k." or ""). Binds one
+// value, the operator's code. Entries are matched whole: the code "10000" is not in "100001,".
+QString warehouseHasOperatorSql(QStringView prefix = {});
 
 // A condition on a staff, supplier or customer row bound to all warehouses ('-1') or to one of
 // the operator's warehouses; `prefix` qualifies ck_sn ("a." or ""). Binds the operator's code.

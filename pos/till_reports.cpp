@@ -1,5 +1,7 @@
 #include "pos/till_reports.h"
 
+#include "common/rights.h"
+
 namespace pos {
 
 using statistics::Column;
@@ -58,7 +60,7 @@ QString lineFrom(const TillReportFilter& f)
 void bound(SqlBuilder& b, const TillReportFilter& f)
 {
     if (!f.boundOperator.isEmpty())
-        b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+        b.where(common::warehouseHasOperatorSql(u"k."), {f.boundOperator});
 }
 
 // The takings compare to the second: the window's times as given.

@@ -1,5 +1,6 @@
 #include "statistics/business_analysis.h"
 
+#include "common/rights.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
@@ -258,8 +259,7 @@ Query monthlyAnalysisQuery(const QString& firstMonth, const QString& lastMonth, 
 {
     const bool bound = !boundOperator.isEmpty();
     const QString joinWarehouse = bound ? QStringLiteral(" join jxc_ckxx c on c.ck_sn=a.ck_sn") : QString();
-    const QString boundCondition = bound ? QStringLiteral(" and c.ck_asn like ?") : QString();
-    const QString boundValue = QStringLiteral("%") + boundOperator + u'%';
+    const QString boundCondition = bound ? QStringLiteral(" and ") + common::warehouseHasOperatorSql(u"c.") : QString();
     const auto ledger = [&](const QString& kinds, const QString& sums) {
         return QStringLiteral("(select substr(a.gl_kdrq, 1, 7) as m, ") + sums + QStringLiteral(" from jxc_goodslist a") +
                joinWarehouse + QStringLiteral(" where ") + kinds +
@@ -268,7 +268,7 @@ Query monthlyAnalysisQuery(const QString& firstMonth, const QString& lastMonth, 
     };
     db::Params months = {firstMonth, lastMonth};
     if (bound)
-        months.push_back(boundValue);
+        months.push_back(boundOperator);
     const db::Params params = times(months, 3);
     const QString snapshotJoin = bound ? QStringLiteral(" join jxc_ckxx c on c.ck_sn=a.ck_sn") : QString();
     const QString sql =

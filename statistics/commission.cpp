@@ -1,5 +1,6 @@
 #include "statistics/commission.h"
 
+#include "common/rights.h"
 #include "db/data_module.h"
 
 namespace statistics {
@@ -25,7 +26,7 @@ public:
     void warehouse(SqlBuilder& b) const
     {
         if (!r_.boundOperator.isEmpty())
-            b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + r_.boundOperator + u'%'});
+            b.where(common::warehouseHasOperatorSql(u"k."), {r_.boundOperator});
     }
     void salesman(SqlBuilder& b, const QString& field) const
     {

@@ -1,5 +1,6 @@
 #include "statistics/daily_reports.h"
 
+#include "common/rights.h"
 #include "statistics/descriptor_parts.h"
 
 #include <array>
@@ -133,7 +134,7 @@ Statistic rowsStatistic(const Side& s, ReportPeriod period)
 void bound(SqlBuilder& b, const QString& boundOperator)
 {
     if (!boundOperator.isEmpty())
-        b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + boundOperator + u'%'});
+        b.where(common::warehouseHasOperatorSql(u"k."), {boundOperator});
 }
 
 QString from(const QString& boundOperator)

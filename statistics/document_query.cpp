@@ -1,5 +1,7 @@
 #include "statistics/document_query.h"
 
+#include "common/rights.h"
+
 namespace statistics {
 
 namespace {
@@ -126,7 +128,7 @@ Query documentListQuery(const DocumentQueryFilter& f)
             searched.insert(1, col(k.source));
         b.anyContains(searched, f.key);
         if (!f.boundOperator.isEmpty())
-            b.where(QStringLiteral("w.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+            b.where(common::warehouseHasOperatorSql(u"w."), {f.boundOperator});
     }
     Query q = b.query();
     q.sql = QStringLiteral("select * from (") + q.sql + QStringLiteral(") t order by dsort, rq, djh");

@@ -1,5 +1,6 @@
 #include "statistics/purchase_statistics.h"
 
+#include "common/rights.h"
 #include "statistics/descriptor_parts.h"
 
 namespace statistics {
@@ -109,7 +110,7 @@ QString ledgerFrom(const PurchaseFilter& f, Goods goods = Goods::AsNeeded)
 void boundWarehouses(SqlBuilder& b, const PurchaseFilter& f)
 {
     if (!f.boundOperator.isEmpty())
-        b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+        b.where(common::warehouseHasOperatorSql(u"k."), {f.boundOperator});
 }
 
 // Flags, warehouses, dates and class: what every page of the goods purchase statistics takes.
@@ -292,7 +293,7 @@ Query purchaserDocumentsQuery(const PurchaseFilter& f)
                   .arg(QLatin1String(s.number), date, p, QLatin1String(s.header)),
               {QString::fromUtf16(s.kind)});
         if (!f.boundOperator.isEmpty())
-            b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+            b.where(common::warehouseHasOperatorSql(u"k."), {f.boundOperator});
         addPurchaseDates(b, date, f.from, f.to);
         b.equals(QStringLiteral("u.u_name"), f.staffName);
         b.equals(QStringLiteral("h.ghs_sn"), f.supplierNo);

@@ -1,5 +1,6 @@
 #include "statistics/rankings.h"
 
+#include "common/rights.h"
 #include "common/text.h"
 #include "db/search.h"
 #include "statistics/descriptor_parts.h"
@@ -165,7 +166,7 @@ QString boundJoin(const RankingFilter& f)
 void bound(SqlBuilder& b, const RankingFilter& f)
 {
     if (!f.boundOperator.isEmpty())
-        b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+        b.where(common::warehouseHasOperatorSql(u"k."), {f.boundOperator});
 }
 
 const QStringList kGoodsTextFields = {QStringLiteral("g.g_sn"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"),

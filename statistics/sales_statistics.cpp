@@ -1,5 +1,6 @@
 #include "statistics/sales_statistics.h"
 
+#include "common/rights.h"
 #include "common/run_state.h"
 
 namespace statistics {
@@ -132,7 +133,7 @@ void partyLedgerConditions(SqlBuilder& b, const SalesFilter& f)
 void boundWarehouses(SqlBuilder& b, const SalesFilter& f)
 {
     if (!f.boundOperator.isEmpty())
-        b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+        b.where(common::warehouseHasOperatorSql(u"k."), {f.boundOperator});
 }
 
 void partyTabConditions(SqlBuilder& b, const SalesFilter& f)

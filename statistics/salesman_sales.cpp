@@ -1,5 +1,7 @@
 #include "statistics/salesman_sales.h"
 
+#include "common/rights.h"
+
 namespace statistics {
 
 namespace {
@@ -44,7 +46,7 @@ void ledgerConditions(SqlBuilder& b, const SalesmanFilter& f)
     addSalesDates(b, QStringLiteral("a.gl_kdrq"), f.from, f.to);
     b.equals(QStringLiteral("a.u_name"), f.salesmanName);
     if (!f.boundOperator.isEmpty())
-        b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+        b.where(common::warehouseHasOperatorSql(u"k."), {f.boundOperator});
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ Query salesmanDocumentsQuery(const SalesmanFilter& f)
         b.equals(QStringLiteral("h.kh_sn"), f.customerNo);
         b.equals(QStringLiteral("k.ck_name"), f.warehouseName);
         if (!f.boundOperator.isEmpty())
-            b.where(QStringLiteral("k.ck_asn like ?"), {QStringLiteral("%") + f.boundOperator + u'%'});
+            b.where(common::warehouseHasOperatorSql(u"k."), {f.boundOperator});
     }
     Query q = b.query();
     q.sql = QStringLiteral("select * from (") + q.sql + QStringLiteral(") t order by rq desc, djh desc");

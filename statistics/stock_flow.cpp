@@ -1,5 +1,6 @@
 #include "statistics/stock_flow.h"
 
+#include "common/rights.h"
 #include "db/data_module.h"
 
 namespace statistics {
@@ -39,8 +40,8 @@ void flowFilters(SqlBuilder& b, const StockFlowFilter& f, const QString& keyOn, 
         b.startsWith(QStringLiteral("g.gc_sn"), f.classCode);
     b.equals(QStringLiteral("a.ck_sn"), f.warehouseCode);
     if (f.warehouseCode.isEmpty() && !f.boundOperator.isEmpty())
-        b.where(QStringLiteral("a.ck_sn in (select ck_sn from jxc_ckxx where ck_asn like ?)"),
-                {QStringLiteral("%") + f.boundOperator + u'%'});
+        b.where(QStringLiteral("a.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql() + u')',
+                {f.boundOperator});
 }
 
 QString text(const char* s)

@@ -1,4 +1,13 @@
-// The workbook readers under libFuzzer (built with AddressSanitizer and UBSan, see the README).
+// The workbook readers under libFuzzer, with AddressSanitizer and UBSan (Debian's clang and
+// libclang-rt-14-dev), in a build folder of its own:
+//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF
+//   cmake --build build-fuzz --target workbook_fuzz
+//   mkdir -p build-fuzz/corpus && cp tests/db/workbook_cases/* tools/workbook_seeds/* build-fuzz/corpus/
+//   build-fuzz/tools/workbook_fuzz -max_total_time=600 -timeout=10 -rss_limit_mb=2048 \
+//       -dict=tools/workbook_fuzz.dict build-fuzz/corpus
+// A crash, a leak, a hang past the timeout or memory past the limit stops the run with the
+// input that did it.
+//
 // An input is read as the file a user might pick: a compound file (.xls) when it starts like
 // one, a zip (.xlsx) when it starts like one, and otherwise as the XML of a sheet, put into a
 // workbook here with stored members so that mutations reach the sheet reader itself. Whatever

@@ -92,6 +92,8 @@ TEST(TillReports, TheJournalListsReturnsNetLeavesHeldSalesOutAndMatchesTheCashie
     EXPECT_EQ(r.column(tillJournalDocuments(), tillJournalDocumentsQuery(f), "gl_djh"), QString());
     r.dm.execSql(QStringLiteral("update jxc_ckxx set ck_asn='100009' where ck_sn=?"), {kStore});
     EXPECT_EQ(r.column(tillJournalLines(), tillJournalLinesQuery(f), "gl_djh").count(u','), 3);
+    f.boundOperator = QStringLiteral("10000");
+    EXPECT_EQ(r.column(tillJournalDocuments(), tillJournalDocumentsQuery(f), "gl_djh"), QString());
 }
 
 TEST(TillReports, TakingsPerCashierAreNetToTheSecondAndExact)

@@ -56,6 +56,9 @@ TEST(DailyReports, SumsPerPartyGoodsAndDayOrMonth)
         {"a typed nobody", R, day, [](DailyReportFilter& f) { f.partyText = QStringLiteral("没有"); }, {"g_sn"}, {}},
         {"the bound operator's warehouses", R, day, [](DailyReportFilter& f) { f.boundOperator = QStringLiteral("100003"); },
          {"g_sn"}, {"G2"}},
+        // Entries of the warehouses' operator lists are matched whole: "10000" is nobody's.
+        {"a code that only begins another's", R, day, [](DailyReportFilter& f) { f.boundOperator = QStringLiteral("10000"); },
+         {"g_sn"}, {}},
         {"months", R, month, none, {"tjrq", "g_sn", "sl"}, {"2024-03 G1 8", "2024-03 G2 -1", "2024-03 G3 1", "2024-02 G1 5"}},
         {"one month", R, month, [](DailyReportFilter& f) { f.firstMonth = QStringLiteral("2024-03"); }, {"tjrq"},
          {"2024-03", "2024-03", "2024-03"}},
