@@ -61,7 +61,8 @@ ui::PendingLayout pendingLayout()
         {QStringLiteral("ls_note"), QStringLiteral("备注")},
     };
     using enum ui::LineField;
-    const ui::LineShapeColumns c(kXS.line);
+    // A pending sale's price, quantity, tax and discount are typed in its lines, as on the entry page.
+    const ui::LineShapeColumns c(kXS.line, ui::LineShapeColumns::Cells::Edited);
     l.lineColumns = {
         ui::textColumn("g_sn", "商品编号"),
         ui::textColumn("g_name", "商品名称"),

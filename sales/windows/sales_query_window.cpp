@@ -457,8 +457,8 @@ void TF_Xsdjcx::applyRights()
             g->view->setColumnHidden(c, true);
     };
     // Profit needs both rights.
-    hide(cxGrid5, "lr", seesSale && state_.canSeeCostPrice);
-    hide(cxGrid5, "lrl", seesSale && state_.canSeeCostPrice);
+    hide(cxGrid5, "lr", rights.price && state_.canSeeCostPrice);
+    hide(cxGrid5, "lrl", rights.price && state_.canSeeCostPrice);
     hide(cxGrid2, "hkje", state_.docCollectionEnabled);
     for (const char* f : {"ls_yf", "ls_bzf", "ls_yffs"})
         hide(cxGrid2, f, state_.courierPrintEnabled);
@@ -466,7 +466,7 @@ void TF_Xsdjcx::applyRights()
     hide(cxGrid2, "gl_djh2", state_.useOriginalDocNo);
     hide(cxGrid5, "gl_djh2", state_.useOriginalDocNo);
     // With the discount shown the document lines scroll instead of fitting the width.
-    cxGrid3->setFitColumns(!discounts);
+    cxGrid3->setFitColumns(!rights.discount);
     for (ui::LineGrid* g : {cxGrid2, cxGrid4, cxGrid5})
         g->updateFooter();
 }
