@@ -95,6 +95,33 @@ QList<ui::LineGridColumn> purchasePendingLines(const DocStorage& kind)
             c(Remark, "备注")};
 }
 
+ui::PartyPanelShape supplierPanel()
+{
+    ui::PartyPanelShape p;
+    p.searchLabel = QStringLiteral("查找供货商(F2)：");
+    p.datasetName = QStringLiteral("Q_Ghsxx");
+    // The list shows the running balance the posting keeps in ghs_lwje.
+    p.columns = {
+        {QStringLiteral("ghs_sn"), QStringLiteral("编号")},
+        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
+        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
+        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
+        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")},
+        {QStringLiteral("gt_name"), QStringLiteral("供货商类型")},
+        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
+        {QStringLiteral("ghs_lwje"), QStringLiteral("我方应付金额")},
+        {QStringLiteral("ghs_default"), QStringLiteral("默认供货商")},
+        {QStringLiteral("ghs_forbid"), QStringLiteral("禁用")},
+        {QStringLiteral("ghs_note"), QStringLiteral("备注")},
+    };
+    p.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
+                      QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
+    p.codeField = QStringLiteral("ghs_sn");
+    p.nameField = QStringLiteral("ghs_name");
+    p.open = common::openSupplierList;
+    return p;
+}
+
 ui::EntryLayout receiptLayout()
 {
     ui::EntryLayout l;
@@ -109,27 +136,7 @@ ui::EntryLayout receiptLayout()
     l.texts.importItem = QStringLiteral("从Excel导入采购进货单(&E)");
     l.texts.exportItem = QStringLiteral("导出采购进货单到Excel(&X)");
     l.columns = purchaseEntryColumns(kCJ.line, ui::LineShapeColumns::Cells::Edited);
-    l.party.searchLabel = QStringLiteral("查找供货商(F2)：");
-    l.party.datasetName = QStringLiteral("Q_Ghsxx");
-    // The list shows the running balance the posting keeps in ghs_lwje.
-    l.party.columns = {
-        {QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")},
-        {QStringLiteral("gt_name"), QStringLiteral("供货商类型")},
-        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
-        {QStringLiteral("ghs_lwje"), QStringLiteral("我方应付金额")},
-        {QStringLiteral("ghs_default"), QStringLiteral("默认供货商")},
-        {QStringLiteral("ghs_forbid"), QStringLiteral("禁用")},
-        {QStringLiteral("ghs_note"), QStringLiteral("备注")},
-    };
-    l.party.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                            QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
-    l.party.codeField = QStringLiteral("ghs_sn");
-    l.party.nameField = QStringLiteral("ghs_name");
-    l.party.open = common::openSupplierList;
+    l.party = supplierPanel();
     l.party.defaultCode = common::getDefaultSupplierCode;
     l.party.defaultName = common::getDefaultSupplierName;
     l.linesDataset = QStringLiteral("Q_Jhsp");
