@@ -40,6 +40,26 @@ void removeLabels(db::TF_DataModule& dm, const QString& code)
     dm.execSql(QStringLiteral("delete from jxc_tm where g_sn=?"), {code});
 }
 
+int queueDocumentLabels(db::TF_DataModule& dm, const QStringList& goods)
+{
+    QStringList seen;
+    db::Transaction tx(dm.ADOConn);
+    for (const QString& code : goods) {
+        if (code.isEmpty() || seen.contains(code) || code == u"00000000")
+            continue;
+        seen << code;
+        const LabelGoods what = labelGoods(dm, code);
+        if (what == LabelGoods::Queued)
+            dm.execSql(QStringLiteral("update jxc_tm set tm_sl=tm_sl+1 where g_sn=?"), {code});
+        else if (what == LabelGoods::New)
+            dm.execSql(QStringLiteral("insert into jxc_tm (g_sn,tm_sl) values (?,1)"), {code});
+        else
+            seen.removeLast();
+    }
+    tx.commit();
+    return int(seen.size());
+}
+
 namespace {
 
 struct Queued {
@@ -65,7 +85,7 @@ long long lastLabelId(db::TF_DataModule& dm)
 
 }  // namespace
 
-common::PrintResult printBarcodeLabels(db::TF_DataModule& dm, report::ReportOutput& output)
+common::PrintResult printBarcodeLabels(db::TF_DataModule& dm, report::ReportOutput& output, const report::Template* layout)
 {
     db::Dataset& labels = dm.query(u"Q_GoodsPrin");
     {
@@ -97,8 +117,10 @@ common::PrintResult printBarcodeLabels(db::TF_DataModule& dm, report::ReportOutp
                      params);
         tx.commit();
     }
+    const QString dataset = QString::fromUtf16(common::kLineDataset);
     const common::PrintResult result =
-        common::printTemplateFile(dm, QString::fromUtf16(kLabelTemplate), QString::fromUtf16(common::kLineDataset), labels, {}, output);
+        layout ? common::printList(dm, *layout, dataset, labels, {}, output)
+               : common::printTemplateFile(dm, QString::fromUtf16(kLabelTemplate), dataset, labels, {}, output);
     labels.close();
     return result;
 }

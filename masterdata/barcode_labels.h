@@ -5,9 +5,14 @@
 #include "common/printing/document_print.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class TF_DataModule;
+}
+
+namespace report {
+struct Template;
 }
 
 namespace masterdata {
@@ -26,7 +31,14 @@ void removeLabels(db::TF_DataModule& dm, const QString& code);
 // Refills jxc_txm from the queue and prints one label per copy, in the queue's order, with
 // Q_GoodsPrin (frxDBDataset1) carrying `tm_code` and the columns of the product. Writing and
 // reading are one transaction, so two operators printing at once do not mix their labels. An
-// empty queue prints and writes nothing. The queue stays as it is.
-common::PrintResult printBarcodeLabels(db::TF_DataModule& dm, report::ReportOutput& output);
+// empty queue prints and writes nothing. The queue stays as it is. `layout` replaces the file
+// (the designer's preview of the labels being designed).
+common::PrintResult printBarcodeLabels(db::TF_DataModule& dm, report::ReportOutput& output,
+                                       const report::Template* layout = nullptr);
+
+// The goods of a document into the queue, one copy each: a goods already queued gains one. A
+// goods on several lines counts once; the pseudo product and goods without a barcode are left
+// out, as adding them by hand refuses them. One transaction; answers the goods queued.
+int queueDocumentLabels(db::TF_DataModule& dm, const QStringList& goods);
 
 }  // namespace masterdata

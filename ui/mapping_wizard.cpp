@@ -499,8 +499,8 @@ void MappingImportWizard::btnPrevClick()
     if (shown == staging_) {
         pages->setCurrentWidget(columns_);
     } else if (shown == columns_ && firstStep_) {
+        // Back one page: the first step shows what was chosen there, not its opening choice.
         pages->setCurrentWidget(firstStep_);
-        firstStepShown();
     } else if ((shown == columns_ || shown == firstStep_) && instructions_) {
         pages->setCurrentWidget(instructions_);
     }

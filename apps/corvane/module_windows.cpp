@@ -16,6 +16,7 @@
 #include "masterdata/windows/courier_windows.h"
 #include "masterdata/windows/customer_windows.h"
 #include "masterdata/windows/department_windows.h"
+#include "masterdata/barcode_labels.h"
 #include "masterdata/windows/goods_dialog_set.h"
 #include "masterdata/windows/goods_list_window.h"
 #include "masterdata/windows/label_window.h"
@@ -41,6 +42,7 @@
 #include "purchasing/windows/receipt_window.h"
 #include "purchasing/windows/return_window.h"
 #include "report/windows/printer_output.h"
+#include "report/windows/template_list_window.h"
 #include "sales/windows/contract_windows.h"
 #include "sales/windows/sale_window.h"
 #include "sales/windows/return_window.h"
@@ -279,6 +281,12 @@ std::unique_ptr<QDialog> lending(const WindowContext& c)
     return w;
 }
 
+// "条码打印" in the lines' menu of the purchase and sales windows queues the document's goods.
+void offerLabelQueue(const WindowContext& c, ui::DocumentWindow& w)
+{
+    w.dialogs.queueLabels = [&dm = c.dm](const QStringList& goods) { masterdata::queueDocumentLabels(dm, goods); };
+}
+
 // F9 of the purchase windows creates a product and opens the line dialog for it; the supplier
 // panel adds and changes suppliers.
 void setPurchaseEntryDialogs(const WindowContext& c, ui::DocumentWindow& w)
@@ -293,6 +301,7 @@ void setPurchaseEntryDialogs(const WindowContext& c, ui::DocumentWindow& w)
         masterdata::modifySupplierFromPanel(dm, state, window);
     };
     setStaffAndRemarkDialogs(c, w);
+    offerLabelQueue(c, w);
 }
 
 // The purchase receipt.
@@ -333,6 +342,7 @@ std::unique_ptr<QDialog> purchaseReturn(const WindowContext& c)
         return browser && browser->isVisible();
     };
     setStaffAndRemarkDialogs(c, *w);
+    offerLabelQueue(c, *w);
     return w;
 }
 
@@ -341,6 +351,7 @@ std::unique_ptr<QDialog> goodsAcceptance(const WindowContext& c)
 {
     auto w = std::make_unique<purchasing::TF_Cgrk>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
+    offerLabelQueue(c, *w);
     return w;
 }
 
@@ -415,6 +426,7 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
 {
     auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
+    offerLabelQueue(c, *w);
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         return !masterdata::addCustomerFromPanel(dm, state, window).isEmpty();
     };
@@ -437,6 +449,7 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
 std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 {
     auto w = std::make_unique<sales::TF_Spdd>(c.dm, c.state, c.parent);
+    offerLabelQueue(c, *w);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.addParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         return !masterdata::addCustomerFromPanel(dm, state, window).isEmpty();
@@ -451,6 +464,7 @@ std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
 {
     auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
+    offerLabelQueue(c, *w);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
     w->dialogs.modifyParty = [&dm = c.dm, &state = c.state, window = w.get()] {
         masterdata::modifyCustomerFromPanel(dm, state, window);
@@ -685,7 +699,10 @@ const WindowClass kClasses[] = {
     // the maintenance hub's windows, each per use
     {u"TF_Sjql", u"软件数据清理(系统初始化)", U, make<TF_Sjql>()},
     {u"TF_Guide", u"使用向导", U, make<TF_Guide>()},
-    {u"TF_Bbsj", u"报表设计", U, {}},
+    {u"TF_Bbsj", u"报表设计", U,
+     [](const WindowContext& c) -> std::unique_ptr<QDialog> {
+         return std::make_unique<report::TF_Bbsj>(c.dm.programFolder() + QStringLiteral("report/"), c.parent);
+     }},
     {u"TF_ViewLog", u"查看日志", U, make<TF_ViewLog>()},
     {u"TF_Nzjs", u"数据结算", U, make<TF_Nzjs>()},
     {u"TF_Qcjz", u"库存商品期初建帐", U, openingStock},

@@ -1,10 +1,13 @@
 #include "masterdata/windows/courier_windows.h"
 
 #include "common/combo_sql.h"
+#include "common/printing/document_print.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "masterdata/party_texts.h"
+#include "report/windows/designer_window.h"
 #include "report/windows/printer_output.h"
+#include "report/windows/texts.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -31,7 +34,29 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace masterdata {
+
+namespace {
+
+// "表单设计": the company's waybill template in the designer; a missing one opens empty.
+void designWaybillTemplate(QWidget* parent, db::TF_DataModule& dm, const QString& code)
+{
+    const QString name = waybillTemplate(code);
+    if (name.isEmpty())
+        return;
+    const QString file = common::templatePath(dm, name);
+    report::DesignerWindow designer(parent);
+    QString error;
+    if (!designer.openFile(file, &error)) {
+        ui::notice(QString::fromUtf16(report::kDesignerNotTemplate) + file, parent, error);
+        return;
+    }
+    designer.exec();
+}
+
+}  // namespace
 
 const NameListKind kCourierList{
     .objectName = u"F_Kdgs",
@@ -50,6 +75,7 @@ const NameListKind kCourierList{
             .required = texts::kCourierNameRequired, .add = addCourier, .refusal = courierNameRefusal,
             .rename = renameCourier},
     .commandCaption = u"表单设计",
+    .command = designWaybillTemplate,
 };
 
 namespace {
@@ -104,9 +130,20 @@ QFrame* overlay(QWidget* parent, const char* name, ui::DataGrid* grid, QPushButt
     *ok = ui::namedButton(panel, "btnOK", QStringLiteral("确定(F5)"));
     *exit = ui::namedButton(panel, "btnExit", QStringLiteral("退出(Esc)"));
     v->addLayout(ui::dialogButtonRow({*ok, *exit}));
-    panel->setGeometry(20, 60, 620, 300);
     panel->hide();
     return panel;
+}
+
+// The panel over the dialog below its first row, inside the dialog whatever its width, so that
+// its buttons stay in sight.
+void showOver(QDialog* dialog, QFrame* panel)
+{
+    constexpr int kMargin = 10;
+    constexpr int kBelowFirstRow = 60;
+    panel->setGeometry(kMargin, kBelowFirstRow, std::max(0, dialog->width() - 2 * kMargin),
+                       std::clamp(dialog->height() - kBelowFirstRow - kMargin, 0, 300));
+    panel->show();
+    panel->raise();
 }
 
 }  // namespace
@@ -372,8 +409,7 @@ void TF_Kdddy_Sele::showRecipients()
         ui::showError(e, this);
         return;
     }
-    recipientPanel->show();
-    recipientPanel->raise();
+    showOver(this, recipientPanel);
 }
 
 void TF_Kdddy_Sele::takeRecipient()
@@ -394,8 +430,7 @@ void TF_Kdddy_Sele::showCustomers()
         ui::showError(e, this);
         return;
     }
-    customerPanel->show();
-    customerPanel->raise();
+    showOver(this, customerPanel);
 }
 
 void TF_Kdddy_Sele::takeCustomer()

@@ -129,8 +129,8 @@ TF_NameList::TF_NameList(db::TF_DataModule& dm, common::RunState& state, const N
     connect(ok, &QPushButton::clicked, this, &TF_NameList::btnOKClick);
     connect(commandButton_, &QPushButton::clicked, this, [this] {
         const QString code = current(kind_.codeField);
-        if (command && !code.isEmpty())
-            command(code);
+        if (kind_.command && !code.isEmpty())
+            kind_.command(this, dm_, code);
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid_, &ui::DataGrid::rowDoubleClicked, this, &TF_NameList::btnOKClick);
@@ -154,7 +154,7 @@ void TF_NameList::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     chosen_.reset();
-    commandButton_->setVisible(kind_.commandCaption && command);
+    commandButton_->setVisible(kind_.command != nullptr);
     db::Dataset& rows = dm_.query(kind_.dataset);
     dm_.openQuery(rows, QString::fromUtf16(kind_.sql));
     grid_->setDataset(rows, {ui::GridColumn{QString::fromUtf16(kind_.codeField), QString::fromUtf16(kind_.codeCaption)},

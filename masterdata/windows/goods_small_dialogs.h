@@ -55,9 +55,9 @@ struct NameListKind {
     void (*remove)(db::TF_DataModule& dm, const QString& code);
     bool addChooses;   // a name added is handed back at once
     NameAddKind add;
-    // A command of the kind's own on the current row ("表单设计"), shown while the list's
-    // `command` is set; nullptr: none.
+    // A command of the kind's own on the current row's code ("表单设计"); nullptr: none.
     const char16_t* commandCaption = nullptr;
+    void (*command)(QWidget* parent, db::TF_DataModule& dm, const QString& code) = nullptr;
 };
 extern const NameListKind kUnitList;    // TF_Dwgl "单位管理"
 extern const NameListKind kShelfList;   // TF_HJxx "库位信息"
@@ -92,9 +92,6 @@ class TF_NameList : public QDialog {
     Q_OBJECT
 public:
     TF_NameList(db::TF_DataModule& dm, common::RunState& state, const NameListKind& kind, QWidget* parent = nullptr);
-
-    // The kind's own command on the current row's code; its button shows while this is set.
-    std::function<void(const QString& code)> command;
 
     void FormActivate();
     void btnAddClick();

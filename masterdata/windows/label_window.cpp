@@ -6,7 +6,10 @@
 #include "db/shared_datasets.h"
 #include "masterdata/barcode_labels.h"
 #include "masterdata/texts.h"
+#include "report/windows/designer_window.h"
 #include "report/windows/printer_output.h"
+#include "report/windows/texts.h"
+#include "common/printing/document_print.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"
@@ -108,7 +111,6 @@ TF_Tmdy::TF_Tmdy(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     tsl->setObjectName(QStringLiteral("tsl"));
     tsl->setRange(0, kMostCopies);
     btnPick->setFixedWidth(28);
-    btnSet->hide();
 
     auto* entry = new QHBoxLayout;
     entry->addWidget(new QLabel(QStringLiteral("商品编号："), this));
@@ -145,6 +147,7 @@ TF_Tmdy::TF_Tmdy(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     connect(btnModi, &QPushButton::clicked, this, &TF_Tmdy::btnModiClick);
     connect(btnDel, &QPushButton::clicked, this, &TF_Tmdy::btnDelClick);
     connect(btnPrint, &QPushButton::clicked, this, &TF_Tmdy::btnPrintClick);
+    connect(btnSet, &QPushButton::clicked, this, &TF_Tmdy::btnSetClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPick, &QPushButton::clicked, this, [this] {
         if (tgsn->text().trimmed().isEmpty())
@@ -279,6 +282,28 @@ void TF_Tmdy::btnPrintClick()
     const auto output = printOutput_(this);
     if (const common::PrintResult r = printBarcodeLabels(dm_, *output); !r.ok())
         ui::notice(r.message, this);
+}
+
+void TF_Tmdy::btnSetClick()
+{
+    // The preview shows the labels the queue would print now, with the layout being designed;
+    // an empty queue shows the sample row.
+    report::DesignerWindow designer(this, printOutput_,
+                                    [this](const report::Template& layout, report::ReportOutput& out, QString* error) {
+                                        if (queue_.isEmpty())
+                                            return report::previewSample(layout, out, error);
+                                        const common::PrintResult r = printBarcodeLabels(dm_, out, &layout);
+                                        if (!r.ok() && error)
+                                            *error = r.message;
+                                        return r.ok();
+                                    });
+    const QString file = common::templatePath(dm_, QString::fromUtf16(kLabelTemplate));
+    QString error;
+    if (!designer.openFile(file, &error)) {
+        ui::notice(QString::fromUtf16(report::kDesignerNotTemplate) + file, this, error);
+        return;
+    }
+    designer.exec();
 }
 
 }  // namespace masterdata

@@ -58,13 +58,14 @@ public:
     QPushButton* btnModi;
     QPushButton* btnDel;
     QPushButton* btnPrint;
-    QPushButton* btnSet;   // "条码设置": hidden while there is no designer
+    QPushButton* btnSet;   // "条码设置": txm.fr3 in the designer, previewed with the queue's labels
     QPushButton* btnExit;
 
     void btnAddClick();
     void btnModiClick();
     void btnDelClick();
     void btnPrintClick();
+    void btnSetClick();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -300,7 +300,12 @@ TF_Hygl_Zz2::TF_Hygl_Zz2(db::TF_DataModule& dm, const common::RunState& state, q
     resize(720, 520);
 }
 
-TF_Hygl_Zz2::~TF_Hygl_Zz2() { list_.close(); }
+// The list is shared: the filter typed here does not outlive the dialog.
+TF_Hygl_Zz2::~TF_Hygl_Zz2()
+{
+    list_.setFilter({});
+    list_.close();
+}
 
 void TF_Hygl_Zz2::btnSearchClick() { picker->show(); }
 

@@ -257,7 +257,7 @@ TF_Hyxf_pl::TF_Hyxf_pl(db::TF_DataModule& dm, const common::RunState& state, QWi
       gateway(installationGateway(dm)),
       dm_(dm),
       state_(state),
-      list_(dm.query(u"Q_Hyxfpl"))
+      list_(dm.query(u"Q_hyplxf"))
 {
     setWindowTitle(QStringLiteral("批量续费"));
     tsjje->setReadOnly(true);

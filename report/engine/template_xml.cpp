@@ -332,8 +332,10 @@ bool loadTemplateFile(const QString& fileName, Template& t, QString* error)
 bool saveTemplateFile(const QString& fileName, const Template& t, QString* error)
 {
     QSaveFile f(fileName);
+    // Written beside the old file and put in its place at the end, so a failure keeps it whole.
     if (!f.open(QIODevice::WriteOnly) || f.write(templateToXml(t).toUtf8()) < 0 || !f.commit())
-        return fail(error, QStringLiteral("报表模板文件不能保存：") + fileName);
+        return fail(error, QStringLiteral("报表模板文件不能保存：") + fileName + QStringLiteral("（") + f.errorString() +
+                               QStringLiteral("）"));
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace common::documents;
 using testing_support::TestDatabase;
@@ -215,6 +217,46 @@ TEST(DocumentWindows, EveryPickerPutsWhatItsLineDialogWroteOntoTheDocument)
         b.open(c.window, [&](ui::DocumentWindow& w) {
             EXPECT_GT(pickThroughLineDialog(b, w), 0) << b.shown();
             EXPECT_NE(lineCount(b, *c.storage, w.number()), QStringLiteral("0"));
+        });
+        EXPECT_EQ(b.shown(), "");
+    }
+}
+
+// "条码打印" in the lines' menu of the purchase and sales windows: the document's goods into the
+// label queue, one copy each, a queued goods gaining one; the other document windows have no
+// such item.
+TEST(DocumentWindows, ThePurchaseAndSalesWindowsQueueTheirGoodsForLabels)
+{
+    const std::set<QString> withLabels = {QStringLiteral("TF_Cgjh"), QStringLiteral("TF_Cgth"), QStringLiteral("TF_Cgd"),
+                                          QStringLiteral("TF_Cgrk"), QStringLiteral("TF_Spxs"), QStringLiteral("TF_Xsth"),
+                                          QStringLiteral("TF_Spdd")};
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(nameOf(c));
+        Books b;
+        b.open(c.window, [&](ui::DocumentWindow& w) {
+            ASSERT_GT(pickThroughLineDialog(b, w), 0) << b.shown();
+            QAction* labels = nullptr;
+            for (QAction* a : w.findChildren<QAction*>())
+                if (a->text() == QStringLiteral("条码打印"))
+                    labels = a;
+            ASSERT_NE(labels, nullptr);
+            QTableView* grid = w.grid()->view;
+            emit grid->customContextMenuRequested(QPoint(4, 4));
+            for (QMenu* m : w.findChildren<QMenu*>())
+                m->hide();
+            const bool offered = withLabels.count(QString::fromUtf16(c.window)) > 0;
+            EXPECT_EQ(labels->isVisible(), offered);
+            if (!offered)
+                return;
+            EXPECT_TRUE(labels->isEnabled());
+            const QString goods = w.lines().text(0, w.lines().fieldIndex(name(c.storage->line.goods)));
+            labels->trigger();
+            EXPECT_EQ(b.value(QStringLiteral("select g_sn||':'||cast(tm_sl as integer) from jxc_tm")),
+                      goods + QStringLiteral(":1"));
+            labels->trigger();
+            EXPECT_EQ(b.value(QStringLiteral("select count(*)||':'||cast(sum(tm_sl) as integer) from jxc_tm")),
+                      QStringLiteral("1:2"))
+                << "a queued goods gains one";
         });
         EXPECT_EQ(b.shown(), "");
     }

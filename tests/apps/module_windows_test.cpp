@@ -91,18 +91,33 @@ TEST_F(ModuleWindowsTest, KeptWindowsStayAndPerUseWindowsGo)
     EXPECT_NE(windows.instance(u"TF_Cgjh"), nullptr);
 }
 
+// Every window of the back office is built now; a table of a program still growing may hold
+// a class without its window.
 TEST_F(ModuleWindowsTest, APlaceholderShowsTheCaptionItWasOpenedWith)
 {
-    windows.open(u"TF_Bbsj");
-    EXPECT_EQ(windows.instance(u"TF_Bbsj"), nullptr);   // gone after its one use
-    windows.open(u"TF_Bbsj", {QStringLiteral("销售单设计"), shell::Lifetime::Kept});
-    windows.open(u"TF_Bbsj", {QStringLiteral("进货单设计"), shell::Lifetime::Kept});
+    for (const shell::WindowClass& c : corvane::windowClasses())
+        EXPECT_TRUE(bool(c.create)) << QString::fromUtf16(c.name).toStdString() << " is a placeholder";
+    static const shell::WindowClass growing[] = {{u"TF_Later", u"报表设计", shell::Lifetime::PerUse, {}}};
+    shell::ModuleWindows later(t.dm(), state, growing);
+    later.setModalRunner([this](QDialog& w) {
+        shown.push_back(&w);
+        if (auto* p = dynamic_cast<shell::PlaceholderWindow*>(&w)) {
+            w.show();
+            texts.push_back(p->text());
+            w.hide();
+        }
+        return int(QDialog::Accepted);
+    });
+    later.open(u"TF_Later");
+    EXPECT_EQ(later.instance(u"TF_Later"), nullptr);   // gone after its one use
+    later.open(u"TF_Later", {QStringLiteral("销售单设计"), shell::Lifetime::Kept});
+    later.open(u"TF_Later", {QStringLiteral("进货单设计"), shell::Lifetime::Kept});
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], QStringLiteral("报表设计"));
     EXPECT_EQ(texts[1], QStringLiteral("销售单设计"));
     EXPECT_EQ(texts[2], QStringLiteral("进货单设计"));   // the same kept window, captioned anew
     EXPECT_EQ(shown[1], shown[2]);
-    EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Bbsj"));
+    EXPECT_EQ(shown[2]->objectName(), QStringLiteral("TF_Later"));
 }
 
 TEST(ModuleWindows, TheSalesmanWindowOpensThePurchasesOfItsStaffForOneUse)

@@ -7,6 +7,7 @@
 #include "masterdata/windows/courier_windows.h"
 #include "masterdata/windows/department_windows.h"
 #include "report/engine/output.h"
+#include "report/windows/designer_window.h"
 #include "sales/windows/sales_query_window.h"
 #include "tests/masterdata/goods_fixture.h"
 #include "tests/masterdata/window_helpers.h"
@@ -110,13 +111,21 @@ TEST(CourierWindows, AWaybillPrintsWithItsCompanysTemplateAndANewCompanyIsChosen
     d.show();
 
     // "增加新公司.....": a company added in the courier list and chosen there comes back chosen.
-    whenModal<masterdata::TF_NameList>([](masterdata::TF_NameList& list) {
+    whenModal<masterdata::TF_NameList>([&](masterdata::TF_NameList& list) {
         whenModal<masterdata::TF_NameAdd>([](masterdata::TF_NameAdd& add) {
             add.findChild<QLineEdit*>(QStringLiteral("tname"))->setText(QStringLiteral("极速快递"));
             QTest::keyClick(&add, Qt::Key_F5);
         });
         child<QPushButton>(list, "btnAdd")->click();
-        EXPECT_FALSE(child<QPushButton>(list, "btnCommand")->isVisible()) << "no designer yet";
+        // "表单设计": the current company's waybill template in the designer, a missing one empty.
+        QString designed;
+        whenModal<report::DesignerWindow>([&](report::DesignerWindow& designer) {
+            designed = designer.design().fileName();
+            designer.reject();
+        });
+        child<QPushButton>(list, "btnCommand")->click();
+        const QString code = list.grid()->dataset()->fieldByName(u"kg_sn").asString();
+        EXPECT_EQ(designed, f.t.folder() + QStringLiteral("report/kd") + code + QStringLiteral(".fr3"));
         child<QPushButton>(list, "btnOK")->click();
     });
     d.comKdgs->setCurrentIndex(d.comKdgs->count() - 1);
@@ -188,4 +197,36 @@ TEST(CourierWindows, TheWaybillListShowsBothViewsAndDeletes)
     EXPECT_EQ(messages.lastText(), u"您确定要删除当前信息吗！");
     EXPECT_EQ(list.waybills().recordCount(), 1);
     EXPECT_EQ(f.dm().getSqlValue(QStringLiteral("select kd_sjr from jxc_kdd")), u"李医生") << "the newest went first";
+}
+
+// The panels over the waybill dialog show their buttons inside it, and they take what they list.
+TEST(CourierWindows, TheRecipientPanelsFitTheDialogAndTakeTheirRow)
+{
+    GoodsFixture f;
+    addCustomer(f);
+    f.dm().execSql(QStringLiteral("insert into jxc_kdd (kg_sn, kd_rq, kd_sjr, kd_address2, kd_tele2) values ('1001', "
+                                  "'2022-08-01', '王护士', '杭州市上城区', '0571-5555')"));
+    ui::ScriptedMessages messages;
+    masterdata::TF_Kdddy_Sele d(f.dm(), f.state, QString(), std::nullopt);
+    d.show();
+    const auto inSight = [&d](QFrame* panel) {
+        for (QPushButton* b : panel->findChildren<QPushButton*>())
+            EXPECT_TRUE(d.rect().contains(QRect(b->mapTo(&d, QPoint(0, 0)), b->size())))
+                << b->text().toStdString() << " lies outside the dialog";
+    };
+    child<QPushButton>(d, "btnRecipients")->click();
+    ASSERT_TRUE(d.recipientPanel->isVisible());
+    inSight(d.recipientPanel);
+    QTest::mouseClick(d.recipientPanel->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    EXPECT_EQ(d.editor("kd_sjr")->text(), u"王护士");
+    EXPECT_EQ(d.editor("kd_address2")->text(), u"杭州市上城区");
+
+    child<QPushButton>(d, "btnCustomer")->click();
+    ASSERT_TRUE(d.customerPanel->isVisible());
+    inSight(d.customerPanel);
+    masterdata_test::typeText(d.tCustomerKey, QStringLiteral("仁和"));
+    QTest::mouseClick(d.customerPanel->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    EXPECT_FALSE(d.customerPanel->isVisible());
+    EXPECT_EQ(d.editor("kd_dwmc2")->text(), u"仁和诊所");
+    EXPECT_TRUE(messages.shown.empty());
 }

@@ -152,6 +152,30 @@ TEST(GoodsImportWindows, ProductWizard)
         << "the unticked row's unit stays out";
 }
 
+// "上一步" from the column map shows the class chosen, and the products go into it.
+TEST(GoodsImportWindows, BackFromTheColumnMapKeepsTheChosenClass)
+{
+    Windows f;
+    const QString path = f.book("back.xlsx", {{s("商品名称"), s("单位")}, {s("棉签"), s("包")}});
+    TF_Spxxgl w(f.dm(), f.state, masterdata::withGoodsDialogs(f.dm(), f.state));
+    w.show();
+    whenModal<masterdata::TF_Spxxgl_Import>([&](masterdata::TF_Spxxgl_Import& d) {
+        d.btnStart->click();
+        clickNode(d.DBTreeView, s("纱布类"));
+        d.btnNext2->click();
+        child<QPushButton>(d, "btnPrev3")->click();
+        EXPECT_EQ(d.labelClass->text(), s("纱布类"));
+        ASSERT_TRUE(d.btnNext2->isEnabled());
+        d.btnNext2->click();
+        f.messages.files = {path};
+        d.btnOpen->click();
+        d.btnNext3->click();
+        d.btnImport->click();
+    });
+    child<QPushButton>(w, "btnImport2")->click();
+    EXPECT_EQ(f.value(QStringLiteral("select gc_sn from jxc_goods where g_name=?"), {s("棉签")}), s("1001100"));
+}
+
 // "导入辅助单位(&X)": open, look at the checked rows, import; the dialog closes.
 TEST(GoodsImportWindows, AuxiliaryUnitImport)
 {

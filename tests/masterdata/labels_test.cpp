@@ -1,5 +1,6 @@
 #include "masterdata/barcode_labels.h"
 #include "masterdata/windows/label_window.h"
+#include "report/windows/designer_window.h"
 #include "tests/masterdata/goods_fixture.h"
 #include "tests/masterdata/window_helpers.h"
 #include "tests/report/pdf_text.h"
@@ -16,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using masterdata_test::child;
 using masterdata_test::typeText;
@@ -146,7 +149,6 @@ TEST(BarcodeLabelWindow, QueuesByCodeAndPickerModifiesDeletesAndPrintsToPdf)
     masterdata::TF_Tmdy w(f.dm(), f.state, nullptr, [&pdf](QWidget*) { return std::make_unique<report::PdfOutput>(pdf); });
     w.show();
     QApplication::setActiveWindow(&w);
-    EXPECT_FALSE(child<QPushButton>(w, "btnSet")->isVisible()) << "no designer yet";
     auto* code = child<QLineEdit>(w, "tgsn");
     auto* copies = child<QSpinBox>(w, "tsl");
     EXPECT_EQ(copies->value(), 1);
@@ -237,6 +239,23 @@ TEST(BarcodeLabelWindow, QueuesByCodeAndPickerModifiesDeletesAndPrintsToPdf)
     EXPECT_EQ(f.labelRows(), QStringLiteral("6909876543210|6909876543210"));
     EXPECT_EQ(f.queue(), QStringLiteral("20000003:2|20000001:0"));
 
+    // "条码设置": txm.fr3 in the designer, whose preview shows the labels the queue prints now.
+    QFile::remove(pdf);
+    const size_t shownBefore = f.messages.shown.size();
+    bool designed = false;
+    masterdata_test::whenModal<report::DesignerWindow>([&](report::DesignerWindow& d) {
+        designed = true;
+        EXPECT_EQ(d.design().fileName(), f.t.folder() + QStringLiteral("report/txm.fr3"));
+        child<QPushButton>(d, "btnPreview")->click();
+        d.reject();
+    });
+    child<QPushButton>(w, "btnSet")->click();
+    EXPECT_TRUE(designed);
+    const QStringList previewed = testing_support::pdfPages(pdf);
+    ASSERT_EQ(previewed.size(), 1);
+    EXPECT_EQ(previewed[0].count(QStringLiteral("针头")), 2) << previewed[0].toStdString();
+    EXPECT_EQ(f.messages.shown.size(), shownBefore) << "unchanged, it closes without a question";
+
     // "删除": No keeps the row, Yes removes the current one.
     ASSERT_TRUE(f.dm().query(u"Q_Tm").locate(u"g_sn", QStringLiteral("20000003")));
     f.messages.answers = {ui::Button::No};
@@ -247,4 +266,34 @@ TEST(BarcodeLabelWindow, QueuesByCodeAndPickerModifiesDeletesAndPrintsToPdf)
     f.messages.answers = {ui::Button::Yes};
     child<QPushButton>(w, "btnDel")->click();
     EXPECT_EQ(f.queue(), QStringLiteral("20000001:0"));
+}
+
+// Two operators printing the one queue at the same moment: each print hands its template the
+// queue's labels, no more and no fewer, and the label rows are one print's.
+TEST(BarcodeLabels, TwoConnectionsPrintingAtOnceDoNotMixTheirLabels)
+{
+    Labels f;
+    masterdata::queueLabels(f.dm(), QStringLiteral("20000001"), 2);
+    masterdata::queueLabels(f.dm(), QStringLiteral("20000003"), 3);
+    const QString expected = QStringLiteral("6901234567892/20000001|6901234567892/20000001|6909876543210/20000003|"
+                                            "6909876543210/20000003|6909876543210/20000003");
+    constexpr int kPrints = 15;
+    auto a = f.t.secondUser();
+    auto b = f.t.secondUser();
+    auto work = [&expected](db::TF_DataModule* dm, QStringList* wrong) {
+        for (int i = 0; i < kPrints; ++i) {
+            LabelRows out(*dm);
+            masterdata::printBarcodeLabels(*dm, out);
+            if (out.labels != expected)
+                *wrong << out.labels;
+        }
+    };
+    QStringList wrongA, wrongB;
+    std::thread ta(work, a.get(), &wrongA);
+    std::thread tb(work, b.get(), &wrongB);
+    ta.join();
+    tb.join();
+    EXPECT_TRUE(wrongA.isEmpty()) << wrongA.join(u'\n').toStdString();
+    EXPECT_TRUE(wrongB.isEmpty()) << wrongB.join(u'\n').toStdString();
+    EXPECT_EQ(f.labelRows(), QStringLiteral("6901234567892|6901234567892|6909876543210|6909876543210|6909876543210"));
 }

@@ -3,6 +3,7 @@
 #include "members/windows/card_tool_dialogs.h"
 #include "members/windows/member_query_dialogs.h"
 #include "members/windows/member_window.h"
+#include "members/windows/top_up_windows.h"
 #include "tests/members/gateways.h"
 #include "tests/members/member_fixture.h"
 
@@ -257,4 +258,39 @@ TEST(CardToolsWindow, MobileExportAsksForTheFile)
     QFile file(dir.filePath(u"list.txt"_qs));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("G \xbc\xd7 13900000001\r\n\r\n"));
+}
+
+// "批量续费(&Z)" of the same menu: every member ticked with F2, the amount typed, F5. The
+// transfer picker before it shares its list: what was typed there narrows neither list later.
+TEST(CardToolsWindow, BatchTopUpFromTheMenu)
+{
+    Window f;
+    ui::ScriptedMessages messages;
+    members::TF_Hygl w(f.dm(), f.state);
+    const qint64 giver = f.value(u"select id from jxc_hyxx where hy_bh='G'"_qs).toLongLong();
+    for (int opening = 0; opening < 2; ++opening) {
+        members::TF_Hygl_Zz2 zz2(f.dm(), f.state, giver);
+        EXPECT_EQ(zz2.pickerGrid->dataset()->recordCount(), 2) << "opening " << opening;
+        type(zz2.tbh, u"r"_qs);
+        EXPECT_EQ(zz2.pickerGrid->dataset()->recordCount(), 1);
+    }
+    int shown = 0;
+    w.runDialog = [&](QDialog& d) {
+        ++shown;
+        auto& pl = dynamic_cast<members::TF_Hyxf_pl&>(d);
+        pl.gateway = std::make_unique<NoGateway>();
+        EXPECT_EQ(pl.grid->dataset()->recordCount(), 3);
+        QTest::keyClick(&pl, Qt::Key_F2);
+        EXPECT_TRUE(pl.chkAll->isChecked());
+        pl.tje->selectAll();
+        QTest::keyClicks(pl.tje, u"20"_qs);
+        QTest::keyClick(&pl, Qt::Key_F5);
+        return pl.result();
+    };
+    f.select(w, u"G"_qs);
+    pick(w.popup, u"批量续费(&Z)"_qs);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(f.balance("G"), u"100"_qs);
+    EXPECT_EQ(f.balance("R"), u"30"_qs);
+    EXPECT_EQ(f.balance("S"), u"20"_qs);
 }

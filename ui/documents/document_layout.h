@@ -222,6 +222,9 @@ struct DocumentDialogs {
     std::function<std::optional<double>(const QString& number, int lineCount, double paid)> collect;
     std::function<bool()> collectShown;
     std::function<void()> exportExcel;
+    // "条码打印" of the lines' menu: the document's goods into the barcode label queue; the item
+    // is there only where this is set.
+    std::function<void(const QStringList& goods)> queueLabels;
     std::function<void(const QString& number, PrintMode mode)> print;   // the entry page's document
     std::function<void(const QString& number)> printSaved;              // straight to the printer after a save
     std::function<void(const QString& number)> view;                    // a saved document's preview

@@ -149,6 +149,7 @@ void DocumentWindow::buildEntryPage()
             [this] { printCurrent(PrintMode::Print); });
     connect(printSub->addAction(QStringLiteral("预览单据(&Z)")), &QAction::triggered, this,
             [this] { printCurrent(PrintMode::Preview); });
+    actLabels_ = gridMenu_->addAction(QStringLiteral("条码打印"));
     gridMenu_->addSeparator();
     actBarcodePanel_ = gridMenu_->addAction(QStringLiteral("隐藏条码输入面板(&Z)"));
 
@@ -371,8 +372,11 @@ void DocumentWindow::connectControls()
         actModiLine_->setEnabled(entryAllowed_ && has);
         actDelLine_->setEnabled(entryAllowed_ && has);
         actBarcodePanel_->setEnabled(entryAllowed_);
+        actLabels_->setVisible(bool(dialogs.queueLabels));
+        actLabels_->setEnabled(has);
         gridMenu_->popup(grid_->view->viewport()->mapToGlobal(at));
     });
+    connect(actLabels_, &QAction::triggered, this, &DocumentWindow::queueLabels);
     connect(actBarcodePanel_, &QAction::triggered, this, [this] {
         barcodePanel_->setVisible(!barcodePanel_->isVisible());
         if (barcodePanel_->isVisible()) {
@@ -588,6 +592,21 @@ void DocumentWindow::switchKind(int choice)
 void DocumentWindow::openGridViewData(const QString& number)
 {
     dm_.openQuery(lines_, kind_.entryLinesSql, {number, state_.curOperatorName});
+}
+
+void DocumentWindow::queueLabels()
+{
+    if (!dialogs.queueLabels || lineCount() == 0)
+        return;
+    const int goods = lines_.fieldIndex(QString::fromLatin1(kind_.storage->line.goods));
+    QStringList codes;
+    for (int r = 0; r < lines_.recordCount(); ++r)
+        codes << lines_.text(r, goods);
+    try {
+        dialogs.queueLabels(codes);
+    } catch (const std::exception& e) {
+        showError(e, this);
+    }
 }
 
 int DocumentWindow::lineCount() const

@@ -210,6 +210,7 @@ private:
     // Whether a warehouse is there to take lines from; says so when not.
     bool warehouseListed();
     void printCurrent(PrintMode mode);
+    void queueLabels();
     bool closeQuery();
     void FormClose();
     void updateBarcodeMenuText(bool shown);
@@ -250,6 +251,7 @@ private:
     QAction* actModiLine_;
     QAction* actDelLine_;
     QAction* actPrintLine_;
+    QAction* actLabels_;
     QAction* actBarcodePanel_;
     QLineEdit* tnote_;
     QComboBox* comUser_ = nullptr;   // the handler of kinds without a trade panel
