@@ -52,11 +52,6 @@ DocKind makeReturnKind()
     return k;
 }
 
-bool hasLines(db::TF_DataModule& dm, const QString& number)
-{
-    return !common::getFirstId(dm, QStringLiteral("jxc_thsp"), QStringLiteral("gl_djh"), number).isEmpty();
-}
-
 // A shortfall: a question when negative stock is allowed, else a refusal.
 bool shortfall(const common::RunState& s, const QString& question, const QString& refusal, Questions& ask)
 {
@@ -92,22 +87,6 @@ const DocKind& purchaseReturnKind()
     return kind;
 }
 
-ColumnValues PurchaseReturnRules::headerValues(const common::RunState& s, const DocHeader& d) const
-{
-    const TradeHeader& h = d.trade;
-    ColumnValues v = commonHeaderValues(s, kCT, d, {.note = HeaderNote::Trimmed, .negated = true});
-    v.insert(v.end(), {
-        {QStringLiteral("th_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("th_fpje"), storedFigure(-h.invoiceAmount)},
-        // The unpaid rest always goes to the supplier's account.
-        {QStringLiteral("th_jsfs"), 1},
-        {QStringLiteral("th_hkje"), 0},
-        {QStringLiteral("th_kmmc"), h.accountName},
-        {QStringLiteral("th_qk"), 0},
-    });
-    return v;
-}
-
 bool PurchaseReturnRules::confirmSave(db::TF_DataModule& dm, const common::RunState& s, const DocHeader& h,
                                       Questions& ask) const
 {
@@ -134,16 +113,10 @@ bool PurchaseReturnRules::paidFollowsDue(const common::RunState& s) const
     return s.purchasePaidDefault == 0;
 }
 
-QString PurchaseReturnRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
+bool PurchaseReturnRules::post(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
+              const std::function<void(const QString& number)>& beforePosting) const
 {
-    if (!hasLines(dm, doc.number))
-        return {};
-    try {
-        posting::approvePurchaseReturn(dm, state, doc.number, {}, doc.headerId);
-    } catch (const db::DbError& e) {
-        return e.message();
-    }
-    return {};
+    return posting::approvePurchaseReturn(dm, state, doc.number, beforePosting, doc.headerId);
 }
 
 bool PurchaseReturnRules::askBeforeApproval(db::TF_DataModule& dm, const common::RunState& s, const DocRef& doc,
@@ -155,14 +128,6 @@ bool PurchaseReturnRules::askBeforeApproval(db::TF_DataModule& dm, const common:
         {doc.number, db::Value(qint64(doc.headerId))});
     const QString shortage = posting::checkBatchStock(dm, s, doc.number, warehouse, name(kCT.prefix));
     return shortage.isEmpty() || shortfall(s, shortage, shortage, ask);
-}
-
-ApprovalOutcome PurchaseReturnRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
-                                                 const ApprovalValues& values) const
-{
-    return approveReturnWith(dm, state, kCT, doc, values, [&](const posting::ApprovalStep& beforePosting) {
-        return posting::approvePurchaseReturn(dm, state, doc.number, beforePosting, doc.headerId);
-    });
 }
 
 bool PurchaseReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
@@ -186,21 +151,6 @@ bool PurchaseReturnRules::deletePendingLine(db::TF_DataModule& dm, const common:
         releaseReceipt(dm, number);
     tx.commit();
     return documentGone;
-}
-
-void PurchaseReturnRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& s, const DocKind&,
-                                                 const QString& number) const
-{
-    double total = -dm.getSqlValue(QStringLiteral("select total(th_zje) from jxc_thsp where gl_djh=?"), {number}).toDouble();
-    if (s.roundTotals)
-        total = db::roundTo(total, s.totalDecimals);
-    const db::Value stored(db::roundTo(total, 8));
-    // Returns are always settled to the supplier's account: with paid amounts that do not
-    // follow the due amount, only the due amount changes.
-    if (paidFollowsDue(s))
-        dm.execSql(QStringLiteral("update jxc_thd set th_yfje=?,th_sfje=? where gl_djh=?"), {stored, stored, number});
-    else
-        dm.execSql(QStringLiteral("update jxc_thd set th_yfje=? where gl_djh=?"), {stored, number});
 }
 
 void PurchaseReturnRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const

@@ -19,9 +19,9 @@ using common::documents::DocKind;
 
 const DocKind& purchaseReturnKind();
 
-class PurchaseReturnRules : public common::documents::DocumentRules {
+class PurchaseReturnRules : public common::documents::ReturnRules {
 public:
-    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
+    PurchaseReturnRules() : ReturnRules(common::documents::kCT) {}
     // Every goods must have a stock row in the warehouse and every batch the stock the lines
     // take; both asked about with negative stock allowed, refused without.
     bool confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& header,
@@ -34,21 +34,13 @@ public:
     // The batches come from the warehouse: it stays while there are lines.
     bool warehouseFixedByLines() const override { return true; }
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
     bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
                            const common::documents::ApprovalValues* values,
                            common::documents::Questions& ask) const override;
-    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
-                                                   const common::documents::DocRef& doc,
-                                                   const common::documents::ApprovalValues& values) const override;
     bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                        const QString& number) const override;
     bool deletePendingLine(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                            std::int64_t lineId) const override;
-    QString discountColumn(const DocKind&) const override { return {}; }
-    // Due and paid are the negated total of every line, the pseudo goods' too.
-    void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                                const QString& number) const override;
 
     // The line dialog: the goods at the base unit's purchase price and the warehouse's batch
     // with stock, newest first, taken with a quantity of 1 (without one, a quantity of 0 and
@@ -70,6 +62,10 @@ public:
                                            common::documents::Questions& ask) const override;
     common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
                                              const common::documents::LineDraft& draft) const override;
+
+protected:
+    bool post(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
+              const std::function<void(const QString& number)>& beforePosting) const override;
 };
 
 const PurchaseReturnRules& purchaseReturnRules();

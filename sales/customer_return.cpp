@@ -47,33 +47,12 @@ DocKind makeReturnKind()
     return k;
 }
 
-bool hasLines(db::TF_DataModule& dm, const QString& number)
-{
-    return !dm.getSqlValue(QStringLiteral("select 1 from jxc_xsthsp where gl_djh=? limit 1"), {number}).isEmpty();
-}
-
 }  // namespace
 
 const DocKind& customerReturnKind()
 {
     static const DocKind kind = makeReturnKind();
     return kind;
-}
-
-ColumnValues CustomerReturnRules::headerValues(const common::RunState& s, const DocHeader& d) const
-{
-    const TradeHeader& h = d.trade;
-    ColumnValues v = commonHeaderValues(s, kXT, d, {.note = HeaderNote::Trimmed, .negated = true});
-    v.insert(v.end(), {
-        {QStringLiteral("th_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("th_fpje"), storedFigure(-h.invoiceAmount)},
-        // The unpaid rest always goes to the customer's account.
-        {QStringLiteral("th_jsfs"), 1},
-        {QStringLiteral("th_hkje"), 0},
-        {QStringLiteral("th_kmmc"), h.accountName},
-        {QStringLiteral("th_qk"), 0},
-    });
-    return v;
 }
 
 void CustomerReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
@@ -92,24 +71,10 @@ bool CustomerReturnRules::paidFollowsDue(const common::RunState& s) const
     return s.salePaidDefault == 0;
 }
 
-QString CustomerReturnRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
+bool CustomerReturnRules::post(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
+              const std::function<void(const QString& number)>& beforePosting) const
 {
-    if (!hasLines(dm, doc.number))
-        return {};
-    try {
-        posting::approveCustomerReturn(dm, state, doc.number, {}, doc.headerId);
-    } catch (const db::DbError& e) {
-        return e.message();
-    }
-    return {};
-}
-
-ApprovalOutcome CustomerReturnRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
-                                                 const ApprovalValues& values) const
-{
-    return approveReturnWith(dm, state, kXT, doc, values, [&](const posting::ApprovalStep& beforePosting) {
-        return posting::approveCustomerReturn(dm, state, doc.number, beforePosting, doc.headerId);
-    });
+    return posting::approveCustomerReturn(dm, state, doc.number, beforePosting, doc.headerId);
 }
 
 bool CustomerReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
@@ -122,21 +87,6 @@ bool CustomerReturnRules::deletePending(db::TF_DataModule& dm, const common::Run
     dm.execSql(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {number});
     tx.commit();
     return true;
-}
-
-void CustomerReturnRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& s, const DocKind&,
-                                                 const QString& number) const
-{
-    double total = -dm.getSqlValue(QStringLiteral("select total(th_zje) from jxc_xsthsp where gl_djh=?"), {number}).toDouble();
-    if (s.roundTotals)
-        total = db::roundTo(total, s.totalDecimals);
-    const db::Value stored(db::roundTo(total, 8));
-    // Returns are always settled to the customer's account: with paid amounts that do not
-    // follow the due amount, only the due amount changes.
-    if (paidFollowsDue(s))
-        dm.execSql(QStringLiteral("update jxc_xsthd set th_yfje=?,th_sfje=? where gl_djh=?"), {stored, stored, number});
-    else
-        dm.execSql(QStringLiteral("update jxc_xsthd set th_yfje=? where gl_djh=?"), {stored, number});
 }
 
 void CustomerReturnRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const

@@ -19,24 +19,16 @@ using common::documents::DocKind;
 
 const DocKind& customerReturnKind();
 
-class CustomerReturnRules : public common::documents::DocumentRules {
+class CustomerReturnRules : public common::documents::ReturnRules {
 public:
-    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
+    CustomerReturnRules() : ReturnRules(common::documents::kXT) {}
     // A whole return marks its sale, once: a sale another return marked meanwhile refuses the save.
     void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                      const DocHeader& header) const override;
     bool paidFollowsDue(const common::RunState& state) const override;
     bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
-    common::documents::ApprovalOutcome approveWith(db::TF_DataModule& dm, common::RunState& state,
-                                                   const common::documents::DocRef& doc,
-                                                   const common::documents::ApprovalValues& values) const override;
     bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                        const QString& number) const override;
-    QString discountColumn(const DocKind&) const override { return {}; }
-    // Due and paid are the negated total of every line, the pseudo goods' too.
-    void recomputePendingTotals(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                                const QString& number) const override;
 
     // The line dialog: the goods at the customer's price, the warehouse's batches of any stock,
     // earliest expiry first, the first taken with a quantity of 1 (without one, a quantity of 0
@@ -63,6 +55,10 @@ public:
                                            common::documents::Questions& ask) const override;
     common::documents::LineValues lineValues(db::TF_DataModule& dm, const common::RunState& state,
                                              const common::documents::LineDraft& draft) const override;
+
+protected:
+    bool post(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
+              const std::function<void(const QString& number)>& beforePosting) const override;
 };
 
 const CustomerReturnRules& customerReturnRules();

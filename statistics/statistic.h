@@ -38,7 +38,10 @@ enum class ColumnKind {
     Rate,       // four decimals always shown (commission rates)
 };
 
-// Which rights show a column (the rest are always shown).
+// Which rights show a column (the rest are always shown). Not the document grids' rule
+// (ui::ColumnShow with ui::ColumnRights): there a price follows the one price right of the
+// document's kind, while a statistic puts purchase costs, sale prices and the profits between
+// them in one grid, so each column names the right or rights it needs.
 enum class Shown {
     Always,
     Cost,         // canSeeCostPrice

@@ -203,15 +203,6 @@ std::unique_ptr<QDialog> pricesPerClass(const WindowContext& c)
     return w;
 }
 
-// The price button of the sales line dialogs opens the products' sale-price picker.
-void offerSalePricePicker()
-{
-    ui::setSalePricePicker([](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
-                              const QString& goods, const QString& name, const QString& unit) {
-        return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
-    });
-}
-
 // The handler and remark buttons of a document window.
 void setStaffAndRemarkDialogs(const WindowContext& c, ui::DocumentWindow& w)
 {
@@ -445,7 +436,6 @@ std::unique_ptr<QDialog> systemSettings(const WindowContext& c)
 // The sale; its customer panel adds and changes customers.
 std::unique_ptr<QDialog> sale(const WindowContext& c)
 {
-    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spxs>(c.dm, c.state, c.parent);
     setStaffAndRemarkDialogs(c, *w);
     offerLabelQueue(c, *w);
@@ -470,7 +460,6 @@ std::unique_ptr<QDialog> sale(const WindowContext& c)
 // staff picker.
 std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 {
-    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Spdd>(c.dm, c.state, c.parent);
     offerLabelQueue(c, *w);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };
@@ -486,7 +475,6 @@ std::unique_ptr<QDialog> salesOrder(const WindowContext& c)
 // The customer return; its customer panel changes customers, its handler comes from the staff picker.
 std::unique_ptr<QDialog> customerReturn(const WindowContext& c)
 {
-    offerSalePricePicker();
     auto w = std::make_unique<sales::TF_Xsth>(c.dm, c.state, c.parent);
     offerLabelQueue(c, *w);
     w->dialogs.pickStaff = [&dm = c.dm, &state = c.state, window = w.get()] { return pickStaff(dm, state, window); };

@@ -287,6 +287,61 @@ ApprovalOutcome approveReturnWith(db::TF_DataModule& dm, const common::RunState&
     return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
 }
 
+ColumnValues ReturnRules::headerValues(const RunState& state, const DocHeader& d) const
+{
+    const TradeHeader& h = d.trade;
+    ColumnValues v = commonHeaderValues(state, storage_, d, {.note = HeaderNote::Trimmed, .negated = true});
+    v.insert(v.end(), {
+        {headerColumn(storage_, "fpno"), h.invoiceNo.trimmed()},
+        {headerColumn(storage_, "fpje"), storedFigure(-h.invoiceAmount)},
+        {headerColumn(storage_, "jsfs"), 1},
+        {headerColumn(storage_, "hkje"), 0},
+        {headerColumn(storage_, "kmmc"), h.accountName},
+        {headerColumn(storage_, "qk"), 0},
+    });
+    return v;
+}
+
+QString ReturnRules::approve(db::TF_DataModule& dm, RunState& state, const DocRef& doc) const
+{
+    if (!numberHasRows(dm, storage_.lineTable, storage_, doc.number))
+        return {};
+    try {
+        post(dm, state, doc, {});
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+ApprovalOutcome ReturnRules::approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
+                                         const ApprovalValues& values) const
+{
+    return approveReturnWith(dm, state, storage_, doc, values, [&](const std::function<void(const QString&)>& before) {
+        return post(dm, state, doc, before);
+    });
+}
+
+void ReturnRules::recomputePendingTotals(db::TF_DataModule& dm, const RunState& s, const DocKind&,
+                                         const QString& number) const
+{
+    const DocStorage& k = storage_;
+    double total = -dm.getSqlValue(QStringLiteral("select total(%1) from %2 where %3=?")
+                                       .arg(name(k.line.total), name(k.lineTable), name(k.number)),
+                                   {number})
+                        .toDouble();
+    if (s.roundTotals)
+        total = db::roundTo(total, s.totalDecimals);
+    const db::Value stored(db::roundTo(total, 8));
+    if (paidFollowsDue(s))
+        dm.execSql(QStringLiteral("update %1 set %2=?,%3=? where %4=?")
+                       .arg(name(k.headerTable), name(k.due), name(k.paid), name(k.number)),
+                   {stored, stored, number});
+    else
+        dm.execSql(QStringLiteral("update %1 set %2=? where %3=?").arg(name(k.headerTable), name(k.due), name(k.number)),
+                   {stored, number});
+}
+
 LineDraft openDraft(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules, const DocContext& doc,
                     LineRequest request)
 {

@@ -271,6 +271,36 @@ public:
                                         const QString& number) const;
 };
 
+// What the two returns (to a supplier, from a customer) share, read from the kind's record: the
+// invoice and settlement columns of the header, due and paid as the negated total of every line
+// (the pseudo goods' too), and the approval, with or without the approval dialog's values,
+// through the return's posting.
+class ReturnRules : public DocumentRules {
+public:
+    explicit ReturnRules(const DocStorage& storage) : storage_(storage) {}
+
+    // The common header columns, negated, with the return's own: the invoice, the unpaid rest
+    // always to the party's account, the account it is paid through.
+    ColumnValues headerValues(const RunState& state, const DocHeader& header) const override;
+    QString approve(db::TF_DataModule& dm, RunState& state, const DocRef& doc) const override;
+    ApprovalOutcome approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
+                                const ApprovalValues& values) const override;
+    QString discountColumn(const DocKind&) const override { return {}; }
+    // Returns are always settled to the party's account: with paid amounts that do not follow
+    // the due amount, only the due amount changes.
+    void recomputePendingTotals(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                                const QString& number) const override;
+
+protected:
+    // The return's posting of that document, which runs `beforePosting` inside its transaction;
+    // false when another operator approved it first. Throws db::DbError for a refusal.
+    virtual bool post(db::TF_DataModule& dm, const RunState& state, const DocRef& doc,
+                      const std::function<void(const QString& number)>& beforePosting) const = 0;
+
+private:
+    const DocStorage& storage_;
+};
+
 // The line dialog's work without the dialog (a quick add, a scanned line): the draft of the
 // request as the dialog opens it, and its values written where the request says, as OK writes
 // them once the checks let it.

@@ -15,6 +15,8 @@ struct Template;
 
 namespace common {
 
+// Not a grid column (ui::LineGridColumn): the list is laid out on paper, in millimetres, and
+// prints the columns the window chose for the operator's rights.
 struct DocumentListColumn {
     QString caption;
     QString field;

@@ -36,11 +36,13 @@ LineGridColumn cost(const char* field, const char* caption, bool summed = false)
 
 QList<LineGridColumn> acceptanceLineColumns()
 {
-    return {col("g_sn", "商品编号"),  col("g_name", "商品名称"), col("dw_name", "单位"),     col("gg_name", "产品规格"),
-            col("g_yjlx", "器械类型"), col("color_name", "注册证号"), qty("rk_sl", "入库数量"), col("t_ph", "生产批号"),
-            col("t_scrq", "生产日期"), col("t_yxq", "有效期至"),  col("t_mjph", "灭菌批号"), col("j_sn", "进货单号"),
-            col("t_jhrq", "交货日期"), col("t_zlzk", "外观质量"), col("t_ysjl", "验收结论"), col("t_ysr", "验收员"),
-            col("t_ysrq", "验收日期"), col("t_ccbg", "出厂检验报告"), col("t_bz", "备注")};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(common::documents::kRK.line);
+    return QList<LineGridColumn>{col("g_sn", "商品编号"), col("g_name", "商品名称"), c(Unit, "单位"),
+                                 col("gg_name", "产品规格"), col("g_yjlx", "器械类型"), col("color_name", "注册证号"),
+                                 c(Qty, "入库数量"), c(BatchNo, "生产批号"), c(Produced, "生产日期"),
+                                 c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"), c.extra("source", "进货单号")}
+           + ui::checkRecordColumns(c, "验收员");
 }
 
 // ---- 入库查询 ----------------------------------------------------------------------------------

@@ -88,9 +88,11 @@ ui::PickerLayout acceptancePickerLayout()
     l.classColumns = lines;
     l.allFooter = QStringLiteral("合计：");
     l.classFooter = QStringLiteral("合计");
-    l.scratchColumns = {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                        qtyColumn("ts_sl", "数量"),      textColumn("t_scrq", "生产日期"), textColumn("t_ph", "生产批号"),
-                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kCheckScratch.line);
+    l.scratchColumns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), c(Unit, "单位"),
+                        c(Qty, "数量"),                 c(Produced, "生产日期"),         c(BatchNo, "生产批号"),
+                        c(Expiry, "有效期至"),          c(SterileNo, "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
     l.closeQuestion = QString::fromUtf16(kUnsavedQuestion);
@@ -103,18 +105,10 @@ ui::PickerLayout acceptancePickerLayout()
 // "商品信息(验收入库)": the receipt line beside the quantity and the acceptance record.
 ui::LineDialogLayout acceptanceLineLayout()
 {
-    using ui::LineInput;
-    ui::LineDialogLayout l;
+    ui::LineDialogLayout l = ui::checkLineLayout(QStringLiteral("入库数量"), QStringLiteral("质量状况"),
+                                                 QStringLiteral("验收人员"), 32);
     l.objectName = QStringLiteral("TF_Cgrk_Sele");
     l.caption = QStringLiteral("商品信息(验收入库)");
-    l.qtyLabel = QStringLiteral("入库数量");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
-    l.goodsDetails = false;
-    l.batchNo = l.sterileNo = l.produced = l.expiry = ui::InputUse::Hidden;
-    l.inputs = ui::checkRecordInputs(QStringLiteral("质量状况"), QStringLiteral("验收人员"), 32);
-    l.width = 720;
-    l.height = 360;
     return l;
 }
 

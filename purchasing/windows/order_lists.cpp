@@ -200,7 +200,8 @@ void OrderLists::enter()
     const bool prices = state_.canSeeCostPrice;
     const bool discounts = state_.discountEnabled && prices;
     for (ui::LineGrid* g : {ordersGrid, orderLinesGrid, linesGrid}) {
-        g->applyVisibility(prices, onWithPriceRight(state_, state_.taxEnabled, PriceScope::Cost), discounts, false);
+        g->applyVisibility({.price = prices, .tax = onWithPriceRight(state_, state_.taxEnabled, PriceScope::Cost),
+                            .discount = discounts});
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));

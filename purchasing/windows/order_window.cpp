@@ -25,6 +25,7 @@ namespace purchasing {
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
+using ui::textColumn;
 
 namespace {
 
@@ -52,25 +53,14 @@ ui::PendingLayout orderPendingLayout()
         {QStringLiteral("gl_djh2"), QStringLiteral("原始单号")},
         {QStringLiteral("j_note"), QStringLiteral("备注")},
     };
-    l.lineColumns = {
-        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price},
-        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
-        {QStringLiteral("jh_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax},
-        {QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
-        {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount},
-        {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
-        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-        {QStringLiteral("a_name"), QStringLiteral("操作员")},
-        {QStringLiteral("jh_bz"), QStringLiteral("备注")},
-    };
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kCD.line);
+    l.lineColumns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
+                     c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
+                     c(Discount, "折扣"),
+                     {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+                     c(Total, "总金额"), c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期"),
+                     c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"), c(Remark, "备注")};
     l.partyLabel = QStringLiteral("供货商：");
     l.allPartiesText = QStringLiteral("全部供货商");
     l.currentPartyText = QStringLiteral("当前供货商");
@@ -91,8 +81,7 @@ ui::EntryLayout purchaseOrderLayout()
     l.texts.dateLabel = QStringLiteral("订货日期：");
     l.texts.warehouseLabel = QStringLiteral("收货仓库：");
     // Lines change only through the line dialog, the picker and the barcode box.
-    for (ui::LineGridColumn& c : l.columns)
-        c.editable.reset();
+    l.columns = purchaseEntryColumns(kCD.line, ui::LineShapeColumns::Cells::Shown);
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp"),
                         QStringLiteral("Q_Cgd"),       QStringLiteral("Q_Cgsp"), QStringLiteral("Q_Cgsp2")};
     ui::TradeLayout& t = *l.trade;

@@ -55,6 +55,22 @@ QList<LineGridColumn> quoteColumns()
     };
 }
 
+// The picker's rows of the purchase kinds, in the goods scratch rows' shape; `netPrice` adds the
+// discounted price after the discount.
+QList<LineGridColumn> scratchColumns(ui::LineShapeColumns::Cells cells, const char* priceCaption,
+                                     const char* discountCaption, bool netPrice)
+{
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kScratch.line, cells);
+    QList<LineGridColumn> columns = {ui::textColumn("g_name", "商品名称"), c(Unit, "单位"), c(Price, priceCaption),
+                                     c(Qty, "数量"), c(TaxPrice, "含税单价"), c(Discount, discountCaption)};
+    if (netPrice)
+        columns.append({QStringLiteral("g_sj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount});
+    columns << c(Total, "总金额") << c(Produced, "生产日期") << c(BatchNo, "生产批号") << c(Expiry, "有效期至")
+            << c(SterileNo, "灭菌批号");
+    return columns;
+}
+
 RightRef newGoodsRight()
 {
     return {QStringLiteral("qtcz"), 1};
@@ -122,20 +138,7 @@ ui::PickerLayout receiptPickerLayout()
     l.allFooter = QStringLiteral("合计：");
     l.classFooter = QStringLiteral("合计数量");
     l.bufferRows = 400;
-    l.scratchColumns = {
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price, CellField::Price},
-        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, CellField::Qty, true},
-        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax, CellField::TaxPrice},
-        {QStringLiteral("ts_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount, CellField::Discount},
-        {QStringLiteral("g_sj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-    };
+    l.scratchColumns = scratchColumns(ui::LineShapeColumns::Cells::Edited, "单价", "折扣", true);
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Zjjh")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
@@ -148,8 +151,7 @@ ui::PickerLayout orderPickerLayout()
     ui::PickerLayout l = receiptPickerLayout();
     l.objectName = QStringLiteral("TF_Cgd_Add");
     l.caption = QStringLiteral("增加商品(采购订单)");
-    for (LineGridColumn& c : l.scratchColumns)
-        c.editable.reset();
+    l.scratchColumns = scratchColumns(ui::LineShapeColumns::Cells::Shown, "单价", "折扣", true);
     return l;
 }
 
@@ -163,19 +165,7 @@ ui::PickerLayout returnPickerLayout()
     l.classColumns = l.allColumns;
     l.allFooter = QStringLiteral("合计数量");
     l.bufferRows = 100;
-    l.scratchColumns = {
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("ts_dj"), QStringLiteral("进价"), ColumnFormat::Amount, ColumnShow::Price},
-        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
-        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
-        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
-        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-    };
+    l.scratchColumns = scratchColumns(ui::LineShapeColumns::Cells::Shown, "进价", "打折率", false);
     l.closedDatasets = {QStringLiteral("Q_GoodsTh"), QStringLiteral("Q_Goods2")};
     l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
     return l;

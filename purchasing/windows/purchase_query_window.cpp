@@ -10,6 +10,7 @@
 #include "posting/uncheck.h"
 #include "purchasing/texts.h"
 #include "purchasing/windows/photo_dialog.h"
+#include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
 #include "ui/advanced_search.h"
 #include "ui/data_grid.h"
@@ -119,25 +120,7 @@ ui::AdvancedSearchShape supplierSearch()
     s.partyLabel = QStringLiteral("供  货  商：");
     s.partyBoxName = QStringLiteral("tghs");
     s.pickerName = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele");
-    ui::PartyPanelShape& p = s.party;
-    p.searchLabel = QStringLiteral("查找供货商(F2)：");
-    p.datasetName = QStringLiteral("Q_Ghsxx");
-    p.columns = {{QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-                 {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-                 {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-                 {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-                 {QStringLiteral("ghs_address"), QStringLiteral("联系地址")},
-                 {QStringLiteral("gt_name"), QStringLiteral("供货商类型")},
-                 {QStringLiteral("z_name"), QStringLiteral("所属地区")},
-                 {QStringLiteral("ghs_lwje"), QStringLiteral("我方应付金额")},
-                 {QStringLiteral("ghs_default"), QStringLiteral("默认供货商")},
-                 {QStringLiteral("ghs_forbid"), QStringLiteral("禁用")},
-                 {QStringLiteral("ghs_note"), QStringLiteral("备注")}};
-    p.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                      QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
-    p.codeField = QStringLiteral("ghs_sn");
-    p.nameField = QStringLiteral("ghs_name");
-    p.open = common::openSupplierList;
+    s.party = supplierPanel();
     return s;
 }
 

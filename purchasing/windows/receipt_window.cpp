@@ -24,6 +24,7 @@ namespace purchasing {
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
+using ui::textColumn;
 
 namespace {
 
@@ -56,28 +57,7 @@ ui::PendingLayout receiptPendingLayout()
         {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
         {QStringLiteral("j_note"), QStringLiteral("备注")},
     };
-    l.lineColumns = {
-        {QStringLiteral("j_sn"), QStringLiteral("单据号")},
-        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price},
-        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
-        {QStringLiteral("jh_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax},
-        {QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
-        {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount},
-        {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-        {QStringLiteral("jh_je"), QStringLiteral("金额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
-        {QStringLiteral("jh_taxje"), QStringLiteral("税额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
-        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
-        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-        {QStringLiteral("a_name"), QStringLiteral("操作员")},
-        {QStringLiteral("jh_bz"), QStringLiteral("备注")},
-    };
+    l.lineColumns = purchasePendingLines(kCJ);
     l.partyLabel = QStringLiteral("供货商：");
     l.allPartiesText = QStringLiteral("全部供货商");
     l.currentPartyText = QStringLiteral("当前供货商");
@@ -88,6 +68,59 @@ ui::PendingLayout receiptPendingLayout()
 }
 
 }  // namespace
+
+QList<ui::LineGridColumn> purchaseEntryColumns(const LineColumns& shape, ui::LineShapeColumns::Cells cells)
+{
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(shape, cells);
+    return {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), c(Unit, "单位"),
+            textColumn("gg_name", "产品规格"), textColumn("g_yjlx", "器械类型"), c(Price, "单价"), c(Qty, "数量"),
+            c(TaxRate, "税率"), c(TaxPrice, "含税单价"), c(Discount, "折扣"),
+            {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+            c(Amount, "金额"), c(TaxAmount, "税额"), c(Total, "总金额"), textColumn("color_name", "注册证号"),
+            c(BatchNo, "产品批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"),
+            textColumn("g_sccs", "生产厂商"), c(Remark, "备注")};
+}
+
+QList<ui::LineGridColumn> purchasePendingLines(const DocStorage& kind)
+{
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kind.line);
+    return {{name(kind.number), QStringLiteral("单据号")},
+            textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
+            c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
+            c(Discount, "折扣"), {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+            c(Amount, "金额"), c(TaxAmount, "税额"), c(Total, "总金额"), c(BatchNo, "生产批号"),
+            c(Produced, "生产日期"), c(Expiry, "有效期"), c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"),
+            c(Remark, "备注")};
+}
+
+ui::PartyPanelShape supplierPanel()
+{
+    ui::PartyPanelShape p;
+    p.searchLabel = QStringLiteral("查找供货商(F2)：");
+    p.datasetName = QStringLiteral("Q_Ghsxx");
+    // The list shows the running balance the posting keeps in ghs_lwje.
+    p.columns = {
+        {QStringLiteral("ghs_sn"), QStringLiteral("编号")},
+        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
+        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
+        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
+        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")},
+        {QStringLiteral("gt_name"), QStringLiteral("供货商类型")},
+        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
+        {QStringLiteral("ghs_lwje"), QStringLiteral("我方应付金额")},
+        {QStringLiteral("ghs_default"), QStringLiteral("默认供货商")},
+        {QStringLiteral("ghs_forbid"), QStringLiteral("禁用")},
+        {QStringLiteral("ghs_note"), QStringLiteral("备注")},
+    };
+    p.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
+                      QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
+    p.codeField = QStringLiteral("ghs_sn");
+    p.nameField = QStringLiteral("ghs_name");
+    p.open = common::openSupplierList;
+    return p;
+}
 
 ui::EntryLayout receiptLayout()
 {
@@ -102,51 +135,8 @@ ui::EntryLayout receiptLayout()
     l.texts.newGoodsButton = QStringLiteral("新商品添加(F9)");
     l.texts.importItem = QStringLiteral("从Excel导入采购进货单(&E)");
     l.texts.exportItem = QStringLiteral("导出采购进货单到Excel(&X)");
-    using common::documents::CellField;
-    l.columns = {
-        {QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("gg_name"), QStringLiteral("产品规格")},
-        {QStringLiteral("g_yjlx"), QStringLiteral("器械类型")},
-        {QStringLiteral("jh_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Price, CellField::Price},
-        {QStringLiteral("jh_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, CellField::Qty, true},
-        {QStringLiteral("jh_tax"), QStringLiteral("税率"), ColumnFormat::Text, ColumnShow::Tax, CellField::TaxRate},
-        {QStringLiteral("jh_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax, CellField::TaxPrice},
-        {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount, CellField::Discount},
-        {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-        {QStringLiteral("jh_je"), QStringLiteral("金额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
-        {QStringLiteral("jh_taxje"), QStringLiteral("税额"), ColumnFormat::Amount, ColumnShow::Tax, std::nullopt, true},
-        {QStringLiteral("jh_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::Price, std::nullopt, true},
-        {QStringLiteral("color_name"), QStringLiteral("注册证号")},
-        {QStringLiteral("t_ph"), QStringLiteral("产品批号")},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-        {QStringLiteral("g_sccs"), QStringLiteral("生产厂商")},
-        {QStringLiteral("jh_bz"), QStringLiteral("备注")},
-    };
-    l.party.searchLabel = QStringLiteral("查找供货商(F2)：");
-    l.party.datasetName = QStringLiteral("Q_Ghsxx");
-    // The list shows the running balance the posting keeps in ghs_lwje.
-    l.party.columns = {
-        {QStringLiteral("ghs_sn"), QStringLiteral("编号")},
-        {QStringLiteral("ghs_name"), QStringLiteral("供货商名称")},
-        {QStringLiteral("ghs_lxr"), QStringLiteral("联系人")},
-        {QStringLiteral("ghs_tele"), QStringLiteral("联系电话")},
-        {QStringLiteral("ghs_address"), QStringLiteral("联系地址")},
-        {QStringLiteral("gt_name"), QStringLiteral("供货商类型")},
-        {QStringLiteral("z_name"), QStringLiteral("所属地区")},
-        {QStringLiteral("ghs_lwje"), QStringLiteral("我方应付金额")},
-        {QStringLiteral("ghs_default"), QStringLiteral("默认供货商")},
-        {QStringLiteral("ghs_forbid"), QStringLiteral("禁用")},
-        {QStringLiteral("ghs_note"), QStringLiteral("备注")},
-    };
-    l.party.filterFields = {QStringLiteral("ghs_name"), QStringLiteral("ghs_jm"), QStringLiteral("ghs_sn"),
-                            QStringLiteral("ghs_tele"), QStringLiteral("ghs_address")};
-    l.party.codeField = QStringLiteral("ghs_sn");
-    l.party.nameField = QStringLiteral("ghs_name");
-    l.party.open = common::openSupplierList;
+    l.columns = purchaseEntryColumns(kCJ.line, ui::LineShapeColumns::Cells::Edited);
+    l.party = supplierPanel();
     l.party.defaultCode = common::getDefaultSupplierCode;
     l.party.defaultName = common::getDefaultSupplierName;
     l.linesDataset = QStringLiteral("Q_Jhsp");

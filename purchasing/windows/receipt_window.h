@@ -34,6 +34,17 @@ common::DocumentList pendingReceiptsList();
 // approval dialog and its own line dialog and picker.
 ui::EntryLayout receiptLayout();
 
+// The supplier list of the purchase windows' party panels and searches: code, name, contact,
+// the running balance (ghs_lwje) and the marks, searched by name, short code, code, phone and
+// address. The receipt's panel adds the default supplier.
+ui::PartyPanelShape supplierPanel();
+
+// The columns of the purchase kinds' entry grids and of their pending lines (under the kind's
+// number), from the kind's line shape: the receipt, the return and the order show their lines alike.
+QList<ui::LineGridColumn> purchaseEntryColumns(const common::documents::LineColumns& shape,
+                                               ui::LineShapeColumns::Cells cells);
+QList<ui::LineGridColumn> purchasePendingLines(const common::documents::DocStorage& kind);
+
 // "采购单据导入" of receipts (TF_Cgjh_Import) or of orders (TF_Cgd_Import), each with its own
 // template.
 ui::LineImportTexts purchaseImportTexts(bool order);

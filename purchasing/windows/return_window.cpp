@@ -46,12 +46,7 @@ ui::PendingLayout returnPendingLayout()
         {QStringLiteral("a_name"), QStringLiteral("操作员")},
         {QStringLiteral("th_note"), QStringLiteral("备注")},
     };
-    for (ui::LineGridColumn& c : l.lineColumns) {
-        if (c.field == u"j_sn")
-            c.field = QStringLiteral("gl_djh");
-        else if (c.field.startsWith(u"jh_"))
-            c.field.replace(0, 3, QStringLiteral("th_"));
-    }
+    l.lineColumns = purchasePendingLines(kCT);
     l.partyLabel = QStringLiteral("供货商名称：");
     l.approveRight = {QStringLiteral("cggl"), 7};
     // Returns are entered, changed and deleted with the one entering right.
@@ -89,11 +84,7 @@ ui::EntryLayout purchaseReturnLayout()
     l.texts.importItem.clear();
     l.texts.exportItem.clear();
     l.texts.extraButton = QStringLiteral("整单退货");
-    for (ui::LineGridColumn& c : l.columns) {
-        c.editable.reset();
-        if (c.field.startsWith(u"jh_"))
-            c.field.replace(0, 3, QStringLiteral("th_"));
-    }
+    l.columns = purchaseEntryColumns(kCT.line, ui::LineShapeColumns::Cells::Shown);
     l.barcodeBox = false;
     l.linesDataset = QStringLiteral("Q_Thsp");
 

@@ -61,13 +61,14 @@ ui::PendingLayout issuePendingLayout()
 
 QList<LineGridColumn> issueLineColumns()
 {
-    return {textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"),    textColumn("dw_name", "单位"),
-            textColumn("gg_name", "规格型号"), textColumn("g_yjlx", "器械类型"),   textColumn("color_name", "注册证号"),
-            qtyColumn("ck_sl", "出库数量"),    textColumn("gl_djh2", "销售单号"),  textColumn("t_scrq", "生产日期"),
-            textColumn("t_ph", "生产批号"),    textColumn("t_yxq", "有效期至"),    textColumn("t_mjph", "灭菌批号"),
-            textColumn("t_jhrq", "交货日期"),  textColumn("t_zlzk", "外观质量"),   textColumn("t_ysjl", "验收结论"),
-            textColumn("t_ysr", "复核员"),     textColumn("t_ysrq", "验收日期"),   textColumn("t_ccbg", "出厂检验报告"),
-            textColumn("t_bz", "备注")};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kCK.line);
+    return QList<LineGridColumn>{textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), c(Unit, "单位"),
+                                 textColumn("gg_name", "规格型号"), textColumn("g_yjlx", "器械类型"),
+                                 textColumn("color_name", "注册证号"), c(Qty, "出库数量"), c.extra("source", "销售单号"),
+                                 c(Produced, "生产日期"), c(BatchNo, "生产批号"), c(Expiry, "有效期至"),
+                                 c(SterileNo, "灭菌批号")}
+           + ui::checkRecordColumns(c, "复核员");
 }
 
 ui::PickerLayout issuePickerLayout()
@@ -86,10 +87,14 @@ ui::PickerLayout issuePickerLayout()
     l.classColumns = lines;
     l.allFooter = QStringLiteral("记录数：");
     l.classFooter = QStringLiteral("记录数：");
-    l.scratchColumns = {textColumn("gl_djh2", "销售单号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                        qtyColumn("ts_sl", "出库数量"),   textColumn("t_ph", "生产批号"), textColumn("t_yxq", "有效期至"),
-                        textColumn("t_jhrq", "交货日期"), textColumn("t_zlzk", "外观质量"), textColumn("t_ysjl", "验收结论"),
-                        textColumn("t_ysr", "复核员")};
+    // The sale's number comes with the row's sales line.
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kCheckScratch.line);
+    l.scratchColumns = {textColumn("gl_djh2", "销售单号"),      textColumn("g_name", "商品名称"),
+                        c(Unit, "单位"),                       c(Qty, "出库数量"),
+                        c(BatchNo, "生产批号"),                c(Expiry, "有效期至"),
+                        c.extra("delivered", "交货日期"),      c.extra("quality", "外观质量"),
+                        c.extra("conclusion", "验收结论"),     c.extra("checker", "复核员")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
@@ -102,17 +107,10 @@ ui::PickerLayout issuePickerLayout()
 // "商品信息(复核出库)": the open sales line beside the quantity and the outbound check.
 ui::LineDialogLayout issueLineLayout()
 {
-    ui::LineDialogLayout l;
+    ui::LineDialogLayout l = ui::checkLineLayout(QStringLiteral("出库数量"), QStringLiteral("外观质量"),
+                                                 QStringLiteral("复核员"), 0);
     l.objectName = QStringLiteral("TF_Spck_Sele");
     l.caption = QStringLiteral("商品信息(复核出库)");
-    l.qtyLabel = QStringLiteral("出库数量");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
-    l.goodsDetails = false;
-    l.batchNo = l.sterileNo = l.produced = l.expiry = ui::InputUse::Hidden;
-    l.inputs = ui::checkRecordInputs(QStringLiteral("外观质量"), QStringLiteral("复核员"), 0);
-    l.width = 720;
-    l.height = 360;
     return l;
 }
 

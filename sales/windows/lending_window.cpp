@@ -36,13 +36,28 @@ using ui::textColumn;
 
 namespace {
 
+// A lending's lines from its line shape: the quantity, the rent and deposit and the account
+// they are paid into.
+using enum ui::LineField;
+const ui::LineShapeColumns kLines(kJH.line);
+
 QList<LineGridColumn> entryColumns()
 {
-    return {textColumn("g_sn", "商品编号"),       textColumn("g_name", "商品名称"),    textColumn("dw_name", "单位"),
-            textColumn("gg_name", "规格型号"),    textColumn("color_name", "注册证号"), qtyColumn("jh_sl", "数量"),
-            moneyColumn("jh_zj", "租金"),         moneyColumn("jh_yj", "押金", true),  textColumn("jh_kmmc", "收款账户"),
-            textColumn("g_sccs", "生产厂商"),     textColumn("t_ph", "批号"),          textColumn("t_yxq", "有效期"),
-            textColumn("t_scrq", "生产日期"),     textColumn("t_mjph", "灭菌批号")};
+    const ui::LineShapeColumns& c = kLines;
+    return {textColumn("g_sn", "商品编号"),
+            textColumn("g_name", "商品名称"),
+            textColumn("dw_name", "单位"),
+            textColumn("gg_name", "规格型号"),
+            textColumn("color_name", "注册证号"),
+            c(Qty, "数量"),
+            c.extra("rent", "租金", ColumnFormat::Amount),
+            c.extra("deposit", "押金", ColumnFormat::Amount, ui::ColumnShow::Always, true),
+            c.extra("account", "收款账户"),
+            textColumn("g_sccs", "生产厂商"),
+            c(BatchNo, "批号"),
+            c(Expiry, "有效期"),
+            c(Produced, "生产日期"),
+            c(SterileNo, "灭菌批号")};
 }
 
 ui::PendingLayout lendingPendingLayout()
@@ -56,11 +71,22 @@ ui::PendingLayout lendingPendingLayout()
     l.listColumns = {textColumn("gl_djh", "单据号"),  textColumn("jh_rq", "借货日期"), textColumn("kh_name", "客户名称"),
                      textColumn("ck_name", "仓库"),    textColumn("u_name", "经办人"),  textColumn("a_name", "操作员"),
                      textColumn("jh_note", "备注")};
-    l.lineColumns = {textColumn("gl_djh", "单据号"),   textColumn("g_sn", "商品编号"),   textColumn("g_name", "商品名称"),
-                     textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"), qtyColumn("jh_sl", "数量"),
-                     moneyColumn("jh_zj", "租金"),      moneyColumn("jh_yj", "押金", true), textColumn("jh_kmmc", "收款账户"),
-                     textColumn("a_name", "操作员"),    textColumn("g_sccs", "生产厂商"), textColumn("t_ph", "批号"),
-                     textColumn("t_yxq", "有效期"),     textColumn("t_scrq", "生产日期"), textColumn("t_mjph", "灭菌批号")};
+    const ui::LineShapeColumns& c = kLines;
+    l.lineColumns = {textColumn("gl_djh", "单据号"),
+                     textColumn("g_sn", "商品编号"),
+                     textColumn("g_name", "商品名称"),
+                     textColumn("dw_name", "单位"),
+                     textColumn("gg_name", "规格型号"),
+                     c(Qty, "数量"),
+                     c.extra("rent", "租金", ColumnFormat::Amount),
+                     c.extra("deposit", "押金", ColumnFormat::Amount, ui::ColumnShow::Always, true),
+                     c.extra("account", "收款账户"),
+                     textColumn("a_name", "操作员"),
+                     textColumn("g_sccs", "生产厂商"),
+                     c(BatchNo, "批号"),
+                     c(Expiry, "有效期"),
+                     c(Produced, "生产日期"),
+                     c(SterileNo, "灭菌批号")};
     l.keyLabel = QStringLiteral("请输入客户/单据号/备注/仓库信息进行查询：");
     l.approveOneQuestion = QString::fromUtf16(kLendingApproveOneQuestion);
     l.approveRight = {QStringLiteral("rcgl"), 4};
@@ -87,10 +113,20 @@ ui::PickerLayout lendingPickerLayout()
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"),
-                        textColumn("color_name", "注册证号"), qtyColumn("ts_sl", "数量"),    moneyColumn("ts_tax", "租金"),
-                        moneyColumn("ts_taxdj", "押金"),    textColumn("t_zp", "账户"),       textColumn("t_ph", "批号"),
-                        textColumn("t_yxq", "有效期"),      textColumn("t_scrq", "生产日期"), textColumn("t_mjph", "灭菌批号")};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kLendingScratch.line);
+    l.scratchColumns = {textColumn("g_name", "商品名称"),
+                        textColumn("dw_name", "单位"),
+                        textColumn("gg_name", "规格型号"),
+                        textColumn("color_name", "注册证号"),
+                        c(Qty, "数量"),
+                        c.extra("rent", "租金", ColumnFormat::Amount),
+                        c.extra("deposit", "押金", ColumnFormat::Amount),
+                        c.extra("account", "账户"),
+                        c(BatchNo, "批号"),
+                        c(Expiry, "有效期"),
+                        c(Produced, "生产日期"),
+                        c(SterileNo, "灭菌批号")};
     l.classDataset = QStringLiteral("Q_GClass9");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     l.scratchWidth = [](int width) { return width <= 1300 ? 488 : width / 2 - 100; };

@@ -182,7 +182,7 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(db::TF_DataModule& dm, common::RunState& stat
     rDjb->setChecked(true);
     const bool prices = state_.canSeeSalePrice;
     for (ui::LineGrid* g : {gridOrders, gridOrderLines, gridLines}) {
-        g->applyVisibility(prices, false, prices && state_.discountEnabled, prices);
+        g->applyVisibility({.price = prices, .discount = prices && state_.discountEnabled, .salePrice = prices});
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));

@@ -68,59 +68,48 @@ LineGridColumn rate(const char* field, const char* caption, ColumnShow show)
     return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Text, show};
 }
 
+// The order's lines from its line shape.
+using enum ui::LineField;
+const ui::LineShapeColumns kLines(kXD.line);
+
 // The batch columns every line grid ends with, before its operator and remark.
 QList<LineGridColumn> batchColumns()
 {
-    return {text("t_ph", "生产批号"), text("t_scrq", "生产日期"), text("t_yxq", "有效期至"), text("t_mjph", "灭菌批号")};
+    return {kLines(BatchNo, "生产批号"), kLines(Produced, "生产日期"), kLines(Expiry, "有效期至"),
+            kLines(SterileNo, "灭菌批号")};
 }
 
 QList<LineGridColumn> entryColumns()
 {
-    return QList<LineGridColumn>{
-               text("g_sn", "商品编号"),
-               text("g_name", "商品名称"),
-               text("dw_name", "单位"),
-               text("gg_name", "产品规格"),
-               text("g_yjlx", "器械类型"),
-               money("ls_lsj", "零售价", ColumnShow::Retail),
-               money("ls_dj", "单价"),
-               rate("ls_dzl", "折扣", ColumnShow::Discount),
-               qty("ls_sl", "订单数量"),
-               money("ls_je", "金额", ColumnShow::Tax),
-               rate("ls_tax", "税率", ColumnShow::Tax),
-               money("ls_taxdj", "含税单价", ColumnShow::Tax),
-               money("ls_taxje", "税额", ColumnShow::Tax),
-               money("ls_zje", "总金额", ColumnShow::Price, true),
-               text("color_name", "注册证号"),
-               text("t_scrq", "生产日期"),
-               text("t_ph", "生产批号"),
-               text("t_yxq", "有效期至"),
-               text("t_mjph", "灭菌批号"),
-               text("g_sccs", "生产厂商"),
-               text("ls_bz", "备注"),
-           };
+    const ui::LineShapeColumns& c = kLines;
+    return {text("g_sn", "商品编号"), text("g_name", "商品名称"), c(Unit, "单位"), text("gg_name", "产品规格"),
+            text("g_yjlx", "器械类型"), c.extra("retail", "零售价", ColumnFormat::Amount, ColumnShow::Retail),
+            c(Price, "单价"), c(Discount, "折扣"), c(Qty, "订单数量"), unsummed(c(Amount, "金额")), c(TaxRate, "税率"),
+            c(TaxPrice, "含税单价"), unsummed(c(TaxAmount, "税额")), c(Total, "总金额"),
+            text("color_name", "注册证号"), c(Produced, "生产日期"), c(BatchNo, "生产批号"), c(Expiry, "有效期至"),
+            c(SterileNo, "灭菌批号"), text("g_sccs", "生产厂商"), c(Remark, "备注")};
 }
 
 // The line grids of the pending and query pages: goods, prices, quantities, money, batch.
 QList<LineGridColumn> documentLineColumns(const QList<LineGridColumn>& quantities)
 {
-    QList<LineGridColumn> c{
+    const ui::LineShapeColumns& c = kLines;
+    QList<LineGridColumn> columns{
         text("g_sn", "商品编号"),
         text("g_name", "商品名称"),
-        text("dw_name", "单位"),
+        c(Unit, "单位"),
         text("gg_name", "规格型号"),
         text("g_yjlx", "器械类型"),
-        rate("ls_dzl", "打折率", ColumnShow::Discount),
-        money("ls_cbj", "成本价", ColumnShow::Cost),
-        money("ls_lsj", "零售价", ColumnShow::Retail),
-        money("ls_dj", "单价"),
+        c(Discount, "打折率"),
+        c.extra("unitCost", "成本价", ColumnFormat::Amount, ColumnShow::Cost),
+        c.extra("retail", "零售价", ColumnFormat::Amount, ColumnShow::Retail),
+        c(Price, "单价"),
     };
-    c << quantities;
-    c << money("ls_zcb", "总成本", ColumnShow::Cost, true) << money("ls_je", "金额", ColumnShow::Tax, true)
-      << rate("ls_tax", "税率", ColumnShow::Tax) << money("ls_taxdj", "含税单价", ColumnShow::Tax)
-      << money("ls_taxje", "税额", ColumnShow::Tax, true) << money("ls_zje", "总金额", ColumnShow::Price, true);
-    c << batchColumns() << text("a_name", "操作员") << text("ls_bz", "备注");
-    return c;
+    columns << quantities;
+    columns << c.extra("totalCost", "总成本", ColumnFormat::Amount, ColumnShow::Cost, true) << c(Amount, "金额")
+            << c(TaxRate, "税率") << c(TaxPrice, "含税单价") << c(TaxAmount, "税额") << c(Total, "总金额");
+    columns << batchColumns() << text("a_name", "操作员") << c(Remark, "备注");
+    return columns;
 }
 
 ui::PendingLayout pendingLayout()
@@ -141,7 +130,7 @@ ui::PendingLayout pendingLayout()
         text("a_name", "操作员"),
         text("ls_note", "备注"),
     };
-    l.lineColumns = documentLineColumns({qty("ls_sl", "订单数量")});
+    l.lineColumns = documentLineColumns({kLines(Qty, "订单数量")});
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveOneQuestion);
     l.approveRight = {QStringLiteral("xsgl"), 16};
     // Changing and deleting pending orders belongs to those who enter them.
@@ -266,7 +255,7 @@ OrderQueryPage::OrderQueryPage(db::TF_DataModule& dm, common::RunState& state, u
                                  text("u_name", "经办人"), text("ls_note", "备注")},
                                 this);
     cxGrid31->view->setObjectName(QStringLiteral("cxGrid31"));
-    const QList<LineGridColumn> delivered{qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量")};
+    const QList<LineGridColumn> delivered{kLines(MovedQty, "销售数量"), kLines(Qty, "订单数量"), qty("dsl", "剩余数量")};
     cxGrid32 = new ui::LineGrid(lines_, documentLineColumns(delivered), this);
     cxGrid32->view->setObjectName(QStringLiteral("cxGrid32"));
     cxGrid33 = new ui::LineGrid(
@@ -347,7 +336,8 @@ void OrderQueryPage::applyRights()
     const bool prices = state_.canSeeSalePrice;
     const bool taxes = onWithPriceRight(state_, state_.taxEnabled, PriceScope::Sale);
     for (ui::LineGrid* g : {cxGrid31, cxGrid32, cxGrid33}) {
-        g->applyVisibility(prices, taxes, state_.discountEnabled, prices, state_.retailPriceEnabled, state_.canSeeCostPrice);
+        g->applyVisibility({.price = prices, .tax = taxes, .discount = state_.discountEnabled, .salePrice = prices,
+                            .retail = state_.retailPriceEnabled, .cost = state_.canSeeCostPrice});
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));

@@ -2,6 +2,7 @@
 
 #include "common/rights.h"
 #include "common/run_state.h"
+#include "masterdata/windows/price_dialogs.h"
 #include "sales/customer_return.h"
 #include "sales/gift_line.h"
 #include "sales/order_picker.h"
@@ -71,6 +72,16 @@ QList<LineGridColumn> returnGoodsColumns(const QString& modelCaption)
     };
 }
 
+// The picker's rows of a sale, in the sales kinds' scratch rows' shape.
+QList<LineGridColumn> saleScratchColumns(ui::LineShapeColumns::Cells cells)
+{
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kSaleScratch.line, cells);
+    return {ui::textColumn("g_name", "商品名称"), c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"),
+            c(TaxPrice, "含税单价"), c(Discount, "打折率"), c(Total, "总金额"), c(BatchNo, "生产批号"),
+            c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
+}
+
 bool retailShown(const common::RunState& s)
 {
     return s.retailPriceEnabled;
@@ -116,7 +127,10 @@ ui::LineDialogLayout tradeLineLayout()
     l.quotesDataset = QStringLiteral("Q_Khbj");
     l.batchTab = QStringLiteral("商品批次信息");
     l.batchDataset = QStringLiteral("Q_Tkcpc");
-    l.priceButton = true;
+    l.pricePicker = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const QString& goods,
+                       const QString& name, const QString& unit) {
+        return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
+    };
     return l;
 }
 
@@ -201,19 +215,7 @@ ui::PickerLayout salePickerLayout()
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
     l.bufferRows = 400;
-    l.scratchColumns = {
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::SalePrice, CellField::Price},
-        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, CellField::Qty, true},
-        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax, CellField::TaxPrice},
-        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount, CellField::Discount},
-        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::SalePrice, std::nullopt, true},
-        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-    };
+    l.scratchColumns = saleScratchColumns(ui::LineShapeColumns::Cells::Edited);
     l.classDataset = QStringLiteral("Q_GCSpxs");
     l.closedDatasets = {QStringLiteral("Q_GoodsXs"), QStringLiteral("Q_Goods2")};
     l.scratchWidth = [](int width) { return width <= 1300 ? 510 : width / 2 - 100; };
@@ -236,15 +238,11 @@ ui::PickerLayout giftPickerLayout()
     };
     l.classColumns = l.allColumns;
     // Read only: a gift changes only through its line dialog.
-    l.scratchColumns = {
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::SalePrice},
-        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
-        {QStringLiteral("g_sj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
-        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::SalePrice, std::nullopt, true},
-    };
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kSaleScratch.line);
+    l.scratchColumns = {ui::textColumn("g_name", "商品名称"), c(Unit, "单位"), c(Price, "单价"), c(Discount, "打折率"),
+                        {QStringLiteral("g_sj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
+                        c(Qty, "数量"), c(Total, "总金额")};
     l.closedDatasets = {QStringLiteral("Q_Dhxsd"), QStringLiteral("Q_Dhxssp")};
     return l;
 }
@@ -255,8 +253,7 @@ ui::PickerLayout orderPickerLayout()
     l.objectName = QStringLiteral("TF_Spdd_Add");
     l.caption = QStringLiteral("增加商品(销售订单)");
     // The staged rows change only through the line dialog; the discounted price beside the price.
-    for (LineGridColumn& c : l.scratchColumns)
-        c.editable = std::nullopt;
+    l.scratchColumns = saleScratchColumns(ui::LineShapeColumns::Cells::Shown);
     l.scratchColumns.insert(3, {QStringLiteral("g_sj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::Discount});
     return l;
 }
@@ -274,19 +271,11 @@ ui::PickerLayout returnPickerLayout()
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
     l.bufferRows = 400;
-    l.scratchColumns = {
-        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-        {QStringLiteral("ts_dj"), QStringLiteral("单价"), ColumnFormat::Amount, ColumnShow::SalePrice},
-        {QStringLiteral("ts_dzl"), QStringLiteral("打折率"), ColumnFormat::Text, ColumnShow::Discount},
-        {QStringLiteral("ts_taxdj"), QStringLiteral("含税单价"), ColumnFormat::Amount, ColumnShow::Tax},
-        {QStringLiteral("ts_sl"), QStringLiteral("数量"), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true},
-        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), ColumnFormat::Amount, ColumnShow::SalePrice, std::nullopt, true},
-        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
-        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")},
-    };
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kSaleScratch.line);
+    l.scratchColumns = {ui::textColumn("g_name", "商品名称"), c(Unit, "单位"), c(Price, "单价"), c(Discount, "打折率"),
+                        c(TaxPrice, "含税单价"), c(Qty, "数量"), c(Total, "总金额"), c(BatchNo, "生产批号"),
+                        c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
     l.classDataset = QStringLiteral("Q_GoodsClassXsth");
     l.closedDatasets = {QStringLiteral("Q_GoodsTh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);

@@ -443,12 +443,10 @@ void TF_Xsdjcx::applyRights()
     btnWaybill->setVisible(state_.courierPrintEnabled && bool(printWaybill));
     btnPrint->setEnabled(state_.canSeeCostPrice && state_.canSeeSalePrice);
 
-    const bool seesSale = state_.canSeeSalePrice;
-    const bool taxes = common::documents::onWithPriceRight(state_, state_.taxEnabled, common::documents::PriceScope::Sale);
-    const bool discounts =
-        common::documents::onWithPriceRight(state_, state_.discountEnabled, common::documents::PriceScope::Sale);
+    // The sales' lines and documents as the sale's own grids show them.
+    const ui::ColumnRights rights = ui::documentColumnRights(state_, common::documents::PriceScope::Sale);
     for (ui::LineGrid* g : {cxGrid2, cxGrid3, cxGrid4, cxGrid1, cxGrid5, cxGrid6}) {
-        g->applyVisibility(seesSale, taxes, discounts, seesSale, state_.retailPriceEnabled, state_.canSeeCostPrice);
+        g->applyVisibility(rights);
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));
@@ -459,8 +457,8 @@ void TF_Xsdjcx::applyRights()
             g->view->setColumnHidden(c, true);
     };
     // Profit needs both rights.
-    hide(cxGrid5, "lr", seesSale && state_.canSeeCostPrice);
-    hide(cxGrid5, "lrl", seesSale && state_.canSeeCostPrice);
+    hide(cxGrid5, "lr", rights.price && state_.canSeeCostPrice);
+    hide(cxGrid5, "lrl", rights.price && state_.canSeeCostPrice);
     hide(cxGrid2, "hkje", state_.docCollectionEnabled);
     for (const char* f : {"ls_yf", "ls_bzf", "ls_yffs"})
         hide(cxGrid2, f, state_.courierPrintEnabled);
@@ -468,7 +466,7 @@ void TF_Xsdjcx::applyRights()
     hide(cxGrid2, "gl_djh2", state_.useOriginalDocNo);
     hide(cxGrid5, "gl_djh2", state_.useOriginalDocNo);
     // With the discount shown the document lines scroll instead of fitting the width.
-    cxGrid3->setFitColumns(!discounts);
+    cxGrid3->setFitColumns(!rights.discount);
     for (ui::LineGrid* g : {cxGrid2, cxGrid4, cxGrid5})
         g->updateFooter();
 }

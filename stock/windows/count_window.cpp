@@ -21,6 +21,8 @@
 
 namespace stock {
 
+using common::documents::kCountScratch;
+using common::documents::kPD;
 using ui::costColumn;
 using ui::qtyColumn;
 using ui::textColumn;
@@ -42,16 +44,11 @@ ui::PickerLayout countPickerLayout()
     l.classColumns = warehouseBatchColumns();
     l.allFooter = QStringLiteral("记录数：");
     l.classFooter = QStringLiteral("记录数：");
-    l.scratchColumns = {{QStringLiteral("g_sn"), QStringLiteral("商品编号")},
-                        {QStringLiteral("g_name"), QStringLiteral("商品名称")},
-                        {QStringLiteral("dw_name"), QStringLiteral("单位")},
-                        {QStringLiteral("ts_dj"), QStringLiteral("库存数量"), ColumnFormat::Qty},
-                        {QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), ColumnFormat::Qty, ui::ColumnShow::Always,
-                         std::nullopt, true},
-                        {QStringLiteral("t_ph"), QStringLiteral("生产批号")},
-                        {QStringLiteral("t_scrq"), QStringLiteral("生产日期")},
-                        {QStringLiteral("t_yxq"), QStringLiteral("有效期至")},
-                        {QStringLiteral("t_mjph"), QStringLiteral("灭菌批号")}};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kCountScratch.line);
+    l.scratchColumns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                        unsummed(c(BookQty, "库存数量")), c(Qty, "盘点数量"), c(BatchNo, "生产批号"),
+                        c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
@@ -88,14 +85,16 @@ ui::PendingLayout countPendingLayout()
     l.listColumns = {textColumn("gl_djh", "单据号"), textColumn("pd_rq", "盘点日期"), qtyColumn("pd_sl", "盘点数量"),
                      qtyColumn("kc_sl", "库存数量"), qtyColumn("cysl", "差异数量"), textColumn("ck_name", "仓库名称"),
                      textColumn("a_name", "操作员"), textColumn("pd_note", "备注")};
-    l.lineColumns = {textColumn("gl_djh", "单据号"), textColumn("g_sn", "商品编号"),
-                     textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kPD.line);
+    l.lineColumns = {textColumn("gl_djh", "单据号"),     textColumn("g_sn", "商品编号"),
+                     textColumn("g_name", "商品名称"),   textColumn("gg_name", "规格型号"),
                      textColumn("color_name", "注册证号"), textColumn("dw_name", "单位"),
-                     qtyColumn("pd_sl", "盘点数量"), qtyColumn("kc_sl", "库存数量"),
-                     qtyColumn("cysl", "差异数量"), costColumn("pd_dj", "核算单价"),
-                     costColumn("pd_zje", "盈亏金额", true), textColumn("t_ph", "生产批号"),
-                     textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
-                     textColumn("t_mjph", "灭菌批号")};
+                     c(Qty, "盘点数量"),                 c(BookQty, "库存数量"),
+                     qtyColumn("cysl", "差异数量"),      c(Price, "核算单价"),
+                     c(Total, "盈亏金额"),               c(BatchNo, "生产批号"),
+                     c(Produced, "生产日期"),            c(Expiry, "有效期至"),
+                     c(SterileNo, "灭菌批号")};
     l.approveAllQuestion =
         QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
     l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
@@ -118,10 +117,12 @@ ui::EntryLayout countLayout()
     l.texts.dateLabel = QStringLiteral("开单日期：");
     l.texts.addButton = QStringLiteral("产品添加(F2)");
     l.texts.importItem = QStringLiteral("盘点数据导入");
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kPD.line);
     l.columns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                 textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"), qtyColumn("pd_sl", "盘点数量"),
-                 qtyColumn("kc_sl", "库存数量"), textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"),
-                 textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号"), textColumn("g_sccs", "生产厂商")};
+                 textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"), c(Qty, "盘点数量"),
+                 c(BookQty, "库存数量"), c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"),
+                 c(SterileNo, "灭菌批号"), textColumn("g_sccs", "生产厂商")};
     l.handlerLabel = QStringLiteral("经办人：");
     l.barcodeBox = false;
     l.linesDataset = QStringLiteral("Q_Kcpdsp");

@@ -50,11 +50,6 @@ namespace {
 
 ui::QueryPageSpec lossQuerySpec()
 {
-    const QList<LineGridColumn> lineColumns = {
-        textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gc_name", "商品类别"), costColumn("dj", "单价"),
-        qtyColumn("sl", "数量"),       costColumn("zje", "总金额", true), textColumn("dw_name", "单位"),   textColumn("gg_name", "规格型号"),
-        textColumn("dnote", "备注"),    textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
-        textColumn("t_mjph", "灭菌批号")};
     const QList<LineGridColumn> dated = {textColumn("rq", "日期"),       textColumn("gl_djh", "单号"),   qtyColumn("sl", "数量"),
                                          costColumn("dj", "单价"),      costColumn("zje", "金额", true), textColumn("dnote", "备注"),
                                          textColumn("h_name", "操作员"), textColumn("ck_name", "仓库"),  textColumn("u_name", "经办人"),
@@ -64,7 +59,7 @@ ui::QueryPageSpec lossQuerySpec()
                       {textColumn("gl_djh", "单号"), textColumn("rq", "日期"), textColumn("dnote", "备注"),
                        textColumn("a_name", "操作员"), textColumn("ck_name", "仓库"), textColumn("u_name", "经办人"),
                        textColumn("checker", "审核人"), textColumn("chkrq", "审核日期")}},
-        .documentLines = {u"Q_BsbyList", lineColumns},
+        .documentLines = {u"Q_BsbyList", lossDocumentLines()},
         .summary = {u"Q_BsbyHzb",
                     {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), qtyColumn("sl", "数量"),
                      textColumn("dw_name", "单位"), textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"),

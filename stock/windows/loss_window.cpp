@@ -39,11 +39,7 @@ ui::PendingLayout lossPendingLayout()
     l.listColumns = {textColumn("gl_djh", "单据号"),   textColumn("rq", "日期"),     textColumn("ck_name", "仓库名称"),
                      textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"), textColumn("dnote", "备注"),
                      textColumn("djlx", "单据类型")};
-    l.lineColumns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"), textColumn("gc_name", "商品类别"),
-                     costColumn("dj", "单价"),             qtyColumn("sl", "数量"),              costColumn("zje", "总金额", true),
-                     textColumn("dw_name", "单位"),  textColumn("gg_name", "规格型号"), textColumn("dnote", "备注"),
-                     textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
-                     textColumn("t_mjph", "灭菌批号")};
+    l.lineColumns = lossDocumentLines();
     l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
     l.approveRight = {QStringLiteral("kcgl"), 10};
     l.addLinesRight = {QStringLiteral("kcgl"), 3};
@@ -67,9 +63,12 @@ ui::PickerLayout lossPickerLayout()
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {textColumn("g_name", "商品名称"),  textColumn("dw_name", "单位"),    qtyColumn("ts_sl", "数量"),
-                        textColumn("t_ph", "生产批号"),    textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
-                        textColumn("t_mjph", "灭菌批号"), textColumn("ts_note", "备注")};
+    // The rows are in the base unit, which the statement names.
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kLossScratch.line);
+    l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), c(Qty, "数量"),
+                        c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"),
+                        c(Remark, "备注")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };

@@ -63,11 +63,13 @@ ui::PickerLayout pickerLayout(bool bundle)
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-                        costColumn("ts_dj", "单价"), qtyColumn("ts_sl", "数量"),
-                        costColumn("ts_zje", "总金额", true), textColumn("ck_name", bundle ? "出库仓库" : "入库仓库"),
-                        textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"),
-                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
+    // The rows are in the base unit, and the warehouse's name comes with the row's warehouse.
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kConversionScratch.line);
+    l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), c(Price, "单价"),
+                        c(Qty, "数量"), c(Total, "总金额"), textColumn("ck_name", bundle ? "出库仓库" : "入库仓库"),
+                        c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"),
+                        c(SterileNo, "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);

@@ -77,7 +77,7 @@ void formatGrids(const common::RunState& state, std::initializer_list<ui::LineGr
 {
     for (ui::LineGrid* g : grids) {
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->applyVisibility(state.canSeeCostPrice, false, false, state.canSeeSalePrice);
+        g->applyVisibility({.price = state.canSeeCostPrice, .salePrice = state.canSeeSalePrice});
         g->setFormats(common::amountEditFormat(state.amountDecimals, state.currencySymbol),
                       common::qtyColumnFormat(state.quantityDecimals), common::amountSummaryFormat(state.totalDecimals),
                       common::qtySummaryFormat(state.quantityDecimals));

@@ -380,8 +380,8 @@ void ConversionWizard::init()
         LineRepository(dm_, kind_.stored()).removeOperatorLines(number(), state_.curOperatorName);
         reopenLines();
         setChoosing(true);
-        lines->applyVisibility(state_.canSeeCostPrice, false, false, state_.canSeeSalePrice);
-        preview->applyVisibility(state_.canSeeCostPrice, false, false, state_.canSeeSalePrice);
+        for (ui::LineGrid* g : {lines, preview})
+            g->applyVisibility({.price = state_.canSeeCostPrice, .salePrice = state_.canSeeSalePrice});
         for (ui::LineGrid* g : {lines, preview})
             g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                           common::qtyColumnFormat(state_.quantityDecimals),

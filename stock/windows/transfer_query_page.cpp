@@ -55,11 +55,14 @@ namespace {
 
 ui::QueryPageSpec transferQuerySpec()
 {
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(common::documents::kDB.line);
     const QList<LineGridColumn> lines = {
-        textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),    textColumn("gg_name", "规格型号"),
-        textColumn("color_name", "注册证号"), costColumn("db_dj", "单价"), costColumn("db_sj", "售价"), qtyColumn("db_sl", "数量"),
-        costColumn("db_zje", "总金额", true), textColumn("t_ph", "产品批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
-        textColumn("t_mjph", "灭菌批号")};
+        textColumn("g_sn", "商品编号"),     textColumn("g_name", "商品名称"), c(Unit, "单位"),
+        textColumn("gg_name", "规格型号"),  textColumn("color_name", "注册证号"), c(Price, "单价"),
+        c.extra("salePrice", "售价", ui::ColumnFormat::Amount, ui::ColumnShow::Price), c(Qty, "数量"),
+        c(Total, "总金额"),                 c(BatchNo, "产品批号"),            c(Produced, "生产日期"),
+        c(Expiry, "有效期至"),              c(SterileNo, "灭菌批号")};
     QList<LineGridColumn> dated = {textColumn("gl_djh", "单据号"), textColumn("db_dbrq", "调拨日期"), textColumn("dcck", "调出仓库"),
                                    textColumn("drck", "调入仓库"), textColumn("u_name", "经办人")};
     dated += lines;

@@ -41,11 +41,13 @@ namespace {
 // use is hidden when the window is shown.
 QList<LineGridColumn> lineColumns()
 {
-    return {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
-            textColumn("gg_name", "规格型号"), costColumn("db_dj", "单价"), costColumn("db_sj", "售价"), qtyColumn("db_sl", "数量"),
-            costColumn("db_zje", "总金额", true), textColumn("t_ph", "产品批号"), textColumn("t_scrq", "生产日期"),
-            textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号"), textColumn("color_name", "注册证号"),
-            textColumn("g_sccs", "生产厂商")};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kDB.line);
+    return {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), c(Unit, "单位"),
+            textColumn("gg_name", "规格型号"), c(Price, "单价"),
+            c.extra("salePrice", "售价", ColumnFormat::Amount, ColumnShow::Price), c(Qty, "数量"), c(Total, "总金额"),
+            c(BatchNo, "产品批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"),
+            textColumn("color_name", "注册证号"), textColumn("g_sccs", "生产厂商")};
 }
 
 ui::PendingLayout transferPendingLayout()
@@ -97,12 +99,11 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
     l.classColumns = goods;
     l.allFooter = QStringLiteral("商品数：");
     l.classFooter = QStringLiteral("商品数：");
-    l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), textColumn("gg_name", "规格"),
-                        qtyColumn("ts_sl", "数量"),
-                        sale ? LineGridColumn{QStringLiteral("ts_dzl"), QStringLiteral("售价"), ColumnFormat::Amount}
-                             : costColumn("ts_dj", "单价"),
-                        textColumn("t_ph", "产品批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
-                        textColumn("t_mjph", "灭菌批号")};
+    using enum ui::LineField;
+    const ui::LineShapeColumns c(kTransferScratch.line);
+    l.scratchColumns = {textColumn("g_name", "商品名称"), c(Unit, "单位"), textColumn("gg_name", "规格"), c(Qty, "数量"),
+                        sale ? c.extra("salePrice", "售价", ColumnFormat::Amount) : c(Price, "单价"),
+                        c(BatchNo, "产品批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
     l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };

@@ -61,4 +61,13 @@ void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent)
     }
 }
 
+QList<ui::LineGridColumn> lossDocumentLines()
+{
+    return {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"), textColumn("gc_name", "商品类别"),
+            costColumn("dj", "单价"),         qtyColumn("sl", "数量"),          costColumn("zje", "总金额", true),
+            textColumn("dw_name", "单位"),    textColumn("gg_name", "规格型号"), textColumn("dnote", "备注"),
+            textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
+            textColumn("t_mjph", "灭菌批号")};
+}
+
 }  // namespace stock

@@ -32,6 +32,10 @@ using ui::MessagePrompts;
 // records').
 QList<ui::LineGridColumn> warehouseBatchColumns();
 
+// The lines of a loss or overflow as its pending page and its query list them, under the names
+// the statement gives both kinds' columns.
+QList<ui::LineGridColumn> lossDocumentLines();
+
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
 

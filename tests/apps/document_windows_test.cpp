@@ -379,3 +379,41 @@ TEST(DocumentWindows, TheApprovalDialogApprovesWhatWasSaved)
         EXPECT_DOUBLE_EQ(posting::getPartyLatestBalance(b.dm, b.state, party, partyKind) - balanceBefore, due - paid);
     }
 }
+
+// Every column of a document window's line grid is a field of the kind's entry lines: a column
+// the statement lacks would stand empty however the lines are written.
+TEST(DocumentWindows, EveryEntryGridShowsFieldsOfItsLines)
+{
+    Books b;
+    int checked = 0;
+    const auto check = [&checked](QWidget& w) {
+        auto* window = qobject_cast<ui::DocumentWindow*>(&w);
+        if (!window)
+            return;
+        const db::Dataset& rows = window->lines();
+        ASSERT_TRUE(rows.active()) << window->objectName().toStdString();
+        for (ui::LineGridModel* m : w.findChildren<ui::LineGridModel*>()) {
+            if (&m->dataset() != &rows)
+                continue;
+            ++checked;
+            for (int c = 0; c < m->columnCount(); ++c)
+                EXPECT_TRUE(rows.hasField(m->column(c).field))
+                    << window->objectName().toStdString() << ": " << m->column(c).field.toStdString();
+        }
+    };
+    b.windows.setModalRunner([&](QDialog& d) {
+        d.show();
+        check(d);
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    for (const shell::WindowClass& c : corvane::windowClasses()) {
+        if (!QString::fromUtf16(c.name).startsWith(u"TF_") || QStringView(c.name) == u"TF_Ztgl")
+            continue;
+        b.windows.open(c.name);
+        if (QDialog* w = b.windows.instance(c.name))
+            check(*w);
+        b.windows.release(c.name);
+    }
+    EXPECT_GT(checked, 0) << "no entry grid was looked at";
+}

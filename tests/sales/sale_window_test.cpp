@@ -219,18 +219,6 @@ TEST(SaleWindow, SaveWithF5AndApproveInTheDialog)
 
 namespace {
 
-// The picker the program sets for the price button, for one test.
-struct SalePricePickerSet {
-    SalePricePickerSet()
-    {
-        ui::setSalePricePicker([](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
-                                  const QString& goods, const QString& name, const QString& unit) {
-            return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
-        });
-    }
-    ~SalePricePickerSet() { ui::setSalePricePicker({}); }
-};
-
 // Once the price picker is open: a double click on the price of that caption, or Esc.
 void whenPricePickerOpens(const QString& caption)
 {
@@ -256,7 +244,6 @@ void whenPricePickerOpens(const QString& caption)
 TEST(SaleWindow, ThePriceButtonTakesALevelPriceAsIfTyped)
 {
     Fixture f;
-    SalePricePickerSet picker;
     f.dm.execSql(QStringLiteral("update jxc_goods set g_sj1=10.5,g_sj2=11,g_sj3=11.5,g_sj4=12,g_sj5=12.5 where g_sn=?"),
                  {kSyringe});
     f.state.allowEditSalePrice = true;

@@ -128,6 +128,12 @@ struct LineInput {
 // The line dialog: its captions, the inputs it has and how each is used, its own inputs, and
 // its tabs (the warehouse's batches, the goods' history, the quotes), each over a dataset of the
 // data module that the kind's rules fill. A kind's line dialog is this layout over its rules.
+// A picker of the goods' (code and name) price in the line's unit: the price chosen, nullopt
+// when none was.
+using SalePricePicker = std::function<std::optional<double>(
+    db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const QString& goods,
+    const QString& name, const QString& unit)>;
+
 struct LineDialogLayout {
     QString objectName;       // "TF_Cgjh_Sele"
     QString caption;          // "商品信息(采购进货)"; a "%1" stands for the document kind's caption
@@ -175,9 +181,9 @@ struct LineDialogLayout {
     QString quotesDataset;    // "Q_Zjbj"
     int width = 860;
     int height = 560;
-    // A button "btnSpsj" beside the price that opens the sale-price picker (setSalePricePicker)
-    // and writes the price picked as if typed; the sale lines have it, the purchase lines not.
-    bool priceButton = false;
+    // The sale-price picker of the button "btnSpsj" beside the price, which writes the price
+    // picked as if typed; the sale lines have it, the purchase lines not (no button).
+    SalePricePicker pricePicker;
 };
 
 enum class PrintMode { Print, Preview, Direct };

@@ -528,9 +528,7 @@ void DocumentWindow::applyRightsAndSettings()
     btnDjbz_->setVisible(false);
 
     const bool canSee = seesPrices(state_, kind_.priceScope);
-    grid_->applyVisibility(canSee, onWithPriceRight(state_, state_.taxEnabled, kind_.priceScope),
-                           state_.discountEnabled && canSee, state_.canSeeSalePrice, state_.retailPriceEnabled,
-                           state_.canSeeCostPrice);
+    grid_->applyVisibility(documentColumnRights(state_, kind_.priceScope));
     grid_->model->setEditingAllowed(entryAllowed_);
     if (trade_)
         trade_->apply(canSee);

@@ -30,8 +30,10 @@
 //    transfer (shapedTransfer of the record) and, where it is not the goods scratch table, its
 //    scratch rows.
 // 5. Its layouts (about 40 lines). An EntryLayout (stock/windows/loss_window.cpp `lossLayout()`):
-//    texts and grid columns of the entry page, the party panel, a TradeLayout for the trading
-//    kinds, a PendingLayout (and ApprovalLayout where an approval dialog asks for values), and
+//    texts and grid columns of the entry page (ui::LineShapeColumns over the record's line
+//    shape names a column by what it holds and gives it its format, rule, sum and cell), the
+//    party panel, a TradeLayout for the trading kinds, a PendingLayout (and ApprovalLayout where
+//    an approval dialog asks for values), and
 //    `dialogs = ui::kindDialogs(rules, lineLayout, {variant, pickerLayout})`: the one line dialog
 //    (ui::LineDialog) built from a LineDialogLayout and the one goods picker (ui::GoodsPicker)
 //    built from a PickerLayout, which opens the same line dialog for its scratch rows. The

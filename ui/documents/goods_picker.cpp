@@ -509,17 +509,14 @@ void GoodsPicker::applyFormats()
 void GoodsPicker::applyVisibility()
 {
     const PriceScope scope = doc_.kind ? doc_.kind->priceScope : PriceScope::Cost;
-    const bool price = seesPrices(state_, scope);
-    const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope);
-    const bool discount = onWithPriceRight(state_, state_.discountEnabled, scope);
-    cxGrid3->applyVisibility(price, tax, discount, state_.canSeeSalePrice);
-    for (auto [grid, model] : {std::pair{cxGrid1, allModel_}, std::pair{cxGrid2, classModel_}}) {
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const ColumnShow show = model->column(c).show;
-            grid->setColumnHidden(c, (show == ColumnShow::Price && !state_.canSeeCostPrice)
-                                         || (show == ColumnShow::SalePrice && !state_.canSeeSalePrice));
-        }
-    }
+    cxGrid3->applyVisibility(documentColumnRights(state_, scope));
+    // The goods lists show their purchase prices with the right to see cost prices and hide
+    // nothing else but sale prices.
+    const ColumnRights goods{.price = state_.canSeeCostPrice, .tax = true, .discount = true,
+                             .salePrice = state_.canSeeSalePrice, .retail = true, .cost = true};
+    for (auto [grid, model] : {std::pair{cxGrid1, allModel_}, std::pair{cxGrid2, classModel_}})
+        for (int c = 0; c < model->columnCount(); ++c)
+            grid->setColumnHidden(c, !goods.shows(model->column(c).show));
 }
 
 // ---- the goods lists -----------------------------------------------------------------------

@@ -41,12 +41,6 @@ PriceScope scopeOf(const DocumentHost& host)
     return kind ? kind->priceScope : PriceScope::Cost;
 }
 
-SalePricePicker& salePricePicker()
-{
-    static SalePricePicker picker;
-    return picker;
-}
-
 // Keeps a widget enabled exactly while another one is.
 class EnabledFollower : public QObject {
 public:
@@ -77,11 +71,6 @@ QTableView* historyGrid(QWidget* parent)
 }
 
 }  // namespace
-
-void setSalePricePicker(SalePricePicker picker)
-{
-    salePricePicker() = std::move(picker);
-}
 
 LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, const DocumentHost& host,
                        const DocumentRules& rules, LineDialogLayout layout, LineRequest request, QWidget* parent)
@@ -220,7 +209,7 @@ void LineDialog::build()
     hint->setStyleSheet(QStringLiteral("color: gray"));
     add(0, 0, layout_.qtyLabel, tsl);
     add(0, 2, QStringLiteral("单位"), comDw);
-    if (layout_.priceButton && salePricePicker()) {
+    if (layout_.pricePicker) {
         btnSpsj = new QPushButton(QStringLiteral("..."), inputs);
         btnSpsj->setObjectName(QStringLiteral("btnSpsj"));
         btnSpsj->setToolTip(QStringLiteral("商品售价选择"));
@@ -363,7 +352,7 @@ void LineDialog::connectInputs()
 
 void LineDialog::btnSpsjClick()
 {
-    const SalePricePicker& picker = salePricePicker();
+    const SalePricePicker& picker = layout_.pricePicker;
     if (!btnSpsj || !picker || !tdj->isEnabled())
         return;
     tdj->setFocus();
@@ -864,6 +853,21 @@ QList<LineInput> checkRecordInputs(const QString& qualityCaption, const QString&
              .objectName = QStringLiteral("tysrq")},
             {.name = QStringLiteral("checker"), .caption = checkerCaption, .type = Type::Choice,
              .objectName = QStringLiteral("comYsr")}};
+}
+
+LineDialogLayout checkLineLayout(const QString& qtyLabel, const QString& qualityCaption, const QString& checkerCaption,
+                                 int textLength)
+{
+    LineDialogLayout l;
+    l.qtyLabel = qtyLabel;
+    l.money = LineMoneyInputs::None;
+    l.unit = false;
+    l.goodsDetails = false;
+    l.batchNo = l.sterileNo = l.produced = l.expiry = InputUse::Hidden;
+    l.inputs = checkRecordInputs(qualityCaption, checkerCaption, textLength);
+    l.width = 720;
+    l.height = 360;
+    return l;
 }
 
 QTableView* addBatchTab(QTabWidget& tabs, db::Dataset& batches, bool receivedDate)

@@ -44,14 +44,6 @@ namespace ui {
 class LineGridModel;
 class NumberEdit;
 
-// The sale-price picker that the price button of a layout with `priceButton` opens: the price
-// chosen for the goods (code and name) in the line's unit, nullopt when none was. The program
-// sets it once, as the picker is another subsystem's dialog; without it the button is left out.
-using SalePricePicker = std::function<std::optional<double>(
-    db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const QString& goods,
-    const QString& name, const QString& unit)>;
-void setSalePricePicker(SalePricePicker picker);
-
 class LineDialog : public QDialog {
     Q_OBJECT
 public:
@@ -97,8 +89,8 @@ public:
     QTableView* gridQuotes;
     QPushButton* btnOK;
     QPushButton* btnCancel;
-    // Beside the price with the layout's `priceButton` and a picker set; enabled and shown as
-    // the price is. Null otherwise.
+    // Beside the price with the layout's `pricePicker`; enabled and shown as the price is. Null
+    // otherwise.
     QPushButton* btnSpsj = nullptr;
 
     // The kind's own input of that name (LineInput::name); null when the layout has none.
@@ -190,6 +182,10 @@ private:
 // date and checker, held in the extras of common::documents::checkExtras. `textLength` limits
 // the texts (0: as long as typed).
 QList<LineInput> checkRecordInputs(const QString& qualityCaption, const QString& checkerCaption, int textLength);
+// The line dialog of a checking kind: the source line's goods with the quantity under
+// `qtyLabel` and the record of the check (checkRecordInputs); no money, unit or batch inputs.
+LineDialogLayout checkLineLayout(const QString& qtyLabel, const QString& qualityCaption, const QString& checkerCaption,
+                                 int textLength);
 
 // The tab "商品批次信息" of the line dialogs that take a batch of the warehouse, first of the
 // tabs, over the batch rows (jxc_tkc with g_name); `receivedDate` adds "进货日期".

@@ -1,6 +1,7 @@
 #include "ui/documents/line_grid.h"
 
 #include "common/number_format.h"
+#include "common/run_state.h"
 #include "db/dataset.h"
 #include "ui/grid_reading.h"
 
@@ -11,6 +12,99 @@
 #include <QVBoxLayout>
 
 namespace ui {
+
+using common::documents::CellField;
+using common::documents::PriceScope;
+
+bool ColumnRights::shows(ColumnShow show) const
+{
+    switch (show) {
+    case ColumnShow::Always: return true;
+    case ColumnShow::Price: return price;
+    case ColumnShow::Tax: return tax;
+    case ColumnShow::Discount: return discount;
+    case ColumnShow::SalePrice: return salePrice;
+    case ColumnShow::Retail: return retail;
+    case ColumnShow::Cost: return cost;
+    }
+    return true;
+}
+
+ColumnRights documentColumnRights(const common::RunState& state, PriceScope scope)
+{
+    using common::documents::onWithPriceRight;
+    return {.price = common::documents::seesPrices(state, scope),
+            .tax = onWithPriceRight(state, state.taxEnabled, scope),
+            .discount = onWithPriceRight(state, state.discountEnabled, scope),
+            .salePrice = state.canSeeSalePrice,
+            .retail = state.retailPriceEnabled,
+            .cost = state.canSeeCostPrice};
+}
+
+namespace {
+
+// How a field of the line shows: its shape column, format, rule, sum and the cell it is.
+struct FieldColumn {
+    const char* common::documents::LineColumns::*column;
+    ColumnFormat format;
+    ColumnShow show;
+    std::optional<CellField> cell;
+    bool summed;
+};
+
+FieldColumn fieldColumn(LineField field)
+{
+    using C = common::documents::LineColumns;
+    using F = ColumnFormat;
+    using S = ColumnShow;
+    switch (field) {
+    case LineField::Unit: return {&C::unit, F::Text, S::Always, std::nullopt, false};
+    case LineField::Price: return {&C::price, F::Amount, S::Price, CellField::Price, false};
+    case LineField::Qty: return {&C::qty, F::Qty, S::Always, CellField::Qty, true};
+    case LineField::BaseQty: return {&C::baseQty, F::Qty, S::Always, std::nullopt, true};
+    case LineField::TaxRate: return {&C::taxRate, F::Text, S::Tax, CellField::TaxRate, false};
+    case LineField::TaxPrice: return {&C::taxPrice, F::Amount, S::Tax, CellField::TaxPrice, false};
+    case LineField::Discount: return {&C::discount, F::Text, S::Discount, CellField::Discount, false};
+    case LineField::Amount: return {&C::amount, F::Amount, S::Tax, std::nullopt, true};
+    case LineField::TaxAmount: return {&C::taxAmount, F::Amount, S::Tax, std::nullopt, true};
+    case LineField::Total: return {&C::total, F::Amount, S::Price, std::nullopt, true};
+    case LineField::MovedQty: return {&C::movedQty, F::Qty, S::Always, std::nullopt, true};
+    case LineField::CancelledQty: return {&C::cancelledQty, F::Qty, S::Always, std::nullopt, true};
+    case LineField::Remark: return {&C::remark, F::Text, S::Always, std::nullopt, false};
+    case LineField::BookQty: return {&C::bookQty, F::Qty, S::Always, std::nullopt, true};
+    case LineField::BatchNo: return {&C::batchNo, F::Text, S::Always, std::nullopt, false};
+    case LineField::Expiry: return {&C::expiry, F::Text, S::Always, std::nullopt, false};
+    case LineField::Produced: return {&C::produced, F::Text, S::Always, std::nullopt, false};
+    case LineField::SterileNo: return {&C::sterileNo, F::Text, S::Always, std::nullopt, false};
+    }
+    return {&C::remark, F::Text, S::Always, std::nullopt, false};
+}
+
+}  // namespace
+
+LineGridColumn LineShapeColumns::operator()(LineField field, const char* caption) const
+{
+    const FieldColumn f = fieldColumn(field);
+    // A grid of a kind asks only for what its shape has; an empty field would be a blank column.
+    Q_ASSERT(*(shape_.*f.column) != 0);
+    return {QString::fromLatin1(shape_.*f.column), QString::fromUtf8(caption), f.format, f.show,
+            cells_ == Cells::Edited ? f.cell : std::nullopt, f.summed};
+}
+
+LineGridColumn LineShapeColumns::extra(const char* name, const char* caption, ColumnFormat format, ColumnShow show,
+                                       bool summed) const
+{
+    Q_ASSERT(*shape_.extra(name) != 0);
+    return {QString::fromLatin1(shape_.extra(name)), QString::fromUtf8(caption), format, show, std::nullopt, summed};
+}
+
+QList<LineGridColumn> checkRecordColumns(const LineShapeColumns& lines, const char* checkerCaption)
+{
+    return {lines.extra("delivered", "交货日期"), lines.extra("quality", "外观质量"),
+            lines.extra("conclusion", "验收结论"), lines.extra("checker", checkerCaption),
+            lines.extra("checked", "验收日期"),    lines.extra("report", "出厂检验报告"),
+            lines(LineField::Remark, "备注")};
+}
 
 QList<GridColumn> LineGridModel::plain(const QList<LineGridColumn>& columns)
 {
@@ -152,21 +246,10 @@ LineGrid::LineGrid(db::Dataset& dataset, QList<LineGridColumn> columns, QWidget*
     connect(&ds_, &db::Dataset::currentChanged, this, [this](int) { followDataset(); });
 }
 
-void LineGrid::applyVisibility(bool price, bool tax, bool discount, bool salePrice, bool retail, bool cost)
+void LineGrid::applyVisibility(const ColumnRights& rights)
 {
-    for (int i = 0; i < model->columnCount(); ++i) {
-        bool shown = true;
-        switch (model->column(i).show) {
-        case ColumnShow::Always: break;
-        case ColumnShow::Price: shown = price; break;
-        case ColumnShow::Tax: shown = tax; break;
-        case ColumnShow::Discount: shown = discount; break;
-        case ColumnShow::SalePrice: shown = salePrice; break;
-        case ColumnShow::Retail: shown = retail; break;
-        case ColumnShow::Cost: shown = cost; break;
-        }
-        view->setColumnHidden(i, !shown);
-    }
+    for (int i = 0; i < model->columnCount(); ++i)
+        view->setColumnHidden(i, !rights.shows(model->column(i).show));
     updateFooter();
 }
 

@@ -117,7 +117,7 @@ void OpenSourcesPage::enter()
     dateRange()->openOn(dm_.clock().today());
     for (LineGrid* g : {documentsGrid, linesGrid}) {
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->applyVisibility(state_.canSeeCostPrice, false, false, state_.canSeeSalePrice);
+        g->applyVisibility({.price = state_.canSeeCostPrice, .salePrice = state_.canSeeSalePrice});
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));

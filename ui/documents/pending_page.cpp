@@ -339,13 +339,10 @@ void PendingPage::applyFormats()
     const QString qty = common::qtyColumnFormat(state_.quantityDecimals);
     const QString amountSum = common::amountSummaryFormat(state_.totalDecimals);
     const QString qtySum = common::qtySummaryFormat(state_.quantityDecimals);
-    const PriceScope scope = window_.kind().priceScope;
-    const bool price = seesPrices(state_, scope);
-    const bool tax = onWithPriceRight(state_, state_.taxEnabled, scope);
-    const bool discount = onWithPriceRight(state_, state_.discountEnabled, scope);
+    const ColumnRights rights = documentColumnRights(state_, window_.kind().priceScope);
     for (LineGrid* g : {gridList, gridLines}) {
         g->setFormats(amount, qty, amountSum, qtySum);
-        g->applyVisibility(price, tax, discount, state_.canSeeSalePrice, state_.retailPriceEnabled, state_.canSeeCostPrice);
+        g->applyVisibility(rights);
     }
 }
 

@@ -297,7 +297,7 @@ void QueryPage::enter()
         if (b)
             b->setEnabled(cancels);
     for (LineGrid* g : grids()) {
-        g->applyVisibility(state_.canSeeCostPrice, false, false, state_.canSeeSalePrice);
+        g->applyVisibility({.price = state_.canSeeCostPrice, .salePrice = state_.canSeeSalePrice});
         g->setFormats(common::amountEditFormat(state_.amountDecimals, state_.currencySymbol),
                       common::qtyColumnFormat(state_.quantityDecimals), common::amountSummaryFormat(state_.totalDecimals),
                       common::qtySummaryFormat(state_.quantityDecimals));
