@@ -2,6 +2,7 @@
 // The user texts of the finance windows and routines, one constant each. A text other
 // subsystems show as well is the posting routines', named here.
 
+#include "common/documents/texts.h"
 #include "common/texts.h"
 #include "posting/texts.h"
 
@@ -22,7 +23,7 @@ inline constexpr char16_t kNoHandler[] = u"经办人不能为空！";
 // row it posts would belong to no account.
 inline constexpr char16_t kCollectionNoAccount[] = u"请选择收款账户！";
 inline constexpr char16_t kPaymentNoAccount[] = u"请选择付款账户！";
-inline constexpr char16_t kApprovedNoModify[] = u"该单据已审核，不能修改！";
+using common::documents::kApprovedNoModify;
 inline constexpr char16_t kApprovedNoDelete[] = u"该单据已审核，不能删除！";
 inline constexpr char16_t kVoucherGone[] = u"该单据已不存在！";
 

@@ -26,6 +26,7 @@ inline constexpr char16_t kApprovalUnreadable[] = u"无法读取所选单据，�
 // When a picker closes with rows on its scratch list, where the kind words it no other way.
 using common::documents::kPickerCloseQuestion;
 using common::documents::kNoHandlerRefusal;
+using common::documents::kApprovedNoModify;
 
 // The hint of the party box of the trading kinds.
 inline constexpr char16_t kPartySearchHint[] = u"输入编号,名称,拼音简码,联系电话,联系地址进行查询";

@@ -60,7 +60,7 @@ QString applyHeaderChange(db::TF_DataModule& dm, const RunState& s, const Header
                                          {old})
                               .isEmpty();
     if (!pending)
-        return old;
+        return {};
     const QString number = applyDateChange(dm, s, stored, c.dated);
     const QString p = name(stored.columnPrefix);
     db::Params values{c.party, c.warehouse, c.handler};

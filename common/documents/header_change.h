@@ -56,7 +56,8 @@ bool confirmHeaderChange(db::TF_DataModule& dm, const RunState& state, const Hea
 
 // Writes the change in one transaction: the number (the next free one of the date where the
 // proposed one came into use meanwhile), the header's columns, every line and the contract.
-// Answers the document's number afterwards; a document approved meanwhile is left alone.
+// Answers the document's number afterwards; "" for a document approved meanwhile, which is
+// left alone.
 QString applyHeaderChange(db::TF_DataModule& dm, const RunState& state, const HeaderChangeKind& kind,
                           const HeaderChange& change);
 

@@ -39,6 +39,8 @@ inline constexpr char16_t kLaterDateQuestion[] =
 
 // A header change onto a warehouse without one of the document's products.
 inline constexpr char16_t kGoodsNotInWarehouse[] = u"当前仓库中不存在商品：“%1”，不能更换仓库！";
+// A change to a document that was approved meanwhile.
+inline constexpr char16_t kApprovedNoModify[] = u"该单据已审核，不能修改！";
 
 // Saving a document that is approved at once: the query window where it can be cancelled.
 inline constexpr char16_t kSaveApproveQuestion[] =

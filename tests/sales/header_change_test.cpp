@@ -281,6 +281,25 @@ TEST(SalesHeaderChange, PendingSaleMovedThroughTheDialog)
     w.reject();
 }
 
+// A sale another operator approved while the dialog was open is left as it is, and the
+// operator is told so rather than shown a change that did not happen.
+TEST(SalesHeaderChange, ASaleApprovedMeanwhileIsNotChangedAndSaysSo)
+{
+    Fixture f;
+    const QString dated = f.value("select ls_xsrq from jxc_lsxsd where gl_djh=?", {kFirst});
+    TF_Spxs w(f.dm, f.state);
+    changeOnPendingPage<TF_ModiDateXs>(w, [&](TF_ModiDateXs& d) {
+        d.dateCg->setDate(QDate(2022, 8, 20));
+        f.dm.execSql(QStringLiteral("update jxc_lsxsd set ls_status=1 where gl_djh=?"), {kFirst});
+        QTest::keyClick(&d, Qt::Key_F5);
+        EXPECT_EQ(f.messages.lastText(), QStringLiteral("该单据已审核，不能修改！"));
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(f.value("select ls_xsrq from jxc_lsxsd where gl_djh=?", {kFirst}), dated);
+    EXPECT_EQ(f.value("select count(*) from jxc_lsxsd where gl_djh='XS22082010001'"), QStringLiteral("0"));
+    w.reject();
+}
+
 // "更改日期(&Z)" of the pending list: a batch short in the warehouse is asked about with
 // negative stock allowed, and Yes moves the sale. It takes the number the entry page showed
 // for that date, so the entry page moves on to the next one.

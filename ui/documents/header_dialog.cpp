@@ -164,6 +164,12 @@ void HeaderChangeDialog::btnSaveClick()
         showError(e, this);
         return;
     }
+    if (savedNumber_.isEmpty()) {
+        // Approved by another operator while the dialog was open: nothing was changed.
+        notice(QString::fromUtf16(kApprovedNoModify), this);
+        reject();
+        return;
+    }
     saved_ = true;
     accept();
 }
