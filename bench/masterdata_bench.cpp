@@ -65,17 +65,19 @@ Fixture& fixture()
     return f;
 }
 
-// Each showing lists the products afresh: the class tree, the statement, the grid and its
-// footer, painted.
+// Each showing lists the products afresh: the class tree, the statement and the grid with
+// its first screen of products, painted; the rest is read in the background.
 void BM_OpenGoodsList(benchmark::State& state)
 {
     auto& f = fixture();
+    db::Dataset& goods = f.dm->query(u"Q_Goods");
     for (auto _ : state) {
         f.window->show();
         f.window->repaint();
-        benchmark::DoNotOptimize(f.dm->query(u"Q_Goods").recordCount());
         state.PauseTiming();
-        QApplication::processEvents();   // the search texts, measured below
+        state.counters["rows shown"] = goods.readCount();
+        goods.finishReading();
+        QApplication::processEvents();   // the footer and the search texts, measured below
         f.window->hide();
         f.window->FormClose();
         state.ResumeTiming();
@@ -83,15 +85,38 @@ void BM_OpenGoodsList(benchmark::State& state)
 }
 BENCHMARK(BM_OpenGoodsList)->Unit(benchmark::kMillisecond);
 
+// The same opening to the reading's end: every product read, the footer's count and stock
+// total painted.
+void BM_OpenGoodsListWhole(benchmark::State& state)
+{
+    auto& f = fixture();
+    db::Dataset& goods = f.dm->query(u"Q_Goods");
+    for (auto _ : state) {
+        f.window->show();
+        f.window->repaint();
+        goods.finishReading();
+        f.window->repaint();
+        state.PauseTiming();
+        QApplication::processEvents();   // the search texts, measured below
+        f.window->hide();
+        f.window->FormClose();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenGoodsListWhole)->Unit(benchmark::kMillisecond);
+
 // Right after the list is shown the search texts are built, before the first key.
 void BM_PrepareSearchTexts(benchmark::State& state)
 {
     auto& f = fixture();
+    db::Dataset& goods = f.dm->query(u"Q_Goods");
     for (auto _ : state) {
         state.PauseTiming();
         f.window->show();
         f.window->repaint();
+        goods.finishReading();
         state.ResumeTiming();
+        QApplication::processEvents();   // the reading's end: the footer, then the texts
         QApplication::processEvents();
         state.PauseTiming();
         f.window->hide();

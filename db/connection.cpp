@@ -235,6 +235,25 @@ Statement::Statement(Connection& conn, const QString& sql) : conn_(conn), sql_(s
 Statement::~Statement()
 {
     sqlite3_finalize(stmt_);
+    if (server_)
+        endStream();
+}
+
+void Statement::endStream()
+{
+    Server& s = *server_;
+    if (s.streamed && s.result && !s.streamEnded && conn_.server_)
+        conn_.server_->endRows();
+    s.streamEnded = true;
+}
+
+void Statement::streamRows()
+{
+    if (!server_)
+        return;
+    Server& s = *server_;
+    if (!s.result)
+        s.streamed = true;
 }
 
 void Statement::fail(int rc) const
@@ -275,8 +294,12 @@ Statement::Server& Statement::run() const
 {
     Server& s = *server_;
     if (!s.result) {
-        s.result = conn_.onServer(conn_.depth_ == 0 && onlyReads(sql_),
-                                  [&] { return conn_.server_->run(sql_, s.text, s.values, s.types); });
+        s.streamEnded = false;
+        s.result = conn_.onServer(conn_.depth_ == 0 && onlyReads(sql_), [&] {
+            return s.streamed ? conn_.server_->startRows(sql_, s.text, s.values, s.types)
+                              : conn_.server_->run(sql_, s.text, s.values, s.types);
+        });
+        s.streamEnded = PQresultStatus(s.result) != PGRES_SINGLE_TUPLE;
         s.row = -1;
     }
     return s;
@@ -299,6 +322,15 @@ bool Statement::step()
 {
     if (server_) {
         Server& s = run();
+        if (s.streamed && s.row >= 0 && !s.streamEnded) {
+            // The next row in a result of its own; one of no rows ends them.
+            s.streamEnded = true;   // also when taking it fails: the session has taken the rest
+            PGresult* next = conn_.server_->nextRow(sql_);
+            PQclear(s.result);
+            s.result = next;
+            s.streamEnded = PQresultStatus(next) != PGRES_SINGLE_TUPLE;
+            s.row = s.streamEnded ? PQntuples(next) : -1;
+        }
         if (s.row + 1 >= PQntuples(s.result)) {
             s.row = PQntuples(s.result);
             return false;
@@ -321,6 +353,7 @@ bool Statement::step()
 void Statement::reset()
 {
     if (server_) {
+        endStream();
         PQclear(server_->result);
         server_->result = nullptr;
         std::fill(server_->values.begin(), server_->values.end(), std::nullopt);
@@ -383,6 +416,20 @@ QString Statement::columnOrigin(int i) const
         return t ? t->columns.value(PQftablecol(result, i)) : QString();
     }
     return utf8(sqlite3_column_origin_name(stmt_, i));
+}
+
+bool Statement::serverTextColumn(int i) const
+{
+    if (!server_)
+        return false;
+    // text, varchar, bpchar and name: what serverValue gives as text.
+    switch (PQftype(run().result, i)) {
+    case 19:
+    case 25:
+    case 1042:
+    case 1043: return true;
+    default: return false;
+    }
 }
 
 Value Statement::value(int i) const
@@ -701,6 +748,9 @@ std::unique_ptr<Connection> Connection::takeReader()
     auto reader = std::make_unique<Connection>();
     if (server_) {
         reader->openServer(server_->address);
+        // A reader never writes; each statement is a transaction of its own, whose snapshot
+        // blocks no writer.
+        reader->exec(QStringLiteral("set session characteristics as transaction read only"));
     } else {
         reader->open(path_, mode_ == OpenMode::ReadOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite);
         // A reader never writes, whatever a statement asks.

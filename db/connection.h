@@ -39,12 +39,23 @@ public:
     // pipeline of the server's client library); a failure shows there, or at the latest when
     // the transaction level it ran in commits. Elsewhere it runs at once.
     void execLater();
+    // Runs the statement, once its values are bound, with its rows coming one at a time as
+    // the engine produces them, for a reading of many rows: on the server in the client
+    // library's single-row mode, so that the first rows come before the last are made and no
+    // result of every row is ever held, while the server plans it as the statement alone (a
+    // cursor is planned otherwise, without parallel workers). The connection serves no other
+    // statement until the last row has been stepped over or the statement is reset or ends
+    // (which stops the server's work). The file steps its statements so anyway.
+    void streamRows();
 
     int columnCount() const;
     QString columnName(int i) const;
     QString columnDeclType(int i) const;    // "" for expressions
     QString columnTable(int i) const;       // origin table, "" for expressions
     QString columnOrigin(int i) const;      // origin column, "" for expressions
+    // On the server: the column is of a text type, so its values are texts or NULL only and
+    // utf8Text reads them. False on the file, whose columns say so by their declared type.
+    bool serverTextColumn(int i) const;
     Value value(int i) const;
     // A text column as the engine holds it (UTF-8), without a copy; valid until the next step.
     // Empty for NULL. For lists of many rows that keep only the bytes.
@@ -54,6 +65,7 @@ private:
     struct Server;
     [[noreturn]] void fail(int rc) const;
     Server& run() const;   // on the server: executes once the values are bound
+    void endStream();      // stops the rows of streamRows() still coming
     Connection& conn_;
     sqlite3_stmt* stmt_ = nullptr;
     std::unique_ptr<Server> server_;

@@ -93,71 +93,22 @@ void fillRow(Value* row, const Statement& st, const std::vector<bool>& texts, Sh
     }
 }
 
-// The rows of a statement for a reading in the background, over the reader's own connection.
-// On the file the statement itself is stepped. On the server, where a statement hands over
-// all its rows at once, a cursor in a read-only transaction hands them over a batch per round
-// trip, the first batch as large as a first screen needs.
+// The rows of a statement for a reading in the background, over the reader's own connection:
+// the statement stepped with its rows coming as the engine makes them (Statement::streamRows),
+// which on the server are sent one after another rather than held until the last is made.
 class RowSource {
 public:
-    RowSource(Connection& conn, const QString& sql, const Params& params) : conn_(conn)
+    RowSource(Connection& conn, const QString& sql, const Params& params) : st_(conn, sql)
     {
-        if (conn.engine() == Engine::SQLite) {
-            st_.emplace(conn, sql);
-            st_->bind(params);
-            return;
-        }
-        // Every row is read in the end: the server plans the cursor for all of them as it plans
-        // the statement alone, not for the first few (its plan for those can take several times
-        // as long over the whole).
-        conn.exec(QStringLiteral("begin transaction read only; set local cursor_tuple_fraction = 1"));
-        open_ = true;
-        conn.exec(QStringLiteral("declare corvane_reading no scroll cursor for ") + sql, params);
-        fetch(Dataset::kFirstRows);
+        st_.bind(params);
+        st_.streamRows();
     }
 
-    ~RowSource()
-    {
-        st_.reset();
-        if (!open_)
-            return;
-        try {
-            conn_.exec(QStringLiteral("rollback"));   // nothing was written; it closes the cursor
-        } catch (const DbError&) {
-            // A session the reading lost ends with the reader's connection.
-        }
-    }
-
-    Statement& statement() { return *st_; }
-
-    bool step()
-    {
-        if (st_->step()) {
-            ++inBatch_;
-            return true;
-        }
-        if (!open_ || inBatch_ < batch_)
-            return false;
-        fetch(kBatch);
-        return step();
-    }
+    Statement& statement() { return st_; }
+    bool step() { return st_.step(); }
 
 private:
-    static constexpr int kBatch = 10000;
-
-    void fetch(int rows)
-    {
-        st_.reset();
-        st_.emplace(conn_, QStringLiteral("fetch forward %1 from corvane_reading").arg(rows));
-        batch_ = rows;
-        inBatch_ = 0;
-        st_->columnCount();   // runs it
-    }
-
-    Connection& conn_;
-    std::optional<Statement> st_;
-    bool open_ = false;
-    int batch_ = 0;
-    int inBatch_ = 0;
+    Statement st_;
 };
 
 QString messageOf(const std::exception_ptr& error)
@@ -343,7 +294,7 @@ std::vector<Dataset::FieldInfo> Dataset::describe(Statement& st, Engine engine, 
     texts.assign(size_t(n), false);
     for (int i = 0; i < n; ++i) {
         const QString declType = st.columnDeclType(i);
-        texts[size_t(i)] = engine == Engine::SQLite && isTextType(declType);
+        texts[size_t(i)] = engine == Engine::SQLite ? isTextType(declType) : st.serverTextColumn(i);
         fields.push_back({st.columnName(i), st.columnTable(i), st.columnOrigin(i), isBooleanType(declType)});
     }
     return fields;

@@ -10,8 +10,8 @@
 // arrives while the window goes on. The reading runs on a thread of its own over a connection
 // of its own, taken from the dataset's connection (Connection::takeReader): the file opened a
 // second time, whose write-ahead log lets a reader and writers pass each other, or a second
-// session on the server, where the rows come through a cursor in a read-only transaction, a
-// batch per round trip, which blocks no writer either. The window's own connection stays free
+// session on the server, read-only, where the statement sends its rows one after another as it
+// makes them (the client library's single-row mode), which blocks no writer either. The window's own connection stays free
 // for whatever the operator does meanwhile; no statement is shared between threads, and the
 // rows move from the reading thread to the dataset in the blocks they were read into (see
 // row_blocks.h), every signal and every change of the view on the dataset's own thread.

@@ -181,6 +181,80 @@ PGresult* Connection::ServerSession::runScript(const QString& sql)
     return finished(PQexec(pg, sql.toUtf8().constData()), sql);
 }
 
+PGresult* Connection::ServerSession::startRows(const QString& sql, const QByteArray& text,
+                                               const std::vector<std::optional<QByteArray>>& values,
+                                               const std::vector<Oid>& types)
+{
+    flush();
+    // The columns' tables are looked up before the rows come: meanwhile the session can ask
+    // nothing else. So the statement is prepared and described first (unnamed, it is still
+    // planned for the values bound), and prepared again when a look-up took its place.
+    const auto prepare = [&] {
+        PQclear(finished(PQprepare(pg, "", text.constData(), int(values.size()), types.empty() ? nullptr : types.data()),
+                         sql));
+    };
+    prepare();
+    PGresult* description = finished(PQdescribePrepared(pg, ""), sql);
+    bool lookedUp = false;
+    for (int i = 0; i < PQnfields(description); ++i) {
+        const Oid oid = PQftable(description, i);
+        const int column = PQftablecol(description, i);
+        if (oid == InvalidOid || column <= 0)
+            continue;
+        const auto known = tables.constFind(oid);
+        if (known != tables.cend() && known->columns.contains(column))
+            continue;
+        try {
+            table(oid, column);
+        } catch (...) {
+            PQclear(description);
+            throw;
+        }
+        lookedUp = true;
+    }
+    PQclear(description);
+    if (lookedUp)
+        prepare();
+    std::vector<const char*> pointers;
+    pointers.reserve(values.size());
+    for (const auto& v : values)
+        pointers.push_back(v ? v->constData() : nullptr);
+    if (PQsendQueryPrepared(pg, "", int(values.size()), pointers.data(), nullptr, nullptr, 0) != 1)
+        throwServerError(pg, nullptr, sql);
+    if (PQsetSingleRowMode(pg) != 1) {
+        endRows();
+        throwServerError(pg, nullptr, sql);
+    }
+    return nextRow(sql);
+}
+
+PGresult* Connection::ServerSession::nextRow(const QString& sql)
+{
+    PGresult* result = PQgetResult(pg);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_SINGLE_TUPLE)
+        return result;
+    // The last result of the statement (no rows, or its failure): the null after it too.
+    while (PGresult* more = PQgetResult(pg))
+        PQclear(more);
+    return finished(result, sql);
+}
+
+void Connection::ServerSession::endRows()
+{
+    if (broken())
+        return;   // the session went; nothing is left to take
+    // The statement may have ended meanwhile; a reader's session that stopped its rows is
+    // closed, never given another statement that a late cancel could hit.
+    if (PGcancel* cancel = PQgetCancel(pg)) {
+        char error[256];
+        PQcancel(cancel, error, int(sizeof error));
+        PQfreeCancel(cancel);
+    }
+    while (PGresult* more = PQgetResult(pg))
+        PQclear(more);
+}
+
 void Connection::ServerSession::defer(Deferred statement, bool write)
 {
     deferred.push_back(std::move(statement));

@@ -51,6 +51,14 @@ struct Connection::ServerSession {
     PGresult* run(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values,
                   const std::vector<Oid>& types = {});
     PGresult* runScript(const QString& sql);
+    // A statement whose rows come one result at a time (single-row mode): the first result,
+    // then each next one; a result of no rows ends them (and the statement's results are
+    // taken to their end), a failure throws with them taken to their end as well.
+    PGresult* startRows(const QString& sql, const QByteArray& text, const std::vector<std::optional<QByteArray>>& values,
+                        const std::vector<Oid>& types = {});
+    PGresult* nextRow(const QString& sql);
+    // Stops a statement whose rows are still coming and takes what is left of them.
+    void endRows();
     // `write`: a statement that may fail (a savepoint or its release does not once the
     // statements before it passed).
     void defer(Deferred statement, bool write = true);
@@ -78,6 +86,8 @@ struct Statement::Server {
     std::vector<Oid> types;   // 0: the server infers it; a value the text never names is text
     PGresult* result = nullptr;
     int row = -1;
+    bool streamed = false;   // rows one result at a time (Statement::streamRows)
+    bool streamEnded = false;
     ~Server() { PQclear(result); }
 };
 

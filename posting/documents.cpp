@@ -428,6 +428,8 @@ struct PostedRow {
     double cost;       // gl_cbj
     double moved;      // what moves physically now, in the row's sign
     Batch batch;
+    QString date;      // gl_kdrq
+    db::Value flag;    // gl_flag
 };
 
 std::vector<PostedRow> postedRows(db::TF_DataModule& dm, const DocumentKind& k, const QString& number,
@@ -437,7 +439,7 @@ std::vector<PostedRow> postedRows(db::TF_DataModule& dm, const DocumentKind& k, 
     // or cost, in returns neither.
     const QString sql = QStringLiteral("select g.id, g.g_sn, g.ck_sn, g.gl_sl, g.gl_dj, g.gl_cbj, g.t_ph, g.t_yxq, "
                                        "g.t_scrq, g.t_mjph, ")
-                        + QString::fromUtf8(k.moved) + QStringLiteral(" from jxc_goodslist g ")
+                        + QString::fromUtf8(k.moved) + QStringLiteral(", g.gl_kdrq, g.gl_flag from jxc_goodslist g ")
                         + QString::fromUtf8(k.movedJoin)
                         + QStringLiteral(" where g.gl_djh=?1 and g.id>?2 and g.g_sn<>'00000000' order by g.id");
     db::Statement st(dm.ADOConn, sql);
@@ -447,7 +449,8 @@ std::vector<PostedRow> postedRows(db::TF_DataModule& dm, const DocumentKind& k, 
         rows.push_back({st.value(0).toInteger(), st.value(1).toText(), st.value(2).toText(),
                         stored(st.value(3).toDouble()), stored(st.value(4).toDouble()),
                         stored(st.value(5).toDouble()), stored(st.value(10).toDouble()),
-                        Batch{st.value(6).toText(), st.value(7).toText(), st.value(8).toText(), st.value(9).toText()}});
+                        Batch{st.value(6).toText(), st.value(7).toText(), st.value(8).toText(), st.value(9).toText()},
+                        st.value(11).toText(), st.value(12)});
     }
     return rows;
 }
@@ -480,8 +483,12 @@ int moveStock(db::TF_DataModule& dm, const common::RunState& state, const Docume
         update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+?1,8), kc_zsl=round(ifnull(kc_zsl,0)+?2,8),
                             kc_xssl=round(ifnull(kc_xssl,0)+?3,8)
         where g_sn=?4 and ck_sn=?5)"));
-    db::Statement insertStock(dm.ADOConn, QStringLiteral(
-        "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, g_sn, ck_sn, kc_cbj) values (?, ?, ?, ?, ?, ?)"));
+    // A product's first stock row in the warehouse is added where the update found none. The
+    // two go without waiting for an answer (on the server with the next statement that needs
+    // one): the statement itself tells whether the row is there.
+    db::Statement insertStock(dm.ADOConn, QStringLiteral(R"(
+        insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, g_sn, ck_sn, kc_cbj) select ?1, ?2, ?3, ?4, ?5, ?6
+        where not exists (select 1 from jxc_kcsp where g_sn=?4 and ck_sn=?5))"));
     db::Statement average(dm.ADOConn, QStringLiteral(
         "select total(kc_cbj*kc_zsl), total(kc_zsl) from jxc_kcsp where g_sn=?"));
     QString goodsSql = QStringLiteral("update jxc_goods set g_kc=round(ifnull(g_kc,0)+?1,8), %1=ifnull(%1,0)%2")
@@ -498,15 +505,11 @@ int moveStock(db::TF_DataModule& dm, const common::RunState& state, const Docume
         const double physical = stored(k.stockSign * r.moved);
         const double sold = k.stockSign < 0 ? r.quantity : 0.0;
         updateStock.bind({physical, book, sold, r.product, r.warehouse});
-        updateStock.step();
-        updateStock.reset();
-        if (dm.ADOConn.changes() == 0) {
-            insertStock.bind({physical, book, sold, r.product, r.warehouse, k.stockSign > 0 ? r.price : r.cost});
-            insertStock.step();
-            insertStock.reset();
-        }
+        updateStock.execLater();
+        insertStock.bind({physical, book, sold, r.product, r.warehouse, k.stockSign > 0 ? r.price : r.cost});
+        insertStock.execLater();
 
-        recalcMovingAvgCost(dm, state, r.id);
+        recalcMovingAvgCost(dm, state, r.id, {r.product, r.warehouse, r.date, r.flag});
 
         const double productCost = k.costsProduct ? productAverageCost(average, state, r.product, r.price) : 0.0;
         updateGoods.bind({physical, r.price, h.party, productCost, r.product});

@@ -189,23 +189,30 @@ bool setsStockCost(const db::Value& flag)
 
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId, LedgerRow row)
 {
-    db::Connection& conn = dm.ADOConn;
-    db::Transaction tx(conn);
-
-    QString product, warehouse, date;
-    db::Value flag;
+    db::Transaction tx(dm.ADOConn);
+    LedgerRowFacts facts;
     {
-        db::Statement given(conn, QStringLiteral("select g_sn, ck_sn, gl_kdrq, gl_flag from jxc_goodslist where id=?"));
+        db::Statement given(dm.ADOConn, QStringLiteral("select g_sn, ck_sn, gl_kdrq, gl_flag from jxc_goodslist where id=?"));
         given.bind({rowId});
         if (!given.step()) {
             tx.commit();
             return;
         }
-        product = given.value(0).toText();
-        warehouse = given.value(1).toText();
-        date = given.value(2).toText();
-        flag = given.value(3);
+        facts = {given.value(0).toText(), given.value(1).toText(), given.value(2).toText(), given.value(3)};
     }
+    recalcMovingAvgCost(dm, state, rowId, facts, row);
+    tx.commit();
+}
+
+void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId,
+                         const LedgerRowFacts& facts, LedgerRow row)
+{
+    db::Connection& conn = dm.ADOConn;
+    db::Transaction tx(conn);
+    const QString& product = facts.product;
+    const QString& warehouse = facts.warehouse;
+    const QString& date = facts.date;
+    const db::Value& flag = facts.flag;
 
     const Running start = startingPoint(conn, product, warehouse, date);
     RunningFigures r(state, start.quantity, start.value, start.average);

@@ -30,6 +30,17 @@ enum class LedgerRow { Include, Exclude };
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId,
                          LedgerRow row = LedgerRow::Include);
 
+// What the re-run reads of its row first, for a caller that has read it already (a posting
+// that has just written the row): the same re-run without asking for it again.
+struct LedgerRowFacts {
+    QString product;     // g_sn
+    QString warehouse;   // ck_sn
+    QString date;        // gl_kdrq
+    db::Value flag;      // gl_flag
+};
+void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId,
+                         const LedgerRowFacts& facts, LedgerRow row = LedgerRow::Include);
+
 // The running figures of one product in one warehouse as a walk across its rows in date and id
 // order moves them, as recalcMovingAvgCost works them out: for a pass that reads many pairs at
 // once and writes what changed.

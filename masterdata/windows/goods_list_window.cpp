@@ -392,12 +392,16 @@ void TF_Spxxgl::selectGoods()
     listedWithoutSearch_ = o.search.isEmpty();
     noProductOutsideTree_.reset();
     grid()->clearSortIndicator();
-    updateFooter();
-    if (!state_.searchOnEnter)   // the search texts are ready before the first key
-        QTimer::singleShot(0, this, [this] {
-            if (goods_.active())
-                searchIndex_.prepare(goods_);
-        });
+    // The count, the stock total and the search texts need every product: they wait for the
+    // reading's end, while the grid shows the first screen at once.
+    grid()->afterReading([this] {
+        fillFooter();
+        if (!state_.searchOnEnter)   // the search texts are ready before the first key
+            QTimer::singleShot(0, this, [this] {
+                if (goods_.active() && !goods_.reading())
+                    searchIndex_.prepare(goods_);
+            });
+    });
 }
 
 void TF_Spxxgl::hcjSx()
@@ -459,6 +463,11 @@ void TF_Spxxgl::btnSearchClick()
 }
 
 void TF_Spxxgl::updateFooter()
+{
+    grid()->afterReading([this] { fillFooter(); });
+}
+
+void TF_Spxxgl::fillFooter()
 {
     ui::DataGrid* g = grid();
     if (!goods_.active()) {

@@ -69,6 +69,7 @@ public:
     void showPictureClick();
     void cxGridViewCellClick(int row);
     void updateFooter();
+    void fillFooter();
 
     ui::ListPage* page() const { return page_; }
     ui::DataGrid* grid() const;
