@@ -49,6 +49,7 @@ DailyReportWindow::DailyReportWindow(ReportSide s, db::TF_DataModule& dm, common
     connect(picker, &PartyPicker::picked, this, [this] {
         const int page = cxPage->currentIndex();
         pickedParty() = picker->currentCode();
+        pickedCode_[size_t(page)] = pickedParty();
         picker->hide();
         tParty[page]->setText(picker->currentName());
         tabs[page]->runSearch();
@@ -111,8 +112,9 @@ void DailyReportWindow::buildPage(int page, const QString& caption)
 
     // Editing the box drops the pick, so the box and the filter always agree.
     ui::SearchEdit* edit = tParty[page];
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, page](const QString& text) {
         pickedParty().clear();
+        pickedCode_[size_t(page)].clear();
         picker->filterBy(text.trimmed());
         picker->move(edit->mapTo(this, QPoint(0, edit->height())));
         picker->show();
@@ -142,10 +144,10 @@ DailyReportFilter DailyReportWindow::filter(int page) const
         f.firstMonth = months->first();
         f.lastMonth = months->last();
     }
-    // The pick counts only while the page's own box shows a party.
+    // The page's own pick counts only while its box shows a party.
     f.partyText = tParty[page]->text();
     if (!f.partyText.trimmed().isEmpty())
-        f.partyCode = pickedParty();
+        f.partyCode = pickedCode_[size_t(page)];
     f.key = tKey[page]->text();
     f.boundOperator = boundOperatorOf(ctx.state);
     return f;
@@ -211,6 +213,7 @@ void DailyReportWindow::FormActivate()
             for (int page : {DailyPage, MonthlyPage}) {
                 tParty[page]->clear();
                 tKey[page]->clear();
+                pickedCode_[size_t(page)].clear();
             }
             pickedParty().clear();
             tabs[DailyPage]->dates()->openOn(today);

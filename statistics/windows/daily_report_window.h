@@ -47,6 +47,8 @@ private:
     void buildPage(int page, const QString& caption);
     ReportPeriod period(int page) const { return page == DailyPage ? ReportPeriod::Daily : ReportPeriod::Monthly; }
     QString& pickedParty() const;                // curSupplierNo or curCustomerNo
+    // Each page's own pick: one page's pick must not filter the other page's box.
+    std::array<QString, 2> pickedCode_;
     void print(int page);
 };
 
