@@ -154,14 +154,13 @@ TF_Tmdy::TF_Tmdy(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
             showPicker({});
     });
     connect(tgsn, &QLineEdit::textEdited, this, [this](const QString& text) { showPicker(text.trimmed()); });
-    connect(tgsn, &QLineEdit::returnPressed, this, [this] { tsl->setFocus(); });
+    connect(tgsn, &QLineEdit::returnPressed, this, [this] { focusCopies(); });
     connect(picker, &ui::PartyPicker::picked, this, [this] {
         if (goods_.isEmpty())
             return;
         tgsn->setText(picker->currentCode());
         picker->hide();
-        tsl->setFocus();
-        tsl->selectAll();
+        focusCopies();
     });
     tsl->installEventFilter(this);
     grid->view()->installEventFilter(this);
@@ -186,7 +185,7 @@ void TF_Tmdy::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F2: resetCode(); return;
     case Qt::Key_F3:
         tsl->setValue(1);
-        tsl->setFocus();
+        focusCopies();
         return;
     case Qt::Key_F4: btnAddClick(); return;
     default: QDialog::keyPressEvent(event);
@@ -209,6 +208,13 @@ void TF_Tmdy::showPicker(const QString& text)
     picker->resize(qMin(width() - below.x(), 640), qMin(height() - below.y(), 320));
     picker->show();
     picker->raise();
+}
+
+// The number is chosen, so that what is typed replaces it.
+void TF_Tmdy::focusCopies()
+{
+    tsl->setFocus();
+    tsl->selectAll();
 }
 
 void TF_Tmdy::resetCode()

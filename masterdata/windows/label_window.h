@@ -76,6 +76,7 @@ private:
     QString currentCode() const;
     void showPicker(const QString& text);
     void resetCode();
+    void focusCopies();
 
     db::TF_DataModule& dm_;
     db::Dataset& queue_;

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -324,7 +325,15 @@ DesignerWindow::DesignerWindow(QWidget* parent, OutputFactory output, PreviewRow
     left->setContentsMargins(0, 0, 0, 0);
     leftWidget->setFixedWidth(230);
 
-    QWidget* panel = buildPanel();
+    // The boxes scroll when the window is lower than they are, so that the designer keeps to
+    // its size and fits a 1366x768 screen with its title bar.
+    auto* panel = new QScrollArea(this);
+    panel->setObjectName(QStringLiteral("panelScroll"));
+    panel->setWidget(buildPanel());
+    panel->setWidgetResizable(true);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel->setFixedWidth(panel->widget()->width() + panel->verticalScrollBar()->sizeHint().width());
     auto* body = new QHBoxLayout;
     body->addWidget(leftWidget);
     body->addWidget(scroll_, 1);

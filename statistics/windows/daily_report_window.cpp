@@ -48,7 +48,7 @@ DailyReportWindow::DailyReportWindow(ReportSide s, db::TF_DataModule& dm, common
     picker->setObjectName(QStringLiteral("partyPicker"));
     connect(picker, &PartyPicker::picked, this, [this] {
         const int page = cxPage->currentIndex();
-        pickedParty_ = picker->currentCode();
+        pickedCode_[size_t(page)] = picker->currentCode();
         picker->hide();
         tParty[page]->setText(picker->currentName());
         tabs[page]->runSearch();
@@ -111,8 +111,8 @@ void DailyReportWindow::buildPage(int page, const QString& caption)
 
     // Editing the box drops the pick, so the box and the filter always agree.
     ui::SearchEdit* edit = tParty[page];
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-        pickedParty_.clear();
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, page](const QString& text) {
+        pickedCode_[size_t(page)].clear();
         picker->filterBy(text.trimmed());
         picker->move(edit->mapTo(this, QPoint(0, edit->height())));
         picker->show();
@@ -137,10 +137,10 @@ DailyReportFilter DailyReportWindow::filter(int page) const
         f.firstMonth = months->first();
         f.lastMonth = months->last();
     }
-    // The pick counts only while the page's own box shows a party.
+    // The page's own pick counts only while its box shows a party.
     f.partyText = tParty[page]->text();
     if (!f.partyText.trimmed().isEmpty())
-        f.partyCode = pickedParty_;
+        f.partyCode = pickedCode_[size_t(page)];
     f.key = tKey[page]->text();
     f.boundOperator = boundOperatorOf(ctx.state);
     return f;
@@ -206,8 +206,8 @@ void DailyReportWindow::FormActivate()
             for (int page : {DailyPage, MonthlyPage}) {
                 tParty[page]->clear();
                 tKey[page]->clear();
+                pickedCode_[size_t(page)].clear();
             }
-            pickedParty_.clear();
             tabs[DailyPage]->dates()->openOn(today);
             months->setRange(today.year(), today.month(), today.year(), today.month());
             cxPage->setCurrentIndex(DailyPage);

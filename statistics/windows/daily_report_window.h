@@ -37,8 +37,8 @@ public:
     void btnSearchClick(int page);
     void showRows(int page);                     // the rows of the current sum line
     DailyReportFilter filter(int page) const;
-    // The party picked in the picker, "" once the box is edited.
-    const QString& pickedParty() const { return pickedParty_; }
+    // The party picked on the current page, "" once its box is edited.
+    const QString& pickedParty() const { return pickedCode_[size_t(cxPage->currentIndex())]; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,7 +50,8 @@ private:
     ReportPeriod period(int page) const { return page == DailyPage ? ReportPeriod::Daily : ReportPeriod::Monthly; }
     void print(int page);
 
-    QString pickedParty_;
+    // Each page's own pick: one page's pick must not filter the other page's box.
+    std::array<QString, 2> pickedCode_;
 };
 
 class TF_Rkrbyb : public DailyReportWindow {

@@ -12,6 +12,7 @@
 #include "apps/tillora/member_windows.h"
 #include "pos/windows/member_dialog.h"
 #include "pos/windows/supervisor_dialog.h"
+#include "report/windows/designer_window.h"
 #include "tests/apps/sweep_books.h"
 #include "ui/messages.h"
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -27,6 +29,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -334,3 +338,24 @@ TEST(WindowSweep, TheTillWithAMemberOnTheSale)
 }
 
 }  // namespace
+
+// The designer that "报表设计" opens keeps to its height on the office screen, leaving room for
+// a title bar and a task bar: its boxes on the right scroll rather than stretch the window,
+// and the last of them can be brought into sight.
+TEST(WindowSweep, TheTemplateDesignerKeepsToItsHeight)
+{
+    QTemporaryDir folder;
+    report::DesignerWindow d;
+    ASSERT_TRUE(d.openFile(folder.path() + QStringLiteral("/txm.fr3")));   // a new, empty report
+    d.setScreen(screenNamed("office"));
+    d.show();
+    QApplication::processEvents();
+    EXPECT_LE(d.height(), 700);
+    QWidget* last = d.tmargins[3];
+    auto* panel = d.findChild<QScrollArea*>(QStringLiteral("panelScroll"));
+    ASSERT_NE(panel, nullptr);
+    panel->ensureWidgetVisible(last);
+    EXPECT_TRUE(d.rect().contains(QRect(last->mapTo(&d, QPoint(0, 0)), last->size())));
+    expectTextsWhole(d);
+    d.done(QDialog::Rejected);
+}

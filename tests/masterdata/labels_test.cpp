@@ -297,3 +297,37 @@ TEST(BarcodeLabels, TwoConnectionsPrintingAtOnceDoNotMixTheirLabels)
     EXPECT_TRUE(wrongB.isEmpty()) << wrongB.join(u'\n').toStdString();
     EXPECT_EQ(f.labelRows(), QStringLiteral("6901234567892|6901234567892|6909876543210|6909876543210|6909876543210"));
 }
+
+TEST(BarcodeLabelWindow, TheCopiesTypedAfterEnterOrF3ReplaceTheBoxsNumber)
+{
+    // Enter in the code box and F3 put the focus in the copies box with its number chosen, as a
+    // pick does: typing 3 gives 3 copies, not 13.
+    Labels f;
+    masterdata::TF_Tmdy w(f.dm(), f.state, nullptr);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* code = child<QLineEdit>(w, "tgsn");
+    auto* copies = child<QSpinBox>(w, "tsl");
+    typeText(code, QStringLiteral("20000003"));
+    QTest::keyClick(code, Qt::Key_Return);
+    ASSERT_TRUE(copies->hasFocus());
+    QTest::keyClicks(copies, QStringLiteral("3"));
+    QTest::keyClick(copies, Qt::Key_F4);
+    typeText(code, QStringLiteral("20000001"));
+    QTest::keyClick(code, Qt::Key_F3);
+    ASSERT_TRUE(copies->hasFocus());
+    QTest::keyClicks(copies, QStringLiteral("5"));
+    QTest::keyClick(copies, Qt::Key_F4);
+    EXPECT_EQ(f.queue(), QStringLiteral("20000003:3|20000001:5"));
+    // The same in "修改".
+    ASSERT_TRUE(f.dm().query(u"Q_Tm").locate(u"g_sn", QStringLiteral("20000003")));
+    masterdata_test::whenModal<masterdata::TF_Tmdy_Modi>([&](masterdata::TF_Tmdy_Modi& d) {
+        QApplication::setActiveWindow(&d);
+        auto* n = child<QSpinBox>(d, "tsl");
+        ASSERT_TRUE(n->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        QTest::keyClicks(n, QStringLiteral("7"));
+        QTest::keyClick(&d, Qt::Key_F5);
+    });
+    child<QPushButton>(w, "btnModi")->click();
+    EXPECT_EQ(f.queue(), QStringLiteral("20000003:7|20000001:5"));
+}

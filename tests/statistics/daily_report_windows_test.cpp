@@ -141,3 +141,25 @@ TEST(ReceiptReportWindow, SuppliersAndTheLowerGridsHeight)
     w.resize(1000, 800);
     EXPECT_EQ(w.rowsGrid[1]->height(), 270 - 36);
 }
+
+TEST(IssueReportWindow, EachPageKeepsItsOwnPick)
+{
+    // A customer picked on the monthly page must not filter the daily page, whose box still shows
+    // the customer picked there.
+    Db d;
+    statistics_tests::dailyReports(d);
+    TF_Ckrbyb w(d.dm(), d.state);
+    w.show();
+    QTest::keyClicks(w.tParty[0], QStringLiteral("tjyf"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.tParty[0]->text(), u"同济药房");
+    w.cxPage->setCurrentIndex(DailyReportWindow::MonthlyPage);
+    QTest::keyClicks(w.tParty[1], QStringLiteral("rhzs"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.tParty[1]->text(), u"仁和诊所");
+    EXPECT_EQ(d.column("Q_GXsHZ3", "g_sn"), QStringList{"G1"});
+    w.cxPage->setCurrentIndex(DailyReportWindow::DailyPage);
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(d.column("Q_KhDj", "g_sn"), QStringList{"G2"});
+    EXPECT_EQ(w.rowsLabel[0]->text(), u"当前客户业务明细：同济药房");
+}
