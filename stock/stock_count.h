@@ -59,11 +59,13 @@ QString countSaveRefusal(db::TF_DataModule& dm, const QString& number, const QSt
 // The message of a pending count whose counted products moved after its day; "" when none did.
 QString getPdMsg(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& warehouse);
 
-// Approves and posts the count: status 0 to 1 only where it is still 0 (false when it was no
-// longer pending, and nothing is posted), one 'pd' ledger row per line whose counted and book
-// quantities differ, stock, product stock, batch stock, month totals and the moving average
-// moved by the differences, and the summed value difference booked as one expense or income.
-bool checkDj(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+// Approves and posts the count: status 0 to 1 only where it is still 0 (AlreadyApproved when it
+// was no longer pending, and nothing is posted), one 'pd' ledger row per line whose counted and
+// book quantities differ, stock, product stock, batch stock, month totals and the moving
+// average moved by the differences, and the summed value difference booked as one expense or
+// income.
+common::documents::ApprovalOutcome approveCount(db::TF_DataModule& dm, const common::RunState& state,
+                                                const QString& number);
 
 // Value difference of a line: price × (counted − book), rounded to the totals' decimals when
 // totals are rounded.

@@ -29,7 +29,7 @@ public:
     void btnCheckAllClick();
     void btnUnCheckClick();
     void btnViewClick();
-    void checkDj(const QString& number);
+    void approve(const QString& number);
     void setPrinPara(std::int64_t rowId);
 
 protected:
