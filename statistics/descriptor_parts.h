@@ -4,7 +4,7 @@
 // columns and a closing row of counts and sums).
 
 #include "report/engine/list_layout.h"
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 #include <memory>
 

@@ -52,6 +52,10 @@ void fillCodeComboWhereFirst(QComboBox* combo, db::TF_DataModule& dm, const QStr
 void fillWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& table, const QString& nameColumn,
                         const QString& codeColumn, const QString& order, const QString& condition,
                         const QString& extra, const db::Params& params = {});
+// The warehouses of jxc_ckxx by id with "所有仓库" (code "-1") first where asked; an operator
+// bound to warehouses sees only his. The first item is selected.
+void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
+                         bool allWhenBound);
 // Salesmen of the customer state.args.curCustomerNo first; the extra item last; the first
 // item is selected.
 void fillSalesmanCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,

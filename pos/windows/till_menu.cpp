@@ -18,7 +18,7 @@
 #include "pos/windows/return_windows.h"
 #include "pos/windows/till_lists.h"
 #include "pos/windows/till_member_panel.h"
-#include "shell/windows/error_rule.h"
+#include "ui/error_rule.h"
 #include "shell/windows/password_window.h"
 #include "ui/data_grid.h"
 #include "ui/messages.h"
@@ -70,7 +70,7 @@ void TF_PosMainForm::buildMenu()
 
 void TF_PosMainForm::fillLegend()
 {
-    shell::catchErrors([this] { RzPanel_Bottom->fillLegend(*dm_); });
+    ui::catchErrors([this] { RzPanel_Bottom->fillLegend(*dm_); });
 }
 
 void TF_PosMainForm::keySettingsClick()
@@ -78,7 +78,7 @@ void TF_PosMainForm::keySettingsClick()
     TF_PosKey keys(*dm_, *state_, this);
     if (modal(keys) == QDialog::Accepted)
         fillLegend();
-    shell::catchErrors([this] { session_.keys = loadKey(*dm_); });
+    ui::catchErrors([this] { session_.keys = loadKey(*dm_); });
 }
 
 void TF_PosMainForm::fontSettingsClick()
@@ -87,7 +87,7 @@ void TF_PosMainForm::fontSettingsClick()
     if (modal(dialog) != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         saveGridFontSize(*dm_, chosen.pointSize());
         QFont f = cxGrid->view()->font();
         f.setPointSize(chosen.pointSize());
@@ -126,7 +126,7 @@ void TF_PosMainForm::topUpClick()
     }
     if (!memberWindows_.topUp(*dm_, *state_, session_.member.code, this, runModal))
         return;
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         const std::optional<TillMember> stored = readMember(*dm_, session_.member.code);
         session_.memberBalance = stored ? stored->balance : QString();
         session_.member.balance = session_.memberBalance;

@@ -1,4 +1,4 @@
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
