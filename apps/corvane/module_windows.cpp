@@ -34,6 +34,7 @@
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/till_reports_window.h"
 #include "posting/gift_instalments.h"
+#include "purchasing/photos.h"
 #include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/purchase_query_window.h"
 #include "purchasing/windows/order_window.h"
@@ -52,6 +53,7 @@
 #include "sales/windows/service_entry.h"
 #include "sales/windows/service_query.h"
 #include "sales/texts.h"
+#include "ui/camera_source.h"
 #include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
 #include "shell/login.h"
@@ -373,11 +375,21 @@ std::unique_ptr<QDialog> purchaseBrowser(const WindowContext& c)
     return w;
 }
 
-// The supplier list takes and shows the suppliers' photos with purchasing's photo dialogs.
+// The supplier list takes and shows the suppliers' photos with purchasing's photo dialogs, over
+// "ghs" + the supplier's code, taking with the system's camera.
 std::unique_ptr<QDialog> supplierList(const WindowContext& c)
 {
     auto w = std::make_unique<masterdata::TF_Ghsgl>(c.dm, c.state, c.parent);
-    w->photos = purchasing::supplierPhotoDialogs(c.dm, c.state);
+    db::TF_DataModule& dm = c.dm;
+    common::RunState& state = c.state;
+    w->photos.take = [&dm, &state](QWidget* parent, const QString& code) {
+        purchasing::TF_Cgjh_Pic photos(dm, state, purchasing::supplierPhotoKey(code), ui::systemCamera(), parent);
+        photos.exec();
+    };
+    w->photos.view = [&dm, &state](QWidget* parent, const QString& code) {
+        purchasing::TF_Cgjh_PicView photos(dm, state, purchasing::supplierPhotoKey(code), parent);
+        photos.exec();
+    };
     return w;
 }
 

@@ -1,15 +1,33 @@
-#include "apps/tillora/member_windows.h"
+#include "apps/tillora/till_windows.h"
 
 #include "members/windows/card_dialogs.h"
 #include "members/windows/gift_exchange_window.h"
 #include "members/windows/top_up_windows.h"
+#include "shell/skins.h"
+#include "shell/windows/lock_window.h"
+#include "shell/windows/login_window.h"
+#include "shell/windows/password_window.h"
+#include "shell/windows/skin_window.h"
 
 namespace tillora {
 
-pos::TillMemberWindows memberWindows()
+pos::TillWindows tillWindows()
 {
-    using Run = pos::TillMemberWindows::Run;
-    pos::TillMemberWindows windows;
+    using Run = pos::TillWindows::Run;
+    pos::TillWindows windows;
+    windows.login = [](QWidget* parent, db::TF_DataModule& dm, common::RunState& state, const shell::LoginSteps& steps) {
+        return shell::runLogin(parent, dm, state, shell::LoginMode::Till, steps);
+    };
+    windows.applySkin = [](db::TF_DataModule& dm) { shell::ChangeSkin(dm, shell::firstSkinName(dm)); };
+    windows.lock = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const Run& run) {
+        shell::TF_Xtsd d(dm, state, parent);
+        run(d);
+    };
+    windows.changePassword = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                                const Run& run) {
+        shell::TF_PwdModi d(dm, state, parent);
+        run(d);
+    };
     windows.exchangeGifts = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const Run& run) {
         members::TF_Dhzp d(dm, state, QString(), parent);
         run(d);

@@ -1,10 +1,10 @@
 #pragma once
-// The members' windows that the program gives the till's main window for its menu.
+// The windows of the frame and of the members that the program gives the till's main window.
 
 #include "pos/windows/till_window.h"
 
 namespace tillora {
 
-pos::TillMemberWindows memberWindows();
+pos::TillWindows tillWindows();
 
 }  // namespace tillora

@@ -15,7 +15,6 @@
 #include "pos/windows/till_member_panel.h"
 #include "pos/windows/till_price_panel.h"
 #include "ui/error_rule.h"
-#include "shell/windows/lock_window.h"
 #include "ui/data_grid.h"
 #include "ui/messages.h"
 
@@ -230,8 +229,8 @@ void TF_PosMainForm::dispPic()
 
 void TF_PosMainForm::suoJi()
 {
-    shell::TF_Xtsd lock(*dm_, *state_, this);
-    modal(lock);
+    if (windows_.lock)
+        windows_.lock(*dm_, *state_, this, runModal);
 }
 
 void TF_PosMainForm::posHy()

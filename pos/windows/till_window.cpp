@@ -18,10 +18,7 @@
 #include "pos/windows/till_price_panel.h"
 #include "posting/gift_instalments.h"
 #include "report/windows/printer_output.h"
-#include "shell/skins.h"
 #include "ui/error_rule.h"
-#include "shell/windows/login_window.h"
-#include "shell/windows/skin_window.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/key_preview.h"
@@ -73,8 +70,8 @@ QString softwareName()
 
 }  // namespace
 
-TF_PosMainForm::TF_PosMainForm(TillMemberWindows memberWindows)
-    : QMainWindow(nullptr), memberWindows_(std::move(memberWindows)), logsIn_(true)
+TF_PosMainForm::TF_PosMainForm(TillWindows windows)
+    : QMainWindow(nullptr), windows_(std::move(windows)), logsIn_(true)
 {
     build();
     loginSteps_.hasRight = [](db::TF_DataModule& dm, const common::RunState& state, const QString& group, int position) {
@@ -85,9 +82,9 @@ TF_PosMainForm::TF_PosMainForm(TillMemberWindows memberWindows)
     };
 }
 
-TF_PosMainForm::TF_PosMainForm(db::TF_DataModule& dm, common::RunState& state, TillMemberWindows memberWindows,
+TF_PosMainForm::TF_PosMainForm(db::TF_DataModule& dm, common::RunState& state, TillWindows windows,
                                QWidget* parent)
-    : QMainWindow(parent), dm_(&dm), state_(&state), memberWindows_(std::move(memberWindows))
+    : QMainWindow(parent), dm_(&dm), state_(&state), windows_(std::move(windows))
 {
     build();
 }
@@ -242,10 +239,11 @@ void TF_PosMainForm::FormShow()
     db::TF_DataModule& dm = *dm_;
     common::RunState& state = *state_;
     RzStatusPane_Soft->setText(softwareName());
-    ui::catchErrors([&] { shell::ChangeSkin(dm, shell::firstSkinName(dm)); });
+    if (windows_.applySkin)
+        ui::catchErrors([&] { windows_.applySkin(dm); });
     bool goOn = false;
     try {
-        goOn = shell::runLogin(this, dm, state, shell::LoginMode::Till, loginSteps_);
+        goOn = windows_.login && windows_.login(this, dm, state, loginSteps_);
     } catch (const std::exception& e) {
         // A login that could not finish has not checked the till's right: the till ends.
         ui::ApplicationEvents1Exception(e);

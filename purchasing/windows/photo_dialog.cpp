@@ -104,20 +104,6 @@ void showPhotoSlot(db::TF_DataModule& dm, const QString& picKey, int slot, QWidg
     view.exec();
 }
 
-masterdata::SupplierPhotos supplierPhotoDialogs(db::TF_DataModule& dm, common::RunState& state)
-{
-    masterdata::SupplierPhotos p;
-    p.take = [&dm, &state](QWidget* parent, const QString& code) {
-        TF_Cgjh_Pic photos(dm, state, supplierPhotoKey(code), ui::systemCamera(), parent);
-        photos.exec();
-    };
-    p.view = [&dm, &state](QWidget* parent, const QString& code) {
-        TF_Cgjh_PicView photos(dm, state, supplierPhotoKey(code), parent);
-        photos.exec();
-    };
-    return p;
-}
-
 TF_Cgjh_Pic2::TF_Cgjh_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent)
     : masterdata::TF_Spxxgl_Pic2(programFolder, fileName, parent)
 {

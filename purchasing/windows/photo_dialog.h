@@ -4,7 +4,6 @@
 // shows the three, and one of them at full size on a double click.
 
 #include "masterdata/windows/picture_viewer.h"
-#include "masterdata/windows/supplier_dialogs.h"
 
 #include <QDialog>
 #include <QImage>
@@ -87,9 +86,5 @@ private:
 
 // Opens the photo of a slot at full size (TF_Cgjh_Pic2).
 void showPhotoSlot(db::TF_DataModule& dm, const QString& picKey, int slot, QWidget* parent);
-
-// The supplier windows' photo dialogs over "ghs" + the supplier's code, taking with the
-// system's camera.
-masterdata::SupplierPhotos supplierPhotoDialogs(db::TF_DataModule& dm, common::RunState& state);
 
 }  // namespace purchasing
