@@ -1,7 +1,5 @@
-#include "masterdata/windows/picture_viewer.h"
+#include "ui/picture_window.h"
 
-#include "masterdata/pictures.h"
-#include "masterdata/texts.h"
 #include "ui/messages.h"
 
 #include <QFileInfo>
@@ -10,16 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace masterdata {
+namespace ui {
 
-TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent)
-    : QDialog(parent), image_(new QLabel(this))
+PictureWindow::PictureWindow(QString path, QString missing, QWidget* parent)
+    : QDialog(parent), path_(std::move(path)), missing_(std::move(missing)), image_(new QLabel(this))
 {
-    setObjectName(QStringLiteral("F_Spxxgl_Pic2"));
     setWindowTitle(QStringLiteral("图片查看"));
-    const QString stem = QFileInfo(fileName).completeBaseName();
-    if (isPlainFileStem(fileName) && isPlainFileStem(stem))
-        path_ = pictureFolder(programFolder) + fileName;
     auto* layout = new QVBoxLayout(this);
     image_->setObjectName(QStringLiteral("Image_Pic"));
     image_->setAlignment(Qt::AlignCenter);
@@ -32,24 +26,24 @@ TF_Spxxgl_Pic2::TF_Spxxgl_Pic2(const QString& programFolder, const QString& file
     layout->addWidget(exit, 0, Qt::AlignRight);
 }
 
-bool TF_Spxxgl_Pic2::hasPicture() const
+bool PictureWindow::hasPicture() const
 {
     return !path_.isEmpty() && QFileInfo::exists(path_);
 }
 
-void TF_Spxxgl_Pic2::showEvent(QShowEvent* event)
+void PictureWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void TF_Spxxgl_Pic2::FormActivate()
+void PictureWindow::FormActivate()
 {
     image_->clear();
     if (hasPicture())
         image_->setPixmap(QPixmap(path_).scaled(image_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
-        ui::notice(QString::fromUtf16(kNoPicture), this);
+        notice(missing_, this);
 }
 
-}  // namespace masterdata
+}  // namespace ui

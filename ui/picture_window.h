@@ -1,17 +1,19 @@
 #pragma once
-// "图片查看": one stored picture, filling the window; Esc closes.
+// "图片查看": one stored picture, filling the window; Esc closes. The windows that show one (a
+// product's picture, a photo of a receipt or a supplier) say which file it is and what is said
+// when it is not there.
 
 #include <QDialog>
 
 class QLabel;
 
-namespace masterdata {
+namespace ui {
 
-class TF_Spxxgl_Pic2 : public QDialog {
+class PictureWindow : public QDialog {
     Q_OBJECT
 public:
-    // `fileName` is the picture's name in the picture folder ("<code>.jpg").
-    TF_Spxxgl_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent = nullptr);
+    // `path` is the picture's file, "" for none; `missing` is shown when there is no such file.
+    PictureWindow(QString path, QString missing, QWidget* parent = nullptr);
     void FormActivate();
     bool hasPicture() const;
 
@@ -20,7 +22,8 @@ protected:
 
 private:
     QString path_;
+    QString missing_;
     QLabel* image_;
 };
 
-}  // namespace masterdata
+}  // namespace ui

@@ -3,7 +3,7 @@
 // with the camera or from a picture file and stores and deletes them by slot; "图片查看"
 // shows the three, and one of them at full size on a double click.
 
-#include "masterdata/windows/picture_viewer.h"
+#include "ui/picture_window.h"
 
 #include <QDialog>
 #include <QImage>
@@ -60,7 +60,7 @@ private:
 };
 
 // "图片查看": one photo (picKey + "_" + slot + ".jpg") at full size, or masterdata::kNoPicture.
-class TF_Cgjh_Pic2 : public masterdata::TF_Spxxgl_Pic2 {
+class TF_Cgjh_Pic2 : public ui::PictureWindow {
     Q_OBJECT
 public:
     TF_Cgjh_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent = nullptr);
