@@ -158,6 +158,13 @@ void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
+void fillDepartmentCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& select, const QString& addItem)
+{
+    fillCodeComboWhere(combo, dm, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
+                       QStringLiteral("id"), QStringLiteral("where 1=1"), addItem);
+    combo->setCurrentIndex(select.isEmpty() ? -1 : combo->findText(select));
+}
+
 QString getComboCode(const QComboBox* combo, int index)
 {
     if (index < 0 || index >= combo->count())

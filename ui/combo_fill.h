@@ -56,6 +56,9 @@ void fillWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& 
 // bound to warehouses sees only his. The first item is selected.
 void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
                          bool allWhenBound);
+// The departments of jxc_dept by id and the item `addItem` (code "-1") last; the department
+// named `select` chosen, none when it is not there.
+void fillDepartmentCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& select, const QString& addItem);
 // Salesmen of the customer state.args.curCustomerNo first; the extra item last; the first
 // item is selected.
 void fillSalesmanCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,

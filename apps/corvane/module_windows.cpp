@@ -375,6 +375,20 @@ std::unique_ptr<QDialog> purchaseBrowser(const WindowContext& c)
     return w;
 }
 
+// The expense and income dialogs open the master data's departments and take the one chosen.
+std::unique_ptr<QDialog> expenses(const WindowContext& c)
+{
+    auto w = std::make_unique<finance::TF_Fyjsr>(c.dm, c.state, c.parent);
+    w->chooseDepartments = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                              const std::function<int(QDialog&)>& run) {
+        masterdata::TF_Dept departments(dm, state, parent);
+        departments.runDialog = run;
+        run(departments);
+        return departments.chosen();
+    };
+    return w;
+}
+
 // The supplier list takes and shows the suppliers' photos with purchasing's photo dialogs, over
 // "ghs" + the supplier's code, taking with the system's camera.
 std::unique_ptr<QDialog> supplierList(const WindowContext& c)
@@ -649,7 +663,7 @@ const WindowClass kClasses[] = {
     {u"TF_Khzhgl", u"客户管理", K, accountCard<true>},
     {u"TF_GhsZhgl", u"供货商管理", K, accountCard<false>},
     {u"TF_Xjyh", u"现金银行", K, withLayoutHint<finance::TF_Xjyh>()},
-    {u"TF_Fyjsr", u"费用及收入", K, withState<finance::TF_Fyjsr>()},
+    {u"TF_Fyjsr", u"费用及收入", K, expenses},
     {u"TF_Gdzc", u"固定资产台帐", K, withLayoutHint<finance::TF_Gdzc>()},
     {u"TF_Fpcg", u"进货发票管理", K, invoices<false>},
     {u"TF_Fpxs", u"销售发票管理", K, invoices<true>},

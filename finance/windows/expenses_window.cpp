@@ -174,6 +174,7 @@ void TF_Fyjsr::runEntryDialog(ExpenseKind kind, std::int64_t rowId)
     {
         ExpenseDialog dialog(dm_, state_, kind, rowId, this);
         dialog.runDialog = runDialog;
+        dialog.chooseDepartments = chooseDepartments;
         runDialog(dialog);
         printRow = dialog.printRowId();
     }
