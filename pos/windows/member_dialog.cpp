@@ -5,9 +5,9 @@
 #include "pos/members_at_till.h"
 #include "pos/session.h"
 #include "pos/texts.h"
+#include "ui/dialog_parts.h"
 #include "ui/error_rule.h"
 #include "ui/form_font.h"
-#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 

@@ -4,9 +4,9 @@
 #include "common/text.h"
 #include "db/value.h"
 #include "pos/texts.h"
+#include "ui/dialog_parts.h"
 #include "ui/error_rule.h"
 #include "ui/form_font.h"
-#include "ui/dialog_parts.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>

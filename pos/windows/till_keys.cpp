@@ -14,8 +14,8 @@
 #include "pos/windows/supervisor_dialog.h"
 #include "pos/windows/till_member_panel.h"
 #include "pos/windows/till_price_panel.h"
-#include "ui/error_rule.h"
 #include "ui/data_grid.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QComboBox>

@@ -18,8 +18,8 @@
 #include "pos/windows/return_windows.h"
 #include "pos/windows/till_lists.h"
 #include "pos/windows/till_member_panel.h"
-#include "ui/error_rule.h"
 #include "ui/data_grid.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QFontDialog>

@@ -12,8 +12,8 @@
 #include "pos/sale_payment.h"
 #include "pos/texts.h"
 #include "pos/windows/payment_dialog.h"
-#include "ui/error_rule.h"
 #include "ui/data_grid.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 #include "ui/operator_prompts.h"
 

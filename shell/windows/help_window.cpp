@@ -5,8 +5,8 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "shell/texts.h"
-#include "ui/form_font.h"
 #include "ui/dialog_parts.h"
+#include "ui/form_font.h"
 #include "ui/messages.h"
 
 #include <QDesktopServices>

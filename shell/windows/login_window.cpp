@@ -5,11 +5,11 @@
 #include "db/data_module.h"
 #include "db/installation.h"
 #include "shell/texts.h"
-#include "ui/error_rule.h"
-#include "ui/form_font.h"
 #include "shell/windows/pictures.h"
 #include "shell/windows/skin_window.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 

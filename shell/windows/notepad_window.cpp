@@ -3,9 +3,9 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
+#include "ui/dialog_parts.h"
 #include "ui/error_rule.h"
 #include "ui/form_font.h"
-#include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
 
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "shell/texts.h"
-#include "ui/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
 #include "ui/dataset_model.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 

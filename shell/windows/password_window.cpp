@@ -1,10 +1,10 @@
 #include "shell/windows/password_window.h"
 
 #include "common/run_state.h"
-#include "ui/error_rule.h"
 #include "shell/operators.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 

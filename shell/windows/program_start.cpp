@@ -2,11 +2,11 @@
 
 #include "db/data_module.h"
 #include "db/texts.h"
-#include "ui/error_rule.h"
 #include "shell/single_instance.h"
 #include "shell/windows/splash.h"
 #include "ui/application.h"
 #include "ui/busy_note.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QWidget>

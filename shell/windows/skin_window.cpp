@@ -1,8 +1,8 @@
 #include "shell/windows/skin_window.h"
 
 #include "common/run_state.h"
-#include "ui/error_rule.h"
 #include "shell/skins.h"
+#include "ui/error_rule.h"
 #include "ui/form_font.h"
 
 #include <QApplication>

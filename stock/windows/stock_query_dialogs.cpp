@@ -5,7 +5,6 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "ui/statistics/statistics_view.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -13,6 +12,7 @@
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QComboBox>
 #include <QFormLayout>

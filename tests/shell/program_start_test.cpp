@@ -1,8 +1,8 @@
 #include "db/clock.h"
 #include "db/errors.h"
-#include "ui/error_rule.h"
 #include "shell/single_instance.h"
 #include "shell/windows/splash.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QLabel>
