@@ -4,6 +4,7 @@
 // rules (the save refusals, the header, the approval), its batch picker, its line dialog's
 // rules, the workbook import, and the repair that cancels every document after the last count.
 
+#include "common/documents/batch_selection.h"
 #include "common/documents/document_rules.h"
 #include "common/documents/goods_picker.h"
 
@@ -19,6 +20,7 @@ class OperatorPrompts;
 namespace stock {
 
 using common::documents::DocHeader;
+using common::documents::PickedBatch;
 using common::documents::DocKind;
 
 const DocKind& countKind();
@@ -101,13 +103,6 @@ public:
 };
 const CountPickerVariant& countPickerVariant();
 
-struct PickedBatch {
-    QString product;
-    QString batch;        // t_ph
-    QString expiry;       // t_yxq
-    QString production;   // t_scrq
-    QString sterile;      // t_mjph
-};
 // The batch of a jxc_tkc row, as the batch lists show it.
 PickedBatch batchOfRow(db::TF_DataModule& dm, std::int64_t rowId);
 // Whether the operator's scratch list has the batch already.

@@ -9,7 +9,9 @@
 namespace stock::texts {
 
 using common::documents::kAlreadyAdded;
+using common::documents::kAlreadyPicked;
 using common::documents::kBarcodeNotInWarehouse;
+using common::documents::kNegativeCount;
 using common::documents::kProductionDateMessage;
 using posting::kApproveAllListQuestion;
 
@@ -25,8 +27,6 @@ inline constexpr char16_t kBulkDeleteQuestion[] = u"您确定要删除选中期�
 // ---- stock counts --------------------------------------------------------------------------
 inline constexpr char16_t kCountCaption[] = u"库存盘点";
 inline constexpr char16_t kCountSupplierName[] = u"库存盘点";
-inline constexpr char16_t kAlreadyPicked[] = u"该商品已加入，不能重复加入！";
-inline constexpr char16_t kNegativeCount[] = u"数量不能为负数！";
 inline constexpr char16_t kImportEmptyQty[] = u"数量不能为空";
 inline constexpr char16_t kImportNegativeQty[] = u"数量不能为负数";
 inline constexpr char16_t kImportQtyNotNumber[] = u"数量不是数字";
