@@ -100,7 +100,7 @@ void BM_ApproveCount2000Lines(benchmark::State& state)
             select ?, t.g_sn, t.t_sl+1, t.t_sl, t.t_sl, 4, 4, 'admin', t.t_ph, t.t_yxq, '', '' from jxc_tkc t)"),
                       {number});
         state.ResumeTiming();
-        if (!stock::checkDj(*d.dm, s, number))
+        if (stock::approveCount(*d.dm, s, number).result != common::documents::ApprovalOutcome::Result::Approved)
             state.SkipWithError("the count was not approved");
     }
     state.SetItemsProcessed(state.iterations() * 2 * kCounted);

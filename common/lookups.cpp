@@ -246,4 +246,15 @@ QString getMemberClassForPoints(db::TF_DataModule& dm, const QString& member, in
                           {db::Value(static_cast<long long>(total)), db::Value(static_cast<long long>(total))});
 }
 
+QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf)
+{
+    return QStringLiteral("%2.%3=%4 and not exists (select 1 from %1 x_%2 where x_%2.%3=%2.%3 and x_%2.id<%2.id)")
+        .arg(QLatin1String(table), QLatin1String(alias), QLatin1String(codeColumn), codeOf);
+}
+
+QString productInUse(const char* alias)
+{
+    return QStringLiteral("(%1.g_jy is null or %1.g_jy=0)").arg(QLatin1String(alias));
+}
+
 }  // namespace common

@@ -78,4 +78,11 @@ void addZoneIfMissing(db::TF_DataModule& dm, const QString& name);
 // whose points range holds the new total ("" when none); otherwise the member's class.
 QString getMemberClassForPoints(db::TF_DataModule& dm, const QString& member, int points);
 
+// A join condition to the first row (lowest id) of `table` under alias `alias` whose
+// `codeColumn` is `codeOf`: the codes compared and every earlier row of the code excluded, so
+// that both engines join by the code whatever they know of the tables.
+QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf);
+// The product of alias `alias` in use, its flag tested so that the server estimates how many are.
+QString productInUse(const char* alias);
+
 }  // namespace common

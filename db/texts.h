@@ -16,6 +16,7 @@ inline constexpr char16_t kReconnectFailed[] = u"无法重新连接数据库服�
 inline constexpr char16_t kReconnectQuestion[] = u"%1\r\n\r\n是否再试一次？选择“否”将退出程序。";
 
 // The file.
+inline constexpr char16_t kUnknownDatabaseFormat[] = u"数据库格式不可识别！\r\n\r\n系统将退出！";
 inline constexpr char16_t kDatabaseInUse[] = u"数据库正被其他用户使用，请稍后再试。";
 inline constexpr char16_t kDiskFull[] = u"磁盘空间不足，本次操作未保存。请腾出磁盘空间后再试。";
 inline constexpr char16_t kDiskError[] = u"读写数据库文件时出错（磁盘或文件系统故障），本次操作未保存。";

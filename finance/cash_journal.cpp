@@ -14,6 +14,7 @@
 
 namespace finance {
 
+using common::documents::ApprovalOutcome;
 using common::documents::Query;
 
 namespace {
@@ -135,7 +136,7 @@ CashOutcome addCashMovement(db::TF_DataModule& dm, const common::RunState& state
         common::documents::insertHeaderRowAs(dm, cashStorage(kind), out.number, row(in.target, amount, in.note));
     }
     if (state.approveOnSave)
-        out.approved = approveCash(dm, out.number);
+        out.approved = approveCash(dm, out.number).approved();
     tx.commit();
     return out;
 }
@@ -167,14 +168,14 @@ double shownCashAmount(const QString& number, double stored)
     return number.startsWith(QLatin1String(common::documents::kXC.prefix)) ? -stored : stored;
 }
 
-bool approveCash(db::TF_DataModule& dm, const QString& number)
+ApprovalOutcome approveCash(db::TF_DataModule& dm, const QString& number)
 {
     db::Transaction tx(dm.ADOConn);
     if (!common::documents::markApproved(dm, common::documents::kXC, number, {}, {}))
-        return false;
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     recalcAccountsOf(dm, number);
     tx.commit();
-    return true;
+    return {ApprovalOutcome::Result::Approved, {}};
 }
 
 QString unapproveCash(db::TF_DataModule& dm, const QString& number, bool* changed)

@@ -43,8 +43,8 @@ QString modifyCashMovement(db::TF_DataModule& dm, std::int64_t id, const CashInp
 // The amount as the dialogs show it: a pay-out's negated.
 double shownCashAmount(const QString& number, double storedAmount);
 
-// Approves every pending row of the number; false when none was pending.
-bool approveCash(db::TF_DataModule& dm, const QString& number);
+// Approves every pending row of the number; AlreadyApproved when none was pending.
+common::documents::ApprovalOutcome approveCash(db::TF_DataModule& dm, const QString& number);
 // Back to pending, only for hand-entered movements; "" when done, else the refusal.
 QString unapproveCash(db::TF_DataModule& dm, const QString& number, bool* changed = nullptr);
 // Deletes the pending rows of the number (both rows of a transfer).

@@ -122,7 +122,7 @@ SettleOutcome settleDocument(db::TF_DataModule& dm, const common::RunState& stat
         out.voucherNo = common::documents::insertHeaderRow(dm, kind.stored(), in.date, values);
         common::writeLog(dm, state, kind.addLog + doc.partyName + QStringLiteral("，金额：") + amountText);
         if (state.approveOnSave)
-            out.approved = approveVoucher(dm, state, kind, out.voucherNo);
+            out.approved = approveVoucher(dm, state, kind, out.voucherNo).approved();
         line = QStringLiteral("  ") + verb + u':' + out.voucherNo + QStringLiteral("金额:") + amountText + u'，' + verb
                + QStringLiteral("日期：") + in.date + u' ' + remark;
     } else {

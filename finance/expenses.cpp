@@ -111,7 +111,7 @@ ExpenseOutcome addExpense(db::TF_DataModule& dm, const common::RunState& state, 
          {QStringLiteral("fy_flag"), expense ? kExpenseFlag : kIncomeFlag}});
     out.id = dm.ADOConn.lastInsertId();
     if (state.approveOnSave)
-        out.approved = approveExpense(dm, state, out.number);
+        out.approved = approveExpense(dm, state, out.number).approved();
     tx.commit();
     return out;
 }
@@ -141,7 +141,8 @@ double shownExpenseAmount(const QString& flag, double stored)
     return flag == kIncomeFlag ? stored : -stored;
 }
 
-bool approveExpense(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+common::documents::ApprovalOutcome approveExpense(db::TF_DataModule& dm, const common::RunState& state,
+                                                  const QString& number)
 {
     db::Transaction tx(dm.ADOConn);
     struct Row {
@@ -160,7 +161,7 @@ bool approveExpense(db::TF_DataModule& dm, const common::RunState& state, const 
                             q.value(4).toText(), q.value(5).toText(), q.value(6).toDouble()});
     }
     if (!common::documents::markApproved(dm, kExpenseStorage, number, {}, {}))
-        return false;
+        return {common::documents::ApprovalOutcome::Result::AlreadyApproved, {}};
     if (!isStockCostDifference(number)) {
         for (const Row& r : rows) {
             if (r.account == t(texts::kNoAccount))
@@ -175,7 +176,7 @@ bool approveExpense(db::TF_DataModule& dm, const common::RunState& state, const 
         }
     }
     tx.commit();
-    return true;
+    return {common::documents::ApprovalOutcome::Result::Approved, {}};
 }
 
 bool unapproveExpense(db::TF_DataModule& dm, const QString& number)
@@ -207,7 +208,7 @@ void deleteExpense(db::TF_DataModule& dm, const QString& number)
 
 ApproveAllResult approveAllExpenses(db::TF_DataModule& dm, const common::RunState& state, const QStringList& numbers)
 {
-    return approveEach(numbers, [&](const QString& n) { return approveExpense(dm, state, n); });
+    return approveEach(numbers, [&](const QString& n) { return approveExpense(dm, state, n).approved(); });
 }
 
 Query pendingExpenseQuery(const ExpenseSearch& s)

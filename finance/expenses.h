@@ -49,7 +49,8 @@ double shownExpenseAmount(const QString& flag, double stored);
 
 // Approves every pending row of the number: each row with an account gets its own journal row
 // with its own amount. Cost differences of stock documents never moved cash and get none.
-bool approveExpense(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+common::documents::ApprovalOutcome approveExpense(db::TF_DataModule& dm, const common::RunState& state,
+                                                  const QString& number);
 // Back to pending; the journal rows of the approval go. False when nothing was approved.
 bool unapproveExpense(db::TF_DataModule& dm, const QString& number);
 // Deletes the pending rows of the number.

@@ -337,18 +337,19 @@ bool deleteManualInvoice(db::TF_DataModule& dm, const InvoiceSide& side, std::in
     return true;
 }
 
-bool approveInvoiceRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id)
+common::documents::ApprovalOutcome approveInvoiceRow(db::TF_DataModule& dm, const common::RunState& state,
+                                                     std::int64_t id)
 {
     db::Transaction tx(dm.ADOConn);
     dm.execSql(QStringLiteral("update jxc_fpdjb set fp_check=1, fp_checker=?, fp_chkrq=? "
                               "where id=? and (fp_check=0 or fp_check is null)"),
                {state.curOperatorName, db::dateText(dm.clock().today()), static_cast<long long>(id)});
     if (dm.ADOConn.changes() == 0)
-        return false;
+        return {common::documents::ApprovalOutcome::Result::AlreadyApproved, {}};
     const RowInfo r = readRow(dm, id);
     posting::recalcInvoiceBalances(dm, r.party, r.kind, r.date);
     tx.commit();
-    return true;
+    return {common::documents::ApprovalOutcome::Result::Approved, {}};
 }
 
 bool excludeInvoiceRow(db::TF_DataModule& dm, std::int64_t id)

@@ -75,8 +75,9 @@ QString nextInvoiceNumber(db::TF_DataModule& dm, const InvoiceSide& side, const 
 // The party's latest balance still to invoice.
 double invoiceBalance(db::TF_DataModule& dm, const InvoiceSide& side, const QString& party);
 
-// Pending → approved, and back; false when another operator was first.
-bool approveInvoiceRow(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id);
+// Pending → approved (AlreadyApproved when another operator was first), and back (false then).
+common::documents::ApprovalOutcome approveInvoiceRow(db::TF_DataModule& dm, const common::RunState& state,
+                                                     std::int64_t id);
 bool excludeInvoiceRow(db::TF_DataModule& dm, std::int64_t id);
 
 // Why invoice data cannot be registered on the row ("" when it can).

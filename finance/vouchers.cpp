@@ -201,7 +201,7 @@ VoucherOutcome addVoucher(db::TF_DataModule& dm, const common::RunState& state, 
     out.number = common::documents::insertHeaderRow(dm, kind.stored(), in.date, values);
     common::writeLog(dm, state, amountLog(kind.addLog, partyName(dm, kind, in.party), amount));
     if (state.approveOnSave)
-        out.approved = approveVoucher(dm, state, kind, out.number);
+        out.approved = approveVoucher(dm, state, kind, out.number).approved();
     tx.commit();
     return out;
 }
@@ -254,17 +254,23 @@ QString deleteVoucher(db::TF_DataModule& dm, const VoucherKind& kind, std::int64
     return {};
 }
 
-bool approveVoucher(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
-                    const QString& number)
+common::documents::ApprovalOutcome approveVoucher(db::TF_DataModule& dm, const common::RunState& state,
+                                                  const VoucherKind& kind, const QString& number)
 {
+    using common::documents::ApprovalOutcome;
+    bool posted = false;
     switch (kind.type) {
     case VoucherType::Collection:
-        return posting::postCollection(dm, state, number);
+        posted = posting::postCollection(dm, state, number);
+        break;
     case VoucherType::Payment:
-        return posting::postPayment(dm, state, number);
+        posted = posting::postPayment(dm, state, number);
+        break;
     default:
-        return posting::postEntryVoucher(dm, state, number);
+        posted = posting::postEntryVoucher(dm, state, number);
+        break;
     }
+    return {posted ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
 }
 
 bool unapproveVoucher(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
@@ -312,7 +318,7 @@ ApproveAllResult approveEach(const QStringList& numbers, const std::function<boo
 ApproveAllResult approveAll(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
                             const QStringList& numbers)
 {
-    return approveEach(numbers, [&](const QString& n) { return approveVoucher(dm, state, kind, n); });
+    return approveEach(numbers, [&](const QString& n) { return approveVoucher(dm, state, kind, n).approved(); });
 }
 
 QString approveAllReport(const ApproveAllResult& r)

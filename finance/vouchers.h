@@ -88,10 +88,10 @@ QString modifyVoucher(db::TF_DataModule& dm, const common::RunState& state, cons
 // not below 0. Writes no log. "" when deleted, else the refusal.
 QString deleteVoucher(db::TF_DataModule& dm, const VoucherKind& kind, std::int64_t id);
 
-// Approves the pending voucher of the number into the ledgers; false when there was none
-// pending (approved already, by this or another operator, or gone).
-bool approveVoucher(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
-                    const QString& number);
+// Approves the pending voucher of the number into the ledgers; AlreadyApproved when there was
+// none pending (approved already, by this or another operator, or gone).
+common::documents::ApprovalOutcome approveVoucher(db::TF_DataModule& dm, const common::RunState& state,
+                                                  const VoucherKind& kind, const QString& number);
 // Takes an approved voucher back out and logs it; false when it was not approved.
 bool unapproveVoucher(db::TF_DataModule& dm, const common::RunState& state, const VoucherKind& kind,
                       const QString& number);

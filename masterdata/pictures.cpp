@@ -22,6 +22,14 @@ QString pictureFolder(const QString& programFolder)
     return programFolder + QStringLiteral("picture/");
 }
 
+QString pictureFile(const QString& programFolder, const QString& fileName)
+{
+    const QString stem = QFileInfo(fileName).completeBaseName();
+    if (!isPlainFileStem(fileName) || !isPlainFileStem(stem))
+        return {};
+    return pictureFolder(programFolder) + fileName;
+}
+
 std::optional<QString> goodsPicturePath(const QString& programFolder, const QString& code)
 {
     if (!isPlainFileStem(code))

@@ -15,6 +15,9 @@ namespace masterdata {
 bool isPlainFileStem(const QString& stem);
 
 QString pictureFolder(const QString& programFolder);
+// A picture's file in the picture folder by its name ("<code>.jpg"); "" when the name or its
+// stem is no plain file stem.
+QString pictureFile(const QString& programFolder, const QString& fileName);
 // "picture/<code>.jpg" beside the program; nullopt when the code is no plain file stem.
 std::optional<QString> goodsPicturePath(const QString& programFolder, const QString& code);
 

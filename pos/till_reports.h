@@ -4,7 +4,7 @@
 // records. Each is a statistic's descriptor and its statement; held sales (not posted, no
 // money) are left out of all of them, and a chosen cashier is matched exactly.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace pos {
 

@@ -95,7 +95,7 @@ const PurchaseOrderRules& purchaseOrderRules()
     return rules;
 }
 
-bool approvePurchaseOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+ApprovalOutcome approvePurchaseOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
 {
     return approveOrder(dm, state, kPurchaseOrders, number);
 }

@@ -30,7 +30,8 @@ protected:
 
 const PurchaseOrderRules& purchaseOrderRules();
 
-bool approvePurchaseOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+common::documents::ApprovalOutcome approvePurchaseOrder(db::TF_DataModule& dm, const common::RunState& state,
+                                                        const QString& number);
 bool cancelPurchaseOrderApproval(db::TF_DataModule& dm, const QString& number);
 
 // The question of the order's line dialog before it stores a batch whose batch stock (of any

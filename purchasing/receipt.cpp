@@ -161,7 +161,7 @@ ScanOutcome purchaseScanOutcome(const ScanResult& result)
 
 QString ReceiptRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
 {
-    return checkDj(dm, state, doc.number, doc.headerId);
+    return approveReceipt(dm, state, doc.number, doc.headerId).refusal;
 }
 
 ApprovalOutcome ReceiptRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,

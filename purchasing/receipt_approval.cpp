@@ -22,12 +22,14 @@ bool hasLines(db::TF_DataModule& dm, const QString& number)
 
 }  // namespace
 
-QString checkDj(db::TF_DataModule& dm, common::RunState& state, const QString& number, std::int64_t headerId)
+ReceiptCheckOutcome approveReceipt(db::TF_DataModule& dm, common::RunState& state, const QString& number,
+                                   std::int64_t headerId)
 {
     if (!hasLines(dm, number))
         return {};
+    bool approved = false;
     try {
-        posting::approvePurchaseReceipt(
+        approved = posting::approvePurchaseReceipt(
             dm, state, number,
             [&dm](const QString& n) {
                 // Settled by the payment: what was not paid is the discount.
@@ -37,9 +39,9 @@ QString checkDj(db::TF_DataModule& dm, common::RunState& state, const QString& n
             },
             headerId);
     } catch (const db::DbError& e) {
-        return e.message();
+        return {ReceiptCheckOutcome::Result::Refused, e.message()};
     }
-    return {};
+    return {approved ? ReceiptCheckOutcome::Result::Approved : ReceiptCheckOutcome::Result::AlreadyApproved, {}};
 }
 
 ReceiptCheckOutcome saveCheckedValueTab2(db::TF_DataModule& dm, common::RunState& state, const QString& number,

@@ -22,12 +22,13 @@ struct RunState;
 namespace purchasing {
 
 // Approves a saved receipt as it was saved (the receipt kind's approval): with settlement by
-// payment the difference between due and paid becomes the discount j_yhje. "" when it was
-// approved, when another operator approved it first and when it has no lines (nothing
-// happens then); otherwise the reason, and the receipt stays pending.
+// payment the difference between due and paid becomes the discount j_yhje. NoLines when it has
+// no lines (nothing happens then), AlreadyApproved when another operator approved it first,
+// Refused with the reason (the receipt stays pending), else Approved.
 // `headerId` is the header the operator chose among several under the number (0: the earliest
 // pending one); that one is approved.
-QString checkDj(db::TF_DataModule& dm, common::RunState& state, const QString& number, std::int64_t headerId = 0);
+common::documents::ApprovalOutcome approveReceipt(db::TF_DataModule& dm, common::RunState& state, const QString& number,
+                                                  std::int64_t headerId = 0);
 
 // What the approval dialog lets the approver change: settlement (0 "按实付款结算", 1
 // "余款记入应付帐"), paid amount, remark and account.

@@ -108,8 +108,8 @@ void GoodsIssueRules::recomputePendingTotals(db::TF_DataModule& dm, const common
 
 QString GoodsIssueRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
 {
-    const IssueApprovalOutcome out = approveGoodsIssue(dm, state, doc.number);
-    return out.result == IssueApproval::Refused ? out.refusal : QString();
+    const ApprovalOutcome out = approveGoodsIssue(dm, state, doc.number);
+    return out.result == ApprovalOutcome::Result::Refused ? out.refusal : QString();
 }
 
 Query GoodsIssueRules::pendingQuery(const common::RunState& state, const DocKind&, const PendingSearch& search) const
@@ -255,17 +255,17 @@ void refreshMonth(db::TF_DataModule& dm, const QString& warehouse, const QString
 
 }  // namespace
 
-IssueApprovalOutcome approveGoodsIssue(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+ApprovalOutcome approveGoodsIssue(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
 {
     db::Transaction tx(dm.ADOConn);
     // Checked inside the transaction, so that two issues of one open quantity cannot both pass.
     if (const auto over = overIssued(dm, number)) {
-        return {IssueApproval::Refused, issueOverIssuedText(over->first, over->second)};
+        return {ApprovalOutcome::Result::Refused, issueOverIssuedText(over->first, over->second)};
     }
     db::Statement head(dm.ADOConn,
                        QStringLiteral("select id, ck_sn, ck_rq from jxc_ckd where gl_djh=? and ck_status=0 order by id limit 1"));
     head.bind({number});
-    IssueApprovalOutcome out{IssueApproval::AlreadyApproved, {}};
+    ApprovalOutcome out{ApprovalOutcome::Result::AlreadyApproved, {}};
     if (head.step()) {
         const qint64 id = head.value(0).toInteger();
         const QString warehouse = head.value(1).toText();
@@ -288,7 +288,7 @@ IssueApprovalOutcome approveGoodsIssue(db::TF_DataModule& dm, const common::RunS
                     dm.execSql(QStringLiteral("update jxc_lsxsd set ls_crk=1 where gl_djh=?"), {sale});
             }
             refreshMonth(dm, warehouse, date);
-            out.result = IssueApproval::Approved;
+            out.result = ApprovalOutcome::Result::Approved;
         }
     }
     // A pending copy of the number saved by another operator goes with the approval.

@@ -58,18 +58,13 @@ const GoodsIssueRules& goodsIssueRules();
 
 // ---- approval and its cancellation -------------------------------------------------------------
 
-enum class IssueApproval { Approved, AlreadyApproved, Refused };
-struct IssueApprovalOutcome {
-    IssueApproval result = IssueApproval::Refused;
-    QString refusal;
-};
 // Approves the issue: in one transaction the over-issue guard (no line may take its sales
 // line beyond what was sold, what was issued and what was cancelled), the status from 0 to 1
 // only where it is still 0, then per line physical stock, the product's stock and the batch
 // down by the base quantity and the sales line's issued quantity up; sales with nothing left
 // open are marked done; the month's totals; pending copies of the number go. No ledger row
 // and no moving average: the sale's approval booked those.
-IssueApprovalOutcome approveGoodsIssue(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+common::documents::ApprovalOutcome approveGoodsIssue(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
 
 // Why the current operator may not cancel the approved issue ("" when he may): his own right
 // xsgl 13, the approver's xsgl 11 for another operator's approval, a customer return that

@@ -240,7 +240,7 @@ bool SaleRules::askBeforeApproval(db::TF_DataModule& dm, const common::RunState&
 
 QString SaleRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
 {
-    return checkDj(dm, state, doc.number, doc.headerId);
+    return approveSale(dm, state, doc.number, doc.headerId).refusal;
 }
 
 ApprovalOutcome SaleRules::approveWith(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,

@@ -113,12 +113,14 @@ bool askBeforeSaleApproval(db::TF_DataModule& dm, const common::RunState& s, con
     return true;
 }
 
-QString checkDj(db::TF_DataModule& dm, common::RunState& state, const QString& number, std::int64_t headerId)
+ApprovalOutcome approveSale(db::TF_DataModule& dm, common::RunState& state, const QString& number,
+                            std::int64_t headerId)
 {
     if (!hasLines(dm, number))
         return {};
+    bool approved = false;
     try {
-        posting::approveSale(
+        approved = posting::approveSale(
             dm, state, number,
             [&dm](const QString& n) {
                 // Settled by the payment: what was not received is the discount.
@@ -128,9 +130,9 @@ QString checkDj(db::TF_DataModule& dm, common::RunState& state, const QString& n
             },
             headerId);
     } catch (const db::DbError& e) {
-        return e.message();
+        return {ApprovalOutcome::Result::Refused, e.message()};
     }
-    return {};
+    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
 }
 
 ApprovalOutcome saveCheckedValueTab2(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,

@@ -34,9 +34,10 @@ bool askBeforeSaleApproval(db::TF_DataModule& dm, const common::RunState& state,
                            const common::documents::ApprovalValues* values, common::documents::Questions& ask);
 
 // Approves a saved sale as it was saved: settled by the payment, what was not received is the
-// discount ls_yhje. "" when approved, when it was approved before (nothing is posted again)
-// and when it has no lines; otherwise the reason, and the sale stays pending.
-QString checkDj(db::TF_DataModule& dm, common::RunState& state, const QString& number, std::int64_t headerId = 0);
+// discount ls_yhje. NoLines when it has no lines, AlreadyApproved when it was approved before
+// (nothing is posted again), Refused with the reason (the sale stays pending), else Approved.
+common::documents::ApprovalOutcome approveSale(db::TF_DataModule& dm, common::RunState& state, const QString& number,
+                                               std::int64_t headerId = 0);
 
 // The approval dialog's approval: remark cut to 200 characters, received amount (rounded when
 // totals are), settlement and account stored; settled by the payment, the difference to the

@@ -111,7 +111,8 @@ const SalesOrderRules& salesOrderRules()
     return rules;
 }
 
-bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number, std::int64_t headerId)
+ApprovalOutcome approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
+                                  std::int64_t headerId)
 {
     return approveOrder(dm, state, kSalesOrders, number, headerId);
 }

@@ -41,8 +41,8 @@ QString orderHistorySql(const common::RunState& state);
 // their delivery tracking, or keep what approved sales delivered when approved again.
 // Another operator's order under the number moves to one of its own; the pending one
 // `headerId` names (or the earliest) keeps it.
-bool approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                       std::int64_t headerId = 0);
+common::documents::ApprovalOutcome approveSalesOrder(db::TF_DataModule& dm, const common::RunState& state,
+                                                     const QString& number, std::int64_t headerId = 0);
 
 // "取消审核" of the order query: pending again, its lines keep their delivered quantities.
 // False when it was not approved.

@@ -101,7 +101,6 @@ inline constexpr char16_t kRestoreOntoItself[] = u"所选文件就是正在使�
 inline constexpr char16_t kServerToolMissing[] = u"找不到数据库服务器的工具 %1，请安装 postgresql-client。";
 inline constexpr char16_t kServerToolTimedOut[] = u"%1 超时未完成。";
 inline constexpr char16_t kServerToolFailed[] = u"%1 未能完成。";
-inline constexpr char16_t kUnknownDatabaseFormat[] = u"数据库格式不可识别！\r\n\r\n系统将退出！";
 
 // Logging in and the lock screen.
 inline constexpr char16_t kWrongPassword[] = u"用户密码不正确，请重新输入！";

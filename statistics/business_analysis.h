@@ -4,7 +4,7 @@
 // its print show, and the course of purchases and sales by day and by month beside the monthly
 // stock snapshots.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 #include <QDateTime>
 #include <utility>

@@ -5,7 +5,7 @@
 // amount, 5001 on the profit). The summary is computed into the operator's rows of
 // jxc_jxchz; the detail lists the rows that earn it.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

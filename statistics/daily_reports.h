@@ -5,7 +5,7 @@
 // issue side's cost and profit, rights), so one descriptor per side serves both windows and
 // the daily mail's "入库日报".
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

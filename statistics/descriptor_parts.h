@@ -3,8 +3,8 @@
 // window keeps for printing its grid (the title, the period and print date under it, the
 // columns and a closing row of counts and sums).
 
+#include "common/statistics/statistic.h"
 #include "report/engine/list_layout.h"
-#include "statistics/statistic.h"
 
 #include <memory>
 

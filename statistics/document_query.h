@@ -3,7 +3,7 @@
 // period, in one list with the goods lines of one of them. The kinds are one table of data
 // from which the list's union and the lines' statement are built.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

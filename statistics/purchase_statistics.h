@@ -5,7 +5,7 @@
 // their lines, ledger lines and totals per goods and purchaser. Purchase dates carry no time,
 // so the to-date is compared as the day itself.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

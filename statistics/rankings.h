@@ -5,7 +5,7 @@
 // class over the rows the till marked. Ties are ordered by the group's own code or name after
 // the ranking's key, so both engines list alike.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

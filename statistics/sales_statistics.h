@@ -4,7 +4,7 @@
 // supplier of the goods and per customer. Each statistic is a descriptor and a statement;
 // the window and the daily mail run the same ones.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

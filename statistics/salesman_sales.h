@@ -2,7 +2,7 @@
 // What each salesman sold: the approved sale and return documents with their lines, a
 // summary per goods and salesman with its ledger rows, and the ledger lines.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

@@ -1,7 +1,7 @@
 #include "statistics/single_goods.h"
 
+#include "common/statistics/statistic.h"
 #include "db/data_module.h"
-#include "statistics/statistic.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 // or by cost with the difference that opening plus movements leaves against the closing
 // stock.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 namespace statistics {
 

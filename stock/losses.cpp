@@ -180,7 +180,8 @@ Query LossRules::pendingQuery(const common::RunState& state, const DocKind&, con
 
 // ---- the approval ----------------------------------------------------------------------------
 
-bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& s, const QString& number)
+ApprovalOutcome approveLoss(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& s,
+                            const QString& number)
 {
     const bool overflow = isOverflow(s);
     const QString header = QString::fromLatin1(s.headerTable);
@@ -193,14 +194,14 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
                                        .arg(QString::fromLatin1(s.date), header, p));
     head.bind({number});
     if (!head.step())
-        return false;
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     const qint64 id = head.value(0).toInteger();
     const QString date = head.value(1).toText().left(10);
     const QString staff = head.value(3).toText();
     dm.execSql(QStringLiteral("update %1 set %2status=1, %2checker=?, %2chkrq=? where id=? and %2status=0").arg(header, p),
                {state.curOperatorName, today, id});
     if (dm.ADOConn.changes() == 0)
-        return false;
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     dm.execSql(QStringLiteral("delete from %1 where gl_djh=? and %2status=0").arg(header, p), {number});
 
     const QString sign = overflow ? QString() : QStringLiteral("-");
@@ -236,7 +237,7 @@ bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const Doc
     posting::bookValueDifference(dm, state, number, date, staff, value, overflow,
                         (overflow ? QStringLiteral("报溢单") : QStringLiteral("报损单")) + number + QStringLiteral("成本差额"));
     tx.commit();
-    return true;
+    return {ApprovalOutcome::Result::Approved, {}};
 }
 
 std::vector<posting::detail::PostedRow> postNewLedgerRows(db::TF_DataModule& dm, const common::RunState& state,

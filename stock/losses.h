@@ -46,13 +46,14 @@ const LossRules& lossRules();
 // The kind of a number by its prefix: "BY" an overflow, else a loss.
 const DocKind& lossOrOverflowKind(const QString& number);
 
-// Approves and posts the document: status 0 to 1 only where it is still 0 (false when it was
-// no longer pending, and nothing is posted), then in the same transaction one ledger row per
+// Approves and posts the document: status 0 to 1 only where it is still 0 (AlreadyApproved when
+// it was no longer pending, and nothing is posted), then in the same transaction one ledger row per
 // line (a loss takes the quantity and value out, an overflow puts them in), stock and book
 // stock alike, product stock, the month's totals, the batch (created with the signed quantity
 // when missing), the moving average, the log and one expense or income row for the value.
 // No stock is checked: a loss may take stock below zero.
-bool approveLoss(db::TF_DataModule& dm, const common::RunState& state, const DocStorage& kind, const QString& number);
+common::documents::ApprovalOutcome approveLoss(db::TF_DataModule& dm, const common::RunState& state,
+                                               const DocStorage& kind, const QString& number);
 
 // The ledger rows of the number written after row `after`, in id order, each moved into its
 // warehouse's stock and book stock (a missing stock row made at the row's price), the month's

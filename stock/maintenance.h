@@ -4,7 +4,9 @@
 // one jxc_yhjl row per batch. The records are listed per row or summed, changed and deleted.
 // Records touch no stock and write no log row.
 
+#include "common/documents/batch_selection.h"
 #include "common/documents/goods_picker.h"
+#include "common/lookups.h"
 #include "common/printing/document_print.h"
 #include "stock/stock_count.h"
 
@@ -18,76 +20,26 @@ struct RunState;
 
 namespace stock {
 
+// The batch selection and the statement helpers live below, where the after-sales service
+// records and the windows of both reach them.
+using common::firstOfCode;
+using common::productInUse;
+using common::documents::BatchSelectionVariant;
+using common::documents::ProductFacts;
+using common::documents::SelectedBatch;
+using common::documents::batchSelected;
+using common::documents::readProductFacts;
+using common::documents::selectBatch;
+using common::documents::selectedBatch;
+using common::documents::setSelectedQuantity;
+
 // ---- statements ------------------------------------------------------------------------------
 
-// A join condition to the first row (lowest id) of `table` under alias `alias` whose
-// `codeColumn` is `codeOf`: the codes compared and every earlier row of the code excluded, so
-// that both engines join by the code whatever they know of the tables.
-QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf);
-// The product of alias `alias` in use, its flag tested so that the server estimates how many are.
-QString productInUse(const char* alias);
 // The conditions of a record list a (goods b) after "where 1=1" besides its own: the date
 // column from `from` to the whole day `to`, the maintainer by name ("" any), and the key in the
 // goods' short code, name or code or in the record's `texts`, compared in safeText's form.
 QString recordListFilter(const char* dateColumn, const QString& from, const QString& to, const QString& maintainer,
                          const QString& key, const QStringList& texts, db::Params& params);
-
-// ---- the selection ---------------------------------------------------------------------------
-
-// The operator's selection of batches (jxc_tempspxf, by his name) that the maintenance records
-// and the after-sales service records are saved from: each batch once, whatever its
-// sterilisation batch, with a quantity of 0 or more that is never compared with the stock.
-
-// Whether the selection holds the batch: the same product, batch number and expiry.
-bool batchSelected(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch);
-// Puts the batch on the selection with the quantity; "" when done, else the refusal (a batch
-// selected already, a negative quantity).
-QString selectBatch(db::TF_DataModule& dm, const QString& operatorName, const PickedBatch& batch, double quantity);
-// A new quantity for a row of the selection; "" when done, else the refusal.
-QString setSelectedQuantity(db::TF_DataModule& dm, std::int64_t selectionId, double quantity);
-// A row of the selection: its batch and quantity; nullopt when it is gone.
-struct SelectedBatch {
-    PickedBatch batch;
-    double quantity = 0;
-};
-std::optional<SelectedBatch> selectedBatch(db::TF_DataModule& dm, std::int64_t selectionId);
-
-// A product as the quantity dialogs of the selection show it.
-struct ProductFacts {
-    QString code;
-    QString name;
-    QString model;          // gg_name
-    QString unit;
-    QString registration;   // color_name
-    QString note;
-    QString maker;
-};
-ProductFacts readProductFacts(db::TF_DataModule& dm, const QString& product);
-
-// A picker that collects batches on that selection: a batch selected already is refused, a
-// quick add takes quantity 1, the search looks at name, short code, code and size and follows
-// every change of its box. A kind gives its lists and the batch of one of their rows.
-class BatchSelectionVariant : public common::documents::PickerVariant {
-public:
-    virtual PickedBatch batchOf(db::TF_DataModule& dm, std::int64_t rowId) const = 0;
-
-    common::documents::GoodsList::Columns listColumns() const override;
-    bool searchesAsTyped() const override { return true; }
-    QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
-                        const common::documents::PickedGoods& goods) const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
-    bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
-                  const common::documents::PickedGoods& goods,
-                  common::documents::PickerQuestions& ask) const override;
-    // The selection goes into records, never onto a document.
-    common::documents::TransferTarget transfer(const common::RunState&) const override { return {}; }
-    const common::documents::DocStorage& scratch() const override { return common::documents::kBatchScratch; }
-    // The selection with the products' names, newest first.
-    QString scratchListSql() const override;
-};
 
 // The batch rows of the chosen warehouse (zero and negative ones too) of the products in use,
 // by product.

@@ -147,8 +147,7 @@ QString CountRules::approve(db::TF_DataModule& dm, common::RunState& state, cons
     const QString message = getPdMsg(dm, doc.number, h->date, h->warehouse);
     if (!message.isEmpty())
         return message;
-    checkDj(dm, state, doc.number);
-    return {};
+    return approveCount(dm, state, doc.number).refusal;
 }
 
 Query CountRules::pendingQuery(const common::RunState& state, const DocKind&, const PendingSearch& search) const
@@ -250,17 +249,17 @@ QString getPdMsg(db::TF_DataModule& dm, const QString& number, const QString& da
     return QString::fromUtf16(texts::kCountVoided).arg(date.left(10), later, number);
 }
 
-bool checkDj(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
+ApprovalOutcome approveCount(db::TF_DataModule& dm, const common::RunState& state, const QString& number)
 {
     const QString today = dm.clock().todayText();
     db::Transaction tx(dm.ADOConn);
     const std::optional<PendingHeader> h = pendingHeader(dm, number);
     if (!h)
-        return false;
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     dm.execSql(QStringLiteral("update jxc_kcpd set pd_status=1, pd_checker=?, pd_chkrq=? where id=? and pd_status=0"),
                {state.curOperatorName, today, qint64(h->id)});
     if (dm.ADOConn.changes() == 0)
-        return false;
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     dm.execSql(QStringLiteral("delete from jxc_kcpd where gl_djh=? and pd_status=0"), {number});
     dm.execSql(QStringLiteral("update jxc_kcpdsp set id2=id where gl_djh=?"), {number});
 
@@ -315,7 +314,7 @@ bool checkDj(db::TF_DataModule& dm, const common::RunState& state, const QString
     const QString staff = dm.getSqlValue(QStringLiteral("select u_sn from jxc_kcpd where id=?"), {qint64(h->id)});
     bookValueDifference(dm, state, number, h->date, staff, stored(sum));
     tx.commit();
-    return true;
+    return {ApprovalOutcome::Result::Approved, {}};
 }
 
 double countValueDifference(const common::RunState& state, double price, double counted, double book)

@@ -4,6 +4,7 @@
 // rules (the save refusals, the header, the approval), its batch picker, its line dialog's
 // rules, the workbook import, and the repair that cancels every document after the last count.
 
+#include "common/documents/batch_selection.h"
 #include "common/documents/document_rules.h"
 #include "common/documents/goods_picker.h"
 
@@ -19,6 +20,7 @@ class OperatorPrompts;
 namespace stock {
 
 using common::documents::DocHeader;
+using common::documents::PickedBatch;
 using common::documents::DocKind;
 
 const DocKind& countKind();
@@ -59,11 +61,13 @@ QString countSaveRefusal(db::TF_DataModule& dm, const QString& number, const QSt
 // The message of a pending count whose counted products moved after its day; "" when none did.
 QString getPdMsg(db::TF_DataModule& dm, const QString& number, const QString& date, const QString& warehouse);
 
-// Approves and posts the count: status 0 to 1 only where it is still 0 (false when it was no
-// longer pending, and nothing is posted), one 'pd' ledger row per line whose counted and book
-// quantities differ, stock, product stock, batch stock, month totals and the moving average
-// moved by the differences, and the summed value difference booked as one expense or income.
-bool checkDj(db::TF_DataModule& dm, const common::RunState& state, const QString& number);
+// Approves and posts the count: status 0 to 1 only where it is still 0 (AlreadyApproved when it
+// was no longer pending, and nothing is posted), one 'pd' ledger row per line whose counted and
+// book quantities differ, stock, product stock, batch stock, month totals and the moving
+// average moved by the differences, and the summed value difference booked as one expense or
+// income.
+common::documents::ApprovalOutcome approveCount(db::TF_DataModule& dm, const common::RunState& state,
+                                                const QString& number);
 
 // Value difference of a line: price × (counted − book), rounded to the totals' decimals when
 // totals are rounded.
@@ -99,13 +103,6 @@ public:
 };
 const CountPickerVariant& countPickerVariant();
 
-struct PickedBatch {
-    QString product;
-    QString batch;        // t_ph
-    QString expiry;       // t_yxq
-    QString production;   // t_scrq
-    QString sterile;      // t_mjph
-};
 // The batch of a jxc_tkc row, as the batch lists show it.
 PickedBatch batchOfRow(db::TF_DataModule& dm, std::int64_t rowId);
 // Whether the operator's scratch list has the batch already.

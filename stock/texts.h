@@ -10,8 +10,10 @@
 namespace stock::texts {
 
 using common::documents::kAlreadyAdded;
+using common::documents::kAlreadyPicked;
 using common::documents::kBarcodeNotInWarehouse;
 using common::documents::kDeletePendingQuestion;
+using common::documents::kNegativeCount;
 using common::documents::kProductionDateMessage;
 using posting::kApproveAllListQuestion;
 using posting::kApproveOneQuestion;
@@ -33,8 +35,6 @@ inline constexpr char16_t kBulkDeleteQuestion[] = u"您确定要删除选中期�
 // ---- stock counts --------------------------------------------------------------------------
 inline constexpr char16_t kCountCaption[] = u"库存盘点";
 inline constexpr char16_t kCountSupplierName[] = u"库存盘点";
-inline constexpr char16_t kAlreadyPicked[] = u"该商品已加入，不能重复加入！";
-inline constexpr const auto& kNegativeCount = common::documents::kQtyNegative;
 inline constexpr const auto& kImportEmptyQty = common::documents::kRowQtyEmpty;
 inline constexpr char16_t kImportNegativeQty[] = u"数量不能为负数";
 inline constexpr const auto& kImportQtyNotNumber = common::documents::kOrderRowQtyNotNumber;

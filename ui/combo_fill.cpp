@@ -1,6 +1,7 @@
 #include "ui/combo_fill.h"
 
 #include "common/combo_sql.h"
+#include "common/rights.h"
 #include "common/run_state.h"
 
 #include <QComboBox>
@@ -135,6 +136,33 @@ void fillUnitCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunSta
     const QStringList units = common::unitTexts(dm, state, goods);
     combo->clear();
     combo->addItems(units);
+}
+
+void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
+                         bool allWhenBound)
+{
+    const QString table = QStringLiteral("jxc_ckxx");
+    const QString all = QStringLiteral("所有仓库");
+    if (!state.operatorWarehouseBinding || state.curRoleCode == QStringView(common::kAdminRole)) {
+        fillCodeCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
+                          allWhenFree ? all : QString());
+    } else {
+        const QString where = QStringLiteral("where ") + common::warehouseHasOperatorSql();
+        if (allWhenBound)
+            fillWarehouseCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                                   QStringLiteral("id"), where, all, {state.curOperatorCode});
+        else
+            fillCodeComboWhere(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
+                                   QStringLiteral("id"), where, {}, {state.curOperatorCode});
+    }
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void fillDepartmentCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& select, const QString& addItem)
+{
+    fillCodeComboWhere(combo, dm, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
+                       QStringLiteral("id"), QStringLiteral("where 1=1"), addItem);
+    combo->setCurrentIndex(select.isEmpty() ? -1 : combo->findText(select));
 }
 
 QString getComboCode(const QComboBox* combo, int index)

@@ -52,6 +52,13 @@ void fillCodeComboWhereFirst(QComboBox* combo, db::TF_DataModule& dm, const QStr
 void fillWarehouseCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& table, const QString& nameColumn,
                         const QString& codeColumn, const QString& order, const QString& condition,
                         const QString& extra, const db::Params& params = {});
+// The warehouses of jxc_ckxx by id with "所有仓库" (code "-1") first where asked; an operator
+// bound to warehouses sees only his. The first item is selected.
+void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
+                         bool allWhenBound);
+// The departments of jxc_dept by id and the item `addItem` (code "-1") last; the department
+// named `select` chosen, none when it is not there.
+void fillDepartmentCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& select, const QString& addItem);
 // Salesmen of the customer first; the extra item last; the first item is selected.
 void fillSalesmanCombo(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, const QString& customer,
                        const QString& nameColumn, const QString& codeColumn, const QString& extra);

@@ -14,4 +14,13 @@ void applyFormFont(QWidget* window, int pointSize)
     window->setFont(f);
 }
 
+void applyFormFontSize(QWidget* form, int pointSize)
+{
+    if (pointSize <= 0)
+        return;
+    QFont f = form->font();
+    f.setPointSize(pointSize);
+    form->setFont(f);
+}
+
 }  // namespace ui

@@ -8,4 +8,8 @@ namespace ui {
 
 void applyFormFont(QWidget* window, int pointSize);
 
+// The font size of the settings ("界面字体大小") on a window and everything in it, its face as it
+// is; 0 (the settings not read yet) leaves it as it is.
+void applyFormFontSize(QWidget* form, int pointSize);
+
 }  // namespace ui

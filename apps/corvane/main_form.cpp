@@ -11,7 +11,6 @@
 #include "db/installation.h"
 #include "posting/stock_totals.h"
 #include "shell/backup.h"
-#include "shell/windows/error_rule.h"
 #include "shell/login.h"
 #include "shell/reminders.h"
 #include "shell/skins.h"
@@ -19,6 +18,7 @@
 #include "shell/windows/help_window.h"
 #include "shell/windows/login_window.h"
 #include "shell/windows/skin_window.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QCloseEvent>
@@ -476,7 +476,7 @@ void TF_MainForm::FormShow()
     try {
         shell::ChangeSkin(dm(), shell::firstSkinName(dm()));
     } catch (const std::exception& e) {
-        if (shell::ApplicationEvents1Exception(e)) {
+        if (ui::ApplicationEvents1Exception(e)) {
             endProgram(1);
             return;
         }

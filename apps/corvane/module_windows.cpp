@@ -35,6 +35,7 @@
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/till_reports_window.h"
 #include "posting/gift_instalments.h"
+#include "purchasing/photos.h"
 #include "purchasing/windows/photo_dialog.h"
 #include "purchasing/windows/purchase_query_window.h"
 #include "purchasing/windows/order_window.h"
@@ -54,6 +55,7 @@
 #include "sales/windows/service_entry.h"
 #include "sales/windows/service_query.h"
 #include "sales/texts.h"
+#include "ui/camera_source.h"
 #include "ui/documents/line_dialog.h"
 #include "ui/messages.h"
 #include "shell/login.h"
@@ -379,11 +381,35 @@ std::unique_ptr<QDialog> purchaseBrowser(const WindowContext& c)
     return w;
 }
 
-// The supplier list takes and shows the suppliers' photos with purchasing's photo dialogs.
+// The expense and income dialogs open the master data's departments and take the one chosen.
+std::unique_ptr<QDialog> expenses(const WindowContext& c)
+{
+    auto w = std::make_unique<finance::TF_Fyjsr>(c.dm, c.state, c.parent);
+    w->chooseDepartments = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                              const std::function<int(QDialog&)>& run) {
+        masterdata::TF_Dept departments(dm, state, parent);
+        departments.runDialog = run;
+        run(departments);
+        return departments.chosen();
+    };
+    return w;
+}
+
+// The supplier list takes and shows the suppliers' photos with purchasing's photo dialogs, over
+// "ghs" + the supplier's code, taking with the system's camera.
 std::unique_ptr<QDialog> supplierList(const WindowContext& c)
 {
     auto w = std::make_unique<masterdata::TF_Ghsgl>(c.dm, c.state, c.parent);
-    w->photos = purchasing::supplierPhotoDialogs(c.dm, c.state);
+    db::TF_DataModule& dm = c.dm;
+    common::RunState& state = c.state;
+    w->photos.take = [&dm, &state](QWidget* parent, const QString& code) {
+        purchasing::TF_Cgjh_Pic photos(dm, state, purchasing::supplierPhotoKey(code), ui::systemCamera(), parent);
+        photos.exec();
+    };
+    w->photos.view = [&dm, &state](QWidget* parent, const QString& code) {
+        purchasing::TF_Cgjh_PicView photos(dm, state, purchasing::supplierPhotoKey(code), parent);
+        photos.exec();
+    };
     return w;
 }
 
@@ -663,7 +689,7 @@ const WindowClass kClasses[] = {
     {u"TF_Khzhgl", u"客户管理", K, accountCard<true>},
     {u"TF_GhsZhgl", u"供货商管理", K, accountCard<false>},
     {u"TF_Xjyh", u"现金银行", K, withLayoutHint<finance::TF_Xjyh>()},
-    {u"TF_Fyjsr", u"费用及收入", K, withState<finance::TF_Fyjsr>()},
+    {u"TF_Fyjsr", u"费用及收入", K, expenses},
     {u"TF_Gdzc", u"固定资产台帐", K, withLayoutHint<finance::TF_Gdzc>()},
     {u"TF_Fpcg", u"进货发票管理", K, invoices<false>},
     {u"TF_Fpxs", u"销售发票管理", K, invoices<true>},

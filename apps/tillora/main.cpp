@@ -1,8 +1,8 @@
-#include "apps/tillora/member_windows.h"
+#include "apps/tillora/till_windows.h"
 #include "shell/windows/program_start.h"
 
 int main(int argc, char** argv)
 {
     return shell::runProgram(argc, argv, {QStringLiteral("tilloramutex"), QStringLiteral("corvane版"),
-                                          [] { return std::make_unique<pos::TF_PosMainForm>(tillora::memberWindows()); }});
+                                          [] { return std::make_unique<pos::TF_PosMainForm>(tillora::tillWindows()); }});
 }

@@ -131,6 +131,8 @@ struct ApprovalOutcome {
     };
     Result result = Result::NoLines;
     QString refusal;
+    // This approval changed the document from pending (and posted it).
+    bool approved() const { return result == Result::Approved; }
 };
 
 // Approves a return with what its approval dialog changed: the paid amount (stored negated, as

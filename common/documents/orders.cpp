@@ -41,8 +41,8 @@ QString expand(const char* sql, const OrderTracking& o)
 
 }  // namespace
 
-bool approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTracking& o, const QString& number,
-                  std::int64_t keepId)
+ApprovalOutcome approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTracking& o,
+                             const QString& number, std::int64_t keepId)
 {
     db::Transaction tx(dm.ADOConn);
     // Another operator's header saved under the same number moves to a number of its own with
@@ -54,7 +54,7 @@ bool approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTrack
     const bool approved = dm.ADOConn.changes() > 0;
     if (!approved) {
         tx.commit();
-        return false;
+        return {ApprovalOutcome::Result::AlreadyApproved, {}};
     }
     // Lines approved before keep what the approved documents taking them over filled; the
     // others start from nothing.
@@ -75,7 +75,7 @@ bool approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTrack
                       o),
                {number});
     tx.commit();
-    return true;
+    return {ApprovalOutcome::Result::Approved, {}};
 }
 
 bool OrderRules::printsOnSave(const RunState& s) const
@@ -92,8 +92,7 @@ QString OrderRules::approve(db::TF_DataModule& dm, RunState& state, const DocRef
 ApprovalOutcome OrderRules::approveWith(db::TF_DataModule& dm, RunState& state, const DocRef& doc,
                                         const ApprovalValues&) const
 {
-    const bool approved = approveOrder(dm, state, orders_, doc.number, doc.headerId);
-    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
+    return approveOrder(dm, state, orders_, doc.number, doc.headerId);
 }
 
 bool cancelOrderApproval(db::TF_DataModule& dm, const OrderTracking& o, const QString& number)

@@ -42,11 +42,11 @@ inline constexpr OrderTracking kSalesOrders{&kXD, &kXS, "ls_dhbz", "g_zhxs", kSa
 // Approves the order of that number in one transaction: headers that share the number are
 // parted first (fixDuplicateDocNo), then its header is marked with a conditional update. At
 // its first approval every line starts with nothing filled (`id2` its own id); approved again
-// after a cancellation, a line keeps what the approved documents taking it over filled. False
-// when it was approved already or is not there. `keepId` names the pending header that keeps the
-// number (0: the earliest).
-bool approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTracking& orders, const QString& number,
-                  std::int64_t keepId = 0);
+// after a cancellation, a line keeps what the approved documents taking it over filled.
+// AlreadyApproved when it was approved already or is not there. `keepId` names the pending
+// header that keeps the number (0: the earliest).
+ApprovalOutcome approveOrder(db::TF_DataModule& dm, const RunState& state, const OrderTracking& orders,
+                             const QString& number, std::int64_t keepId = 0);
 
 // The rules both order kinds share: no cell editing, printed on save with the sales documents'
 // setting, approved as saved (no approval dialog) by approveOrder.

@@ -7,12 +7,14 @@ namespace common::documents {
 
 inline constexpr char16_t kBarcodeNotInWarehouse[] = u"当前仓库中没有找到与该条码匹配的商品，请检查！";
 inline constexpr char16_t kAlreadyAdded[] = u"该商品已添加，不能重复添加，\r\n\r\n可以修改已添加商品的数量！";
+inline constexpr char16_t kAlreadyPicked[] = u"该商品已加入，不能重复加入！";
 inline constexpr char16_t kReturnBatchUnknownQuestion[] = u"批号不存在或批号与有效期不匹配，确认退货吗？";
 inline constexpr char16_t kProductionDateMessage[] =
     u"生产日期必须是 空 或者：2018-06-09 或 2018-06 这样的格式！";
 inline constexpr char16_t kQtyRefusal[] = u"数量不能为0或负数，重新输入！";
 inline constexpr char16_t kQtyNotPositive[] = u"数量必须大于0！";
 inline constexpr char16_t kQtyNegative[] = u"数量不能为负数！";
+inline constexpr const auto& kNegativeCount = kQtyNegative;
 
 // The goods picker's scratch list; the closing question of a picker or a till with rows on it.
 inline constexpr char16_t kDuplicateQuestion[] = u"该商品已添加，需要重复添加吗？";

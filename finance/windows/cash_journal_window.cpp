@@ -227,7 +227,7 @@ void TF_Xjyh::btnDelClick()
     searchPending();
 }
 
-void TF_Xjyh::checkDj(const QString& number)
+void TF_Xjyh::approve(const QString& number)
 {
     try {
         approveCash(dm_, number);
@@ -244,7 +244,7 @@ void TF_Xjyh::btnCheckClick()
     if (!btnCheck->isEnabled() || !currentPending(number, id))
         return;
     if (ui::confirm(QString::fromUtf16(texts::kApproveEntryQuestion), this))
-        checkDj(number);
+        approve(number);
 }
 
 void TF_Xjyh::btnUnCheckClick()

@@ -31,7 +31,7 @@ public:
     void btnUnCheckClick();
     void btnRecalcClick();
     void btnViewClick();
-    void checkDj(const QString& number);
+    void approve(const QString& number);
     void setPrinPara(std::int64_t rowId);
 
 protected:

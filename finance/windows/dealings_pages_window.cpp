@@ -7,13 +7,13 @@
 #include "finance/texts.h"
 #include "finance/windows/list_parts.h"
 #include "report/windows/printer_output.h"
-#include "statistics/windows/statistics_view.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QComboBox>
 #include <QFormLayout>

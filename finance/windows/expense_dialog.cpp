@@ -5,7 +5,6 @@
 #include "finance/texts.h"
 #include "finance/windows/expense_types_window.h"
 #include "finance/windows/voucher_dialog.h"
-#include "masterdata/windows/department_windows.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -104,7 +103,7 @@ void ExpenseDialog::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     btnPrint->setVisible(!state_.noPrintBeforeSave);
     fillTypes();
-    masterdata::fillDepartmentCombo(comDept, dm_, {});
+    ui::fillDepartmentCombo(comDept, dm_, {}, QString::fromUtf16(texts::kNewDepartmentItem));
     ui::fillCodeComboWhere(comYhzh, dm_, QStringLiteral("jxc_yhzh"), QStringLiteral("yh_name"), QStringLiteral("yh_sn"),
                            QStringLiteral("id"), QStringLiteral("where 1=1"), QString::fromUtf16(texts::kNoAccount));
     ui::fillCodeComboWhere(comUser, dm_, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
@@ -142,10 +141,9 @@ void ExpenseDialog::chooseDepartment(int index)
     if (index != comDept->count() - 1 || comDept->currentText() != QString::fromUtf16(texts::kNewDepartmentItem))
         return;
     comDept->clear();
-    masterdata::TF_Dept departments(dm_, state_, this);
-    departments.runDialog = runDialog;
-    runDialog(departments);
-    masterdata::fillDepartmentCombo(comDept, dm_, departments.chosen().value_or(QString()));
+    const std::optional<QString> chosen =
+        chooseDepartments ? chooseDepartments(dm_, state_, this, runDialog) : std::nullopt;
+    ui::fillDepartmentCombo(comDept, dm_, chosen.value_or(QString()), QString::fromUtf16(texts::kNewDepartmentItem));
 }
 
 void ExpenseDialog::btnFylxClick()

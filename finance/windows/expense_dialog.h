@@ -7,6 +7,7 @@
 #include "finance/windows/entry_dialog.h"
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -16,6 +17,12 @@ class QToolButton;
 
 namespace finance {
 
+// The master data's departments window, which "添加新部门..." opens through `run`: the department
+// chosen in it, nullopt for none. The program gives it (the finance windows include no other
+// subsystem's windows); without it the list is only filled again.
+using DepartmentChooser = std::function<std::optional<QString>(
+    db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const std::function<int(QDialog&)>& run)>;
+
 class ExpenseDialog : public EntryDialog {
     Q_OBJECT
 public:
@@ -24,6 +31,7 @@ public:
                   QWidget* parent = nullptr);
 
     std::function<int(QDialog&)> runDialog;
+    DepartmentChooser chooseDepartments;
 
     QComboBox* comFy;
     QToolButton* btnFylx;

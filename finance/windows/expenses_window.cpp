@@ -174,6 +174,7 @@ void TF_Fyjsr::runEntryDialog(ExpenseKind kind, std::int64_t rowId)
     {
         ExpenseDialog dialog(dm_, state_, kind, rowId, this);
         dialog.runDialog = runDialog;
+        dialog.chooseDepartments = chooseDepartments;
         runDialog(dialog);
         printRow = dialog.printRowId();
     }
@@ -208,7 +209,7 @@ void TF_Fyjsr::btnDelClick()
     searchPending();
 }
 
-void TF_Fyjsr::checkDj(const QString& number)
+void TF_Fyjsr::approve(const QString& number)
 {
     try {
         approveExpense(dm_, state_, number);
@@ -223,7 +224,7 @@ void TF_Fyjsr::btnCheckClick()
         return;
     if (!ui::confirm(QString::fromUtf16(texts::kApproveEntryQuestion), this))
         return;
-    checkDj(pendingText(u"gl_djh"));
+    approve(pendingText(u"gl_djh"));
     searchPending();
 }
 

@@ -4,6 +4,7 @@
 // summed per type and department (cancelled, printed).
 
 #include "finance/expenses.h"
+#include "finance/windows/expense_dialog.h"
 #include "finance/windows/two_page_window.h"
 
 class QComboBox;
@@ -14,6 +15,9 @@ class TF_Fyjsr : public TwoPageListWindow {
     Q_OBJECT
 public:
     TF_Fyjsr(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+
+    // Given to the expense and income dialogs.
+    DepartmentChooser chooseDepartments;
 
     QComboBox* comFylx;
     QComboBox* comDept;
@@ -29,7 +33,7 @@ public:
     void btnCheckAllClick();
     void btnUnCheckClick();
     void btnViewClick();
-    void checkDj(const QString& number);
+    void approve(const QString& number);
     void setPrinPara(std::int64_t rowId);
 
 protected:

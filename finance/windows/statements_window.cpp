@@ -5,13 +5,13 @@
 #include "db/schema/all_tables.h"
 #include "finance/windows/list_parts.h"
 #include "report/windows/printer_output.h"
-#include "statistics/windows/statistics_view.h"
 #include "ui/data_grid.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QComboBox>
 #include <QDateEdit>

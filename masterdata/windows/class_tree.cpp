@@ -8,23 +8,12 @@
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 namespace masterdata {
 
-namespace {
-const char16_t kClassSql[] = u"select * from jxc_goodsclass order by gc_key";
-}
-
 GoodsClassTree::GoodsClassTree(db::TF_DataModule& dm, db::Dataset& classes, Variant variant, QWidget* parent)
-    : QWidget(parent), dm_(dm), classes_(classes), variant_(variant), tree_(new ui::DatasetTree(this)),
-      popup_(new QMenu(this))
+    : ui::ClassTree(dm, classes, parent), variant_(variant), popup_(new QMenu(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tree_);
-    tree_->setObjectName(QStringLiteral("DBTreeView"));
-    tree_->bind(classes_, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
     tree_->viewport()->installEventFilter(this);
 
     const bool list = variant == Variant::List;
@@ -48,48 +37,6 @@ GoodsClassTree::GoodsClassTree(db::TF_DataModule& dm, db::Dataset& classes, Vari
     }
 
     connect(tree_, &ui::DatasetTree::edited, this, &GoodsClassTree::DBTreeViewEdited);
-    connect(tree_, &QTreeWidget::itemClicked, this, [this] { Q_EMIT classClicked(); });
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT classActivated(); });
-}
-
-void GoodsClassTree::open()
-{
-    dm_.openQuery(classes_, QString::fromUtf16(kClassSql));
-    tree_->reload();
-}
-
-void GoodsClassTree::reload()
-{
-    tree_->reload();
-}
-
-QString GoodsClassTree::field(const char16_t* name) const
-{
-    if (!classes_.active() || classes_.recNo() < 0 || currentKey() < 0)
-        return {};
-    return classes_.fieldByName(name).asString();
-}
-
-qint64 GoodsClassTree::currentKey() const { return tree_->currentKey(); }
-QString GoodsClassTree::currentCode() const { return field(u"gc_sn"); }
-QString GoodsClassTree::currentClassId() const { return field(u"gc_cid"); }
-QString GoodsClassTree::currentName() const { return field(u"gc_name"); }
-bool GoodsClassTree::rootIsCurrent() const { return currentKey() >= 0 && field(u"gc_pid") == u"0"; }
-
-bool GoodsClassTree::selectClassCode(const QString& code)
-{
-    for (int r = 0; r < classes_.recordCount(); ++r)
-        if (classes_.text(r, classes_.fieldIndex(u"gc_sn")) == code)
-            return tree_->selectKey(classes_.value(r, classes_.fieldIndex(u"gc_key")).toInteger());
-    return false;
-}
-
-void GoodsClassTree::selectRoot()
-{
-    if (QTreeWidgetItem* root = tree_->topLevelItemCount() ? tree_->topLevelItem(0) : nullptr) {
-        root->setExpanded(true);
-        tree_->selectKey(tree_->keyOf(root));
-    }
 }
 
 void GoodsClassTree::setTreeButton()
@@ -124,7 +71,7 @@ bool GoodsClassTree::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return ui::ClassTree::eventFilter(watched, event);
 }
 
 void GoodsClassTree::btnAddClick()

@@ -140,13 +140,6 @@ void TF_Dept::btnOKClick()
     accept();
 }
 
-void fillDepartmentCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& select)
-{
-    ui::fillCodeComboWhere(combo, dm, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
-                           QStringLiteral("id"), QStringLiteral("where 1=1"), QString::fromUtf16(texts::kAddDepartmentItem));
-    combo->setCurrentIndex(select.isEmpty() ? -1 : combo->findText(select));
-}
-
 // ---- contact records --------------------------------------------------------------------------
 
 ContactDialog::ContactDialog(db::TF_DataModule& dm, const common::RunState& state, const ContactTable& kind,

@@ -67,10 +67,6 @@ private:
     std::optional<QString> chosen_;
 };
 
-// The department combo of the expense and income dialogs: every department by id, then
-// "添加新部门..." (code "-1"); the item of that name chosen, none when it is not there.
-void fillDepartmentCombo(QComboBox* combo, db::TF_DataModule& dm, const QString& select);
-
 class ContactDialog : public QDialog {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "masterdata/windows/class_tree.h"
+#include "ui/class_tree.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/grid_export.h"
@@ -680,8 +680,7 @@ QWidget* TF_Hyksz::buildSpecialPage()
     // The class tree drops down under tname while it is being chosen.
     classPanel = new QFrame(this, Qt::Popup);
     classPanel->setFrameShape(QFrame::StyledPanel);
-    classTree = new masterdata::GoodsClassTree(dm_, dm_.query(u"Q_GoodsClass"), masterdata::GoodsClassTree::Variant::Pick,
-                                               classPanel);
+    classTree = new ui::ClassTree(dm_, dm_.query(u"Q_GoodsClass"), classPanel);
     auto* panelLayout = new QVBoxLayout(classPanel);
     panelLayout->addWidget(classTree);
     auto* ok = new QPushButton(QStringLiteral("确定"), classPanel);
@@ -690,7 +689,7 @@ QWidget* TF_Hyksz::buildSpecialPage()
     classPanel->resize(260, 320);
     connect(ok, &QPushButton::clicked, this, &TF_Hyksz::chooseClass);
     connect(quit, &QPushButton::clicked, classPanel, &QWidget::hide);
-    connect(classTree, &masterdata::GoodsClassTree::classActivated, this, &TF_Hyksz::chooseClass);
+    connect(classTree, &ui::ClassTree::classActivated, this, &TF_Hyksz::chooseClass);
     tname->installEventFilter(this);
 
     auto* all = new QGroupBox(QStringLiteral("所有商品"), page);

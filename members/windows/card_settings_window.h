@@ -28,10 +28,8 @@ namespace common {
 struct RunState;
 }
 namespace ui {
+class ClassTree;
 class DataGrid;
-}
-namespace masterdata {
-class GoodsClassTree;
 }
 
 namespace members {
@@ -153,7 +151,7 @@ public:
     DialogRunner runDialog;
 
     // The special-points goods page.
-    masterdata::GoodsClassTree* classTree = nullptr;
+    ui::ClassTree* classTree = nullptr;
     QFrame* classPanel = nullptr;   // drops down under tname
     QLineEdit* tname = nullptr;
     QLineEdit* tKey = nullptr;      // "编号或名称："

@@ -8,7 +8,7 @@
 #include "db/data_module.h"
 #include "db/search.h"
 #include "masterdata/goods_classes.h"
-#include "masterdata/windows/class_tree.h"
+#include "ui/class_tree.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
 #include "ui/documents/goods_picker.h"
@@ -113,7 +113,7 @@ TF_Sptj::TF_Sptj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     tname->setObjectName(QStringLiteral("tname"));
     findRow->addWidget(tname, 1);
     classLayout->addLayout(findRow);
-    classTree = new masterdata::GoodsClassTree(dm_, classes_, masterdata::GoodsClassTree::Variant::Pick, classBox);
+    classTree = new ui::ClassTree(dm_, classes_, classBox);
     classLayout->addWidget(classTree, 1);
 
     auto* goodsBox = new QGroupBox(QStringLiteral("商品列表"), manage);
@@ -199,7 +199,7 @@ TF_Sptj::TF_Sptj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     connect(exportButton, &QPushButton::clicked, this, &TF_Sptj::btnExportClick);
     connect(history->searchButton(), &QPushButton::clicked, this, &TF_Sptj::btnSearchClick);
     connect(history->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Sptj::btnSearchClick);
-    connect(classTree, &masterdata::GoodsClassTree::classClicked, this, &TF_Sptj::classClicked);
+    connect(classTree, &ui::ClassTree::classClicked, this, &TF_Sptj::classClicked);
     connect(tname, &QLineEdit::textEdited, this, &TF_Sptj::findClass);
     connect(tkey, &QLineEdit::textChanged, this, &TF_Sptj::applyFilter);
     connect(goodsGrid, &ui::DataGrid::rowClicked, this, &TF_Sptj::buildPriceTable);

@@ -18,10 +18,8 @@ namespace db {
 class Dataset;
 class TF_DataModule;
 }
-namespace masterdata {
-class GoodsClassTree;
-}
 namespace ui {
+class ClassTree;
 class DataGrid;
 class ListPage;
 class SearchEdit;
@@ -38,7 +36,7 @@ public:
     std::function<void(QWidget* parent, const QString& code)> adjustPrice;
 
     QTabWidget* pages;
-    masterdata::GoodsClassTree* classTree;
+    ui::ClassTree* classTree;
     QLineEdit* tname;
     ui::SearchEdit* tkey;
     ui::DataGrid* goodsGrid;

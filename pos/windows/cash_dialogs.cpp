@@ -4,9 +4,9 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "pos/texts.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -50,9 +50,9 @@ CashEntryDialog::CashEntryDialog(db::TF_DataModule& dm, const common::RunState& 
 void CashEntryDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    shell::applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     lName->setText(state_.curOperatorName);
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         gldjh->setText(common::getNextDocNo(dm_, QStringLiteral("jxc_crk"), QStringLiteral("gl_djh"), cashEntryPrefix(kind_)));
     });
     // The amount as the amount editor shows it, two decimals.
@@ -80,7 +80,7 @@ void CashEntryDialog::btnOKClick()
         return;
     }
     QString number;
-    shell::catchErrors([&] { number = saveCashEntry(dm_, state_, kind_, amount); });
+    ui::catchErrors([&] { number = saveCashEntry(dm_, state_, kind_, amount); });
     if (number.isEmpty())
         return;
     gldjh->setText(number);

@@ -4,10 +4,10 @@
 #include "db/data_module.h"
 #include "pos/texts.h"
 #include "report/windows/printer_output.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -196,7 +196,7 @@ TF_Posxs_Hb::TF_Posxs_Hb(db::TF_DataModule& dm, const common::RunState& state, c
             print(rows.fieldByName(u"id").asInteger());
     });
     connect(btnExport, &QPushButton::clicked, this, [this] {
-        shell::catchErrors([this] {
+        ui::catchErrors([this] {
             ui::ListPage exporter(this);
             exporter.grid()->setDataset(dm_.query(u"Q_Jbgl"), cxGrid->model()->columns());
             exporter.exportToExcel(QStringLiteral("Excel 97-2003文件 (*.xls)"));
@@ -223,13 +223,13 @@ void TF_Posxs_Hb::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
-    shell::applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     pages->setCurrentIndex(0);
     tedate->setDateTime(dm_.clock().now());
     const QDate today = dm_.clock().today();
     dates->openOn(today);
     comAdmin->clear();
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         if (state_.curRoleCode == u"100001") {
             comAdmin->addItem(QString::fromUtf16(kAllOperators));
             db::Dataset& ops = dm_.openSelectQuery(QStringLiteral("select a_name from jxc_admin order by id"));
@@ -268,7 +268,7 @@ bool TF_Posxs_Hb::FormKeyDown(QKeyEvent& key)
 
 void TF_Posxs_Hb::btnJbtjClick()
 {
-    shell::catchErrors([this] { takings_ = countTakings(dm_, state_.curOperatorName, start(), end()); });
+    ui::catchErrors([this] { takings_ = countTakings(dm_, state_.curOperatorName, start(), end()); });
     for (const Figure& f : kSales)
         figures[QString::fromLatin1(f.variable)]->setText(db::realText(takings_.*f.value));
     for (const Figure& f : kTopUps)
@@ -284,7 +284,7 @@ bool TF_Posxs_Hb::btnOKClick()
     if (!ui::confirm(QString::fromUtf16(kHandoverQuestion), this))
         return false;
     std::int64_t id = 0;
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         id = saveHandover(dm_, state_.curOperatorName, start(), end(), takings_,
                           db::Value(tsjje->text().trimmed()).toDouble(), tnote->text());
     });
@@ -300,7 +300,7 @@ bool TF_Posxs_Hb::btnOKClick()
 
 void TF_Posxs_Hb::print(std::int64_t id)
 {
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         const common::PrintResult printed = printHandover(dm_, id, receiptOutput);
         if (!printed.ok())
             ui::notice(printed.message, this);
@@ -310,7 +310,7 @@ void TF_Posxs_Hb::print(std::int64_t id)
 void TF_Posxs_Hb::btnSearchClick()
 {
     const QString who = comAdmin->currentText() == QString::fromUtf16(kAllOperators) ? QString() : comAdmin->currentText();
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         openHandovers(dm_, dates->from(), dates->to(), who);
         db::Dataset& rows = dm_.query(u"Q_Jbgl");
         cxGrid->setFooterText(u"a_name", QStringLiteral("记录数：") + QString::number(rows.recordCount()));

@@ -7,10 +7,10 @@
 #include "pos/session.h"
 #include "pos/texts.h"
 #include "report/windows/printer_output.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -97,7 +97,7 @@ void TF_Posxs_Jg::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
-    shell::applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     const QDate today = dm_.clock().today();
     dates->setToday(today);
     dates->setRange(today, today);
@@ -131,7 +131,7 @@ QString TF_Posxs_Jg::currentNumber() const
 
 void TF_Posxs_Jg::btnSearch2Click()
 {
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         openHeldSales(dm_, dates->from(), dates->to(), tkey->text().trimmed());
         db::Dataset& held = dm_.query(u"Q_PosJg");
         cxGrid->setFooterText(u"pos_yfje", db::realText(held.sum(u"pos_yfje")));
@@ -145,7 +145,7 @@ void TF_Posxs_Jg::setDjList()
 {
     const QString number = currentNumber();
     lDetail->setText(QStringLiteral("单据 ") + number + QStringLiteral(" 的详细信息"));
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         openHeldLines(dm_, number);
         db::Dataset& lines = dm_.query(u"Q_PosJg2");
         cxGrid2->setFooterText(u"pos_sl", db::realText(lines.sum(u"pos_sl")));
@@ -159,7 +159,7 @@ void TF_Posxs_Jg::btnSaveClick()
     if (number.isEmpty())
         return;
     bool resumed = false;
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         QString member;
         if (!resumeHeldSale(dm_, state_, number, &member))
             return;
@@ -186,13 +186,13 @@ void TF_Posxs_Jg::btnDelClick()
     const QString number = currentNumber();
     if (number.isEmpty() || !ui::confirm(QString::fromUtf16(kDeleteHeldQuestion), this))
         return;
-    shell::catchErrors([&] { deleteHeldSale(dm_, number); });
+    ui::catchErrors([&] { deleteHeldSale(dm_, number); });
     btnSearch2Click();
 }
 
 void TF_Posxs_Jg::printList(const QString& templateName)
 {
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         const std::unique_ptr<report::ReportOutput> out = listOutput();
         const common::PrintResult result = common::printTemplateFile(
             dm_, templateName, QString::fromUtf16(common::kLineDataset), dm_.query(u"Q_PosJg"),

@@ -2,9 +2,9 @@
 
 #include "common/run_state.h"
 #include "pos/texts.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -55,8 +55,8 @@ void TF_PosKey::showEvent(QShowEvent* event)
 
 void TF_PosKey::FormActivate()
 {
-    shell::applyFormFontSize(this, state_.formFontSize);
-    shell::catchErrors([this] {
+    ui::applyFormFontSize(this, state_.formFontSize);
+    ui::catchErrors([this] {
         for (const FunctionInfo& f : kFunctions)
             edits[size_t(f.function)]->setText(getFunctionKeyLabel(dm_, QString::fromUtf16(f.name)));
     });
@@ -78,7 +78,7 @@ void TF_PosKey::setKeyValkue(bool enabled)
 void TF_PosKey::saveValue(TillFunction function, int code)
 {
     KeyAssignment result{KeyAssignment::Outcome::Ignored, {}};
-    shell::catchErrors([&] { result = pos::saveValue(dm_, functionName(function), code); });
+    ui::catchErrors([&] { result = pos::saveValue(dm_, functionName(function), code); });
     if (result.outcome == KeyAssignment::Outcome::Refused)
         ui::notice(result.text, this);
     else if (result.outcome == KeyAssignment::Outcome::Stored)

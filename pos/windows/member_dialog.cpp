@@ -5,9 +5,9 @@
 #include "pos/members_at_till.h"
 #include "pos/session.h"
 #include "pos/texts.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -48,7 +48,7 @@ TF_Posxs_SeleHy::TF_Posxs_SeleHy(db::TF_DataModule& dm, const common::RunState& 
 void TF_Posxs_SeleHy::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    shell::applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     tbh->clear();
     tpwd->clear();
     tbh->setFocus();
@@ -67,7 +67,7 @@ void TF_Posxs_SeleHy::btnSaveClick()
 {
     const QString key = tbh->text().trimmed();
     bool done = false;
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         TillMember member;
         QString balance;
         if (!key.isEmpty()) {

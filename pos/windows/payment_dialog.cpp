@@ -7,9 +7,9 @@
 #include "pos/sale_payment.h"
 #include "pos/session.h"
 #include "pos/texts.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -134,12 +134,12 @@ void TF_Posxs_Fk::showEvent(QShowEvent* event)
 void TF_Posxs_Fk::FormActivate()
 {
     busy_ = true;
-    shell::applyFormFontSize(this, rs_.formFontSize);
+    ui::applyFormFontSize(this, rs_.formFontSize);
     btnSave->setEnabled(true);
     chkLh->setChecked(false);
     double limit = 0;
     ReceiptSettings receipt;
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         limit = db::Value(dm_.getSqlValue(QStringLiteral("select a_zreoje from jxc_admin where a_name=? order by id limit 1"),
                                           {rs_.curOperatorName}))
                     .toDouble();

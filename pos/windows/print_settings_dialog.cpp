@@ -4,9 +4,9 @@
 #include "common/text.h"
 #include "db/value.h"
 #include "pos/texts.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -73,10 +73,10 @@ void TF_PosPrinSet::showEvent(QShowEvent* event)
 
 void TF_PosPrinSet::FormActivate()
 {
-    shell::applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     comKd->setCurrentIndex(0);
     pp_zjdy->setEnabled(callerKey_ == u"posxs");
-    shell::catchErrors([this] { read_ = receiptSettings(dm_); });
+    ui::catchErrors([this] { read_ = receiptSettings(dm_); });
     pp_zjdy->setChecked(common::isOn(read_.printAfterSale));
     pp_bzxx->setChecked(common::isOn(read_.preview));
     // The width receipts print at: 58 mm for the stored "0" only, 80 mm otherwise, a new
@@ -101,7 +101,7 @@ void TF_PosPrinSet::btnSaveClick()
     s.footer2 = pp_jz2->text();
     s.copies = QString::number(db::Value(pp_fs->text().trimmed()).toInteger());
     bool saved = false;
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         saveReceiptSettings(dm_, s);
         saved = true;
     });

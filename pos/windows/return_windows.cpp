@@ -4,10 +4,10 @@
 #include "db/data_module.h"
 #include "db/search.h"
 #include "pos/texts.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -184,7 +184,7 @@ TF_Posxs_ThImport::TF_Posxs_ThImport(db::TF_DataModule& dm, const common::RunSta
     connect(btnOk, &QPushButton::clicked, this, &TF_Posxs_ThImport::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnExport, &QPushButton::clicked, this, [this] {
-        shell::catchErrors([this] {
+        ui::catchErrors([this] {
             ui::ListPage exporter(this);
             exporter.grid()->setDataset(dm_.query(u"Q_Poslsz"), cxGrid->model()->columns());
             exporter.exportToExcel(QString::fromUtf16(kExcelFilter));
@@ -201,7 +201,7 @@ void TF_Posxs_ThImport::showEvent(QShowEvent* event)
     if (activated_)
         return;
     activated_ = true;
-    shell::applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     const QDate today = dm_.clock().today();
     dates->openOn(today);
     btnSearchClick();
@@ -226,7 +226,7 @@ bool TF_Posxs_ThImport::FormKeyDown(QKeyEvent& key)
 
 void TF_Posxs_ThImport::btnSearchClick()
 {
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         openTillDocuments(dm_, state_, dates->from(), dates->to(), tkey->text().trimmed());
         db::Dataset& heads = dm_.query(u"Q_Poslsz");
         cxGrid->setFooterText(u"pos_xsrq", QStringLiteral("记录数：") + QString::number(heads.recordCount()));
@@ -240,7 +240,7 @@ void TF_Posxs_ThImport::showLines()
 {
     const QString number = current(dm_.query(u"Q_Poslsz"), u"gl_djh");
     lDetail->setText(QStringLiteral("单据详细信息：") + number);
-    shell::catchErrors([&] { openTillDocumentLines(dm_, number); });
+    ui::catchErrors([&] { openTillDocumentLines(dm_, number); });
 }
 
 void TF_Posxs_ThImport::btnOkClick()
@@ -354,9 +354,9 @@ void TF_Posxs_Th::showEvent(QShowEvent* event)
 
 void TF_Posxs_Th::FormActivate()
 {
-    shell::applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     source_ = {};
-    shell::catchErrors([this] { returnNo_ = provisionalReturnNo(dm_, state_.curOperatorName); });
+    ui::catchErrors([this] { returnNo_ = provisionalReturnNo(dm_, state_.curOperatorName); });
     gldjh->setText(returnNo_);
     txsdh->clear();
     tspbh->clear();
@@ -369,7 +369,7 @@ void TF_Posxs_Th::FormActivate()
 
 void TF_Posxs_Th::openGridViewData()
 {
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         openReturnLines(dm_, returnNo_, state_.curOperatorName);
         db::Dataset& lines = dm_.query(u"Q_Posth");
         cxGrid->setFooterText(u"g_sn", QStringLiteral("记录数：") + QString::number(lines.recordCount()));
@@ -418,7 +418,7 @@ bool TF_Posxs_Th::FormKeyDown(QKeyEvent& key)
 void TF_Posxs_Th::setPosxsd()
 {
     LoadResult result = LoadResult::NotFound;
-    shell::catchErrors([&] { result = loadSale(dm_, state_, returnNo_, txsdh->text(), &source_); });
+    ui::catchErrors([&] { result = loadSale(dm_, state_, returnNo_, txsdh->text(), &source_); });
     switch (result) {
     case LoadResult::NotFound:
         ui::notice(QString::fromUtf16(kSaleNotFound), this);
@@ -455,7 +455,7 @@ void TF_Posxs_Th::btnDelClick()
 {
     if (!hasLines() || !ui::confirm(QString::fromUtf16(kDeleteReturnLineQuestion), this))
         return;
-    shell::catchErrors([this] { deleteReturnLine(dm_, currentLineId()); });
+    ui::catchErrors([this] { deleteReturnLine(dm_, currentLineId()); });
     openGridViewData();
 }
 
@@ -481,7 +481,7 @@ void TF_Posxs_Th::btnOk2Click()
         txsl->setFocus();
         return;
     }
-    shell::catchErrors([&] { setReturnQuantity(dm_, currentLineId(), q); });
+    ui::catchErrors([&] { setReturnQuantity(dm_, currentLineId(), q); });
     openGridViewData();
     RzPanel_Sl->setVisible(false);
 }
@@ -491,12 +491,12 @@ bool TF_Posxs_Th::btnOkClick()
     if (!hasLines())
         return false;
     double total = 0;
-    shell::catchErrors([&] { total = returnLinesTotal(dm_, returnNo_, state_.curOperatorName); });
+    ui::catchErrors([&] { total = returnLinesTotal(dm_, returnNo_, state_.curOperatorName); });
     TF_Posxs_Thje refund(refundTotal(total, state_.posPayDecimals), !source_.member.isEmpty(), this);
     if (runModal(refund) != QDialog::Accepted)
         return false;
     QString number;
-    shell::catchErrors([&] { number = postTillReturn(dm_, state_, returnNo_, source_, refund.refund()); });
+    ui::catchErrors([&] { number = postTillReturn(dm_, state_, returnNo_, source_, refund.refund()); });
     if (number.isEmpty())
         return false;
     if (refund.printReceipt() && printReceipt)
@@ -516,7 +516,7 @@ void TF_Posxs_Th::closeEvent(QCloseEvent* event)
         if (answer == ui::Button::Yes) {
             btnOkClick();
         } else {
-            shell::catchErrors([this] {
+            ui::catchErrors([this] {
                 dm_.execSql(QStringLiteral("delete from jxc_xsthsp where gl_djh=? and a_name=?"),
                             {returnNo_, state_.curOperatorName});
             });

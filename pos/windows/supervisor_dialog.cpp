@@ -4,9 +4,9 @@
 #include "pos/session.h"
 #include "pos/texts.h"
 #include "pos/till_start.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -50,8 +50,8 @@ void TF_Posxs_Login::showEvent(QShowEvent* event)
 
 void TF_Posxs_Login::FormActivate()
 {
-    shell::applyFormFontSize(this, state_.formFontSize);
-    shell::catchErrors([this] {
+    ui::applyFormFontSize(this, state_.formFontSize);
+    ui::catchErrors([this] {
         comAdmin->clear();
         comAdmin->addItems(supervisorNames(dm_));
         comAdmin->setCurrentIndex(comAdmin->count() > 0 ? 0 : -1);
@@ -72,7 +72,7 @@ bool TF_Posxs_Login::FormKeyDown(QKeyEvent& key)
 void TF_Posxs_Login::btnOKClick()
 {
     std::optional<QString> role;
-    shell::catchErrors([&] { role = checkSupervisor(dm_, comAdmin->currentText(), tpwd->text()); });
+    ui::catchErrors([&] { role = checkSupervisor(dm_, comAdmin->currentText(), tpwd->text()); });
     if (!role) {
         ui::notice(QString::fromUtf16(kWrongPassword), this);
         tpwd->clear();

@@ -14,9 +14,8 @@
 #include "pos/windows/supervisor_dialog.h"
 #include "pos/windows/till_member_panel.h"
 #include "pos/windows/till_price_panel.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/lock_window.h"
 #include "ui/data_grid.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
@@ -95,7 +94,7 @@ void TF_PosMainForm::runFunction(TillFunction f)
         if (lines) {
             tbh->clear();
             posYxsp(false);
-            shell::catchErrors([this] { hjje->setText(totalWithoutPseudo(*dm_, session_.saleNo)); });
+            ui::catchErrors([this] { hjje->setText(totalWithoutPseudo(*dm_, session_.saleNo)); });
         }
         break;
     case TillFunction::ChangeDiscount:
@@ -106,7 +105,7 @@ void TF_PosMainForm::runFunction(TillFunction f)
             }
             tbh->clear();
             posYxsp(true);
-            shell::catchErrors([this] { hjje->setText(totalWithoutPseudo(*dm_, session_.saleNo)); });
+            ui::catchErrors([this] { hjje->setText(totalWithoutPseudo(*dm_, session_.saleNo)); });
         }
         break;
     case TillFunction::Pay:
@@ -139,7 +138,7 @@ void TF_PosMainForm::delCurrRec()
 {
     if (!hasLines())
         return;
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         deleteLine(*dm_, currentLineId());
         openGridViewData(session_.saleNo);
         cxGrid->dataset()->last();
@@ -152,7 +151,7 @@ void TF_PosMainForm::delAllRec()
     if (!hasLines())
         return;
     if (ui::confirm(QString::fromUtf16(kDeleteAllQuestion), this)) {
-        shell::catchErrors([this] {
+        ui::catchErrors([this] {
             deleteAllLines(*dm_, session_.saleNo, state_->curOperatorName);
             openGridViewData(session_.saleNo);
         });
@@ -180,7 +179,7 @@ void TF_PosMainForm::btnPanelSaveClick()
         ui::notice(refusal, this);
         return;
     }
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         const int row = cxGrid->dataset()->recNo();
         savePanel(*dm_, currentLineId(), session_.saleNo, state_->curOperatorName, save);
         openGridViewData(session_.saleNo);
@@ -200,7 +199,7 @@ void TF_PosMainForm::setZp()
 {
     if (!hasLines())
         return;
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         const int row = cxGrid->dataset()->recNo();
         pos::setZp(*dm_, currentLineId());
         updateBottomHjje();
@@ -230,8 +229,8 @@ void TF_PosMainForm::dispPic()
 
 void TF_PosMainForm::suoJi()
 {
-    shell::TF_Xtsd lock(*dm_, *state_, this);
-    modal(lock);
+    if (windows_.lock)
+        windows_.lock(*dm_, *state_, this, runModal);
 }
 
 void TF_PosMainForm::posHy()
@@ -239,14 +238,14 @@ void TF_PosMainForm::posHy()
     TF_Posxs_SeleHy select(*dm_, *state_, session_, this);
     modal(select);
     showMember();
-    shell::catchErrors([this] { openGridViewData(session_.saleNo); });
+    ui::catchErrors([this] { openGridViewData(session_.saleNo); });
     updateBottomHjje();
 }
 
 void TF_PosMainForm::posGD()
 {
     bool held = false;
-    shell::catchErrors([this, &held] {
+    ui::catchErrors([this, &held] {
         holdSale(*dm_, *state_, session_, currentStore(), currentStaff(), hjje->text());
         openGridViewData(session_.saleNo);
         held = true;
@@ -272,7 +271,7 @@ void TF_PosMainForm::posJG()
         session_.memberBalance = balance;
     }
     showMember();
-    shell::catchErrors([this] { openGridViewData(session_.saleNo); });
+    ui::catchErrors([this] { openGridViewData(session_.saleNo); });
     updateBottomHjje();
 }
 

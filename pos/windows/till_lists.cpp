@@ -5,10 +5,10 @@
 #include "pos/shift.h"
 #include "pos/texts.h"
 #include "report/windows/printer_output.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -74,14 +74,14 @@ TF_Posxs_Syymx::TF_Posxs_Syymx(db::TF_DataModule& dm, const common::RunState& st
     connect(btnPrint, &QPushButton::clicked, this, &TF_Posxs_Syymx::btnPrintClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnExport, &QPushButton::clicked, this, [this] {
-        shell::catchErrors([this] {
+        ui::catchErrors([this] {
             ui::ListPage exporter(this);
             exporter.grid()->setDataset(dm_.query(u"Q_PosxsSyy"), cxGrid->model()->columns());
             exporter.exportToExcel(QString::fromUtf16(kExcelFilter));
         });
     });
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
-    shell::applyFormFontSize(this, state.formFontSize);
+    ui::applyFormFontSize(this, state.formFontSize);
     btnSearchClick();
 }
 
@@ -103,7 +103,7 @@ bool TF_Posxs_Syymx::FormKeyDown(QKeyEvent& key)
 
 void TF_Posxs_Syymx::btnSearchClick()
 {
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         openCashierDetail(dm_, state_.curOperatorName, sdate->date(), eDate->date());
         db::Dataset& rows = dm_.query(u"Q_PosxsSyy");
         cxGrid->setFooterText(u"g_sn", QStringLiteral("品种：") + QString::number(rows.recordCount()));
@@ -114,7 +114,7 @@ void TF_Posxs_Syymx::btnSearchClick()
 
 void TF_Posxs_Syymx::btnPrintClick()
 {
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         const auto out = listOutput();
         const common::PrintResult printed = common::printTemplateFile(
             dm_, cashierDetailTemplate(receiptSettings(dm_)), QString::fromUtf16(common::kLineDataset),
@@ -172,7 +172,7 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(db::TF_DataModule& dm, const common::RunState& stat
     connect(cxGrid, &ui::DataGrid::rowClicked, this, [this](int) { showLines(); });
     connect(cxGrid, &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnPrintClick(); });
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
-    shell::applyFormFontSize(this, state.formFontSize);
+    ui::applyFormFontSize(this, state.formFontSize);
     btnSearchClick();
 }
 
@@ -188,7 +188,7 @@ bool TF_Posxs_Dyxp::FormKeyDown(QKeyEvent& key)
 
 void TF_Posxs_Dyxp::btnSearchClick()
 {
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         openReprintList(dm_, tdate1->date(), tdate2->date());
         db::Dataset& rows = dm_.query(u"Q_PosDyxp");
         cxGrid->setFooterText(u"gl_djh", QStringLiteral("记录数：") + QString::number(rows.recordCount()));
@@ -204,7 +204,7 @@ void TF_Posxs_Dyxp::showLines()
     db::Dataset& rows = dm_.query(u"Q_PosDyxp");
     const QString number = rows.active() && rows.recNo() >= 0 ? rows.fieldByName(u"gl_djh").asString() : QString();
     lDetail->setText(QStringLiteral("单据 ") + number + QStringLiteral(" 的详细信息"));
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         openReprintLines(dm_, number);
         db::Dataset& lines = dm_.query(u"Q_PosDyxp2");
         cxGrid2->setFooterText(u"g_sn", QStringLiteral("记录数：") + QString::number(lines.recordCount()));
@@ -219,7 +219,7 @@ void TF_Posxs_Dyxp::btnPrintClick()
     if (!rows.active() || rows.recNo() < 0)
         return;
     const QString number = rows.fieldByName(u"gl_djh").asString();
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         const common::PrintResult printed = printPosReceipt(dm_, number, 1, receiptOutput);
         if (!printed.ok())
             ui::notice(printed.message, this);

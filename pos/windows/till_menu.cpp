@@ -18,9 +18,8 @@
 #include "pos/windows/return_windows.h"
 #include "pos/windows/till_lists.h"
 #include "pos/windows/till_member_panel.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/password_window.h"
 #include "ui/data_grid.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QFontDialog>
@@ -44,16 +43,16 @@ void TF_PosMainForm::buildMenu()
          }},
         {"快捷键设置(&N)", [this] { keySettingsClick(); }},
         {"打印设置(&O)", [this] { printSettingsClick(); }},
-        {"修改密码(&P)", [this] { passwordClick(); }},
+        {"修改密码(&P)", given(windows_.changePassword, [this] { passwordClick(); })},
         {"补打小票(&Q)", [this] {
              TF_Posxs_Dyxp reprint(*dm_, *state_, this);
              reprint.receiptOutput = receiptOutput;
              modal(reprint);
          }},
         {"挂账查询(&R)", [this] { posJG(); }},
-        {"兑换赠品(&S)", given(memberWindows_.exchangeGifts, [this] { giftExchangeClick(); })},
-        {"增加会员(&T)", given(memberWindows_.addMember, [this] { newMemberClick(); })},
-        {"会员充值(&U)", given(memberWindows_.topUp, [this] { topUpClick(); })},
+        {"兑换赠品(&S)", given(windows_.exchangeGifts, [this] { giftExchangeClick(); })},
+        {"增加会员(&T)", given(windows_.addMember, [this] { newMemberClick(); })},
+        {"会员充值(&U)", given(windows_.topUp, [this] { topUpClick(); })},
         {"入款(&V)", [this] { cashEntryClick(true); }},
         {"出款(&W)", [this] { cashEntryClick(false); }},
         {"顾客退货(&X)", [this] { returnClick(); }},
@@ -70,7 +69,7 @@ void TF_PosMainForm::buildMenu()
 
 void TF_PosMainForm::fillLegend()
 {
-    shell::catchErrors([this] { RzPanel_Bottom->fillLegend(*dm_); });
+    ui::catchErrors([this] { RzPanel_Bottom->fillLegend(*dm_); });
 }
 
 void TF_PosMainForm::keySettingsClick()
@@ -78,7 +77,7 @@ void TF_PosMainForm::keySettingsClick()
     TF_PosKey keys(*dm_, *state_, this);
     if (modal(keys) == QDialog::Accepted)
         fillLegend();
-    shell::catchErrors([this] { session_.keys = loadKey(*dm_); });
+    ui::catchErrors([this] { session_.keys = loadKey(*dm_); });
 }
 
 void TF_PosMainForm::fontSettingsClick()
@@ -87,7 +86,7 @@ void TF_PosMainForm::fontSettingsClick()
     if (modal(dialog) != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         saveGridFontSize(*dm_, chosen.pointSize());
         QFont f = cxGrid->view()->font();
         f.setPointSize(chosen.pointSize());
@@ -97,8 +96,7 @@ void TF_PosMainForm::fontSettingsClick()
 
 void TF_PosMainForm::passwordClick()
 {
-    shell::TF_PwdModi change(*dm_, *state_, this);
-    modal(change);
+    windows_.changePassword(*dm_, *state_, this, runModal);
 }
 
 void TF_PosMainForm::printSettingsClick()
@@ -109,12 +107,12 @@ void TF_PosMainForm::printSettingsClick()
 
 void TF_PosMainForm::giftExchangeClick()
 {
-    memberWindows_.exchangeGifts(*dm_, *state_, this, runModal);
+    windows_.exchangeGifts(*dm_, *state_, this, runModal);
 }
 
 void TF_PosMainForm::newMemberClick()
 {
-    if (memberWindows_.addMember(*dm_, *state_, this, runModal))
+    if (windows_.addMember(*dm_, *state_, this, runModal))
         ui::notice(QString::fromUtf16(members::texts::kMemberAdded), this);
 }
 
@@ -124,9 +122,9 @@ void TF_PosMainForm::topUpClick()
         ui::notice(QString::fromUtf16(kTopUpWithoutMember), this);
         return;
     }
-    if (!memberWindows_.topUp(*dm_, *state_, session_.member.code, this, runModal))
+    if (!windows_.topUp(*dm_, *state_, session_.member.code, this, runModal))
         return;
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         const std::optional<TillMember> stored = readMember(*dm_, session_.member.code);
         session_.memberBalance = stored ? stored->balance : QString();
         session_.member.balance = session_.memberBalance;

@@ -5,7 +5,7 @@
 
 #include "pos/shift.h"
 #include "pos/till_reports.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 

@@ -12,8 +12,8 @@
 #include "pos/sale_payment.h"
 #include "pos/texts.h"
 #include "pos/windows/payment_dialog.h"
-#include "shell/windows/error_rule.h"
 #include "ui/data_grid.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 #include "ui/operator_prompts.h"
 
@@ -94,7 +94,7 @@ void TF_PosMainForm::setFilterGoods(const QString& key)
         ui::notice(QString::fromUtf16(kNoWarehouse), this);
         return;
     }
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         const SearchOutcome found = pos::setFilterGoods(*dm_, *state_, key, currentStore());
         db::Dataset& goods = dm_->query(u"Q_PosGoods");
         if (found.rows == 0) {
@@ -119,7 +119,7 @@ void TF_PosMainForm::selectGoods()
     db::Dataset& goods = dm_->query(u"Q_PosGoods");
     if (!goods.active() || goods.recNo() < 0)
         return;
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         ui::MessagePrompts prompts(this);
         const GoodsRow row = goodsRowAt(goods);
         if (pos::selectGoods(*dm_, *state_, session_, currentStore(), row, prompts) != AddOutcome::Added)
@@ -148,7 +148,7 @@ void TF_PosMainForm::openGridViewData(const QString& number)
 
 void TF_PosMainForm::updateBottomHjje()
 {
-    shell::catchErrors([this] {
+    ui::catchErrors([this] {
         hjje->setText(pos::updateBottomHjje(*dm_, *state_, session_.saleNo, state_->curOperatorName));
         const bool selling = hasLines();
         pos_Status->setText(QString::fromUtf16(selling ? kStatusSelling : kStatusIdle));
@@ -176,7 +176,7 @@ void TF_PosMainForm::payOpenSale()
     common::RunState& state = *state_;
     PayChecks checks;
     bool checked = false;
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         checks = payChecks(dm, state, session_.saleNo, currentStore());
         checked = true;
     });
@@ -201,7 +201,7 @@ void TF_PosMainForm::payOpenSale()
     if (number.isEmpty())
         return;
     // The sale is written: what follows can fail without undoing it.
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         const double paid = payment.payment().due() - payment.payment().rounding();
         sendConsumptionMessage(dm, state, *gateway, consumptionMessage(dm, state, number, paid));
     });
@@ -212,7 +212,7 @@ void TF_PosMainForm::payOpenSale()
 
 void TF_PosMainForm::printReceipt(const QString& number, int copies)
 {
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         const common::PrintResult printed = printPosReceipt(*dm_, number, copies, receiptOutput);
         if (!printed.ok())
             ui::notice(printed.message, this);

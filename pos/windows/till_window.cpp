@@ -18,12 +18,9 @@
 #include "pos/windows/till_price_panel.h"
 #include "posting/gift_instalments.h"
 #include "report/windows/printer_output.h"
-#include "shell/skins.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/login_window.h"
-#include "shell/windows/skin_window.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
+#include "ui/error_rule.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -73,8 +70,8 @@ QString softwareName()
 
 }  // namespace
 
-TF_PosMainForm::TF_PosMainForm(TillMemberWindows memberWindows)
-    : QMainWindow(nullptr), memberWindows_(std::move(memberWindows)), logsIn_(true)
+TF_PosMainForm::TF_PosMainForm(TillWindows windows)
+    : QMainWindow(nullptr), windows_(std::move(windows)), logsIn_(true)
 {
     build();
     loginSteps_.hasRight = [](db::TF_DataModule& dm, const common::RunState& state, const QString& group, int position) {
@@ -85,9 +82,9 @@ TF_PosMainForm::TF_PosMainForm(TillMemberWindows memberWindows)
     };
 }
 
-TF_PosMainForm::TF_PosMainForm(db::TF_DataModule& dm, common::RunState& state, TillMemberWindows memberWindows,
+TF_PosMainForm::TF_PosMainForm(db::TF_DataModule& dm, common::RunState& state, TillWindows windows,
                                QWidget* parent)
-    : QMainWindow(parent), dm_(&dm), state_(&state), memberWindows_(std::move(memberWindows))
+    : QMainWindow(parent), dm_(&dm), state_(&state), windows_(std::move(windows))
 {
     build();
 }
@@ -242,19 +239,20 @@ void TF_PosMainForm::FormShow()
     db::TF_DataModule& dm = *dm_;
     common::RunState& state = *state_;
     RzStatusPane_Soft->setText(softwareName());
-    shell::catchErrors([&] { shell::ChangeSkin(dm, shell::firstSkinName(dm)); });
+    if (windows_.applySkin)
+        ui::catchErrors([&] { windows_.applySkin(dm); });
     bool goOn = false;
     try {
-        goOn = shell::runLogin(this, dm, state, shell::LoginMode::Till, loginSteps_);
+        goOn = windows_.login && windows_.login(this, dm, state, loginSteps_);
     } catch (const std::exception& e) {
         // A login that could not finish has not checked the till's right: the till ends.
-        shell::ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
     }
     if (!goOn) {
         endProgram();
         return;
     }
-    shell::catchErrors([&] { common::writeLog(dm, state, QString::fromUtf16(kLogLogin)); });
+    ui::catchErrors([&] { common::writeLog(dm, state, QString::fromUtf16(kLogLogin)); });
     // The start-up runs here, once after the login: returning from a dialog activates the
     // window again and must find the same sale.
     startUp();
@@ -264,10 +262,10 @@ void TF_PosMainForm::startUp()
 {
     db::TF_DataModule& dm = *dm_;
     common::RunState& state = *state_;
-    shell::catchErrors([&] { startTill(dm, state, session_); });
+    ui::catchErrors([&] { startTill(dm, state, session_); });
     if (!gateway)
         gateway = members::installationGateway(dm);
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         devices_ = std::make_unique<TillDevices>(setPoscs(dm, state), DevicePaths::load(dm.programFolder()), serialLine());
         const QString display = devices_->ComKxInit();
         if (!display.isEmpty())
@@ -294,7 +292,7 @@ void TF_PosMainForm::setInitValue(const QString& number)
     common::RunState& state = *state_;
     if (devices_)
         devices_->setMoneyValue(QStringLiteral("0.00"));
-    shell::catchErrors([&] {
+    ui::catchErrors([&] {
         session_.memberBalance.clear();
         QString no = number;
         if (no.isEmpty()) {
@@ -434,7 +432,7 @@ bool TF_PosMainForm::FormClose()
                 // The payment's own error does not keep the till from closing.
             }
         } else {
-            shell::catchErrors([&] {
+            ui::catchErrors([&] {
                 deleteAllLines(*dm_, session_.saleNo, cashier);
                 openGridViewData(session_.saleNo);
             });

@@ -45,12 +45,22 @@ class TF_Posxs_Login;
 class TillMemberPanel;
 class TillPricePanel;
 
-// The members' own windows that the till's menu opens. They belong to the members' windows,
-// which the till's windows do not include: the program's start hands them in. Each runs its
-// window through `run` on the till's data and answers whether it saved; an item whose window
-// is not given stays disabled.
-struct TillMemberWindows {
+// The windows of other subsystems that the till opens: the frame's (login, skin, lock screen,
+// password change, all the shell's) and the members' own. The till's windows include neither:
+// the program's start hands them in. Each runs its window through `run` on the till's data and
+// answers whether it saved; a menu item whose window is not given stays disabled, a key does
+// nothing.
+struct TillWindows {
     using Run = std::function<int(QDialog&)>;
+    // The login of the program's start: whether the till goes on (false after Cancel and for an
+    // operator without the till's right).
+    std::function<bool(QWidget* parent, db::TF_DataModule&, common::RunState&, const shell::LoginSteps& steps)> login;
+    // The installation's first skin, put on before the login.
+    std::function<void(db::TF_DataModule&)> applySkin;
+    // The lock screen of the lock key.
+    std::function<void(db::TF_DataModule&, const common::RunState&, QWidget* parent, const Run& run)> lock;
+    // "修改密码(&P)"
+    std::function<void(db::TF_DataModule&, const common::RunState&, QWidget* parent, const Run& run)> changePassword;
     // "兑换赠品(&S)"
     std::function<void(db::TF_DataModule&, const common::RunState&, QWidget* parent, const Run& run)> exchangeGifts;
     // "增加会员(&T)"
@@ -65,9 +75,9 @@ class TF_PosMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // The program's window: logs in when first shown, on the data module made after it.
-    explicit TF_PosMainForm(TillMemberWindows memberWindows);
+    explicit TF_PosMainForm(TillWindows windows);
     // A window on a given database and state that does not log in (tests call startUp).
-    TF_PosMainForm(db::TF_DataModule& dm, common::RunState& state, TillMemberWindows memberWindows = {},
+    TF_PosMainForm(db::TF_DataModule& dm, common::RunState& state, TillWindows windows = {},
                    QWidget* parent = nullptr);
     ~TF_PosMainForm() override;
 
@@ -182,7 +192,7 @@ private:
 
     db::TF_DataModule* dm_ = nullptr;
     common::RunState* state_ = nullptr;
-    TillMemberWindows memberWindows_;
+    TillWindows windows_;
     bool logsIn_ = false;
     bool shown_ = false;
     bool paying_ = false;

@@ -2,6 +2,7 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "masterdata/pictures.h"
 #include "masterdata/texts.h"
 #include "purchasing/photos.h"
 #include "purchasing/texts.h"
@@ -104,22 +105,9 @@ void showPhotoSlot(db::TF_DataModule& dm, const QString& picKey, int slot, QWidg
     view.exec();
 }
 
-masterdata::SupplierPhotos supplierPhotoDialogs(db::TF_DataModule& dm, common::RunState& state)
-{
-    masterdata::SupplierPhotos p;
-    p.take = [&dm, &state](QWidget* parent, const QString& code) {
-        TF_Cgjh_Pic photos(dm, state, supplierPhotoKey(code), ui::systemCamera(), parent);
-        photos.exec();
-    };
-    p.view = [&dm, &state](QWidget* parent, const QString& code) {
-        TF_Cgjh_PicView photos(dm, state, supplierPhotoKey(code), parent);
-        photos.exec();
-    };
-    return p;
-}
-
 TF_Cgjh_Pic2::TF_Cgjh_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent)
-    : masterdata::TF_Spxxgl_Pic2(programFolder, fileName, parent)
+    : ui::PictureWindow(masterdata::pictureFile(programFolder, fileName), QString::fromUtf16(masterdata::kNoPicture),
+                        parent)
 {
     setObjectName(QStringLiteral("F_Cgjh_Pic2"));
     resize(800, 600);

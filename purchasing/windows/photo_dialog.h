@@ -3,8 +3,7 @@
 // with the camera or from a picture file and stores and deletes them by slot; "图片查看"
 // shows the three, and one of them at full size on a double click.
 
-#include "masterdata/windows/picture_viewer.h"
-#include "masterdata/windows/supplier_dialogs.h"
+#include "ui/picture_window.h"
 
 #include <QDialog>
 #include <QImage>
@@ -61,7 +60,7 @@ private:
 };
 
 // "图片查看": one photo (picKey + "_" + slot + ".jpg") at full size, or masterdata::kNoPicture.
-class TF_Cgjh_Pic2 : public masterdata::TF_Spxxgl_Pic2 {
+class TF_Cgjh_Pic2 : public ui::PictureWindow {
     Q_OBJECT
 public:
     TF_Cgjh_Pic2(const QString& programFolder, const QString& fileName, QWidget* parent = nullptr);
@@ -87,9 +86,5 @@ private:
 
 // Opens the photo of a slot at full size (TF_Cgjh_Pic2).
 void showPhotoSlot(db::TF_DataModule& dm, const QString& picKey, int slot, QWidget* parent);
-
-// The supplier windows' photo dialogs over "ghs" + the supplier's code, taking with the
-// system's camera.
-masterdata::SupplierPhotos supplierPhotoDialogs(db::TF_DataModule& dm, common::RunState& state);
 
 }  // namespace purchasing

@@ -13,7 +13,6 @@
 #include "sales/windows/header_dialogs.h"
 #include "sales/windows/sale_dialogs.h"
 #include "sales/windows/sales_family.h"
-#include "stock/windows/stock_query_dialogs.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/line_import_wizard.h"
@@ -321,7 +320,7 @@ void OrderQueryPage::setUp()
     const QDate today = dm_.clock().today();
     page->dateRange()->openOn(today);
     page->searchEdit()->clear();
-    stock::fillStockWarehouses(comCk3, dm_, state_, true, false);
+    ui::fillStockWarehouses(comCk3, dm_, state_, true, false);
     {
         const QSignalBlocker quiet(rDjb);
         rDjb->setChecked(true);

@@ -12,7 +12,7 @@
 #include "report/windows/printer_output.h"
 #include "sales/texts.h"
 #include "sales/windows/return_window.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 #include "ui/advanced_search.h"
 #include "ui/documents/contract_viewer.h"
 #include "ui/documents/line_grid.h"

@@ -67,7 +67,7 @@ ui::PickerLayout serviceLayout()
     return l;
 }
 
-stock::BatchQuantityShape serviceQuantityShape()
+ui::BatchQuantityShape serviceQuantityShape()
 {
     return {QStringLiteral("TF_Fwjl_Sele"), QStringLiteral("售后服务记录设置"), QStringLiteral("销售数量："),
             QStringLiteral("服务数量：")};
@@ -86,7 +86,7 @@ QTextEdit* textBox(const char* name, QWidget* parent)
 }  // namespace
 
 TF_Fwjl::TF_Fwjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : stock::BatchRecordWindow(dm, state, servicePickerVariant(), serviceLayout(), serviceQuantityShape(), parent)
+    : ui::BatchRecordWindow(dm, state, servicePickerVariant(), serviceLayout(), serviceQuantityShape(), parent)
 {
     setObjectName(QStringLiteral("TF_Fwjl"));
     auto* head = new QWidget(this);
@@ -155,7 +155,7 @@ void TF_Fwjl::scratchChanged()
     customer->setEnabled(scratchCount() == 0);
 }
 
-double TF_Fwjl::shownFigure(const stock::SelectedBatch& row)
+double TF_Fwjl::shownFigure(const common::documents::SelectedBatch& row)
 {
     return row.quantity;
 }

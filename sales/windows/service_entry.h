@@ -6,7 +6,7 @@
 // in sales/service_records.h.
 
 #include "sales/service_records.h"
-#include "stock/windows/batch_record_window.h"
+#include "ui/documents/batch_record_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -16,7 +16,7 @@ namespace sales {
 
 class PartyBox;
 
-class TF_Fwjl : public stock::BatchRecordWindow {
+class TF_Fwjl : public ui::BatchRecordWindow {
     Q_OBJECT
 public:
     TF_Fwjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ public:
 protected:
     void prepareLists(common::documents::DocContext& lists) override;
     void scratchChanged() override;
-    double shownFigure(const stock::SelectedBatch& row) override;
+    double shownFigure(const common::documents::SelectedBatch& row) override;
     QString saveRefusal() override;
     QString saveQuestion() const override;
     void saveRecords() override;

@@ -5,8 +5,8 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "shell/texts.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/form_font.h"
 #include "ui/messages.h"
 
 #include <QDesktopServices>
@@ -72,7 +72,7 @@ void TF_Rjbz::showEvent(QShowEvent* event)
 
 void TF_Rjbz::FormActivate()
 {
-    applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     pages->setCurrentIndex(0);
     pages->setTabVisible(1, false);
     const QString manual = programFolder_ + QStringLiteral("readme.htm");

@@ -2,7 +2,7 @@
 
 #include "common/run_state.h"
 #include "shell/texts.h"
-#include "shell/windows/error_rule.h"
+#include "ui/error_rule.h"
 #include "shell/login.h"
 #include "shell/windows/pictures.h"
 #include "ui/dialog_parts.h"
@@ -98,7 +98,7 @@ void TF_Xtsd::btnOKClick()
             return;
         }
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
         return;
     }
     ui::notice(QString::fromUtf16(kLockWrongPassword), this);

@@ -5,11 +5,11 @@
 #include "db/data_module.h"
 #include "db/installation.h"
 #include "shell/texts.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "shell/windows/pictures.h"
 #include "shell/windows/skin_window.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -80,9 +80,9 @@ void TF_Login::showEvent(QShowEvent* event)
 void TF_Login::FormActivate()
 {
     try {
-        applyFormFontSize(this, setFormFontSize(dm_, state_));
+        ui::applyFormFontSize(this, setFormFontSize(dm_, state_));
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
     }
     setFixedSize(sizeHint());
     setWindowTitle(QString::fromUtf16(db::vendorShortBrand) + QStringLiteral("corvane版 ---- 操作员登录"));
@@ -105,7 +105,7 @@ void TF_Login::fillOperators()
             for (const OperatorChoice& op : loginOperators(dm_))
                 comAdmin->addItem(op.name, op.code);
         } catch (const std::exception& e) {
-            ApplicationEvents1Exception(e);
+            ui::ApplicationEvents1Exception(e);
         }
         if (comAdmin->count() > 0)
             comAdmin->setCurrentIndex(0);
@@ -122,7 +122,7 @@ void TF_Login::comAdminPropertiesChange()
         if (!operatorHasPassword(dm_, comAdmin->currentText()))
             lMsg->setText(QStringLiteral("初始密码为空"));
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
     }
 }
 
@@ -156,7 +156,7 @@ void TF_Login::btnOKClick()
         setAdminSkin(dm_, state_);
     } catch (const std::exception& e) {
         // The dialog stays open with its button disabled; Enter and F5 still try again.
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
         return;
     }
     accept();

@@ -3,9 +3,9 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "shell/windows/error_rule.h"
-#include "shell/windows/font_size.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 #include "ui/key_preview.h"
 
 #include <QComboBox>
@@ -165,7 +165,7 @@ void TF_Bqjl::showEvent(QShowEvent* event)
 
 void TF_Bqjl::FormActivate()
 {
-    applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     try {
         dm_.openQuery(note_, QStringLiteral("select * from jxc_bqjl"));
         const QString text = note_.isEmpty() ? QString() : note_.fieldByName(u"bq_txt").asString();
@@ -174,7 +174,7 @@ void TF_Bqjl::FormActivate()
         else
             bqNote->setPlainText(text);
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
     }
     bqNote->document()->setModified(false);
     {
@@ -243,7 +243,7 @@ void TF_Bqjl::done(int result)
     try {
         saveNote();
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
     }
     note_.close();
     QDialog::done(result);

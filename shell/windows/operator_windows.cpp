@@ -4,11 +4,11 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "shell/texts.h"
-#include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
 #include "ui/dataset_model.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -114,7 +114,7 @@ OperatorDialog::OperatorDialog(db::TF_DataModule& dm, const QString& caption, bo
 void OperatorDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    catchErrors([this] { FormActivate(); });
+    ui::catchErrors([this] { FormActivate(); });
     tname->setFocus();
 }
 
@@ -143,7 +143,7 @@ void OperatorDialog::btnOKClick()
     form.maxRoundOff = tzreoje->text().toDouble();
     form.posSupervisor = chkPos->isChecked();
     form.disabled = chkJy->isChecked();
-    acceptWhenSaved(*this, [this, &form] { return save(form); });
+    ui::acceptWhenSaved(*this, [this, &form] { return save(form); });
 }
 
 TF_Admin_Add::TF_Admin_Add(db::TF_DataModule& dm, QWidget* parent)
@@ -287,7 +287,7 @@ void TF_Admin::FormActivate()
     actPaste->setEnabled(false);
     tkey->clear();
     list_.setFilter({});
-    catchErrors([this] { reload(); });
+    ui::catchErrors([this] { reload(); });
 }
 
 void TF_Admin::reload()
@@ -312,7 +312,7 @@ void TF_Admin::btnAddClick()
 {
     TF_Admin_Add dialog(dm_, this);
     if (dialog.exec() == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_Admin::btnModiClick()
@@ -321,7 +321,7 @@ void TF_Admin::btnModiClick()
         return;
     TF_Admin_Modi dialog(dm_, list_, this);
     if (dialog.exec() == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_Admin::btnDelClick()
@@ -330,7 +330,7 @@ void TF_Admin::btnDelClick()
         return;
     const QString code = list_.fieldByName(u"a_sn").asString();
     const QString name = list_.fieldByName(u"a_name").asString();
-    catchErrors([&] {
+    ui::catchErrors([&] {
         if (const QString refusal = deleteRefusal(dm_, code, name); !refusal.isEmpty()) {
             ui::notice(refusal, this);
             return;
@@ -358,7 +358,7 @@ void TF_Admin::actCopyClick()
 {
     if (!list_.active() || list_.isEmpty())
         return;
-    catchErrors([this] {
+    ui::catchErrors([this] {
         copied_ = copyOperator(dm_, list_.fieldByName(u"id").asInteger());
         actPaste->setEnabled(copied_.copied);
     });
@@ -368,7 +368,7 @@ void TF_Admin::actPasteClick()
 {
     if (!copied_.copied)
         return;
-    catchErrors([this] {
+    ui::catchErrors([this] {
         pasteOperator(dm_, copied_);
         reload();
     });

@@ -1,10 +1,10 @@
 #include "shell/windows/password_window.h"
 
 #include "common/run_state.h"
-#include "shell/windows/error_rule.h"
 #include "shell/operators.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
 
@@ -70,7 +70,7 @@ void TF_PwdModi::btnOKClick()
     try {
         change = changeOwnPassword(dm_, state_.curOperatorName, tOldPwd->text(), tnewpwd->text(), tnewpwd2->text());
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
         return;
     }
     ui::notice(change.message, this);

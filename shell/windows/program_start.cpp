@@ -2,11 +2,11 @@
 
 #include "db/data_module.h"
 #include "db/texts.h"
-#include "shell/windows/error_rule.h"
 #include "shell/single_instance.h"
 #include "shell/windows/splash.h"
 #include "ui/application.h"
 #include "ui/busy_note.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QWidget>
@@ -21,7 +21,7 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
 
     ui::Application app(argc, argv);
     app.setErrorHandler([](const std::exception& e) {
-        if (ApplicationEvents1Exception(e))
+        if (ui::ApplicationEvents1Exception(e))
             QCoreApplication::exit(1);
     });
 
@@ -37,7 +37,7 @@ int runProgram(int argc, char** argv, const ProgramStart& start)
     try {
         dataModule.DataModuleCreate();
     } catch (const std::exception& e) {
-        if (ApplicationEvents1Exception(e))
+        if (ui::ApplicationEvents1Exception(e))
             return 1;
     }
     // A password that every user of the machine may read is no secret: said at every start

@@ -3,10 +3,10 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "shell/texts.h"
-#include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
+#include "ui/error_rule.h"
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -55,7 +55,7 @@ TF_Djbz_Add::TF_Djbz_Add(db::TF_DataModule& dm, const QString& code, const QStri
 
 void TF_Djbz_Add::btnSaveClick()
 {
-    acceptWhenSaved(*this, [this] {
+    ui::acceptWhenSaved(*this, [this] {
         return code_.isEmpty() ? addRemarkPhrase(dm_, tname->text()) : modifyRemarkPhrase(dm_, code_, tname->text());
     });
 }
@@ -109,7 +109,7 @@ void TF_Djbz::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     ui::applyFormFont(this, state_.formFontSize);
     cxTab->setCurrentIndex(0);
-    catchErrors([this] {
+    ui::catchErrors([this] {
         reload();
         openRemarkHistory(dm_);
     });
@@ -124,7 +124,7 @@ void TF_Djbz::btnAddClick()
 {
     TF_Djbz_Add dialog(dm_, {}, {}, this);
     if (dialog.exec() == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_Djbz::btnModiClick()
@@ -134,7 +134,7 @@ void TF_Djbz::btnModiClick()
     TF_Djbz_Add dialog(dm_, phrases_.fieldByName(u"dj_sn").asString(), phrases_.fieldByName(u"dj_name").asString(),
                        this);
     if (dialog.exec() == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_Djbz::btnDelClick()
@@ -143,7 +143,7 @@ void TF_Djbz::btnDelClick()
         return;
     if (!ui::confirm(QString::fromUtf16(kDeleteRemarkQuestion), this))
         return;
-    catchErrors([this] {
+    ui::catchErrors([this] {
         deleteRemarkPhrase(dm_, phrases_.fieldByName(u"dj_sn").asString());
         reload();
     });

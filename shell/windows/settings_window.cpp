@@ -5,10 +5,10 @@
 #include "common/settings.h"
 #include "db/data_module.h"
 #include "shell/texts.h"
-#include "shell/windows/error_rule.h"
 #include "shell/windows/help_window.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
+#include "ui/error_rule.h"
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
@@ -515,7 +515,7 @@ void TF_Xtcs::FormActivate()
     mobilePayGroup->setVisible(admin);
     pages->setCurrentIndex(0);
     combo(QStringLiteral("comXsjgts"))->setEnabled(true);
-    catchErrors([this] {
+    ui::catchErrors([this] {
         const SettingsForm f = readSettings(dm_);
         tname->setText(f.company.name);
         tjc->setText(f.company.shortName);
@@ -603,7 +603,7 @@ bool TF_Xtcs::saveValue()
     try {
         outcome = saveSettings(dm_, form(), ask);
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
         return false;
     }
     if (outcome.untickReceipt)
@@ -620,12 +620,12 @@ bool TF_Xtcs::saveValue()
 void TF_Xtcs::btnOKClick()
 {
     saveValue();
-    catchErrors([this] { common::loadSystemSettings(dm_, state_); });
+    ui::catchErrors([this] { common::loadSystemSettings(dm_, state_); });
 }
 
 void TF_Xtcs::btnDefaultClick()
 {
-    catchErrors([this] {
+    ui::catchErrors([this] {
         if (const QString refusal = restoreDefaultsRefusal(dm_); !refusal.isEmpty()) {
             ui::notice(refusal, this);
             return;
@@ -642,7 +642,7 @@ void TF_Xtcs::btnDefaultClick()
 
 void TF_Xtcs::btnEmailClick()
 {
-    catchErrors([this] {
+    ui::catchErrors([this] {
         const SettingsForm f = form();
         if (const TestMailNotice n = testMail(f.mail, testmail); !n.text.isEmpty())
             ui::notice(n.text, this, n.detail);

@@ -1,9 +1,9 @@
 #include "shell/windows/skin_window.h"
 
 #include "common/run_state.h"
-#include "shell/windows/error_rule.h"
 #include "shell/skins.h"
-#include "shell/windows/font_size.h"
+#include "ui/error_rule.h"
+#include "ui/form_font.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,12 +58,12 @@ void TF_Skin::showEvent(QShowEvent* event)
 
 void TF_Skin::FormActivate()
 {
-    applyFormFontSize(this, state_.formFontSize);
+    ui::applyFormFontSize(this, state_.formFontSize);
     try {
         const QSignalBlocker quiet(comSkin);
         comSkin->setCurrentIndex(int(skinNames().indexOf(operatorSkin(dm_, state_.curOperatorName))));
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
     }
 }
 
@@ -74,7 +74,7 @@ void TF_Skin::comSkinPropertiesChange()
     try {
         ChangeSkin(dm_, comSkin->currentText());
     } catch (const std::exception& e) {
-        ApplicationEvents1Exception(e);
+        ui::ApplicationEvents1Exception(e);
     }
 }
 
@@ -84,7 +84,7 @@ void TF_Skin::btnOKClick()
         try {
             storeOperatorSkin(dm_, state_.curOperatorName, comSkin->currentText());
         } catch (const std::exception& e) {
-            ApplicationEvents1Exception(e);
+            ui::ApplicationEvents1Exception(e);
             return;
         }
     }

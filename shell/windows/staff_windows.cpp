@@ -8,12 +8,12 @@
 #include "db/search.h"
 #include "report/windows/printer_output.h"
 #include "shell/texts.h"
-#include "shell/windows/error_rule.h"
 #include "shell/windows/typed_characters.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
+#include "ui/error_rule.h"
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
@@ -138,7 +138,7 @@ StaffDialog::StaffDialog(db::TF_DataModule& dm, const common::RunState& state, c
 void StaffDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    catchErrors([this] { FormActivate(); });
+    ui::catchErrors([this] { FormActivate(); });
     const bool shown = state_.partyWarehouseBinding;
     lCk->setVisible(shown);
     comCk->setVisible(shown);
@@ -192,7 +192,7 @@ StaffForm StaffDialog::form() const
 
 void StaffDialog::btnOKClick()
 {
-    acceptWhenSaved(*this, [this] { return save(form()); });
+    ui::acceptWhenSaved(*this, [this] { return save(form()); });
 }
 
 TF_User_Add::TF_User_Add(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
@@ -363,7 +363,7 @@ void TF_User::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     page_->searchEdit()->clear();
     page_->grid()->setColumnVisible(u"ck_name", state_.partyWarehouseBinding);
-    catchErrors([this] { reload(); });
+    ui::catchErrors([this] { reload(); });
 }
 
 void TF_User::reload()
@@ -415,7 +415,7 @@ void TF_User::btnAddClick()
 {
     TF_User_Add dialog(dm_, state_, this);
     if (runDialog(dialog) == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_User::btnModiClick()
@@ -424,7 +424,7 @@ void TF_User::btnModiClick()
         return;
     TF_User_Modi dialog(dm_, state_, list_, this);
     if (runDialog(dialog) == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_User::btnDelClick()
@@ -434,7 +434,7 @@ void TF_User::btnDelClick()
     const QString code = list_.fieldByName(u"u_sn").asString();
     const QString name = list_.fieldByName(u"u_name").asString();
     const std::int64_t id = list_.fieldByName(u"id").asInteger();
-    catchErrors([&] {
+    ui::catchErrors([&] {
         if (const QString refusal = staffDeleteRefusal(dm_, code, name); !refusal.isEmpty()) {
             ui::notice(refusal, this);
             return;
@@ -451,7 +451,7 @@ void TF_User::actJyClick()
     if (!hasRows())
         return;
     const bool disabled = actJy->isChecked();
-    catchErrors([&] {
+    ui::catchErrors([&] {
         setStaffDisabled(dm_, list_.fieldByName(u"id").asInteger(), disabled);
         reload();
     });
@@ -549,7 +549,7 @@ void TF_User2::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     mayEdit_ = false;
-    catchErrors([this] {
+    ui::catchErrors([this] {
         mayEdit_ = common::hasRight(dm_, state_, u"qtcz", 4);
         reload();
     });
@@ -593,7 +593,7 @@ void TF_User2::btnAddClick()
         return;
     TF_User_Add dialog(dm_, state_, this);
     if (runDialog(dialog) == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_User2::btnModiClick()
@@ -602,7 +602,7 @@ void TF_User2::btnModiClick()
         return;
     TF_User_Modi dialog(dm_, state_, *list_, this);
     if (runDialog(dialog) == QDialog::Accepted)
-        catchErrors([this] { reload(); });
+        ui::catchErrors([this] { reload(); });
 }
 
 void TF_User2::done(int result)

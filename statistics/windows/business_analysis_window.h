@@ -4,7 +4,7 @@
 // snapshots, each as a table or a bar chart. A window of the statistics pattern.
 
 #include "statistics/business_analysis.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 #include <array>

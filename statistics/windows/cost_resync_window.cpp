@@ -6,12 +6,12 @@
 #include "shell/texts.h"
 #include "statistics/stock_flow.h"
 #include "statistics/texts.h"
-#include "statistics/windows/statistics_view.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QApplication>
 #include <QCheckBox>

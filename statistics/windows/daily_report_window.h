@@ -4,7 +4,7 @@
 // window of the statistics pattern over the side's descriptor.
 
 #include "statistics/daily_reports.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 #include <array>

@@ -3,7 +3,7 @@
 // its preview.
 
 #include "statistics/document_query.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 

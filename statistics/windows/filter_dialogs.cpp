@@ -2,13 +2,13 @@
 
 #include "common/combo_sql.h"
 #include "common/run_state.h"
+#include "common/statistics/statistic.h"
 #include "db/data_module.h"
-#include "statistics/statistic.h"
-#include "statistics/windows/statistics_view.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/form_font.h"
 #include "ui/list_page.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QComboBox>
 #include <QFormLayout>

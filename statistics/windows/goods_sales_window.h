@@ -4,7 +4,7 @@
 // lines, goods or pie, or per customer and class. Three tabs of the statistics pattern.
 
 #include "statistics/sales_statistics.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // their lines, ledger lines and totals. Both are tabs of the statistics pattern.
 
 #include "statistics/purchase_statistics.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 

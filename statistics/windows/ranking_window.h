@@ -5,7 +5,7 @@
 // statistics pattern, their tables beside charts.
 
 #include "statistics/rankings.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "statistics/commission.h"
 #include "statistics/salesman_sales.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 // from a detail row its document is previewed or its approval cancelled.
 
 #include "statistics/stock_flow.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 

@@ -7,6 +7,7 @@
 #include "stock/windows/stock_repair_windows.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/window_parts.h"
+#include "ui/combo_fill.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -119,7 +120,7 @@ void TF_Spjjxg::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     activating_ = true;
     try {
-        fillStockWarehouses(comCk, dm_, state_, true, false);
+        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

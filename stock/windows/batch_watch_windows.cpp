@@ -9,6 +9,7 @@
 #include "stock/windows/grid_columns.h"
 #include "stock/windows/window_parts.h"
 #include "stock/windows/stock_query_dialogs.h"
+#include "ui/combo_fill.h"
 #include "ui/documents/inputs.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
@@ -91,7 +92,7 @@ void TF_Bzqcx::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     try {
-        fillStockWarehouses(comCk, dm_, state_, true, false);
+        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

@@ -26,7 +26,7 @@ TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool over
       comCk(new QComboBox(this)), comUser(new QComboBox(this)),
       chkPd(new QCheckBox(overflow ? QStringLiteral("只查询盘点报溢商品") : QStringLiteral("只查询盘点报损商品"), this))
 {
-    fillStockWarehouses(comCk, dm, state, true, false);
+    ui::fillStockWarehouses(comCk, dm, state, true, false);
     ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
     form->addRow(overflow ? QStringLiteral("报溢仓库：") : QStringLiteral("报损仓库："), comCk);

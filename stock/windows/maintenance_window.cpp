@@ -65,10 +65,17 @@ QLineEdit* limitedEdit(const char* name, int length, QWidget* parent)
     return e;
 }
 
+// "养护记录设置" for a batch of the maintenance selection.
+ui::BatchQuantityShape maintenanceQuantityShape()
+{
+    return {QStringLiteral("TF_Yhjl_Sele"), QStringLiteral("养护记录设置"), QStringLiteral("当前库存："),
+            QStringLiteral("养护数量：")};
+}
+
 }  // namespace
 
 TF_Yhjl::TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : BatchRecordWindow(dm, state, maintenancePickerVariant(), maintenanceLayout(), maintenanceQuantityShape(), parent)
+    : ui::BatchRecordWindow(dm, state, maintenancePickerVariant(), maintenanceLayout(), maintenanceQuantityShape(), parent)
 {
     setObjectName(QStringLiteral("TF_Yhjl"));
     auto* panel = new QGroupBox(QStringLiteral("养护记录"), this);

@@ -4,7 +4,8 @@
 // one maintenance record per selected batch and the window stays for more. The rules are in
 // stock/maintenance.h.
 
-#include "stock/windows/batch_record_window.h"
+#include "stock/maintenance.h"
+#include "ui/documents/batch_record_window.h"
 
 class QComboBox;
 class QDateEdit;
@@ -13,7 +14,7 @@ class QTextEdit;
 
 namespace stock {
 
-class TF_Yhjl : public BatchRecordWindow {
+class TF_Yhjl : public ui::BatchRecordWindow {
     Q_OBJECT
 public:
     TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -32,7 +33,7 @@ public:
 protected:
     void prepareLists(common::documents::DocContext& lists) override;
     void scratchChanged() override;
-    double shownFigure(const SelectedBatch& row) override;
+    double shownFigure(const common::documents::SelectedBatch& row) override;
     QString saveRefusal() override;
     QString saveQuestion() const override;
     void saveRecords() override;

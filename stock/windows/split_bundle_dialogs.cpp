@@ -142,7 +142,7 @@ TF_Cfkb_Cx::TF_Cfkb_Cx(db::TF_DataModule& dm, common::RunState& state, bool bund
 {
     setObjectName(QStringLiteral("TF_Cfkb_Cx"));
     setWindowTitle(QStringLiteral("拆分/捆绑查询"));
-    fillStockWarehouses(comCk, dm, state, true, false);
+    ui::fillStockWarehouses(comCk, dm, state, true, false);
     ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
     comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
     auto* form = new QFormLayout;

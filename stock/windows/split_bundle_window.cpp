@@ -365,7 +365,7 @@ void ConversionWizard::init()
         ui::fillStaffCombo(comUser, dm_, state_, QStringLiteral("u_kc"), QString());
         comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
         tnote->clear();
-        fillStockWarehouses(comCk, dm_, state_, false, false);
+        ui::fillStockWarehouses(comCk, dm_, state_, false, false);
         clearProduct();
         shelfLife_ = 0;
         tsl->setDisplayFormat(common::qtyEditFormat(state_.quantityDecimals));

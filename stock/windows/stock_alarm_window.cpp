@@ -200,7 +200,7 @@ void TF_Kcbj::FormActivate()
     ui::applyFormFont(this, state_.formFontSize);
     filling_ = true;
     try {
-        fillStockWarehouses(comCk, dm_, state_, true, false);
+        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

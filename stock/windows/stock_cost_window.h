@@ -5,7 +5,7 @@
 // to read again afterwards.
 
 #include "stock/stock_cost.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QDialog>
 #include <functional>

@@ -5,7 +5,6 @@
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
-#include "statistics/windows/statistics_view.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -13,6 +12,7 @@
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/messages.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,26 +25,6 @@
 #include <QVBoxLayout>
 
 namespace stock {
-
-void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
-                         bool allWhenBound)
-{
-    const QString table = QStringLiteral("jxc_ckxx");
-    const QString all = QStringLiteral("所有仓库");
-    if (!state.operatorWarehouseBinding || state.curRoleCode == QStringView(common::kAdminRole)) {
-        ui::fillCodeCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"),
-                          allWhenFree ? all : QString());
-    } else {
-        const QString where = QStringLiteral("where ") + common::warehouseHasOperatorSql();
-        if (allWhenBound)
-            ui::fillWarehouseCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                                   QStringLiteral("id"), where, all, {state.curOperatorCode});
-        else
-            ui::fillCodeComboWhere(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
-                                   QStringLiteral("id"), where, {}, {state.curOperatorCode});
-    }
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-}
 
 QString comboCodeOrAll(const QComboBox* combo)
 {
@@ -127,7 +107,7 @@ void TF_Kccx_Cx::FormActivate()
     tGhs->clear();
     picker->hide();
     try {
-        fillStockWarehouses(comCk, dm_, state_, true, false);
+        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
         common::openSupplierList(dm_, state_, QStringLiteral("0"));
     } catch (const std::exception& e) {
         ui::showError(e, this);

@@ -29,10 +29,6 @@ class PartyPicker;
 
 namespace stock {
 
-// The warehouses of jxc_ckxx by id with "所有仓库" (code "-1") first where asked; an operator
-// bound to warehouses sees only his. The first item is selected.
-void fillStockWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, bool allWhenFree,
-                         bool allWhenBound);
 // The code of the combo's choice, "" for none and for the "all" item.
 QString comboCodeOrAll(const QComboBox* combo);
 

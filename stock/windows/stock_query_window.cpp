@@ -267,9 +267,9 @@ void TF_Kccx::FormActivate()
     filling_ = true;
     try {
         cxPage->setCurrentWidget(stockPage);
-        fillStockWarehouses(comCk1, dm_, state_, true, true);
-        fillStockWarehouses(comCk2, dm_, state_, true, false);
-        fillStockWarehouses(comCk3, dm_, state_, false, false);
+        ui::fillStockWarehouses(comCk1, dm_, state_, true, true);
+        ui::fillStockWarehouses(comCk2, dm_, state_, true, false);
+        ui::fillStockWarehouses(comCk3, dm_, state_, false, false);
         for (QLineEdit* c : {tClass1, tClass2, tClass3})
             c->setText(QString::fromUtf16(kAllClasses));
         stockPage->searchEdit()->clear();

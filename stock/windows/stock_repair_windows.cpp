@@ -93,7 +93,7 @@ TF_kccx_Hd::TF_kccx_Hd(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     v->addWidget(page, 1);
     resize(1000, 600);
     ui::applyFormFont(this, state_.formFontSize);
-    fillStockWarehouses(comCk, dm_, state_, true, false);
+    ui::fillStockWarehouses(comCk, dm_, state_, true, false);
     btnSearch1Click();
 }
 
@@ -149,7 +149,7 @@ TF_Kccx_Js::TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     dateStart->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
-    fillStockWarehouses(comCk, dm_, state_, true, false);
+    ui::fillStockWarehouses(comCk, dm_, state_, true, false);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("开始计算日期："), dateStart);
     form->addRow(QStringLiteral("当前仓库："), comCk);

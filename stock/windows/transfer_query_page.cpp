@@ -24,7 +24,7 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* 
       comCkOut(new QComboBox(this)), comCkIn(new QComboBox(this)), comUser(new QComboBox(this))
 {
     for (QComboBox* c : {comCkOut, comCkIn}) {
-        fillStockWarehouses(c, dm, state, true, false);
+        ui::fillStockWarehouses(c, dm, state, true, false);
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     }
     ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));

@@ -9,7 +9,7 @@
 
 #include "apps/corvane/main_form.h"
 #include "apps/corvane/module_windows.h"
-#include "apps/tillora/member_windows.h"
+#include "apps/tillora/till_windows.h"
 #include "pos/windows/member_dialog.h"
 #include "pos/windows/supervisor_dialog.h"
 #include "report/windows/designer_window.h"
@@ -215,7 +215,7 @@ TEST(WindowSweep, TheBackOfficeMainWindowUnderTheLoginAndAfterIt)
 struct Till {
     sweep::SweepBooks books;
     ui::ScriptedMessages messages;
-    pos::TF_PosMainForm w{books.dm(), books.state, tillora::memberWindows()};
+    pos::TF_PosMainForm w{books.dm(), books.state, tillora::tillWindows()};
     QScreen* screen = screenNamed("till");
     QStringList opened;             // the class names of the windows the till showed
     bool authorise = false;         // the supervisor dialog authorises instead of being checked

@@ -74,9 +74,9 @@ TEST(CashJournal, PayOutIsStoredNegativeAndApprovalRecomputesLaterRows)
     Db d;
     d.state.companyShortName = QStringLiteral("康宁");
     const QString in = add(d, CashKind::PayIn, move(kCash, 500, QStringLiteral("2024-03-01")));
-    ASSERT_TRUE(finance::approveCash(d.dm(), in));
+    ASSERT_TRUE(finance::approveCash(d.dm(), in).approved());
     const QString later = add(d, CashKind::PayIn, move(kCash, 50, QStringLiteral("2024-03-20")));
-    ASSERT_TRUE(finance::approveCash(d.dm(), later));
+    ASSERT_TRUE(finance::approveCash(d.dm(), later).approved());
 
     const QString out = add(d, CashKind::PayOut, move(kCash, 100, QStringLiteral("2024-03-05")));
     EXPECT_EQ(out, QStringLiteral("XC24030510001"));
@@ -85,8 +85,8 @@ TEST(CashJournal, PayOutIsStoredNegativeAndApprovalRecomputesLaterRows)
               QStringList{QStringLiteral("现金银行付款 -100 0 备用金 默认员工 admin")});
     EXPECT_EQ(finance::shownCashAmount(out, -100), 100);
     EXPECT_EQ(balanceOf(d, kCash), u"550");
-    ASSERT_TRUE(finance::approveCash(d.dm(), out));
-    EXPECT_FALSE(finance::approveCash(d.dm(), out));
+    ASSERT_TRUE(finance::approveCash(d.dm(), out).approved());
+    EXPECT_FALSE(finance::approveCash(d.dm(), out).approved());
     EXPECT_EQ(balanceOf(d, kCash), u"450");
     expectBalancesRecomputable(d);
 
@@ -134,11 +134,11 @@ TEST(CashJournal, TransferRowsTravelTogether)
 {
     Db d;
     const QString in = add(d, CashKind::PayIn, move(kCash, 300, QStringLiteral("2024-03-01")));
-    ASSERT_TRUE(finance::approveCash(d.dm(), in));
+    ASSERT_TRUE(finance::approveCash(d.dm(), in).approved());
     const QString z = add(d, CashKind::Transfer, move(kCash, 120, QStringLiteral("2024-03-02"), kBank));
     EXPECT_EQ(d.rows(QStringLiteral("select xj_kmmc, xj_je, xj_dlx from jxc_xjyh where gl_djh=? order by id"), {z}),
               (QStringList{QStringLiteral("现金 -120 现金银行转账"), QStringLiteral("工行帐号 120 现金银行转账")}));
-    ASSERT_TRUE(finance::approveCash(d.dm(), z));
+    ASSERT_TRUE(finance::approveCash(d.dm(), z).approved());
     EXPECT_EQ(balanceOf(d, kCash), u"180");
     EXPECT_EQ(balanceOf(d, kBank), u"120");
     expectBalancesRecomputable(d);
@@ -169,7 +169,7 @@ TEST(CashJournal, SummaryListsAccountsWithMovementsInTheRange)
          {std::tuple{kCash, 100.0, "2024-03-01"}, {kCash, 20.0, "2024-03-15"}, {kCash, 7.0, "2024-04-02"},
           {kBank, 50.0, "2024-02-01"}}) {
         const QString n = add(d, CashKind::PayIn, move(account, amount, QString::fromLatin1(date)));
-        ASSERT_TRUE(finance::approveCash(d.dm(), n));
+        ASSERT_TRUE(finance::approveCash(d.dm(), n).approved());
     }
     d.dm().execSql(QStringLiteral("update jxc_xjyh set xj_note='特别' where xj_je=20"));
     const auto summary = [&](const QString& key) {
@@ -222,7 +222,7 @@ TEST(Accounts, AddModifyDeleteAndOpeningAmount)
 
     // A movement, pending or approved, and a document naming it keep an account.
     const QString pay = add(d, CashKind::PayIn, move(QStringLiteral("农行帐号"), 40, QStringLiteral("2024-02-01")));
-    ASSERT_TRUE(finance::approveCash(d.dm(), pay));
+    ASSERT_TRUE(finance::approveCash(d.dm(), pay).approved());
     add(d, CashKind::PayOut, move(QStringLiteral("农行帐号"), 5, QStringLiteral("2024-02-02")));
     d.dm().execSql(QStringLiteral("insert into jxc_lsxsd (gl_djh, ls_kmmc) values ('XS24020110001', '农行帐号')"));
     EXPECT_EQ(finance::deleteAccount(d.dm(), idOf(QStringLiteral("农行帐号"))),

@@ -39,8 +39,8 @@ TEST(Expenses, ExpenseRoundTripThroughTheJournal)
               QStringList{QStringLiteral("-100 0 费用 1 现金")});
     EXPECT_EQ(finance::shownExpenseAmount(QStringLiteral("1"), -100), 100);
 
-    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, out.number));
-    EXPECT_FALSE(finance::approveExpense(d.dm(), d.state, out.number)) << "a second approval posts nothing";
+    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, out.number).approved());
+    EXPECT_FALSE(finance::approveExpense(d.dm(), d.state, out.number).approved()) << "a second approval posts nothing";
     EXPECT_EQ(journal(d, out.number), QStringList{QStringLiteral("费用付款 -100 现金 默认部门")});
     EXPECT_EQ(posting::getAccountLatestBalance(d.dm(), kCash), -100);
 
@@ -71,7 +71,7 @@ TEST(Expenses, RefusalsAndNoAccount)
     const auto out = finance::addExpense(d.dm(), d.state, ExpenseKind::Income,
                                          expense(30, QString::fromUtf16(finance::texts::kNoAccount)));
     EXPECT_EQ(out.number, QStringLiteral("SR24030510001"));
-    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, out.number));
+    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, out.number).approved());
     EXPECT_EQ(journal(d, out.number), QStringList{});
     ASSERT_TRUE(finance::unapproveExpense(d.dm(), out.number));
 }
@@ -108,7 +108,7 @@ TEST(Expenses, RowsOfOtherDocuments)
                                   "'1', '', 'admin', '费用')"),
                    {count, kStaff, kDept, kCash});
     ASSERT_TRUE(finance::unapproveExpense(d.dm(), count));
-    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, count));
+    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, count).approved());
     EXPECT_EQ(journal(d, count), QStringList{});
 }
 
@@ -144,7 +144,7 @@ TEST(Expenses, SummaryAndTypes)
     finance::ExpenseInput rent = expense(50);
     rent.type = QStringLiteral("房租");
     const auto out = finance::addExpense(d.dm(), d.state, ExpenseKind::Expense, rent);
-    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, out.number));
+    ASSERT_TRUE(finance::approveExpense(d.dm(), d.state, out.number).approved());
     EXPECT_EQ(finance::deleteExpenseType(d.dm(), idOf("房租")), QString::fromUtf16(finance::texts::kTypeInUse));
     // A rename carries the rows along, so they stay in the summary.
     ASSERT_EQ(finance::modifyExpenseType(d.dm(), idOf("房租"), QStringLiteral("租金"), QStringLiteral("门店")), QString());

@@ -138,6 +138,14 @@ TEST(ExpensesWindow, TypeListAndDepartmentsAnswerTheDialog)
     Db d;
     ui::ScriptedMessages messages;
     finance::ExpenseDialog income(d.dm(), d.state, finance::ExpenseKind::Income);
+    // As the program gives it.
+    income.chooseDepartments = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent,
+                                  const std::function<int(QDialog&)>& run) {
+        masterdata::TF_Dept departments(dm, state, parent);
+        departments.runDialog = run;
+        run(departments);
+        return departments.chosen();
+    };
     income.runDialog = [&](QDialog& dialog) {
         if (auto* types = dynamic_cast<finance::TF_Fylx*>(&dialog)) {
             EXPECT_EQ(types->types().recordCount(), 1) << "only the income types";

@@ -75,8 +75,8 @@ TEST(Invoices, ChainOverDocumentsAndManualInvoices)
               u"1");
 
     // Approved, it is dated today (2022-08-28) and lowers the balance.
-    ASSERT_TRUE(finance::approveInvoiceRow(d.dm(), d.state, d.idOf(out.number)));
-    EXPECT_FALSE(finance::approveInvoiceRow(d.dm(), d.state, d.idOf(out.number))) << "once";
+    ASSERT_TRUE(finance::approveInvoiceRow(d.dm(), d.state, d.idOf(out.number)).approved());
+    EXPECT_FALSE(finance::approveInvoiceRow(d.dm(), d.state, d.idOf(out.number)).approved()) << "once";
     EXPECT_EQ(finance::invoiceBalance(d.dm(), xs, kParty), 50);
     d.expectChainKept(kParty, "approval");
 
@@ -85,7 +85,7 @@ TEST(Invoices, ChainOverDocumentsAndManualInvoices)
     ASSERT_TRUE(finance::excludeInvoiceRow(d.dm(), early));
     EXPECT_EQ(finance::invoiceBalance(d.dm(), xs, kParty), -50);
     d.expectChainKept(kParty, "exclusion");
-    ASSERT_TRUE(finance::approveInvoiceRow(d.dm(), d.state, early));
+    ASSERT_TRUE(finance::approveInvoiceRow(d.dm(), d.state, early).approved());
     EXPECT_EQ(finance::invoiceBalance(d.dm(), xs, kParty), 50);
 
     // Registration twice replaces the invoiced amount; 0 is allowed.

@@ -5,12 +5,12 @@
 #include "finance/statements.h"
 #include "finance/windows/statements_window.h"
 #include "report/engine/output.h"
-#include "statistics/windows/statistics_view.h"
 #include "tests/common/print_fixture.h"
 #include "tests/finance/fixture.h"
 #include "tests/report/pdf_text.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QBarSeries>
 #include <QBarSet>

@@ -72,7 +72,7 @@ TEST(EntryVouchers, RunningBalanceAroundExistingRows)
         }
         const QString number = addPending(d, c.type, c.amount, QString::fromLatin1(c.date));
         EXPECT_EQ(number, kind.prefix() + QString::fromLatin1(c.date).remove(u'-').mid(2) + QStringLiteral("10001"));
-        ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, number));
+        ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, number).approved());
         const QString ledgerSql = QStringLiteral("select k_ljje from jxc_ysyfk where k_ghskh=? and k_type=? "
                                                  "order by k_rq, id");
         EXPECT_EQ(d.rows(ledgerSql, {kParty, partyKind}).join(u' '), QString::fromLatin1(c.ledger));
@@ -80,7 +80,7 @@ TEST(EntryVouchers, RunningBalanceAroundExistingRows)
         EXPECT_EQ(d.rows(QStringLiteral("select k_check, k_checker, k_chkrq from jxc_ysyfk_dj")),
                   QStringList{QStringLiteral("True admin 2022-08-28")});
         // Approving again posts nothing.
-        EXPECT_FALSE(finance::approveVoucher(d.dm(), d.state, kind, number));
+        EXPECT_FALSE(finance::approveVoucher(d.dm(), d.state, kind, number).approved());
 
         ASSERT_TRUE(finance::unapproveVoucher(d.dm(), d.state, kind, number));
         EXPECT_EQ(d.value(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh=?"), {number}), u"0");
@@ -155,7 +155,7 @@ TEST(Vouchers, ModifyAndDeleteFollowTheStoredState)
     const auto& kind = kindOf(VoucherType::Receivable);
     const QString a = addPending(d, VoucherType::Receivable, 30, QStringLiteral("2024-03-10"));
     const QString b = addPending(d, VoucherType::Receivable, 40, QStringLiteral("2024-03-11"));
-    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, a));
+    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, a).approved());
     EXPECT_EQ(finance::modifyVoucher(d.dm(), d.state, kind, idOf(d, a), input(35, QStringLiteral("2024-03-10"))),
               QString::fromUtf16(finance::texts::kApprovedNoModify));
     EXPECT_EQ(finance::deleteVoucher(d.dm(), kind, idOf(d, a)), QString::fromUtf16(finance::texts::kApprovedNoDelete));
@@ -179,7 +179,7 @@ TEST(Vouchers, CollectionWithWriteOffRoundTrip)
     d.owe(QStringLiteral("kh"), QStringLiteral("XS24030110001"), QStringLiteral("2024-03-01"), 100);
     const auto& kind = kindOf(VoucherType::Collection);
     const QString n = addPending(d, VoucherType::Collection, 90, QStringLiteral("2024-03-10"), 10);
-    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, n));
+    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, n).approved());
     EXPECT_EQ(d.value(QStringLiteral("select kh_lwje from jxc_khxx where kh_sn=?"), {kParty}), u"0");
     EXPECT_EQ(d.rows(QStringLiteral("select k_djtxt, k_yfje, k_sfje, k_note from jxc_ysyfk where gl_djh=? or gl_djh2=? "
                                     "order by id"),
@@ -207,7 +207,7 @@ TEST(Vouchers, ApproveAllWalksEachListedNumberOnce)
     const QString a = addPending(d, VoucherType::Payable, 10, QStringLiteral("2024-03-10"));
     const QString b = addPending(d, VoucherType::Payable, 20, QStringLiteral("2024-03-10"));
     const QString c = addPending(d, VoucherType::Payable, 30, QStringLiteral("2024-03-10"));
-    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, b));
+    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kind, b).approved());
     const auto r = finance::approveAll(d.dm(), d.state, kind, {c, b, a});
     EXPECT_EQ(finance::approveAllReport(r), QStringLiteral("审核完成，共 3 个单据，\r\n\r\n审核成功 2 个单据。"));
     EXPECT_EQ(d.value(QStringLiteral("select count(*) from jxc_ysyfk")), u"3");
@@ -224,8 +224,8 @@ TEST(Vouchers, TwoOperatorsApproveOnce)
         auto other = d.t.secondUser();
         common::RunState second = adminState(*other);
         second.curOperatorName = QStringLiteral("王会计");
-        EXPECT_TRUE(finance::approveVoucher(*other, second, kind, n));
-        EXPECT_FALSE(finance::approveVoucher(d.dm(), d.state, kind, n));
+        EXPECT_TRUE(finance::approveVoucher(*other, second, kind, n).approved());
+        EXPECT_FALSE(finance::approveVoucher(d.dm(), d.state, kind, n).approved());
         EXPECT_EQ(d.value(QStringLiteral("select count(*) from jxc_ysyfk where gl_djh=?"), {n}), u"1");
         EXPECT_EQ(d.value(QStringLiteral("select k_checker from jxc_ysyfk_dj where gl_djh=?"), {n}), u"王会计");
     }
@@ -275,7 +275,7 @@ TEST(VoucherPrint, BalanceAndCapitals)
               (Vars{{QStringLiteral("comName"), QStringLiteral("康宁医疗器械公司")},
                     {QStringLiteral("ysyfje"), QStringLiteral("130")},
                     {QStringLiteral("yf"), QStringLiteral("叁拾元整")}}));
-    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kindOf(VoucherType::Receivable), ys));
+    ASSERT_TRUE(finance::approveVoucher(d.dm(), d.state, kindOf(VoucherType::Receivable), ys).approved());
     EXPECT_EQ(vars(VoucherType::Receivable, ys)[1].second, QStringLiteral("130"));
     // A collection shows the balance as stored, pending or not.
     EXPECT_EQ(vars(VoucherType::Collection, sk)[1].second, QStringLiteral("130"));

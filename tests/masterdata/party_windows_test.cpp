@@ -8,6 +8,7 @@
 #include "masterdata/windows/warehouse_window.h"
 #include "purchasing/windows/receipt_window.h"
 #include "tests/purchasing/fixture.h"
+#include "ui/combo_fill.h"
 #include "tests/purchasing/typing.h"
 #include "ui/check_tree.h"
 #include "ui/data_grid.h"
@@ -252,7 +253,7 @@ TEST(DepartmentWindows, PickedWithOkIsSelectedAndTheAddItemStaysLast)
     list.btnAddClick();
     list.btnOKClick();
     ASSERT_TRUE(list.chosen());
-    md::fillDepartmentCombo(&combo, f.dm, *list.chosen());
+    ui::fillDepartmentCombo(&combo, f.dm, *list.chosen(), QString::fromUtf16(md::texts::kAddDepartmentItem));
     EXPECT_EQ(combo.currentText(), QStringLiteral("销售部"));
     EXPECT_EQ(combo.itemText(combo.count() - 1), QString::fromUtf16(md::texts::kAddDepartmentItem));
 

@@ -50,7 +50,7 @@ inline void typeText(QWidget* w, const QString& text)
     }
 }
 
-inline void clickNode(masterdata::GoodsClassTree* tree, const QString& name)
+inline void clickNode(ui::ClassTree* tree, const QString& name)
 {
     ui::DatasetTree* t = tree->tree();
     QTreeWidgetItem* item = t->findText(name);

@@ -116,7 +116,7 @@ protected:
     }
 
     db::TF_DataModule& dm() { return t_->dm(); }
-    QString approve() { return sales::checkDj(dm(), s_, sale_); }
+    QString approve() { return sales::approveSale(dm(), s_, sale_).refusal; }
     void expectPending(const std::string& where)
     {
         EXPECT_EQ(value(dm(), "select ls_status from jxc_lsxsd where gl_djh=?", {sale_}), u"0") << where;

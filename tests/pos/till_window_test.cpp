@@ -1,4 +1,4 @@
-#include "apps/tillora/member_windows.h"
+#include "apps/tillora/till_windows.h"
 #include "members/windows/top_up_windows.h"
 #include "pos/texts.h"
 #include "pos/windows/held_sales_window.h"
@@ -33,7 +33,7 @@ namespace {
 
 struct TillWindow : TillFixture {
     ui::ScriptedMessages messages;
-    pos::TF_PosMainForm w{dm, state, tillora::memberWindows()};
+    pos::TF_PosMainForm w{dm, state, tillora::tillWindows()};
     int payments = 0;
     bool ended = false;
     QStringList supervisorPasswords;   // typed into the supervisor dialog, one per try

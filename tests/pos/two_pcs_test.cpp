@@ -68,7 +68,7 @@ public:
         // Its own sale, or as often a pending one of either PC, which the other may be approving too.
         const QString pending = random_.bounded(2) == 0 ? saved.number : anyOf(0);
         if (!pending.isEmpty()) {
-            if (const QString refusal = sales::checkDj(dm_, s_, pending); !refusal.isEmpty())
+            if (const QString refusal = sales::approveSale(dm_, s_, pending).refusal; !refusal.isEmpty())
                 return fail(round, QStringLiteral("approve ") + pending + QStringLiteral(": ") + refusal);
         }
         if (random_.bounded(5) == 0) {
@@ -119,7 +119,7 @@ public:
         meet(barrier, race);
         if (!checked || saved.number.isEmpty())
             return fail(race, QStringLiteral("race ") + saved.refusal + ask_.shown.join(u' '));
-        const QString refusal = sales::checkDj(dm_, s_, saved.number);
+        const QString refusal = sales::approveSale(dm_, s_, saved.number).refusal;
         say(QStringLiteral("race %1 %2").arg(race).arg(refusal.isEmpty() ? QStringLiteral("sold ") + saved.number
                                                                           : QStringLiteral("refused")));
     }
@@ -419,7 +419,7 @@ TEST(TwoPcs, AnApprovalWhoseConnectionIsLostHalfWayLeavesNothingAndTheNextOneRec
                                             QStringLiteral("Lock"), QStringLiteral("select * from jxc_kcsp where g_sn=?"),
                                             {kGoods});
         common::RunState approver = s;
-        refusal = sales::checkDj(dm, approver, sale.number);
+        refusal = sales::approveSale(dm, approver, sale.number).refusal;
         EXPECT_TRUE(cut.cut());
     }
     EXPECT_EQ(refusal, QString::fromUtf16(db::kConnectionLost));
@@ -429,7 +429,7 @@ TEST(TwoPcs, AnApprovalWhoseConnectionIsLostHalfWayLeavesNothingAndTheNextOneRec
     expectWholePostings(dm, "after the lost approval");
 
     common::RunState again = s;
-    EXPECT_EQ(sales::checkDj(dm, again, sale.number), u"");
+    EXPECT_EQ(sales::approveSale(dm, again, sale.number).refusal, u"");
     EXPECT_EQ(value(dm, "select ls_status from jxc_lsxsd where gl_djh=?", {sale.number}), u"1");
     expectWholePostings(dm, "after the approval went through");
 }

@@ -124,7 +124,7 @@ TEST(OrderWindow, AnOrderTakenIntoTheReceiptIsSavedWithItsLinks)
     f.dm.execSql(QStringLiteral("insert into jxc_cgsp (gl_djh,g_sn,a_name,dw_name,jh_dj,jh_sl,jh_zsl,jh_dzl,jh_tax,jh_taxdj,"
                                 "jh_je,jh_taxje,jh_zje) values (?,?,'admin','只',0.8,10,10,1,0,0.8,8,0,8)"),
                  {order, kMask});
-    ASSERT_TRUE(approvePurchaseOrder(f.dm, f.state, order));
+    ASSERT_TRUE(approvePurchaseOrder(f.dm, f.state, order).approved());
 
     TF_Cgjh w(f.dm, f.state);
     w.show();

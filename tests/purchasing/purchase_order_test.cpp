@@ -125,8 +125,8 @@ TEST(PurchaseOrder, ApprovalOnlyMarksAndReceiptsCountTheirQuantitiesBack)
     EXPECT_FALSE(cancelPurchaseOrderApproval(o.dm, kOrder));
     EXPECT_EQ(o.value("select j_status||'|'||j_checker||'|'||j_chkrq from jxc_cgd where gl_djh=?", kOrder),
               QStringLiteral("0||"));
-    EXPECT_TRUE(approvePurchaseOrder(o.dm, o.state, kOrder));
-    EXPECT_FALSE(approvePurchaseOrder(o.dm, o.state, kOrder));
+    EXPECT_TRUE(approvePurchaseOrder(o.dm, o.state, kOrder).approved());
+    EXPECT_FALSE(approvePurchaseOrder(o.dm, o.state, kOrder).approved());
     EXPECT_EQ(o.received(), QStringLiteral("5.0|1.0"));
     EXPECT_EQ(o.value("select id2 from jxc_cgsp where gl_djh=?", kOrder).toLongLong(), line);
 
@@ -145,7 +145,7 @@ TEST(PurchaseOrder, ApprovalPartsHeadersThatShareTheNumber)
     o.dm.execSql(QStringLiteral("insert into jxc_cgd (gl_djh,ghs_sn,ck_sn,j_jhrq,u_sn,a_name,j_status) "
                                 "values (?,'100001','100001',?,'100001','li',0)"),
                  {kOrder, kToday});
-    ASSERT_TRUE(approvePurchaseOrder(o.dm, o.state, kOrder));
+    ASSERT_TRUE(approvePurchaseOrder(o.dm, o.state, kOrder).approved());
     EXPECT_EQ(o.value("select group_concat(jh_sl) from jxc_cgsp where gl_djh=?", kOrder), QStringLiteral("5.0"));
     EXPECT_EQ(o.value("select gl_djh||'|'||j_status from jxc_cgd where a_name=?", QStringLiteral("li")),
               QStringLiteral("CD22082810002|0"));

@@ -119,7 +119,7 @@ TEST(ReceiptApproval, DuplicatesFirstThenOnlyAPendingReceiptIsPosted)
     // Another operator saved a receipt under the same number.
     b.pending(kNumber, 100, 100, 1);
     b.pending(kNumber, 100, 100, 1, QStringLiteral("小王"), QStringLiteral("2022-08-27"));
-    EXPECT_EQ(checkDj(b.dm, b.state, kNumber), QString());
+    EXPECT_EQ(approveReceipt(b.dm, b.state, kNumber).refusal, QString());
     EXPECT_EQ(b.value("select count(*) from jxc_jhd where j_sn=?"), QStringLiteral("1"));
     EXPECT_EQ(b.value("select a_name||'|'||j_status from jxc_jhd where j_sn=?"), QStringLiteral("admin|1"));
     EXPECT_EQ(b.value("select count(*) from jxc_jhsp where j_sn=?"), QStringLiteral("2"));
@@ -130,7 +130,7 @@ TEST(ReceiptApproval, DuplicatesFirstThenOnlyAPendingReceiptIsPosted)
     EXPECT_EQ(posted, QStringLiteral("2"));
 
     // Approving it again, either way, posts nothing a second time.
-    EXPECT_EQ(checkDj(b.dm, b.state, kNumber), QString());
+    EXPECT_EQ(approveReceipt(b.dm, b.state, kNumber).refusal, QString());
     EXPECT_EQ(saveCheckedValueTab2(b.dm, b.state, kNumber, kToday, {0, 50, {}, {}}).result, Result::AlreadyApproved);
     EXPECT_EQ(b.postedRows(), posted);
     EXPECT_EQ(b.header(), QStringLiteral("100.0|100.0|0.0|1|1|admin|2022-08-28"));
@@ -138,7 +138,7 @@ TEST(ReceiptApproval, DuplicatesFirstThenOnlyAPendingReceiptIsPosted)
     // A number without lines: nothing happens.
     b.dm.execSql(QStringLiteral("insert into jxc_jhd (j_sn,j_status) values ('CJ22082810009',0)"));
     EXPECT_EQ(saveCheckedValueTab2(b.dm, b.state, QStringLiteral("CJ22082810009"), kToday, {}).result, Result::NoLines);
-    EXPECT_EQ(checkDj(b.dm, b.state, QStringLiteral("CJ22082810009")), QString());
+    EXPECT_EQ(approveReceipt(b.dm, b.state, QStringLiteral("CJ22082810009")).refusal, QString());
     EXPECT_EQ(b.value("select j_status from jxc_jhd where j_sn=?", QStringLiteral("CJ22082810009")), QStringLiteral("0"));
 }
 
@@ -149,7 +149,7 @@ TEST(ReceiptApproval, TheChosenOfTwoReceiptsUnderOneNumberIsApproved)
     b.pending(kNumber, 100, 100, 1, QStringLiteral("小王"));
     b.pending(kNumber, 100, 100, 1);
     const qint64 admins = b.value("select max(id) from jxc_jhd where j_sn=?").toLongLong();
-    EXPECT_EQ(checkDj(b.dm, b.state, kNumber, admins), QString());
+    EXPECT_EQ(approveReceipt(b.dm, b.state, kNumber, admins).refusal, QString());
     EXPECT_EQ(b.dm.getSqlValue(QStringLiteral("select j_sn||'|'||a_name||'|'||j_status||'|'||j_checker from jxc_jhd where id=?"),
                                {admins}),
               kNumber + QStringLiteral("|admin|1|admin"));

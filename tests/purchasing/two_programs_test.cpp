@@ -49,7 +49,7 @@ void rounds(db::TF_DataModule& dm, const QString& operatorName)
             h.trade.settleMode = 1;
             const auto saved = common::documents::saveDocument(dm, s, receiptKind(), receiptRules(), h);
 
-            ASSERT_EQ(checkDj(dm, s, saved.number), QString());
+            ASSERT_EQ(approveReceipt(dm, s, saved.number).refusal, QString());
         } catch (const std::exception& e) {
             FAIL() << e.what();
         }

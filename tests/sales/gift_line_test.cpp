@@ -321,7 +321,7 @@ TEST(GiftWindow, AGiftThroughTheEntryPageIsSavedAndApproved)
     f.messages.answers = {Button::Yes};
     ASSERT_TRUE(w.btnOKClick());
     EXPECT_EQ(f.value("select ls_yfje from jxc_lsxsd where gl_djh=?", {kFirst}), QStringLiteral("100"));
-    EXPECT_EQ(checkDj(f.dm, f.state, kFirst), QString());
+    EXPECT_EQ(approveSale(f.dm, f.state, kFirst).refusal, QString());
     EXPECT_EQ(f.value("select kc_sl from jxc_kcsp where g_sn=?", {kSyringe}), QStringLiteral("26"));
     EXPECT_NEAR(f.value("select gl_lr from jxc_goodslist where g_name like ?", {QStringLiteral("%") + kGiftMarkText})
                     .toDouble(),

@@ -118,7 +118,7 @@ struct Fixture {
     void approvedIssue(const QString& number, const std::vector<std::pair<qint64, double>>& lines)
     {
         pendingIssue(number, lines);
-        ASSERT_EQ(approveGoodsIssue(dm, s, number).result, IssueApproval::Approved);
+        ASSERT_EQ(approveGoodsIssue(dm, s, number).result, ApprovalOutcome::Result::Approved);
     }
 
     QString figures(const QString& goods = kSyringe)
@@ -168,7 +168,7 @@ TEST(GoodsIssue, WholeSaleIssueApprovesOnceAndClosesTheSale)
     EXPECT_EQ(sql(f.dm, QStringLiteral("select ck_zsl from jxc_ckd where gl_djh=?"), {number}), QStringLiteral("8"));
 
     const QString ledger = sql(f.dm, QStringLiteral("select count(*), total(gl_sl) from jxc_goodslist"));
-    EXPECT_EQ(approveGoodsIssue(f.dm, f.s, number).result, IssueApproval::Approved);
+    EXPECT_EQ(approveGoodsIssue(f.dm, f.s, number).result, ApprovalOutcome::Result::Approved);
     EXPECT_EQ(f.figures(), QStringLiteral("78/78/122|-122|B1/78|10/0,2/0|XS22082810001/True"));
     EXPECT_EQ(f.lastLog(), QStringLiteral("审核出库单CK22082810001，共2种商品"));
     EXPECT_EQ(sql(f.dm, QStringLiteral("select count(*), total(gl_sl) from jxc_goodslist")), ledger);
@@ -177,7 +177,7 @@ TEST(GoodsIssue, WholeSaleIssueApprovesOnceAndClosesTheSale)
 
     // A second approval changes nothing.
     const QString after = f.figures();
-    EXPECT_EQ(approveGoodsIssue(f.dm, f.s, number).result, IssueApproval::Refused);
+    EXPECT_EQ(approveGoodsIssue(f.dm, f.s, number).result, ApprovalOutcome::Result::Refused);
     EXPECT_EQ(f.figures(), after);
     EXPECT_TRUE(f.consistent());
 }
@@ -189,10 +189,10 @@ TEST(GoodsIssue, TwoOperatorsCannotIssueOneOpenQuantityTwice)
     std::unique_ptr<db::TF_DataModule> other = f.t.secondUser();
     f.pendingIssue(QStringLiteral("CK22082810001"), {{links[0], 5}});
     f.pendingIssue(QStringLiteral("CK22082810002"), {{links[0], 3}}, other.get());
-    EXPECT_EQ(approveGoodsIssue(*other, f.s, QStringLiteral("CK22082810002")).result, IssueApproval::Approved);
+    EXPECT_EQ(approveGoodsIssue(*other, f.s, QStringLiteral("CK22082810002")).result, ApprovalOutcome::Result::Approved);
     const QString after = f.figures();
-    const IssueApprovalOutcome second = approveGoodsIssue(f.dm, f.s, QStringLiteral("CK22082810001"));
-    EXPECT_EQ(second.result, IssueApproval::Refused);
+    const ApprovalOutcome second = approveGoodsIssue(f.dm, f.s, QStringLiteral("CK22082810001"));
+    EXPECT_EQ(second.result, ApprovalOutcome::Result::Refused);
     EXPECT_EQ(second.refusal, QStringLiteral("商品销售单【XS22082810001】的商品【10000001】\r\n\r\n"
                                              "已经完成出库或出库数量大于销售数量或已经取消出库，\r\n\r\n不能重复出库，请检查！"));
     EXPECT_EQ(f.figures(), after);

@@ -10,7 +10,7 @@
 #include "sales/windows/quotation_window.h"
 #include "sales/windows/service_entry.h"
 #include "sales/windows/service_query.h"
-#include "stock/windows/batch_quantity_dialog.h"
+#include "ui/documents/batch_quantity_dialog.h"
 #include "tests/report/pdf_text.h"
 #include "tests/sales/records_fixture.h"
 #include "ui/data_grid.h"
@@ -285,8 +285,8 @@ TEST(ServiceWindows, TheEntryTakesTheGoodsACustomerBoughtAndSavesThem)
     // The first batch through "售后服务记录设置": −1 refused, 2 taken; the same batch again refused.
     w.cxGrid1->setCurrentIndex(w.cxGrid1->model()->index(0, 0));
     bool ran = false;
-    whenShown<stock::BatchQuantityDialog>(
-        [&](stock::BatchQuantityDialog& d) {
+    whenShown<ui::BatchQuantityDialog>(
+        [&](ui::BatchQuantityDialog& d) {
             EXPECT_EQ(d.objectName(), QStringLiteral("TF_Fwjl_Sele"));
             EXPECT_EQ(d.windowTitle(), QStringLiteral("售后服务记录设置"));
             EXPECT_EQ(d.tsl->value(), 1);
@@ -303,8 +303,8 @@ TEST(ServiceWindows, TheEntryTakesTheGoodsACustomerBoughtAndSavesThem)
     QTest::keyClick(&w, Qt::Key_F8);
     EXPECT_EQ(messages.lastText(), QStringLiteral("该商品已加入，不能重复加入！"));
     w.cxGrid1->setCurrentIndex(w.cxGrid1->model()->index(1, 0));
-    whenShown<stock::BatchQuantityDialog>(
-        [](stock::BatchQuantityDialog& d) {
+    whenShown<ui::BatchQuantityDialog>(
+        [](ui::BatchQuantityDialog& d) {
             d.tsl->setValue(0);
             QTest::keyClick(&d, Qt::Key_F5);
         },

@@ -173,7 +173,7 @@ TEST(SaleSave, SettlementModesAndTheirApproval)
             totals << ds.fieldByName(u"ls_zje").asString();
         }
         EXPECT_EQ(totals.join(u','), QString::fromUtf8(c.lines)) << c.name;
-        EXPECT_EQ(checkDj(f.dm, f.s, out.number), QString()) << c.name;
+        EXPECT_EQ(approveSale(f.dm, f.s, out.number).refusal, QString()) << c.name;
         EXPECT_EQ(sql(f.dm, "select ls_status||'|'||ls_yhje from jxc_lsxsd"), QStringLiteral("1|") + QString::fromUtf8(c.discount)
                                                                                  + QStringLiteral(".0"))
             << c.name;
@@ -212,7 +212,7 @@ TEST(SaleApproval, ApprovesOncePostsTheCashRowOfNothingAndIgnoresTheRight)
     EXPECT_EQ(sql(f.dm, "select count(*)||'|'||total(xj_je) from jxc_xjyh where gl_djh=?", {kFirst}), QStringLiteral("1|0.0"));
     EXPECT_EQ(sql(f.dm, "select kc_sl from jxc_kcsp where g_sn=?", {kSyringe}), QStringLiteral("97"));
     // Approving the number again posts nothing.
-    EXPECT_EQ(checkDj(f.dm, f.s, kFirst), QString());
+    EXPECT_EQ(approveSale(f.dm, f.s, kFirst).refusal, QString());
     EXPECT_EQ(sql(f.dm, "select count(*) from jxc_goodslist where gl_djh=?", {kFirst}), QStringLiteral("1"));
     EXPECT_EQ(sql(f.dm, "select kc_sl from jxc_kcsp where g_sn=?", {kSyringe}), QStringLiteral("97"));
 }
@@ -259,12 +259,12 @@ TEST(SaleApproval, ABatchEmptiedMeanwhileIsRefusedInsideTheApproval)
     f.dm.execSql(QStringLiteral("update jxc_tkc set t_sl=0"));
     ScriptedQuestions ask;
     EXPECT_TRUE(askBeforeSaleApproval(f.dm, f.s, {kFirst, kToday, 0}, nullptr, ask));
-    EXPECT_TRUE(checkDj(f.dm, f.s, kFirst).endsWith(QStringLiteral("”：不能销售！")));
+    EXPECT_TRUE(approveSale(f.dm, f.s, kFirst).refusal.endsWith(QStringLiteral("”：不能销售！")));
     EXPECT_EQ(sql(f.dm, "select ls_status from jxc_lsxsd"), QStringLiteral("0"));
     EXPECT_EQ(sql(f.dm, "select count(*) from jxc_goodslist"), QStringLiteral("0"));
     // Where negative stock is allowed the sale goes through.
     f.s.allowNegativeStock = true;
-    EXPECT_EQ(checkDj(f.dm, f.s, kFirst), QString());
+    EXPECT_EQ(approveSale(f.dm, f.s, kFirst).refusal, QString());
     EXPECT_EQ(sql(f.dm, "select t_sl from jxc_tkc"), QStringLiteral("-1"));
 }
 

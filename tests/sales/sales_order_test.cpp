@@ -102,8 +102,8 @@ TEST(SalesOrder, ApprovalOnlyMarksAndDeliveriesFollowTheSalesThatTakeLinesOver)
     EXPECT_TRUE(cancelSalesOrderApproval(o.dm, kOrder));
     EXPECT_FALSE(cancelSalesOrderApproval(o.dm, kOrder));
     EXPECT_EQ(o.value("select ls_status||'|'||coalesce(ls_checker,'') from jxc_xsd"), QStringLiteral("0|"));
-    EXPECT_TRUE(approveSalesOrder(o.dm, o.s, kOrder));
-    EXPECT_FALSE(approveSalesOrder(o.dm, o.s, kOrder));
+    EXPECT_TRUE(approveSalesOrder(o.dm, o.s, kOrder).approved());
+    EXPECT_FALSE(approveSalesOrder(o.dm, o.s, kOrder).approved());
     EXPECT_EQ(o.delivery(), QStringLiteral("4.0|0"));
     EXPECT_EQ(o.value("select id2 from jxc_xssp").toLongLong(), orderLine);
 }
@@ -334,7 +334,7 @@ TEST(SalesOrder, ApprovalMovesAnotherOperatorsOrderUnderTheSameNumberToANumberOf
     o.dm.execSql(QStringLiteral("insert into jxc_xsd (gl_djh,kh_sn,ck_sn,ls_xsrq,a_name,ls_status) values (?,?,?,?,'other',0)"),
                  {kOrder, kCustomer, kWarehouse, kToday});
     o.dm.execSql(QStringLiteral("insert into jxc_xssp (gl_djh,g_sn,a_name,ls_sl) values (?,?,'other',3)"), {kOrder, kSyringe});
-    ASSERT_TRUE(approveSalesOrder(o.dm, o.s, kOrder));
+    ASSERT_TRUE(approveSalesOrder(o.dm, o.s, kOrder).approved());
     EXPECT_EQ(o.value("select a_name||'|'||ls_status||'|'||(select group_concat(ls_sl,';') from jxc_xssp l "
                       "where l.gl_djh=h.gl_djh) from jxc_xsd h where gl_djh=?",
                       {kOrder}),

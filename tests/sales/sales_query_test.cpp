@@ -6,7 +6,7 @@
 #include "sales/texts.h"
 #include "sales/windows/return_window.h"
 #include "sales/windows/sales_query_window.h"
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 #include "ui/advanced_search.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"

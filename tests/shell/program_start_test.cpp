@@ -1,8 +1,8 @@
 #include "db/clock.h"
 #include "db/errors.h"
-#include "shell/windows/error_rule.h"
 #include "shell/single_instance.h"
 #include "shell/windows/splash.h"
+#include "ui/error_rule.h"
 #include "ui/messages.h"
 
 #include <QLabel>
@@ -71,11 +71,11 @@ TEST(ProgramStart, SplashStepsThroughItsTextsAndCloses)
 TEST(ProgramStart, UncaughtErrorsAreShownByType)
 {
     ui::ScriptedMessages script;
-    EXPECT_TRUE(shell::ApplicationEvents1Exception(db::OpenError(QStringLiteral("file is not a database: jxc.mdb"))));
+    EXPECT_TRUE(ui::ApplicationEvents1Exception(db::OpenError(QStringLiteral("file is not a database: jxc.mdb"))));
     EXPECT_EQ(script.lastText(), QStringLiteral("数据库格式不可识别！\r\n\r\n系统将退出！"));
 
     // Another error naming the file is no reason to end the program.
-    EXPECT_FALSE(shell::ApplicationEvents1Exception(db::DbError(QStringLiteral("No Such Table: JXC_GOODS in jxc.mdb"))));
+    EXPECT_FALSE(ui::ApplicationEvents1Exception(db::DbError(QStringLiteral("No Such Table: JXC_GOODS in jxc.mdb"))));
     EXPECT_EQ(script.lastText(), QStringLiteral("no such table: jxc_goods in jxc.mdb"));
     EXPECT_EQ(script.shown.back().title, QStringLiteral("系统提示"));
 }

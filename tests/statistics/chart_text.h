@@ -2,7 +2,7 @@
 // What a statistics chart draws, as text: "label value" per bar, the marks of a pie's slices,
 // the names its legend shows.
 
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include <QBarSeries>
 #include <QBarSet>

@@ -170,8 +170,8 @@ TEST(Losses, ApprovalPostsEachKindWithoutAStockCheck)
         const QString house = QString::fromLatin1(c.warehouse);
         f.line(kind, number, c.goods, c.qty, c.batch, house);
         ASSERT_EQ(f.save(number, house).number, number);
-        ASSERT_TRUE(approveLoss(f.dm, f.state, kind, number));
-        EXPECT_FALSE(approveLoss(f.dm, f.state, kind, number)) << "a second approval posts nothing";
+        ASSERT_TRUE(approveLoss(f.dm, f.state, kind, number).approved());
+        EXPECT_FALSE(approveLoss(f.dm, f.state, kind, number).approved()) << "a second approval posts nothing";
 
         const double sign = c.overflow ? 1 : -1;
         const db::Params goods{QString::fromUtf8(c.goods), house};
@@ -237,8 +237,8 @@ TEST(Losses, QueryViewsAndTheCountNoteRule)
     for (const QString& n : {kLoss, counted, pending})
         ASSERT_EQ(f.save(n).number, n);
     f.dm.execSql(QStringLiteral("update jxc_bsd set bs_note='盘点库存报损' where gl_djh=?"), {counted});
-    ASSERT_TRUE(approveLoss(f.dm, f.state, kBS, kLoss));
-    ASSERT_TRUE(approveLoss(f.dm, f.state, kBS, counted));
+    ASSERT_TRUE(approveLoss(f.dm, f.state, kBS, kLoss).approved());
+    ASSERT_TRUE(approveLoss(f.dm, f.state, kBS, counted).approved());
 
     const auto rows = [&](const LossSearch& s, const char* field) {
         const auto [sql, params] = lossQuery(f.state, s);

@@ -4,7 +4,7 @@
 // records) and refuses to delete through its own dialog and questions.
 
 #include "report/engine/output.h"
-#include "stock/windows/batch_quantity_dialog.h"
+#include "ui/documents/batch_quantity_dialog.h"
 #include "stock/windows/maintainer_windows.h"
 #include "stock/windows/maintenance_window.h"
 #include "stock/windows/maintenance_query.h"
@@ -83,8 +83,8 @@ TEST(MaintenanceWindows, TheRecordsWindowTakesBatchesAndSavesThem)
     // The first batch through "养护记录设置": a negative quantity is refused, 3 is taken.
     w.cxGrid1->setCurrentIndex(w.cxGrid1->model()->index(0, 0));
     bool ran = false;
-    whenShown<stock::BatchQuantityDialog>(
-        [&](stock::BatchQuantityDialog& d) {
+    whenShown<ui::BatchQuantityDialog>(
+        [&](ui::BatchQuantityDialog& d) {
             EXPECT_EQ(d.objectName(), QStringLiteral("TF_Yhjl_Sele"));
             EXPECT_EQ(d.tsl->value(), 1);
             d.tsl->setValue(-1);

@@ -21,6 +21,7 @@
 using namespace stock;
 using stock_tests::kBranch;
 using stock_tests::kMain;
+using Result = common::documents::ApprovalOutcome::Result;
 
 namespace {
 
@@ -115,8 +116,8 @@ TEST(StockCount, ApprovalPostsTheDifferencesOnce)
     f.line("G2", "C", 4);    // no difference
     ASSERT_EQ(f.save(), kNumber);
     EXPECT_EQ(f.value("select pd_sl||'|'||kc_sl from jxc_kcpd"), QStringLiteral("16.0|19.0"));
-    EXPECT_TRUE(checkDj(f.dm, f.state, kNumber));
-    EXPECT_FALSE(checkDj(f.dm, f.state, kNumber)) << "a second approval posts nothing";
+    EXPECT_EQ(approveCount(f.dm, f.state, kNumber).result, Result::Approved);
+    EXPECT_EQ(approveCount(f.dm, f.state, kNumber).result, Result::AlreadyApproved) << "a second approval posts nothing";
 
     EXPECT_EQ(f.value("select pd_status||'|'||pd_checker||'|'||pd_chkrq from jxc_kcpd"),
               QStringLiteral("1|admin|2024-03-15"));
@@ -145,7 +146,7 @@ TEST(StockCount, TheValueDifferenceIsOneExpenseOrIncome)
         CountFixture f;
         f.line("G1", "A", c.counted);
         ASSERT_EQ(f.save(), kNumber);
-        ASSERT_TRUE(checkDj(f.dm, f.state, kNumber));
+        ASSERT_EQ(approveCount(f.dm, f.state, kNumber).result, Result::Approved);
         EXPECT_EQ(f.value("select fy_je||'|'||fy_sc||'|'||fy_flag from jxc_yyfy"), QString::fromUtf8(c.row));
         EXPECT_EQ(f.value("select count(*) from jxc_goodslist where gl_flag='pd'"),
                   c.counted == 10 ? QStringLiteral("0") : QStringLiteral("1"));
@@ -185,7 +186,7 @@ TEST(StockCount, ApproveThenCancelLeavesEveryFigureAsItWas)
     f.line("G2", "C", 3);
     ASSERT_EQ(f.save(), kNumber);
     const posting_tests::Snapshot before = posting_tests::ledgerSnapshot(f.dm);
-    ASSERT_TRUE(checkDj(f.dm, f.state, kNumber));
+    ASSERT_EQ(approveCount(f.dm, f.state, kNumber).result, Result::Approved);
     posting_tests::ScriptedPrompts prompts;
     EXPECT_EQ(posting::unCheckStockCount(f.dm, f.state, prompts, kNumber), posting::UnpostResult::Ok);
     posting_tests::Snapshot after = posting_tests::ledgerSnapshot(f.dm);
@@ -306,7 +307,7 @@ TEST(StockCount, CancellingEverythingAfterTheLastCount)
     CountFixture f;
     f.line("G1", "A", 11);
     ASSERT_EQ(f.save(), kNumber);
-    ASSERT_TRUE(checkDj(f.dm, f.state, kNumber));
+    ASSERT_EQ(approveCount(f.dm, f.state, kNumber).result, Result::Approved);
     // An approved loss of the count day with a time, a transfer of the count day without one,
     // and a row of a kind nobody cancels.
     f.dm.execSql(QStringLiteral("insert into jxc_bsd (gl_djh, ck_sn, bs_bsrq, bs_status, bs_checker) "
@@ -348,7 +349,7 @@ TEST(StockCount, DeletingPendingCountsAndTheirLines)
     // "删除单据" takes only a pending count.
     f.line("G1", "A", 9);
     ASSERT_EQ(f.save(), kNumber);
-    ASSERT_TRUE(checkDj(f.dm, f.state, kNumber));
+    ASSERT_EQ(approveCount(f.dm, f.state, kNumber).result, Result::Approved);
     EXPECT_FALSE(countRules().deletePending(f.dm, f.state, countKind(), kNumber));
     EXPECT_EQ(f.value("select count(*) from jxc_kcpdsp"), QStringLiteral("1"));
     posting_tests::ScriptedPrompts prompts;

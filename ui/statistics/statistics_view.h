@@ -6,7 +6,7 @@
 // formats and rights, footers, printing the page's template, export, viewing a document, and
 // the `activating` rule that keeps filling the controls from running searches.
 
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 #include "ui/class_panel.h"
 #include "ui/party_picker.h"
 

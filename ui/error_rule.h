@@ -7,9 +7,9 @@
 
 class QDialog;
 
-namespace shell {
+namespace ui {
 
-// A database that cannot be opened shows kUnknownDatabaseFormat (shell/texts.h) and the result
+// A database that cannot be opened shows db::kUnknownDatabaseFormat (db/texts.h) and the result
 // is true: the program must end. Any other error shows its message in lower case and the
 // program goes on with the next event.
 bool ApplicationEvents1Exception(const std::exception& e);
@@ -21,4 +21,4 @@ void catchErrors(const std::function<void()>& work);
 // and the dialog stays open, an error goes to the rule above.
 void acceptWhenSaved(QDialog& dialog, const std::function<QString()>& save);
 
-}  // namespace shell
+}  // namespace ui

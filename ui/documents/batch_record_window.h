@@ -4,19 +4,21 @@
 // each batch, and "保存(F5)" that checks the window's panel, asks, writes the records and stays
 // open for more. A kind gives its variant, layout and dialog shape and the hooks below.
 
-#include "stock/windows/batch_quantity_dialog.h"
+#include "common/documents/batch_selection.h"
+#include "ui/documents/batch_quantity_dialog.h"
 #include "ui/documents/goods_picker.h"
 
-namespace stock {
+namespace ui {
 
-class BatchRecordWindow : public ui::GoodsPicker {
+class BatchRecordWindow : public GoodsPicker {
     Q_OBJECT
 protected:
-    BatchRecordWindow(db::TF_DataModule& dm, common::RunState& state, const BatchSelectionVariant& variant,
-                      ui::PickerLayout layout, BatchQuantityShape quantity, QWidget* parent);
+    BatchRecordWindow(db::TF_DataModule& dm, common::RunState& state,
+                      const common::documents::BatchSelectionVariant& variant, PickerLayout layout,
+                      BatchQuantityShape quantity, QWidget* parent);
 
     // What the dialog shows beside the batch of a selected row (its stock, the staged quantity).
-    virtual double shownFigure(const SelectedBatch& row) = 0;
+    virtual double shownFigure(const common::documents::SelectedBatch& row) = 0;
     // The panel's refusal of a save ("" to go on), the question then asked, and the save: the
     // records written and the panel's texts emptied.
     virtual QString saveRefusal() = 0;
@@ -28,8 +30,8 @@ protected:
     HandOver handOver() final;
 
 private:
-    const BatchSelectionVariant& variant_;
+    const common::documents::BatchSelectionVariant& variant_;
     BatchQuantityShape quantity_;
 };
 
-}  // namespace stock
+}  // namespace ui

@@ -1,4 +1,4 @@
-#include "stock/windows/batch_quantity_dialog.h"
+#include "ui/documents/batch_quantity_dialog.h"
 
 #include "common/number_format.h"
 #include "common/run_state.h"
@@ -14,13 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace stock {
+namespace ui {
 
-BatchQuantityShape maintenanceQuantityShape()
-{
-    return {QStringLiteral("TF_Yhjl_Sele"), QStringLiteral("养护记录设置"), QStringLiteral("当前库存："),
-            QStringLiteral("养护数量：")};
-}
+using common::documents::PickedBatch;
+using common::documents::ProductFacts;
 
 BatchQuantityDialog::BatchQuantityDialog(const common::RunState& state, const BatchQuantityShape& shape,
                                          const ProductFacts& product, const PickedBatch& batch, double shownStock,
@@ -102,4 +99,4 @@ bool BatchQuantityDialog::btnOKClick()
     return true;
 }
 
-}  // namespace stock
+}  // namespace ui

@@ -1,4 +1,4 @@
-#include "statistics/windows/statistics_view.h"
+#include "ui/statistics/statistics_view.h"
 
 #include "common/number_format.h"
 #include "common/printing/document_print.h"
@@ -8,9 +8,9 @@
 #include "db/search.h"
 #include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
+#include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dataset_tree.h"
-#include "ui/combo_fill.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"

@@ -3,7 +3,7 @@
 // service): the product and its batch shown, a quantity typed. What the quantity is written to
 // is the caller's; the dialog shows its refusal and stays.
 
-#include "stock/maintenance.h"
+#include "common/documents/batch_selection.h"
 
 #include <QDialog>
 #include <functional>
@@ -11,11 +11,13 @@
 class QLabel;
 class QPushButton;
 
-namespace ui {
-class NumberEdit;
+namespace common {
+struct RunState;
 }
 
-namespace stock {
+namespace ui {
+
+class NumberEdit;
 
 struct BatchQuantityShape {
     QString objectName;      // "TF_Yhjl_Sele"
@@ -28,9 +30,10 @@ class BatchQuantityDialog : public QDialog {
     Q_OBJECT
 public:
     // `write` takes the quantity typed and answers "" when written, else the refusal.
-    BatchQuantityDialog(const common::RunState& state, const BatchQuantityShape& shape, const ProductFacts& product,
-                        const PickedBatch& batch, double shownStock, double quantity,
-                        std::function<QString(double)> write, QWidget* parent = nullptr);
+    BatchQuantityDialog(const common::RunState& state, const BatchQuantityShape& shape,
+                        const common::documents::ProductFacts& product, const common::documents::PickedBatch& batch,
+                        double shownStock, double quantity, std::function<QString(double)> write,
+                        QWidget* parent = nullptr);
 
     QLabel* lGsn;
     QLabel* lGname;
@@ -53,7 +56,4 @@ private:
     std::function<QString(double)> write_;
 };
 
-// "养护记录设置" for a batch of the maintenance selection.
-BatchQuantityShape maintenanceQuantityShape();
-
-}  // namespace stock
+}  // namespace ui

@@ -1,4 +1,4 @@
-#include "statistics/statistic.h"
+#include "common/statistics/statistic.h"
 
 #include "common/run_state.h"
 #include "common/sheet_writer.h"

@@ -1,21 +1,20 @@
-#include "shell/windows/error_rule.h"
+#include "ui/error_rule.h"
 
 #include "db/errors.h"
-#include "shell/texts.h"
+#include "db/texts.h"
 #include "ui/messages.h"
 
 #include <QDialog>
 
-
-namespace shell {
+namespace ui {
 
 bool ApplicationEvents1Exception(const std::exception& e)
 {
     if (dynamic_cast<const db::OpenError*>(&e)) {
-        ui::notice(QString::fromUtf16(kUnknownDatabaseFormat));
+        notice(QString::fromUtf16(db::kUnknownDatabaseFormat));
         return true;
     }
-    ui::showError(e);
+    showError(e);
     return false;
 }
 
@@ -38,10 +37,10 @@ void acceptWhenSaved(QDialog& dialog, const std::function<QString()>& save)
         return;
     }
     if (!refusal.isEmpty()) {
-        ui::notice(refusal, &dialog);
+        notice(refusal, &dialog);
         return;
     }
     dialog.accept();
 }
 
-}  // namespace shell
+}  // namespace ui

@@ -1,16 +1,16 @@
-#include "stock/windows/batch_record_window.h"
+#include "ui/documents/batch_record_window.h"
 
 #include "common/run_state.h"
 #include "ui/messages.h"
 
-namespace stock {
+namespace ui {
 
 using namespace common::documents;
 
 BatchRecordWindow::BatchRecordWindow(db::TF_DataModule& dm, common::RunState& state,
                                      const BatchSelectionVariant& variant, ui::PickerLayout layout,
                                      BatchQuantityShape quantity, QWidget* parent)
-    : ui::GoodsPicker(dm, state, variant, std::move(layout), parent), variant_(variant), quantity_(std::move(quantity))
+    : GoodsPicker(dm, state, variant, std::move(layout), parent), variant_(variant), quantity_(std::move(quantity))
 {
 }
 
@@ -47,4 +47,4 @@ ui::GoodsPicker::HandOver BatchRecordWindow::handOver()
     return HandOver::Stays;
 }
 
-}  // namespace stock
+}  // namespace ui
