@@ -3,6 +3,7 @@
 #include "common/codes.h"
 #include "common/run_state.h"
 #include "common/text.h"
+#include "db/connection.h"
 #include "db/data_module.h"
 
 #include <stdexcept>
@@ -255,6 +256,24 @@ QString firstOfCode(const char* table, const char* alias, const char* codeColumn
 QString productInUse(const char* alias)
 {
     return QStringLiteral("(%1.g_jy is null or %1.g_jy=0)").arg(QLatin1String(alias));
+}
+
+SalePrices salePricesOf(db::TF_DataModule& dm, const QString& code, const QString& unit)
+{
+    const QString columns = QStringLiteral("g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5");
+    const QString base = dm.getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=? order by id limit 1"), {code});
+    const bool auxiliary =
+        !unit.isEmpty() && unit != base
+        && !dm.getSqlValue(QStringLiteral("select id from jxc_goodsdw where g_sn=? and dw_name=? limit 1"), {code, unit}).isEmpty();
+    db::Statement st(dm.ADOConn,
+                     auxiliary ? QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and dw_name=? order by id limit 1").arg(columns)
+                               : QStringLiteral("select %1 from jxc_goods where g_sn=? order by id limit 1").arg(columns));
+    st.bind(auxiliary ? db::Params{code, unit} : db::Params{code});
+    SalePrices prices{};
+    if (st.step())
+        for (int i = 0; i < int(prices.size()); ++i)
+            prices[size_t(i)] = st.value(i).toDouble();
+    return prices;
 }
 
 }  // namespace common

@@ -7,6 +7,7 @@
 // amount decimals of the settings ("12.35" for 12.3456 with two decimals).
 
 #include <QString>
+#include <array>
 
 #include "db/value.h"
 
@@ -84,5 +85,10 @@ QString getMemberClassForPoints(db::TF_DataModule& dm, const QString& member, in
 QString firstOfCode(const char* table, const char* alias, const char* codeColumn, const QString& codeOf);
 // The product of alias `alias` in use, its flag tested so that the server estimates how many are.
 QString productInUse(const char* alias);
+
+// The sale price and the five wholesale prices (g_sj, g_sj1 .. g_sj5) of the product in that
+// unit: an auxiliary unit's own prices, the product's for its base unit.
+using SalePrices = std::array<double, 6>;
+SalePrices salePricesOf(db::TF_DataModule& dm, const QString& code, const QString& unit);
 
 }  // namespace common

@@ -163,22 +163,4 @@ void savePriceAdjustment(db::TF_DataModule& dm, const common::RunState& state, c
     tx.commit();
 }
 
-SalePrices salePricesOf(db::TF_DataModule& dm, const QString& code, const QString& unit)
-{
-    const QString columns = QStringLiteral("g_sj,g_sj1,g_sj2,g_sj3,g_sj4,g_sj5");
-    const QString base = dm.getSqlValue(QStringLiteral("select dw_name from jxc_goods where g_sn=? order by id limit 1"), {code});
-    const bool auxiliary =
-        !unit.isEmpty() && unit != base
-        && !dm.getSqlValue(QStringLiteral("select id from jxc_goodsdw where g_sn=? and dw_name=? limit 1"), {code, unit}).isEmpty();
-    db::Statement st(dm.ADOConn,
-                     auxiliary ? QStringLiteral("select %1 from jxc_goodsdw where g_sn=? and dw_name=? order by id limit 1").arg(columns)
-                               : QStringLiteral("select %1 from jxc_goods where g_sn=? order by id limit 1").arg(columns));
-    st.bind(auxiliary ? db::Params{code, unit} : db::Params{code});
-    SalePrices prices{};
-    if (st.step())
-        for (int i = 0; i < int(prices.size()); ++i)
-            prices[size_t(i)] = st.value(i).toDouble();
-    return prices;
-}
-
 }  // namespace masterdata

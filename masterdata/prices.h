@@ -3,6 +3,8 @@
 // price, discount, use and special prices of one product and keeps a readable log of each change
 // in jxc_sptjb, and the sale prices a sales line picks its price from ("商品售价选择").
 
+#include "common/lookups.h"
+
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -48,9 +50,7 @@ QString priceChangeText(const PriceRecord& stored, const PriceRecord& entered);
 // average cost take it only while no ledger row names the product.
 void savePriceAdjustment(db::TF_DataModule& dm, const common::RunState& state, const PriceRecord& entered);
 
-// The sale price and the five wholesale prices (g_sj, g_sj1 .. g_sj5) of the product in that
-// unit: an auxiliary unit's own prices, the product's for its base unit.
-using SalePrices = std::array<double, 6>;
-SalePrices salePricesOf(db::TF_DataModule& dm, const QString& code, const QString& unit);
+using common::SalePrices;
+using common::salePricesOf;
 
 }  // namespace masterdata

@@ -1,8 +1,8 @@
 #pragma once
-// The price dialogs of one product: the price adjustment "调价管理" (TF_Spxxgl_Tj) and the
-// sale-price picker "商品售价选择" (TF_Price) that the sales line dialogs open.
+// The price adjustment of one product, "调价管理" (TF_Spxxgl_Tj).
 
 #include "masterdata/prices.h"
+#include "ui/documents/price_picker.h"
 
 #include <QDialog>
 #include <array>
@@ -63,33 +63,8 @@ private:
     QString code_;
 };
 
-class TF_Price : public QDialog {
-    Q_OBJECT
-public:
-    // The prices of the product in the unit of the line (its base unit when "" or not one of
-    // its auxiliary units).
-    TF_Price(db::TF_DataModule& dm, const common::RunState& state, const QString& code, const QString& name,
-             const QString& unit, QWidget* parent = nullptr);
-
-    QLabel* gsn;
-    QLabel* gname;
-    std::array<ui::NumberEdit*, 6> prices;   // tspsj, tspsj1 .. tspsj5
-    std::array<QPushButton*, 6> buttons;     // btnSpsj, btnSpsj1 .. btnSpsj5
-
-    // The price picked; nullopt when the dialog was left.
-    const std::optional<double>& chosen() const { return chosen_; }
-    void pick(int level);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    SalePrices values_;
-    std::optional<double> chosen_;
-};
-
-// Shows the picker over `parent` and answers the price picked, nullopt when none was.
-std::optional<double> pickSalePrice(db::TF_DataModule& dm, const common::RunState& state, const QString& code,
-                                    const QString& name, const QString& unit, QWidget* parent);
+// The sale-price picker lives with the line dialogs that open it.
+using ui::TF_Price;
+using ui::pickSalePrice;
 
 }  // namespace masterdata

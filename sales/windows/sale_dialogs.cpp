@@ -2,7 +2,6 @@
 
 #include "common/rights.h"
 #include "common/run_state.h"
-#include "masterdata/windows/price_dialogs.h"
 #include "sales/customer_return.h"
 #include "sales/gift_line.h"
 #include "sales/order_picker.h"
@@ -11,6 +10,7 @@
 #include "sales/sale_line.h"
 #include "sales/sale_picker.h"
 #include "sales/sales_order.h"
+#include "ui/documents/price_picker.h"
 #include "ui/messages.h"
 
 namespace sales {
@@ -129,7 +129,7 @@ ui::LineDialogLayout tradeLineLayout()
     l.batchDataset = QStringLiteral("Q_Tkcpc");
     l.pricePicker = [](db::TF_DataModule& dm, const common::RunState& state, QWidget* parent, const QString& goods,
                        const QString& name, const QString& unit) {
-        return masterdata::pickSalePrice(dm, state, goods, name, unit, parent);
+        return ui::pickSalePrice(dm, state, goods, name, unit, parent);
     };
     return l;
 }
