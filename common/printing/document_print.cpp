@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace common {
 namespace {
 
@@ -72,9 +74,22 @@ PrintResult deliver(const report::Report& r, report::ReportOutput& output)
 
 }  // namespace
 
+DatasetRows::DatasetRows(const db::Dataset& ds, const QStringList& blanked) : ds_(ds)
+{
+    if (ds_.active())
+        for (const QString& field : blanked)
+            if (const int i = ds_.fieldIndex(field); i >= 0)
+                blanked_.push_back(i);
+}
+
 int DatasetRows::rowCount() const { return ds_.active() ? ds_.recordCount() : 0; }
 int DatasetRows::fieldIndex(const QString& field) const { return ds_.active() ? ds_.fieldIndex(field) : -1; }
-QString DatasetRows::text(int row, int field) const { return ds_.text(row, field); }
+QString DatasetRows::text(int row, int field) const
+{
+    if (std::find(blanked_.begin(), blanked_.end(), field) != blanked_.end())
+        return {};
+    return ds_.text(row, field);
+}
 
 QString templatePath(const db::TF_DataModule& dm, const QString& templateName)
 {
@@ -194,20 +209,20 @@ PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report
 
 PrintResult printList(db::TF_DataModule& dm, const report::Template& layout, const QString& datasetName,
                       const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
-                      report::ReportOutput& output)
+                      report::ReportOutput& output, const QStringList& blankedFields)
 {
     report::Report r;
     r.setLayout(layout);
     for (const auto& [name, text] : variables)
         r.setVariable(name, text);
-    const DatasetRows source(rows);
+    const DatasetRows source(rows, blankedFields);
     bindRows(r, dm, datasetName, source);
     return deliver(r, output);
 }
 
 PrintResult printTemplateFile(db::TF_DataModule& dm, const QString& templateName, const QString& datasetName,
                               const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
-                              report::ReportOutput& output)
+                              report::ReportOutput& output, const QStringList& blankedFields)
 {
     report::Report r;
     PrintResult result;
@@ -215,7 +230,7 @@ PrintResult printTemplateFile(db::TF_DataModule& dm, const QString& templateName
         return result;
     for (const auto& [name, text] : variables)
         r.setVariable(name, text);
-    const DatasetRows source(rows);
+    const DatasetRows source(rows, blankedFields);
     bindRows(r, dm, datasetName, source);
     return deliver(r, output);
 }

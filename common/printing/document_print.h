@@ -26,16 +26,18 @@ struct RunState;
 
 inline constexpr char16_t kLineDataset[] = u"frxDBDataset1";
 
-// A data-module dataset as the rows of a report.
+// A data-module dataset as the rows of a report; the `blanked` fields print empty (figures the
+// operator may not see).
 class DatasetRows : public report::RowSource {
 public:
-    explicit DatasetRows(const db::Dataset& ds) : ds_(ds) {}
+    explicit DatasetRows(const db::Dataset& ds, const QStringList& blanked = {});
     int rowCount() const override;
     int fieldIndex(const QString& field) const override;
     QString text(int row, int field) const override;
 
 private:
     const db::Dataset& ds_;
+    std::vector<int> blanked_;
 };
 
 enum class PrintStatus { Done, NoTemplate, Failed };
@@ -73,13 +75,13 @@ PrintResult printPosDocument(db::TF_DataModule& dm, const QString& docNo, report
 // layout knows the rows by `datasetName`.
 PrintResult printList(db::TF_DataModule& dm, const report::Template& layout, const QString& datasetName,
                       const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
-                      report::ReportOutput& output);
+                      report::ReportOutput& output, const QStringList& blankedFields = {});
 
 // Prints the rows under `datasetName` with the template file of the program folder's report/
 // and the variables; vouchers and their lists print this way. A missing template prints
 // nothing and says so.
 PrintResult printTemplateFile(db::TF_DataModule& dm, const QString& templateName, const QString& datasetName,
                               const db::Dataset& rows, const std::vector<std::pair<QString, QString>>& variables,
-                              report::ReportOutput& output);
+                              report::ReportOutput& output, const QStringList& blankedFields = {});
 
 }  // namespace common

@@ -132,4 +132,11 @@ TEST(BusinessAnalysisWindow, OverviewLinksDaysMonthsChartsPrintAndExport)
     EXPECT_FALSE(w.dayPages->grid->isColumnVisible(u"xslr"));
     EXPECT_FALSE(w.monthPages->grid->isColumnVisible(u"zje"));
     EXPECT_TRUE(w.monthPages->grid->isColumnVisible(u"xsje"));
+    // What the grid hides the print leaves empty: the stock amount, cost, profit and margin.
+    w.cxPage->setCurrentIndex(TF_Yyfx::MonthPage);
+    pdf = d.t.folder() + QStringLiteral("months-without-cost.pdf");
+    child<QPushButton>(*w.tabs[TF_Yyfx::MonthPage], "btn_Prin3")->click();
+    const QString withoutCost = testing_support::pdfPages(pdf).value(0);
+    EXPECT_TRUE(withoutCost.contains(QStringLiteral("营业分析月报表"))) << withoutCost.toStdString();
+    EXPECT_FALSE(withoutCost.contains(QStringLiteral("96.50"))) << withoutCost.toStdString();
 }

@@ -707,12 +707,20 @@ void StatisticsTab::print(const Statistic& statistic, const std::vector<std::pai
         return;
     if (empty == EmptyPrint::Nothing && (!rows.active() || rows.isEmpty()))
         return;
+    // What the grid hides for want of a price right prints empty as well.
+    const ColumnRights rights = columnRights(ctx_.state);
+    ColumnRights allPrices = rights;
+    allPrices.cost = allPrices.sale = true;
+    QStringList blanked;
+    for (const Column& c : statistic.columns)
+        if (!isShown(c, rights) && isShown(c, allPrices))
+            blanked << c.field;
     const auto output = ctx_.printOutput(this);
     const common::PrintResult result =
         statistic.layout ? common::printList(ctx_.dm, report::listTemplate(*statistic.layout), statistic.layout->dataset,
-                                             rows, variables, *output)
+                                             rows, variables, *output, blanked)
                          : common::printTemplateFile(ctx_.dm, statistic.templateName, statistic.printDataset, rows,
-                                                     variables, *output);
+                                                     variables, *output, blanked);
     if (!result.ok() && !result.message.isEmpty())
         ui::notice(result.message, this);
 }
