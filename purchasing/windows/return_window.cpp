@@ -163,29 +163,28 @@ void TF_Cgth::wholeReturnClick()
 void TF_Cgth::takeWholeReceipt(const QString& receipt)
 {
     db::Dataset r(QStringLiteral("receipt"), dm_.ADOConn);
-    r.setSql(QStringLiteral("select a.*, b.ghs_name from jxc_jhd a left join jxc_ghsxx b on b.id=(select min(id) from "
-                            "jxc_ghsxx where ghs_sn=a.ghs_sn) where a.j_sn=? and a.j_status=1 order by a.id limit 1"),
+    r.setSql(QStringLiteral("select a.*, b.ghs_name, c.ck_name from jxc_jhd a left join jxc_ghsxx b on b.id=(select min(id) "
+                            "from jxc_ghsxx where ghs_sn=a.ghs_sn) left join jxc_ckxx c on c.id=(select min(id) from "
+                            "jxc_ckxx where ck_sn=a.ck_sn) where a.j_sn=? and a.j_status=1 order by a.id limit 1"),
              {receipt});
     r.open();
     if (r.isEmpty())
         return;
     copyReceiptLines(dm_, receipt, number(), state_.curOperatorName);
-    reloadEntryLines(number());
-    DocHeader h;
-    h.party = r.fieldByName(u"ghs_sn").asString();
-    h.warehouse = r.fieldByName(u"ck_sn").asString();
-    h.note = r.fieldByName(u"j_note").asString();
-    h.trade.handler = r.fieldByName(u"u_sn").asString();
-    h.trade.due = r.fieldByName(u"j_yfje").asFloat();
-    h.trade.paid = r.fieldByName(u"j_sfje").asFloat();
-    h.trade.invoiceNo = r.fieldByName(u"j_fpno").asString();
-    h.trade.invoiceAmount = r.fieldByName(u"j_fpje").asFloat();
-    const QString supplier = r.fieldByName(u"ghs_name").asString();
-    applyHeader(h, supplier);
-    setSourceNo(receipt);
-    // The amounts stay the receipt's until a line changes: the entry page's recount after its
-    // extra command would put the lines' sum in their place.
-    QMetaObject::invokeMethod(this, [this, h, supplier] { applyHeader(h, supplier); }, Qt::QueuedConnection);
+    // The return goes back to the receipt's supplier from the receipt's warehouse: both stay
+    // fixed until the next new return, and the amounts stay the receipt's until a line changes.
+    TakenOver doc;
+    doc.partyCode = r.fieldByName(u"ghs_sn").asString();
+    doc.partyName = r.fieldByName(u"ghs_name").asString();
+    doc.warehouseName = r.fieldByName(u"ck_name").asString();
+    doc.note = r.fieldByName(u"j_note").asString();
+    doc.sourceNo = receipt;
+    doc.trade.handler = r.fieldByName(u"u_sn").asString();
+    doc.trade.due = r.fieldByName(u"j_yfje").asFloat();
+    doc.trade.paid = r.fieldByName(u"j_sfje").asFloat();
+    doc.trade.invoiceNo = r.fieldByName(u"j_fpno").asString();
+    doc.trade.invoiceAmount = r.fieldByName(u"j_fpje").asFloat();
+    takeOver(doc);
 }
 
 bool purchaseReturnAllowed(db::TF_DataModule& dm, const common::RunState& state)

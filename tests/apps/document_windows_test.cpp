@@ -9,6 +9,7 @@
 #include "db/data_module.h"
 #include "posting/balances.h"
 #include "posting/documents.h"
+#include "purchasing/windows/purchase_query_window.h"
 #include "tests/purchasing/typing.h"
 #include "tests/sales/fixture.h"
 #include "ui/documents/approval_dialog.h"
@@ -416,4 +417,49 @@ TEST(DocumentWindows, EveryEntryGridShowsFieldsOfItsLines)
         b.windows.release(c.name);
     }
     EXPECT_GT(checked, 0) << "no entry grid was looked at";
+}
+
+// "整单退货" on the purchase return window: the browser it opens takes the approved receipt,
+// whose lines and amounts come onto the return with its supplier and warehouse fixed, and the
+// save returns the whole receipt to that supplier; the next return is free again.
+TEST(DocumentWindows, AWholePurchaseReturnKeepsTheReceiptsSupplier)
+{
+    Books b;
+    b.state.approveOnSave = false;
+    b.open(u"TF_Cgth", [&](ui::DocumentWindow& w) {
+        auto* supplier = w.findChild<QWidget*>(QStringLiteral("tghs"));
+        auto* warehouse = w.findChild<QWidget*>(QStringLiteral("comCk"));
+        bool ran = false;
+        whenOpen(
+            &w,
+            [&](QDialog& d) {
+                auto* browser = qobject_cast<purchasing::TF_Jthcx*>(&d);
+                ASSERT_NE(browser, nullptr) << d.objectName().toStdString();
+                db::Dataset& docs = browser->documents();
+                const int field = docs.fieldIndex(u"djh");
+                int row = -1;
+                for (int r = 0; r < docs.recordCount(); ++r)
+                    if (docs.text(r, field) == u"CJ22082710001")
+                        row = r;
+                ASSERT_GE(row, 0);
+                browser->gridDocuments->view()->setCurrentIndex(browser->gridDocuments->model()->index(row, 0));
+                browser->btnZdth->click();
+            },
+            &ran);
+        w.findChild<QPushButton*>(QStringLiteral("btnExtra"))->click();
+        ASSERT_TRUE(ran);
+        QApplication::processEvents();
+        ASSERT_EQ(w.lineCount(), 1) << b.shown();
+        EXPECT_EQ(w.partyName(), QStringLiteral("普通供货商"));
+        EXPECT_FALSE(supplier->isEnabled()) << "the receipt's supplier stays";
+        EXPECT_FALSE(warehouse->isEnabled()) << "and so does its warehouse";
+        EXPECT_DOUBLE_EQ(w.tradePanel()->value().due, 30);
+        b.messages.answers = {Button::Yes, Button::Yes};
+        EXPECT_TRUE(w.btnOKClick()) << b.shown();
+        EXPECT_TRUE(supplier->isEnabled()) << "the next return takes any supplier";
+    });
+    EXPECT_EQ(b.value(QStringLiteral("select ghs_sn||'|'||ck_sn||'|'||th_yfje||'|'||th_thrq from jxc_thd")),
+              QStringLiteral("100001|") + sales_tests::kWarehouse + QStringLiteral("|-30.0|2022-08-28"));
+    EXPECT_EQ(b.value(QStringLiteral("select count(*)||'|'||sum(th_sl)||'|'||max(t_ph) from jxc_thsp")), u"1|5.0|B2");
+    EXPECT_EQ(b.value(QStringLiteral("select j_th from jxc_jhd where j_sn='CJ22082710001'")), u"1");
 }
