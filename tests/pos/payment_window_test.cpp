@@ -338,6 +338,27 @@ TEST(TillPaymentWindow, TheFinderAndTheReprintShowTheLinesOfTheSaleMovedToWithTh
               t.value(QStringLiteral("select count(*) from jxc_posxssp where gl_djh=?"), {listed}).toInt());
 }
 
+TEST(TillPaymentWindow, TheCopiesTypedAfterF4ReplaceTheNumberShown)
+{
+    PayWindow t;
+    t.dm.execSql(QStringLiteral("update jxc_posprint set pp_zjdy=0, pp_fs='1'"));
+    int printed = 0;
+    t.w->receiptOutput = [&](bool, int copies) {
+        printed = copies;
+        return std::make_unique<report::PdfOutput>(t.pdf);
+    };
+    t.scan(kSyringeBarcode);
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        QTest::keyClick(d.tenders[0], Qt::Key_F4);
+        EXPECT_TRUE(d.chkXp->isChecked());
+        QTest::keyClicks(d.txp, QStringLiteral("2"));
+        EXPECT_EQ(d.txp->text(), QStringLiteral("2"));
+        QTest::keyClick(d.txp, Qt::Key_F5);
+    };
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    EXPECT_EQ(printed, 2);
+}
+
 TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)
 {
     PayWindow t;
