@@ -118,7 +118,11 @@ TF_Hygl_Sf::TF_Hygl_Sf(double due, QWidget* parent)
     layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }, QStringLiteral("确定(F5)"), true));
     if (auto* exit = findChild<QPushButton*>(QStringLiteral("btnExit")))
         exit->setText(QStringLiteral("取消(Esc)"));
-    tickOnF4(this, chkXp, [this] { txp->setFocus(); });
+    // The copies typed after F4 replace the number shown: the box takes one digit.
+    tickOnF4(this, chkXp, [this] {
+        txp->setFocus();
+        txp->selectAll();
+    });
     // The caller sets the cash to the amount due; the change follows every tender typed.
     tfkje->setValue(due);
     for (QDoubleSpinBox* t : {tfkje, tyhk, twx, tzfb})

@@ -3,6 +3,7 @@
 #include "common/printing/document_print.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "db/dataset.h"
 #include "pos/members_at_till.h"
 #include "pos/session.h"
 #include "pos/texts.h"
@@ -83,6 +84,8 @@ TF_Posxs_Jg::TF_Posxs_Jg(db::TF_DataModule& dm, const common::RunState& state, T
     connect(btnSearch2, &QPushButton::clicked, this, &TF_Posxs_Jg::btnSearch2Click);
     connect(dates, &ui::DateRangeBar::rangeChosen, this, &TF_Posxs_Jg::btnSearch2Click);
     connect(cxGrid, &ui::DataGrid::rowClicked, this, [this](int) { setDjList(); });
+    // Moving through the list with the keys shows the lines of the sale that F5 would resume.
+    connect(&dm.query(u"Q_PosJg"), &db::Dataset::currentChanged, this, [this](int) { setDjList(); });
     connect(btnSave, &QPushButton::clicked, this, &TF_Posxs_Jg::btnSaveClick);
     connect(btnDel, &QPushButton::clicked, this, &TF_Posxs_Jg::btnDelClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);

@@ -203,8 +203,10 @@ bool TF_Posxs_Fk::FormKeyDown(QKeyEvent& key)
     }
     switch (key.key()) {
     case Qt::Key_F4:
+        // The copies typed next replace the number shown: the box takes one digit.
         chkXp->toggle();
         txp->setFocus();
+        txp->selectAll();
         return true;
     case Qt::Key_F8: chkLh->toggle(); return true;
     default: return ui::mainKeyOrEscape(*this, key, [this] { btnSaveClick(); });

@@ -2,6 +2,7 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "db/dataset.h"
 #include "db/search.h"
 #include "pos/texts.h"
 #include "ui/data_grid.h"
@@ -180,6 +181,8 @@ TF_Posxs_ThImport::TF_Posxs_ThImport(db::TF_DataModule& dm, const common::RunSta
     connect(btnSearch, &QPushButton::clicked, this, &TF_Posxs_ThImport::btnSearchClick);
     connect(dates, &ui::DateRangeBar::rangeChosen, this, &TF_Posxs_ThImport::btnSearchClick);
     connect(cxGrid, &ui::DataGrid::rowClicked, this, [this](int) { showLines(); });
+    // Moving through the list with the keys shows the lines of the document that F5 takes.
+    connect(&dm.query(u"Q_Poslsz"), &db::Dataset::currentChanged, this, [this](int) { showLines(); });
     connect(cxGrid, &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnOkClick(); });
     connect(btnOk, &QPushButton::clicked, this, &TF_Posxs_ThImport::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include "common/run_state.h"
 #include "db/data_module.h"
+#include "db/dataset.h"
 #include "pos/shift.h"
 #include "pos/texts.h"
 #include "report/windows/printer_output.h"
@@ -170,6 +171,8 @@ TF_Posxs_Dyxp::TF_Posxs_Dyxp(db::TF_DataModule& dm, const common::RunState& stat
     connect(btnPrint, &QPushButton::clicked, this, &TF_Posxs_Dyxp::btnPrintClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxGrid, &ui::DataGrid::rowClicked, this, [this](int) { showLines(); });
+    // Moving through the list with the keys shows the lines of the document that F5 takes.
+    connect(&dm.query(u"Q_PosDyxp"), &db::Dataset::currentChanged, this, [this](int) { showLines(); });
     connect(cxGrid, &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnPrintClick(); });
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return FormKeyDown(key); });
     ui::applyFormFontSize(this, state.formFontSize);

@@ -2,6 +2,7 @@
 #include "members/windows/card_dialogs.h"
 #include "members/windows/member_window.h"
 #include "members/windows/top_up_windows.h"
+#include "report/engine/output.h"
 #include "tests/members/gateways.h"
 #include "tests/members/member_fixture.h"
 
@@ -13,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 using members_test::MemberFixture;
@@ -94,4 +96,34 @@ TEST(CardDialogs, NewCardWithAnOpeningTopUpThroughBothDialogs)
     w.btnTopUpClick();
     EXPECT_EQ(f.value(QStringLiteral("select hy_zhje from jxc_hyxx where hy_bh='K1'")), QStringLiteral("205"));
     EXPECT_EQ(w.members->grid()->dataset()->fieldByName(u"hy_zhje").asString(), QStringLiteral("205"));
+}
+
+TEST(CardDialogs, TheReceiptCopiesTypedAfterF4ReplaceTheNumberShown)
+{
+    Fixture f;
+    ui::ScriptedMessages messages;
+    members::TF_Hygl_Add add(f.dm(), f.state, QString());
+    add.gateway = std::make_unique<NoGateway>();
+    int printed = 0;
+    add.receiptOutput = [&](int copies) {
+        printed = copies;
+        return std::make_unique<report::PdfOutput>(f.t.folder() + QStringLiteral("receipt.pdf"));
+    };
+    add.hy_bh->setText(QStringLiteral("K1"));
+    add.hy_name->setText(QStringLiteral("张三"));
+    add.hy_zhje->setValue(100);
+    add.runDialog = [&](QDialog& d) {
+        auto& pay = dynamic_cast<members::TF_Hygl_Sf&>(d);
+        pay.show();
+        QTest::keyClick(pay.tfkje, Qt::Key_F4);
+        EXPECT_TRUE(pay.chkXp->isChecked());
+        QTest::keyClicks(pay.txp, QStringLiteral("2"));
+        EXPECT_EQ(pay.copies(), 2);
+        QTest::keyClick(pay.txp, Qt::Key_F5);
+        pay.hide();
+        return pay.result();
+    };
+    add.btnSaveClick();
+    EXPECT_TRUE(add.saved());
+    EXPECT_EQ(printed, 2);
 }

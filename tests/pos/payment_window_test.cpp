@@ -6,6 +6,7 @@
 #include "pos/windows/print_settings_dialog.h"
 #include "pos/windows/return_windows.h"
 #include "pos/windows/supervisor_dialog.h"
+#include "pos/windows/till_lists.h"
 #include "pos/windows/till_member_panel.h"
 #include "pos/windows/till_window.h"
 #include "shell/passwords.h"
@@ -301,6 +302,61 @@ TEST(TillPaymentWindow, AReturnThroughTheFinderWithAQuantityAndItsReceipt)
     EXPECT_EQ(t.row(QStringLiteral("select pos_sfje,pos_xj from jxc_posxsd where gl_djh='XT22082810001'")), QStringLiteral("-12|-12"));
     const QString receipt = testing_support::pdfPages(t.pdf).join(u'\n');
     EXPECT_TRUE(receipt.contains(QStringLiteral("-12"))) << receipt.toStdString();
+}
+
+TEST(TillPaymentWindow, TheFinderAndTheReprintShowTheLinesOfTheSaleMovedToWithTheKeys)
+{
+    PayWindow t;
+    t.pay = [](pos::TF_Posxs_Fk& d) { QTest::keyClick(d.tenders[0], Qt::Key_F5); };
+    t.scan(kSyringeBarcode);
+    t.scan(kSyringeBarcode);
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    t.scan(kSyringeBarcode);
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    ASSERT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("2"));
+
+    // The second row, reached with Down: its lines below, and it is what F5 takes.
+    pos::TF_Posxs_ThImport finder(t.dm, t.state, t.w.get());
+    finder.show();
+    finder.cxGrid->view()->setFocus();
+    QTest::keyClick(finder.cxGrid->view(), Qt::Key_Down);
+    const QString found = finder.cxGrid->dataset()->fieldByName(u"gl_djh").asString();
+    EXPECT_EQ(finder.lDetail->text(), QStringLiteral("单据详细信息：") + found);
+    EXPECT_EQ(finder.cxGrid2->dataset()->recordCount(),
+              t.value(QStringLiteral("select count(*) from jxc_posxssp where gl_djh=?"), {found}).toInt());
+    QTest::keyClick(finder.cxGrid->view(), Qt::Key_F5);
+    EXPECT_EQ(finder.chosen(), found);
+    finder.close();
+
+    pos::TF_Posxs_Dyxp reprint(t.dm, t.state, t.w.get());
+    reprint.show();
+    reprint.cxGrid->view()->setFocus();
+    QTest::keyClick(reprint.cxGrid->view(), Qt::Key_Down);
+    const QString listed = reprint.cxGrid->dataset()->fieldByName(u"gl_djh").asString();
+    EXPECT_EQ(reprint.lDetail->text(), QStringLiteral("单据 ") + listed + QStringLiteral(" 的详细信息"));
+    EXPECT_EQ(reprint.cxGrid2->dataset()->recordCount(),
+              t.value(QStringLiteral("select count(*) from jxc_posxssp where gl_djh=?"), {listed}).toInt());
+}
+
+TEST(TillPaymentWindow, TheCopiesTypedAfterF4ReplaceTheNumberShown)
+{
+    PayWindow t;
+    t.dm.execSql(QStringLiteral("update jxc_posprint set pp_zjdy=0, pp_fs='1'"));
+    int printed = 0;
+    t.w->receiptOutput = [&](bool, int copies) {
+        printed = copies;
+        return std::make_unique<report::PdfOutput>(t.pdf);
+    };
+    t.scan(kSyringeBarcode);
+    t.pay = [&](pos::TF_Posxs_Fk& d) {
+        QTest::keyClick(d.tenders[0], Qt::Key_F4);
+        EXPECT_TRUE(d.chkXp->isChecked());
+        QTest::keyClicks(d.txp, QStringLiteral("2"));
+        EXPECT_EQ(d.txp->text(), QStringLiteral("2"));
+        QTest::keyClick(d.txp, Qt::Key_F5);
+    };
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    EXPECT_EQ(printed, 2);
 }
 
 TEST(TillPaymentWindow, CashInWithEnterThenTheHandoverEndsTheShift)

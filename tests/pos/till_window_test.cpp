@@ -313,6 +313,29 @@ TEST(TillWindow, AMemberHeldAndResumedComesBackWithTheSale)
     EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd")), QStringLiteral("0"));
 }
 
+TEST(TillWindow, TheHeldSaleMovedToWithTheKeysShowsItsLinesAndIsTheOneResumed)
+{
+    TillWindow t;
+    t.scan(kSyringeBarcode);
+    t.key(Qt::Key_F8);
+    t.scan(kBoxBarcode);
+    t.key(Qt::Key_F8);
+    ASSERT_EQ(t.value(QStringLiteral("select count(*) from jxc_posxsd where pos_note='gd'")), QStringLiteral("2"));
+    t.drive = [&](QDialog& d) {
+        auto& resume = dynamic_cast<pos::TF_Posxs_Jg&>(d);
+        ASSERT_EQ(resume.cxGrid->dataset()->recordCount(), 2);
+        resume.cxGrid->view()->setFocus();
+        QTest::keyClick(resume.cxGrid->view(), Qt::Key_Down);
+        EXPECT_EQ(resume.lDetail->text(), QStringLiteral("单据 XS22082810002 的详细信息"));
+        EXPECT_EQ(resume.cxGrid2->dataset()->fieldByName(u"pos_sl").asString(), QStringLiteral("1"));
+        EXPECT_EQ(resume.cxGrid2->dataset()->fieldByName(u"pos_zje").asString(), QStringLiteral("110"));
+        QTest::keyClick(resume.cxGrid->view(), Qt::Key_F5);
+    };
+    t.key(Qt::Key_F9);
+    EXPECT_EQ(t.w.gldjh->text(), QStringLiteral("XS22082810002"));
+    EXPECT_EQ(t.lines("ls_zje", QStringLiteral("XS22082810002")), QStringLiteral("110"));
+}
+
 TEST(TillWindow, TopUpOfTheMemberOnTheSaleShowsTheNewBalance)
 {
     TillWindow t;
