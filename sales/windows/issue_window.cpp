@@ -165,10 +165,7 @@ TF_Spck::TF_Spck(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, QStringLiteral("spck"), preview, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核出库单"), pendingPage()->gridList->shownColumns(), rows,
-                                  this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核出库单"));
     query = new IssueQueryPage(dm, state, pages());
     pages()->addTab(query, QStringLiteral("出库查询"));
     openSales = new OpenSalesPage(dm, state, pages());

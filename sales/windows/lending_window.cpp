@@ -206,10 +206,7 @@ TF_Khjhgl::TF_Khjhgl(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, QStringLiteral("khjh"), preview, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核借货单"), pendingPage()->gridList->shownColumns(), rows,
-                                  this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核借货单"));
     query = new LendingQueryPage(dm, state, pages());
     addPage(query, QStringLiteral("借货查询"), [this] { query->enter(); });
     connect(query, &LendingQueryPage::captionChanged, this, [this](const QString& caption) {

@@ -142,10 +142,7 @@ TF_Kcpd::TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         if (!result.ok())
             ui::notice(result.message, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核库存盘点单"), pendingPage()->gridList->shownColumns(),
-                                  rows, this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核库存盘点单"));
     pages()->addTab(query_, QStringLiteral("库存盘点查询"));
     connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
         if (pages()->currentWidget() == query_)

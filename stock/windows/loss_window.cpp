@@ -82,20 +82,13 @@ ui::LineDialogLayout lossLineLayout()
 
 ui::EntryLayout lossLayout()
 {
-    ui::EntryLayout l;
-    l.objectName = QStringLiteral("TF_Bsby");
-    l.texts.warehouseLabel = QStringLiteral("仓库：");
-    l.texts.numberLabel = QStringLiteral("单号：");
-    l.texts.dateLabel = QStringLiteral("报损日期：");
-    l.texts.addButton = QStringLiteral("添加商品(F2)");
-    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
-    l.texts.noWarehouseText = QString::fromUtf16(texts::kNoWarehouseToAdd);
+    ui::EntryLayout l =
+        stockEntryLayout(QStringLiteral("TF_Bsby"), QStringLiteral("仓库："), QStringLiteral("报损日期："));
     l.columns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),   textColumn("dw_name", "单位"),
                  textColumn("gg_name", "规格型号"), costColumn("dj", "单价"),              qtyColumn("sl", "数量"),
                  costColumn("zje", "总金额", true),      textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
                  textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"), textColumn("g_sccs", "生产厂商"),
                  textColumn("dnote", "备注")};
-    l.handlerLabel = QStringLiteral("经办人：");
     l.barcodeBox = false;
     l.linesDataset = QStringLiteral("Q_Bsby");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Bsbysh"), QStringLiteral("Q_Bsbysh2")};
@@ -131,10 +124,7 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         if (!result.ok())
             ui::notice(result.message, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核报损报溢单"), pendingPage()->gridList->shownColumns(),
-                                  rows, this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核报损报溢单"));
     dialogs.view = [this](const QString& number) {
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, name(lossOrOverflowKind(number).stored().printKey), preview,

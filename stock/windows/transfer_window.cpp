@@ -121,19 +121,12 @@ ui::LineDialogLayout transferLineLayout()
 
 ui::EntryLayout transferLayout()
 {
-    ui::EntryLayout l;
-    l.objectName = QStringLiteral("TF_Kcdb");
-    l.texts.warehouseLabel = QStringLiteral("调出仓库：");
+    ui::EntryLayout l =
+        stockEntryLayout(QStringLiteral("TF_Kcdb"), QStringLiteral("调出仓库："), QStringLiteral("调拨日期："));
     l.texts.inWarehouseLabel = QStringLiteral("调入仓库：");
-    l.texts.numberLabel = QStringLiteral("单号：");
-    l.texts.dateLabel = QStringLiteral("调拨日期：");
-    l.texts.addButton = QStringLiteral("添加商品(F2)");
-    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
     l.texts.importItem = QStringLiteral("从Excel导入库存调拨单(&E)");
     l.texts.exportItem = QStringLiteral("导出库存调拨单到Excel(&X)");
-    l.texts.noWarehouseText = QString::fromUtf16(texts::kNoWarehouseToAdd);
     l.columns = lineColumns();
-    l.handlerLabel = QStringLiteral("经办人：");
     l.linesDataset = QStringLiteral("Q_Dbsp");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Kcdbsh"), QStringLiteral("Q_Kcdbsh2")};
     l.pending = transferPendingLayout();
@@ -152,10 +145,7 @@ TF_Kcdb::TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, name(kDB.printKey), preview, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核调拨单"), pendingPage()->gridList->shownColumns(), rows,
-                                  this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核调拨单"));
     dialogs.importExcel = [this] { importClick(); };
     dialogs.exportExcel = [this] {
         if (lineCount() > 0)

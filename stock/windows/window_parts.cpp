@@ -46,6 +46,20 @@ ui::PendingLayout stockPendingLayout(int approveRight, int addLinesRight)
     return l;
 }
 
+ui::EntryLayout stockEntryLayout(QString objectName, QString warehouseLabel, QString dateLabel)
+{
+    ui::EntryLayout l;
+    l.objectName = std::move(objectName);
+    l.texts.warehouseLabel = std::move(warehouseLabel);
+    l.texts.numberLabel = QStringLiteral("单号：");
+    l.texts.dateLabel = std::move(dateLabel);
+    l.texts.addButton = QStringLiteral("添加商品(F2)");
+    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
+    l.texts.noWarehouseText = QString::fromUtf16(texts::kNoWarehouseToAdd);
+    l.handlerLabel = QStringLiteral("经办人：");
+    return l;
+}
+
 QString codeOrAll(const QComboBox* combo)
 {
     if (combo->currentIndex() < 0)

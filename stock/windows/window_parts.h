@@ -47,6 +47,11 @@ QList<ui::LineGridColumn> warehouseGoodsColumns();
 // its lists.
 ui::PendingLayout stockPendingLayout(int approveRight, int addLinesRight);
 
+// What the entry pages of the loss and the transfer share: the number, "添加商品(F2)" and the grid
+// menu's "增加商品(&W)", the notice when no warehouse is chosen, and the handler. The kind gives
+// its window's name and the labels of its warehouse and date.
+ui::EntryLayout stockEntryLayout(QString objectName, QString warehouseLabel, QString dateLabel);
+
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
 
