@@ -528,6 +528,7 @@ AcceptanceApproval approveAcceptance(db::TF_DataModule& dm, const common::RunSta
                                         .arg(openRest()));
     guard.bind({number});
     if (guard.step()) {
+        out.result = AcceptanceApproval::Result::Refused;
         out.refusal = QString::fromUtf16(kAcceptedBeforeRefusal).arg(guard.value(0).toText(), guard.value(1).toText());
         return out;   // the transaction rolls back: nothing is written
     }

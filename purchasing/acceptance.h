@@ -122,11 +122,9 @@ const AcceptancePickerVariant& acceptancePickerVariant();
 
 // ---- approval and its cancellation -------------------------------------------------------------
 
-struct AcceptanceApproval {
-    enum class Result { Approved, AlreadyApproved, Refused };
-    Result result = Result::Refused;
-    QString refusal;
-};
+// The outcome is the pattern's: approved, approved meanwhile by another operator (nothing is
+// posted again), or refused with the reason.
+using AcceptanceApproval = common::documents::ApprovalOutcome;
 // Approves the pending document in one transaction: the status changes only where it is still
 // pending, the over-acceptance guard runs inside, then physical stock, product totals,
 // accepted quantities, batches, the log, closed receipts and the month's totals.

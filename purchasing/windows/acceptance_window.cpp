@@ -211,10 +211,7 @@ TF_Cgrk::TF_Cgrk(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         report::PreviewOutput preview(this);
         printAcceptance(dm_, number, v, preview, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核入库单"), pendingPage()->gridList->shownColumns(), rows,
-                                  this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核入库单"));
     query = new AcceptanceQueryPage(dm, state, *this, pages());
     pages()->addTab(query, QStringLiteral("入库查询"));
     awaiting = new AwaitingReceiptsPage(dm, state, *this, pages());

@@ -36,17 +36,13 @@ ui::PendingLayout orderPendingLayout()
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购订单只有变成“已审核”状态后，"),
                      QStringLiteral("才能导入采购进货单。“已审核”状态的单据不允许"),
                      QStringLiteral("再修改，“待审核”的允许修改。")};
-    const auto money = [](const char* field, const char* caption) {
-        return ui::LineGridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount,
-                                  ColumnShow::Price, std::nullopt, true);
-    };
     l.listColumns = {
         {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
         {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
         {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
         {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        money("j_yfje", "应付金额"),
-        money("j_sfje", "实付金额"),
+        ui::costColumn("j_yfje", "应付金额", true),
+        ui::costColumn("j_sfje", "实付金额", true),
         {QStringLiteral("j_kmmc"), QStringLiteral("结算方式")},
         {QStringLiteral("a_name"), QStringLiteral("操作员")},
         {QStringLiteral("u_name"), QStringLiteral("经办人")},

@@ -33,23 +33,19 @@ ui::PendingLayout receiptPendingLayout()
     ui::PendingLayout l;
     l.objectName = QStringLiteral("cxTab2");
     l.explanation = ui::pendingExplanation(QStringLiteral("采购单"));
-    const auto money = [](const char* field, const char* caption) {
-        return ui::LineGridColumn(QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount,
-                                  ColumnShow::Price, std::nullopt, true);
-    };
     l.listColumns = {
         {QStringLiteral("j_sn"), QStringLiteral("单据号")},
         {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
         {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
         {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        money("j_yfje", "应付金额"),
-        money("j_sfje", "实付金额"),
-        money("wfje", "欠款金额"),
-        money("j_yhje", "优惠金额"),
+        ui::costColumn("j_yfje", "应付金额", true),
+        ui::costColumn("j_sfje", "实付金额", true),
+        ui::costColumn("wfje", "欠款金额", true),
+        ui::costColumn("j_yhje", "优惠金额", true),
         // The column of the settlement shows the account paid from.
         {QStringLiteral("j_kmmc"), QStringLiteral("结算方式")},
-        money("j_yf", "运费"),
-        money("j_bzf", "包装费"),
+        ui::costColumn("j_yf", "运费", true),
+        ui::costColumn("j_bzf", "包装费", true),
         {QStringLiteral("j_yffs"), QStringLiteral("付费方式")},
         {QStringLiteral("ht_sn"), QStringLiteral("合同编号")},
         {QStringLiteral("a_name"), QStringLiteral("操作员")},

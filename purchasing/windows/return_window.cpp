@@ -22,12 +22,6 @@ using ui::ColumnShow;
 
 namespace {
 
-ui::LineGridColumn money(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
 ui::PendingLayout returnPendingLayout()
 {
     ui::PendingLayout l = receiptLayout().pending.value();
@@ -37,9 +31,9 @@ ui::PendingLayout returnPendingLayout()
         {QStringLiteral("th_thrq"), QStringLiteral("开单日期")},
         {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
         {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        money("th_yfje", "应收金额", true),
-        money("th_sfje", "实收金额", true),
-        money("wfje", "欠款金额", true),
+        ui::costColumn("th_yfje", "应收金额", true),
+        ui::costColumn("th_sfje", "实收金额", true),
+        ui::costColumn("wfje", "欠款金额", true),
         {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
         {QStringLiteral("th_fpno"), QStringLiteral("发票号")},
         {QStringLiteral("u_name"), QStringLiteral("经办人")},

@@ -78,15 +78,11 @@ ui::PickerLayout issuePickerLayout()
         textColumn("dw_name", "单位"),     textColumn("gg_name", "规格型号"), qtyColumn("ls_sl", "销售数量"),
         qtyColumn("ls_cksl", "出库数量"),  qtyColumn("dsl", "待出库数量"),  {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty},
         textColumn("t_ph", "生产批号"),    textColumn("t_yxq", "有效期至"),  textColumn("ls_xsrq", "销售日期")};
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Spck_Add");
-    l.caption = QStringLiteral("商品添加(复核出库)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.allColumns = lines;
-    l.classColumns = lines;
-    l.allFooter = QStringLiteral("记录数：");
-    l.classFooter = QStringLiteral("记录数：");
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Spck_Add"),
+                                                .caption = QStringLiteral("商品添加(复核出库)"),
+                                                .goods = lines,
+                                                .footer = QStringLiteral("记录数："),
+                                                .narrowScratchWidth = 520});
     // The sale's number comes with the row's sales line.
     using enum ui::LineField;
     const ui::LineShapeColumns c(kCheckScratch.line);
@@ -95,10 +91,8 @@ ui::PickerLayout issuePickerLayout()
                         c(BatchNo, "生产批号"),                c(Expiry, "有效期至"),
                         c.extra("delivered", "交货日期"),      c.extra("quality", "外观质量"),
                         c.extra("conclusion", "验收结论"),     c.extra("checker", "复核员")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Thsp2"), QStringLiteral("Q_GoodsListTh")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
-    l.scratchWidth = [](int width) { return width <= 1300 ? 520 : width / 2 - 100; };
     l.wholeCaption = QStringLiteral("整单出库");
     l.wholeField = QStringLiteral("gl_djh");
     return l;
@@ -171,10 +165,7 @@ TF_Spck::TF_Spck(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, QStringLiteral("spck"), preview, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核出库单"), pendingPage()->gridList->shownColumns(), rows,
-                                  this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核出库单"));
     query = new IssueQueryPage(dm, state, pages());
     pages()->addTab(query, QStringLiteral("出库查询"));
     openSales = new OpenSalesPage(dm, state, pages());

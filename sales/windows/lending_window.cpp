@@ -104,15 +104,11 @@ ui::PickerLayout lendingPickerLayout()
                                          textColumn("dw_name", "单位"),  textColumn("gg_name", "规格"),
                                          textColumn("color_name", "注册证号"),
                                          {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty}};
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Khjhgl_Add");
-    l.caption = QStringLiteral("增加借货商品");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.allColumns = goods;
-    l.classColumns = goods;
-    l.allFooter = QStringLiteral("商品数：");
-    l.classFooter = QStringLiteral("商品数：");
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Khjhgl_Add"),
+                                                .caption = QStringLiteral("增加借货商品"),
+                                                .goods = goods,
+                                                .narrowScratchWidth = 488,
+                                                .classDataset = QStringLiteral("Q_GClass9")});
     using enum ui::LineField;
     const ui::LineShapeColumns c(kLendingScratch.line);
     l.scratchColumns = {textColumn("g_name", "商品名称"),
@@ -127,9 +123,7 @@ ui::PickerLayout lendingPickerLayout()
                         c(Expiry, "有效期"),
                         c(Produced, "生产日期"),
                         c(SterileNo, "灭菌批号")};
-    l.classDataset = QStringLiteral("Q_GClass9");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.scratchWidth = [](int width) { return width <= 1300 ? 488 : width / 2 - 100; };
     return l;
 }
 
@@ -212,10 +206,7 @@ TF_Khjhgl::TF_Khjhgl(db::TF_DataModule& dm, common::RunState& state, QWidget* pa
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, QStringLiteral("khjh"), preview, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核借货单"), pendingPage()->gridList->shownColumns(), rows,
-                                  this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核借货单"));
     query = new LendingQueryPage(dm, state, pages());
     addPage(query, QStringLiteral("借货查询"), [this] { query->enter(); });
     connect(query, &LendingQueryPage::captionChanged, this, [this](const QString& caption) {

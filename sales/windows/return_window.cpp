@@ -21,12 +21,6 @@ using ui::ColumnShow;
 
 namespace {
 
-ui::LineGridColumn money(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
 ui::PendingLayout returnPendingLayout()
 {
     ui::PendingLayout l;
@@ -36,9 +30,9 @@ ui::PendingLayout returnPendingLayout()
         {QStringLiteral("th_xsrq"), QStringLiteral("开单日期")},
         {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
         {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        money("th_yfje", "应付金额", true),
-        money("th_sfje", "实付金额", true),
-        money("wfje", "欠款金额", true),
+        ui::costColumn("th_yfje", "应付金额", true),
+        ui::costColumn("th_sfje", "实付金额", true),
+        ui::costColumn("wfje", "欠款金额", true),
         // The column of the settlement shows the account paid from.
         {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
         {QStringLiteral("u_name"), QStringLiteral("经办人")},

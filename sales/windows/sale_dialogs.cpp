@@ -204,21 +204,15 @@ ui::LineDialogLayout returnLineLayout()
 
 ui::PickerLayout salePickerLayout()
 {
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Spxs_Add");
-    l.caption = QStringLiteral("增加商品(商品销售)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Spxs_Add"),
+                                                .caption = QStringLiteral("增加商品(商品销售)"),
+                                                .goods = goodsColumns(),
+                                                .narrowScratchWidth = 510,
+                                                .classDataset = QStringLiteral("Q_GCSpxs")});
     l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
-    l.allColumns = goodsColumns();
-    l.classColumns = goodsColumns();
-    l.allFooter = QStringLiteral("商品数：");
-    l.classFooter = QStringLiteral("商品数：");
     l.bufferRows = 400;
     l.scratchColumns = saleScratchColumns(ui::LineShapeColumns::Cells::Edited);
-    l.classDataset = QStringLiteral("Q_GCSpxs");
     l.closedDatasets = {QStringLiteral("Q_GoodsXs"), QStringLiteral("Q_Goods2")};
-    l.scratchWidth = [](int width) { return width <= 1300 ? 510 : width / 2 - 100; };
     return l;
 }
 
@@ -260,26 +254,22 @@ ui::PickerLayout orderPickerLayout()
 
 ui::PickerLayout returnPickerLayout()
 {
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Xsth_Add");
-    l.caption = QStringLiteral("增加商品(销售退货)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Xsth_Add"),
+                                                .caption = QStringLiteral("增加商品(销售退货)"),
+                                                .goods = returnGoodsColumns(QStringLiteral("规格型号")),
+                                                .narrowScratchWidth = 498,
+                                                .classDataset = QStringLiteral("Q_GoodsClassXsth")});
     l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
-    l.allColumns = returnGoodsColumns(QStringLiteral("规格型号"));
+    // The class page names the size column otherwise.
     l.classColumns = returnGoodsColumns(QStringLiteral("商品规格"));
-    l.allFooter = QStringLiteral("商品数：");
-    l.classFooter = QStringLiteral("商品数：");
     l.bufferRows = 400;
     using enum ui::LineField;
     const ui::LineShapeColumns c(kSaleScratch.line);
     l.scratchColumns = {ui::textColumn("g_name", "商品名称"), c(Unit, "单位"), c(Price, "单价"), c(Discount, "打折率"),
                         c(TaxPrice, "含税单价"), c(Qty, "数量"), c(Total, "总金额"), c(BatchNo, "生产批号"),
                         c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
-    l.classDataset = QStringLiteral("Q_GoodsClassXsth");
     l.closedDatasets = {QStringLiteral("Q_GoodsTh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
-    l.scratchWidth = [](int width) { return width <= 1300 ? 498 : width / 2 - 100; };
     return l;
 }
 

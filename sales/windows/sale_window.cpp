@@ -27,12 +27,6 @@ using ui::ColumnShow;
 
 namespace {
 
-ui::LineGridColumn money(const char* field, const char* caption, bool summed = true)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
 ui::PendingLayout pendingLayout()
 {
     ui::PendingLayout l;
@@ -45,10 +39,10 @@ ui::PendingLayout pendingLayout()
         {QStringLiteral("ls_xsrq"), QStringLiteral("开单日期")},
         {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
         {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        money("ls_yfje", "应收金额"),
-        money("ls_sfje", "实收金额"),
-        money("ls_yhje", "优惠金额"),
-        money("wfje", "欠款金额"),
+        ui::costColumn("ls_yfje", "应收金额", true),
+        ui::costColumn("ls_sfje", "实收金额", true),
+        ui::costColumn("ls_yhje", "优惠金额", true),
+        ui::costColumn("wfje", "欠款金额", true),
         // The column of the settlement shows the account received on.
         {QStringLiteral("ls_kmmc"), QStringLiteral("结算方式")},
         {QStringLiteral("ls_yf"), QStringLiteral("运费"), ColumnFormat::Amount, ColumnShow::Always, std::nullopt, true},

@@ -34,25 +34,19 @@ using ui::LineGridColumn;
 
 ui::PickerLayout countPickerLayout()
 {
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Kcpd_Add");
-    l.caption = QStringLiteral("盘点商品添加");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Kcpd_Add"),
+                                                .caption = QStringLiteral("盘点商品添加"),
+                                                .goods = warehouseBatchColumns(),
+                                                .footer = QStringLiteral("记录数："),
+                                                .narrowScratchWidth = 457});
     l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
-    l.allColumns = warehouseBatchColumns();
-    l.classColumns = warehouseBatchColumns();
-    l.allFooter = QStringLiteral("记录数：");
-    l.classFooter = QStringLiteral("记录数：");
     using enum ui::LineField;
     const ui::LineShapeColumns c(kCountScratch.line);
     l.scratchColumns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
                         unsummed(c(BookQty, "库存数量")), c(Qty, "盘点数量"), c(BatchNo, "生产批号"),
                         c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
-    l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
     return l;
 }
 
@@ -77,8 +71,7 @@ ui::LineDialogLayout countLineLayout()
 
 ui::PendingLayout countPendingLayout()
 {
-    ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
+    ui::PendingLayout l = stockPendingLayout(9, 2);
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的盘点单只有变成“已审核”状态后，"),
                      QStringLiteral("才会使库存量发生变化。“已审核”状态的单"),
                      QStringLiteral("据不允许再修改，“待审核”的单据允许修改")};
@@ -97,11 +90,6 @@ ui::PendingLayout countPendingLayout()
                      c(SterileNo, "灭菌批号")};
     l.approveAllQuestion =
         QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）");
-    l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
-    l.approveRight = {QStringLiteral("kcgl"), 9};
-    l.addLinesRight = {QStringLiteral("kcgl"), 2};
-    l.deleteRight = l.addLinesRight;
-    l.changesDate = true;
     l.refusalsInOneBox = true;
     return l;
 }
@@ -154,10 +142,7 @@ TF_Kcpd::TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         if (!result.ok())
             ui::notice(result.message, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核库存盘点单"), pendingPage()->gridList->shownColumns(),
-                                  rows, this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核库存盘点单"));
     pages()->addTab(query_, QStringLiteral("库存盘点查询"));
     connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
         if (pages()->currentWidget() == query_)

@@ -33,45 +33,28 @@ QString wordingOf(const QString& number)
 
 ui::PendingLayout lossPendingLayout()
 {
-    ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
+    ui::PendingLayout l = stockPendingLayout(10, 3);
     l.explanation = ui::pendingExplanation(QStringLiteral("报损报溢单"));
     l.listColumns = {textColumn("gl_djh", "单据号"),   textColumn("rq", "日期"),     textColumn("ck_name", "仓库名称"),
                      textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"), textColumn("dnote", "备注"),
                      textColumn("djlx", "单据类型")};
     l.lineColumns = lossDocumentLines();
-    l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
-    l.approveRight = {QStringLiteral("kcgl"), 10};
-    l.addLinesRight = {QStringLiteral("kcgl"), 3};
-    l.deleteRight = l.addLinesRight;
-    l.changesDate = true;
     return l;
 }
 
 ui::PickerLayout lossPickerLayout()
 {
-    const QList<LineGridColumn> goods = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
-                                         textColumn("dw_name", "单位"),   textColumn("gg_name", "商品规格"),
-                                         {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty},
-                                         textColumn("g_sccs", "生产厂商")};
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Bsby_Add");
-    l.caption = QStringLiteral("增加商品(%1)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.allColumns = goods;
-    l.classColumns = goods;
-    l.allFooter = QStringLiteral("商品数：");
-    l.classFooter = QStringLiteral("商品数：");
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Bsby_Add"),
+                                                .caption = QStringLiteral("增加商品(%1)"),
+                                                .goods = warehouseGoodsColumns(),
+                                                .narrowScratchWidth = 476});
     // The rows are in the base unit, which the statement names.
     using enum ui::LineField;
     const ui::LineShapeColumns c(kLossScratch.line);
     l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), c(Qty, "数量"),
                         c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"),
                         c(Remark, "备注")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };
     return l;
 }
 
@@ -99,20 +82,13 @@ ui::LineDialogLayout lossLineLayout()
 
 ui::EntryLayout lossLayout()
 {
-    ui::EntryLayout l;
-    l.objectName = QStringLiteral("TF_Bsby");
-    l.texts.warehouseLabel = QStringLiteral("仓库：");
-    l.texts.numberLabel = QStringLiteral("单号：");
-    l.texts.dateLabel = QStringLiteral("报损日期：");
-    l.texts.addButton = QStringLiteral("添加商品(F2)");
-    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
-    l.texts.noWarehouseText = QString::fromUtf16(texts::kNoWarehouseToAdd);
+    ui::EntryLayout l =
+        stockEntryLayout(QStringLiteral("TF_Bsby"), QStringLiteral("仓库："), QStringLiteral("报损日期："));
     l.columns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),   textColumn("dw_name", "单位"),
                  textColumn("gg_name", "规格型号"), costColumn("dj", "单价"),              qtyColumn("sl", "数量"),
                  costColumn("zje", "总金额", true),      textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
                  textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"), textColumn("g_sccs", "生产厂商"),
                  textColumn("dnote", "备注")};
-    l.handlerLabel = QStringLiteral("经办人：");
     l.barcodeBox = false;
     l.linesDataset = QStringLiteral("Q_Bsby");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Bsbysh"), QStringLiteral("Q_Bsbysh2")};
@@ -148,10 +124,7 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         if (!result.ok())
             ui::notice(result.message, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核报损报溢单"), pendingPage()->gridList->shownColumns(),
-                                  rows, this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核报损报溢单"));
     dialogs.view = [this](const QString& number) {
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, name(lossOrOverflowKind(number).stored().printKey), preview,

@@ -54,15 +54,11 @@ ui::PickerLayout pickerLayout(bool bundle)
         bundle ? costColumn("kc_cbj", "成本价") : costColumn("g_jj", "参考进价"),
         {QStringLiteral("kc_sl"), QStringLiteral("库存数"), ColumnFormat::Qty},
         textColumn("g_sccs", "生产厂商")};
-    ui::PickerLayout l;
-    l.objectName = bundle ? QStringLiteral("TF_Cfkb_Add2") : QStringLiteral("TF_Cfkb_Add");
-    l.caption = bundle ? QStringLiteral("增加商品(捆绑商品)") : QStringLiteral("增加商品(拆分商品)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.allColumns = goods;
-    l.classColumns = goods;
-    l.allFooter = QStringLiteral("商品数：");
-    l.classFooter = QStringLiteral("商品数：");
+    ui::PickerLayout l = ui::goodsPickerLayout(
+        {.objectName = bundle ? QStringLiteral("TF_Cfkb_Add2") : QStringLiteral("TF_Cfkb_Add"),
+         .caption = bundle ? QStringLiteral("增加商品(捆绑商品)") : QStringLiteral("增加商品(拆分商品)"),
+         .goods = goods,
+         .narrowScratchWidth = bundle ? 500 : 494});
     // The rows are in the base unit, and the warehouse's name comes with the row's warehouse.
     using enum ui::LineField;
     const ui::LineShapeColumns c(kConversionScratch.line);
@@ -70,10 +66,8 @@ ui::PickerLayout pickerLayout(bool bundle)
                         c(Qty, "数量"), c(Total, "总金额"), textColumn("ck_name", bundle ? "出库仓库" : "入库仓库"),
                         c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"),
                         c(SterileNo, "灭菌批号")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
-    l.scratchWidth = [bundle](int width) { return width <= 1300 ? (bundle ? 500 : 494) : width / 2 - 100; };
     return l;
 }
 

@@ -52,19 +52,13 @@ QList<LineGridColumn> lineColumns()
 
 ui::PendingLayout transferPendingLayout()
 {
-    ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
+    // Deleting pending transfers takes the right that makes them.
+    ui::PendingLayout l = stockPendingLayout(8, 1);
     l.explanation = ui::pendingExplanation(QStringLiteral("库存调拨单"));
     l.listColumns = {textColumn("gl_djh", "单据号"),  textColumn("db_dbrq", "调拨日期"), textColumn("dcck", "调出仓库"),
                      textColumn("drck", "调入仓库"),  textColumn("u_name", "经办人"),   textColumn("a_name", "操作员"),
                      textColumn("db_note", "备注")};
     l.lineColumns = lineColumns();
-    l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
-    l.approveRight = {QStringLiteral("kcgl"), 8};
-    l.addLinesRight = {QStringLiteral("kcgl"), 1};
-    // Deleting pending transfers takes the right that makes them.
-    l.deleteRight = l.addLinesRight;
-    l.changesDate = true;
     return l;
 }
 
@@ -86,27 +80,18 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
     const LineGridColumn price = sale ? LineGridColumn{QStringLiteral("g_sj"), QStringLiteral("售价"), ColumnFormat::Amount}
                                  : state.transferPriceMode == 2 ? costColumn("g_jj", "进价")
                                                                 : costColumn("kc_cbj", "成本价");
-    const QList<LineGridColumn> goods = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
-                                         textColumn("dw_name", "单位"),   textColumn("gg_name", "商品规格"),
-                                         {QStringLiteral("kc_sl"), QStringLiteral("库存"), ColumnFormat::Qty},
-                                         price,                           textColumn("g_sccs", "生产厂商")};
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Kcdb_Add");
-    l.caption = QStringLiteral("增加商品(库存调拨)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.allColumns = goods;
-    l.classColumns = goods;
-    l.allFooter = QStringLiteral("商品数：");
-    l.classFooter = QStringLiteral("商品数：");
+    QList<LineGridColumn> goods = warehouseGoodsColumns();
+    goods.insert(5, price);
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Kcdb_Add"),
+                                                .caption = QStringLiteral("增加商品(库存调拨)"),
+                                                .goods = goods,
+                                                .narrowScratchWidth = 476});
     using enum ui::LineField;
     const ui::LineShapeColumns c(kTransferScratch.line);
     l.scratchColumns = {textColumn("g_name", "商品名称"), c(Unit, "单位"), textColumn("gg_name", "规格"), c(Qty, "数量"),
                         sale ? c.extra("salePrice", "售价", ColumnFormat::Amount) : c(Price, "单价"),
                         c(BatchNo, "产品批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
-    l.scratchWidth = [](int width) { return width <= 1300 ? 476 : width / 2 - 100; };
     return l;
 }
 
@@ -136,19 +121,12 @@ ui::LineDialogLayout transferLineLayout()
 
 ui::EntryLayout transferLayout()
 {
-    ui::EntryLayout l;
-    l.objectName = QStringLiteral("TF_Kcdb");
-    l.texts.warehouseLabel = QStringLiteral("调出仓库：");
+    ui::EntryLayout l =
+        stockEntryLayout(QStringLiteral("TF_Kcdb"), QStringLiteral("调出仓库："), QStringLiteral("调拨日期："));
     l.texts.inWarehouseLabel = QStringLiteral("调入仓库：");
-    l.texts.numberLabel = QStringLiteral("单号：");
-    l.texts.dateLabel = QStringLiteral("调拨日期：");
-    l.texts.addButton = QStringLiteral("添加商品(F2)");
-    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
     l.texts.importItem = QStringLiteral("从Excel导入库存调拨单(&E)");
     l.texts.exportItem = QStringLiteral("导出库存调拨单到Excel(&X)");
-    l.texts.noWarehouseText = QString::fromUtf16(texts::kNoWarehouseToAdd);
     l.columns = lineColumns();
-    l.handlerLabel = QStringLiteral("经办人：");
     l.linesDataset = QStringLiteral("Q_Dbsp");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Kcdbsh"), QStringLiteral("Q_Kcdbsh2")};
     l.pending = transferPendingLayout();
@@ -167,10 +145,7 @@ TF_Kcdb::TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
         report::PreviewOutput preview(this);
         printing::printStoredDocument(dm_, state_, number, name(kDB.printKey), preview, this);
     };
-    dialogs.printList = [this](const db::Dataset& rows) {
-        printing::previewLineList(dm_, state_, QStringLiteral("待审核调拨单"), pendingPage()->gridList->shownColumns(), rows,
-                                  this);
-    };
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核调拨单"));
     dialogs.importExcel = [this] { importClick(); };
     dialogs.exportExcel = [this] {
         if (lineCount() > 0)

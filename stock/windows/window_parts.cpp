@@ -1,5 +1,7 @@
 #include "stock/windows/window_parts.h"
 
+#include "stock/texts.h"
+
 #include "common/combo_sql.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -22,6 +24,40 @@ QList<ui::LineGridColumn> warehouseBatchColumns()
             textColumn("t_ph", "生产批号"),   textColumn("t_scrq", "生产日期"),
             textColumn("t_yxq", "有效期至"),  textColumn("t_mjph", "灭菌批号"),
             textColumn("g_sccs", "生产厂商")};
+}
+
+QList<ui::LineGridColumn> warehouseGoodsColumns()
+{
+    return {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
+            textColumn("dw_name", "单位"),   textColumn("gg_name", "商品规格"),
+            {QStringLiteral("kc_sl"), QStringLiteral("库存"), ui::ColumnFormat::Qty},
+            textColumn("g_sccs", "生产厂商")};
+}
+
+ui::PendingLayout stockPendingLayout(int approveRight, int addLinesRight)
+{
+    ui::PendingLayout l;
+    l.objectName = QStringLiteral("cxTab2");
+    l.approveOneQuestion = QString::fromUtf16(texts::kApproveOneQuestion);
+    l.approveRight = {QStringLiteral("kcgl"), approveRight};
+    l.addLinesRight = {QStringLiteral("kcgl"), addLinesRight};
+    l.deleteRight = l.addLinesRight;
+    l.changesDate = true;
+    return l;
+}
+
+ui::EntryLayout stockEntryLayout(QString objectName, QString warehouseLabel, QString dateLabel)
+{
+    ui::EntryLayout l;
+    l.objectName = std::move(objectName);
+    l.texts.warehouseLabel = std::move(warehouseLabel);
+    l.texts.numberLabel = QStringLiteral("单号：");
+    l.texts.dateLabel = std::move(dateLabel);
+    l.texts.addButton = QStringLiteral("添加商品(F2)");
+    l.texts.addLineItem = QStringLiteral("增加商品(&W)");
+    l.texts.noWarehouseText = QString::fromUtf16(texts::kNoWarehouseToAdd);
+    l.handlerLabel = QStringLiteral("经办人：");
+    return l;
 }
 
 QString codeOrAll(const QComboBox* combo)

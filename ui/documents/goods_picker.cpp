@@ -171,6 +171,23 @@ QTableView* goodsGrid(const QString& name, QWidget* parent)
 
 }  // namespace
 
+PickerLayout goodsPickerLayout(GoodsPickerBasics basics)
+{
+    PickerLayout l;
+    l.objectName = std::move(basics.objectName);
+    l.caption = std::move(basics.caption);
+    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
+    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
+    l.allColumns = basics.goods;
+    l.classColumns = std::move(basics.goods);
+    l.allFooter = basics.footer;
+    l.classFooter = std::move(basics.footer);
+    l.classDataset = std::move(basics.classDataset);
+    const int narrow = basics.narrowScratchWidth;
+    l.scratchWidth = [narrow](int width) { return width <= 1300 ? narrow : width / 2 - 100; };
+    return l;
+}
+
 GoodsPicker::GoodsPicker(db::TF_DataModule& dm, common::RunState& state, const DocumentHost& window, DocTarget target,
                          const PickerVariant& variant, PickerLayout layout, QWidget* parent, LineDialogOpener lineDialog)
     : GoodsPicker(dm, state, &window, target, variant, std::move(layout), parent, std::move(lineDialog))

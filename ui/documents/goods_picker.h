@@ -100,6 +100,21 @@ struct PickerLayout {
     QString wholeField = {};
 };
 
+// What the goods picker of most kinds has in common: the goods searched by number or name (the
+// label says "回车" where the operator searches on Enter), one goods list for both pages with
+// one footer, and a scratch list `narrowScratchWidth` wide up to a picker of 1300, half the
+// picker less 100 beyond. A kind sets the rest of the layout (its scratch columns, the hint,
+// what closes with the picker) on what goodsPickerLayout gives.
+struct GoodsPickerBasics {
+    QString objectName;
+    QString caption;
+    QList<LineGridColumn> goods;
+    QString footer = QStringLiteral("商品数：");
+    int narrowScratchWidth = 521;
+    QString classDataset = QStringLiteral("ADOQueryGoodsClass2");
+};
+PickerLayout goodsPickerLayout(GoodsPickerBasics basics);
+
 class GoodsPicker : public QDialog, public common::documents::DocumentHost {
     Q_OBJECT
 public:

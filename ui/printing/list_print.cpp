@@ -4,6 +4,8 @@
 #include "common/run_state.h"
 #include "report/engine/list_layout.h"
 #include "report/windows/printer_output.h"
+#include "ui/documents/document_window.h"
+#include "ui/documents/pending_page.h"
 #include "ui/messages.h"
 
 namespace printing {
@@ -41,6 +43,14 @@ bool previewLineList(db::TF_DataModule& dm, const common::RunState& state, const
         return false;
     }
     return true;
+}
+
+std::function<void(const db::Dataset& rows)> pendingListPrint(db::TF_DataModule& dm, const common::RunState& state,
+                                                              ui::DocumentWindow& window, QString title)
+{
+    return [&dm, &state, &window, title = std::move(title)](const db::Dataset& rows) {
+        previewLineList(dm, state, title, window.pendingPage()->gridList->shownColumns(), rows, &window);
+    };
 }
 
 }  // namespace printing

@@ -4,6 +4,7 @@
 
 #include "ui/documents/line_grid.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct RunState;
 namespace db {
 class Dataset;
 class TF_DataModule;
+}
+
+namespace ui {
+class DocumentWindow;
 }
 
 namespace printing {
@@ -27,5 +32,10 @@ struct ListHeading {
 bool previewLineList(db::TF_DataModule& dm, const common::RunState& state, const QString& title,
                      const QList<ui::LineGridColumn>& columns, const db::Dataset& rows, QWidget* parent,
                      const ListHeading& heading = {});
+
+// The "打印列表" of a document window's pending page: the listed documents under `title`
+// ("待审核调拨单"), in the columns the list shows, previewed over the window.
+std::function<void(const db::Dataset& rows)> pendingListPrint(db::TF_DataModule& dm, const common::RunState& state,
+                                                              ui::DocumentWindow& window, QString title);
 
 }  // namespace printing
