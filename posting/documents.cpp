@@ -500,7 +500,17 @@ int moveStock(db::TF_DataModule& dm, const common::RunState& state, const Docume
     goodsSql += QStringLiteral(" where g_sn=?5");
     db::Statement updateGoods(dm.ADOConn, goodsSql);
 
-    for (const PostedRow& r : rows) {
+    // The moving average's re-runs read what they need for every line at once. Between them
+    // only stock rows, products and batches are written, and the products' averages where the
+    // posting re-derives them.
+    std::vector<LedgerReruns::Row> reruns;
+    reruns.reserve(rows.size());
+    for (const PostedRow& r : rows)
+        reruns.push_back({r.id, {r.product, r.warehouse, r.date, r.flag}});
+    LedgerReruns movingAverage(dm, state, std::move(reruns), k.costsProduct);
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PostedRow& r = rows[i];
         const double book = stored(k.stockSign * r.quantity);
         const double physical = stored(k.stockSign * r.moved);
         const double sold = k.stockSign < 0 ? r.quantity : 0.0;
@@ -509,7 +519,7 @@ int moveStock(db::TF_DataModule& dm, const common::RunState& state, const Docume
         insertStock.bind({physical, book, sold, r.product, r.warehouse, k.stockSign > 0 ? r.price : r.cost});
         insertStock.execLater();
 
-        recalcMovingAvgCost(dm, state, r.id, {r.product, r.warehouse, r.date, r.flag});
+        movingAverage.rerun(i);
 
         const double productCost = k.costsProduct ? productAverageCost(average, state, r.product, r.price) : 0.0;
         updateGoods.bind({physical, r.price, h.party, productCost, r.product});
