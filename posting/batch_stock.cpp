@@ -22,15 +22,19 @@ void moveBatch(db::TF_DataModule& dm, const QString& product, const QString& war
     delta = detail::stored(delta);
     if (delta == 0)
         return;
+    // The batch's first row in the warehouse is added where the update found none. Both go
+    // without waiting for an answer (on the server with the next statement that needs one):
+    // the insert's own condition is the update's, so it tells whether the row is there.
     db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("update jxc_tkc set t_sl=round(ifnull(t_sl,0)+?, 8) where ") + QLatin1String(kSameBatch),
-               {delta, product, warehouse, batch.yxq, batch.ph, batch.scrq, batch.mjph});
-    if (dm.ADOConn.changes() == 0) {
-        dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral("update jxc_tkc set t_sl=round(ifnull(t_sl,0)+?, 8) where ")
+                             + QLatin1String(kSameBatch),
+                         {delta, product, warehouse, batch.yxq, batch.ph, batch.scrq, batch.mjph});
+    dm.ADOConn.execLater(QStringLiteral(R"(
             insert into jxc_tkc (g_sn, t_jhrq, t_ph, t_yxq, t_sl, ck_sn, t_scrq, t_mjph)
-            values (?, ?, ?, ?, ?, ?, ?, ?))"),
-                   {product, dm.clock().todayText(), batch.ph, batch.yxq, delta, warehouse, batch.scrq, batch.mjph});
-    }
+            select ?, ?, ?, ?, ?, ?, ?, ? where not exists (select 1 from jxc_tkc where )")
+                             + QLatin1String(kSameBatch) + u')',
+                         {product, dm.clock().todayText(), batch.ph, batch.yxq, delta, warehouse, batch.scrq, batch.mjph,
+                          product, warehouse, batch.yxq, batch.ph, batch.scrq, batch.mjph});
     tx.commit();
 }
 

@@ -214,7 +214,7 @@ Header readHeader(db::TF_DataModule& dm, const DocumentKind& k, const QString& n
 void insertCashRow(db::TF_DataModule& dm, const common::RunState& state, const Header& h, const QString& number,
                    const QString& kind, double amount, const db::Value& warehouseName, const QString& note)
 {
-    dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral(R"(
         insert into jxc_xjyh (xj_rq, gl_djh, xj_dlx, xj_je, u_name, ghs_name, ghs_sn, ck_name, xj_kmmc, xj_note,
                               a_name, xj_chk, xj_ljje)
         values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 0))"),
@@ -240,7 +240,7 @@ double postParty(db::TF_DataModule& dm, const common::RunState& state, const Doc
         balance += due - h.paid;
     else if (k.modeZeroOwesPaid)
         due = h.paid;
-    dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral(R"(
         insert into jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje, k_yfje, k_type,
                                k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh)
         values (?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?, 1, ?, ?))"),
@@ -256,7 +256,7 @@ void postInvoice(db::TF_DataModule& dm, const common::RunState& state, const Doc
     double balance = getInvoiceBalanceAt(dm, h.party, k.partyKind(), 0, h.date);
     if (h.mode != u"0")
         balance += due - h.invoiced;
-    dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral(R"(
         insert into jxc_fpdjb (fp_ghskh, a_name, u_sn, fp_sfje, fp_qcje, fp_ljje, fp_yfje, fp_kpje, fp_no, fp_type,
                                fp_djlx, fp_djtxt, fp_note, fp_flag, fp_rq, gl_djh, fp_check, fp_checker, fp_chkrq)
         values (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, 1, ?, ?))"),
@@ -281,7 +281,7 @@ void postFreight(db::TF_DataModule& dm, const common::RunState& state, const Doc
         if (fee.amount <= 0)
             continue;
         const QString note = QString::fromUtf16(k.freightDoc) + number + QString::fromUtf16(fee.noteEnd);
-        dm.execSql(QStringLiteral(R"(
+        dm.ADOConn.execLater(QStringLiteral(R"(
             insert into jxc_yyfy (gl_djh, fy_rq, fy_lx, fy_je, u_sn, fy_note, a_name, fy_sc, de_sn, fy_kmmc,
                                   fy_chk, fy_flag)
             values (?, ?, ?, ?, ?, ?, ?, '费用', '100001', '现金', '1', '1'))"),
@@ -394,9 +394,9 @@ std::int64_t writeLedger(db::TF_DataModule& dm, const common::RunState& state, c
 
     const std::int64_t before =
         dm.getSqlValue(QStringLiteral("select ifnull(max(id),0) from jxc_goodslist")).toLongLong();
-    dm.execSql(sql, {state.curOperatorName, dm.clock().todayText(), number, static_cast<long long>(h.id)});
+    dm.ADOConn.execLater(sql, {state.curOperatorName, dm.clock().todayText(), number, static_cast<long long>(h.id)});
     if (k.pseudoIsProfit) {
-        dm.execSql(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where gl_djh=? and id>? and g_sn='00000000'"),
+        dm.ADOConn.execLater(QStringLiteral("update jxc_goodslist set gl_lr=gl_je where gl_djh=? and id>? and g_sn='00000000'"),
                    {number, static_cast<long long>(before)});
     }
     return before;
@@ -416,7 +416,7 @@ void linkLedgerRows(db::TF_DataModule& dm, const DocumentKind& k, const QString&
     while (ledger.step())
         rows.push_back(ledger.value(0).toInteger());
     for (std::size_t i = 0; i < rows.size() && i < links.size(); ++i)
-        dm.execSql(QStringLiteral("update jxc_goodslist set id2=? where id=?"), {links[i], rows[i]});
+        dm.ADOConn.execLater(QStringLiteral("update jxc_goodslist set id2=? where id=?"), {links[i], rows[i]});
 }
 
 struct PostedRow {
@@ -500,7 +500,17 @@ int moveStock(db::TF_DataModule& dm, const common::RunState& state, const Docume
     goodsSql += QStringLiteral(" where g_sn=?5");
     db::Statement updateGoods(dm.ADOConn, goodsSql);
 
-    for (const PostedRow& r : rows) {
+    // The moving average's re-runs read what they need for every line at once. Between them
+    // only stock rows, products and batches are written, and the products' averages where the
+    // posting re-derives them.
+    std::vector<LedgerReruns::Row> reruns;
+    reruns.reserve(rows.size());
+    for (const PostedRow& r : rows)
+        reruns.push_back({r.id, {r.product, r.warehouse, r.date, r.flag}});
+    LedgerReruns movingAverage(dm, state, std::move(reruns), k.costsProduct);
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PostedRow& r = rows[i];
         const double book = stored(k.stockSign * r.quantity);
         const double physical = stored(k.stockSign * r.moved);
         const double sold = k.stockSign < 0 ? r.quantity : 0.0;
@@ -509,7 +519,7 @@ int moveStock(db::TF_DataModule& dm, const common::RunState& state, const Docume
         insertStock.bind({physical, book, sold, r.product, r.warehouse, k.stockSign > 0 ? r.price : r.cost});
         insertStock.execLater();
 
-        recalcMovingAvgCost(dm, state, r.id, {r.product, r.warehouse, r.date, r.flag});
+        movingAverage.rerun(i);
 
         const double productCost = k.costsProduct ? productAverageCost(average, state, r.product, r.price) : 0.0;
         updateGoods.bind({physical, r.price, h.party, productCost, r.product});
@@ -546,12 +556,12 @@ void fillOrders(db::TF_DataModule& dm, const DocumentKind& k, const QString& num
     constexpr char kFilledFrom[] = R"(
         id2 in (select id3 from {lines} where {num}=?1 and ifnull(id3,0)<>0)
         and exists (select 1 from {lines} b where b.{num}=?1 and b.id3={order}.id2 and b.g_sn={order}.g_sn))";
-    dm.execSql(orderSql((std::string(R"(
+    dm.ADOConn.execLater(orderSql((std::string(R"(
         update {order} set {filled}=round(ifnull({filled},0)
             + (select total(b.{qty}) from {lines} b where b.{num}=?1 and b.id3={order}.id2 and b.g_sn={order}.g_sn), 8)
         where )") + kFilledFrom).c_str()),
                {number});
-    dm.execSql(orderSql((std::string("update {order} set {done}=1 where round(ifnull({filled},0)-ifnull({qty},0),8)>=0 and ")
+    dm.ADOConn.execLater(orderSql((std::string("update {order} set {done}=1 where round(ifnull({filled},0)-ifnull({qty},0),8)>=0 and ")
                          + kFilledFrom).c_str()),
                {number});
 }
@@ -569,7 +579,7 @@ int post(db::TF_DataModule& dm, const common::RunState& state, const DocumentKin
     if (k.freight)
         postFreight(dm, state, k, h, number);
     if (k.lineMarks)
-        dm.execSql(QString::fromUtf8(k.lineMarks), {number, (state.*k.defersStock) ? 1 : 0});
+        dm.ADOConn.execLater(QString::fromUtf8(k.lineMarks), {number, (state.*k.defersStock) ? 1 : 0});
 
     const std::int64_t before = writeLedger(dm, state, k, h, number);
     if (k.linksLines)
@@ -621,7 +631,7 @@ bool approve(db::TF_DataModule& dm, const common::RunState& state, const Documen
         tx.commit();
         return false;
     }
-    dm.execSql(expand("delete from {header} where {num}=?1 and {status}=0", k), {number});
+    dm.ADOConn.execLater(expand("delete from {header} where {num}=?1 and {status}=0", k), {number});
     if (beforePosting)
         beforePosting(number);
 

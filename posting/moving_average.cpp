@@ -6,6 +6,7 @@
 #include "db/row_updates.h"
 #include "posting/decimals.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace posting {
@@ -79,11 +80,12 @@ struct WalkRow {
     double price;      // gl_dj
 };
 
-struct Running {
+struct StartingFigures {
     double quantity = 0;
     double value = 0;
     double average = 0;
 };
+using Running = StartingFigures;
 
 // The figures after the latest row strictly before the date; the product's own average with
 // nothing in stock when the warehouse has no earlier row.
@@ -144,17 +146,63 @@ void applyRow(Running& r, const WalkRow& row, int qtyDecimals, int amountDecimal
     r.value = r.quantity == 0 ? 0.0 : db::roundTo(r.average * r.quantity, valueDecimals);
 }
 
-// Whether the row holds the figures already (from column `first` of the walk on); an empty
-// figure is never taken for a zero.
-bool holds(const db::Statement& walk, int first, const std::array<double, 5>& figures)
+using Figures = std::array<db::Value, 5>;   // gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje as held
+
+// Whether the row holds the figures already; an empty figure is never taken for a zero.
+bool holds(const Figures& held, const std::array<double, 5>& figures)
 {
-    int i = first;
-    for (double f : figures) {
-        const db::Value v = walk.value(i++);
-        if (v.isNull() || v.isText() || v.toDouble() != f)
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const db::Value& v = held[i];
+        if (v.isNull() || v.isText() || v.toDouble() != figures[i])
             return false;
     }
     return true;
+}
+
+// A row the walk crosses, as read.
+struct WalkedRow {
+    std::int64_t id;
+    db::Value flag;
+    double quantity, amount, price;   // gl_sl, gl_je, gl_dj
+    Figures held;
+};
+
+// The columns of the walk from `first` on: id, gl_flag, gl_sl, gl_je, gl_dj and the figures.
+WalkedRow walkedRow(const db::Statement& st, int first)
+{
+    return {st.value(first).toInteger(), st.value(first + 1), st.value(first + 2).toDouble(),
+            st.value(first + 3).toDouble(), st.value(first + 4).toDouble(),
+            Figures{st.value(first + 5), st.value(first + 6), st.value(first + 7), st.value(first + 8),
+                    st.value(first + 9)}};
+}
+
+// The re-run from `start` over the walk's rows (`next` gives each in turn, false at the end):
+// rows whose figures change are written, a batch at a time, so a server pays one round trip per
+// batch instead of one per row; then the stock row's cost where the row's kind sets it.
+// `written` (if any) is told what was written.
+template <class Next>
+void rerunFrom(db::Connection& conn, const common::RunState& state, const LedgerRowFacts& facts,
+               const StartingFigures& start, Next next, QHash<std::int64_t, std::array<double, 5>>* written)
+{
+    RunningFigures r(state, start.quantity, start.value, start.average);
+    db::RowUpdates writes(conn, QStringLiteral("jxc_goodslist"),
+                          {QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"),
+                           QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
+    next([&](const WalkedRow& w, const Figures& held) {
+        const std::array<double, 5> figures = r.cross(w.flag, w.quantity, w.amount, w.price);
+        if (!holds(held, figures)) {
+            writes.add(w.id, {figures[0], figures[1], figures[2], figures[3], figures[4]});
+            if (written)
+                written->insert(w.id, figures);
+        }
+    });
+    writes.flush();
+
+    // Nobody reads its answer: it goes with the next statement that needs one.
+    if (!state.fixedCostPrice && setsStockCost(facts.flag)) {
+        conn.execLater(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
+                       {r.average(), facts.product, facts.warehouse});
+    }
 }
 
 }  // namespace
@@ -209,39 +257,129 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
 {
     db::Connection& conn = dm.ADOConn;
     db::Transaction tx(conn);
-    const QString& product = facts.product;
-    const QString& warehouse = facts.warehouse;
-    const QString& date = facts.date;
-    const db::Value& flag = facts.flag;
-
-    const Running start = startingPoint(conn, product, warehouse, date);
-    RunningFigures r(state, start.quantity, start.value, start.average);
-
-    // One pass: each row's figures are worked out as it is read, and only rows whose figures
-    // change are written, a batch at a time, so a server pays one round trip per batch instead
-    // of one per row. The walk's index holds none of the columns written, so the writes never
-    // move a row within the walk.
+    const Running start = startingPoint(conn, facts.product, facts.warehouse, facts.date);
+    // One pass: each row's figures are worked out as it is read. The walk's index holds none of
+    // the columns written, so the writes never move a row within the walk.
     db::Statement walk(conn, QStringLiteral(R"(
         select id, gl_flag, gl_sl, gl_je, gl_dj, gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist
         where g_sn=? and ck_sn=? and gl_kdrq>=? and id<>?
         order by gl_kdrq, id)"));
     // Ids start at 1, so 0 excludes nothing.
-    walk.bind({product, warehouse, date, row == LedgerRow::Exclude ? rowId : std::int64_t{0}});
-    db::RowUpdates writes(conn, QStringLiteral("jxc_goodslist"),
-                          {QStringLiteral("gl_sqsl"), QStringLiteral("gl_sqje"), QStringLiteral("gl_pjjj"),
-                           QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
-    while (walk.step()) {
-        const std::array<double, 5> figures =
-            r.cross(walk.value(1), walk.value(2).toDouble(), walk.value(3).toDouble(), walk.value(4).toDouble());
-        if (!holds(walk, 5, figures))
-            writes.add(walk.value(0).toInteger(), {figures[0], figures[1], figures[2], figures[3], figures[4]});
-    }
-    writes.flush();
+    walk.bind({facts.product, facts.warehouse, facts.date, row == LedgerRow::Exclude ? rowId : std::int64_t{0}});
+    rerunFrom(conn, state, facts, start, [&](auto cross) {
+        while (walk.step()) {
+            const WalkedRow w = walkedRow(walk, 0);
+            cross(w, w.held);
+        }
+    }, nullptr);
+    tx.commit();
+}
 
-    if (!state.fixedCostPrice && setsStockCost(flag)) {
-        conn.exec(QStringLiteral("update jxc_kcsp set kc_cbj=? where g_sn=? and ck_sn=?"),
-                  {r.average(), product, warehouse});
+namespace {
+
+// The ids as a list of ? and their values, for `in (...)`.
+QString placeholders(size_t n)
+{
+    return QStringList(qsizetype(n), QStringLiteral("?")).join(u',');
+}
+
+}  // namespace
+
+struct LedgerReruns::Read {
+    QHash<std::int64_t, StartingFigures> starts;
+    QHash<std::int64_t, std::vector<WalkedRow>> walks;
+    QHash<std::int64_t, std::array<double, 5>> written;   // what the re-runs so far wrote
+};
+
+LedgerReruns::LedgerReruns(db::TF_DataModule& dm, const common::RunState& state, std::vector<Row> rows,
+                           bool productAveragesMove)
+    : dm_(dm), state_(state), rows_(std::move(rows)), productAveragesMove_(productAveragesMove),
+      read_(std::make_unique<Read>())
+{
+    // The same facts as startingPoint and the walk ask for one row, keyed by the row: the latest
+    // earlier row's figures (the product's average for a row with none before it), and the rows
+    // from the row's date on in the walk's order.
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < rows_.size(); from += kChunk) {
+        const size_t n = std::min(kChunk, rows_.size() - from);
+        db::Params ids;
+        for (size_t i = 0; i < n; ++i)
+            ids.emplace_back(static_cast<long long>(rows_[from + i].id));
+        db::Statement starts(dm.ADOConn, QStringLiteral(R"(
+            select g.id, p.id, p.gl_kc, p.gl_kczje, p.gl_pjjj,
+                   (select d.g_pjjj from jxc_goods d where d.g_sn=ifnull(g.g_sn,'') limit 1)
+            from jxc_goodslist g
+            left join jxc_goodslist p on p.id=(
+                select l.id from jxc_goodslist l
+                where l.g_sn=ifnull(g.g_sn,'') and l.ck_sn=ifnull(g.ck_sn,'') and l.gl_kdrq<ifnull(g.gl_kdrq,'')
+                order by l.gl_kdrq desc, l.id desc limit 1)
+            where g.id in (%1))")
+                                             .arg(placeholders(n)));
+        starts.bind(ids);
+        while (starts.step()) {
+            StartingFigures r;
+            if (!starts.value(1).isNull()) {
+                r.quantity = stored(starts.value(2).toDouble());
+                r.value = stored(starts.value(3).toDouble());
+                r.average = stored(starts.value(4).toDouble());
+            } else {
+                r.average = stored(starts.value(5).toDouble());
+            }
+            read_->starts.insert(starts.value(0).toInteger(), r);
+        }
+        db::Statement walks(dm.ADOConn, QStringLiteral(R"(
+            select g.id, w.id, w.gl_flag, w.gl_sl, w.gl_je, w.gl_dj, w.gl_sqsl, w.gl_sqje, w.gl_pjjj, w.gl_kc, w.gl_kczje
+            from jxc_goodslist g
+            join jxc_goodslist w on w.g_sn=ifnull(g.g_sn,'') and w.ck_sn=ifnull(g.ck_sn,'')
+                                and w.gl_kdrq>=ifnull(g.gl_kdrq,'')
+            where g.id in (%1)
+            order by g.id, w.gl_kdrq, w.id)")
+                                             .arg(placeholders(n)));
+        walks.bind(ids);
+        while (walks.step())
+            read_->walks[walks.value(0).toInteger()].push_back(walkedRow(walks, 1));
     }
+}
+
+LedgerReruns::~LedgerReruns() = default;
+
+void LedgerReruns::rerun(std::size_t i)
+{
+    const Row& row = rows_[i];
+    const LedgerRowFacts& facts = row.facts;
+    db::Connection& conn = dm_.ADOConn;
+    db::Transaction tx(conn);
+
+    // The walks write only rows from their own date on, so an earlier re-run changes this row's
+    // starting point only for the same product and warehouse at an earlier date, and the
+    // product's average (for a row with nothing before it) only where the averages move.
+    bool startHolds = read_->starts.contains(row.id);
+    for (std::size_t j = 0; j < i && startHolds; ++j) {
+        const LedgerRowFacts& e = rows_[j].facts;
+        if (e.product == facts.product
+            && (productAveragesMove_ || (e.warehouse == facts.warehouse && e.date != facts.date)))
+            startHolds = false;
+    }
+    const StartingFigures start = startHolds ? read_->starts.value(row.id)
+                                             : startingPoint(conn, facts.product, facts.warehouse, facts.date);
+
+    // The rows' own columns are never written by a re-run, their figures only by the re-runs,
+    // whose writes are remembered.
+    const std::vector<WalkedRow> none;
+    const auto found = read_->walks.constFind(row.id);
+    const std::vector<WalkedRow>& walk = found == read_->walks.constEnd() ? none : *found;
+    QHash<std::int64_t, std::array<double, 5>>& written = read_->written;
+    rerunFrom(conn, state_, facts, start, [&](auto cross) {
+        for (const WalkedRow& w : walk) {
+            const auto wrote = written.constFind(w.id);
+            if (wrote == written.constEnd()) {
+                cross(w, w.held);
+            } else {
+                const std::array<double, 5>& f = *wrote;
+                cross(w, Figures{db::Value(f[0]), db::Value(f[1]), db::Value(f[2]), db::Value(f[3]), db::Value(f[4])});
+            }
+        }
+    }, &written);
     tx.commit();
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace db {
 class TF_DataModule;
@@ -40,6 +42,35 @@ struct LedgerRowFacts {
 };
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId,
                          const LedgerRowFacts& facts, LedgerRow row = LedgerRow::Include);
+
+// The re-runs of the ledger rows a posting has just written, one after the other in the order
+// given, each as recalcMovingAvgCost(rowId, facts) runs it: the starting points and the rows the
+// walks cross are read for all of them at once, one statement each, where every re-run would
+// ask for its own (on the server a round trip each), and a later re-run sees what an earlier
+// one wrote. Between the re-runs nothing else writes the ledger's running figures; when the
+// products' own averages are rewritten between them (`productAveragesMove`), a later row of a
+// product already re-run asks for its starting point itself.
+class LedgerReruns {
+public:
+    struct Row {
+        std::int64_t id;
+        LedgerRowFacts facts;
+    };
+    LedgerReruns(db::TF_DataModule& dm, const common::RunState& state, std::vector<Row> rows,
+                 bool productAveragesMove);
+    ~LedgerReruns();
+    LedgerReruns(const LedgerReruns&) = delete;
+    LedgerReruns& operator=(const LedgerReruns&) = delete;
+    void rerun(std::size_t i);
+
+private:
+    struct Read;
+    db::TF_DataModule& dm_;
+    const common::RunState& state_;
+    std::vector<Row> rows_;
+    bool productAveragesMove_;
+    std::unique_ptr<Read> read_;
+};
 
 // The running figures of one product in one warehouse as a walk across its rows in date and id
 // order moves them, as recalcMovingAvgCost works them out: for a pass that reads many pairs at

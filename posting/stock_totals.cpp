@@ -17,7 +17,7 @@ void refreshMonthStockTotals(db::TF_DataModule& dm, const QString& month)
 {
     db::Transaction tx(dm.ADOConn);
     // The pseudo product's zero row puts every warehouse into the per-warehouse sums.
-    dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral(R"(
         insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, ck_sn, g_sn, kc_zsl)
         select 0, 0, 0, c.ck_sn, '00000000', 0 from jxc_ckxx c
         where not exists (select 1 from jxc_kcsp k where k.g_sn='00000000' and k.ck_sn=c.ck_sn)
@@ -39,8 +39,8 @@ void refreshMonthStockTotals(db::TF_DataModule& dm, const QString& month)
 void refreshWarehouseMonthTotal(db::TF_DataModule& dm, const QString& warehouse, const QString& month)
 {
     db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("update jxc_kcjs set") + QLatin1String(kWarehouseTotals)
-                   + QStringLiteral(" where ck_sn=? and js_rq=?"),
+    dm.ADOConn.execLater(QStringLiteral("update jxc_kcjs set") + QLatin1String(kWarehouseTotals)
+                             + QStringLiteral(" where ck_sn=? and js_rq=?"),
                {warehouse, month});
     tx.commit();
 }
@@ -48,14 +48,14 @@ void refreshWarehouseMonthTotal(db::TF_DataModule& dm, const QString& warehouse,
 void incStaffPurchaseCount(db::TF_DataModule& dm, const QString& staff)
 {
     db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("update jxc_user set u_cgpl=ifnull(u_cgpl,0)+1 where u_sn=?"), {staff});
+    dm.ADOConn.execLater(QStringLiteral("update jxc_user set u_cgpl=ifnull(u_cgpl,0)+1 where u_sn=?"), {staff});
     tx.commit();
 }
 
 void incStaffSalesCount(db::TF_DataModule& dm, const QString& staff)
 {
     db::Transaction tx(dm.ADOConn);
-    dm.execSql(QStringLiteral("update jxc_user set u_xspl=ifnull(u_xspl,0)+1 where u_sn=?"), {staff});
+    dm.ADOConn.execLater(QStringLiteral("update jxc_user set u_xspl=ifnull(u_xspl,0)+1 where u_sn=?"), {staff});
     tx.commit();
 }
 
