@@ -6,6 +6,7 @@
 #include "common/run_state.h"
 #include "db/clock.h"
 #include "db/data_module.h"
+#include "db/dataset.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/key_preview.h"
@@ -140,6 +141,8 @@ TF_Zpgl2::TF_Zpgl2(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
                                        {QStringLiteral("zp_sl"), QStringLiteral("库存数量"), false, QStringLiteral("0.##"), 2},
                                        {QStringLiteral("zp_jf"), QStringLiteral("兑换积分"), false, QStringLiteral("0"), 0}});
     connect(items->grid(), &ui::DataGrid::rowClicked, this, [this](int) { searchMovements(); });
+    // Moving through the items with the keys shows the movements of the item moved to.
+    connect(&items_, &db::Dataset::currentChanged, this, [this](int) { searchMovements(); });
 
     movements->dateRange()->show();
     movements->searchEdit()->hide();

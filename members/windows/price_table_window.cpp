@@ -6,6 +6,7 @@
 #include "common/run_state.h"
 #include "db/clock.h"
 #include "db/data_module.h"
+#include "db/dataset.h"
 #include "db/search.h"
 #include "masterdata/goods_classes.h"
 #include "ui/class_tree.h"
@@ -203,6 +204,12 @@ TF_Sptj::TF_Sptj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     connect(tname, &QLineEdit::textEdited, this, &TF_Sptj::findClass);
     connect(tkey, &QLineEdit::textChanged, this, &TF_Sptj::applyFilter);
     connect(goodsGrid, &ui::DataGrid::rowClicked, this, &TF_Sptj::buildPriceTable);
+    // Moving through the products with the keys (or a filter moving the current row) shows the
+    // prices of the product moved to; closing the window rebuilds nothing.
+    connect(&goods_, &db::Dataset::currentChanged, this, [this](int) {
+        if (!closing_)
+            buildPriceTable();
+    });
     connect(goodsGrid, &ui::DataGrid::rowDoubleClicked, this, &TF_Sptj::btnTjClick);
     connect(goodsGrid, &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& pos) { popup->popup(pos); });
     connect(pages, &QTabWidget::currentChanged, this, &TF_Sptj::pageShown);
@@ -237,6 +244,7 @@ void TF_Sptj::showEvent(QShowEvent* event)
 
 void TF_Sptj::FormActivate()
 {
+    closing_ = false;
     ui::applyFormFont(this, state_.formFontSize);
     {
         const QSignalBlocker block(pages);
@@ -426,6 +434,7 @@ void TF_Sptj::btnPrinClick()
 
 void TF_Sptj::done(int r)
 {
+    closing_ = true;
     for (db::Dataset* ds : {&classes_, &goods_, &prices_, &changes_}) {
         ds->setFilter({});
         ds->close();

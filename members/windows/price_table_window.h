@@ -76,6 +76,7 @@ private:
     db::Dataset& changes_;
     QString classCode_;
     bool keepHistoryKey_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace members

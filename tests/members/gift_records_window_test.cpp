@@ -8,6 +8,7 @@
 #include "ui/messages.h"
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -84,4 +85,44 @@ TEST(GiftItemsWindow, AddsReceivesAndRefusesToDeleteAReceivedItem)
     w.deleteItem();
     EXPECT_EQ(messages.lastText(), QStringLiteral("该赠品已经发生过业务，不能删除！"));
     EXPECT_EQ(f.count(QStringLiteral("jxc_zpxx")), 1);
+}
+
+TEST(GiftItemsWindow, TheItemMovedToWithTheKeysShowsItsMovements)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    f.state.curOperatorName = QStringLiteral("admin");
+    members::TF_Zpgl2 w(f.dm(), f.state);
+    QString code, name;
+    w.runDialog = [&](QDialog& d) {
+        if (auto* add = qobject_cast<members::TF_Zpgl2_Add*>(&d)) {
+            add->tsn->setText(code);
+            add->tname->setText(name);
+            QTest::keyClick(add, Qt::Key_F5);
+            return add->result();
+        }
+        auto& jh = dynamic_cast<members::TF_Zpgl2_Jh&>(d);
+        jh.tjhsl->setValue(5);
+        jh.btnOKClick();
+        return jh.result();
+    };
+    for (const auto& [c, n] : {std::pair{"A001", "杯子"}, std::pair{"A002", "毛巾"}}) {
+        code = QString::fromUtf8(c);
+        name = QString::fromUtf8(n);
+        w.addItem();
+    }
+    ASSERT_EQ(w.items->grid()->dataset()->fieldByName(u"zp_sn").asString(), QStringLiteral("A002")) << "newest first";
+    w.receive();
+    db::Dataset& moves = *w.movements->grid()->dataset();
+    ASSERT_EQ(moves.recordCount(), 1);
+
+    w.items->grid()->view()->setFocus();
+    QTest::keyClick(w.items->grid()->view(), Qt::Key_Down);
+    EXPECT_EQ(w.itemName->text(), QStringLiteral("杯子"));
+    EXPECT_TRUE(!moves.active() || moves.isEmpty()) << "the cup has had no receipt";
+    QTest::keyClick(w.items->grid()->view(), Qt::Key_Up);
+    EXPECT_EQ(w.itemName->text(), QStringLiteral("毛巾"));
+    ASSERT_EQ(moves.recordCount(), 1);
+    EXPECT_EQ(moves.fieldByName(u"zp_sn").asString(), QStringLiteral("A002"));
+    EXPECT_EQ(moves.fieldByName(u"zp_sl").asString(), QStringLiteral("5"));
 }

@@ -114,6 +114,23 @@ TEST(PriceTableWindow, F2AdjustsThePriceLogsItAndRebuildsTheTable)
     EXPECT_EQ(f.prices(w), QStringLiteral("普通顾客:20 普通会员:20 初级会员:20"));
 }
 
+TEST(PriceTableWindow, TheProductMovedToWithTheKeysShowsItsPrices)
+{
+    Window f;
+    members::TF_Sptj w(f.dm(), f.state);
+    w.show();
+    EXPECT_EQ(f.prices(w), QStringLiteral("普通顾客:10 普通会员:10 初级会员:10"));
+    w.goodsGrid->view()->setFocus();
+    QTest::keyClick(w.goodsGrid->view(), Qt::Key_Down);
+    ASSERT_EQ(w.goodsGrid->dataset()->fieldByName(u"g_sn").asString(), QStringLiteral("20000002"));
+    EXPECT_EQ(w.priceGrid->dataset()->fieldByName(u"g_name").asString(), QStringLiteral("针头"));
+    EXPECT_EQ(f.prices(w), QStringLiteral("普通顾客:15 普通会员:20 初级会员:20"))
+        << "the special price for the ordinary customer, the members have no member price";
+    QTest::keyClick(w.goodsGrid->view(), Qt::Key_Up);
+    EXPECT_EQ(f.prices(w), QStringLiteral("普通顾客:10 普通会员:10 初级会员:10"));
+    EXPECT_EQ(w.priceGrid->dataset()->fieldByName(u"g_name").asString(), QStringLiteral("纱布"));
+}
+
 TEST(PriceTableWindow, ClassesKeysAndTheTwoToggles)
 {
     Window f;
