@@ -132,14 +132,15 @@ QString printKind(const QString& number)
 }  // namespace
 
 TF_Jthcx::TF_Jthcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent),
-      dm_(dm),
-      state_(state),
-      documents_(dm.query(u"Q_Jhd")),
-      documentRows_(dm.query(u"Q_Jhsp2")),
-      summary_(dm.query(u"Q_GoodsHZ")),
-      goodsRows_(dm.query(u"Q_GoodsList")),
-      detail_(dm.query(u"Q_GoodsList"))
+    : ui::LedgerQueryWindow(dm, state,
+                            {.documents = u"Q_Jhd",
+                             .documentRows = u"Q_Jhsp2",
+                             .summary = u"Q_GoodsHZ",
+                             .goodsRows = u"Q_GoodsList",
+                             .details = u"Q_GoodsList",
+                             .numberField = u"djh",
+                             .partyField = u"ghs_name"},
+                            parent)
 {
     setObjectName(QStringLiteral("TF_Jthcx"));
     viewContract = [this](const QString& contract) { ui::showContract(dm_, contract, state_.formFontSize, this); };
@@ -148,15 +149,8 @@ TF_Jthcx::TF_Jthcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
     resize(1280, 720);
 }
 
-TF_Jthcx::~TF_Jthcx()
-{
-    documents_.disconnect(this);
-    summary_.disconnect(this);
-}
-
 void TF_Jthcx::build()
 {
-    page = new ui::ListPage(this);
     const auto button = [this](const char* name, const char* caption, void (TF_Jthcx::*handler)()) {
         QPushButton* b = page->addButton(QString::fromLatin1(name), QString::fromUtf8(caption));
         connect(b, &QPushButton::clicked, this, handler);
@@ -186,10 +180,7 @@ void TF_Jthcx::build()
 
     page->searchLabel()->setText(QStringLiteral("按供货商/单据号/单据备注查询："));
     page->searchEdit()->setObjectName(QStringLiteral("tchkKey"));
-    page->searchEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    page->searchButton()->setText(QStringLiteral("查询(F2)"));
     page->searchButton()->setObjectName(QStringLiteral("btnSearch2"));
-    page->dateRange()->show();
     comRq = new QComboBox(page);
     comRq->setObjectName(QStringLiteral("comRq"));
     comRq->addItems({QStringLiteral("开单日期"), QStringLiteral("审核日期")});
@@ -214,22 +205,9 @@ void TF_Jthcx::build()
     gridSummary = grid("cxGrid4");
     gridGoodsRows = grid("cxGrid1");
     gridDetail = grid("cxGrid5");
-    lDocument = new QLabel(this);
-    lGoods = new QLabel(this);
-    const auto split = [this](ui::DataGrid* top, QLabel* label, ui::DataGrid* bottom) {
-        auto* s = new QSplitter(Qt::Vertical, this);
-        s->addWidget(top);
-        auto* lower = new QWidget(s);
-        auto* v = new QVBoxLayout(lower);
-        v->setContentsMargins(0, 0, 0, 0);
-        v->addWidget(label);
-        v->addWidget(bottom, 1);
-        s->addWidget(lower);
-        return s;
-    };
     views_ = new QStackedWidget(page);
-    views_->addWidget(split(gridDocuments, lDocument, gridDocumentRows));
-    views_->addWidget(split(gridSummary, lGoods, gridGoodsRows));
+    views_->addWidget(withRowsBelow(gridDocuments, lDocument, gridDocumentRows));
+    views_->addWidget(withRowsBelow(gridSummary, lGoods, gridGoodsRows));
     views_->addWidget(gridDetail);
     static_cast<QVBoxLayout*>(page->layout())->addWidget(views_, 1);
     auto* layout = new QVBoxLayout(this);
@@ -251,16 +229,11 @@ void TF_Jthcx::build()
         documentMenu->popup(at);
     });
 
-    connect(page->searchButton(), &QPushButton::clicked, this, &TF_Jthcx::btnSearch2Click);
-    connect(page->searchEdit(), &QLineEdit::returnPressed, this, &TF_Jthcx::btnSearch2Click);
-    connect(page->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Jthcx::btnSearch2Click);
     connect(comRq, &QComboBox::activated, this, [this](int) { btnSearch2Click(); });
     connect(comSort, &QComboBox::activated, this, [this](int) { btnSearch2Click(); });
     connect(rDjb, &QRadioButton::clicked, this, [this] { setView(View::Documents); });
     connect(rHzb, &QRadioButton::clicked, this, [this] { setView(View::Summary); });
     connect(rMxb, &QRadioButton::clicked, this, [this] { setView(View::Detail); });
-    connect(&documents_, &db::Dataset::currentChanged, this, [this](int) { documentChanged(); });
-    connect(&summary_, &db::Dataset::currentChanged, this, [this](int) { goodsChanged(); });
     for (ui::DataGrid* g : {gridDocuments, gridDocumentRows, gridGoodsRows, gridDetail})
         connect(g, &ui::DataGrid::rowDoubleClicked, this, [this](int) { btn_ChaKanClick(); });
     new ui::KeyPreview(this, [this](QKeyEvent& key) {
@@ -325,7 +298,7 @@ void TF_Jthcx::FormActivate()
                    number("zje", "总金额", amount, state_.totalDecimals), text("gc_name", "商品类别"),
                    text("g_sccs", "生产厂商")});
     gridGoodsRows->setDataset(goodsRows_, ledgerColumns(state_));
-    gridDetail->setDataset(detail_, ledgerColumns(state_));
+    gridDetail->setDataset(details_, ledgerColumns(state_));
     rDjb->setChecked(true);
     setView(View::Documents);
 }
@@ -341,7 +314,7 @@ void TF_Jthcx::readFilter()
 
 void TF_Jthcx::setView(View view)
 {
-    view_ = view;
+    setLedgerView(ui::LedgerView(int(view)));
     views_->setCurrentIndex(int(view));
     btnSearch2Click();
 }
@@ -357,77 +330,35 @@ void TF_Jthcx::btnSearch2Click()
     readFilter();
     try {
         const QString amount = common::amountSummaryFormat(state_.totalDecimals);
-        switch (view_) {
-        case View::Documents: {
-            const auto [sql, params] = browseDocuments(state_, filter_);
-            dm_.openQuery(documents_, sql, params);
+        switch (view()) {
+        case View::Documents:
+            open(documents_, browseDocuments(state_, filter_));
             showSums(*gridDocuments, documents_, QStringLiteral("djh"), {u"yfje", u"sfje", u"wfje", u"yhje"}, amount);
-            documentChanged();
+            followDocument();
             break;
-        }
-        case View::Summary: {
-            const auto [sql, params] = browseSummary(state_, filter_);
-            dm_.openQuery(summary_, sql, params);
+        case View::Summary:
+            open(summary_, browseSummary(state_, filter_));
             showSums(*gridSummary, summary_, QStringLiteral("g_sn"), {u"sl", u"zje"}, amount);
-            goodsChanged();
+            followGoods();
+            break;
+        case View::Detail:
+            open(details_, browseDetail(state_, filter_));
+            showSums(*gridDetail, details_, QStringLiteral("gl_djh"), {u"gl_sl", u"gl_zje"}, amount);
             break;
         }
-        case View::Detail: {
-            const auto [sql, params] = browseDetail(state_, filter_);
-            dm_.openQuery(detail_, sql, params);
-            showSums(*gridDetail, detail_, QStringLiteral("gl_djh"), {u"gl_sl", u"gl_zje"}, amount);
-            break;
-        }
-        }
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
 }
 
-void TF_Jthcx::documentChanged()
+common::documents::Query TF_Jthcx::documentRowsQuery(const QString& number) const
 {
-    try {
-        if (documents_.active() && !documents_.isEmpty() && documents_.recNo() >= 0) {
-            const QString n = documents_.fieldByName(u"djh").asString();
-            lDocument->setText(n + QStringLiteral("  ") + documents_.fieldByName(u"ghs_name").asString());
-            const auto [sql, params] = documentLedgerRows(n);
-            dm_.openQuery(documentRows_, sql, params);
-        } else {
-            documentRows_.close();
-            lDocument->clear();
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    return documentLedgerRows(number);
 }
 
-void TF_Jthcx::goodsChanged()
+common::documents::Query TF_Jthcx::goodsRowsQuery(const QString& goods) const
 {
-    try {
-        if (summary_.active() && !summary_.isEmpty() && summary_.recNo() >= 0) {
-            lGoods->setText(summary_.fieldByName(u"g_name").asString());
-            const auto [sql, params] = goodsLedgerRows(state_, filter_, summary_.fieldByName(u"g_sn").asString());
-            dm_.openQuery(goodsRows_, sql, params);
-        } else {
-            goodsRows_.close();
-            lGoods->clear();
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-}
-
-QString TF_Jthcx::currentNumber() const
-{
-    const auto current = [](db::Dataset& ds, const char16_t* field) {
-        return ds.active() && !ds.isEmpty() && ds.recNo() >= 0 ? ds.fieldByName(field).asString() : QString();
-    };
-    switch (view_) {
-    case View::Documents: return current(documents_, u"djh");
-    case View::Summary: return current(goodsRows_, u"gl_djh");
-    case View::Detail: return current(detail_, u"gl_djh");
-    }
-    return {};
+    return goodsLedgerRows(state_, filter_, goods);
 }
 
 void TF_Jthcx::btn_ChaKanClick()
@@ -441,18 +372,11 @@ void TF_Jthcx::btn_ChaKanClick()
 
 void TF_Jthcx::btn_LxdyClick()
 {
-    if (view_ != View::Documents) {
-        ui::notice(QString::fromUtf16(kContinuousInDocumentsOnly), this);
-        return;
-    }
-    if (!documents_.active() || documents_.isEmpty())
-        return;
-    if (!ui::confirm(QString::fromUtf16(kPrintAllQuestion), this))
+    const QStringList numbers = numbersToPrint();
+    if (numbers.isEmpty())
         return;
     report::PrinterOutput printer;
-    const int field = documents_.fieldIndex(u"djh");
-    for (int row = 0; row < documents_.recordCount(); ++row) {
-        const QString n = documents_.text(row, field);
+    for (const QString& n : numbers) {
         const common::PrintResult r = common::printDocuments(dm_, state_, {n}, printKind(n), printer);
         if (!r.ok()) {
             ui::notice(r.message, this);
@@ -467,17 +391,17 @@ void TF_Jthcx::btn_PrinClick()
         return;
     report::PreviewOutput preview(this);
     common::PrintResult r;
-    switch (view_) {
+    switch (view()) {
     case View::Documents: r = common::printDocumentList(dm_, documentsList(), documents_, preview); break;
     case View::Summary: r = common::printDocumentList(dm_, summaryList(), summary_, preview); break;
     case View::Detail: {
-        if (!detail_.active() || detail_.isEmpty())
+        if (!details_.active() || details_.isEmpty())
             return;
         const common::PrintVariables dates = {
             {QStringLiteral("date1"), QStringLiteral("'") + filter_.from.toString(u"yyyy-MM-dd") + u'\''},
             {QStringLiteral("date2"), QStringLiteral("'") + filter_.to.toString(u"yyyy-MM-dd") + u'\''}};
         r = common::printTemplateFile(dm_, QStringLiteral("jthmxb.fr3"), QString::fromUtf16(common::kLineDataset),
-                                      detail_, dates, preview);
+                                      details_, dates, preview);
         break;
     }
     }
@@ -487,8 +411,8 @@ void TF_Jthcx::btn_PrinClick()
 
 void TF_Jthcx::btn_ExportClick()
 {
-    ui::DataGrid* grid = view_ == View::Documents ? gridDocuments : view_ == View::Summary ? gridSummary : gridDetail;
-    db::Dataset& ds = view_ == View::Documents ? documents_ : view_ == View::Summary ? summary_ : detail_;
+    ui::DataGrid* grid = view() == View::Documents ? gridDocuments : view() == View::Summary ? gridSummary : gridDetail;
+    db::Dataset& ds = view() == View::Documents ? documents_ : view() == View::Summary ? summary_ : details_;
     if (!ds.active() || ds.isEmpty())
         return;
     try {
@@ -500,40 +424,24 @@ void TF_Jthcx::btn_ExportClick()
 
 void TF_Jthcx::btn_UnChkClick()
 {
-    if (!btnUnChk->isEnabled())
-        return;
-    if (view_ != View::Documents) {
-        ui::notice(QString::fromUtf16(kOrderCancelOnlyDocuments), this);
-        return;
-    }
-    const QString n = currentNumber();
-    if (n.isEmpty())
-        return;
-    ui::MessagePrompts prompts(this);
-    try {
-        if (posting::unCheckDocument(dm_, state_, prompts, n) == posting::UnpostResult::Ok)
-            btnSearch2Click();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    cancelCurrent([this](posting::OperatorPrompts& prompts, const QString& number) {
+        return posting::unCheckDocument(dm_, state_, prompts, number);
+    });
 }
 
 void TF_Jthcx::btn_UnChkAllClick()
 {
     if (!btnUnChk->isEnabled())
         return;
-    if (view_ != View::Documents || !btnUnChkAll->isEnabled()) {
+    if (!btnUnChkAll->isEnabled()) {
         ui::notice(QString::fromUtf16(kCancelOnlyInDocuments), this);
         return;
     }
-    if (!documents_.active() || documents_.isEmpty())
+    if (!inDocuments(kCancelOnlyInDocuments))
         return;
-    if (!ui::confirm(QString::fromUtf16(kCancelAllQuestion), this))
+    const QStringList numbers = confirmedNumbers(kCancelAllQuestion);
+    if (numbers.isEmpty())
         return;
-    QStringList numbers;
-    const int field = documents_.fieldIndex(u"djh");
-    for (int row = 0; row < documents_.recordCount(); ++row)
-        numbers << documents_.text(row, field);
     ui::MessagePrompts prompts(this);
     try {
         const CancelAllResult r = cancelAllApprovals(dm_, state_, prompts, numbers);
@@ -596,12 +504,8 @@ void TF_Jthcx::applyAdvancedSearch(const ui::AdvancedSearch& search)
 
 void TF_Jthcx::btn_FukuanClick()
 {
-    if (!btnFukuan->isVisible())
+    if (!btnFukuan->isVisible() || !inDocuments(kPayInDocumentsOnly))
         return;
-    if (view_ != View::Documents) {
-        ui::notice(QString::fromUtf16(kPayInDocumentsOnly), this);
-        return;
-    }
     const QString n = currentNumber();
     if (n.isEmpty())
         return;
@@ -620,7 +524,7 @@ void TF_Jthcx::btn_FukuanClick()
 
 void TF_Jthcx::btnRHtClick()
 {
-    if (!viewContract || !state_.contractEnabled || view_ != View::Documents || currentNumber().isEmpty())
+    if (!viewContract || !state_.contractEnabled || view() != View::Documents || currentNumber().isEmpty())
         return;
     if (const QString contract = documents_.fieldByName(u"ht_sn").asString(); !contract.isEmpty())
         viewContract(contract);
@@ -628,7 +532,7 @@ void TF_Jthcx::btnRHtClick()
 
 void TF_Jthcx::done(int r)
 {
-    for (db::Dataset* ds : {&documents_, &documentRows_, &summary_, &goodsRows_, &detail_})
+    for (db::Dataset* ds : {&documents_, &documentRows_, &summary_, &goodsRows_, &details_})
         ds->close();
     QDialog::done(r);
 }

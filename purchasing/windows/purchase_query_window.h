@@ -6,37 +6,26 @@
 // are purchasing/purchase_query.h.
 
 #include "purchasing/purchase_query.h"
+#include "ui/documents/ledger_query.h"
 
-#include <QDialog>
 #include <functional>
 
 class QComboBox;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace ui {
 struct AdvancedSearch;
 class DataGrid;
-class ListPage;
 }
 
 namespace purchasing {
 
-class TF_Jthcx : public QDialog {
+class TF_Jthcx : public ui::LedgerQueryWindow {
     Q_OBJECT
 public:
     TF_Jthcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
-    ~TF_Jthcx() override;
 
     // The return window's whole return of an approved receipt; "整单退货" stays hidden while
     // it is not set.
@@ -51,11 +40,11 @@ public:
 
     enum class View { Documents, Summary, Detail };
     void setView(View view);
-    View view() const { return view_; }
+    View view() const { return View(int(ledgerView())); }
     BrowseFilter& filter() { return filter_; }
 
     void FormActivate();
-    void btnSearch2Click();
+    void btnSearch2Click() override;
     void setKind(BrowseFilter::Kind kind);
     void btn_ChaKanClick();      // "查看单据"
     void btn_LxdyClick();        // "连续打印"
@@ -69,7 +58,6 @@ public:
     void btn_FukuanClick();      // "采购付款"
     void btnRHtClick();          // "查看合同(&Z)"
 
-    ui::ListPage* page;
     QComboBox* comRq;
     QComboBox* comSort;
     QRadioButton* rDjb;
@@ -80,18 +68,12 @@ public:
     ui::DataGrid* gridSummary;
     ui::DataGrid* gridGoodsRows;
     ui::DataGrid* gridDetail;
-    QLabel* lDocument;
-    QLabel* lGoods;
-    QPushButton* btnUnChk;
-    QPushButton* btnUnChkAll;
     QPushButton* btnZdth;
     QPushButton* btnPrin;
     QPushButton* btnFukuan;
     QMenu* documentMenu;
 
-    db::Dataset& documents() const { return documents_; }
-    db::Dataset& summary() const { return summary_; }
-    db::Dataset& detail() const { return detail_; }
+    db::Dataset& detail() const { return details_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,23 +83,13 @@ private:
     void build();
     void applyAdvancedSearch(const ui::AdvancedSearch& search);
     void readFilter();
-    void documentChanged();
-    void goodsChanged();
-    // The number the commands act on: the document's, or the ledger row's in the other views;
-    // "" when the grid in question is empty.
-    QString currentNumber() const;
+    common::documents::Query documentRowsQuery(const QString& number) const override;
+    common::documents::Query goodsRowsQuery(const QString& goods) const override;
     bool hasRight(int position) const;
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& documents_;
-    db::Dataset& documentRows_;
-    db::Dataset& summary_;
-    db::Dataset& goodsRows_;
-    db::Dataset& detail_;        // the summary's product rows and the detail view share Q_GoodsList
+    // The summary's product rows and the detail view share Q_GoodsList.
     QStackedWidget* views_;
     BrowseFilter filter_;
-    View view_ = View::Documents;
 };
 
 }  // namespace purchasing

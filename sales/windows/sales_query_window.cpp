@@ -112,15 +112,16 @@ const char* const kChartFields[] = {"xsje", "xssl", "xslr"};
 }  // namespace
 
 TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* returnWindow, QWidget* parent)
-    : QDialog(parent),
-      dm_(dm),
-      state_(state),
+    : ui::LedgerQueryWindow(dm, state,
+                            {.documents = u"Q_Lsxsd",
+                             .documentRows = u"Q_Lsxssp2",
+                             .summary = u"Q_GXsHZ",
+                             .goodsRows = u"Q_GList",
+                             .details = u"Q_GList2",
+                             .numberField = u"gl_djh",
+                             .partyField = u"kh_name"},
+                            parent),
       returnWindow_(returnWindow),
-      documents_(dm.query(u"Q_Lsxsd")),
-      documentRows_(dm.query(u"Q_Lsxssp2")),
-      summary_(dm.query(u"Q_GXsHZ")),
-      goodsRows_(dm.query(u"Q_GList")),
-      details_(dm.query(u"Q_GList2")),
       chartRows_(dm.query(u"Q_ChartXsdjcs")),
       chartGoods_(dm.query(u"Q_GoodsCX"))
 {
@@ -128,12 +129,8 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     viewContract = [this](const QString& contract) { ui::showContract(dm_, contract, state_.formFontSize, this); };
     setWindowTitle(QStringLiteral("销售退货查询"));
     resize(1200, 700);
-    page = new ui::ListPage(this);
-    page->dateRange()->show();
     page->searchLabel()->setText(QStringLiteral("按客户/单据号/单据备注查询："));
     page->searchEdit()->setObjectName(QStringLiteral("tkey"));
-    page->searchEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    page->searchButton()->setText(QStringLiteral("查询(F2)"));
     page->searchButton()->setAutoDefault(false);
     // The date range leads the row, the views follow the search.
     page->searchRow()->removeWidget(page->dateRange());
@@ -202,9 +199,6 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page, 1);
 
-    connect(page->searchButton(), &QPushButton::clicked, this, &TF_Xsdjcx::btnSearch2Click);
-    connect(page->searchEdit(), &QLineEdit::returnPressed, this, &TF_Xsdjcx::btnSearch2Click);
-    connect(page->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Xsdjcx::btnSearch2Click);
     for (QRadioButton* r : {rAsc, rChkrq})
         connect(r, &QRadioButton::toggled, this, [this] { btnSearch2Click(); });
     connect(btnView, &QPushButton::clicked, this, &TF_Xsdjcx::btnChaKanClick);
@@ -293,20 +287,8 @@ void TF_Xsdjcx::buildGrids()
         return {};
     };
 
-    lDocument = new QLabel(this);
-    lGoods = new QLabel(this);
     const auto withLower = [this](ui::LineGrid* upper, QLabel* label, ui::LineGrid* lower) {
-        auto* split = new QSplitter(Qt::Vertical, this);
-        split->addWidget(upper);
-        auto* below = new QWidget(this);
-        auto* v = new QVBoxLayout(below);
-        v->setContentsMargins(0, 0, 0, 0);
-        auto* caption = new QHBoxLayout;
-        caption->addWidget(new QLabel(QStringLiteral("单据详细信息："), below));
-        caption->addWidget(label, 1);
-        v->addLayout(caption);
-        v->addWidget(lower, 1);
-        split->addWidget(below);
+        QSplitter* split = withRowsBelow(upper, label, lower, QStringLiteral("单据详细信息："));
         split->setStretchFactor(0, 3);
         split->setStretchFactor(1, 2);
         return split;
@@ -359,8 +341,6 @@ void TF_Xsdjcx::buildGrids()
     views_->addWidget(chartPage);
     page->setBody(views_);
 
-    connect(&documents_, &db::Dataset::currentChanged, this, [this](int) { setLsxsspList(); });
-    connect(&summary_, &db::Dataset::currentChanged, this, [this](int) { setGoodsList(); });
     for (ui::LineGrid* g : {cxGrid2, cxGrid1, cxGrid5})
         connect(g->view, &QTableView::doubleClicked, this, [this] { btnChaKanClick(); });
     auto* rowMenu = new QMenu(this);
@@ -473,7 +453,7 @@ void TF_Xsdjcx::applyRights()
 
 void TF_Xsdjcx::showView(View view)
 {
-    view_ = view;
+    setLedgerView(ui::LedgerView(int(view)));
     views_->setCurrentIndex(int(view));
 }
 
@@ -498,24 +478,29 @@ SalesQuerySearch TF_Xsdjcx::search() const
     return s;
 }
 
-void TF_Xsdjcx::open(db::Dataset& ds, const Query& query)
+Query TF_Xsdjcx::documentRowsQuery(const QString& number) const
 {
-    dm_.openQuery(ds, query.first, query.second);
+    return documentLedgerQuery(number);
+}
+
+Query TF_Xsdjcx::goodsRowsQuery(const QString& goods) const
+{
+    return detailQuery(state_, search(), goods);
 }
 
 void TF_Xsdjcx::btnSearch2Click()
 {
     const SalesQuerySearch s = search();
     try {
-        switch (view_) {
+        switch (view()) {
         case View::Documents:
             open(documents_, documentListQuery(state_, s));
-            setLsxsspList();
+            followDocument();
             cxGrid2->view->setFocus();
             break;
         case View::Summary:
             open(summary_, goodsSummaryQuery(state_, s));
-            setGoodsList();
+            followGoods();
             cxGrid4->view->setFocus();
             break;
         case View::Details: open(details_, detailQuery(state_, s)); break;
@@ -525,37 +510,6 @@ void TF_Xsdjcx::btnSearch2Click()
             drawChart();
             open(chartGoods_, chartGoodsQuery());
             break;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-}
-
-void TF_Xsdjcx::setLsxsspList()
-{
-    try {
-        if (documents_.active() && !documents_.isEmpty() && documents_.recNo() >= 0) {
-            const QString number = documents_.fieldByName(u"gl_djh").asString();
-            open(documentRows_, documentLedgerQuery(number));
-            lDocument->setText(number + QStringLiteral("  ") + documents_.fieldByName(u"kh_name").asString());
-        } else {
-            documentRows_.close();
-            lDocument->clear();
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-}
-
-void TF_Xsdjcx::setGoodsList()
-{
-    try {
-        if (summary_.active() && !summary_.isEmpty() && summary_.recNo() >= 0) {
-            open(goodsRows_, detailQuery(state_, search(), summary_.fieldByName(u"g_sn").asString()));
-            lGoods->setText(summary_.fieldByName(u"g_name").asString());
-        } else {
-            goodsRows_.close();
-            lGoods->clear();
         }
     } catch (const std::exception& e) {
         ui::showError(e, this);
@@ -589,20 +543,6 @@ void TF_Xsdjcx::takeChartGoods()
     }
 }
 
-QString TF_Xsdjcx::currentNumber() const
-{
-    db::Dataset* ds = nullptr;
-    switch (view_) {
-    case View::Documents: ds = &documents_; break;
-    case View::Summary: ds = &goodsRows_; break;
-    case View::Details: ds = &details_; break;
-    case View::Chart: return {};
-    }
-    if (!ds->active() || ds->isEmpty() || ds->recNo() < 0)
-        return {};
-    return ds->fieldByName(u"gl_djh").asString();
-}
-
 void TF_Xsdjcx::viewDocument(const QString& number, bool preview)
 {
     const QString kind = number.startsWith(u"XS") ? QStringLiteral("spxs") : QStringLiteral("xsth");
@@ -623,39 +563,18 @@ void TF_Xsdjcx::btnChaKanClick()
 
 void TF_Xsdjcx::btnUnChkClick()
 {
-    if (!btnUnChk->isEnabled())
-        return;
-    if (view_ != View::Documents) {
-        ui::notice(QString::fromUtf16(kCancelInDocumentsOnly), this);
-        return;
-    }
-    const QString number = currentNumber();
-    if (number.isEmpty())
-        return;
-    ui::MessagePrompts prompts(this);
-    try {
-        if (cancelApproval(dm_, state_, prompts, number) == posting::UnpostResult::Ok)
-            btnSearch2Click();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    cancelCurrent([this](posting::OperatorPrompts& prompts, const QString& number) {
+        return cancelApproval(dm_, state_, prompts, number);
+    });
 }
 
 void TF_Xsdjcx::btnUnChkAllClick()
 {
-    if (!btnUnChk->isEnabled() || !btnUnChkAll->isEnabled())
+    if (!btnUnChk->isEnabled() || !btnUnChkAll->isEnabled() || !inDocuments(kCancelAllInDocumentsOnly))
         return;
-    if (view_ != View::Documents) {
-        ui::notice(QString::fromUtf16(kCancelAllInDocumentsOnly), this);
+    const QStringList numbers = confirmedNumbers(kCancelAllQuestion);
+    if (numbers.isEmpty())
         return;
-    }
-    if (!documents_.active() || documents_.isEmpty())
-        return;
-    if (!ui::confirm(QString::fromUtf16(kCancelAllQuestion), this))
-        return;
-    QStringList numbers;
-    for (int r = 0; r < documents_.recordCount(); ++r)
-        numbers << documents_.text(r, documents_.fieldIndex(u"gl_djh"));
     ui::MessagePrompts prompts(this);
     CancelAllOutcome outcome;
     try {
@@ -671,7 +590,7 @@ void TF_Xsdjcx::btnWholeReturnClick()
 {
     if (!btnWholeReturn->isEnabled() || !btnWholeReturn->isVisibleTo(this))
         return;
-    if (view_ == View::Chart) {
+    if (view() == View::Chart) {
         ui::notice(QString::fromUtf16(kWholeReturnNotInChart), this);
         return;
     }
@@ -730,10 +649,8 @@ void TF_Xsdjcx::btnWaybillClick()
 
 void TF_Xsdjcx::btnCollectClick()
 {
-    if (view_ != View::Documents) {
-        ui::notice(QString::fromUtf16(kCollectInDocumentsOnly), this);
+    if (!inDocuments(kCollectInDocumentsOnly))
         return;
-    }
     if (!documents_.active() || documents_.isEmpty() || documents_.recNo() < 0)
         return;
     const auto n = [this](QStringView f) { return documents_.fieldByName(f).asFloat(); };
@@ -784,7 +701,7 @@ ui::AdvancedSearchShape customerSearch()
 
 void TF_Xsdjcx::btnAdvancedClick()
 {
-    if (view_ == View::Chart)
+    if (view() == View::Chart)
         return;
     try {
         const auto search = ui::runAdvancedSearch(dm_, state_, customerSearch(), modifyCustomer, this);
@@ -811,17 +728,9 @@ void TF_Xsdjcx::btnContractClick()
 
 void TF_Xsdjcx::btnContinuousPrintClick()
 {
-    if (view_ != View::Documents) {
-        ui::notice(QString::fromUtf16(kContinuousInDocumentsOnly), this);
+    const QStringList numbers = numbersToPrint();
+    if (numbers.isEmpty())
         return;
-    }
-    if (!documents_.active() || documents_.isEmpty())
-        return;
-    if (!ui::confirm(QString::fromUtf16(kPrintAllQuestion), this))
-        return;
-    QStringList numbers;
-    for (int r = 0; r < documents_.recordCount(); ++r)
-        numbers << documents_.text(r, documents_.fieldIndex(u"gl_djh"));
     continuousPrinting_ = true;
     try {
         report::PrinterOutput printer;
@@ -850,7 +759,7 @@ void TF_Xsdjcx::btnPrintClick()
     try {
         report::PreviewOutput preview(this);
         common::PrintResult result;
-        switch (view_) {
+        switch (view()) {
         case View::Documents: {
             if (!documents_.active() || documents_.isEmpty())
                 return;
@@ -903,11 +812,11 @@ void TF_Xsdjcx::btnPrintClick()
 void TF_Xsdjcx::btnExportClick()
 {
     ui::LineGrid* grid = nullptr;
-    if (view_ == View::Details) {
+    if (view() == View::Details) {
         grid = cxGrid5;
-    } else if (view_ == View::Documents || view_ == View::Summary) {
+    } else if (view() == View::Documents || view() == View::Summary) {
         QMenu menu(this);
-        const bool docs = view_ == View::Documents;
+        const bool docs = view() == View::Documents;
         QAction* first = menu.addAction(docs ? QStringLiteral("单据表(&Y)") : QStringLiteral("汇总表(&Y)"));
         QAction* second = menu.addAction(docs ? QStringLiteral("单据的详细信息(&Z)") : QStringLiteral("单据明细表(&Z)"));
         QAction* chosen = menu.exec(btnExport->mapToGlobal(QPoint(0, btnExport->height())));

@@ -10,40 +10,30 @@
 // closes itself. The statements are sales/sales_query.h.
 
 #include "sales/sales_query.h"
+#include "ui/documents/ledger_query.h"
 
-#include <QDialog>
 #include <functional>
 
 class QButtonGroup;
 class QComboBox;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QMenu;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace statistics {
 class StatChart;
 }
 namespace ui {
 class LineGrid;
-class ListPage;
 }
 
 namespace sales {
 
 class TF_Xsth;
 
-class TF_Xsdjcx : public QDialog {
+class TF_Xsdjcx : public ui::LedgerQueryWindow {
     Q_OBJECT
 public:
     enum class View { Documents, Summary, Details, Chart };
@@ -67,9 +57,9 @@ public:
     std::function<void(const QString& number)> printWaybill;
 
     void FormActivate();
-    void btnSearch2Click();
+    void btnSearch2Click() override;
     void showView(View view);
-    View view() const { return view_; }
+    View view() const { return View(int(ledgerView())); }
     void setKindFilter(QueryKind kind);
     void btnChaKanClick();
     void btnUnChkClick();
@@ -89,13 +79,10 @@ public:
     SalesQuerySearch search() const;
     void done(int result) override;
 
-    ui::ListPage* page;
     QRadioButton* rDesc;
     QRadioButton* rAsc;
     QRadioButton* rKdrq;
     QRadioButton* rChkrq;
-    QPushButton* btnUnChk;
-    QPushButton* btnUnChkAll;
     QPushButton* btnWholeReturn;
     QPushButton* btnPrint;
     QPushButton* btnExport;
@@ -110,16 +97,12 @@ public:
     ui::LineGrid* cxGrid1;   // ledger rows of the current goods
     ui::LineGrid* cxGrid5;   // details
     ui::LineGrid* cxGrid6;   // the chart's goods list
-    QLabel* lDocument;
-    QLabel* lGoods;
     QComboBox* comContent;
     QRadioButton* rLine;
     QRadioButton* rBar;
     QLineEdit* tGoods;
     statistics::StatChart* chart;
 
-    db::Dataset& documents() const { return documents_; }
-    db::Dataset& summary() const { return summary_; }
     db::Dataset& details() const { return details_; }
     db::Dataset& chartRows() const { return chartRows_; }
 
@@ -130,26 +113,15 @@ protected:
 private:
     void buildGrids();
     void applyRights();
-    void setLsxsspList();
-    void setGoodsList();
-    // The number of the current row of the shown grid; "" without one (and in the chart).
-    QString currentNumber() const;
+    Query documentRowsQuery(const QString& number) const override;
+    Query goodsRowsQuery(const QString& goods) const override;
     void viewDocument(const QString& number, bool preview);
-    void open(db::Dataset& ds, const Query& query);
 
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
     TF_Xsth* returnWindow_;
-    db::Dataset& documents_;
-    db::Dataset& documentRows_;
-    db::Dataset& summary_;
-    db::Dataset& goodsRows_;
-    db::Dataset& details_;
     db::Dataset& chartRows_;
     db::Dataset& chartGoods_;
     QStackedWidget* views_;
     QWidget* chartGoodsPanel_;
-    View view_ = View::Documents;
     QueryKind kind_ = QueryKind::All;   // kept while the program runs
     // The advanced search's warehouse, operator and class; emptied at each opening.
     QString advWarehouseCode_, advOperatorName_, advClassPrefix_;
