@@ -28,35 +28,28 @@ namespace sales {
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
-ui::GridColumn column(const char* field, const char* caption)
-{
-    return ui::recordColumn(field, caption);
-}
+using ui::recordColumn;
 
 ui::RecordQueryShape queryShape(const common::RunState& state)
 {
     ui::RecordQueryShape s;
     s.objectName = QStringLiteral("TF_Fwcx");
-    s.caption = text(kServiceQueryCaption);
+    s.caption = QString::fromUtf16(kServiceQueryCaption);
     s.detailDataset = u"Q_Yhdj";
     s.summaryDataset = u"Q_Yhhz";
-    s.detailColumns = {column("fw_rq", "服务日期"),   column("kh_name", "客户名称"),  column("g_sn", "商品编号"),
-                       column("g_name", "商品名称"),  column("dw_name", "单位"),      column("gg_name", "规格型号"),
-                       ui::recordQuantity("fw_sl", "数量", state), column("fw_nr", "服务内容"), column("fw_cljg", "处理结果"),
-                       column("t_ph", "生产批号"),    column("t_scrq", "生产日期"),   column("color_name", "注册证号"),
-                       column("t_mjph", "灭菌批号"),  column("t_yxq", "有效期"),      column("az_name", "服务人员"),
-                       column("a_name", "操作员")};
-    s.summaryColumns = {column("kh_name", "客户名称"),   column("g_sn", "商品编号"),   column("g_name", "商品名称"),
-                        ui::recordQuantity("fwsl", "服务数量", state), column("dw_name", "单位"), column("gg_name", "规格型号"),
-                        column("color_name", "注册证号"), column("g_yjlx", "器械类型"), column("az_name", "服务人员")};
+    s.detailColumns = {recordColumn("fw_rq", "服务日期"), recordColumn("kh_name", "客户名称"), recordColumn("g_sn", "商品编号"),
+                       recordColumn("g_name", "商品名称"), recordColumn("dw_name", "单位"), recordColumn("gg_name", "规格型号"),
+                       ui::recordQuantity("fw_sl", "数量", state), recordColumn("fw_nr", "服务内容"),
+                       recordColumn("fw_cljg", "处理结果"), recordColumn("t_ph", "生产批号"), recordColumn("t_scrq", "生产日期"),
+                       recordColumn("color_name", "注册证号"), recordColumn("t_mjph", "灭菌批号"),
+                       recordColumn("t_yxq", "有效期"), recordColumn("az_name", "服务人员"), recordColumn("a_name", "操作员")};
+    s.summaryColumns = {recordColumn("kh_name", "客户名称"), recordColumn("g_sn", "商品编号"), recordColumn("g_name", "商品名称"),
+                        ui::recordQuantity("fwsl", "服务数量", state), recordColumn("dw_name", "单位"),
+                        recordColumn("gg_name", "规格型号"), recordColumn("color_name", "注册证号"),
+                        recordColumn("g_yjlx", "器械类型"), recordColumn("az_name", "服务人员")};
     s.detailQuantity = QStringLiteral("fw_sl");
     s.summaryQuantity = QStringLiteral("fwsl");
-    s.deleteQuestion = text(kServiceDeleteQuestion);
+    s.deleteQuestion = QString::fromUtf16(kServiceDeleteQuestion);
     s.exportFilter = QString::fromUtf16(ui::kXlsFilter);
     return s;
 }
@@ -75,24 +68,17 @@ QTextEdit* textBox(const char* name, QWidget* parent)
 // ---- the correction ----------------------------------------------------------------------
 
 TF_Fwcx_Modi::TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent)
-    : QDialog(parent),
+    : ui::RecordCorrectionDialog(dm, state, id, parent),
       lKhName(new QLabel(this)),
       comAzg(new QComboBox(this)),
-      tsl(new ui::NumberEdit(this)),
-      tdate(new QDateEdit(this)),
+      tsl(quantityBox()),
+      tdate(dateBox()),
       tnr(textBox("tnr", this)),
-      tcljg(textBox("tcljg", this)),
-      dm_(dm),
-      id_(id)
+      tcljg(textBox("tcljg", this))
 {
     setObjectName(QStringLiteral("TF_Fwcx_Modi"));
     setWindowTitle(QStringLiteral("修改售后服务记录"));
     comAzg->setObjectName(QStringLiteral("comAzg"));
-    tsl->setObjectName(QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
-    tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
-    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    tdate->setCalendarPopup(true);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("客户名称："), lKhName);
     fields->addRow(QStringLiteral("服务人员："), comAzg);
@@ -100,38 +86,33 @@ TF_Fwcx_Modi::TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state,
     fields->addRow(QStringLiteral("服务日期："), tdate);
     fields->addRow(QStringLiteral("服务内容："), tnr);
     fields->addRow(QStringLiteral("处理结果："), tcljg);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
     // The room the dialog has beyond its fields stays under them: the customer's name keeps to
     // the line of its caption.
-    layout->addStretch(1);
-    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }));
-    resize(480, 400);
-    ui::applyFormFont(this, state.formFontSize);
-    try {
-        db::Statement row(dm_.ADOConn,
-                          QStringLiteral("select c.kh_name, a.az_name, a.fw_sl, a.fw_rq, a.fw_nr, a.fw_cljg "
-                                         "from jxc_fwjl a left join jxc_khxx c on ") +
-                              stock::firstOfCode("jxc_khxx", "c", "kh_sn", QStringLiteral("a.kh_sn")) +
-                              QStringLiteral(" where a.id=?"));
-        row.bind({qint64(id_)});
-        if (!row.step())
-            return;
-        lKhName->setText(row.value(0).toText());
-        ui::fillComboFromTable(comAzg, dm_, QStringLiteral("jxc_azg"), QStringLiteral("az_name"), QStringLiteral("id"),
-                               {}, {});
-        // A maintainer no longer listed: none is chosen, and saving keeps his name.
-        comAzg->setCurrentIndex(comAzg->findText(row.value(1).toText()));
-        tsl->setValue(row.value(2).toDouble());
-        tdate->setDate(QDate::fromString(row.value(3).toText().left(10), QStringLiteral("yyyy-MM-dd")));
-        tnr->setPlainText(row.value(4).toText());
-        tcljg->setPlainText(row.value(5).toText());
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    layOut(fields, QSize(480, 400), true);
 }
 
-void TF_Fwcx_Modi::btnOKClick()
+void TF_Fwcx_Modi::load()
+{
+    db::Statement row(dm_.ADOConn,
+                      QStringLiteral("select c.kh_name, a.az_name, a.fw_sl, a.fw_rq, a.fw_nr, a.fw_cljg "
+                                     "from jxc_fwjl a left join jxc_khxx c on ") +
+                          stock::firstOfCode("jxc_khxx", "c", "kh_sn", QStringLiteral("a.kh_sn")) +
+                          QStringLiteral(" where a.id=?"));
+    row.bind({qint64(id_)});
+    if (!row.step())
+        return;
+    lKhName->setText(row.value(0).toText());
+    ui::fillComboFromTable(comAzg, dm_, QStringLiteral("jxc_azg"), QStringLiteral("az_name"), QStringLiteral("id"),
+                           {}, {});
+    // A maintainer no longer listed: none is chosen, and saving keeps his name.
+    comAzg->setCurrentIndex(comAzg->findText(row.value(1).toText()));
+    tsl->setValue(row.value(2).toDouble());
+    tdate->setDate(QDate::fromString(row.value(3).toText().left(10), QStringLiteral("yyyy-MM-dd")));
+    tnr->setPlainText(row.value(4).toText());
+    tcljg->setPlainText(row.value(5).toText());
+}
+
+QString TF_Fwcx_Modi::save()
 {
     ServiceChange c;
     c.date = db::dateText(tdate->date());
@@ -139,18 +120,7 @@ void TF_Fwcx_Modi::btnOKClick()
     c.maintainer = comAzg->currentIndex() < 0 ? QString() : comAzg->currentText();
     c.content = common::leftChars(tnr->toPlainText(), 200);
     c.result = common::leftChars(tcljg->toPlainText(), 200);
-    try {
-        const QString refusal = modifyServiceRecord(dm_, id_, c);
-        if (!refusal.isEmpty()) {
-            ui::notice(refusal, this);
-            return;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return;
-    }
-    changed_ = true;
-    accept();
+    return modifyServiceRecord(dm_, id_, c);
 }
 
 // ---- the query ---------------------------------------------------------------------------
@@ -161,7 +131,7 @@ TF_Fwcx::TF_Fwcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     customer = new PartyBox(dm, state,
                             customerBoxShape({QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
                                               QStringLiteral("kh_tele"), QStringLiteral("kh_address")}),
-                            this, text(kAllCustomers), this);
+                            this, QString::fromUtf16(kAllCustomers), this);
     customer->edit->setObjectName(QStringLiteral("tkhname"));
     customer->setMinimumWidth(180);
     addFilter(QStringLiteral("客户名称："), customer);

@@ -3,26 +3,19 @@
 // and maintainer, with "修改售后服务记录" correcting a record. The rules are in
 // sales/service_records.h.
 
+#include "ui/documents/record_correction.h"
 #include "ui/printing/record_query.h"
 
-#include <QDialog>
-#include <cstdint>
-
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QTextEdit;
-
-namespace ui {
-class NumberEdit;
-}
 
 namespace sales {
 
 class PartyBox;
 
 // "修改售后服务记录": record `id`; goods, batch, customer and operator stay as saved.
-class TF_Fwcx_Modi : public QDialog {
+class TF_Fwcx_Modi : public ui::RecordCorrectionDialog {
     Q_OBJECT
 public:
     TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent = nullptr);
@@ -34,13 +27,9 @@ public:
     QTextEdit* tnr;
     QTextEdit* tcljg;
 
-    void btnOKClick();
-    bool changed() const { return changed_; }
-
 private:
-    db::TF_DataModule& dm_;
-    std::int64_t id_;
-    bool changed_ = false;
+    void load() override;
+    QString save() override;
 };
 
 class TF_Fwcx : public ui::RecordQueryWindow {

@@ -30,35 +30,30 @@ namespace stock {
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
-ui::GridColumn column(const char* field, const char* caption)
-{
-    return ui::recordColumn(field, caption);
-}
+using ui::recordColumn;
 
 ui::RecordQueryShape queryShape(const common::RunState& state)
 {
     ui::RecordQueryShape s;
     s.objectName = QStringLiteral("TF_Yhcx");
-    s.caption = text(texts::kMaintenanceQueryCaption);
+    s.caption = QString::fromUtf16(texts::kMaintenanceQueryCaption);
     s.detailDataset = u"Q_Yhdj";
     s.summaryDataset = u"Q_Yhhz";
-    s.detailColumns = {column("yh_rq", "养护日期"),    column("g_sn", "商品编号"),     column("g_name", "商品名称"),
-                       column("dw_name", "单位"),      column("gg_name", "规格型号"),   column("color_name", "注册证号"),
-                       ui::recordQuantity("yh_sl", "养护数量", state), column("yh_wgzl", "外观质量"), column("yh_wd", "温度"),
-                       column("yh_sd", "湿度"),        column("yh_csjg", "测试结果"),   column("t_ph", "生产批号"),
-                       column("t_scrq", "生产日期"),   column("t_mjph", "灭菌批号"),   column("t_yxq", "有效期"),
-                       column("ck_name", "仓库"),      column("az_name", "养护员"),     column("a_name", "操作员")};
-    s.summaryColumns = {column("g_sn", "商品编号"),    column("g_name", "商品名称"),    ui::recordQuantity("yhsl", "养护数量", state),
-                        column("dw_name", "单位"),     column("gg_name", "规格型号"),  column("color_name", "注册证号"),
-                        column("g_yjlx", "器械类型"),  column("ck_name", "所在仓库"),  column("az_name", "养护员")};
+    s.detailColumns = {recordColumn("yh_rq", "养护日期"), recordColumn("g_sn", "商品编号"), recordColumn("g_name", "商品名称"),
+                       recordColumn("dw_name", "单位"), recordColumn("gg_name", "规格型号"),
+                       recordColumn("color_name", "注册证号"), ui::recordQuantity("yh_sl", "养护数量", state),
+                       recordColumn("yh_wgzl", "外观质量"), recordColumn("yh_wd", "温度"), recordColumn("yh_sd", "湿度"),
+                       recordColumn("yh_csjg", "测试结果"), recordColumn("t_ph", "生产批号"), recordColumn("t_scrq", "生产日期"),
+                       recordColumn("t_mjph", "灭菌批号"), recordColumn("t_yxq", "有效期"), recordColumn("ck_name", "仓库"),
+                       recordColumn("az_name", "养护员"), recordColumn("a_name", "操作员")};
+    s.summaryColumns = {recordColumn("g_sn", "商品编号"), recordColumn("g_name", "商品名称"),
+                        ui::recordQuantity("yhsl", "养护数量", state), recordColumn("dw_name", "单位"),
+                        recordColumn("gg_name", "规格型号"), recordColumn("color_name", "注册证号"),
+                        recordColumn("g_yjlx", "器械类型"), recordColumn("ck_name", "所在仓库"),
+                        recordColumn("az_name", "养护员")};
     s.detailQuantity = QStringLiteral("yh_sl");
     s.summaryQuantity = QStringLiteral("yhsl");
-    s.deleteQuestion = text(texts::kMaintenanceDeleteQuestion);
+    s.deleteQuestion = QString::fromUtf16(texts::kMaintenanceDeleteQuestion);
     s.exportFilter = QString::fromUtf16(ui::kXlsxOrXlsFilter);
     return s;
 }
@@ -75,27 +70,19 @@ QLineEdit* limitedEdit(int length, QWidget* parent)
 // ---- the correction ----------------------------------------------------------------------
 
 TF_Yhjl_Modi::TF_Yhjl_Modi(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent)
-    : QDialog(parent),
-      tsl(new ui::NumberEdit(this)),
+    : ui::RecordCorrectionDialog(dm, state, id, parent),
+      tsl(quantityBox()),
       comCk(new QComboBox(this)),
-      tdate(new QDateEdit(this)),
+      tdate(dateBox()),
       comAzg(new QComboBox(this)),
       twd(limitedEdit(16, this)),
       tsd(limitedEdit(16, this)),
       twgzl(limitedEdit(64, this)),
-      tcsjg(new QTextEdit(this)),
-      dm_(dm),
-      state_(state),
-      id_(id)
+      tcsjg(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("TF_Yhjl_Modi"));
     setWindowTitle(QStringLiteral("修改养护记录"));
-    tsl->setObjectName(QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
-    tsl->setDisplayFormat(QStringLiteral("0.00;-0.00"));
     comCk->setEnabled(false);
-    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    tdate->setCalendarPopup(true);
     comAzg->setObjectName(QStringLiteral("comAzg"));
     twgzl->setObjectName(QStringLiteral("twgzl"));
     tcsjg->setObjectName(QStringLiteral("tcsjg"));
@@ -112,19 +99,10 @@ TF_Yhjl_Modi::TF_Yhjl_Modi(db::TF_DataModule& dm, const common::RunState& state,
     fields->addRow(QStringLiteral("外观质量："), twgzl);
     fields->addRow(QStringLiteral("测试结果："), tcsjg);
     fields->addRow(QString(), new QLabel(QStringLiteral("不超过200字"), this));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(ui::saveExitRow(this, [this] { btnOKClick(); }));
-    resize(460, 420);
-    ui::applyFormFont(this, state_.formFontSize);
-    try {
-        FormActivate();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    layOut(fields, QSize(460, 420), false);
 }
 
-void TF_Yhjl_Modi::FormActivate()
+void TF_Yhjl_Modi::load()
 {
     db::Statement row(dm_.ADOConn, QStringLiteral(R"(
         select a.yh_sl, a.yh_rq, a.yh_wd, a.yh_sd, a.yh_wgzl, a.yh_csjg, a.az_name, c.ck_name
@@ -149,7 +127,7 @@ void TF_Yhjl_Modi::FormActivate()
     tcsjg->setPlainText(row.value(5).toText());
 }
 
-void TF_Yhjl_Modi::btnOKClick()
+QString TF_Yhjl_Modi::save()
 {
     MaintenanceChange c;
     c.date = db::dateText(tdate->date());
@@ -159,18 +137,7 @@ void TF_Yhjl_Modi::btnOKClick()
     c.humidity = tsd->text();
     c.appearance = twgzl->text();
     c.result = common::leftChars(tcsjg->toPlainText(), 200);
-    try {
-        const QString refusal = modifyMaintenanceRecord(dm_, id_, c);
-        if (!refusal.isEmpty()) {
-            ui::notice(refusal, this);
-            return;
-        }
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return;
-    }
-    changed_ = true;
-    accept();
+    return modifyMaintenanceRecord(dm_, id_, c);
 }
 
 // ---- the query ---------------------------------------------------------------------------
@@ -190,7 +157,7 @@ TF_Yhcx::TF_Yhcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 void TF_Yhcx::reset()
 {
     // "所有仓库" of a bound operator, after his warehouses, means them.
-    fillOperatorWarehouses(comCk, dm_, state_, text(texts::kAllWarehouses));
+    fillOperatorWarehouses(comCk, dm_, state_, QString::fromUtf16(texts::kAllWarehouses));
     selectDefaultWarehouse(comCk, dm_);
 }
 

@@ -3,24 +3,17 @@
 // warehouse and maintainer, with "修改养护记录" correcting a record. The rules are in
 // stock/maintenance.h.
 
+#include "ui/documents/record_correction.h"
 #include "ui/printing/record_query.h"
 
-#include <QDialog>
-#include <cstdint>
-
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QTextEdit;
-
-namespace ui {
-class NumberEdit;
-}
 
 namespace stock {
 
 // "修改养护记录": record `id`; product, batch, warehouse and operator stay as saved.
-class TF_Yhjl_Modi : public QDialog {
+class TF_Yhjl_Modi : public ui::RecordCorrectionDialog {
     Q_OBJECT
 public:
     TF_Yhjl_Modi(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent = nullptr);
@@ -34,16 +27,9 @@ public:
     QLineEdit* twgzl;
     QTextEdit* tcsjg;
 
-    void btnOKClick();
-    bool changed() const { return changed_; }
-
 private:
-    void FormActivate();
-
-    db::TF_DataModule& dm_;
-    const common::RunState& state_;
-    std::int64_t id_;
-    bool changed_ = false;
+    void load() override;
+    QString save() override;
 };
 
 class TF_Yhcx : public ui::RecordQueryWindow {
