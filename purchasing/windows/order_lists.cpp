@@ -39,32 +39,13 @@
 namespace purchasing {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
 
 namespace {
 
-LineGridColumn col(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
 LineGridColumn discount()
 {
-    return {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ColumnFormat::Text, ColumnShow::Discount};
+    return {QStringLiteral("jh_dzl"), QStringLiteral("折扣"), ui::ColumnFormat::Text, ui::ColumnShow::Discount};
 }
 
 // "所有仓库" and every warehouse, or a bound operator's own warehouses only.
@@ -107,25 +88,30 @@ OrderLists::OrderLists(db::TF_DataModule& dm, common::RunState& state, OrderList
     detailLabel = new QLabel(this);
 
     ordersGrid = new ui::LineGrid(orders_,
-                                  {col("ghs_name", "供货商名称"), col("gl_djh", "单据号"), col("j_jhrq", "开单日期"),
-                                   col("ck_name", "入库仓库"), cost("j_yfje", "订单金额", true), ui::checkColumn("j_qk", "已导入"),
-                                   col("j_checker", "审核人"), col("j_chkrq", "审核时间"), col("u_name", "经办人"),
-                                   col("a_name", "操作员"), col("j_note", "备注"), col("gl_djh2", "原始单号")},
+                                  {ui::textColumn("ghs_name", "供货商名称"), ui::textColumn("gl_djh", "单据号"),
+                                   ui::textColumn("j_jhrq", "开单日期"), ui::textColumn("ck_name", "入库仓库"),
+                                   ui::costColumn("j_yfje", "订单金额", true), ui::checkColumn("j_qk", "已导入"),
+                                   ui::textColumn("j_checker", "审核人"), ui::textColumn("j_chkrq", "审核时间"),
+                                   ui::textColumn("u_name", "经办人"), ui::textColumn("a_name", "操作员"),
+                                   ui::textColumn("j_note", "备注"), ui::textColumn("gl_djh2", "原始单号")},
                                   this);
     orderLinesGrid = new ui::LineGrid(orderLines_,
-                                      {col("g_sn", "商品编号"), col("g_name", "商品名称"), col("dw_name", "单位"),
-                                       col("gg_name", "产品规格"), cost("jh_dj", "单价"), discount(),
-                                       qty("jh_rksl", "采购数量"), qty("jh_sl", "订单数量"), qty("dsl", "剩余数量"),
-                                       cost("jh_zje", "总金额", true), col("t_ph", "生产批号"), col("t_yxq", "有效期至"),
-                                       col("jh_bz", "备注")},
+                                      {ui::textColumn("g_sn", "商品编号"), ui::textColumn("g_name", "商品名称"),
+                                       ui::textColumn("dw_name", "单位"), ui::textColumn("gg_name", "产品规格"),
+                                       ui::costColumn("jh_dj", "单价"), discount(), ui::qtyColumn("jh_rksl", "采购数量"),
+                                       ui::qtyColumn("jh_sl", "订单数量"), ui::qtyColumn("dsl", "剩余数量"),
+                                       ui::costColumn("jh_zje", "总金额", true), ui::textColumn("t_ph", "生产批号"),
+                                       ui::textColumn("t_yxq", "有效期至"), ui::textColumn("jh_bz", "备注")},
                                       this);
     linesGrid = new ui::LineGrid(lines_,
-                                 {col("gl_djh", "单据号"), col("j_jhrq", "日期"), col("g_sn", "商品编号"),
-                                  col("g_name", "商品名称"), col("dw_name", "单位"), col("gg_name", "产品规格"),
-                                  qty("jh_rksl", "采购数量"), qty("jh_sl", "订单数量"), qty("dsl", "剩余数量"),
-                                  cost("jh_dj", "单价"), discount(), cost("jh_zje", "总金额", true),
-                                  cost("jh_je", "金额", true), cost("jh_taxje", "税额", true), col("ghs_name", "供货商"),
-                                  col("ck_name", "仓库"), col("j_note", "备注")},
+                                 {ui::textColumn("gl_djh", "单据号"), ui::textColumn("j_jhrq", "日期"),
+                                  ui::textColumn("g_sn", "商品编号"), ui::textColumn("g_name", "商品名称"),
+                                  ui::textColumn("dw_name", "单位"), ui::textColumn("gg_name", "产品规格"),
+                                  ui::qtyColumn("jh_rksl", "采购数量"), ui::qtyColumn("jh_sl", "订单数量"),
+                                  ui::qtyColumn("dsl", "剩余数量"), ui::costColumn("jh_dj", "单价"), discount(),
+                                  ui::costColumn("jh_zje", "总金额", true), ui::costColumn("jh_je", "金额", true),
+                                  ui::costColumn("jh_taxje", "税额", true), ui::textColumn("ghs_name", "供货商"),
+                                  ui::textColumn("ck_name", "仓库"), ui::textColumn("j_note", "备注")},
                                  this);
     for (ui::LineGrid* g : {ordersGrid, orderLinesGrid, linesGrid})
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -7,26 +7,13 @@
 
 namespace sales {
 
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
 
 namespace {
 
-LineGridColumn col(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt,
-            true};
-}
-
 LineGridColumn money(const char* field, const char* caption, bool summed)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::SalePrice,
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ui::ColumnFormat::Amount, ui::ColumnShow::SalePrice,
             std::nullopt, summed};
 }
 
@@ -44,31 +31,39 @@ ui::QueryPageSpec issueQuerySpec()
             c.caption = QStringLiteral("产品规格");
     return {
         .documents = {u"Q_Rkd",
-                      {col("gl_djh", "单据号"), col("ck_rq", "开单日期"), col("ck_name", "出库仓库"),
-                       qty("ck_zsl", "出库数量"), col("kh_name", "客户名称"), col("ck_checker", "审核人"),
-                       col("ck_chkrq", "审核时间"), col("u_name", "经办人"), col("a_name", "操作员"),
-                       col("ck_note", "备注")}},
+                      {ui::textColumn("gl_djh", "单据号"), ui::textColumn("ck_rq", "开单日期"),
+                       ui::textColumn("ck_name", "出库仓库"), ui::qtyColumn("ck_zsl", "出库数量"),
+                       ui::textColumn("kh_name", "客户名称"), ui::textColumn("ck_checker", "审核人"),
+                       ui::textColumn("ck_chkrq", "审核时间"), ui::textColumn("u_name", "经办人"),
+                       ui::textColumn("a_name", "操作员"), ui::textColumn("ck_note", "备注")}},
         .documentLines = {u"Q_Rksp2", documentLines},
         .summary = {u"Q_Rkhz",
-                    {col("g_sn", "商品编号"), col("g_name", "商品名称"), col("dw_name", "单位"),
-                     col("gg_name", "规格型号"), col("color_name", "注册证号"), qty("g_kc", "总库存数"),
-                     qty("cksl", "出库数量"), qty("lssl", "销售数量"), col("g_bz", "备注")}},
+                    {ui::textColumn("g_sn", "商品编号"), ui::textColumn("g_name", "商品名称"),
+                     ui::textColumn("dw_name", "单位"), ui::textColumn("gg_name", "规格型号"),
+                     ui::textColumn("color_name", "注册证号"), ui::qtyColumn("g_kc", "总库存数"),
+                     ui::qtyColumn("cksl", "出库数量"), ui::qtyColumn("lssl", "销售数量"), ui::textColumn("g_bz", "备注")}},
         .goodsLines = {u"Q_Rkhz2",
-                       {col("gl_djh", "单据号"), col("g_sn", "商品编号"), col("g_name", "商品名称"),
-                        col("dw_name", "单位"), col("gg_name", "规格名称"), col("color_name", "注册证号"),
-                        qty("ck_sl", "出库数量"), qty("ls_sl", "销售数量"), col("t_ph", "生产批号"),
-                        col("t_scrq", "生产日期"), col("t_yxq", "有效期至"), col("t_mjph", "灭菌批号"),
-                        col("gl_djh2", "销售单号"), col("t_jhrq", "交货日期")}},
+                       {ui::textColumn("gl_djh", "单据号"), ui::textColumn("g_sn", "商品编号"),
+                        ui::textColumn("g_name", "商品名称"), ui::textColumn("dw_name", "单位"),
+                        ui::textColumn("gg_name", "规格名称"), ui::textColumn("color_name", "注册证号"),
+                        ui::qtyColumn("ck_sl", "出库数量"), ui::qtyColumn("ls_sl", "销售数量"),
+                        ui::textColumn("t_ph", "生产批号"), ui::textColumn("t_scrq", "生产日期"),
+                        ui::textColumn("t_yxq", "有效期至"), ui::textColumn("t_mjph", "灭菌批号"),
+                        ui::textColumn("gl_djh2", "销售单号"), ui::textColumn("t_jhrq", "交货日期")}},
         .details = {u"Q_Rklist",
-                    {col("gl_djh", "单据号"),     col("ck_rq", "开单日期"),    col("g_sn", "商品编号"),
-                     col("g_name", "商品名称"),   col("dw_name", "单位"),      col("gg_name", "规格型号"),
-                     col("color_name", "注册证号"), qty("ck_sl", "出库数量"),  qty("ls_sl", "销售数量"),
-                     col("gl_djh2", "销售单号"),  col("t_ph", "生产批号"),     col("t_scrq", "生产日期"),
-                     col("t_yxq", "有效期至"),    col("t_mjph", "灭菌批号"),   col("kh_name", "客户名称"),
-                     col("h_name", "操作员"),     col("ck_checker", "审核人"), col("ck_chkrq", "审核日期"),
-                     col("t_jhrq", "交货日期"),   col("ck_note", "单据备注"),  col("g_sccs", "产地"),
-                     col("t_zlzk", "外观质量"),   col("t_ysjl", "验收结论"),   col("t_ysr", "复核员"),
-                     col("t_ysrq", "验收日期"),   col("t_ccbg", "出厂检验报告"), col("t_bz", "备注")}},
+                    {ui::textColumn("gl_djh", "单据号"), ui::textColumn("ck_rq", "开单日期"), ui::textColumn("g_sn", "商品编号"),
+                     ui::textColumn("g_name", "商品名称"), ui::textColumn("dw_name", "单位"),
+                     ui::textColumn("gg_name", "规格型号"), ui::textColumn("color_name", "注册证号"),
+                     ui::qtyColumn("ck_sl", "出库数量"), ui::qtyColumn("ls_sl", "销售数量"),
+                     ui::textColumn("gl_djh2", "销售单号"), ui::textColumn("t_ph", "生产批号"),
+                     ui::textColumn("t_scrq", "生产日期"), ui::textColumn("t_yxq", "有效期至"),
+                     ui::textColumn("t_mjph", "灭菌批号"), ui::textColumn("kh_name", "客户名称"),
+                     ui::textColumn("h_name", "操作员"), ui::textColumn("ck_checker", "审核人"),
+                     ui::textColumn("ck_chkrq", "审核日期"), ui::textColumn("t_jhrq", "交货日期"),
+                     ui::textColumn("ck_note", "单据备注"), ui::textColumn("g_sccs", "产地"),
+                     ui::textColumn("t_zlzk", "外观质量"), ui::textColumn("t_ysjl", "验收结论"),
+                     ui::textColumn("t_ysr", "复核员"), ui::textColumn("t_ysrq", "验收日期"),
+                     ui::textColumn("t_ccbg", "出厂检验报告"), ui::textColumn("t_bz", "备注")}},
         .dateLabel = QStringLiteral("查询时间："),
         .warehouseLabel = QStringLiteral("出货仓库："),
         .keyLabel = QStringLiteral("客户/单据号："),
@@ -161,15 +156,18 @@ ui::OpenSourcesSpec openSalesSpec()
 {
     return {
         .documentsDataset = u"Q_Lsxsd",
-        .documentColumns = {col("gl_djh", "单据号"), col("ls_xsrq", "开单日期"), money("ls_yfje", "应收金额", true),
-                            money("ls_sfje", "实收金额", true), col("ck_name", "仓库名称"), col("kh_name", "客户商名称"),
-                            col("u_name", "经办人"), col("a_name", "操作员"), col("ls_checker", "审核人"),
-                            col("ls_chkrq", "审核日期"), col("ls_note", "备注")},
+        .documentColumns = {ui::textColumn("gl_djh", "单据号"), ui::textColumn("ls_xsrq", "开单日期"),
+                            money("ls_yfje", "应收金额", true), money("ls_sfje", "实收金额", true),
+                            ui::textColumn("ck_name", "仓库名称"), ui::textColumn("kh_name", "客户商名称"),
+                            ui::textColumn("u_name", "经办人"), ui::textColumn("a_name", "操作员"),
+                            ui::textColumn("ls_checker", "审核人"), ui::textColumn("ls_chkrq", "审核日期"),
+                            ui::textColumn("ls_note", "备注")},
         .linesDataset = u"Q_Lsxssp2",
-        .lineColumns = {col("gl_djh", "单据号"), col("g_sn", "商品编号"), col("g_name", "商品名称"),
-                        col("dw_name", "单位"), col("gg_name", "规格型号"), col("color_name", "注册证号"),
-                        qty("ls_cksl", "出库数量"), qty("ls_sl", "销售数量"), qty("dsl", "待出库数量"),
-                        money("ls_taxdj", "单价", false), money("ls_zje", "总金额", true)},
+        .lineColumns = {ui::textColumn("gl_djh", "单据号"), ui::textColumn("g_sn", "商品编号"),
+                        ui::textColumn("g_name", "商品名称"), ui::textColumn("dw_name", "单位"),
+                        ui::textColumn("gg_name", "规格型号"), ui::textColumn("color_name", "注册证号"),
+                        ui::qtyColumn("ls_cksl", "出库数量"), ui::qtyColumn("ls_sl", "销售数量"),
+                        ui::qtyColumn("dsl", "待出库数量"), money("ls_taxdj", "单价", false), money("ls_zje", "总金额", true)},
         .numberField = QStringLiteral("gl_djh"),
         .keyLabel = QStringLiteral("按客户/单据号/单据备注查询："),
         .wholeCaption = QStringLiteral("整单出库"),

@@ -29,31 +29,13 @@
 namespace sales {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
 
 namespace {
 
-LineGridColumn text(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
-
-LineGridColumn money(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price, std::nullopt,
-            summed};
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always, std::nullopt, true};
-}
-
 LineGridColumn discount(const char* field, const char* caption)
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Text, ColumnShow::Discount};
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), ui::ColumnFormat::Text, ui::ColumnShow::Discount};
 }
 
 // "所有时间(&A)" of this dialog reaches back to 2010 only.
@@ -96,23 +78,27 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(db::TF_DataModule& dm, common::RunState& stat
         b->setAutoDefault(false);
 
     gridOrders = new ui::LineGrid(orders_,
-                                  {text("gl_djh", "单据号"), text("ls_xsrq", "开单日期"), text("kh_name", "客户名称"),
-                                   text("ck_name", "仓库名称"), money("ls_yfje", "应收金额", true), ui::checkColumn("ls_qk", "已导入"),
-                                   text("u_name", "经办人"), text("a_name", "操作员"), text("gl_djh2", "原始单号"),
-                                   text("ls_note", "备注")},
+                                  {ui::textColumn("gl_djh", "单据号"), ui::textColumn("ls_xsrq", "开单日期"),
+                                   ui::textColumn("kh_name", "客户名称"), ui::textColumn("ck_name", "仓库名称"),
+                                   ui::costColumn("ls_yfje", "应收金额", true), ui::checkColumn("ls_qk", "已导入"),
+                                   ui::textColumn("u_name", "经办人"), ui::textColumn("a_name", "操作员"),
+                                   ui::textColumn("gl_djh2", "原始单号"), ui::textColumn("ls_note", "备注")},
                                   this);
     gridOrderLines = new ui::LineGrid(orderLines_,
-                                      {text("g_sn", "商品编号"), text("g_name", "商品名称"), text("gg_name", "规格型号"),
-                                       text("dw_name", "单位"), money("ls_dj", "单价"), discount("ls_dzl", "打折率"),
-                                       qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量"),
-                                       money("ls_zje", "总金额", true)},
+                                      {ui::textColumn("g_sn", "商品编号"), ui::textColumn("g_name", "商品名称"),
+                                       ui::textColumn("gg_name", "规格型号"), ui::textColumn("dw_name", "单位"),
+                                       ui::costColumn("ls_dj", "单价"), discount("ls_dzl", "打折率"),
+                                       ui::qtyColumn("ls_cksl", "销售数量"), ui::qtyColumn("ls_sl", "订单数量"),
+                                       ui::qtyColumn("dsl", "剩余数量"), ui::costColumn("ls_zje", "总金额", true)},
                                       this);
     gridLines = new ui::LineGrid(lines_,
-                                 {text("gl_djh", "单据号"), text("ls_xsrq", "日期"), text("g_sn", "商品编号"),
-                                  text("g_name", "商品名称"), text("dw_name", "单位"), text("gg_name", "产品规格"),
-                                  qty("ls_cksl", "销售数量"), qty("ls_sl", "订单数量"), qty("dsl", "剩余数量"),
-                                  money("ls_dj", "单价"), discount("ls_dzl", "折扣"), money("ls_zje", "总金额", true),
-                                  text("kh_name", "客户名称"), text("ck_name", "仓库")},
+                                 {ui::textColumn("gl_djh", "单据号"), ui::textColumn("ls_xsrq", "日期"),
+                                  ui::textColumn("g_sn", "商品编号"), ui::textColumn("g_name", "商品名称"),
+                                  ui::textColumn("dw_name", "单位"), ui::textColumn("gg_name", "产品规格"),
+                                  ui::qtyColumn("ls_cksl", "销售数量"), ui::qtyColumn("ls_sl", "订单数量"),
+                                  ui::qtyColumn("dsl", "剩余数量"), ui::costColumn("ls_dj", "单价"),
+                                  discount("ls_dzl", "折扣"), ui::costColumn("ls_zje", "总金额", true),
+                                  ui::textColumn("kh_name", "客户名称"), ui::textColumn("ck_name", "仓库")},
                                  this);
     gridOrders->view->setObjectName(QStringLiteral("cxGridOrders"));
     gridLines->view->setObjectName(QStringLiteral("cxGridLines"));

@@ -46,21 +46,12 @@ namespace {
 
 const QString kPrintKey = QStringLiteral("spdd");
 
-LineGridColumn text(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
-}
 
 LineGridColumn money(const char* field, const char* caption, ColumnShow show = ColumnShow::Price, bool summed = false)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, show, std::nullopt, summed};
 }
 
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Qty, ColumnShow::Always,
-            std::nullopt, true};
-}
 
 LineGridColumn rate(const char* field, const char* caption, ColumnShow show)
 {
@@ -81,12 +72,13 @@ QList<LineGridColumn> batchColumns()
 QList<LineGridColumn> entryColumns()
 {
     const ui::LineShapeColumns& c = kLines;
-    return {text("g_sn", "商品编号"), text("g_name", "商品名称"), c(Unit, "单位"), text("gg_name", "产品规格"),
-            text("g_yjlx", "器械类型"), c.extra("retail", "零售价", ColumnFormat::Amount, ColumnShow::Retail),
-            c(Price, "单价"), c(Discount, "折扣"), c(Qty, "订单数量"), unsummed(c(Amount, "金额")), c(TaxRate, "税率"),
-            c(TaxPrice, "含税单价"), unsummed(c(TaxAmount, "税额")), c(Total, "总金额"),
-            text("color_name", "注册证号"), c(Produced, "生产日期"), c(BatchNo, "生产批号"), c(Expiry, "有效期至"),
-            c(SterileNo, "灭菌批号"), text("g_sccs", "生产厂商"), c(Remark, "备注")};
+    return {ui::textColumn("g_sn", "商品编号"), ui::textColumn("g_name", "商品名称"), c(Unit, "单位"),
+            ui::textColumn("gg_name", "产品规格"), ui::textColumn("g_yjlx", "器械类型"),
+            c.extra("retail", "零售价", ColumnFormat::Amount, ColumnShow::Retail), c(Price, "单价"), c(Discount, "折扣"),
+            c(Qty, "订单数量"), unsummed(c(Amount, "金额")), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
+            unsummed(c(TaxAmount, "税额")), c(Total, "总金额"), ui::textColumn("color_name", "注册证号"), c(Produced, "生产日期"),
+            c(BatchNo, "生产批号"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"), ui::textColumn("g_sccs", "生产厂商"),
+            c(Remark, "备注")};
 }
 
 // The line grids of the pending and query pages: goods, prices, quantities, money, batch.
@@ -94,11 +86,11 @@ QList<LineGridColumn> documentLineColumns(const QList<LineGridColumn>& quantitie
 {
     const ui::LineShapeColumns& c = kLines;
     QList<LineGridColumn> columns{
-        text("g_sn", "商品编号"),
-        text("g_name", "商品名称"),
+        ui::textColumn("g_sn", "商品编号"),
+        ui::textColumn("g_name", "商品名称"),
         c(Unit, "单位"),
-        text("gg_name", "规格型号"),
-        text("g_yjlx", "器械类型"),
+        ui::textColumn("gg_name", "规格型号"),
+        ui::textColumn("g_yjlx", "器械类型"),
         c(Discount, "打折率"),
         c.extra("unitCost", "成本价", ColumnFormat::Amount, ColumnShow::Cost),
         c.extra("retail", "零售价", ColumnFormat::Amount, ColumnShow::Retail),
@@ -107,7 +99,7 @@ QList<LineGridColumn> documentLineColumns(const QList<LineGridColumn>& quantitie
     columns << quantities;
     columns << c.extra("totalCost", "总成本", ColumnFormat::Amount, ColumnShow::Cost, true) << c(Amount, "金额")
             << c(TaxRate, "税率") << c(TaxPrice, "含税单价") << c(TaxAmount, "税额") << c(Total, "总金额");
-    columns << batchColumns() << text("a_name", "操作员") << c(Remark, "备注");
+    columns << batchColumns() << ui::textColumn("a_name", "操作员") << c(Remark, "备注");
     return columns;
 }
 
@@ -116,18 +108,18 @@ ui::PendingLayout pendingLayout()
     ui::PendingLayout l;
     setCustomerPending(l);
     l.listColumns = {
-        text("gl_djh", "单据号"),
-        text("ls_xsrq", "开单日期"),
-        text("kh_name", "客户名称"),
-        text("ck_name", "仓库名称"),
+        ui::textColumn("gl_djh", "单据号"),
+        ui::textColumn("ls_xsrq", "开单日期"),
+        ui::textColumn("kh_name", "客户名称"),
+        ui::textColumn("ck_name", "仓库名称"),
         money("ls_yfje", "应收金额", ColumnShow::Price, true),
         money("ls_sfje", "实收金额", ColumnShow::Price, true),
         // The column of the settlement shows the account received on.
-        text("ls_kmmc", "结算方式"),
-        text("gl_djh2", "原始单号"),
-        text("u_name", "经办人"),
-        text("a_name", "操作员"),
-        text("ls_note", "备注"),
+        ui::textColumn("ls_kmmc", "结算方式"),
+        ui::textColumn("gl_djh2", "原始单号"),
+        ui::textColumn("u_name", "经办人"),
+        ui::textColumn("a_name", "操作员"),
+        ui::textColumn("ls_note", "备注"),
     };
     l.lineColumns = documentLineColumns({kLines(Qty, "订单数量")});
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveOneQuestion);
@@ -247,27 +239,31 @@ OrderQueryPage::OrderQueryPage(db::TF_DataModule& dm, common::RunState& state, u
     page->searchRow()->addWidget(rMxb);
 
     cxGrid31 = new ui::LineGrid(orders_,
-                                {text("gl_djh", "单据号"), text("ls_xsrq", "开单日期"), text("kh_name", "客户名称"),
-                                 text("ck_name", "仓库名称"), money("ls_yfje", "应收金额", ColumnShow::Price, true),
-                                 money("ls_sfje", "实收金额", ColumnShow::Price, true), text("ls_checker", "审核人"),
-                                 text("ls_chkrq", "审核日期"), text("gl_djh2", "原始单号"), text("a_name", "操作员"),
-                                 text("u_name", "经办人"), text("ls_note", "备注")},
+                                {ui::textColumn("gl_djh", "单据号"), ui::textColumn("ls_xsrq", "开单日期"),
+                                 ui::textColumn("kh_name", "客户名称"), ui::textColumn("ck_name", "仓库名称"),
+                                 money("ls_yfje", "应收金额", ColumnShow::Price, true),
+                                 money("ls_sfje", "实收金额", ColumnShow::Price, true),
+                                 ui::textColumn("ls_checker", "审核人"), ui::textColumn("ls_chkrq", "审核日期"),
+                                 ui::textColumn("gl_djh2", "原始单号"), ui::textColumn("a_name", "操作员"),
+                                 ui::textColumn("u_name", "经办人"), ui::textColumn("ls_note", "备注")},
                                 this);
     cxGrid31->view->setObjectName(QStringLiteral("cxGrid31"));
-    const QList<LineGridColumn> delivered{kLines(MovedQty, "销售数量"), kLines(Qty, "订单数量"), qty("dsl", "剩余数量")};
+    const QList<LineGridColumn> delivered{kLines(MovedQty, "销售数量"), kLines(Qty, "订单数量"), ui::qtyColumn("dsl", "剩余数量")};
     cxGrid32 = new ui::LineGrid(lines_, documentLineColumns(delivered), this);
     cxGrid32->view->setObjectName(QStringLiteral("cxGrid32"));
     cxGrid33 = new ui::LineGrid(
         allLines_,
-        QList<LineGridColumn>{text("ls_xsrq", "开单日期"), text("gl_djh", "单据号"), text("g_sn", "商品编号"),
-                              text("g_name", "商品名称"), money("ls_dj", "单价"), rate("ls_dzl", "折扣", ColumnShow::Discount),
-                              rate("ls_tax", "税率", ColumnShow::Tax), money("ls_taxdj", "含税单价", ColumnShow::Tax),
-                              money("ls_je", "金额", ColumnShow::Tax, true), money("ls_taxje", "税额", ColumnShow::Tax, true)}
+        QList<LineGridColumn>{ui::textColumn("ls_xsrq", "开单日期"), ui::textColumn("gl_djh", "单据号"),
+                              ui::textColumn("g_sn", "商品编号"), ui::textColumn("g_name", "商品名称"), money("ls_dj", "单价"),
+                              rate("ls_dzl", "折扣", ColumnShow::Discount), rate("ls_tax", "税率", ColumnShow::Tax),
+                              money("ls_taxdj", "含税单价", ColumnShow::Tax), money("ls_je", "金额", ColumnShow::Tax, true),
+                              money("ls_taxje", "税额", ColumnShow::Tax, true)}
             + delivered
-            + QList<LineGridColumn>{money("ls_zje", "总金额", ColumnShow::Price, true), text("dw_name", "单位"),
-                                    text("gg_name", "规格型号"), text("kh_name", "客户名称"), text("ck_name", "仓库名称"),
-                                    text("u_name", "经办人"), text("ls_checker", "审核人"), text("ls_chkrq", "审核日期"),
-                                    text("ls_note", "备注")},
+            + QList<LineGridColumn>{money("ls_zje", "总金额", ColumnShow::Price, true), ui::textColumn("dw_name", "单位"),
+                                    ui::textColumn("gg_name", "规格型号"), ui::textColumn("kh_name", "客户名称"),
+                                    ui::textColumn("ck_name", "仓库名称"), ui::textColumn("u_name", "经办人"),
+                                    ui::textColumn("ls_checker", "审核人"), ui::textColumn("ls_chkrq", "审核日期"),
+                                    ui::textColumn("ls_note", "备注")},
         this);
     cxGrid33->view->setObjectName(QStringLiteral("cxGrid33"));
     for (ui::LineGrid* g : {cxGrid31, cxGrid32, cxGrid33})
