@@ -12,6 +12,7 @@
 #include "ui/dialog_parts.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/rows_below.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -35,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace purchasing {
 
@@ -80,10 +82,7 @@ OrderLists::OrderLists(db::TF_DataModule& dm, common::RunState& state, OrderList
     keyLabel = new QLabel(QStringLiteral("供货商/单据号："), this);
     dates = new ui::DateRangeBar(this);
     btnSearch = ui::namedButton(this, "btnSearch3", QStringLiteral("查询(F2)"));
-    rDjb = new QRadioButton(QStringLiteral("单据表"), this);
-    rDjb->setObjectName(QStringLiteral("rDjb"));
-    rMxb = new QRadioButton(QStringLiteral("明细表"), this);
-    rMxb->setObjectName(QStringLiteral("rMxb"));
+    std::tie(rDjb, rMxb) = ui::documentsOrLines(this);
     rDjb->setChecked(true);
     detailLabel = new QLabel(this);
 
@@ -119,18 +118,8 @@ OrderLists::OrderLists(db::TF_DataModule& dm, common::RunState& state, OrderList
     linesGrid->view->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     auto* views = new QStackedWidget(this);
-    auto* split = new QSplitter(Qt::Vertical, views);
-    split->addWidget(ordersGrid);
-    auto* lower = new QWidget(split);
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QHBoxLayout;
-    caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), lower));
-    caption->addWidget(detailLabel, 1);
-    lowerLayout->addLayout(caption);
-    lowerLayout->addWidget(orderLinesGrid, 1);
-    split->addWidget(lower);
-    views->addWidget(split);
+    views->addWidget(
+        ui::withRowsBelow(views, ordersGrid, detailLabel, orderLinesGrid, QStringLiteral("单据的详细信息：")));
     auto* linesPage = new QWidget(views);
     auto* linesLayout = new QVBoxLayout(linesPage);
     linesLayout->setContentsMargins(0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "ui/advanced_search.h"
 #include "ui/data_grid.h"
 #include "ui/documents/contract_viewer.h"
+#include "ui/documents/rows_below.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
@@ -206,8 +207,8 @@ void TF_Jthcx::build()
     gridGoodsRows = grid("cxGrid1");
     gridDetail = grid("cxGrid5");
     views_ = new QStackedWidget(page);
-    views_->addWidget(withRowsBelow(gridDocuments, lDocument, gridDocumentRows));
-    views_->addWidget(withRowsBelow(gridSummary, lGoods, gridGoodsRows));
+    views_->addWidget(ui::withRowsBelow(this, gridDocuments, lDocument, gridDocumentRows));
+    views_->addWidget(ui::withRowsBelow(this, gridSummary, lGoods, gridGoodsRows));
     views_->addWidget(gridDetail);
     static_cast<QVBoxLayout*>(page->layout())->addWidget(views_, 1);
     auto* layout = new QVBoxLayout(this);

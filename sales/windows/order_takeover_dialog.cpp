@@ -7,6 +7,7 @@
 #include "ui/documents/document_window.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/rows_below.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
@@ -25,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace sales {
 
@@ -61,13 +63,7 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(db::TF_DataModule& dm, common::RunState& stat
     btnSearch = new QPushButton(QStringLiteral("查询(F2)"), this);
     chkFinished = new QCheckBox(QStringLiteral("显示已完成单据"), this);
     chkFinished->setObjectName(QStringLiteral("chkFinished"));
-    rDjb = new QRadioButton(QStringLiteral("单据表"), this);
-    rDjb->setObjectName(QStringLiteral("rDjb"));
-    rMxb = new QRadioButton(QStringLiteral("明细表"), this);
-    rMxb->setObjectName(QStringLiteral("rMxb"));
-    auto* group = new QButtonGroup(this);
-    group->addButton(rDjb);
-    group->addButton(rMxb);
+    std::tie(rDjb, rMxb) = ui::documentsOrLines(this);
     chkOriginal = new QCheckBox(QStringLiteral("导入单据的原始数量"), this);
     chkOriginal->setObjectName(QStringLiteral("chkOriginal"));
     btnOK = new QPushButton(QStringLiteral("确定"), this);
@@ -120,16 +116,8 @@ TF_Spxs_ImportDD::TF_Spxs_ImportDD(db::TF_DataModule& dm, common::RunState& stat
     top->addWidget(rMxb);
     top->addStretch(1);
 
-    auto* documents = new QSplitter(Qt::Vertical, this);
-    documents->addWidget(gridOrders);
-    auto* linesBox = new QWidget(documents);
-    auto* linesLayout = new QVBoxLayout(linesBox);
-    linesLayout->setContentsMargins(0, 0, 0, 0);
-    linesLayout->addWidget(lOrder);
-    linesLayout->addWidget(gridOrderLines, 1);
-    documents->addWidget(linesBox);
     views_ = new QStackedWidget(this);
-    views_->addWidget(documents);
+    views_->addWidget(ui::withRowsBelow(this, gridOrders, lOrder, gridOrderLines));
     views_->addWidget(gridLines);
 
     auto* bottom = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include "ui/combo_fill.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/line_import_wizard.h"
+#include "ui/documents/rows_below.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
@@ -34,6 +35,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace sales {
 
@@ -227,13 +229,7 @@ OrderQueryPage::OrderQueryPage(db::TF_DataModule& dm, common::RunState& state, u
     page->searchEdit()->setObjectName(QStringLiteral("tKey3"));
     page->searchButton()->setText(QStringLiteral("查询(F2)"));
     page->searchButton()->setAutoDefault(false);
-    rDjb = new QRadioButton(QStringLiteral("单据表"), this);
-    rDjb->setObjectName(QStringLiteral("rDjb"));
-    rMxb = new QRadioButton(QStringLiteral("明细表"), this);
-    rMxb->setObjectName(QStringLiteral("rMxb"));
-    auto* views = new QButtonGroup(this);
-    views->addButton(rDjb);
-    views->addButton(rMxb);
+    std::tie(rDjb, rMxb) = ui::documentsOrLines(this);
     rDjb->setChecked(true);
     page->searchRow()->addWidget(rDjb);
     page->searchRow()->addWidget(rMxb);
@@ -269,20 +265,10 @@ OrderQueryPage::OrderQueryPage(db::TF_DataModule& dm, common::RunState& state, u
     for (ui::LineGrid* g : {cxGrid31, cxGrid32, cxGrid33})
         g->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto* documents = new QSplitter(Qt::Vertical, this);
-    documents->setObjectName(QStringLiteral("RzPanel_Djb"));
-    documents->addWidget(cxGrid31);
-    auto* linesBox = new QWidget(documents);
-    auto* linesLayout = new QVBoxLayout(linesBox);
-    linesLayout->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QHBoxLayout;
-    caption->addWidget(new QLabel(QStringLiteral("单据的详细信息："), linesBox));
-    LMsg = new QLabel(linesBox);
+    LMsg = new QLabel(this);
     LMsg->setObjectName(QStringLiteral("LMsg"));
-    caption->addWidget(LMsg, 1);
-    linesLayout->addLayout(caption);
-    linesLayout->addWidget(cxGrid32, 1);
-    documents->addWidget(linesBox);
+    QSplitter* documents = ui::withRowsBelow(this, cxGrid31, LMsg, cxGrid32, QStringLiteral("单据的详细信息："));
+    documents->setObjectName(QStringLiteral("RzPanel_Djb"));
     views_ = new QStackedWidget(this);
     views_->addWidget(documents);
     cxGrid33->setObjectName(QStringLiteral("RzPanel_Mxb"));

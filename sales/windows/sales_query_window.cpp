@@ -16,6 +16,7 @@
 #include "ui/advanced_search.h"
 #include "ui/documents/contract_viewer.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/rows_below.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/documents/inputs.h"
 #include "ui/grid_export.h"
@@ -288,7 +289,7 @@ void TF_Xsdjcx::buildGrids()
     };
 
     const auto withLower = [this](ui::LineGrid* upper, QLabel* label, ui::LineGrid* lower) {
-        QSplitter* split = withRowsBelow(upper, label, lower, QStringLiteral("单据详细信息："));
+        QSplitter* split = ui::withRowsBelow(this, upper, label, lower, QStringLiteral("单据详细信息："));
         split->setStretchFactor(0, 3);
         split->setStretchFactor(1, 2);
         return split;

@@ -15,6 +15,7 @@
 #include "ui/documents/date_dialog.h"
 #include "ui/documents/document_layout.h"
 #include "ui/documents/line_grid.h"
+#include "ui/documents/rows_below.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -94,19 +95,6 @@ QString numberOf(db::Dataset& ds)
     return hasRows(ds) ? ds.fieldByName(u"gl_djh").asString() : QString();
 }
 
-QWidget* stacked(QWidget* parent, QWidget* upper, QLabel* label, QWidget* lower)
-{
-    auto* split = new QSplitter(Qt::Vertical, parent);
-    split->addWidget(upper);
-    auto* below = new QWidget(split);
-    auto* v = new QVBoxLayout(below);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(label);
-    v->addWidget(lower, 1);
-    split->addWidget(below);
-    return split;
-}
-
 // The lines of the current header below the list; none without a header.
 void openLinesOf(db::TF_DataModule& dm, const DocKind& kind, db::Dataset& list, db::Dataset& lines, ui::LineGrid& grid)
 {
@@ -175,7 +163,7 @@ ConversionPendingTab::ConversionPendingTab(db::TF_DataModule& dm, common::RunSta
     bv->setContentsMargins(0, 0, 0, 0);
     const QString wording = bundle ? QStringLiteral("商品捆绑单") : QStringLiteral("商品拆分单");
     bv->addWidget(new QLabel(ui::pendingExplanation(wording).mid(1).join(QString()), body));
-    bv->addWidget(stacked(body, headers, lNumber, lines), 1);
+    bv->addWidget(ui::withRowsBelow(body, headers, lNumber, lines), 1);
     page->setBody(body);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -454,7 +442,7 @@ ConversionQueryTab::ConversionQueryTab(db::TF_DataModule& dm, common::RunState& 
     QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
     headers = new ui::LineGrid(list_, headerColumns(kind, true), this);
     lines = new ui::LineGrid(lines_, lineColumns(kind, false), this);
-    page->setBody(stacked(this, headers, new QLabel(QStringLiteral("单据详细信息："), this), lines));
+    page->setBody(ui::withRowsBelow(this, headers, new QLabel(QStringLiteral("单据详细信息："), this), lines));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(page);

@@ -6,11 +6,8 @@
 #include "ui/messages.h"
 #include "ui/operator_prompts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
-#include <QVBoxLayout>
 
 namespace ui {
 
@@ -146,26 +143,6 @@ void LedgerQueryWindow::cancelCurrent(
     } catch (const std::exception& e) {
         showError(e, this);
     }
-}
-
-QSplitter* LedgerQueryWindow::withRowsBelow(QWidget* upper, QLabel* label, QWidget* lower, const QString& caption)
-{
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(upper);
-    auto* below = new QWidget(split);
-    auto* v = new QVBoxLayout(below);
-    v->setContentsMargins(0, 0, 0, 0);
-    if (caption.isEmpty()) {
-        v->addWidget(label);
-    } else {
-        auto* line = new QHBoxLayout;
-        line->addWidget(new QLabel(caption, below));
-        line->addWidget(label, 1);
-        v->addLayout(line);
-    }
-    v->addWidget(lower, 1);
-    split->addWidget(below);
-    return split;
 }
 
 }  // namespace ui

@@ -15,7 +15,6 @@
 
 class QLabel;
 class QPushButton;
-class QSplitter;
 
 namespace ui {
 
@@ -79,9 +78,6 @@ protected:
     // "取消审核" of the current document through `cancel`; the view is searched again when it
     // was cancelled.
     void cancelCurrent(const std::function<posting::UnpostResult(posting::OperatorPrompts&, const QString&)>& cancel);
-    // An upper grid over a caption line and the grid of the rows below it; `caption` leads the
-    // line where it is given.
-    QSplitter* withRowsBelow(QWidget* upper, QLabel* label, QWidget* lower, const QString& caption = {});
 
     db::TF_DataModule& dm_;
     common::RunState& state_;
