@@ -116,13 +116,11 @@ common::DocumentList summaryList()
 // "高级查询" (TF_Cgth_Zdth_Search) with its supplier picker.
 ui::AdvancedSearchShape supplierSearch()
 {
-    ui::AdvancedSearchShape s;
-    s.objectName = QStringLiteral("TF_Cgth_Zdth_Search");
-    s.partyLabel = QStringLiteral("供  货  商：");
-    s.partyBoxName = QStringLiteral("tghs");
-    s.pickerName = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele");
-    s.party = supplierPanel();
-    return s;
+    return {.objectName = QStringLiteral("TF_Cgth_Zdth_Search"),
+            .partyLabel = QStringLiteral("供  货  商："),
+            .partyBoxName = QStringLiteral("tghs"),
+            .pickerName = QStringLiteral("TF_Cgth_Zdth_Search_GhsSele"),
+            .party = supplierPanel()};
 }
 
 QString printKind(const QString& number)

@@ -12,6 +12,7 @@
 #include "report/windows/printer_output.h"
 #include "sales/texts.h"
 #include "sales/windows/return_window.h"
+#include "sales/windows/sales_family.h"
 #include "ui/statistics/statistics_view.h"
 #include "ui/advanced_search.h"
 #include "ui/documents/contract_viewer.h"
@@ -675,27 +676,18 @@ namespace {
 
 ui::AdvancedSearchShape customerSearch()
 {
-    ui::AdvancedSearchShape s;
-    s.objectName = QStringLiteral("TF_Xsth_Search");
-    s.partyLabel = QStringLiteral("客户名称：");
-    s.partyBoxName = QStringLiteral("tkh");
-    s.pickerName = QStringLiteral("TF_Xsth_Search_KhSele");
-    ui::PartyPanelShape& p = s.party;
-    p.searchLabel = QStringLiteral("查找客户(F2)：");
-    p.datasetName = QStringLiteral("Q_Khxx");
-    p.columns = {{QStringLiteral("kh_sn"), QStringLiteral("客户编号")},
-                 {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-                 {QStringLiteral("kh_lxr"), QStringLiteral("联系人")},
-                 {QStringLiteral("kh_tele"), QStringLiteral("联系电话")},
-                 {QStringLiteral("kh_address"), QStringLiteral("联系地址")},
-                 {QStringLiteral("kt_name"), QStringLiteral("客户类型")},
-                 {QStringLiteral("z_name"), QStringLiteral("所属地区")}};
-    p.filterFields = {QStringLiteral("kh_name"), QStringLiteral("kh_jm"), QStringLiteral("kh_sn"),
-                      QStringLiteral("kh_tele"), QStringLiteral("kh_lxr"), QStringLiteral("kh_address")};
-    p.codeField = QStringLiteral("kh_sn");
-    p.nameField = QStringLiteral("kh_name");
-    p.open = common::openCustomerList;
-    return s;
+    // The sales windows' customer list, naming the code and type columns its own way and
+    // proposing no customer.
+    ui::PartyPanelShape customers = customerPanel();
+    customers.columns[0].caption = QStringLiteral("客户编号");
+    customers.columns[5].field = QStringLiteral("kt_name");
+    customers.defaultCode = nullptr;
+    customers.defaultName = nullptr;
+    return {.objectName = QStringLiteral("TF_Xsth_Search"),
+            .partyLabel = QStringLiteral("客户名称："),
+            .partyBoxName = QStringLiteral("tkh"),
+            .pickerName = QStringLiteral("TF_Xsth_Search_KhSele"),
+            .party = customers};
 }
 
 }  // namespace
