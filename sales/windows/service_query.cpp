@@ -9,9 +9,7 @@
 #include "sales/windows/party_box.h"
 #include "stock/maintenance.h"
 #include "ui/combo_fill.h"
-#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
-#include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
@@ -19,10 +17,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLabel>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace sales {
 
@@ -79,16 +75,15 @@ TF_Fwcx_Modi::TF_Fwcx_Modi(db::TF_DataModule& dm, const common::RunState& state,
     setObjectName(QStringLiteral("TF_Fwcx_Modi"));
     setWindowTitle(QStringLiteral("修改售后服务记录"));
     comAzg->setObjectName(QStringLiteral("comAzg"));
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("客户名称："), lKhName);
-    fields->addRow(QStringLiteral("服务人员："), comAzg);
-    fields->addRow(QStringLiteral("服务数量："), tsl);
-    fields->addRow(QStringLiteral("服务日期："), tdate);
-    fields->addRow(QStringLiteral("服务内容："), tnr);
-    fields->addRow(QStringLiteral("处理结果："), tcljg);
     // The room the dialog has beyond its fields stays under them: the customer's name keeps to
     // the line of its caption.
-    layOut(fields, QSize(480, 400), true);
+    layOut({{u"客户名称：", lKhName},
+            {u"服务人员：", comAzg},
+            {u"服务数量：", tsl},
+            {u"服务日期：", tdate},
+            {u"服务内容：", tnr},
+            {u"处理结果：", tcljg}},
+           QSize(480, 400), true);
 }
 
 void TF_Fwcx_Modi::load()

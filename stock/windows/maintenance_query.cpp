@@ -11,20 +11,16 @@
 #include "stock/texts.h"
 #include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
-#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
-#include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace stock {
 
@@ -89,17 +85,16 @@ TF_Yhjl_Modi::TF_Yhjl_Modi(db::TF_DataModule& dm, const common::RunState& state,
     tcsjg->setAcceptRichText(false);
     tcsjg->setFixedHeight(80);
 
-    auto* fields = new QFormLayout;
-    fields->addRow(QStringLiteral("养护数量："), tsl);
-    fields->addRow(QStringLiteral("养护仓库："), comCk);
-    fields->addRow(QStringLiteral("养护日期："), tdate);
-    fields->addRow(QStringLiteral("养护人员："), comAzg);
-    fields->addRow(QStringLiteral("温度："), twd);
-    fields->addRow(QStringLiteral("湿度："), tsd);
-    fields->addRow(QStringLiteral("外观质量："), twgzl);
-    fields->addRow(QStringLiteral("测试结果："), tcsjg);
-    fields->addRow(QString(), new QLabel(QStringLiteral("不超过200字"), this));
-    layOut(fields, QSize(460, 420), false);
+    layOut({{u"养护数量：", tsl},
+            {u"养护仓库：", comCk},
+            {u"养护日期：", tdate},
+            {u"养护人员：", comAzg},
+            {u"温度：", twd},
+            {u"湿度：", tsd},
+            {u"外观质量：", twgzl},
+            {u"测试结果：", tcsjg},
+            {u"", new QLabel(QStringLiteral("不超过200字"), this)}},
+           QSize(460, 420), false);
 }
 
 void TF_Yhjl_Modi::load()

@@ -18,8 +18,11 @@ RecordCorrectionDialog::RecordCorrectionDialog(db::TF_DataModule& dm, const comm
 {
 }
 
-void RecordCorrectionDialog::layOut(QFormLayout* fields, const QSize& size, bool fieldsKeepUp)
+void RecordCorrectionDialog::layOut(std::initializer_list<FormRow> rows, const QSize& size, bool fieldsKeepUp)
 {
+    auto* fields = new QFormLayout;
+    for (const FormRow& row : rows)
+        fields->addRow(QString::fromUtf16(row.caption), row.field);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     if (fieldsKeepUp)

@@ -6,9 +6,9 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <initializer_list>
 
 class QDateEdit;
-class QFormLayout;
 
 namespace common {
 struct RunState;
@@ -35,9 +35,14 @@ protected:
     // Saves the fields; the rule's refusal, or "" once saved.
     virtual QString save() = 0;
 
-    // Puts `fields` over the buttons, sizes the dialog and reads the record. `fieldsKeepUp`: the
-    // room beyond the fields stays under them.
-    void layOut(QFormLayout* fields, const QSize& size, bool fieldsKeepUp);
+    // A line of the form: the field after its caption ("" for none).
+    struct FormRow {
+        const char16_t* caption;
+        QWidget* field;
+    };
+    // Puts the form of `rows` over the buttons, sizes the dialog and reads the record.
+    // `fieldsKeepUp`: the room beyond the fields stays under them.
+    void layOut(std::initializer_list<FormRow> rows, const QSize& size, bool fieldsKeepUp);
     // The record's quantity ("tsl") and date boxes.
     NumberEdit* quantityBox();
     QDateEdit* dateBox();
