@@ -150,12 +150,7 @@ TF_Jthcx::TF_Jthcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
 
 void TF_Jthcx::build()
 {
-    const auto button = [this](const char* name, const char* caption, void (TF_Jthcx::*handler)()) {
-        QPushButton* b = page->addButton(QString::fromLatin1(name), QString::fromUtf8(caption));
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    QPushButton* filterButton = page->addButton(QStringLiteral("btn_GuoLv"), QStringLiteral("数据过滤"));
+    QPushButton* filterButton = pageButton("btn_GuoLv", "数据过滤");
     auto* filterMenu = new QMenu(this);
     const auto kind = [this, filterMenu](const char* caption, BrowseFilter::Kind k) {
         filterMenu->addAction(QString::fromUtf8(caption), this, [this, k] { setKind(k); });
@@ -174,7 +169,7 @@ void TF_Jthcx::build()
     button("btn_ChaZhao", "高级查询", &TF_Jthcx::btn_ChaZhaoClick);
     btnPrin = button("btn_Prin", "打印", &TF_Jthcx::btn_PrinClick);
     button("btn_Export", "导出", &TF_Jthcx::btn_ExportClick);
-    QPushButton* exit = page->addButton(QStringLiteral("btn_Exit"), QStringLiteral("退出"));
+    QPushButton* exit = pageButton("btn_Exit", "退出");
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
     page->searchLabel()->setText(QStringLiteral("按供货商/单据号/单据备注查询："));

@@ -172,18 +172,18 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
     for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral("日期排列："), this), rDesc, rAsc,
                                                       new QLabel(QStringLiteral("查询日期："), this), rKdrq, rChkrq})
         bar->insertWidget(at++, w);
-    QPushButton* btnView = page->addButton(QStringLiteral("btnChaKan"), QStringLiteral("查看单据"));
-    btnPrint = page->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    btnWholeReturn = page->addButton(QStringLiteral("btnWholeReturn"), QStringLiteral("整单退货"));
-    btnExport = page->addButton(QStringLiteral("btnExport"), QStringLiteral("导出"));
-    QPushButton* btnFilter = page->addButton(QStringLiteral("btnFilter"), QStringLiteral("数据过滤"));
-    btnUnChk = page->addButton(QStringLiteral("btnUnChk"), QStringLiteral("取消审核"));
-    btnCollect = page->addButton(QStringLiteral("btnCollect"), QStringLiteral("销售收款"));
-    btnWaybill = page->addButton(QStringLiteral("btnWaybill"), QStringLiteral("打快递单"));
-    btnAdvanced = page->addButton(QStringLiteral("btnGjcx"), QStringLiteral("高级查询"));
-    btnUnChkAll = page->addButton(QStringLiteral("btnUnChkAll"), QStringLiteral("全部取消"));
-    btnContinuous = page->addButton(QStringLiteral("btnContinuous"), QStringLiteral("连续打印"));
-    QPushButton* btnClose = page->addButton(QStringLiteral("btnClose"), QStringLiteral("退出"));
+    button("btnChaKan", "查看单据", &TF_Xsdjcx::btnChaKanClick);
+    btnPrint = button("btnPrint", "打印", &TF_Xsdjcx::btnPrintClick);
+    btnWholeReturn = button("btnWholeReturn", "整单退货", &TF_Xsdjcx::btnWholeReturnClick);
+    btnExport = button("btnExport", "导出", &TF_Xsdjcx::btnExportClick);
+    QPushButton* btnFilter = pageButton("btnFilter", "数据过滤");
+    btnUnChk = button("btnUnChk", "取消审核", &TF_Xsdjcx::btnUnChkClick);
+    btnCollect = button("btnCollect", "销售收款", &TF_Xsdjcx::btnCollectClick);
+    btnWaybill = button("btnWaybill", "打快递单", &TF_Xsdjcx::btnWaybillClick);
+    btnAdvanced = button("btnGjcx", "高级查询", &TF_Xsdjcx::btnAdvancedClick);
+    btnUnChkAll = button("btnUnChkAll", "全部取消", &TF_Xsdjcx::btnUnChkAllClick);
+    btnContinuous = button("btnContinuous", "连续打印", &TF_Xsdjcx::btnContinuousPrintClick);
+    QPushButton* btnClose = pageButton("btnClose", "退出");
     btnCollect->hide();
     btnWaybill->hide();
     kindMenu = new QMenu(this);
@@ -203,16 +203,6 @@ TF_Xsdjcx::TF_Xsdjcx(db::TF_DataModule& dm, common::RunState& state, TF_Xsth* re
 
     for (QRadioButton* r : {rAsc, rChkrq})
         connect(r, &QRadioButton::toggled, this, [this] { btnSearch2Click(); });
-    connect(btnView, &QPushButton::clicked, this, &TF_Xsdjcx::btnChaKanClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Xsdjcx::btnPrintClick);
-    connect(btnWholeReturn, &QPushButton::clicked, this, &TF_Xsdjcx::btnWholeReturnClick);
-    connect(btnExport, &QPushButton::clicked, this, &TF_Xsdjcx::btnExportClick);
-    connect(btnUnChk, &QPushButton::clicked, this, &TF_Xsdjcx::btnUnChkClick);
-    connect(btnUnChkAll, &QPushButton::clicked, this, &TF_Xsdjcx::btnUnChkAllClick);
-    connect(btnContinuous, &QPushButton::clicked, this, &TF_Xsdjcx::btnContinuousPrintClick);
-    connect(btnCollect, &QPushButton::clicked, this, &TF_Xsdjcx::btnCollectClick);
-    connect(btnWaybill, &QPushButton::clicked, this, &TF_Xsdjcx::btnWaybillClick);
-    connect(btnAdvanced, &QPushButton::clicked, this, &TF_Xsdjcx::btnAdvancedClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -52,6 +52,11 @@ LedgerQueryWindow::~LedgerQueryWindow()
     summary_.disconnect(this);
 }
 
+QPushButton* LedgerQueryWindow::pageButton(const char* name, const char* caption)
+{
+    return page->addButton(QString::fromLatin1(name), QString::fromUtf8(caption));
+}
+
 void LedgerQueryWindow::open(db::Dataset& ds, const common::documents::Query& query)
 {
     dm_.openQuery(ds, query.first, query.second);

@@ -11,10 +11,10 @@
 #include "posting/uncheck.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <functional>
 
 class QLabel;
-class QPushButton;
 
 namespace ui {
 
@@ -59,6 +59,16 @@ protected:
     // The ledger rows of a document, and those of a goods under the search row's conditions.
     virtual common::documents::Query documentRowsQuery(const QString& number) const = 0;
     virtual common::documents::Query goodsRowsQuery(const QString& goods) const = 0;
+
+    // A button of the page's button row whose click runs `handler` of the window.
+    template <class Window>
+    QPushButton* button(const char* name, const char* caption, void (Window::*handler)())
+    {
+        QPushButton* b = pageButton(name, caption);
+        connect(b, &QPushButton::clicked, static_cast<Window*>(this), handler);
+        return b;
+    }
+    QPushButton* pageButton(const char* name, const char* caption);
 
     LedgerView ledgerView() const { return shown_; }
     void setLedgerView(LedgerView view) { shown_ = view; }
