@@ -4,6 +4,7 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "sales/sales_order.h"
+#include "sales/windows/order_window.h"
 #include "ui/documents/document_window.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
@@ -198,17 +199,12 @@ void TF_Spxs_ImportDD::btnSearchClick()
 
 void TF_Spxs_ImportDD::showOrderLines()
 {
-    if (!orders_.active() || orders_.isEmpty()) {
-        orderLines_.close();
+    const QString number = showSalesOrderLines(dm_, orders_, orderLines_, *gridOrderLines);
+    if (number.isEmpty())
         lOrder->clear();
-        return;
-    }
-    const QString number = orders_.fieldByName(u"gl_djh").asString();
-    const Query q = salesOrderLinesQuery(number);
-    dm_.openQuery(orderLines_, q.first, q.second);
-    lOrder->setText(QStringLiteral("单据号：") + number + QStringLiteral("    客户名称：")
-                    + orders_.fieldByName(u"kh_name").asString());
-    gridOrderLines->updateFooter();
+    else
+        lOrder->setText(QStringLiteral("单据号：") + number + QStringLiteral("    客户名称：")
+                        + orders_.fieldByName(u"kh_name").asString());
 }
 
 void TF_Spxs_ImportDD::btnOKClick()

@@ -353,17 +353,23 @@ void OrderQueryPage::btnSearch3Click()
     }
 }
 
+QString showSalesOrderLines(db::TF_DataModule& dm, db::Dataset& orders, db::Dataset& lines, ui::LineGrid& grid)
+{
+    if (!orders.active() || orders.isEmpty()) {
+        lines.close();
+        return {};
+    }
+    const QString number = orders.fieldByName(u"gl_djh").asString();
+    const Query q = salesOrderLinesQuery(number);
+    dm.openQuery(lines, q.first, q.second);
+    grid.updateFooter();
+    return number;
+}
+
 void OrderQueryPage::showLines()
 {
-    if (!orders_.active() || orders_.isEmpty()) {
-        lines_.close();
-        LMsg->clear();
-        return;
-    }
-    const Query q = salesOrderLinesQuery(orders_.fieldByName(u"gl_djh").asString());
-    dm_.openQuery(lines_, q.first, q.second);
-    LMsg->setText(orders_.fieldByName(u"kh_name").asString());
-    cxGrid32->updateFooter();
+    const bool shown = !showSalesOrderLines(dm_, orders_, lines_, *cxGrid32).isEmpty();
+    LMsg->setText(shown ? orders_.fieldByName(u"kh_name").asString() : QString());
 }
 
 void OrderQueryPage::btnUnCheckClick()

@@ -80,4 +80,8 @@ private:
 // The order's windows as data.
 ui::EntryLayout salesOrderLayout();
 
+// The lines of the current one of the listed sales `orders` opened into `lines`, and `grid`'s
+// footer; `lines` closed while no order is listed. The order's number, "" without one.
+QString showSalesOrderLines(db::TF_DataModule& dm, db::Dataset& orders, db::Dataset& lines, ui::LineGrid& grid);
+
 }  // namespace sales
