@@ -127,19 +127,17 @@ ui::LineDialogLayout returnLineLayout()
 
 ui::PickerLayout receiptPickerLayout()
 {
-    ui::PickerLayout l;
-    l.objectName = QStringLiteral("TF_Cgjh_Add");
-    l.caption = QStringLiteral("增加商品(采购进货)");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询商品：");
-    l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
-    l.allColumns = goodsColumns(QStringLiteral("规格"));
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Cgjh_Add"),
+                                                .caption = QStringLiteral("增加商品(采购进货)"),
+                                                .goods = goodsColumns(QStringLiteral("规格")),
+                                                .footer = QStringLiteral("合计：")});
+    // The class page names the size column and its footer otherwise; the scratch list widens
+    // beyond half a wide picker.
     l.classColumns = goodsColumns(QStringLiteral("规格型号"));
-    l.allFooter = QStringLiteral("合计：");
     l.classFooter = QStringLiteral("合计数量");
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.bufferRows = 400;
     l.scratchColumns = scratchColumns(ui::LineShapeColumns::Cells::Edited, "单价", "折扣", true);
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
     l.closedDatasets = {QStringLiteral("Q_Zjjh")};
     l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
     l.scratchWidth = [](int width) { return width <= 1300 ? 521 : width / 2 + 100; };
@@ -157,17 +155,18 @@ ui::PickerLayout orderPickerLayout()
 
 ui::PickerLayout returnPickerLayout()
 {
-    ui::PickerLayout l = receiptPickerLayout();
-    l.objectName = QStringLiteral("TF_Cgth_Add");
-    l.caption = QStringLiteral("增加商品(采购退货)");
-    l.allColumns = goodsColumns(QStringLiteral("产品规格"));
-    l.allColumns.insert(4, {QStringLiteral("color_name"), QStringLiteral("注册证号")});
-    l.classColumns = l.allColumns;
-    l.allFooter = QStringLiteral("合计数量");
+    QList<LineGridColumn> goods = goodsColumns(QStringLiteral("产品规格"));
+    goods.insert(4, {QStringLiteral("color_name"), QStringLiteral("注册证号")});
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Cgth_Add"),
+                                                .caption = QStringLiteral("增加商品(采购退货)"),
+                                                .goods = goods,
+                                                .footer = QStringLiteral("合计数量"),
+                                                .narrowScratchWidth = 457});
+    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
     l.bufferRows = 100;
     l.scratchColumns = scratchColumns(ui::LineShapeColumns::Cells::Shown, "进价", "打折率", false);
     l.closedDatasets = {QStringLiteral("Q_GoodsTh"), QStringLiteral("Q_Goods2")};
-    l.scratchWidth = [](int width) { return width <= 1300 ? 457 : width / 2 - 100; };
+    l.closeQuestion = QString::fromUtf16(ui::kSaveQuestion);
     return l;
 }
 
