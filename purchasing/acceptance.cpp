@@ -1,5 +1,6 @@
 #include "purchasing/acceptance.h"
 
+#include "common/documents/picker_lists.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
@@ -232,7 +233,7 @@ ScanOutcome AcceptanceRules::scan(db::TF_DataModule& dm, const common::RunState&
     LineDraft d = openDraft(dm, state, acceptanceRules(), doc,
                             {.target = LineTarget::EntryNew, .goods = line.goods, .sourceRow = line.key});
     d.form.qty = 1;
-    putAcceptanceRecord(d, newAcceptanceRecord(dm.clock().todayText(), r.handlerName));
+    putLineCheck(d, newLineCheck(dm.clock().todayText(), r.handlerName));
     const LineWritten written = writeDraft(dm, state, acceptanceRules(), d);
     out.number = written.number;
     out.lineId = written.id;
@@ -266,11 +267,6 @@ Query AcceptanceRules::pendingQuery(const common::RunState& state, const DocKind
 
 // ---- lines -------------------------------------------------------------------------------------
 
-AcceptanceRecord newAcceptanceRecord(const QString& today, const QString& acceptor)
-{
-    return {today, QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), today, acceptor, {}};
-}
-
 std::optional<ReceiptLine> loadReceiptLine(db::TF_DataModule& dm, std::int64_t key)
 {
     db::Statement st(dm.ADOConn, receiptLineSql(QStringLiteral(" and b.id2=? order by b.id limit 1")));
@@ -291,33 +287,6 @@ QString acceptanceQtyRefusal(const std::optional<ReceiptLine>& line, double qty)
     return {};
 }
 
-void putAcceptanceRecord(LineDraft& d, const AcceptanceRecord& r)
-{
-    d.extras[QStringLiteral("delivered")] = r.deliveryDate;
-    d.extras[QStringLiteral("quality")] = r.quality;
-    d.extras[QStringLiteral("report")] = r.report;
-    d.extras[QStringLiteral("conclusion")] = r.conclusion;
-    d.extras[QStringLiteral("checked")] = r.acceptanceDate;
-    d.extras[QStringLiteral("checker")] = r.acceptor;
-    d.remark = r.note;
-}
-
-AcceptanceRecord acceptanceRecordOf(const LineDraft& d)
-{
-    return {d.text(QStringLiteral("delivered")), d.text(QStringLiteral("quality")), d.text(QStringLiteral("report")),
-            d.text(QStringLiteral("conclusion")), d.text(QStringLiteral("checked")), d.text(QStringLiteral("checker")),
-            d.remark};
-}
-
-namespace {
-
-std::int64_t linkOf(const LineDraft& d)
-{
-    return d.isNew() ? d.request.sourceRow : d.text(QStringLiteral("link")).toLongLong();
-}
-
-}  // namespace
-
 void AcceptanceRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
     DocumentRules::openLine(dm, state, d);
@@ -327,14 +296,14 @@ void AcceptanceRules::openLine(db::TF_DataModule& dm, const common::RunState& st
         acceptors.push_back({staff.text, staff.text});
     const QString today = dm.clock().todayText();
     if (d.isNew())
-        putAcceptanceRecord(d, newAcceptanceRecord(today, acceptors.empty() ? QString() : acceptors.front().text));
+        putLineCheck(d, newLineCheck(today, acceptors.empty() ? QString() : acceptors.front().text));
     // A date that is none shows as today.
     for (const QString& date : {QStringLiteral("delivered"), QStringLiteral("checked")})
         if (!QDate::fromString(d.text(date).left(10), QStringLiteral("yyyy-MM-dd")).isValid())
             d.extras[date] = today;
     d.choices[QStringLiteral("checker")] = std::move(acceptors);
     d.stock.clear();
-    const std::optional<ReceiptLine> line = loadReceiptLine(dm, linkOf(d));
+    const std::optional<ReceiptLine> line = loadReceiptLine(dm, sourceLinkOf(d));
     if (!line) {
         if (d.isNew())
             d.form.qty = 0;
@@ -356,7 +325,7 @@ void AcceptanceRules::openLine(db::TF_DataModule& dm, const common::RunState& st
 LineCheck AcceptanceRules::checkLine(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d,
                                      Questions& ask) const
 {
-    const QString refusal = acceptanceQtyRefusal(loadReceiptLine(dm, linkOf(d)), d.form.qty);
+    const QString refusal = acceptanceQtyRefusal(loadReceiptLine(dm, sourceLinkOf(d)), d.form.qty);
     if (refusal.isEmpty())
         return LineCheck::Write;
     ask.notice(refusal);
@@ -367,25 +336,18 @@ LineValues AcceptanceRules::lineValues(db::TF_DataModule& dm, const common::RunS
 {
     LineValues v;
     if (d.isNew()) {
-        if (const std::optional<ReceiptLine> line = loadReceiptLine(dm, linkOf(d))) {
-            const bool scratch = &d.table() != d.kind;
-            v.set(&LineColumns::goods, line->goods)
-                .set(&LineColumns::unit, line->unit)
-                .set(&LineColumns::barcode, line->barcode)
-                .copyBatch(line->batch)
-                .setExtra("source", line->receipt)
-                .setExtra("link", scratch ? db::Value(QString::number(line->key)) : db::Value(qint64(line->key)));
-        }
+        if (const std::optional<ReceiptLine> line = loadReceiptLine(dm, sourceLinkOf(d)))
+            setSourceLine(v, d, {line->goods, line->unit, line->barcode, line->batch, line->receipt, line->key});
     }
-    const AcceptanceRecord r = acceptanceRecordOf(d);
+    const LineCheckRecord r = lineCheckOf(d);
     v.set(&LineColumns::qty, db::roundTo(d.form.qty, 8))
         .set(&LineColumns::baseQty, db::roundTo(d.form.qty * common::getUnitFactor(dm, d.goods.code, d.unit), 8))
         .setExtra("delivered", r.deliveryDate.left(10))
         .setExtra("quality", cut(r.quality, 32))
         .setExtra("report", cut(r.report, 32))
         .setExtra("conclusion", cut(r.conclusion, 32))
-        .setExtra("checked", r.acceptanceDate.left(10))
-        .setExtra("checker", cut(r.acceptor, 32))
+        .setExtra("checked", r.checkDate.left(10))
+        .setExtra("checker", cut(r.checker, 32))
         .set(&LineColumns::remark, cut(r.note, 64));
     return v;
 }
@@ -396,7 +358,7 @@ QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QSt
     db::Transaction tx(dm.ADOConn);
     const QString settled = ensureFreeBeforeAdd(dm, kRK, number, date, operatorName);
     LineRepository(dm, kRK).removeOperatorLines(settled, operatorName);
-    const AcceptanceRecord r = newAcceptanceRecord(dm.clock().todayText(), acceptor);
+    const LineCheckRecord r = newLineCheck(dm.clock().todayText(), acceptor);
     // What is still open of each line, in its own unit and in base units by the line's factor.
     dm.execSql(QStringLiteral(R"(
         insert into jxc_rksp (gl_djh, a_name, g_sn, j_sn, id2, rk_sl, rk_zsl, dw_name, g_sptm, t_ph, t_yxq, t_scrq,
@@ -419,29 +381,22 @@ QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QSt
 GoodsQuery AcceptancePickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                                const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select b.id2 as id, b.g_sn, d.g_name, d.g_jm, b.dw_name, d.gg_name, b.g_sptm, d.color_name, d.g_sccs, d.g_tym,
                b.jh_sl, b.jh_rksl, b.j_sn, %1 as kc_sl
         from jxc_jhsp b join jxc_goods d on d.id=(select min(id) from jxc_goods where g_sn=b.g_sn)
         where ifnull(d.g_jy,0)=0 and b.g_sn<>'00000000' and %1>0
           and exists (select 1 from jxc_jhd h where h.j_sn=b.j_sn and h.j_status=1 and h.ghs_sn=? and h.ck_sn=?))")
-                   .arg(openRest());
-    q.params = {doc.partyCode, doc.warehouseCode};
-    q.qualifier = QStringLiteral("d.");
-    q.narrowToClass(filter);
-    q.stockColumn = openRest();
-    q.defaultOrder = QStringLiteral("b.j_sn, b.g_sn");
-    return q;
+                   .arg(openRest()),
+                                   .params = {doc.partyCode, doc.warehouseCode},
+                                   .stockColumn = openRest(),
+                                   .order = QStringLiteral("b.j_sn, b.g_sn"),
+                                   .qualifier = QStringLiteral("d.")});
 }
 
 GoodsList::Columns AcceptancePickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("jh_sl"), QStringLiteral("jh_rksl"), QStringLiteral("kc_sl")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("g_tym")};
-    return c;
+    return listedGoodsColumns({QStringLiteral("jh_sl"), QStringLiteral("jh_rksl"), QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
 }
 
 QString AcceptancePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
@@ -468,7 +423,7 @@ bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunS
     d.form.qty = openQty(*line);
     const QString acceptor = dm.getSqlValue(QStringLiteral("select u_name from jxc_user where u_sn=? order by id limit 1"),
                                             {context.entryHandler});
-    putAcceptanceRecord(d, newAcceptanceRecord(dm.clock().todayText(), acceptor));
+    putLineCheck(d, newLineCheck(dm.clock().todayText(), acceptor));
     return writeDraft(dm, state, acceptanceRules(), d).id > 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/documents/document_rules.h"
 #include "common/documents/goods_picker.h"
+#include "common/documents/source_lines.h"
 #include "posting/batch_stock.h"
 #include "purchasing/texts.h"
 
@@ -55,20 +56,8 @@ const AcceptanceRules& acceptanceRules();
 
 // ---- the acceptance record ---------------------------------------------------------------------
 
-struct AcceptanceRecord {
-    QString deliveryDate;     // t_jhrq "yyyy-MM-dd"
-    QString quality;          // t_zlzk
-    QString report;           // t_ccbg
-    QString conclusion;       // t_ysjl
-    QString acceptanceDate;   // t_ysrq
-    QString acceptor;         // t_ysr
-    QString note;             // t_bz, ts_note of a picked row
-};
-// What a new line carries: "良好", "有出厂报告", "验收合格", both dates today.
-AcceptanceRecord newAcceptanceRecord(const QString& today, const QString& acceptor);
-// The record into the line dialog's draft, and back.
-void putAcceptanceRecord(common::documents::LineDraft& draft, const AcceptanceRecord& record);
-AcceptanceRecord acceptanceRecordOf(const common::documents::LineDraft& draft);
+// A line's acceptance record is the check record of lines taken from another document
+// (common/documents/source_lines.h); a new one is "良好", "有出厂报告", "验收合格", dated today.
 
 // A receipt line as an acceptance sees it.
 struct ReceiptLine {

@@ -1,5 +1,6 @@
 #include "sales/goods_issue.h"
 
+#include "common/documents/picker_lists.h"
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
@@ -170,7 +171,7 @@ ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState&
     DocContext doc{&goodsIssueKind(), DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
     LineDraft d = openDraft(dm, state, *this, doc, {.target = LineTarget::EntryNew, .goods = line->product, .sourceRow = link});
     d.form.qty = 1;
-    putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), r.handlerName));
+    putLineCheck(d, newLineCheck(dm.clock().todayText(), r.handlerName));
     const LineWritten written =
         writeLine(dm, kCK, LineTarget::EntryNew, doc, 0, lineValues(dm, state, d).set(&LineColumns::barcode, code));
     out.number = written.number;
@@ -361,11 +362,6 @@ CancelAllOutcome unCheckGoodsIssues(db::TF_DataModule& dm, const common::RunStat
 
 // ---- lines ---------------------------------------------------------------------------------------
 
-IssueCheck defaultIssueCheck(const QString& today, const QString& checker)
-{
-    return {today, QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), checker, today, QString()};
-}
-
 std::optional<OpenSaleLine> openSaleLine(db::TF_DataModule& dm, const QString& warehouse, std::int64_t link)
 {
     db::Statement st(dm.ADOConn, QStringLiteral(R"(
@@ -409,33 +405,6 @@ IssueQtyVerdict checkIssueQuantity(const common::RunState& state, const OpenSale
     return {};
 }
 
-void putIssueCheck(LineDraft& d, const IssueCheck& c)
-{
-    d.extras[QStringLiteral("delivered")] = c.deliveryDate;
-    d.extras[QStringLiteral("quality")] = c.appearance;
-    d.extras[QStringLiteral("report")] = c.testReport;
-    d.extras[QStringLiteral("conclusion")] = c.conclusion;
-    d.extras[QStringLiteral("checker")] = c.checker;
-    d.extras[QStringLiteral("checked")] = c.checkDate;
-    d.remark = c.remark;
-}
-
-IssueCheck issueCheckOf(const LineDraft& d)
-{
-    return {d.text(QStringLiteral("delivered")), d.text(QStringLiteral("quality")), d.text(QStringLiteral("report")),
-            d.text(QStringLiteral("conclusion")), d.text(QStringLiteral("checker")), d.text(QStringLiteral("checked")),
-            d.remark};
-}
-
-namespace {
-
-std::int64_t linkOf(const LineDraft& d)
-{
-    return d.isNew() ? d.request.sourceRow : d.text(QStringLiteral("link")).toLongLong();
-}
-
-}  // namespace
-
 void GoodsIssueRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
     DocumentRules::openLine(dm, state, d);
@@ -447,14 +416,14 @@ void GoodsIssueRules::openLine(db::TF_DataModule& dm, const common::RunState& st
         checkers.push_back({user.text, user.text});
     const QString first = checkers.empty() ? QString() : checkers.front().text;
     if (d.isNew())
-        putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), first));
+        putLineCheck(d, newLineCheck(dm.clock().todayText(), first));
     // A checker no longer listed gives way to the first.
     const QString checker = d.text(QStringLiteral("checker"));
     if (std::none_of(checkers.begin(), checkers.end(), [&](const common::ComboItem& c) { return c.text == checker; }))
         d.extras[QStringLiteral("checker")] = first;
     d.choices[QStringLiteral("checker")] = std::move(checkers);
     d.stock.clear();
-    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line) {
         d.writable = false;
         return;
@@ -475,7 +444,7 @@ void GoodsIssueRules::openLine(db::TF_DataModule& dm, const common::RunState& st
 LineCheck GoodsIssueRules::checkLine(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d,
                                      Questions& ask) const
 {
-    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line)
         return LineCheck::Stay;
     const IssueQtyVerdict verdict = checkIssueQuantity(state, *line, d.form.qty, line->issued);
@@ -493,28 +462,20 @@ LineCheck GoodsIssueRules::checkLine(db::TF_DataModule& dm, const common::RunSta
 LineValues GoodsIssueRules::lineValues(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d) const
 {
     LineValues v;
-    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line)
         return v;
-    if (d.isNew()) {
-        const bool scratch = &d.table() != d.kind;
-        v.set(&LineColumns::goods, line->product)
-            .set(&LineColumns::unit, line->unit)
-            .set(&LineColumns::barcode, line->barcode)
-            .copyBatch(line->batch)
-            .setExtra("source", line->saleNo)
-            .setExtra("link", scratch ? db::Value(QString::number(line->link)) : db::Value(qint64(line->link)));
-    }
-    const IssueCheck c = issueCheckOf(d);
+    setSourceLine(v, d, {line->product, line->unit, line->barcode, line->batch, line->saleNo, line->link});
+    const LineCheckRecord c = lineCheckOf(d);
     v.set(&LineColumns::qty, storedFigure(d.form.qty))
         .set(&LineColumns::baseQty, storedFigure(d.form.qty * line->factor))
         .setExtra("delivered", c.deliveryDate)
-        .setExtra("quality", c.appearance.trimmed())
-        .setExtra("report", c.testReport.trimmed())
+        .setExtra("quality", c.quality.trimmed())
+        .setExtra("report", c.report.trimmed())
         .setExtra("conclusion", c.conclusion.trimmed())
         .setExtra("checked", c.checkDate)
         .setExtra("checker", c.checker)
-        .set(&LineColumns::remark, common::safeTextKeepSigns(c.remark.trimmed()));
+        .set(&LineColumns::remark, common::safeTextKeepSigns(c.note.trimmed()));
     return v;
 }
 
@@ -661,11 +622,7 @@ GoodsQuery IssuePickerVariant::goodsQuery(const common::RunState&, const DocCont
 
 GoodsList::Columns IssuePickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl"), QStringLiteral("ls_sl"), QStringLiteral("ls_cksl"), QStringLiteral("dsl")};
-    c.searchFields = {QStringLiteral("g_name"),  QStringLiteral("g_jm"),   QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"),  QStringLiteral("gl_djh"), QStringLiteral("gg_name")};
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("ls_sl"), QStringLiteral("ls_cksl"), QStringLiteral("dsl")}, {QStringLiteral("g_sptm"), QStringLiteral("gl_djh")});
 }
 
 bool IssuePickerVariant::alreadyAdded(db::TF_DataModule&, const PickContext&, const QString&) const
@@ -703,7 +660,7 @@ bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&
     LineDraft d = openDraft(dm, state, goodsIssueRules(), context.doc,
                             {.target = LineTarget::ScratchNew, .goods = line->product, .sourceRow = line->link});
     d.form.qty = quantity;
-    putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), QString()));
+    putLineCheck(d, newLineCheck(dm.clock().todayText(), QString()));
     return writeDraft(dm, state, goodsIssueRules(), d).id > 0;
 }
 

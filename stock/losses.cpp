@@ -1,5 +1,6 @@
 #include "stock/losses.h"
 
+#include "common/documents/picker_lists.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
@@ -265,27 +266,18 @@ double lossLineAmount(const common::RunState& state, double price, double quanti
 
 GoodsQuery LossPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc, const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.g_sptm, a.color_name, a.g_sccs, a.g_tym,
                b.kc_sl
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
-    q.params = {doc.warehouseCode};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("b.kc_sl");
-    q.defaultOrder = QStringLiteral("a.g_sn");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')"),
+                                   .params = {doc.warehouseCode},
+                                   .stockColumn = QStringLiteral("b.kc_sl")});
 }
 
 GoodsList::Columns LossPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
 }
 
 bool LossPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,

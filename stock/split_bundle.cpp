@@ -1,6 +1,7 @@
 #include "stock/split_bundle.h"
 
 #include "common/doc_numbers.h"
+#include "common/documents/picker_lists.h"
 #include "common/documents/line_repository.h"
 #include "common/combo_sql.h"
 #include "common/lookups.h"
@@ -668,29 +669,21 @@ QString conversionScratchSql()
 
 GoodsList::Columns conversionListColumns(const char* stock)
 {
-    GoodsList::Columns c;
-    c.numberFields = {QString::fromLatin1(stock), QStringLiteral("kc_cbj")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                      QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    return c;
+    return listedGoodsColumns({QString::fromLatin1(stock), QStringLiteral("kc_cbj")}, {QStringLiteral("g_tym")});
 }
 
 }  // namespace
 
 GoodsQuery SplitTargetVariant::goodsQuery(const common::RunState&, const DocContext&, const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.color_name, a.g_sccs, a.g_tym, a.g_jj,
                a.g_kc, a.g_kc as kc_sl
         from jxc_goods a
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)");
-    q.params = {excluded_};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("a.g_kc");
-    q.defaultOrder = QStringLiteral("a.g_cgpl desc");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)"),
+                                   .params = {excluded_},
+                                   .stockColumn = QStringLiteral("a.g_kc"),
+                                   .order = QStringLiteral("a.g_cgpl desc")});
 }
 
 GoodsList::Columns SplitTargetVariant::listColumns() const
@@ -725,18 +718,13 @@ QString SplitTargetVariant::scratchListSql() const
 GoodsQuery BundleComponentVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                               const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.color_name, a.g_sccs, a.g_tym,
                b.kc_cbj, b.kc_sl
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)");
-    q.params = {doc.warehouseCode, excluded_};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("b.kc_sl");
-    q.defaultOrder = QStringLiteral("a.g_sn");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)"),
+                                   .params = {doc.warehouseCode, excluded_},
+                                   .stockColumn = QStringLiteral("b.kc_sl")});
 }
 
 GoodsList::Columns BundleComponentVariant::listColumns() const

@@ -1,6 +1,7 @@
 #include "stock/stock_count.h"
 
 #include "common/doc_numbers.h"
+#include "common/documents/picker_lists.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
 #include "common/operator_log.h"
@@ -339,28 +340,19 @@ void updatePdsl(db::TF_DataModule& dm, const QString& number)
 GoodsQuery CountPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                           const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select t.id, t.t_sl as kc_sl, t.t_ph, t.t_yxq, t.t_scrq, t.t_mjph, a.g_sn, a.g_name, a.g_jm, a.dw_name,
                a.gg_name, a.g_sptm, a.color_name, a.g_sccs, a.g_tym
         from jxc_tkc t join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
-        where t.ck_sn=? and ifnull(t.t_sl,0)<>0 and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')");
-    q.params = {doc.warehouseCode};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("t.t_sl");
-    q.defaultOrder = QStringLiteral("a.g_sn, t.id");
-    return q;
+        where t.ck_sn=? and ifnull(t.t_sl,0)<>0 and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')"),
+                                   .params = {doc.warehouseCode},
+                                   .stockColumn = QStringLiteral("t.t_sl"),
+                                   .order = QStringLiteral("a.g_sn, t.id")});
 }
 
 GoodsList::Columns CountPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    c.caseSensitive = true;
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")}, true);
 }
 
 QString CountPickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,

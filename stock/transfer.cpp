@@ -2,6 +2,7 @@
 
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
+#include "common/documents/picker_lists.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/storage.h"
 #include "common/lookups.h"
@@ -476,27 +477,19 @@ LineValues TransferRules::lineValues(db::TF_DataModule& dm, const common::RunSta
 GoodsQuery TransferPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                              const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.g_sptm, a.color_name, a.g_sccs, a.g_tym,
                a.g_sj, a.g_jj, b.kc_sl, b.ck_sn, b.kc_cbj
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
-    q.params = {doc.warehouseCode};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("b.kc_sl");
-    q.defaultOrder = filter.tab == PickerTab::ClassGoods ? QStringLiteral("a.g_sn desc") : QStringLiteral("b.id");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')"),
+                                   .params = {doc.warehouseCode},
+                                   .stockColumn = QStringLiteral("b.kc_sl"),
+                                   .order = filter.tab == PickerTab::ClassGoods ? QStringLiteral("a.g_sn desc") : QStringLiteral("b.id")});
 }
 
 GoodsList::Columns TransferPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl"), QStringLiteral("kc_cbj"), QStringLiteral("g_sj"), QStringLiteral("g_jj")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("kc_cbj"), QStringLiteral("g_sj"), QStringLiteral("g_jj")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
 }
 
 bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,

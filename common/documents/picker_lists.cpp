@@ -1,0 +1,28 @@
+#include "common/documents/picker_lists.h"
+
+namespace common::documents {
+
+GoodsQuery listedGoodsQuery(const PickerFilter& filter, ListedGoods goods)
+{
+    GoodsQuery q;
+    q.select = std::move(goods.select);
+    q.params = std::move(goods.params);
+    q.qualifier = std::move(goods.qualifier);
+    q.narrowToClass(filter);
+    q.stockColumn = std::move(goods.stockColumn);
+    q.defaultOrder = std::move(goods.order);
+    return q;
+}
+
+GoodsList::Columns listedGoodsColumns(QStringList numbers, const QStringList& searchedToo, bool caseSensitive)
+{
+    GoodsList::Columns c;
+    c.numberFields = std::move(numbers);
+    c.searchFields = QStringList{QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
+                                 QStringLiteral("gg_name")}
+                     + searchedToo;
+    c.caseSensitive = caseSensitive;
+    return c;
+}
+
+}  // namespace common::documents

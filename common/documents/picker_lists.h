@@ -1,0 +1,25 @@
+#pragma once
+// The goods lists of the pickers, as most kinds list them: a statement over the goods (aliased
+// "a" by default) that the class tab narrows, and columns searched by name, short code, code
+// and size plus what the kind adds.
+
+#include "common/documents/goods_picker.h"
+
+namespace common::documents {
+
+struct ListedGoods {
+    QString select;                              // everything before "order by"
+    db::Params params = {};
+    QString stockColumn = {};                    // what kc_sl stands for in an order
+    QString order = QStringLiteral("a.g_sn");
+    QString qualifier = QStringLiteral("a.");    // the goods columns' table
+};
+// The query of the list, narrowed to the chosen class on the class tab.
+GoodsQuery listedGoodsQuery(const PickerFilter& filter, ListedGoods goods);
+
+// The list's columns: `numbers` read as numbers; the search in g_name, g_jm, g_sn, gg_name and
+// `searchedToo`.
+GoodsList::Columns listedGoodsColumns(QStringList numbers, const QStringList& searchedToo = {},
+                                      bool caseSensitive = false);
+
+}  // namespace common::documents

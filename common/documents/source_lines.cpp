@@ -1,0 +1,46 @@
+#include "common/documents/source_lines.h"
+
+namespace common::documents {
+
+LineCheckRecord newLineCheck(const QString& today, const QString& checker)
+{
+    return {today, QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), today, checker, {}};
+}
+
+void putLineCheck(LineDraft& d, const LineCheckRecord& r)
+{
+    d.extras[QStringLiteral("delivered")] = r.deliveryDate;
+    d.extras[QStringLiteral("quality")] = r.quality;
+    d.extras[QStringLiteral("report")] = r.report;
+    d.extras[QStringLiteral("conclusion")] = r.conclusion;
+    d.extras[QStringLiteral("checked")] = r.checkDate;
+    d.extras[QStringLiteral("checker")] = r.checker;
+    d.remark = r.note;
+}
+
+LineCheckRecord lineCheckOf(const LineDraft& d)
+{
+    return {d.text(QStringLiteral("delivered")), d.text(QStringLiteral("quality")), d.text(QStringLiteral("report")),
+            d.text(QStringLiteral("conclusion")), d.text(QStringLiteral("checked")), d.text(QStringLiteral("checker")),
+            d.remark};
+}
+
+std::int64_t sourceLinkOf(const LineDraft& d)
+{
+    return d.isNew() ? d.request.sourceRow : d.text(QStringLiteral("link")).toLongLong();
+}
+
+LineValues& setSourceLine(LineValues& v, const LineDraft& d, const SourceLine& s)
+{
+    if (!d.isNew())
+        return v;
+    const bool scratch = &d.table() != d.kind;
+    return v.set(&LineColumns::goods, s.goods)
+        .set(&LineColumns::unit, s.unit)
+        .set(&LineColumns::barcode, s.barcode)
+        .copyBatch(s.batch)
+        .setExtra("source", s.document)
+        .setExtra("link", scratch ? db::Value(QString::number(s.link)) : db::Value(qint64(s.link)));
+}
+
+}  // namespace common::documents
