@@ -38,20 +38,6 @@ QString cut(const QString& text, int length)
     return common::leftChars(common::safeTextKeepSigns(text.trimmed()), length);
 }
 
-bool boundToWarehouses(const common::RunState& state)
-{
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
-}
-
-// " and <column> in the operator's warehouses" where he is bound to some.
-QString warehouseBinding(const common::RunState& state, const QString& column, db::Params& params)
-{
-    if (!boundToWarehouses(state))
-        return {};
-    params.emplace_back(state.curOperatorCode);
-    return QStringLiteral(" and %1 in (select ck_sn from jxc_ckxx where %2)").arg(column, common::warehouseHasOperatorSql());
-}
-
 QString dateRange(const QString& column, const QString& from, const QString& to, db::Params& params)
 {
     params.emplace_back(from);
@@ -256,7 +242,7 @@ Query AcceptanceRules::pendingQuery(const common::RunState& state, const DocKind
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
         left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         where a.rk_status=0)");
-    sql += warehouseBinding(state, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(c.ck_name,'')"),
                                    QStringLiteral("ifnull(a.ck_sn,'')"), QStringLiteral("ifnull(a.rk_note,'')")},
@@ -434,10 +420,7 @@ TransferTarget AcceptancePickerVariant::transfer(const common::RunState&) const
 
 QString AcceptancePickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.gg_name, b.color_name
-        from jxc_tempspxf2 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id)");
+    return scratchGoodsListSql("jxc_tempspxf2", "b.g_name, b.gg_name, b.color_name", false);
 }
 
 const AcceptancePickerVariant& acceptancePickerVariant()
@@ -646,7 +629,7 @@ namespace {
 QString approvedFilters(const common::RunState& state, const AcceptanceSearch& s, db::Params& params)
 {
     QString sql = QStringLiteral(" where a.rk_status=1");
-    sql += warehouseBinding(state, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     if (!s.warehouse.isEmpty() && s.warehouse != u"-1") {
         sql += QStringLiteral(" and a.ck_sn=?");
         params.emplace_back(s.warehouse);
@@ -749,7 +732,7 @@ Query awaitingReceiptsQuery(const common::RunState& state, const AwaitingSearch&
         left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=h.u_sn)
         where h.j_status=1 and exists (select 1 from jxc_jhsp b where b.j_sn=h.j_sn and )")
                   + openRest() + QStringLiteral(">0)");
-    sql += warehouseBinding(state, QStringLiteral("h.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(h.j_sn,'')"), QStringLiteral("ifnull(h.j_note,'')"),
                                    QStringLiteral("ifnull(g.ghs_name,'')"), QStringLiteral("ifnull(g.ghs_jm,'')"),

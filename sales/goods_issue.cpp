@@ -671,10 +671,7 @@ TransferTarget IssuePickerVariant::transfer(const common::RunState&) const
 
 QString IssuePickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, a.t_zp as gl_djh2, b.g_name, b.gg_name, b.color_name
-        from jxc_tempspxf2 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id desc)");
+    return scratchGoodsListSql("jxc_tempspxf2", "a.t_zp as gl_djh2, b.g_name, b.gg_name, b.color_name", true);
 }
 
 const IssuePickerVariant& issuePickerVariant()

@@ -660,11 +660,8 @@ namespace {
 
 QString conversionScratchSql()
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, c.ck_name
-        from jxc_tempspxf a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ghs_sn)
-        where a.a_name=? order by a.id desc)");
+    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name, c.ck_name", true,
+                               " left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ghs_sn)");
 }
 
 GoodsList::Columns conversionListColumns(const char* stock)

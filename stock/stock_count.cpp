@@ -392,10 +392,7 @@ TransferTarget CountPickerVariant::transfer(const common::RunState&) const
 
 QString CountPickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
-        from jxc_tempspxf a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id desc)");
+    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", true);
 }
 
 const CountPickerVariant& countPickerVariant()

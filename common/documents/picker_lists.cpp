@@ -25,4 +25,14 @@ GoodsList::Columns listedGoodsColumns(QStringList numbers, const QStringList& se
     return c;
 }
 
+QString scratchGoodsListSql(const char* table, const char* goodsColumns, bool newestFirst, const char* moreJoins)
+{
+    return QStringLiteral(R"(
+        select a.*, %2
+        from %1 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)%3
+        where a.a_name=? order by a.id%4)")
+        .arg(QLatin1String(table), QString::fromUtf8(goodsColumns), QLatin1String(moreJoins),
+             newestFirst ? QStringLiteral(" desc") : QString());
+}
+
 }  // namespace common::documents

@@ -22,4 +22,9 @@ GoodsQuery listedGoodsQuery(const PickerFilter& filter, ListedGoods goods);
 GoodsList::Columns listedGoodsColumns(QStringList numbers, const QStringList& searchedToo = {},
                                       bool caseSensitive = false);
 
+// The statement of the scratch list "所选商品" of a picker whose rows wait in `table`: each row
+// of the operator with `goodsColumns` of its goods b (and of what `moreJoins` joins), by the
+// order of picking, the last picked first with `newestFirst`. Binds the operator's name.
+QString scratchGoodsListSql(const char* table, const char* goodsColumns, bool newestFirst, const char* moreJoins = "");
+
 }  // namespace common::documents
