@@ -151,7 +151,6 @@ common::documents::LineValues LossRules::lineValues(db::TF_DataModule& dm, const
 Query LossRules::pendingQuery(const common::RunState& state, const DocKind&, const PendingSearch& search) const
 {
     db::Params params;
-    const bool bound = state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
     QString sql;
     for (const DocStorage* s : {&kBS, &kBY}) {
         const QString p = QString::fromLatin1(s->columnPrefix);
@@ -165,11 +164,7 @@ Query LossRules::pendingQuery(const common::RunState& state, const DocKind&, con
             left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
             where a.%3status=0)")
                    .arg(QString::fromLatin1(s->headerTable), QString::fromLatin1(s->date), p, wording(*s));
-        if (bound) {
-            sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-                   + u')';
-            params.emplace_back(state.curOperatorCode);
-        }
+        sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
         sql += QStringLiteral(" and ")
                + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(a.%1note,'')").arg(p)},
                                       search.key, params);
@@ -324,11 +319,7 @@ QString lossFilters(const common::RunState& state, const LossSearch& f, const Do
     QString sql = QStringLiteral(" where h.%1status=1 and h.%2>=? and h.%2<=?").arg(p, QString::fromLatin1(s.date));
     params.emplace_back(f.from);
     params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
-        sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     if (!f.warehouse.isEmpty()) {
         sql += QStringLiteral(" and h.ck_sn=?");
         params.emplace_back(f.warehouse);

@@ -139,11 +139,6 @@ private:
     const WizardProduct& product_;
 };
 
-bool boundToWarehouses(const common::RunState& state)
-{
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
-}
-
 QString quoted(const QString& t)
 {
     return QStringLiteral("“") + t + QStringLiteral("”");
@@ -800,11 +795,7 @@ QString headerListSql(const DocStorage& s)
 QString commonFilters(const common::RunState& state, const QString& key, db::Params& params)
 {
     QString sql;
-    if (boundToWarehouses(state)) {
-        sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     const QString k = common::safeText(key.trimmed());
     if (!k.isEmpty())
         sql += QStringLiteral(" and ")

@@ -1,5 +1,6 @@
 #include "stock/stock_count.h"
 
+#include "common/documents/sheet_rows.h"
 #include "common/doc_numbers.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/doc_numbering.h"
@@ -12,7 +13,6 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
-#include "db/workbook.h"
 #include "posting/batch_stock.h"
 #include "posting/decimals.h"
 #include "posting/moving_average.h"
@@ -158,11 +158,7 @@ Query CountRules::pendingQuery(const common::RunState& state, const DocKind&, co
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
         where a.pd_status=0)");
     db::Params params;
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
-        sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     sql += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')")}, search.key, params);
     sql += search.descending ? QStringLiteral(" order by a.gl_djh desc") : QStringLiteral(" order by a.gl_djh");
     return {sql, params};
@@ -504,21 +500,14 @@ ImportCheck checkImportRows(db::TF_DataModule& dm, const QString& operatorName, 
 
 std::optional<std::vector<ImportRow>> readImportWorkbook(const QString& path)
 {
-    std::vector<db::Sheet> sheets;
-    try {
-        sheets = db::readWorkbook(path);
-    } catch (const std::exception&) {
+    const std::optional<std::vector<QStringList>> sheet = importSheetRows(path);
+    if (!sheet)
         return std::nullopt;
-    }
     std::vector<ImportRow> rows;
-    if (sheets.empty())
-        return rows;
-    const auto& cells = sheets.front().rows;
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const auto& row = cells[i];
+    for (const QStringList& row : *sheet) {
         ImportRow r;
-        r.quantity = row.size() > 0 ? row[0].trimmed() : QString();
-        r.code = row.size() > 1 ? row[1].trimmed() : QString();
+        r.quantity = row.value(0);
+        r.code = row.value(1);
         if (r.quantity.isEmpty() && r.code.isEmpty())
             continue;
         rows.push_back(r);
@@ -597,11 +586,7 @@ Query countQuery(const common::RunState& state, const CountSearch& search)
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=h.ck_sn)
         where h.pd_status=1 and h.pd_rq>=? and h.pd_rq<=?)");
     db::Params params{search.from, search.to + QStringLiteral(" 23:59:59")};
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
-        sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     const QString key = common::safeText(search.key.trimmed());
     if (search.details) {
         sql += QStringLiteral(" and ")

@@ -1,5 +1,6 @@
 #include "stock/transfer.h"
 
+#include "common/documents/sheet_rows.h"
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
 #include "common/documents/picker_lists.h"
@@ -13,7 +14,6 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
-#include "db/workbook.h"
 #include "posting/decimals.h"
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
@@ -78,9 +78,16 @@ LineValues transferValues(const common::RunState& state, const QString& goods, c
     return v;
 }
 
-bool bound(const common::RunState& state)
+// " and (the out or the in warehouse is one of the operator's)" where he is bound to warehouses.
+QString eitherWarehouseBound(const common::RunState& state, const QString& alias, db::Params& params)
 {
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
+    if (!state.operatorWarehouseBinding || state.curRoleCode == QStringView(common::kAdminRole))
+        return {};
+    params.emplace_back(state.curOperatorCode);
+    params.emplace_back(state.curOperatorCode);
+    return QStringLiteral(" and (%1.ck_out in (select ck_sn from jxc_ckxx where %2) or %1.ck_in in (select ck_sn from "
+                          "jxc_ckxx where %2))")
+        .arg(alias, common::warehouseHasOperatorSql());
 }
 
 // The out warehouse of the pending header under the number.
@@ -237,13 +244,7 @@ Query TransferRules::pendingQuery(const common::RunState& state, const DocKind&,
         join jxc_ckxx co on co.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_out)
         join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         where a.db_status=0)");
-    if (bound(state)) {
-        sql += QStringLiteral(" and (a.ck_out in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral(") or a.ck_in in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral("))");
-        params.emplace_back(state.curOperatorCode);
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += eitherWarehouseBound(state, QStringLiteral("a"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(a.db_note,'')"),
                                    QStringLiteral("ifnull(a.ck_out,'')"), QStringLiteral("ifnull(a.ck_in,'')"),
@@ -611,22 +612,12 @@ ImportOutcome importTransferRows(db::TF_DataModule& dm, const common::RunState& 
 
 std::optional<std::vector<TransferImportRow>> readTransferWorkbook(const QString& path)
 {
-    std::vector<db::Sheet> sheets;
-    try {
-        sheets = db::readWorkbook(path);
-    } catch (const std::exception&) {
+    const std::optional<std::vector<QStringList>> sheet = importSheetRows(path);
+    if (!sheet)
         return std::nullopt;
-    }
     std::vector<TransferImportRow> rows;
-    if (sheets.empty())
-        return rows;
-    const auto& cells = sheets.front().rows;
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const auto cell = [&row = cells[i]](std::size_t column) {
-            return row.size() > column ? row[column].trimmed() : QString();
-        };
-        rows.push_back({cell(0), cell(1), cell(2), cell(3), cell(5)});
-    }
+    for (const QStringList& row : *sheet)
+        rows.push_back({row.value(0), row.value(1), row.value(2), row.value(3), row.value(5)});
     return rows;
 }
 
@@ -677,13 +668,7 @@ QString transferFilters(const common::RunState& state, const TransferSearch& f, 
     QString sql = QStringLiteral(" where h.db_status=1 and h.db_dbrq>=? and h.db_dbrq<=?");
     params.emplace_back(f.from);
     params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
-    if (bound(state)) {
-        sql += QStringLiteral(" and (h.ck_out in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral(") or h.ck_in in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral("))");
-        params.emplace_back(state.curOperatorCode);
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += eitherWarehouseBound(state, QStringLiteral("h"), params);
     for (const auto& [column, value] : {std::pair{QStringLiteral("h.ck_out"), f.outWarehouse},
                                         std::pair{QStringLiteral("h.ck_in"), f.inWarehouse},
                                         std::pair{QStringLiteral("h.u_sn"), f.staff}})
