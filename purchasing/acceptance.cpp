@@ -209,9 +209,7 @@ ScanOutcome AcceptanceRules::scan(db::TF_DataModule& dm, const common::RunState&
     }
     const ReceiptLine line = readReceiptLine(st);
     st.reset();
-    if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_rksp where gl_djh=? and id2=? limit 1"),
-                        {r.number, qint64(line.key)})
-             .isEmpty()) {
+    if (sourceLineOnDocument(dm, kRK, r.number, line.key)) {
         out.refusal = QString::fromUtf16(kAlreadyAdded);
         return out;
     }
@@ -385,19 +383,6 @@ GoodsList::Columns AcceptancePickerVariant::listColumns() const
     return listedGoodsColumns({QStringLiteral("jh_sl"), QStringLiteral("jh_rksl"), QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
 }
 
-QString AcceptancePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
-                                             const PickedGoods& goods) const
-{
-    const QString key = QString::number(goods.rowId);
-    const bool picked = !dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf2 where a_name=? and ghs_sn=? limit 1"),
-                                        {context.doc.operatorName, key})
-                             .isEmpty();
-    const bool onDocument = !dm.getSqlValue(QStringLiteral("select 1 from jxc_rksp where gl_djh=? and id2=? limit 1"),
-                                            {context.doc.number, qint64(goods.rowId)})
-                                 .isEmpty();
-    return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
-}
-
 bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                        const PickedGoods& goods, PickerQuestions&) const
 {
@@ -411,11 +396,6 @@ bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunS
                                             {context.entryHandler});
     putLineCheck(d, newLineCheck(dm.clock().todayText(), acceptor));
     return writeDraft(dm, state, acceptanceRules(), d).id > 0;
-}
-
-TransferTarget AcceptancePickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kRK);
 }
 
 QString AcceptancePickerVariant::scratchListSql() const

@@ -90,21 +90,15 @@ QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QSt
 
 // The open lines of approved receipts of the document's supplier into its warehouse; a list
 // row's id is its line key, and a line already picked or on the document is refused.
-class AcceptancePickerVariant : public common::documents::PickerVariant {
+class AcceptancePickerVariant : public common::documents::SourceLinePickerVariant {
 public:
+    AcceptancePickerVariant() : SourceLinePickerVariant(common::documents::kRK) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
-    QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
-                        const common::documents::PickedGoods& goods) const override;
     // The rest of the receipt line with a fresh record by the entry page's handler.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     QString scratchListSql() const override;
 };
 const AcceptancePickerVariant& acceptancePickerVariant();

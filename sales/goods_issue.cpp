@@ -153,8 +153,7 @@ ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState&
         return out;
     }
     const std::int64_t link = st.value(0).toInteger();
-    if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_cksp where gl_djh=? and id2=? limit 1"), {r.number, qint64(link)})
-             .isEmpty()) {
+    if (sourceLineOnDocument(dm, kCK, r.number, link)) {
         out.refusal = QString::fromUtf16(kAlreadyAdded);
         return out;
     }
@@ -625,24 +624,6 @@ GoodsList::Columns IssuePickerVariant::listColumns() const
     return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("ls_sl"), QStringLiteral("ls_cksl"), QStringLiteral("dsl")}, {QStringLiteral("g_sptm"), QStringLiteral("gl_djh")});
 }
 
-bool IssuePickerVariant::alreadyAdded(db::TF_DataModule&, const PickContext&, const QString&) const
-{
-    // Lines are told apart by their sales line, which pickRefusal checks.
-    return false;
-}
-
-QString IssuePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context, const PickedGoods& goods) const
-{
-    const QString link = QString::number(goods.rowId);
-    const bool picked = !dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf2 where a_name=? and ghs_sn=? limit 1"),
-                                        {context.doc.operatorName, link})
-                             .isEmpty();
-    const bool onDocument = !dm.getSqlValue(QStringLiteral("select 1 from jxc_cksp where gl_djh=? and id2=? limit 1"),
-                                            {context.doc.number, qint64(goods.rowId)})
-                                 .isEmpty();
-    return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
-}
-
 bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                   const PickedGoods& goods, PickerQuestions& ask) const
 {
@@ -662,11 +643,6 @@ bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&
     d.form.qty = quantity;
     putLineCheck(d, newLineCheck(dm.clock().todayText(), QString()));
     return writeDraft(dm, state, goodsIssueRules(), d).id > 0;
-}
-
-TransferTarget IssuePickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kCK);
 }
 
 QString IssuePickerVariant::scratchListSql() const

@@ -141,19 +141,14 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
 // The open sales lines of the customer's approved sales in the warehouse, of products neither
 // disabled nor the pseudo product, by sale and line; the goods list's row key is the line's id2.
 // Picked rows wait in jxc_tempspxf2 with the id2 in ghs_sn and the sale's number in t_zp.
-class IssuePickerVariant : public common::documents::PickerVariant {
+class IssuePickerVariant : public common::documents::SourceLinePickerVariant {
 public:
+    IssuePickerVariant() : SourceLinePickerVariant(common::documents::kCK) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule& dm, const common::documents::PickContext& context,
-                      const QString& code) const override;
-    // A sales line already picked, or already on the document, is refused.
-    QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
-                        const common::documents::PickedGoods& goods) const override;
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     QString scratchListSql() const override;
 };
 const IssuePickerVariant& issuePickerVariant();

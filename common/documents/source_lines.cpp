@@ -1,5 +1,8 @@
 #include "common/documents/source_lines.h"
 
+#include "common/documents/texts.h"
+#include "db/data_module.h"
+
 namespace common::documents {
 
 LineCheckRecord newLineCheck(const QString& today, const QString& checker)
@@ -41,6 +44,29 @@ LineValues& setSourceLine(LineValues& v, const LineDraft& d, const SourceLine& s
         .copyBatch(s.batch)
         .setExtra("source", s.document)
         .setExtra("link", scratch ? db::Value(QString::number(s.link)) : db::Value(qint64(s.link)));
+}
+
+bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, std::int64_t link)
+{
+    return !dm.getSqlValue(QStringLiteral("select 1 from %1 where gl_djh=? and id2=? limit 1")
+                               .arg(QLatin1String(kind.lineTable)),
+                           {number, qint64(link)})
+                .isEmpty();
+}
+
+QString SourceLinePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
+                                             const PickedGoods& goods) const
+{
+    const bool picked = !dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf2 where a_name=? and ghs_sn=? limit 1"),
+                                        {context.doc.operatorName, QString::number(goods.rowId)})
+                             .isEmpty();
+    const bool onDocument = sourceLineOnDocument(dm, kind_, context.doc.number, goods.rowId);
+    return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
+}
+
+TransferTarget SourceLinePickerVariant::transfer(const RunState&) const
+{
+    return shapedTransfer(kind_);
 }
 
 }  // namespace common::documents

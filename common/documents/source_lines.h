@@ -4,6 +4,7 @@
 // "link", the source document's number in "source") and carries the check of the goods as
 // they came in or went out (t_jhrq ... t_bz, the extras below).
 
+#include "common/documents/goods_picker.h"
 #include "common/documents/line_draft.h"
 #include "common/documents/line_writer.h"
 
@@ -43,5 +44,22 @@ struct SourceLine {
 // A new line's goods, unit, barcode, batch as stored, source number and link; the link as text
 // on a scratch row, whose column is a text one. A changed line keeps what it has.
 LineValues& setSourceLine(LineValues& values, const LineDraft& draft, const SourceLine& source);
+
+// Whether a line of the kind's document under the number carries the source line.
+bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, std::int64_t link);
+
+// The picker of a kind whose list rows are open source lines, a row's id its id2: the same goods
+// may come again on another source line, a source line only once, on the scratch list (whose
+// ghs_sn holds the id2) or on the document. Picked rows go to the kind's lines by its shape.
+class SourceLinePickerVariant : public PickerVariant {
+public:
+    explicit SourceLinePickerVariant(const DocStorage& kind) : kind_(kind) {}
+    bool alreadyAdded(db::TF_DataModule&, const PickContext&, const QString&) const override { return false; }
+    QString pickRefusal(db::TF_DataModule& dm, const PickContext& context, const PickedGoods& goods) const override;
+    TransferTarget transfer(const RunState& state) const override;
+
+private:
+    const DocStorage& kind_;
+};
 
 }  // namespace common::documents
