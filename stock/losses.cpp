@@ -290,11 +290,6 @@ bool LossPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     return writeDraft(dm, state, lossRules(), line).id > 0;
 }
 
-TransferTarget LossPickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(overflow_ ? kBY : kBS);
-}
-
 QString LossPickerVariant::scratchListSql() const
 {
     return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", true);

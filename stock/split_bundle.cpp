@@ -697,11 +697,6 @@ bool SplitTargetVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&
     return writeDraft(dm, state, conversionLineRules(), line).id > 0;
 }
 
-TransferTarget SplitTargetVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kCF);
-}
-
 QString SplitTargetVariant::scratchListSql() const
 {
     return conversionScratchSql();
@@ -751,11 +746,6 @@ bool BundleComponentVariant::quickAdd(db::TF_DataModule& dm, const common::RunSt
                                {.target = LineTarget::ScratchNew, .goods = goods.code});
     line.batch = batch;
     return writeDraft(dm, state, conversionLineRules(), line).id > 0;
-}
-
-TransferTarget BundleComponentVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kKB);
 }
 
 QString BundleComponentVariant::scratchListSql() const

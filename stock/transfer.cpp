@@ -508,11 +508,6 @@ bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunSta
     return true;
 }
 
-TransferTarget TransferPickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kDB);
-}
-
 QString TransferPickerVariant::scratchListSql() const
 {
     return scratchGoodsListSql("jxc_tempspxf2", "b.g_name, b.gg_name, b.color_name", false);

@@ -27,4 +27,17 @@ GoodsList::Columns listedGoodsColumns(QStringList numbers, const QStringList& se
 // order of picking, the last picked first with `newestFirst`. Binds the operator's name.
 QString scratchGoodsListSql(const char* table, const char* goodsColumns, bool newestFirst, const char* moreJoins = "");
 
+// A picker of the kinds whose every pick is a line of its own (a batch, a source line, a pick
+// of the same goods again): picking goods already listed asks nothing, and the picked rows go
+// to the kind's lines by its shape.
+class RepeatPickVariant : public PickerVariant {
+public:
+    explicit RepeatPickVariant(const DocStorage& kind) : kind_(kind) {}
+    bool alreadyAdded(db::TF_DataModule&, const PickContext&, const QString&) const override { return false; }
+    TransferTarget transfer(const RunState&) const override { return shapedTransfer(kind_); }
+
+private:
+    const DocStorage& kind_;
+};
+
 }  // namespace common::documents

@@ -64,9 +64,4 @@ QString SourceLinePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickCo
     return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
 }
 
-TransferTarget SourceLinePickerVariant::transfer(const RunState&) const
-{
-    return shapedTransfer(kind_);
-}
-
 }  // namespace common::documents

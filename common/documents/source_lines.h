@@ -4,7 +4,7 @@
 // "link", the source document's number in "source") and carries the check of the goods as
 // they came in or went out (t_jhrq ... t_bz, the extras below).
 
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 #include "common/documents/line_draft.h"
 #include "common/documents/line_writer.h"
 
@@ -51,12 +51,10 @@ bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const Q
 // The picker of a kind whose list rows are open source lines, a row's id its id2: the same goods
 // may come again on another source line, a source line only once, on the scratch list (whose
 // ghs_sn holds the id2) or on the document. Picked rows go to the kind's lines by its shape.
-class SourceLinePickerVariant : public PickerVariant {
+class SourceLinePickerVariant : public RepeatPickVariant {
 public:
-    explicit SourceLinePickerVariant(const DocStorage& kind) : kind_(kind) {}
-    bool alreadyAdded(db::TF_DataModule&, const PickContext&, const QString&) const override { return false; }
+    explicit SourceLinePickerVariant(const DocStorage& kind) : RepeatPickVariant(kind), kind_(kind) {}
     QString pickRefusal(db::TF_DataModule& dm, const PickContext& context, const PickedGoods& goods) const override;
-    TransferTarget transfer(const RunState& state) const override;
 
 private:
     const DocStorage& kind_;
