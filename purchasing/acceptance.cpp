@@ -103,6 +103,11 @@ QString receiptLineSql(const QString& where)
            + where;
 }
 
+SourceLine sourceOf(const ReceiptLine& l)
+{
+    return {l.goods, l.unit, l.barcode, l.batch, l.receipt, l.key};
+}
+
 double openQty(const ReceiptLine& l)
 {
     return db::roundTo(l.received - l.accepted - l.cancelled, 8);
@@ -275,17 +280,12 @@ void AcceptanceRules::openLine(db::TF_DataModule& dm, const common::RunState& st
 {
     DocumentRules::openLine(dm, state, d);
     d.units.clear();
-    common::ComboItems acceptors;
-    for (const common::ComboItem& staff : common::staffItems(dm, state, QStringLiteral("u_cg")))
-        acceptors.push_back({staff.text, staff.text});
     const QString today = dm.clock().todayText();
-    if (d.isNew())
-        putLineCheck(d, newLineCheck(today, acceptors.empty() ? QString() : acceptors.front().text));
+    offerCheckers(d, common::staffItems(dm, state, QStringLiteral("u_cg")), today);
     // A date that is none shows as today.
     for (const QString& date : {QStringLiteral("delivered"), QStringLiteral("checked")})
         if (!QDate::fromString(d.text(date).left(10), QStringLiteral("yyyy-MM-dd")).isValid())
             d.extras[date] = today;
-    d.choices[QStringLiteral("checker")] = std::move(acceptors);
     d.stock.clear();
     const std::optional<ReceiptLine> line = loadReceiptLine(dm, sourceLinkOf(d));
     if (!line) {
@@ -293,17 +293,11 @@ void AcceptanceRules::openLine(db::TF_DataModule& dm, const common::RunState& st
             d.form.qty = 0;
         return;
     }
-    if (d.goods.code.isEmpty())
-        d.goods = readGoodsCard(dm, line->goods);
+    takeSourceLine(dm, d, sourceOf(*line), openQty(*line));
     const QString qtyFormat = common::qtyColumnFormat(state.quantityDecimals);
     d.stock = common::getStockQty(dm, d.doc.warehouseCode, line->goods);
     d.infoRows = {{QStringLiteral("进货数量："), common::formatNumber(line->received, qtyFormat), QStringLiteral("jhsl")},
                   {QStringLiteral("已入库数："), common::formatNumber(line->accepted, qtyFormat), QStringLiteral("rksl")}};
-    if (d.isNew()) {
-        d.unit = line->unit;
-        d.batch = line->batch;
-        d.form.qty = openQty(*line);
-    }
 }
 
 LineCheck AcceptanceRules::checkLine(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d,
@@ -321,7 +315,7 @@ LineValues AcceptanceRules::lineValues(db::TF_DataModule& dm, const common::RunS
     LineValues v;
     if (d.isNew()) {
         if (const std::optional<ReceiptLine> line = loadReceiptLine(dm, sourceLinkOf(d)))
-            setSourceLine(v, d, {line->goods, line->unit, line->barcode, line->batch, line->receipt, line->key});
+            setSourceLine(v, d, sourceOf(*line));
     }
     const LineCheckRecord r = lineCheckOf(d);
     v.set(&LineColumns::qty, db::roundTo(d.form.qty, 8))

@@ -404,40 +404,39 @@ IssueQtyVerdict checkIssueQuantity(const common::RunState& state, const OpenSale
     return {};
 }
 
+namespace {
+
+SourceLine sourceOf(const OpenSaleLine& l)
+{
+    return {l.product, l.unit, l.barcode, l.batch, l.saleNo, l.link};
+}
+
+}  // namespace
+
 void GoodsIssueRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
     DocumentRules::openLine(dm, state, d);
     d.units.clear();
-    common::ComboItems checkers;
-    for (const common::ComboItem& user :
-         common::codeItems(dm, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                           QStringLiteral("id"), QStringLiteral("where ifnull(u_xs,0)<>0")))
-        checkers.push_back({user.text, user.text});
-    const QString first = checkers.empty() ? QString() : checkers.front().text;
-    if (d.isNew())
-        putLineCheck(d, newLineCheck(dm.clock().todayText(), first));
+    offerCheckers(d,
+                  common::codeItems(dm, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                                    QStringLiteral("id"), QStringLiteral("where ifnull(u_xs,0)<>0")),
+                  dm.clock().todayText());
     // A checker no longer listed gives way to the first.
+    const common::ComboItems& checkers = d.choices[QStringLiteral("checker")];
     const QString checker = d.text(QStringLiteral("checker"));
     if (std::none_of(checkers.begin(), checkers.end(), [&](const common::ComboItem& c) { return c.text == checker; }))
-        d.extras[QStringLiteral("checker")] = first;
-    d.choices[QStringLiteral("checker")] = std::move(checkers);
+        d.extras[QStringLiteral("checker")] = checkers.empty() ? QString() : checkers.front().text;
     d.stock.clear();
     const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line) {
         d.writable = false;
         return;
     }
-    if (d.goods.code.isEmpty())
-        d.goods = readGoodsCard(dm, line->product);
+    takeSourceLine(dm, d, sourceOf(*line), line->sold - line->issued);
     d.stock = common::formatNumber(line->stock, {});
     d.infoRows = {{QStringLiteral("销售单号："), line->saleNo, QStringLiteral("tgldjh")},
                   {QStringLiteral("销售数量："), common::formatNumber(line->sold, {}), QStringLiteral("tjhsl")},
                   {QStringLiteral("已出库数量："), common::formatNumber(line->issued, {}), QStringLiteral("trksl")}};
-    if (d.isNew()) {
-        d.unit = line->unit;
-        d.batch = line->batch;
-        d.form.qty = line->sold - line->issued;
-    }
 }
 
 LineCheck GoodsIssueRules::checkLine(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d,
@@ -464,7 +463,7 @@ LineValues GoodsIssueRules::lineValues(db::TF_DataModule& dm, const common::RunS
     const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line)
         return v;
-    setSourceLine(v, d, {line->product, line->unit, line->barcode, line->batch, line->saleNo, line->link});
+    setSourceLine(v, d, sourceOf(*line));
     const LineCheckRecord c = lineCheckOf(d);
     v.set(&LineColumns::qty, storedFigure(d.form.qty))
         .set(&LineColumns::baseQty, storedFigure(d.form.qty * line->factor))

@@ -46,6 +46,27 @@ LineValues& setSourceLine(LineValues& v, const LineDraft& d, const SourceLine& s
         .setExtra("link", scratch ? db::Value(QString::number(s.link)) : db::Value(qint64(s.link)));
 }
 
+void offerCheckers(LineDraft& d, const ComboItems& staff, const QString& today)
+{
+    ComboItems names;
+    for (const ComboItem& person : staff)
+        names.push_back({person.text, person.text});
+    if (d.isNew())
+        putLineCheck(d, newLineCheck(today, names.empty() ? QString() : names.front().text));
+    d.choices[QStringLiteral("checker")] = std::move(names);
+}
+
+void takeSourceLine(db::TF_DataModule& dm, LineDraft& d, const SourceLine& s, double open)
+{
+    if (d.goods.code.isEmpty())
+        d.goods = readGoodsCard(dm, s.goods);
+    if (d.isNew()) {
+        d.unit = s.unit;
+        d.batch = s.batch;
+        d.form.qty = open;
+    }
+}
+
 bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, std::int64_t link)
 {
     return !dm.getSqlValue(QStringLiteral("select 1 from %1 where gl_djh=? and id2=? limit 1")

@@ -45,6 +45,13 @@ struct SourceLine {
 // on a scratch row, whose column is a text one. A changed line keeps what it has.
 LineValues& setSourceLine(LineValues& values, const LineDraft& draft, const SourceLine& source);
 
+// The line dialog's checkers: the names of `staff`, the first of them checking a new line's
+// record, dated today.
+void offerCheckers(LineDraft& draft, const ComboItems& staff, const QString& today);
+// What the dialog of a line shows of its source line: the goods' card where the draft has none,
+// and a new line's unit, batch and the quantity still `open`.
+void takeSourceLine(db::TF_DataModule& dm, LineDraft& draft, const SourceLine& source, double open);
+
 // Whether a line of the kind's document under the number carries the source line.
 bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, std::int64_t link);
 
