@@ -411,22 +411,16 @@ AcceptanceApproval approveAcceptance(db::TF_DataModule& dm, const common::RunSta
     db::Transaction tx(dm.ADOConn);
     common::fixDuplicateDocNo(dm, kRK, number);
     const QString today = dm.clock().todayText();
-    db::Statement head(dm.ADOConn, QStringLiteral("select id, ck_sn, rk_rq from jxc_rkd where gl_djh=? and rk_status=0 "
-                                                  "order by id limit 1"));
-    head.bind({number});
-    if (!head.step()) {
+    const std::optional<HeadRow> head = headRowOf(dm, kRK, number, 0);
+    if (!head) {
         dm.execSql(QStringLiteral("delete from jxc_rkd where gl_djh=? and rk_status=0"), {number});
         tx.commit();
         out.result = AcceptanceApproval::Result::AlreadyApproved;
         return out;
     }
-    const qint64 id = head.value(0).toInteger();
-    const QString warehouse = head.value(1).toText();
-    const QString date = head.value(2).toText().left(10);
-    head.reset();
-    dm.execSql(QStringLiteral("update jxc_rkd set rk_status=1, rk_checker=?, rk_chkrq=? where id=? and rk_status=0"),
-               {state.curOperatorName, today, id});
-    if (dm.ADOConn.changes() == 0) {
+    const QString warehouse = head->warehouse;
+    const QString date = head->date.left(10);
+    if (!approveHeadRow(dm, kRK, head->id, state.curOperatorName, today)) {
         tx.commit();
         out.result = AcceptanceApproval::Result::AlreadyApproved;
         return out;
@@ -497,19 +491,11 @@ bool cancelAcceptance(db::TF_DataModule& dm, const common::RunState& state, cons
     db::Transaction tx(dm.ADOConn);
     // A pending copy of the number moves to a number of its own rather than being lost.
     common::fixDuplicateDocNo(dm, kRK, number);
-    db::Statement head(dm.ADOConn, QStringLiteral("select id, ck_sn, rk_rq from jxc_rkd where gl_djh=? and rk_status=1 "
-                                                  "order by id limit 1"));
-    head.bind({number});
-    if (!head.step())
+    const std::optional<HeadRow> head = headRowOf(dm, kRK, number, 1);
+    if (!head || !unapproveHeadRow(dm, kRK, head->id))
         return false;
-    const qint64 id = head.value(0).toInteger();
-    const QString warehouse = head.value(1).toText();
-    const QString date = head.value(2).toText().left(10);
-    head.reset();
-    dm.execSql(QStringLiteral("update jxc_rkd set rk_status=0, rk_chkrq='', rk_checker='' where id=? and rk_status=1"),
-               {id});
-    if (dm.ADOConn.changes() == 0)
-        return false;
+    const QString warehouse = head->warehouse;
+    const QString date = head->date.left(10);
     for (const AcceptedLine& l : movingLines(dm, number)) {
         posting::detail::moveProduct(dm, l.goods, -l.baseQty);
         posting::detail::moveStock(dm, l.goods, warehouse, -l.baseQty, 0);

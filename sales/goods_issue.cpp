@@ -262,18 +262,11 @@ ApprovalOutcome approveGoodsIssue(db::TF_DataModule& dm, const common::RunState&
     if (const auto over = overIssued(dm, number)) {
         return {ApprovalOutcome::Result::Refused, issueOverIssuedText(over->first, over->second)};
     }
-    db::Statement head(dm.ADOConn,
-                       QStringLiteral("select id, ck_sn, ck_rq from jxc_ckd where gl_djh=? and ck_status=0 order by id limit 1"));
-    head.bind({number});
     ApprovalOutcome out{ApprovalOutcome::Result::AlreadyApproved, {}};
-    if (head.step()) {
-        const qint64 id = head.value(0).toInteger();
-        const QString warehouse = head.value(1).toText();
-        const QString date = head.value(2).toText();
-        head.reset();
-        dm.execSql(QStringLiteral("update jxc_ckd set ck_status=1, ck_checker=?, ck_chkrq=? where id=? and ck_status=0"),
-                   {state.curOperatorName, dm.clock().todayText(), id});
-        if (dm.ADOConn.changes() > 0) {
+    if (const std::optional<HeadRow> head = headRowOf(dm, kCK, number, 0)) {
+        const QString warehouse = head->warehouse;
+        const QString date = head->date;
+        if (approveHeadRow(dm, kCK, head->id, state.curOperatorName, dm.clock().todayText())) {
             const std::vector<IssueLine> lines = issueLines(dm, number);
             for (const IssueLine& l : lines)
                 moveIssued(dm, warehouse, l, -1);
@@ -323,18 +316,13 @@ QString unCheckGoodsIssue(db::TF_DataModule& dm, const common::RunState& state, 
     db::Transaction tx(dm.ADOConn);
     if (const QString refusal = goodsIssueCancelRefusal(dm, state, number); !refusal.isEmpty())
         return refusal;
-    db::Statement head(dm.ADOConn,
-                       QStringLiteral("select id, ck_sn, ck_rq from jxc_ckd where gl_djh=? and ck_status=1 order by id limit 1"));
-    head.bind({number});
-    if (!head.step())
+    const std::optional<HeadRow> head = headRowOf(dm, kCK, number, 1);
+    if (!head)
         return {};
-    const qint64 id = head.value(0).toInteger();
-    const QString warehouse = head.value(1).toText();
-    const QString date = head.value(2).toText();
-    head.reset();
+    const QString warehouse = head->warehouse;
+    const QString date = head->date;
     dm.execSql(QStringLiteral("delete from jxc_ckd where gl_djh=? and ck_status=0"), {number});
-    dm.execSql(QStringLiteral("update jxc_ckd set ck_status=0, ck_chkrq='', ck_checker='' where id=? and ck_status=1"), {id});
-    if (dm.ADOConn.changes() == 0)
+    if (!unapproveHeadRow(dm, kCK, head->id))
         return {};
     for (const IssueLine& l : issueLines(dm, number))
         moveIssued(dm, warehouse, l, +1);

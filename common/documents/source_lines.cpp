@@ -85,4 +85,34 @@ QString SourceLinePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickCo
     return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
 }
 
+std::optional<HeadRow> headRowOf(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, int status)
+{
+    db::Statement head(dm.ADOConn, QStringLiteral("select id, %2, %3 from %1 where gl_djh=? and %4=%5 order by id limit 1")
+                                       .arg(QLatin1String(kind.headerTable), QLatin1String(kind.warehouse),
+                                            QLatin1String(kind.date), QLatin1String(kind.status), QString::number(status)));
+    head.bind({number});
+    if (!head.step())
+        return std::nullopt;
+    return HeadRow{head.value(0).toInteger(), head.value(1).toText(), head.value(2).toText()};
+}
+
+bool approveHeadRow(db::TF_DataModule& dm, const DocStorage& kind, std::int64_t id, const QString& checker,
+                    const QString& day)
+{
+    dm.execSql(QStringLiteral("update %1 set %2=1, %3=?, %4=? where id=? and %2=0")
+                   .arg(QLatin1String(kind.headerTable), QLatin1String(kind.status), QLatin1String(kind.checker),
+                        QLatin1String(kind.checkDate)),
+               {checker, day, qint64(id)});
+    return dm.ADOConn.changes() > 0;
+}
+
+bool unapproveHeadRow(db::TF_DataModule& dm, const DocStorage& kind, std::int64_t id)
+{
+    dm.execSql(QStringLiteral("update %1 set %2=0, %4='', %3='' where id=? and %2=1")
+                   .arg(QLatin1String(kind.headerTable), QLatin1String(kind.status), QLatin1String(kind.checker),
+                        QLatin1String(kind.checkDate)),
+               {qint64(id)});
+    return dm.ADOConn.changes() > 0;
+}
+
 }  // namespace common::documents

@@ -9,6 +9,7 @@
 #include "common/documents/line_writer.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace common::documents {
 
@@ -66,5 +67,20 @@ public:
 private:
     const DocStorage& kind_;
 };
+
+// ---- approving what moves the source lines' goods ------------------------------------------------
+
+// The first header row of the number in the status (0 pending, 1 approved).
+struct HeadRow {
+    std::int64_t id = 0;
+    QString warehouse;
+    QString date;
+};
+std::optional<HeadRow> headRowOf(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, int status);
+// The row's status from 0 to 1 with the checker and the day, or back from 1 to 0 with neither;
+// true when this call changed it (false: another operator was first).
+bool approveHeadRow(db::TF_DataModule& dm, const DocStorage& kind, std::int64_t id, const QString& checker,
+                    const QString& day);
+bool unapproveHeadRow(db::TF_DataModule& dm, const DocStorage& kind, std::int64_t id);
 
 }  // namespace common::documents
