@@ -93,11 +93,10 @@ ColumnValues GoodsIssueRules::headerValues(const common::RunState& s, const DocH
     return commonHeaderValues(s, kCK, h);
 }
 
-void GoodsIssueRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
+void GoodsIssueRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                                   const DocHeader&) const
 {
-    dm.execSql(QStringLiteral("update jxc_ckd set ck_zsl=? where gl_djh=? and ck_status=0"),
-               {storedFigure(linesTotal(dm, number)), number});
+    recomputePendingTotals(dm, state, goodsIssueKind(), number);
 }
 
 void GoodsIssueRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState&, const DocKind&,
