@@ -1,5 +1,6 @@
 #include "purchasing/acceptance.h"
 
+#include "common/documents/query_filters.h"
 #include "common/documents/picker_lists.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
@@ -36,13 +37,6 @@ QString openRest()
 QString cut(const QString& text, int length)
 {
     return common::leftChars(common::safeTextKeepSigns(text.trimmed()), length);
-}
-
-QString dateRange(const QString& column, const QString& from, const QString& to, db::Params& params)
-{
-    params.emplace_back(from);
-    params.emplace_back(to + QStringLiteral(" 23:59:59"));
-    return QStringLiteral(" and %1>=? and %1<=?").arg(column);
 }
 
 DocKind makeKind()
@@ -590,11 +584,8 @@ QString approvedFilters(const common::RunState& state, const AcceptanceSearch& s
 {
     QString sql = QStringLiteral(" where a.rk_status=1");
     sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
-    if (!s.warehouse.isEmpty() && s.warehouse != u"-1") {
-        sql += QStringLiteral(" and a.ck_sn=?");
-        params.emplace_back(s.warehouse);
-    }
-    sql += dateRange(QStringLiteral("a.rk_rq"), s.from, s.to, params);
+    sql += chosenWarehouse(QStringLiteral("a.ck_sn"), s.warehouse, params);
+    sql += dayRange(QStringLiteral("a.rk_rq"), s.from, s.to, params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(g.ghs_name,'')"),
                                    QStringLiteral("ifnull(g.ghs_jm,'')"), QStringLiteral("ifnull(a.ghs_sn,'')")},
@@ -698,7 +689,7 @@ Query awaitingReceiptsQuery(const common::RunState& state, const AwaitingSearch&
                                    QStringLiteral("ifnull(g.ghs_name,'')"), QStringLiteral("ifnull(g.ghs_jm,'')"),
                                    QStringLiteral("ifnull(h.ghs_sn,'')")},
                                   db::searchKey(s.key), params);
-    sql += dateRange(QStringLiteral("h.j_jhrq"), s.from, s.to, params);
+    sql += dayRange(QStringLiteral("h.j_jhrq"), s.from, s.to, params);
     sql += QStringLiteral(" order by h.id desc");
     return {sql, params};
 }

@@ -1,5 +1,6 @@
 #include "sales/goods_issue.h"
 
+#include "common/documents/query_filters.h"
 #include "common/documents/picker_lists.h"
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
@@ -681,9 +682,7 @@ Query openSalesQuery(const common::RunState& state, const OpenSalesSearch& f)
                          QStringLiteral("ifnull(k.kh_name,'')"), QStringLiteral("ifnull(k.kh_jm,'')"),
                          QStringLiteral("ifnull(h.kh_sn,'')")},
                         f.key, params);
-    sql += QStringLiteral(" and h.ls_xsrq>=? and h.ls_xsrq<=? order by h.id desc");
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    sql += dayRange(QStringLiteral("h.ls_xsrq"), f.from, f.to, params) + QStringLiteral(" order by h.id desc");
     return {sql, params};
 }
 
@@ -705,18 +704,13 @@ QString issueFilters(const common::RunState& state, const IssueSearch& f, bool b
 {
     QString sql = QStringLiteral(" where h.ck_status=1");
     sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
-    if (!f.warehouse.isEmpty() && f.warehouse != u"-1") {
-        sql += QStringLiteral(" and h.ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
+    sql += chosenWarehouse(QStringLiteral("h.ck_sn"), f.warehouse, params);
     QStringList fields{QStringLiteral("ifnull(h.gl_djh,'')"), QStringLiteral("ifnull(k.kh_name,'')"),
                        QStringLiteral("ifnull(k.kh_jm,'')"), QStringLiteral("ifnull(h.kh_sn,'')")};
     if (batchKey)
         fields << QStringLiteral("ifnull(a.t_ph,'')");
     sql += keyCondition(fields, f.key, params);
-    sql += QStringLiteral(" and h.ck_rq>=? and h.ck_rq<=?");
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    sql += dayRange(QStringLiteral("h.ck_rq"), f.from, f.to, params);
     return sql;
 }
 

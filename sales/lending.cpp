@@ -1,5 +1,6 @@
 #include "sales/lending.h"
 
+#include "common/documents/query_filters.h"
 #include "common/approval_hooks.h"
 #include "common/combo_sql.h"
 #include "common/doc_numbers.h"
@@ -711,10 +712,7 @@ Query lendingQuery(const common::RunState& state, const LendingSearch& f)
     }
     sql += QStringLiteral(" where a.jh_status=1 and a.jh_flag=? and a.jh_rq>=? and a.jh_rq<=?");
     sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
-    if (!f.customer.isEmpty()) {
-        sql += QStringLiteral(" and a.kh_sn=?");
-        params.emplace_back(f.customer);
-    }
+    sql += chosenValue(QStringLiteral("a.kh_sn"), f.customer, params);
     const QString key = common::safeText(f.key.trimmed());
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and ");

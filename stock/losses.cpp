@@ -1,5 +1,6 @@
 #include "stock/losses.h"
 
+#include "common/documents/query_filters.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
@@ -311,18 +312,11 @@ QString lossFilters(const common::RunState& state, const LossSearch& f, const Do
                     db::Params& params)
 {
     const QString p = QString::fromLatin1(s.columnPrefix);
-    QString sql = QStringLiteral(" where h.%1status=1 and h.%2>=? and h.%2<=?").arg(p, QString::fromLatin1(s.date));
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    QString sql = QStringLiteral(" where h.%1status=1").arg(p)
+                  + dayRange(QStringLiteral("h.") + QString::fromLatin1(s.date), f.from, f.to, params);
     sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
-    if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and h.ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
-    if (!f.staff.isEmpty()) {
-        sql += QStringLiteral(" and h.u_sn=?");
-        params.emplace_back(f.staff);
-    }
+    sql += chosenValue(QStringLiteral("h.ck_sn"), f.warehouse, params);
+    sql += chosenValue(QStringLiteral("h.u_sn"), f.staff, params);
     const QString key = common::safeText(f.key.trimmed());
     if (!key.isEmpty())
         sql += QStringLiteral(" and ")

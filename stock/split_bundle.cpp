@@ -1,5 +1,6 @@
 #include "stock/split_bundle.h"
 
+#include "common/documents/query_filters.h"
 #include "common/doc_numbers.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/line_repository.h"
@@ -807,18 +808,10 @@ Query pendingConversionsQuery(const common::RunState& state, const DocStorage& s
 Query approvedConversionsQuery(const common::RunState& state, const DocStorage& s, const ConversionSearch& f)
 {
     db::Params params{1};
-    QString sql = headerListSql(s) + QStringLiteral(" and h.%1>=? and h.%1<=?").arg(name(s.date));
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    QString sql = headerListSql(s) + dayRange(QStringLiteral("h.") + name(s.date), f.from, f.to, params);
     sql += commonFilters(state, f.key, params);
-    if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and h.ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
-    if (!f.handler.isEmpty()) {
-        sql += QStringLiteral(" and h.u_sn=?");
-        params.emplace_back(f.handler);
-    }
+    sql += chosenValue(QStringLiteral("h.ck_sn"), f.warehouse, params);
+    sql += chosenValue(QStringLiteral("h.u_sn"), f.handler, params);
     sql += QStringLiteral(" order by h.gl_djh desc");
     return {sql, params};
 }

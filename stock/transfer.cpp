@@ -1,5 +1,6 @@
 #include "stock/transfer.h"
 
+#include "common/documents/query_filters.h"
 #include "common/documents/sheet_rows.h"
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
@@ -660,17 +661,11 @@ QString transferJoins()
 
 QString transferFilters(const common::RunState& state, const TransferSearch& f, db::Params& params)
 {
-    QString sql = QStringLiteral(" where h.db_status=1 and h.db_dbrq>=? and h.db_dbrq<=?");
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    QString sql = QStringLiteral(" where h.db_status=1") + dayRange(QStringLiteral("h.db_dbrq"), f.from, f.to, params);
     sql += eitherWarehouseBound(state, QStringLiteral("h"), params);
-    for (const auto& [column, value] : {std::pair{QStringLiteral("h.ck_out"), f.outWarehouse},
-                                        std::pair{QStringLiteral("h.ck_in"), f.inWarehouse},
-                                        std::pair{QStringLiteral("h.u_sn"), f.staff}})
-        if (!value.isEmpty()) {
-            sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
-            params.emplace_back(value);
-        }
+    sql += chosenValue(QStringLiteral("h.ck_out"), f.outWarehouse, params);
+    sql += chosenValue(QStringLiteral("h.ck_in"), f.inWarehouse, params);
+    sql += chosenValue(QStringLiteral("h.u_sn"), f.staff, params);
     return sql;
 }
 

@@ -1,5 +1,6 @@
 // An operator bound to warehouses sees in the stock kinds' pending and approved lists only the
-// documents of his warehouses: a transfer when either of its warehouses is his.
+// documents of his warehouses: a transfer when either of its warehouses is his. The approved
+// lists' boxes: the days, a warehouse and a handler.
 
 #include "stock/losses.h"
 #include "stock/stock_count.h"
@@ -104,4 +105,31 @@ TEST(WarehouseBinding, PendingAndApprovedListsOfTheStockKinds)
         f.bindToMain();
         EXPECT_EQ(f.numbers(c.query(f.state)), QString::fromLatin1(c.bound)) << c.list << ", bound to the main warehouse";
     }
+}
+
+TEST(WarehouseBinding, TheApprovedListsBoxes)
+{
+    BindingFixture f;
+    f.dm.execSql(QStringLiteral("update jxc_kcdbd set u_sn='100009' where gl_djh='DB13'"));
+    f.dm.execSql(QStringLiteral("update jxc_bsd set u_sn='100009' where gl_djh='BS13'"));
+    const auto transfers = [&f](auto choose) {
+        TransferSearch s = march<TransferSearch>();
+        choose(s);
+        return f.numbers(transferQuery(f.state, s));
+    };
+    const auto losses = [&f](auto choose) {
+        LossSearch s = march<LossSearch>();
+        choose(s);
+        return f.numbers(lossQuery(f.state, s));
+    };
+    EXPECT_EQ(transfers([](TransferSearch& s) { s.outWarehouse = kBranch; }), QStringLiteral("DB12 DB13"));
+    EXPECT_EQ(transfers([](TransferSearch& s) { s.inWarehouse = kMain; }), QStringLiteral("DB12"));
+    EXPECT_EQ(transfers([](TransferSearch& s) { s.staff = QStringLiteral("100009"); }), QStringLiteral("DB13"));
+    EXPECT_EQ(transfers([](TransferSearch& s) { s.from = s.to = QStringLiteral("2024-03-15"); }),
+              QStringLiteral("DB11 DB12 DB13"))
+        << "the last day counts to its end";
+    EXPECT_EQ(transfers([](TransferSearch& s) { s.from = QStringLiteral("2024-03-16"); }), QString());
+    EXPECT_EQ(losses([](LossSearch& s) { s.warehouse = kBranch; }), QStringLiteral("BS12 BS13"));
+    EXPECT_EQ(losses([](LossSearch& s) { s.staff = QStringLiteral("100001"); }), QStringLiteral("BS11 BS12"));
+    EXPECT_EQ(losses([](LossSearch& s) { s.to = QStringLiteral("2024-03-14"); }), QString());
 }
