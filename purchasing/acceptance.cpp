@@ -1,10 +1,10 @@
 #include "purchasing/acceptance.h"
 
-#include "common/documents/query_filters.h"
-#include "common/documents/picker_lists.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
 #include "common/combo_sql.h"
 #include "common/lookups.h"

@@ -1,10 +1,10 @@
 #include "sales/lending.h"
 
-#include "common/documents/query_filters.h"
 #include "common/approval_hooks.h"
 #include "common/combo_sql.h"
 #include "common/doc_numbers.h"
 #include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
 #include "common/rights.h"

@@ -1,7 +1,7 @@
 #include "stock/losses.h"
 
-#include "common/documents/query_filters.h"
 #include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
 #include "common/rights.h"

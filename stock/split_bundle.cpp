@@ -1,10 +1,10 @@
 #include "stock/split_bundle.h"
 
-#include "common/documents/query_filters.h"
 #include "common/doc_numbers.h"
-#include "common/documents/picker_lists.h"
 #include "common/documents/line_repository.h"
 #include "common/combo_sql.h"
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/lookups.h"
 #include "common/number_format.h"
 #include "common/operator_log.h"

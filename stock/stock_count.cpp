@@ -1,10 +1,10 @@
 #include "stock/stock_count.h"
 
-#include "common/documents/sheet_rows.h"
-#include "common/doc_numbers.h"
 #include "common/documents/picker_lists.h"
+#include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/sheet_rows.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"

@@ -1,11 +1,11 @@
 #include "stock/transfer.h"
 
+#include "common/documents/picker_lists.h"
 #include "common/documents/query_filters.h"
-#include "common/documents/sheet_rows.h"
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
-#include "common/documents/picker_lists.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/sheet_rows.h"
 #include "common/documents/storage.h"
 #include "common/lookups.h"
 #include "common/operator_log.h"
