@@ -212,16 +212,7 @@ ScanOutcome AcceptanceRules::scan(db::TF_DataModule& dm, const common::RunState&
         out.refusal = QString::fromUtf16(kAlreadyAdded);
         return out;
     }
-    DocContext doc{&acceptanceKind(), DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
-    LineDraft d = openDraft(dm, state, acceptanceRules(), doc,
-                            {.target = LineTarget::EntryNew, .goods = line.goods, .sourceRow = line.key});
-    d.form.qty = 1;
-    putLineCheck(d, newLineCheck(dm.clock().todayText(), r.handlerName));
-    const LineWritten written = writeDraft(dm, state, acceptanceRules(), d);
-    out.number = written.number;
-    out.lineId = written.id;
-    out.clearBox = true;
-    return out;
+    return addScannedLine(dm, state, *this, acceptanceKind(), r, line.goods, line.key);
 }
 
 QString AcceptanceRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const

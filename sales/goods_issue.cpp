@@ -167,16 +167,7 @@ ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState&
         return out;
     }
     // The line carries the barcode scanned.
-    DocContext doc{&goodsIssueKind(), DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
-    LineDraft d = openDraft(dm, state, *this, doc, {.target = LineTarget::EntryNew, .goods = line->product, .sourceRow = link});
-    d.form.qty = 1;
-    putLineCheck(d, newLineCheck(dm.clock().todayText(), r.handlerName));
-    const LineWritten written =
-        writeLine(dm, kCK, LineTarget::EntryNew, doc, 0, lineValues(dm, state, d).set(&LineColumns::barcode, code));
-    out.number = written.number;
-    out.lineId = written.id;
-    out.clearBox = true;
-    return out;
+    return addScannedLine(dm, state, *this, goodsIssueKind(), r, line->product, link, code);
 }
 
 // ---- approval ----------------------------------------------------------------------------------

@@ -67,6 +67,25 @@ void takeSourceLine(db::TF_DataModule& dm, LineDraft& d, const SourceLine& s, do
     }
 }
 
+ScanOutcome addScannedLine(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules,
+                           const DocKind& kind, const ScanRequest& r, const QString& goods, std::int64_t link,
+                           const QString& barcode)
+{
+    const DocContext doc{&kind, DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
+    LineDraft d = openDraft(dm, state, rules, doc, {.target = LineTarget::EntryNew, .goods = goods, .sourceRow = link});
+    d.form.qty = 1;
+    putLineCheck(d, newLineCheck(dm.clock().todayText(), r.handlerName));
+    LineValues values = rules.lineValues(dm, state, d);
+    if (!barcode.isEmpty())
+        values.set(&LineColumns::barcode, barcode);
+    const LineWritten written = writeLine(dm, kind.stored(), LineTarget::EntryNew, doc, 0, values);
+    ScanOutcome out;
+    out.number = written.number;
+    out.lineId = written.id;
+    out.clearBox = true;
+    return out;
+}
+
 bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, std::int64_t link)
 {
     return !dm.getSqlValue(QStringLiteral("select 1 from %1 where gl_djh=? and id2=? limit 1")

@@ -5,6 +5,7 @@
 // they came in or went out (t_jhrq ... t_bz, the extras below).
 
 #include "common/documents/picker_lists.h"
+#include "common/documents/document_rules.h"
 #include "common/documents/line_draft.h"
 #include "common/documents/line_writer.h"
 
@@ -52,6 +53,12 @@ void offerCheckers(LineDraft& draft, const ComboItems& staff, const QString& tod
 // What the dialog of a line shows of its source line: the goods' card where the draft has none,
 // and a new line's unit, batch and the quantity still `open`.
 void takeSourceLine(db::TF_DataModule& dm, LineDraft& draft, const SourceLine& source, double open);
+
+// A scanned source line as a new entry line of one unit, its check by the entry page's handler,
+// dated today; the line carries `barcode` where one is given, else its source line's.
+ScanOutcome addScannedLine(db::TF_DataModule& dm, const RunState& state, const DocumentRules& rules,
+                           const DocKind& kind, const ScanRequest& request, const QString& goods, std::int64_t link,
+                           const QString& barcode = {});
 
 // Whether a line of the kind's document under the number carries the source line.
 bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const QString& number, std::int64_t link);
