@@ -3,6 +3,8 @@
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
 #include "common/combo_sql.h"
 #include "common/lookups.h"
@@ -35,27 +37,6 @@ QString openRest()
 QString cut(const QString& text, int length)
 {
     return common::leftChars(common::safeTextKeepSigns(text.trimmed()), length);
-}
-
-bool boundToWarehouses(const common::RunState& state)
-{
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
-}
-
-// " and <column> in the operator's warehouses" where he is bound to some.
-QString warehouseBinding(const common::RunState& state, const QString& column, db::Params& params)
-{
-    if (!boundToWarehouses(state))
-        return {};
-    params.emplace_back(state.curOperatorCode);
-    return QStringLiteral(" and %1 in (select ck_sn from jxc_ckxx where %2)").arg(column, common::warehouseHasOperatorSql());
-}
-
-QString dateRange(const QString& column, const QString& from, const QString& to, db::Params& params)
-{
-    params.emplace_back(from);
-    params.emplace_back(to + QStringLiteral(" 23:59:59"));
-    return QStringLiteral(" and %1>=? and %1<=?").arg(column);
 }
 
 DocKind makeKind()
@@ -114,6 +95,11 @@ QString receiptLineSql(const QString& where)
         where ifnull(d.g_jy,0)=0 and b.g_sn<>'00000000'
           and exists (select 1 from jxc_jhd h where h.j_sn=b.j_sn and h.j_status=1) )")
            + where;
+}
+
+SourceLine sourceOf(const ReceiptLine& l)
+{
+    return {l.goods, l.unit, l.barcode, l.batch, l.receipt, l.key};
 }
 
 double openQty(const ReceiptLine& l)
@@ -222,22 +208,11 @@ ScanOutcome AcceptanceRules::scan(db::TF_DataModule& dm, const common::RunState&
     }
     const ReceiptLine line = readReceiptLine(st);
     st.reset();
-    if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_rksp where gl_djh=? and id2=? limit 1"),
-                        {r.number, qint64(line.key)})
-             .isEmpty()) {
+    if (sourceLineOnDocument(dm, kRK, r.number, line.key)) {
         out.refusal = QString::fromUtf16(kAlreadyAdded);
         return out;
     }
-    DocContext doc{&acceptanceKind(), DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
-    LineDraft d = openDraft(dm, state, acceptanceRules(), doc,
-                            {.target = LineTarget::EntryNew, .goods = line.goods, .sourceRow = line.key});
-    d.form.qty = 1;
-    putAcceptanceRecord(d, newAcceptanceRecord(dm.clock().todayText(), r.handlerName));
-    const LineWritten written = writeDraft(dm, state, acceptanceRules(), d);
-    out.number = written.number;
-    out.lineId = written.id;
-    out.clearBox = true;
-    return out;
+    return addScannedLine(dm, state, *this, acceptanceKind(), r, line.goods, line.key);
 }
 
 QString AcceptanceRules::approve(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc) const
@@ -255,7 +230,7 @@ Query AcceptanceRules::pendingQuery(const common::RunState& state, const DocKind
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
         left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         where a.rk_status=0)");
-    sql += warehouseBinding(state, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(c.ck_name,'')"),
                                    QStringLiteral("ifnull(a.ck_sn,'')"), QStringLiteral("ifnull(a.rk_note,'')")},
@@ -265,11 +240,6 @@ Query AcceptanceRules::pendingQuery(const common::RunState& state, const DocKind
 }
 
 // ---- lines -------------------------------------------------------------------------------------
-
-AcceptanceRecord newAcceptanceRecord(const QString& today, const QString& acceptor)
-{
-    return {today, QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), today, acceptor, {}};
-}
 
 std::optional<ReceiptLine> loadReceiptLine(db::TF_DataModule& dm, std::int64_t key)
 {
@@ -291,72 +261,34 @@ QString acceptanceQtyRefusal(const std::optional<ReceiptLine>& line, double qty)
     return {};
 }
 
-void putAcceptanceRecord(LineDraft& d, const AcceptanceRecord& r)
-{
-    d.extras[QStringLiteral("delivered")] = r.deliveryDate;
-    d.extras[QStringLiteral("quality")] = r.quality;
-    d.extras[QStringLiteral("report")] = r.report;
-    d.extras[QStringLiteral("conclusion")] = r.conclusion;
-    d.extras[QStringLiteral("checked")] = r.acceptanceDate;
-    d.extras[QStringLiteral("checker")] = r.acceptor;
-    d.remark = r.note;
-}
-
-AcceptanceRecord acceptanceRecordOf(const LineDraft& d)
-{
-    return {d.text(QStringLiteral("delivered")), d.text(QStringLiteral("quality")), d.text(QStringLiteral("report")),
-            d.text(QStringLiteral("conclusion")), d.text(QStringLiteral("checked")), d.text(QStringLiteral("checker")),
-            d.remark};
-}
-
-namespace {
-
-std::int64_t linkOf(const LineDraft& d)
-{
-    return d.isNew() ? d.request.sourceRow : d.text(QStringLiteral("link")).toLongLong();
-}
-
-}  // namespace
-
 void AcceptanceRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
 {
     DocumentRules::openLine(dm, state, d);
     d.units.clear();
-    common::ComboItems acceptors;
-    for (const common::ComboItem& staff : common::staffItems(dm, state, QStringLiteral("u_cg")))
-        acceptors.push_back({staff.text, staff.text});
     const QString today = dm.clock().todayText();
-    if (d.isNew())
-        putAcceptanceRecord(d, newAcceptanceRecord(today, acceptors.empty() ? QString() : acceptors.front().text));
+    offerCheckers(d, common::staffItems(dm, state, QStringLiteral("u_cg")), today);
     // A date that is none shows as today.
     for (const QString& date : {QStringLiteral("delivered"), QStringLiteral("checked")})
         if (!QDate::fromString(d.text(date).left(10), QStringLiteral("yyyy-MM-dd")).isValid())
             d.extras[date] = today;
-    d.choices[QStringLiteral("checker")] = std::move(acceptors);
     d.stock.clear();
-    const std::optional<ReceiptLine> line = loadReceiptLine(dm, linkOf(d));
+    const std::optional<ReceiptLine> line = loadReceiptLine(dm, sourceLinkOf(d));
     if (!line) {
         if (d.isNew())
             d.form.qty = 0;
         return;
     }
-    if (d.goods.code.isEmpty())
-        d.goods = readGoodsCard(dm, line->goods);
+    takeSourceLine(dm, d, sourceOf(*line), openQty(*line));
     const QString qtyFormat = common::qtyColumnFormat(state.quantityDecimals);
     d.stock = common::getStockQty(dm, d.doc.warehouseCode, line->goods);
     d.infoRows = {{QStringLiteral("进货数量："), common::formatNumber(line->received, qtyFormat), QStringLiteral("jhsl")},
                   {QStringLiteral("已入库数："), common::formatNumber(line->accepted, qtyFormat), QStringLiteral("rksl")}};
-    if (d.isNew()) {
-        d.unit = line->unit;
-        d.batch = line->batch;
-        d.form.qty = openQty(*line);
-    }
 }
 
 LineCheck AcceptanceRules::checkLine(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d,
                                      Questions& ask) const
 {
-    const QString refusal = acceptanceQtyRefusal(loadReceiptLine(dm, linkOf(d)), d.form.qty);
+    const QString refusal = acceptanceQtyRefusal(loadReceiptLine(dm, sourceLinkOf(d)), d.form.qty);
     if (refusal.isEmpty())
         return LineCheck::Write;
     ask.notice(refusal);
@@ -367,25 +299,18 @@ LineValues AcceptanceRules::lineValues(db::TF_DataModule& dm, const common::RunS
 {
     LineValues v;
     if (d.isNew()) {
-        if (const std::optional<ReceiptLine> line = loadReceiptLine(dm, linkOf(d))) {
-            const bool scratch = &d.table() != d.kind;
-            v.set(&LineColumns::goods, line->goods)
-                .set(&LineColumns::unit, line->unit)
-                .set(&LineColumns::barcode, line->barcode)
-                .copyBatch(line->batch)
-                .setExtra("source", line->receipt)
-                .setExtra("link", scratch ? db::Value(QString::number(line->key)) : db::Value(qint64(line->key)));
-        }
+        if (const std::optional<ReceiptLine> line = loadReceiptLine(dm, sourceLinkOf(d)))
+            setSourceLine(v, d, sourceOf(*line));
     }
-    const AcceptanceRecord r = acceptanceRecordOf(d);
+    const LineCheckRecord r = lineCheckOf(d);
     v.set(&LineColumns::qty, db::roundTo(d.form.qty, 8))
         .set(&LineColumns::baseQty, db::roundTo(d.form.qty * common::getUnitFactor(dm, d.goods.code, d.unit), 8))
         .setExtra("delivered", r.deliveryDate.left(10))
         .setExtra("quality", cut(r.quality, 32))
         .setExtra("report", cut(r.report, 32))
         .setExtra("conclusion", cut(r.conclusion, 32))
-        .setExtra("checked", r.acceptanceDate.left(10))
-        .setExtra("checker", cut(r.acceptor, 32))
+        .setExtra("checked", r.checkDate.left(10))
+        .setExtra("checker", cut(r.checker, 32))
         .set(&LineColumns::remark, cut(r.note, 64));
     return v;
 }
@@ -396,7 +321,7 @@ QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QSt
     db::Transaction tx(dm.ADOConn);
     const QString settled = ensureFreeBeforeAdd(dm, kRK, number, date, operatorName);
     LineRepository(dm, kRK).removeOperatorLines(settled, operatorName);
-    const AcceptanceRecord r = newAcceptanceRecord(dm.clock().todayText(), acceptor);
+    const LineCheckRecord r = newLineCheck(dm.clock().todayText(), acceptor);
     // What is still open of each line, in its own unit and in base units by the line's factor.
     dm.execSql(QStringLiteral(R"(
         insert into jxc_rksp (gl_djh, a_name, g_sn, j_sn, id2, rk_sl, rk_zsl, dw_name, g_sptm, t_ph, t_yxq, t_scrq,
@@ -419,42 +344,22 @@ QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QSt
 GoodsQuery AcceptancePickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                                const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select b.id2 as id, b.g_sn, d.g_name, d.g_jm, b.dw_name, d.gg_name, b.g_sptm, d.color_name, d.g_sccs, d.g_tym,
                b.jh_sl, b.jh_rksl, b.j_sn, %1 as kc_sl
         from jxc_jhsp b join jxc_goods d on d.id=(select min(id) from jxc_goods where g_sn=b.g_sn)
         where ifnull(d.g_jy,0)=0 and b.g_sn<>'00000000' and %1>0
           and exists (select 1 from jxc_jhd h where h.j_sn=b.j_sn and h.j_status=1 and h.ghs_sn=? and h.ck_sn=?))")
-                   .arg(openRest());
-    q.params = {doc.partyCode, doc.warehouseCode};
-    q.qualifier = QStringLiteral("d.");
-    q.narrowToClass(filter);
-    q.stockColumn = openRest();
-    q.defaultOrder = QStringLiteral("b.j_sn, b.g_sn");
-    return q;
+                   .arg(openRest()),
+                                   .params = {doc.partyCode, doc.warehouseCode},
+                                   .stockColumn = openRest(),
+                                   .order = QStringLiteral("b.j_sn, b.g_sn"),
+                                   .qualifier = QStringLiteral("d.")});
 }
 
 GoodsList::Columns AcceptancePickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("jh_sl"), QStringLiteral("jh_rksl"), QStringLiteral("kc_sl")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("gg_name"), QStringLiteral("g_sptm"), QStringLiteral("g_tym")};
-    return c;
-}
-
-QString AcceptancePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
-                                             const PickedGoods& goods) const
-{
-    const QString key = QString::number(goods.rowId);
-    const bool picked = !dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf2 where a_name=? and ghs_sn=? limit 1"),
-                                        {context.doc.operatorName, key})
-                             .isEmpty();
-    const bool onDocument = !dm.getSqlValue(QStringLiteral("select 1 from jxc_rksp where gl_djh=? and id2=? limit 1"),
-                                            {context.doc.number, qint64(goods.rowId)})
-                                 .isEmpty();
-    return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
+    return listedGoodsColumns({QStringLiteral("jh_sl"), QStringLiteral("jh_rksl"), QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
 }
 
 bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
@@ -468,21 +373,13 @@ bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunS
     d.form.qty = openQty(*line);
     const QString acceptor = dm.getSqlValue(QStringLiteral("select u_name from jxc_user where u_sn=? order by id limit 1"),
                                             {context.entryHandler});
-    putAcceptanceRecord(d, newAcceptanceRecord(dm.clock().todayText(), acceptor));
+    putLineCheck(d, newLineCheck(dm.clock().todayText(), acceptor));
     return writeDraft(dm, state, acceptanceRules(), d).id > 0;
-}
-
-TransferTarget AcceptancePickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kRK);
 }
 
 QString AcceptancePickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.gg_name, b.color_name
-        from jxc_tempspxf2 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id)");
+    return scratchGoodsListSql("jxc_tempspxf2", "b.g_name, b.gg_name, b.color_name", false);
 }
 
 const AcceptancePickerVariant& acceptancePickerVariant()
@@ -499,22 +396,16 @@ AcceptanceApproval approveAcceptance(db::TF_DataModule& dm, const common::RunSta
     db::Transaction tx(dm.ADOConn);
     common::fixDuplicateDocNo(dm, kRK, number);
     const QString today = dm.clock().todayText();
-    db::Statement head(dm.ADOConn, QStringLiteral("select id, ck_sn, rk_rq from jxc_rkd where gl_djh=? and rk_status=0 "
-                                                  "order by id limit 1"));
-    head.bind({number});
-    if (!head.step()) {
+    const std::optional<HeadRow> head = headRowOf(dm, kRK, number, 0);
+    if (!head) {
         dm.execSql(QStringLiteral("delete from jxc_rkd where gl_djh=? and rk_status=0"), {number});
         tx.commit();
         out.result = AcceptanceApproval::Result::AlreadyApproved;
         return out;
     }
-    const qint64 id = head.value(0).toInteger();
-    const QString warehouse = head.value(1).toText();
-    const QString date = head.value(2).toText().left(10);
-    head.reset();
-    dm.execSql(QStringLiteral("update jxc_rkd set rk_status=1, rk_checker=?, rk_chkrq=? where id=? and rk_status=0"),
-               {state.curOperatorName, today, id});
-    if (dm.ADOConn.changes() == 0) {
+    const QString warehouse = head->warehouse;
+    const QString date = head->date.left(10);
+    if (!approveHeadRow(dm, kRK, head->id, state.curOperatorName, today)) {
         tx.commit();
         out.result = AcceptanceApproval::Result::AlreadyApproved;
         return out;
@@ -585,19 +476,11 @@ bool cancelAcceptance(db::TF_DataModule& dm, const common::RunState& state, cons
     db::Transaction tx(dm.ADOConn);
     // A pending copy of the number moves to a number of its own rather than being lost.
     common::fixDuplicateDocNo(dm, kRK, number);
-    db::Statement head(dm.ADOConn, QStringLiteral("select id, ck_sn, rk_rq from jxc_rkd where gl_djh=? and rk_status=1 "
-                                                  "order by id limit 1"));
-    head.bind({number});
-    if (!head.step())
+    const std::optional<HeadRow> head = headRowOf(dm, kRK, number, 1);
+    if (!head || !unapproveHeadRow(dm, kRK, head->id))
         return false;
-    const qint64 id = head.value(0).toInteger();
-    const QString warehouse = head.value(1).toText();
-    const QString date = head.value(2).toText().left(10);
-    head.reset();
-    dm.execSql(QStringLiteral("update jxc_rkd set rk_status=0, rk_chkrq='', rk_checker='' where id=? and rk_status=1"),
-               {id});
-    if (dm.ADOConn.changes() == 0)
-        return false;
+    const QString warehouse = head->warehouse;
+    const QString date = head->date.left(10);
     for (const AcceptedLine& l : movingLines(dm, number)) {
         posting::detail::moveProduct(dm, l.goods, -l.baseQty);
         posting::detail::moveStock(dm, l.goods, warehouse, -l.baseQty, 0);
@@ -691,12 +574,9 @@ namespace {
 QString approvedFilters(const common::RunState& state, const AcceptanceSearch& s, db::Params& params)
 {
     QString sql = QStringLiteral(" where a.rk_status=1");
-    sql += warehouseBinding(state, QStringLiteral("a.ck_sn"), params);
-    if (!s.warehouse.isEmpty() && s.warehouse != u"-1") {
-        sql += QStringLiteral(" and a.ck_sn=?");
-        params.emplace_back(s.warehouse);
-    }
-    sql += dateRange(QStringLiteral("a.rk_rq"), s.from, s.to, params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
+    sql += chosenWarehouse(QStringLiteral("a.ck_sn"), s.warehouse, params);
+    sql += dayRange(QStringLiteral("a.rk_rq"), s.from, s.to, params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(g.ghs_name,'')"),
                                    QStringLiteral("ifnull(g.ghs_jm,'')"), QStringLiteral("ifnull(a.ghs_sn,'')")},
@@ -794,13 +674,13 @@ Query awaitingReceiptsQuery(const common::RunState& state, const AwaitingSearch&
         left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=h.u_sn)
         where h.j_status=1 and exists (select 1 from jxc_jhsp b where b.j_sn=h.j_sn and )")
                   + openRest() + QStringLiteral(">0)");
-    sql += warehouseBinding(state, QStringLiteral("h.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(h.j_sn,'')"), QStringLiteral("ifnull(h.j_note,'')"),
                                    QStringLiteral("ifnull(g.ghs_name,'')"), QStringLiteral("ifnull(g.ghs_jm,'')"),
                                    QStringLiteral("ifnull(h.ghs_sn,'')")},
                                   db::searchKey(s.key), params);
-    sql += dateRange(QStringLiteral("h.j_jhrq"), s.from, s.to, params);
+    sql += dayRange(QStringLiteral("h.j_jhrq"), s.from, s.to, params);
     sql += QStringLiteral(" order by h.id desc");
     return {sql, params};
 }

@@ -10,6 +10,7 @@
 
 #include "common/documents/document_rules.h"
 #include "common/documents/goods_picker.h"
+#include "common/documents/source_lines.h"
 #include "posting/batch_stock.h"
 #include "purchasing/texts.h"
 
@@ -55,20 +56,8 @@ const AcceptanceRules& acceptanceRules();
 
 // ---- the acceptance record ---------------------------------------------------------------------
 
-struct AcceptanceRecord {
-    QString deliveryDate;     // t_jhrq "yyyy-MM-dd"
-    QString quality;          // t_zlzk
-    QString report;           // t_ccbg
-    QString conclusion;       // t_ysjl
-    QString acceptanceDate;   // t_ysrq
-    QString acceptor;         // t_ysr
-    QString note;             // t_bz, ts_note of a picked row
-};
-// What a new line carries: "良好", "有出厂报告", "验收合格", both dates today.
-AcceptanceRecord newAcceptanceRecord(const QString& today, const QString& acceptor);
-// The record into the line dialog's draft, and back.
-void putAcceptanceRecord(common::documents::LineDraft& draft, const AcceptanceRecord& record);
-AcceptanceRecord acceptanceRecordOf(const common::documents::LineDraft& draft);
+// A line's acceptance record is the check record of lines taken from another document
+// (common/documents/source_lines.h); a new one is "良好", "有出厂报告", "验收合格", dated today.
 
 // A receipt line as an acceptance sees it.
 struct ReceiptLine {
@@ -101,21 +90,15 @@ QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QSt
 
 // The open lines of approved receipts of the document's supplier into its warehouse; a list
 // row's id is its line key, and a line already picked or on the document is refused.
-class AcceptancePickerVariant : public common::documents::PickerVariant {
+class AcceptancePickerVariant : public common::documents::SourceLinePickerVariant {
 public:
+    AcceptancePickerVariant() : SourceLinePickerVariant(common::documents::kRK) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
-    QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
-                        const common::documents::PickedGoods& goods) const override;
     // The rest of the receipt line with a fresh record by the entry page's handler.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     QString scratchListSql() const override;
 };
 const AcceptancePickerVariant& acceptancePickerVariant();

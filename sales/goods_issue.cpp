@@ -3,6 +3,8 @@
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
 #include "common/combo_sql.h"
 #include "common/lookups.h"
@@ -92,11 +94,10 @@ ColumnValues GoodsIssueRules::headerValues(const common::RunState& s, const DocH
     return commonHeaderValues(s, kCK, h);
 }
 
-void GoodsIssueRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
+void GoodsIssueRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                                   const DocHeader&) const
 {
-    dm.execSql(QStringLiteral("update jxc_ckd set ck_zsl=? where gl_djh=? and ck_status=0"),
-               {storedFigure(linesTotal(dm, number)), number});
+    recomputePendingTotals(dm, state, goodsIssueKind(), number);
 }
 
 void GoodsIssueRules::recomputePendingTotals(db::TF_DataModule& dm, const common::RunState&, const DocKind&,
@@ -152,8 +153,7 @@ ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState&
         return out;
     }
     const std::int64_t link = st.value(0).toInteger();
-    if (!dm.getSqlValue(QStringLiteral("select 1 from jxc_cksp where gl_djh=? and id2=? limit 1"), {r.number, qint64(link)})
-             .isEmpty()) {
+    if (sourceLineOnDocument(dm, kCK, r.number, link)) {
         out.refusal = QString::fromUtf16(kAlreadyAdded);
         return out;
     }
@@ -167,16 +167,7 @@ ScanOutcome GoodsIssueRules::scan(db::TF_DataModule& dm, const common::RunState&
         return out;
     }
     // The line carries the barcode scanned.
-    DocContext doc{&goodsIssueKind(), DocTarget::Entry, r.number, r.date, r.warehouse, QString(), r.operatorName};
-    LineDraft d = openDraft(dm, state, *this, doc, {.target = LineTarget::EntryNew, .goods = line->product, .sourceRow = link});
-    d.form.qty = 1;
-    putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), r.handlerName));
-    const LineWritten written =
-        writeLine(dm, kCK, LineTarget::EntryNew, doc, 0, lineValues(dm, state, d).set(&LineColumns::barcode, code));
-    out.number = written.number;
-    out.lineId = written.id;
-    out.clearBox = true;
-    return out;
+    return addScannedLine(dm, state, *this, goodsIssueKind(), r, line->product, link, code);
 }
 
 // ---- approval ----------------------------------------------------------------------------------
@@ -262,18 +253,11 @@ ApprovalOutcome approveGoodsIssue(db::TF_DataModule& dm, const common::RunState&
     if (const auto over = overIssued(dm, number)) {
         return {ApprovalOutcome::Result::Refused, issueOverIssuedText(over->first, over->second)};
     }
-    db::Statement head(dm.ADOConn,
-                       QStringLiteral("select id, ck_sn, ck_rq from jxc_ckd where gl_djh=? and ck_status=0 order by id limit 1"));
-    head.bind({number});
     ApprovalOutcome out{ApprovalOutcome::Result::AlreadyApproved, {}};
-    if (head.step()) {
-        const qint64 id = head.value(0).toInteger();
-        const QString warehouse = head.value(1).toText();
-        const QString date = head.value(2).toText();
-        head.reset();
-        dm.execSql(QStringLiteral("update jxc_ckd set ck_status=1, ck_checker=?, ck_chkrq=? where id=? and ck_status=0"),
-                   {state.curOperatorName, dm.clock().todayText(), id});
-        if (dm.ADOConn.changes() > 0) {
+    if (const std::optional<HeadRow> head = headRowOf(dm, kCK, number, 0)) {
+        const QString warehouse = head->warehouse;
+        const QString date = head->date;
+        if (approveHeadRow(dm, kCK, head->id, state.curOperatorName, dm.clock().todayText())) {
             const std::vector<IssueLine> lines = issueLines(dm, number);
             for (const IssueLine& l : lines)
                 moveIssued(dm, warehouse, l, -1);
@@ -323,18 +307,13 @@ QString unCheckGoodsIssue(db::TF_DataModule& dm, const common::RunState& state, 
     db::Transaction tx(dm.ADOConn);
     if (const QString refusal = goodsIssueCancelRefusal(dm, state, number); !refusal.isEmpty())
         return refusal;
-    db::Statement head(dm.ADOConn,
-                       QStringLiteral("select id, ck_sn, ck_rq from jxc_ckd where gl_djh=? and ck_status=1 order by id limit 1"));
-    head.bind({number});
-    if (!head.step())
+    const std::optional<HeadRow> head = headRowOf(dm, kCK, number, 1);
+    if (!head)
         return {};
-    const qint64 id = head.value(0).toInteger();
-    const QString warehouse = head.value(1).toText();
-    const QString date = head.value(2).toText();
-    head.reset();
+    const QString warehouse = head->warehouse;
+    const QString date = head->date;
     dm.execSql(QStringLiteral("delete from jxc_ckd where gl_djh=? and ck_status=0"), {number});
-    dm.execSql(QStringLiteral("update jxc_ckd set ck_status=0, ck_chkrq='', ck_checker='' where id=? and ck_status=1"), {id});
-    if (dm.ADOConn.changes() == 0)
+    if (!unapproveHeadRow(dm, kCK, head->id))
         return {};
     for (const IssueLine& l : issueLines(dm, number))
         moveIssued(dm, warehouse, l, +1);
@@ -360,11 +339,6 @@ CancelAllOutcome unCheckGoodsIssues(db::TF_DataModule& dm, const common::RunStat
 }
 
 // ---- lines ---------------------------------------------------------------------------------------
-
-IssueCheck defaultIssueCheck(const QString& today, const QString& checker)
-{
-    return {today, QStringLiteral("良好"), QStringLiteral("有出厂报告"), QStringLiteral("验收合格"), checker, today, QString()};
-}
 
 std::optional<OpenSaleLine> openSaleLine(db::TF_DataModule& dm, const QString& warehouse, std::int64_t link)
 {
@@ -409,29 +383,11 @@ IssueQtyVerdict checkIssueQuantity(const common::RunState& state, const OpenSale
     return {};
 }
 
-void putIssueCheck(LineDraft& d, const IssueCheck& c)
-{
-    d.extras[QStringLiteral("delivered")] = c.deliveryDate;
-    d.extras[QStringLiteral("quality")] = c.appearance;
-    d.extras[QStringLiteral("report")] = c.testReport;
-    d.extras[QStringLiteral("conclusion")] = c.conclusion;
-    d.extras[QStringLiteral("checker")] = c.checker;
-    d.extras[QStringLiteral("checked")] = c.checkDate;
-    d.remark = c.remark;
-}
-
-IssueCheck issueCheckOf(const LineDraft& d)
-{
-    return {d.text(QStringLiteral("delivered")), d.text(QStringLiteral("quality")), d.text(QStringLiteral("report")),
-            d.text(QStringLiteral("conclusion")), d.text(QStringLiteral("checker")), d.text(QStringLiteral("checked")),
-            d.remark};
-}
-
 namespace {
 
-std::int64_t linkOf(const LineDraft& d)
+SourceLine sourceOf(const OpenSaleLine& l)
 {
-    return d.isNew() ? d.request.sourceRow : d.text(QStringLiteral("link")).toLongLong();
+    return {l.product, l.unit, l.barcode, l.batch, l.saleNo, l.link};
 }
 
 }  // namespace
@@ -440,42 +396,32 @@ void GoodsIssueRules::openLine(db::TF_DataModule& dm, const common::RunState& st
 {
     DocumentRules::openLine(dm, state, d);
     d.units.clear();
-    common::ComboItems checkers;
-    for (const common::ComboItem& user :
-         common::codeItems(dm, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
-                           QStringLiteral("id"), QStringLiteral("where ifnull(u_xs,0)<>0")))
-        checkers.push_back({user.text, user.text});
-    const QString first = checkers.empty() ? QString() : checkers.front().text;
-    if (d.isNew())
-        putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), first));
+    offerCheckers(d,
+                  common::codeItems(dm, QStringLiteral("jxc_user"), QStringLiteral("u_name"), QStringLiteral("u_sn"),
+                                    QStringLiteral("id"), QStringLiteral("where ifnull(u_xs,0)<>0")),
+                  dm.clock().todayText());
     // A checker no longer listed gives way to the first.
+    const common::ComboItems& checkers = d.choices[QStringLiteral("checker")];
     const QString checker = d.text(QStringLiteral("checker"));
     if (std::none_of(checkers.begin(), checkers.end(), [&](const common::ComboItem& c) { return c.text == checker; }))
-        d.extras[QStringLiteral("checker")] = first;
-    d.choices[QStringLiteral("checker")] = std::move(checkers);
+        d.extras[QStringLiteral("checker")] = checkers.empty() ? QString() : checkers.front().text;
     d.stock.clear();
-    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line) {
         d.writable = false;
         return;
     }
-    if (d.goods.code.isEmpty())
-        d.goods = readGoodsCard(dm, line->product);
+    takeSourceLine(dm, d, sourceOf(*line), line->sold - line->issued);
     d.stock = common::formatNumber(line->stock, {});
     d.infoRows = {{QStringLiteral("销售单号："), line->saleNo, QStringLiteral("tgldjh")},
                   {QStringLiteral("销售数量："), common::formatNumber(line->sold, {}), QStringLiteral("tjhsl")},
                   {QStringLiteral("已出库数量："), common::formatNumber(line->issued, {}), QStringLiteral("trksl")}};
-    if (d.isNew()) {
-        d.unit = line->unit;
-        d.batch = line->batch;
-        d.form.qty = line->sold - line->issued;
-    }
 }
 
 LineCheck GoodsIssueRules::checkLine(db::TF_DataModule& dm, const common::RunState& state, const LineDraft& d,
                                      Questions& ask) const
 {
-    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line)
         return LineCheck::Stay;
     const IssueQtyVerdict verdict = checkIssueQuantity(state, *line, d.form.qty, line->issued);
@@ -493,28 +439,20 @@ LineCheck GoodsIssueRules::checkLine(db::TF_DataModule& dm, const common::RunSta
 LineValues GoodsIssueRules::lineValues(db::TF_DataModule& dm, const common::RunState&, const LineDraft& d) const
 {
     LineValues v;
-    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, linkOf(d));
+    const std::optional<OpenSaleLine> line = openSaleLine(dm, d.doc.warehouseCode, sourceLinkOf(d));
     if (!line)
         return v;
-    if (d.isNew()) {
-        const bool scratch = &d.table() != d.kind;
-        v.set(&LineColumns::goods, line->product)
-            .set(&LineColumns::unit, line->unit)
-            .set(&LineColumns::barcode, line->barcode)
-            .copyBatch(line->batch)
-            .setExtra("source", line->saleNo)
-            .setExtra("link", scratch ? db::Value(QString::number(line->link)) : db::Value(qint64(line->link)));
-    }
-    const IssueCheck c = issueCheckOf(d);
+    setSourceLine(v, d, sourceOf(*line));
+    const LineCheckRecord c = lineCheckOf(d);
     v.set(&LineColumns::qty, storedFigure(d.form.qty))
         .set(&LineColumns::baseQty, storedFigure(d.form.qty * line->factor))
         .setExtra("delivered", c.deliveryDate)
-        .setExtra("quality", c.appearance.trimmed())
-        .setExtra("report", c.testReport.trimmed())
+        .setExtra("quality", c.quality.trimmed())
+        .setExtra("report", c.report.trimmed())
         .setExtra("conclusion", c.conclusion.trimmed())
         .setExtra("checked", c.checkDate)
         .setExtra("checker", c.checker)
-        .set(&LineColumns::remark, common::safeTextKeepSigns(c.remark.trimmed()));
+        .set(&LineColumns::remark, common::safeTextKeepSigns(c.note.trimmed()));
     return v;
 }
 
@@ -661,29 +599,7 @@ GoodsQuery IssuePickerVariant::goodsQuery(const common::RunState&, const DocCont
 
 GoodsList::Columns IssuePickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl"), QStringLiteral("ls_sl"), QStringLiteral("ls_cksl"), QStringLiteral("dsl")};
-    c.searchFields = {QStringLiteral("g_name"),  QStringLiteral("g_jm"),   QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"),  QStringLiteral("gl_djh"), QStringLiteral("gg_name")};
-    return c;
-}
-
-bool IssuePickerVariant::alreadyAdded(db::TF_DataModule&, const PickContext&, const QString&) const
-{
-    // Lines are told apart by their sales line, which pickRefusal checks.
-    return false;
-}
-
-QString IssuePickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context, const PickedGoods& goods) const
-{
-    const QString link = QString::number(goods.rowId);
-    const bool picked = !dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf2 where a_name=? and ghs_sn=? limit 1"),
-                                        {context.doc.operatorName, link})
-                             .isEmpty();
-    const bool onDocument = !dm.getSqlValue(QStringLiteral("select 1 from jxc_cksp where gl_djh=? and id2=? limit 1"),
-                                            {context.doc.number, qint64(goods.rowId)})
-                                 .isEmpty();
-    return picked || onDocument ? QString::fromUtf16(kAlreadyAdded) : QString();
+    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("ls_sl"), QStringLiteral("ls_cksl"), QStringLiteral("dsl")}, {QStringLiteral("g_sptm"), QStringLiteral("gl_djh")});
 }
 
 bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
@@ -703,21 +619,13 @@ bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&
     LineDraft d = openDraft(dm, state, goodsIssueRules(), context.doc,
                             {.target = LineTarget::ScratchNew, .goods = line->product, .sourceRow = line->link});
     d.form.qty = quantity;
-    putIssueCheck(d, defaultIssueCheck(dm.clock().todayText(), QString()));
+    putLineCheck(d, newLineCheck(dm.clock().todayText(), QString()));
     return writeDraft(dm, state, goodsIssueRules(), d).id > 0;
-}
-
-TransferTarget IssuePickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kCK);
 }
 
 QString IssuePickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, a.t_zp as gl_djh2, b.g_name, b.gg_name, b.color_name
-        from jxc_tempspxf2 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id desc)");
+    return scratchGoodsListSql("jxc_tempspxf2", "a.t_zp as gl_djh2, b.g_name, b.gg_name, b.color_name", true);
 }
 
 const IssuePickerVariant& issuePickerVariant()
@@ -765,9 +673,7 @@ Query openSalesQuery(const common::RunState& state, const OpenSalesSearch& f)
                          QStringLiteral("ifnull(k.kh_name,'')"), QStringLiteral("ifnull(k.kh_jm,'')"),
                          QStringLiteral("ifnull(h.kh_sn,'')")},
                         f.key, params);
-    sql += QStringLiteral(" and h.ls_xsrq>=? and h.ls_xsrq<=? order by h.id desc");
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    sql += dayRange(QStringLiteral("h.ls_xsrq"), f.from, f.to, params) + QStringLiteral(" order by h.id desc");
     return {sql, params};
 }
 
@@ -789,18 +695,13 @@ QString issueFilters(const common::RunState& state, const IssueSearch& f, bool b
 {
     QString sql = QStringLiteral(" where h.ck_status=1");
     sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
-    if (!f.warehouse.isEmpty() && f.warehouse != u"-1") {
-        sql += QStringLiteral(" and h.ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
+    sql += chosenWarehouse(QStringLiteral("h.ck_sn"), f.warehouse, params);
     QStringList fields{QStringLiteral("ifnull(h.gl_djh,'')"), QStringLiteral("ifnull(k.kh_name,'')"),
                        QStringLiteral("ifnull(k.kh_jm,'')"), QStringLiteral("ifnull(h.kh_sn,'')")};
     if (batchKey)
         fields << QStringLiteral("ifnull(a.t_ph,'')");
     sql += keyCondition(fields, f.key, params);
-    sql += QStringLiteral(" and h.ck_rq>=? and h.ck_rq<=?");
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    sql += dayRange(QStringLiteral("h.ck_rq"), f.from, f.to, params);
     return sql;
 }
 

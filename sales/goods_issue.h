@@ -10,6 +10,7 @@
 
 #include "common/documents/document_rules.h"
 #include "common/documents/goods_picker.h"
+#include "common/documents/source_lines.h"
 #include "posting/batch_stock.h"
 #include "sales/sales_query.h"
 #include "sales/texts.h"
@@ -80,21 +81,8 @@ CancelAllOutcome unCheckGoodsIssues(db::TF_DataModule& dm, const common::RunStat
 
 // ---- lines ---------------------------------------------------------------------------------------
 
-// The outbound check of a line.
-struct IssueCheck {
-    QString deliveryDate;    // t_jhrq
-    QString appearance;      // t_zlzk
-    QString testReport;      // t_ccbg
-    QString conclusion;      // t_ysjl
-    QString checker;         // t_ysr
-    QString checkDate;       // t_ysrq
-    QString remark;          // t_bz
-};
-// "良好", "有出厂报告", "验收合格", dated today, checked by `checker`.
-IssueCheck defaultIssueCheck(const QString& today, const QString& checker);
-// The check into the line dialog's draft, and back.
-void putIssueCheck(common::documents::LineDraft& draft, const IssueCheck& check);
-IssueCheck issueCheckOf(const common::documents::LineDraft& draft);
+// A line's outbound check is the check record of lines taken from another document
+// (common/documents/source_lines.h); a new one is "良好", "有出厂报告", "验收合格", dated today.
 
 // An open sales line as the issue dialogs read it.
 struct OpenSaleLine {
@@ -153,19 +141,14 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
 // The open sales lines of the customer's approved sales in the warehouse, of products neither
 // disabled nor the pseudo product, by sale and line; the goods list's row key is the line's id2.
 // Picked rows wait in jxc_tempspxf2 with the id2 in ghs_sn and the sale's number in t_zp.
-class IssuePickerVariant : public common::documents::PickerVariant {
+class IssuePickerVariant : public common::documents::SourceLinePickerVariant {
 public:
+    IssuePickerVariant() : SourceLinePickerVariant(common::documents::kCK) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule& dm, const common::documents::PickContext& context,
-                      const QString& code) const override;
-    // A sales line already picked, or already on the document, is refused.
-    QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
-                        const common::documents::PickedGoods& goods) const override;
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     QString scratchListSql() const override;
 };
 const IssuePickerVariant& issuePickerVariant();

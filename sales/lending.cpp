@@ -3,6 +3,8 @@
 #include "common/approval_hooks.h"
 #include "common/combo_sql.h"
 #include "common/doc_numbers.h"
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
@@ -351,25 +353,17 @@ common::documents::LineValues LendingRules::lineValues(db::TF_DataModule& dm, co
 GoodsQuery LendingPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                             const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_jm, a.g_name, a.dw_name, a.gg_name, a.color_name, a.g_kc, a.g_sptm, b.kc_sl
         from jxc_goods a join jxc_kcsp b on b.id=(select min(id) from jxc_kcsp where g_sn=a.g_sn and ck_sn=?)
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
-    q.params = {doc.warehouseCode};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("b.kc_sl");
-    q.defaultOrder = QStringLiteral("a.g_sn");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')"),
+                                   .params = {doc.warehouseCode},
+                                   .stockColumn = QStringLiteral("b.kc_sl")});
 }
 
 GoodsList::Columns LendingPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl"), QStringLiteral("g_kc")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")};
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("g_kc")});
 }
 
 bool LendingPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
@@ -400,10 +394,7 @@ const DocStorage& LendingPickerVariant::scratch() const
 
 QString LendingPickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
-        from jxc_tempspxf a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id)");
+    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", false);
 }
 
 const LendingPickerVariant& lendingPickerVariant()
@@ -721,10 +712,7 @@ Query lendingQuery(const common::RunState& state, const LendingSearch& f)
     }
     sql += QStringLiteral(" where a.jh_status=1 and a.jh_flag=? and a.jh_rq>=? and a.jh_rq<=?");
     sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
-    if (!f.customer.isEmpty()) {
-        sql += QStringLiteral(" and a.kh_sn=?");
-        params.emplace_back(f.customer);
-    }
+    sql += chosenValue(QStringLiteral("a.kh_sn"), f.customer, params);
     const QString key = common::safeText(f.key.trimmed());
     if (!key.isEmpty()) {
         sql += QStringLiteral(" and ");

@@ -11,7 +11,7 @@
 // posting::unCheckLending and posting::unCheckGiveBack take them back.
 
 #include "common/documents/document_rules.h"
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 #include "posting/batch_stock.h"
 
 #include <QDateTime>
@@ -79,15 +79,12 @@ common::documents::ApprovalOutcome approveLending(db::TF_DataModule& dm, const c
 // The goods with a stock row in the warehouse of any quantity, by code; picked rows wait in
 // jxc_tempspxf (rent in ts_tax, deposit in ts_taxdj, account in t_zp), oldest first, and no
 // goods counts as added already.
-class LendingPickerVariant : public common::documents::PickerVariant {
+class LendingPickerVariant : public common::documents::RepeatPickVariant {
 public:
+    LendingPickerVariant() : RepeatPickVariant(common::documents::kJH) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     // One unit at the cost of the date, rent 0, deposit 0, the account "现金", no batch.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;

@@ -1,5 +1,6 @@
 #include "sales/quotations.h"
 
+#include "common/documents/picker_lists.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
@@ -100,25 +101,16 @@ void setStagedPrice(db::TF_DataModule& dm, std::int64_t stagedId, double price)
 GoodsQuery QuotationPickerVariant::goodsQuery(const common::RunState&, const DocContext&,
                                               const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_jm, a.g_name, a.dw_name, a.gg_name, a.color_name, a.g_jj, a.g_sj
-        from jxc_goods a where )") + stock::productInUse("a") + QStringLiteral(" and a.g_sn<>'00000000'");
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("a.g_kc");
-    q.defaultOrder = QStringLiteral("a.g_sn");
-    return q;
+        from jxc_goods a where )") + stock::productInUse("a") + QStringLiteral(" and a.g_sn<>'00000000'"),
+                                   .stockColumn = QStringLiteral("a.g_kc")});
 }
 
 GoodsList::Columns QuotationPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("g_jj"), QStringLiteral("g_sj")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"), QStringLiteral("gg_name")};
     // The key is upper-cased and compared as it stands.
-    c.caseSensitive = true;
-    return c;
+    return listedGoodsColumns({QStringLiteral("g_jj"), QStringLiteral("g_sj")}, {}, true);
 }
 
 QString QuotationPickerVariant::scratchListSql() const

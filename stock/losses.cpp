@@ -1,5 +1,7 @@
 #include "stock/losses.h"
 
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
@@ -150,7 +152,6 @@ common::documents::LineValues LossRules::lineValues(db::TF_DataModule& dm, const
 Query LossRules::pendingQuery(const common::RunState& state, const DocKind&, const PendingSearch& search) const
 {
     db::Params params;
-    const bool bound = state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
     QString sql;
     for (const DocStorage* s : {&kBS, &kBY}) {
         const QString p = QString::fromLatin1(s->columnPrefix);
@@ -164,11 +165,7 @@ Query LossRules::pendingQuery(const common::RunState& state, const DocKind&, con
             left join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
             where a.%3status=0)")
                    .arg(QString::fromLatin1(s->headerTable), QString::fromLatin1(s->date), p, wording(*s));
-        if (bound) {
-            sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-                   + u')';
-            params.emplace_back(state.curOperatorCode);
-        }
+        sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
         sql += QStringLiteral(" and ")
                + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(a.%1note,'')").arg(p)},
                                       search.key, params);
@@ -265,27 +262,18 @@ double lossLineAmount(const common::RunState& state, double price, double quanti
 
 GoodsQuery LossPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc, const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.g_sptm, a.color_name, a.g_sccs, a.g_tym,
                b.kc_sl
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
-    q.params = {doc.warehouseCode};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("b.kc_sl");
-    q.defaultOrder = QStringLiteral("a.g_sn");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')"),
+                                   .params = {doc.warehouseCode},
+                                   .stockColumn = QStringLiteral("b.kc_sl")});
 }
 
 GoodsList::Columns LossPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
 }
 
 bool LossPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
@@ -303,17 +291,9 @@ bool LossPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     return writeDraft(dm, state, lossRules(), line).id > 0;
 }
 
-TransferTarget LossPickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(overflow_ ? kBY : kBS);
-}
-
 QString LossPickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
-        from jxc_tempspxf a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id desc)");
+    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", true);
 }
 
 const LossPickerVariant& lossPickerVariant(const QString& number)
@@ -332,22 +312,11 @@ QString lossFilters(const common::RunState& state, const LossSearch& f, const Do
                     db::Params& params)
 {
     const QString p = QString::fromLatin1(s.columnPrefix);
-    QString sql = QStringLiteral(" where h.%1status=1 and h.%2>=? and h.%2<=?").arg(p, QString::fromLatin1(s.date));
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
-        sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
-    if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and h.ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
-    if (!f.staff.isEmpty()) {
-        sql += QStringLiteral(" and h.u_sn=?");
-        params.emplace_back(f.staff);
-    }
+    QString sql = QStringLiteral(" where h.%1status=1").arg(p)
+                  + dayRange(QStringLiteral("h.") + QString::fromLatin1(s.date), f.from, f.to, params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
+    sql += chosenValue(QStringLiteral("h.ck_sn"), f.warehouse, params);
+    sql += chosenValue(QStringLiteral("h.u_sn"), f.staff, params);
     const QString key = common::safeText(f.key.trimmed());
     if (!key.isEmpty())
         sql += QStringLiteral(" and ")

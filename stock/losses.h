@@ -6,7 +6,7 @@
 // the ledger and books the value as one expense or income row.
 
 #include "common/documents/document_rules.h"
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 #include "posting/batch_stock.h"
 #include "posting/unpost_steps.h"
 
@@ -70,26 +70,21 @@ double lossLineAmount(const common::RunState& state, double price, double quanti
 // The goods with a stock row in the document's warehouse (its stock shown, whatever its sign);
 // picked rows wait in jxc_tempspxf at the warehouse cost of the moment they were picked and go
 // to the document's line table, losses' or overflows'. A goods may be picked twice.
-class LossPickerVariant : public common::documents::PickerVariant {
+class LossPickerVariant : public common::documents::RepeatPickVariant {
 public:
-    explicit LossPickerVariant(bool overflow) : overflow_(overflow) {}
+    explicit LossPickerVariant(bool overflow)
+        : RepeatPickVariant(overflow ? common::documents::kBY : common::documents::kBS)
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     // Quantity 1 of the goods' first batch in stock by expiry text, or without batch numbers
     // and dated today when none holds stock.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     const DocStorage& scratch() const override { return common::documents::kLossScratch; }
     QString scratchListSql() const override;
-
-private:
-    bool overflow_;
 };
 // The variant of the document: by the number's prefix.
 const LossPickerVariant& lossPickerVariant(const QString& number);

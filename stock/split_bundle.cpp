@@ -3,6 +3,8 @@
 #include "common/doc_numbers.h"
 #include "common/documents/line_repository.h"
 #include "common/combo_sql.h"
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/lookups.h"
 #include "common/number_format.h"
 #include "common/operator_log.h"
@@ -137,11 +139,6 @@ private:
     const DocStorage& s_;
     const WizardProduct& product_;
 };
-
-bool boundToWarehouses(const common::RunState& state)
-{
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
-}
 
 QString quoted(const QString& t)
 {
@@ -659,38 +656,27 @@ namespace {
 
 QString conversionScratchSql()
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, c.ck_name
-        from jxc_tempspxf a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ghs_sn)
-        where a.a_name=? order by a.id desc)");
+    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name, c.ck_name", true,
+                               " left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ghs_sn)");
 }
 
 GoodsList::Columns conversionListColumns(const char* stock)
 {
-    GoodsList::Columns c;
-    c.numberFields = {QString::fromLatin1(stock), QStringLiteral("kc_cbj")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"), QStringLiteral("g_sn"),
-                      QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    return c;
+    return listedGoodsColumns({QString::fromLatin1(stock), QStringLiteral("kc_cbj")}, {QStringLiteral("g_tym")});
 }
 
 }  // namespace
 
 GoodsQuery SplitTargetVariant::goodsQuery(const common::RunState&, const DocContext&, const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.color_name, a.g_sccs, a.g_tym, a.g_jj,
                a.g_kc, a.g_kc as kc_sl
         from jxc_goods a
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)");
-    q.params = {excluded_};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("a.g_kc");
-    q.defaultOrder = QStringLiteral("a.g_cgpl desc");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)"),
+                                   .params = {excluded_},
+                                   .stockColumn = QStringLiteral("a.g_kc"),
+                                   .order = QStringLiteral("a.g_cgpl desc")});
 }
 
 GoodsList::Columns SplitTargetVariant::listColumns() const
@@ -712,11 +698,6 @@ bool SplitTargetVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&
     return writeDraft(dm, state, conversionLineRules(), line).id > 0;
 }
 
-TransferTarget SplitTargetVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kCF);
-}
-
 QString SplitTargetVariant::scratchListSql() const
 {
     return conversionScratchSql();
@@ -725,18 +706,13 @@ QString SplitTargetVariant::scratchListSql() const
 GoodsQuery BundleComponentVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                               const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.color_name, a.g_sccs, a.g_tym,
                b.kc_cbj, b.kc_sl
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)");
-    q.params = {doc.warehouseCode, excluded_};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("b.kc_sl");
-    q.defaultOrder = QStringLiteral("a.g_sn");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000' and a.g_sn<>?)"),
+                                   .params = {doc.warehouseCode, excluded_},
+                                   .stockColumn = QStringLiteral("b.kc_sl")});
 }
 
 GoodsList::Columns BundleComponentVariant::listColumns() const
@@ -771,11 +747,6 @@ bool BundleComponentVariant::quickAdd(db::TF_DataModule& dm, const common::RunSt
                                {.target = LineTarget::ScratchNew, .goods = goods.code});
     line.batch = batch;
     return writeDraft(dm, state, conversionLineRules(), line).id > 0;
-}
-
-TransferTarget BundleComponentVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kKB);
 }
 
 QString BundleComponentVariant::scratchListSql() const
@@ -815,11 +786,7 @@ QString headerListSql(const DocStorage& s)
 QString commonFilters(const common::RunState& state, const QString& key, db::Params& params)
 {
     QString sql;
-    if (boundToWarehouses(state)) {
-        sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     const QString k = common::safeText(key.trimmed());
     if (!k.isEmpty())
         sql += QStringLiteral(" and ")
@@ -841,18 +808,10 @@ Query pendingConversionsQuery(const common::RunState& state, const DocStorage& s
 Query approvedConversionsQuery(const common::RunState& state, const DocStorage& s, const ConversionSearch& f)
 {
     db::Params params{1};
-    QString sql = headerListSql(s) + QStringLiteral(" and h.%1>=? and h.%1<=?").arg(name(s.date));
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
+    QString sql = headerListSql(s) + dayRange(QStringLiteral("h.") + name(s.date), f.from, f.to, params);
     sql += commonFilters(state, f.key, params);
-    if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and h.ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
-    if (!f.handler.isEmpty()) {
-        sql += QStringLiteral(" and h.u_sn=?");
-        params.emplace_back(f.handler);
-    }
+    sql += chosenValue(QStringLiteral("h.ck_sn"), f.warehouse, params);
+    sql += chosenValue(QStringLiteral("h.u_sn"), f.handler, params);
     sql += QStringLiteral(" order by h.gl_djh desc");
     return {sql, params};
 }

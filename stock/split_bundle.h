@@ -12,7 +12,7 @@
 // header is written at save from the wizard's product.
 
 #include "common/documents/document_rules.h"
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 #include "common/documents/save_pipeline.h"
 #include "posting/batch_stock.h"
 
@@ -173,20 +173,18 @@ void deletePendingConversion(db::TF_DataModule& dm, const common::RunState& stat
 
 // Split targets: every product not disabled but the pseudo product and the source; picked rows
 // wait in jxc_tempspxf with the target warehouse in ghs_sn.
-class SplitTargetVariant : public common::documents::PickerVariant {
+class SplitTargetVariant : public common::documents::RepeatPickVariant {
 public:
-    SplitTargetVariant(QString excluded, double coefficient) : excluded_(std::move(excluded)), coefficient_(coefficient) {}
+    SplitTargetVariant(QString excluded, double coefficient)
+        : RepeatPickVariant(common::documents::kCF), excluded_(std::move(excluded)), coefficient_(coefficient)
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     // The coefficient's quantity (1 without one) at the cost price in the document's warehouse.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     const DocStorage& scratch() const override { return common::documents::kBatchScratch; }
     QString scratchListSql() const override;
 
@@ -199,21 +197,19 @@ private:
 
 // Bundle components: the products with a stock row in the warehouse the picker's box chose,
 // but the pseudo product and the bundle's own.
-class BundleComponentVariant : public common::documents::PickerVariant {
+class BundleComponentVariant : public common::documents::RepeatPickVariant {
 public:
-    explicit BundleComponentVariant(QString excluded) : excluded_(std::move(excluded)) {}
+    explicit BundleComponentVariant(QString excluded)
+        : RepeatPickVariant(common::documents::kKB), excluded_(std::move(excluded))
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     // 1 of the earliest-expiring batch holding stock at the cost price; refused when the
     // warehouse or that batch holds less than 1.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     const DocStorage& scratch() const override { return common::documents::kBatchScratch; }
     QString scratchListSql() const override;
     bool choosesWarehouse() const override { return true; }

@@ -1,8 +1,10 @@
 #include "stock/stock_count.h"
 
+#include "common/documents/picker_lists.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/sheet_rows.h"
 #include "common/operator_log.h"
 #include "common/rights.h"
 #include "common/run_state.h"
@@ -11,7 +13,6 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
-#include "db/workbook.h"
 #include "posting/batch_stock.h"
 #include "posting/decimals.h"
 #include "posting/moving_average.h"
@@ -157,11 +158,7 @@ Query CountRules::pendingQuery(const common::RunState& state, const DocKind&, co
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn)
         where a.pd_status=0)");
     db::Params params;
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
-        sql += QStringLiteral(" and a.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     sql += QStringLiteral(" and ") + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')")}, search.key, params);
     sql += search.descending ? QStringLiteral(" order by a.gl_djh desc") : QStringLiteral(" order by a.gl_djh");
     return {sql, params};
@@ -339,28 +336,19 @@ void updatePdsl(db::TF_DataModule& dm, const QString& number)
 GoodsQuery CountPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                           const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select t.id, t.t_sl as kc_sl, t.t_ph, t.t_yxq, t.t_scrq, t.t_mjph, a.g_sn, a.g_name, a.g_jm, a.dw_name,
                a.gg_name, a.g_sptm, a.color_name, a.g_sccs, a.g_tym
         from jxc_tkc t join jxc_goods a on a.id=(select min(id) from jxc_goods where g_sn=t.g_sn)
-        where t.ck_sn=? and ifnull(t.t_sl,0)<>0 and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')");
-    q.params = {doc.warehouseCode};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("t.t_sl");
-    q.defaultOrder = QStringLiteral("a.g_sn, t.id");
-    return q;
+        where t.ck_sn=? and ifnull(t.t_sl,0)<>0 and ifnull(a.g_jy,0)=0 and t.g_sn<>'00000000')"),
+                                   .params = {doc.warehouseCode},
+                                   .stockColumn = QStringLiteral("t.t_sl"),
+                                   .order = QStringLiteral("a.g_sn, t.id")});
 }
 
 GoodsList::Columns CountPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    c.caseSensitive = true;
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")}, true);
 }
 
 QString CountPickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
@@ -400,10 +388,7 @@ TransferTarget CountPickerVariant::transfer(const common::RunState&) const
 
 QString CountPickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name
-        from jxc_tempspxf a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id desc)");
+    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", true);
 }
 
 const CountPickerVariant& countPickerVariant()
@@ -515,21 +500,14 @@ ImportCheck checkImportRows(db::TF_DataModule& dm, const QString& operatorName, 
 
 std::optional<std::vector<ImportRow>> readImportWorkbook(const QString& path)
 {
-    std::vector<db::Sheet> sheets;
-    try {
-        sheets = db::readWorkbook(path);
-    } catch (const std::exception&) {
+    const std::optional<std::vector<QStringList>> sheet = importSheetRows(path);
+    if (!sheet)
         return std::nullopt;
-    }
     std::vector<ImportRow> rows;
-    if (sheets.empty())
-        return rows;
-    const auto& cells = sheets.front().rows;
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const auto& row = cells[i];
+    for (const QStringList& row : *sheet) {
         ImportRow r;
-        r.quantity = row.size() > 0 ? row[0].trimmed() : QString();
-        r.code = row.size() > 1 ? row[1].trimmed() : QString();
+        r.quantity = row.value(0);
+        r.code = row.value(1);
         if (r.quantity.isEmpty() && r.code.isEmpty())
             continue;
         rows.push_back(r);
@@ -608,11 +586,7 @@ Query countQuery(const common::RunState& state, const CountSearch& search)
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=h.ck_sn)
         where h.pd_status=1 and h.pd_rq>=? and h.pd_rq<=?)");
     db::Params params{search.from, search.to + QStringLiteral(" 23:59:59")};
-    if (state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole)) {
-        sql += QStringLiteral(" and h.ck_sn in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + u')';
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("h.ck_sn"), params);
     const QString key = common::safeText(search.key.trimmed());
     if (search.details) {
         sql += QStringLiteral(" and ")

@@ -6,7 +6,7 @@
 
 #include "common/documents/batch_selection.h"
 #include "common/documents/document_rules.h"
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 
 #include <QStringList>
 #include <cstdint>
@@ -82,18 +82,15 @@ void updatePdsl(db::TF_DataModule& dm, const QString& number);
 
 // The batch rows of the warehouse (t_sl ≠ 0, active goods, not the pseudo product), with the
 // goods' names, in the picker's lists.
-class CountPickerVariant : public common::documents::PickerVariant {
+class CountPickerVariant : public common::documents::RepeatPickVariant {
 public:
+    CountPickerVariant() : RepeatPickVariant(common::documents::kPD) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
     // A batch is refused when it is on the scratch list; there is no question of adding it twice.
     QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
                         const common::documents::PickedGoods& goods) const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods,
                   common::documents::PickerQuestions& ask) const override;

@@ -1,5 +1,6 @@
 #include "stock/stock_repair.h"
 
+#include "common/documents/query_filters.h"
 #include "common/operator_log.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -549,10 +550,7 @@ common::documents::Query averageCostQuery(const AverageCostFilter& filter)
         sql += QStringLiteral(" and ")
                + db::anyFieldContains({QStringLiteral("b.g_sn"), QStringLiteral("b.g_jm"), QStringLiteral("b.g_name")}, key,
                                       params);
-    if (!filter.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and a.ck_sn=?");
-        params.emplace_back(filter.warehouse);
-    }
+    sql += common::documents::chosenValue(QStringLiteral("a.ck_sn"), filter.warehouse, params);
     if (filter.zeroOnly)
         sql += QStringLiteral(" and ifnull(a.kc_cbj,0)=0");
     sql += QStringLiteral(" order by a.g_sn, a.id");

@@ -1,8 +1,11 @@
 #include "stock/transfer.h"
 
+#include "common/documents/picker_lists.h"
+#include "common/documents/query_filters.h"
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/sheet_rows.h"
 #include "common/documents/storage.h"
 #include "common/lookups.h"
 #include "common/operator_log.h"
@@ -12,7 +15,6 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/search.h"
-#include "db/workbook.h"
 #include "posting/decimals.h"
 #include "posting/moving_average.h"
 #include "posting/stock_totals.h"
@@ -77,9 +79,16 @@ LineValues transferValues(const common::RunState& state, const QString& goods, c
     return v;
 }
 
-bool bound(const common::RunState& state)
+// " and (the out or the in warehouse is one of the operator's)" where he is bound to warehouses.
+QString eitherWarehouseBound(const common::RunState& state, const QString& alias, db::Params& params)
 {
-    return state.operatorWarehouseBinding && state.curRoleCode != QStringView(common::kAdminRole);
+    if (!state.operatorWarehouseBinding || state.curRoleCode == QStringView(common::kAdminRole))
+        return {};
+    params.emplace_back(state.curOperatorCode);
+    params.emplace_back(state.curOperatorCode);
+    return QStringLiteral(" and (%1.ck_out in (select ck_sn from jxc_ckxx where %2) or %1.ck_in in (select ck_sn from "
+                          "jxc_ckxx where %2))")
+        .arg(alias, common::warehouseHasOperatorSql());
 }
 
 // The out warehouse of the pending header under the number.
@@ -236,13 +245,7 @@ Query TransferRules::pendingQuery(const common::RunState& state, const DocKind&,
         join jxc_ckxx co on co.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_out)
         join jxc_user u on u.id=(select min(id) from jxc_user where u_sn=a.u_sn)
         where a.db_status=0)");
-    if (bound(state)) {
-        sql += QStringLiteral(" and (a.ck_out in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral(") or a.ck_in in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral("))");
-        params.emplace_back(state.curOperatorCode);
-        params.emplace_back(state.curOperatorCode);
-    }
+    sql += eitherWarehouseBound(state, QStringLiteral("a"), params);
     sql += QStringLiteral(" and ")
            + db::anyFieldContains({QStringLiteral("ifnull(a.gl_djh,'')"), QStringLiteral("ifnull(a.db_note,'')"),
                                    QStringLiteral("ifnull(a.ck_out,'')"), QStringLiteral("ifnull(a.ck_in,'')"),
@@ -476,27 +479,19 @@ LineValues TransferRules::lineValues(db::TF_DataModule& dm, const common::RunSta
 GoodsQuery TransferPickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
                                              const PickerFilter& filter) const
 {
-    GoodsQuery q;
-    q.select = QStringLiteral(R"(
+    return listedGoodsQuery(filter, {.select = QStringLiteral(R"(
         select a.id, a.g_sn, a.g_name, a.g_jm, a.dw_name, a.gg_name, a.g_sptm, a.color_name, a.g_sccs, a.g_tym,
                a.g_sj, a.g_jj, b.kc_sl, b.ck_sn, b.kc_cbj
         from jxc_goods a join jxc_kcsp b on b.g_sn=a.g_sn and b.ck_sn=?
-        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')");
-    q.params = {doc.warehouseCode};
-    q.qualifier = QStringLiteral("a.");
-    q.narrowToClass(filter);
-    q.stockColumn = QStringLiteral("b.kc_sl");
-    q.defaultOrder = filter.tab == PickerTab::ClassGoods ? QStringLiteral("a.g_sn desc") : QStringLiteral("b.id");
-    return q;
+        where ifnull(a.g_jy,0)=0 and a.g_sn<>'00000000')"),
+                                   .params = {doc.warehouseCode},
+                                   .stockColumn = QStringLiteral("b.kc_sl"),
+                                   .order = filter.tab == PickerTab::ClassGoods ? QStringLiteral("a.g_sn desc") : QStringLiteral("b.id")});
 }
 
 GoodsList::Columns TransferPickerVariant::listColumns() const
 {
-    GoodsList::Columns c;
-    c.numberFields = {QStringLiteral("kc_sl"), QStringLiteral("kc_cbj"), QStringLiteral("g_sj"), QStringLiteral("g_jj")};
-    c.searchFields = {QStringLiteral("g_name"), QStringLiteral("g_jm"),    QStringLiteral("g_sn"),
-                      QStringLiteral("g_sptm"), QStringLiteral("gg_name"), QStringLiteral("g_tym")};
-    return c;
+    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("kc_cbj"), QStringLiteral("g_sj"), QStringLiteral("g_jj")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
 }
 
 bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
@@ -514,17 +509,9 @@ bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunSta
     return true;
 }
 
-TransferTarget TransferPickerVariant::transfer(const common::RunState&) const
-{
-    return shapedTransfer(kDB);
-}
-
 QString TransferPickerVariant::scratchListSql() const
 {
-    return QStringLiteral(R"(
-        select a.*, b.g_name, b.gg_name, b.color_name
-        from jxc_tempspxf2 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
-        where a.a_name=? order by a.id)");
+    return scratchGoodsListSql("jxc_tempspxf2", "b.g_name, b.gg_name, b.color_name", false);
 }
 
 const TransferPickerVariant& transferPickerVariant()
@@ -621,22 +608,12 @@ ImportOutcome importTransferRows(db::TF_DataModule& dm, const common::RunState& 
 
 std::optional<std::vector<TransferImportRow>> readTransferWorkbook(const QString& path)
 {
-    std::vector<db::Sheet> sheets;
-    try {
-        sheets = db::readWorkbook(path);
-    } catch (const std::exception&) {
+    const std::optional<std::vector<QStringList>> sheet = importSheetRows(path);
+    if (!sheet)
         return std::nullopt;
-    }
     std::vector<TransferImportRow> rows;
-    if (sheets.empty())
-        return rows;
-    const auto& cells = sheets.front().rows;
-    for (std::size_t i = 1; i < cells.size(); ++i) {
-        const auto cell = [&row = cells[i]](std::size_t column) {
-            return row.size() > column ? row[column].trimmed() : QString();
-        };
-        rows.push_back({cell(0), cell(1), cell(2), cell(3), cell(5)});
-    }
+    for (const QStringList& row : *sheet)
+        rows.push_back({row.value(0), row.value(1), row.value(2), row.value(3), row.value(5)});
     return rows;
 }
 
@@ -684,23 +661,11 @@ QString transferJoins()
 
 QString transferFilters(const common::RunState& state, const TransferSearch& f, db::Params& params)
 {
-    QString sql = QStringLiteral(" where h.db_status=1 and h.db_dbrq>=? and h.db_dbrq<=?");
-    params.emplace_back(f.from);
-    params.emplace_back(f.to + QStringLiteral(" 23:59:59"));
-    if (bound(state)) {
-        sql += QStringLiteral(" and (h.ck_out in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral(") or h.ck_in in (select ck_sn from jxc_ckxx where ") + common::warehouseHasOperatorSql()
-               + QStringLiteral("))");
-        params.emplace_back(state.curOperatorCode);
-        params.emplace_back(state.curOperatorCode);
-    }
-    for (const auto& [column, value] : {std::pair{QStringLiteral("h.ck_out"), f.outWarehouse},
-                                        std::pair{QStringLiteral("h.ck_in"), f.inWarehouse},
-                                        std::pair{QStringLiteral("h.u_sn"), f.staff}})
-        if (!value.isEmpty()) {
-            sql += QStringLiteral(" and ") + column + QStringLiteral("=?");
-            params.emplace_back(value);
-        }
+    QString sql = QStringLiteral(" where h.db_status=1") + dayRange(QStringLiteral("h.db_dbrq"), f.from, f.to, params);
+    sql += eitherWarehouseBound(state, QStringLiteral("h"), params);
+    sql += chosenValue(QStringLiteral("h.ck_out"), f.outWarehouse, params);
+    sql += chosenValue(QStringLiteral("h.ck_in"), f.inWarehouse, params);
+    sql += chosenValue(QStringLiteral("h.u_sn"), f.staff, params);
     return sql;
 }
 

@@ -10,7 +10,7 @@
 // the line's unit.
 
 #include "common/documents/document_rules.h"
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 #include "posting/batch_stock.h"
 
 #include <cstdint>
@@ -128,20 +128,16 @@ QuantityCheck checkTransferQuantity(const common::RunState& state, double quanti
 
 // The goods with a stock row in the out warehouse, disabled goods and the pseudo goods left
 // out; the scratch rows in jxc_tempspxf2 carry the sale price in ts_dzl.
-class TransferPickerVariant : public common::documents::PickerVariant {
+class TransferPickerVariant : public common::documents::RepeatPickVariant {
 public:
+    TransferPickerVariant() : RepeatPickVariant(common::documents::kDB) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     // One base unit of the batch with stock that expires first, at the cost price whatever
     // the mode, without a stock test.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    common::documents::TransferTarget transfer(const common::RunState& state) const override;
     QString scratchListSql() const override;
 };
 const TransferPickerVariant& transferPickerVariant();

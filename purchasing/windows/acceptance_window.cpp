@@ -33,8 +33,6 @@
 namespace purchasing {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
 using ui::LineGridColumn;
 using ui::qtyColumn;
 using ui::textColumn;

@@ -119,7 +119,7 @@ struct AcceptanceBooks {
             LineDraft line = openDraft(dm, state, purchasing::acceptanceRules(), doc,
                                        {.target = LineTarget::EntryNew, .sourceRow = l.key});
             line.form.qty = l.qty;
-            purchasing::putAcceptanceRecord(line, purchasing::newAcceptanceRecord(kToday, QStringLiteral("张三")));
+            common::documents::putLineCheck(line, common::documents::newLineCheck(kToday, QStringLiteral("张三")));
             writeDraft(dm, state, purchasing::acceptanceRules(), line);
         }
         DocHeader h;

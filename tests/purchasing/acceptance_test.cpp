@@ -278,7 +278,7 @@ TEST(Acceptance, LineQuantityRulesAndBoxes)
     common::documents::LineDraft d = common::documents::openDraft(
         b.dm, b.state, acceptanceRules(), doc, {.target = common::documents::LineTarget::EntryLine, .lineId = id});
     d.form.qty = 3;
-    putAcceptanceRecord(d, newAcceptanceRecord(QStringLiteral("2022-08-27"), QStringLiteral("张三")));
+    common::documents::putLineCheck(d, common::documents::newLineCheck(QStringLiteral("2022-08-27"), QStringLiteral("张三")));
     common::documents::writeDraft(b.dm, b.state, acceptanceRules(), d);
     EXPECT_EQ(b.v("select rk_sl||'/'||rk_zsl||'|'||t_jhrq from jxc_rksp where id=?", {qint64(id)}), "3/30|2022-08-27");
 }

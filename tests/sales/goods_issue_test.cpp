@@ -107,7 +107,7 @@ struct Fixture {
             common::documents::LineDraft line = common::documents::openDraft(
                 d, s, goodsIssueRules(), doc, {.target = common::documents::LineTarget::EntryNew, .sourceRow = link});
             line.form.qty = qty;
-            putIssueCheck(line, defaultIssueCheck(kToday, QStringLiteral("张三")));
+            common::documents::putLineCheck(line, common::documents::newLineCheck(kToday, QStringLiteral("张三")));
             common::documents::writeDraft(d, s, goodsIssueRules(), line);
         }
         d.execSql(QStringLiteral("insert into jxc_ckd (gl_djh,ck_rq,ck_sn,kh_sn,u_sn,a_name,ck_status,ck_checker,ck_chkrq) "
