@@ -5,20 +5,18 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ui {
 
 ListWindow::ListWindow(db::TF_DataModule& dm, common::RunState& state, const ListWindowShape& shape,
                        QWidget* parent)
-    : QDialog(parent),
+    : FormDialog(parent),
       page(new ListPage(this)),
       dm_(dm),
       state_(state),
       rows_(dm.query(shape.dataset)),
       enterSearches_(shape.enterSearches),
-      activateOnEveryShow_(shape.activateOnEveryShow),
       closesRows_(shape.closesRows)
 {
     setObjectName(shape.objectName);
@@ -32,6 +30,8 @@ ListWindow::ListWindow(db::TF_DataModule& dm, common::RunState& state, const Lis
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(page);
     resize(shape.size);
+    if (shape.activateOnEveryShow)
+        activateOnEveryShow();
 }
 
 void ListWindow::setSearch(std::function<void()> search)
@@ -57,13 +57,6 @@ bool ListWindow::hasCurrentRow() const
 void ListWindow::showRowCount(QStringView field)
 {
     page->grid()->setFooterText(field, QStringLiteral("记录数：") + QString::number(rows_.active() ? rows_.recordCount() : 0));
-}
-
-void ListWindow::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (activateOnEveryShow_ || !event->spontaneous())
-        FormActivate();
 }
 
 void ListWindow::done(int result)

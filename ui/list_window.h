@@ -6,9 +6,9 @@
 // opening does; the window opens with the program's show of it, runs the search from its
 // button, F2 and Enter in the search field, closes on Esc and closes its dataset as it closes.
 
+#include "ui/form_dialog.h"
 #include "ui/list_page.h"
 
-#include <QDialog>
 #include <QSize>
 #include <functional>
 
@@ -38,16 +38,13 @@ struct ListWindowShape {
     bool closesRows = true;
 };
 
-class ListWindow : public QDialog {
+class ListWindow : public FormDialog {
     Q_OBJECT
 public:
     ListWindow(db::TF_DataModule& dm, common::RunState& state, const ListWindowShape& shape,
                QWidget* parent = nullptr);
 
     ListPage* page;
-
-    // What an opening of the window does.
-    virtual void FormActivate() = 0;
 
 protected:
     // The page's search: its button, F2 and (as the shape says) Enter in its field run it; Esc
@@ -60,7 +57,6 @@ protected:
     // "记录数：" and the count of the rows, under the column of `field`.
     void showRowCount(QStringView field);
 
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
     db::TF_DataModule& dm_;
@@ -69,7 +65,6 @@ protected:
 
 private:
     bool enterSearches_;
-    bool activateOnEveryShow_;
     bool closesRows_;
 };
 

@@ -852,7 +852,7 @@ bool ConversionWizard::keyPressed(int key)
 // ---- the window ------------------------------------------------------------------------------
 
 TF_Cfkb::TF_Cfkb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state)
+    : FormDialog(parent), dm_(dm), state_(state)
 {
     setObjectName(QStringLiteral("TF_Cfkb"));
     setWindowTitle(QStringLiteral("商品拆分捆绑"));
@@ -900,13 +900,6 @@ void TF_Cfkb::closeDatasets()
     for (const char16_t* name : {u"Q_Goods3", u"Q_CfspTmp", u"Q_Cfsp", u"Q_Kbsp", u"Q_CfspTmp1", u"Q_Cfd", u"Q_Cfsp1",
                                  u"Q_Kbd", u"Q_Kbsp1", u"Q_Cfsh", u"Q_Cfsh2", u"Q_Kbsh", u"Q_Kbsh2"})
         dm_.query(name).close();
-}
-
-void TF_Cfkb::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Cfkb::FormActivate()

@@ -6,7 +6,7 @@
 
 #include "stock/split_bundle.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -132,7 +132,7 @@ private:
     enum class DateAnswer { Neutral, Declined, Accepted } dateAnswer_ = DateAnswer::Neutral;
 };
 
-class TF_Cfkb : public QDialog {
+class TF_Cfkb : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Cfkb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -146,12 +146,9 @@ public:
     ConversionQueryTab* splitQuery;       // cxTab5 "拆分查询"
     ConversionQueryTab* bundleQuery;      // cxTab6 "捆绑查询"
 
-    void FormActivate();
+    void FormActivate() override;
     void cxPageChange();
     void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool previewKey(QKeyEvent& key);

@@ -91,7 +91,7 @@ void TF_Kcbj_Modi::btnOKClick()
 // ---- the window --------------------------------------------------------------------------------
 
 TF_Kcbj::TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent),
+    : FormDialog(parent),
       comCk(new QComboBox(this)),
       alarmPage(new ui::ListPage(this)),
       splitter(new QSplitter(Qt::Vertical, this)),
@@ -172,13 +172,6 @@ TF_Kcbj::TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     connect(print, &QPushButton::clicked, this, &TF_Kcbj::btn_PrinClick);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     ui::searchAndCloseKeys(this, [this] { btnCxClick(); });
-}
-
-void TF_Kcbj::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Kcbj::resizeEvent(QResizeEvent* event)

@@ -6,7 +6,7 @@
 
 #include "stock/stock_watch.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
 #include <functional>
 #include <memory>
 
@@ -47,7 +47,7 @@ private:
     QString product_;
 };
 
-class TF_Kcbj : public QDialog {
+class TF_Kcbj : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -64,7 +64,7 @@ public:
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
     std::function<int(QDialog&)> runDialog;
 
-    void FormActivate();
+    void FormActivate() override;
     void btnCxClick();
     void btnSearch1Click();
     void btnModi1Click();
@@ -76,7 +76,6 @@ public:
     db::Dataset& movements() const { return movements_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 

@@ -60,7 +60,7 @@ QString chosen(const QComboBox* combo)
 }  // namespace
 
 TF_Kccx::TF_Kccx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent),
+    : FormDialog(parent),
       dm_(dm),
       state_(state),
       stock_(dm.query(u"Q_Kccx1")),
@@ -252,13 +252,6 @@ void TF_Kccx::build()
     layout_ = new ui::GridLayoutBinding(dm_, state_, QStringLiteral("kccx"), *stockPage->grid(), showLayoutHint, this);
     layoutItem = layout_->addTo(menu);
     connect(stockPage->grid(), &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
-}
-
-void TF_Kccx::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Kccx::FormActivate()

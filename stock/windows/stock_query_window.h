@@ -5,7 +5,7 @@
 
 #include "stock/stock_query.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
 #include <functional>
 #include <memory>
 
@@ -35,7 +35,7 @@ class ListPage;
 
 namespace stock {
 
-class TF_Kccx : public QDialog {
+class TF_Kccx : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Kccx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -69,7 +69,7 @@ public:
     // Where prints go; the preview unless a test says otherwise.
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
 
-    void FormActivate();
+    void FormActivate() override;
     void btnCx1Click();
     void btnSearch1Click();
     void btnSearch3Click();
@@ -89,7 +89,6 @@ public:
     db::Dataset& dateList() const { return dated_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
