@@ -8,17 +8,10 @@
 
 #include "ui/form_dialog.h"
 #include "ui/list_page.h"
+#include "ui/window_forward.h"
 
 #include <QSize>
 #include <functional>
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 
 namespace ui {
 

@@ -5,16 +5,13 @@
 
 #include "stock/stock_watch.h"
 #include "ui/list_window.h"
+#include "ui/window_forward.h"
 
 #include <functional>
 #include <memory>
 
 class QComboBox;
 class QLineEdit;
-
-namespace report {
-class ReportOutput;
-}
 
 namespace stock {
 

@@ -6,17 +6,11 @@
 
 #include "stock/losses.h"
 #include "ui/printing/query_page.h"
+#include "ui/window_forward.h"
 
 class QCheckBox;
 class QComboBox;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace stock {
 
 class TF_Bsby_Cx : public ui::QueryFilterDialog {

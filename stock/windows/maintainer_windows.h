@@ -3,6 +3,7 @@
 // are in stock/maintainers.h.
 
 #include "ui/list_window.h"
+#include "ui/window_forward.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,10 +11,6 @@
 
 class QLineEdit;
 class QMenu;
-
-namespace report {
-class ReportOutput;
-}
 
 namespace stock {
 

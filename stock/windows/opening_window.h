@@ -3,6 +3,8 @@
 // with stock in the chosen warehouse in red), the warehouse's batches on the right; the entry
 // dialog of one batch, the bulk opening of a class and the bulk deletion of opening stock.
 
+#include "ui/window_forward.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -10,18 +12,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class NumberEdit;
-}
 
 namespace stock {
 

@@ -4,6 +4,7 @@
 // date range, narrowed by warehouse and handler, previewed, printed, exported and cancelled.
 
 #include "stock/split_bundle.h"
+#include "ui/window_forward.h"
 
 #include <QWidget>
 #include <memory>
@@ -12,15 +13,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class ListPage;
-}
 
 namespace stock {
 

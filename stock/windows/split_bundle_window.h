@@ -7,6 +7,7 @@
 #include "stock/split_bundle.h"
 
 #include "ui/form_dialog.h"
+#include "ui/window_forward.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -17,16 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class NumberEdit;
-class PartyPanel;
-}
 
 namespace stock {
 

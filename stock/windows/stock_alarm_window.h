@@ -7,6 +7,7 @@
 #include "stock/stock_watch.h"
 
 #include "ui/form_dialog.h"
+#include "ui/window_forward.h"
 #include <functional>
 #include <memory>
 
@@ -15,22 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace report {
-class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class DateRangeBar;
-class ListPage;
-}
 
 namespace stock {
 

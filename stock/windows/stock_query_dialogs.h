@@ -6,23 +6,13 @@
 #include "stock/stock_query.h"
 
 #include "ui/form_dialog.h"
+#include "ui/window_forward.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class DataGrid;
-class NumberEdit;
-}
 namespace statistics {
 class PartyPicker;
 }

@@ -6,6 +6,7 @@
 #include "stock/stock_query.h"
 
 #include "ui/form_dialog.h"
+#include "ui/window_forward.h"
 #include <functional>
 #include <memory>
 
@@ -17,20 +18,9 @@ class QPushButton;
 class QTabWidget;
 class QAction;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace report {
-class ReportOutput;
-}
 namespace ui {
 class DatasetTree;
 class GridLayoutBinding;
-class ListPage;
 }
 
 namespace stock {

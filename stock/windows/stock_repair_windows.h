@@ -5,6 +5,7 @@
 // which the cost list "商品均价修改" opens as TF_Spjjxg_Modi).
 
 #include "stock/stock_repair.h"
+#include "ui/window_forward.h"
 
 #include <QDialog>
 
@@ -13,18 +14,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class ListPage;
-class NumberEdit;
-}
 
 namespace stock {
 

@@ -6,16 +6,10 @@
 
 #include "stock/transfer.h"
 #include "ui/printing/query_page.h"
+#include "ui/window_forward.h"
 
 class QComboBox;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace stock {
 
 class TF_Kcdb_Cx : public ui::QueryFilterDialog {

@@ -6,20 +6,10 @@
 #include "ui/documents/document_layout.h"
 #include "ui/documents/line_grid.h"
 #include "ui/operator_prompts.h"
+#include "ui/window_forward.h"
 
 class QComboBox;
 class QWidget;
-
-namespace ui {
-class ListPage;
-}
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
 
 namespace stock {
 
