@@ -14,8 +14,6 @@
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
 
-#include <QShowEvent>
-#include <QTabWidget>
 
 namespace stock {
 
@@ -102,13 +100,13 @@ ui::EntryLayout lossLayout()
 }
 
 TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::DocumentWindow(dm, state, lossKind(), lossRules(), lossLayout(), parent)
+    : StockDocumentWindow(dm, state, lossKind(), lossRules(), lossLayout(), parent)
 {
     setWindowTitle(QStringLiteral("商品报损/报溢"));
     // The entry page prints the document as it stands on screen, before it is saved.
-    dialogs.print = [this](const QString& number, ui::PrintMode) {
+    setEntryPreview([this](const QString& number) -> common::PrintVariables {
         const DocHeader h = header();
-        const common::PrintVariables variables = {
+        return {
             {QStringLiteral("title"), wordingOf(number) + QStringLiteral("单")},
             {QStringLiteral("jhDate"), h.date},
             {QStringLiteral("aName"), state_.curOperatorName},
@@ -118,12 +116,7 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
             {QStringLiteral("comTele"), state_.companyPhone},
             {QStringLiteral("comAddress"), state_.companyAddress},
         };
-        report::PreviewOutput preview(this);
-        const common::PrintResult result =
-            common::printDocument(dm_, state_, number, name(kind().stored().printKey), preview, variables);
-        if (!result.ok())
-            ui::notice(result.message, this);
-    };
+    });
     dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核报损报溢单"));
     dialogs.view = [this](const QString& number) {
         report::PreviewOutput preview(this);
@@ -131,22 +124,7 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                                       this);
     };
     query = new LossQueryPage(dm, state, pages());
-    pages()->addTab(query, QStringLiteral("报损/报溢查询"));
-    connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
-        if (pages()->currentWidget() == query)
-            query->enter();
-    });
-}
-
-void TF_Bsby::showEvent(QShowEvent* event)
-{
-    // The business analysis opens the window on the documents awaiting approval.
-    const bool fromAnalysis = !event->spontaneous() && openOnPending_;
-    ui::DocumentWindow::showEvent(event);
-    if (fromAnalysis)
-        pages()->setCurrentWidget(pendingPage());
-    if (!event->spontaneous())
-        openOnPending_ = false;
+    addQueryTab(query, QStringLiteral("报损/报溢查询"), [this] { query->enter(); });
 }
 
 }  // namespace stock

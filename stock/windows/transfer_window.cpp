@@ -137,7 +137,7 @@ ui::EntryLayout transferLayout()
 }
 
 TF_Kcdb::TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::DocumentWindow(dm, state, transferKind(), transferRules(), transferLayout(), parent)
+    : StockDocumentWindow(dm, state, transferKind(), transferRules(), transferLayout(), parent)
 {
     setWindowTitle(QString::fromUtf16(texts::kTransferCaption));
     dialogs.print = [this](const QString& number, ui::PrintMode mode) { printEntry(number, mode); };
@@ -155,17 +155,10 @@ TF_Kcdb::TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     addPage(query, QStringLiteral("库存调拨查询"), [this] { query->enter(); });
 }
 
-void TF_Kcdb::showEvent(QShowEvent* event)
+void TF_Kcdb::shown(bool)
 {
-    // The business analysis opens the window on its pending transfers.
-    const bool fromAnalysis = !event->spontaneous() && openOnPending_;
-    ui::DocumentWindow::showEvent(event);
     for (ui::LineGrid* g : {grid(), pendingPage()->gridLines})
         showModePrices(*g, state_);
-    if (fromAnalysis)
-        pages()->setCurrentWidget(pendingPage());
-    if (!event->spontaneous())
-        openOnPending_ = false;
 }
 
 void TF_Kcdb::printEntry(const QString& number, ui::PrintMode mode)
