@@ -90,7 +90,7 @@ void TF_Bzqcx::btnSearch1Click()
 {
     ExpiryFilter f;
     f.key = page->searchEdit()->text();
-    f.warehouse = comboCodeOrAll(comCk);
+    f.warehouse = codeOrAll(comCk);
     f.cutoffMonth = expiryCutoffMonth(dm_.clock().today(), expiryDays(tts->text()));
     try {
         const auto [sql, params] = expiryQuery(state_, f);

@@ -27,21 +27,10 @@ TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool over
       chkPd(new QCheckBox(overflow ? QStringLiteral("只查询盘点报溢商品") : QStringLiteral("只查询盘点报损商品"), this))
 {
     ui::fillStockWarehouses(comCk, dm, state, true, false);
-    ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
-    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    fillStockHandlers(comUser, dm, state);
     form->addRow(overflow ? QStringLiteral("报溢仓库：") : QStringLiteral("报损仓库："), comCk);
     form->addRow(QStringLiteral("经办人："), comUser);
     form->addRow(QString(), chkPd);
-}
-
-QString TF_Bsby_Cx::warehouse() const
-{
-    return comboCodeOrAll(comCk);
-}
-
-QString TF_Bsby_Cx::staff() const
-{
-    return comboCodeOrAll(comUser);
 }
 
 // ---- the page --------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // print and export of the view.
 
 #include "stock/losses.h"
+#include "stock/windows/window_parts.h"
 #include "ui/printing/query_page.h"
 #include "ui/window_forward.h"
 
@@ -21,8 +22,8 @@ public:
     QComboBox* comUser;
     QCheckBox* chkPd;
     // The codes chosen, "" for all.
-    QString warehouse() const;
-    QString staff() const;
+    QString warehouse() const { return codeOrAll(comCk); }
+    QString staff() const { return codeOrAll(comUser); }
 };
 
 // "报损/报溢查询": the shared query page over losses or overflows, with the document type in

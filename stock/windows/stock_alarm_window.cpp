@@ -221,7 +221,7 @@ QString TF_Kcbj::currentProduct() const
 void TF_Kcbj::btnCxClick()
 {
     try {
-        const auto [sql, params] = alarmQuery({comboCodeOrAll(comCk), alarmPage->searchEdit()->text()});
+        const auto [sql, params] = alarmQuery({codeOrAll(comCk), alarmPage->searchEdit()->text()});
         dm_.openQuery(alarms_, sql, params);
     } catch (const std::exception& e) {
         ui::showError(e, this);
@@ -241,7 +241,7 @@ void TF_Kcbj::btnSearch1Click()
         if (product.isEmpty()) {
             movements_.close();
         } else {
-            const auto [sql, params] = movementQuery({product, comboCodeOrAll(comCk), dates->from(), dates->to()});
+            const auto [sql, params] = movementQuery({product, codeOrAll(comCk), dates->from(), dates->to()});
             dm_.openQuery(movements_, sql, params);
         }
     } catch (const std::exception& e) {

@@ -26,14 +26,6 @@
 
 namespace stock {
 
-QString comboCodeOrAll(const QComboBox* combo)
-{
-    if (combo->currentIndex() < 0)
-        return {};
-    const QString code = ui::getComboCode(combo, combo->currentIndex());
-    return code == QStringView(common::kAllItemCode) ? QString() : code;
-}
-
 // ---- the find dialog -------------------------------------------------------------------------
 
 TF_Kccx_Cx::TF_Kccx_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

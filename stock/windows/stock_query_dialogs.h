@@ -19,9 +19,6 @@ class PartyPicker;
 
 namespace stock {
 
-// The code of the combo's choice, "" for none and for the "all" item.
-QString comboCodeOrAll(const QComboBox* combo);
-
 class TF_Kccx_Cx : public ui::FormDialog {
     Q_OBJECT
 public:

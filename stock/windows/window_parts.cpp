@@ -79,6 +79,12 @@ void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const commo
         ui::fillCodeCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), all);
 }
 
+void fillStockHandlers(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
+{
+    ui::fillStaffCombo(combo, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
 void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm)
 {
     const int preferred = combo->findText(common::getDefaultWarehouseName(dm));

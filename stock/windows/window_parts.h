@@ -49,6 +49,9 @@ QString codeOrAll(const QComboBox* combo);
 // `all` after them; no such item when `all` is empty.
 void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,
                             const QString& all = {});
+// The handlers of stock documents, "所有经办人" first and chosen: the "经办人" of the stock
+// queries' advanced filters.
+void fillStockHandlers(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
 // The default warehouse when the list has it, else the first item.
 void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm);
 // The page's rows to a workbook the operator names (`filter` of the file dialog); nothing when
