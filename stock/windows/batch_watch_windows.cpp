@@ -106,12 +106,9 @@ void TF_Bzqcx::btn_PrinClick()
 {
     if (!rows_.active() || rows_.isEmpty())
         return;
-    const QString ds = QStringLiteral("Q_Spbzq");
     report::ListLayout list;
     list.name = QStringLiteral("商品过期查询");
-    list.title = list.name;
     list.header = {{QStringLiteral("[title]"), {}, true}, {QStringLiteral("查询时间：[DATE] [TIME]")}};
-    list.dataset = ds;
     const QString qty = report::numberFormat(state_.quantityDecimals);
     // An A4 page in portrait holds 190 mm.
     list.columns = {{QStringLiteral("序号"), {}, 8},
@@ -125,15 +122,12 @@ void TF_Bzqcx::btn_PrinClick()
                     {QStringLiteral("进货日期"), QStringLiteral("t_jhrq"), 20},
                     {QStringLiteral("产品批号"), QStringLiteral("t_ph"), 19},
                     {QStringLiteral("有效期至"), QStringLiteral("t_yxq"), 17}};
-    list.closing = {{0, 7, QStringLiteral("合计")}, {7, 1, report::sumExpression(ds, QStringLiteral("t_sl")), qty},
+    list.closing = {{0, 7, QStringLiteral("合计")},
+                    {7, 1, report::sumExpression(rows_.name(), QStringLiteral("t_sl")), qty},
                     {8, 3, {}}};
-    const auto output = printOutput(this);
-    const common::PrintResult r = common::printList(
-        dm_, report::listTemplate(list), ds, rows_,
-        {{QStringLiteral("title"), QStringLiteral("查询还有") + tts->text().trimmed() + QStringLiteral("天过期的药品")}},
-        *output);
-    if (!r.ok())
-        ui::notice(r.message, this);
+    printRows(dm_, list, rows_,
+              {{QStringLiteral("title"), QStringLiteral("查询还有") + tts->text().trimmed() + QStringLiteral("天过期的药品")}},
+              printOutput, this);
 }
 
 void TF_Bzqcx::btn_ExportClick()

@@ -288,12 +288,9 @@ void TF_Kcbj::btn_PrinClick()
 {
     if (!alarms_.active() || alarms_.isEmpty())
         return;
-    const QString ds = QStringLiteral("Q_Goods5");
     report::ListLayout list;
     list.name = QStringLiteral("库存报警商品");
-    list.title = list.name;
     list.header = {{QStringLiteral("当前仓库：[ckName]"), QStringLiteral("打印日期：[DATE]")}};
-    list.dataset = ds;
     const QString qty = report::numberFormat(state_.quantityDecimals);
     list.columns = {{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 22},
                     {QStringLiteral("商品名称"), QStringLiteral("g_name"), 42},
@@ -302,11 +299,7 @@ void TF_Kcbj::btn_PrinClick()
                     {QStringLiteral("生产厂商"), QStringLiteral("g_sccs"), 44},
                     {QStringLiteral("库存下限"), QStringLiteral("g_zdkc"), 22, qty},
                     {QStringLiteral("当前库存"), QStringLiteral("kc"), 22, qty}};
-    const auto output = printOutput(this);
-    const common::PrintResult r = common::printList(dm_, report::listTemplate(list), ds, alarms_,
-                                                    {{QStringLiteral("ckName"), comCk->currentText()}}, *output);
-    if (!r.ok())
-        ui::notice(r.message, this);
+    printRows(dm_, list, alarms_, {{QStringLiteral("ckName"), comCk->currentText()}}, printOutput, this);
 }
 
 void TF_Kcbj::done(int result)

@@ -494,12 +494,9 @@ void TF_Kccx::btnPrin1Click()
 {
     if (!batches_.active() || batches_.isEmpty())
         return;
-    const QString ds = QStringLiteral("Q_Tkc");
     report::ListLayout list;
     list.name = QStringLiteral("库存商品明细表");
-    list.title = list.name;
     list.header = {{QStringLiteral("仓库名称：[ckName]    商品类别：[gcname]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
-    list.dataset = ds;
     const QString qty = report::numberFormat(state_.quantityDecimals);
     // An A4 page in portrait holds 190 mm.
     list.columns = {{QStringLiteral("序号"), {}, 8},
@@ -515,13 +512,8 @@ void TF_Kccx::btnPrin1Click()
                     {QStringLiteral("所在仓库"), QStringLiteral("ck_name"), 16},
                     {QStringLiteral("库存数量"), QStringLiteral("t_sl"), 20, qty}};
     const QString classText = tClass2->text().isEmpty() ? QString::fromUtf16(kAllClasses) : tClass2->text();
-    const auto output = printOutput(this);
-    const common::PrintResult r =
-        common::printList(dm_, report::listTemplate(list), ds, batches_,
-                          {{QStringLiteral("gcname"), classText}, {QStringLiteral("ckName"), comCk2->currentText()}},
-                          *output);
-    if (!r.ok())
-        ui::notice(r.message, this);
+    printRows(dm_, list, batches_, {{QStringLiteral("gcname"), classText}, {QStringLiteral("ckName"), comCk2->currentText()}},
+              printOutput, this);
 }
 
 void TF_Kccx::exportList(ui::ListPage* page, const QString& filter)

@@ -3,10 +3,13 @@
 #include "stock/texts.h"
 
 #include "common/combo_sql.h"
+#include "common/printing/document_print.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "db/dataset.h"
+#include "report/engine/list_layout.h"
+#include "report/engine/output.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/list_page.h"
@@ -89,6 +92,18 @@ void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm)
 {
     const int preferred = combo->findText(common::getDefaultWarehouseName(dm));
     combo->setCurrentIndex(preferred >= 0 ? preferred : combo->count() > 0 ? 0 : -1);
+}
+
+void printRows(db::TF_DataModule& dm, report::ListLayout list, const db::Dataset& rows,
+               const std::vector<std::pair<QString, QString>>& variables,
+               const std::function<std::unique_ptr<report::ReportOutput>(QWidget*)>& output, QWidget* parent)
+{
+    list.title = list.name;
+    list.dataset = rows.name();
+    const std::unique_ptr<report::ReportOutput> out = output(parent);
+    const common::PrintResult r = common::printList(dm, report::listTemplate(list), rows.name(), rows, variables, *out);
+    if (!r.ok())
+        ui::notice(r.message, parent);
 }
 
 void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent)

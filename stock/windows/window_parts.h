@@ -8,8 +8,17 @@
 #include "ui/operator_prompts.h"
 #include "ui/window_forward.h"
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 class QComboBox;
 class QWidget;
+
+namespace report {
+struct ListLayout;
+}
 
 namespace stock {
 
@@ -54,6 +63,12 @@ void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const commo
 void fillStockHandlers(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
 // The default warehouse when the list has it, else the first item.
 void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm);
+// "打印" of a stock list: `rows` in the list `list` lays out, titled with its name and knowing
+// the rows by their dataset's name, filled with `variables`, to the output `output` makes over
+// `parent`; a failure's notice over `parent`.
+void printRows(db::TF_DataModule& dm, report::ListLayout list, const db::Dataset& rows,
+               const std::vector<std::pair<QString, QString>>& variables,
+               const std::function<std::unique_ptr<report::ReportOutput>(QWidget*)>& output, QWidget* parent);
 // The page's rows to a workbook the operator names (`filter` of the file dialog); nothing when
 // the page has no rows, a failure shown over `parent`.
 void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent);
