@@ -4,6 +4,7 @@
 // the export of a list page.
 
 #include "ui/documents/document_layout.h"
+#include "ui/import_wizard.h"
 #include "ui/documents/line_grid.h"
 #include "ui/operator_prompts.h"
 #include "ui/window_forward.h"
@@ -72,5 +73,25 @@ void printRows(db::TF_DataModule& dm, report::ListLayout list, const db::Dataset
 // The page's rows to a workbook the operator names (`filter` of the file dialog); nothing when
 // the page has no rows, a failure shown over `parent`.
 void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent);
+
+// The workbook import into the document on a stock window's entry page: its number, its date
+// and its warehouse, which the kind's steps read and write under.
+class EntryImportWizard : public ui::ImportWizard {
+    Q_OBJECT
+public:
+    EntryImportWizard(db::TF_DataModule& dm, common::RunState& state, ui::ImportWizardShape shape, QString number,
+                      QString date, QString warehouse, QWidget* parent)
+        : ImportWizard(dm, state, std::move(shape), parent),
+          number_(std::move(number)),
+          date_(std::move(date)),
+          warehouse_(std::move(warehouse))
+    {
+    }
+
+protected:
+    QString number_;
+    QString date_;
+    QString warehouse_;
+};
 
 }  // namespace stock
