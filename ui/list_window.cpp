@@ -2,6 +2,7 @@
 
 #include "db/data_module.h"
 #include "ui/key_preview.h"
+#include "ui/messages.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,17 @@ QPushButton* ListWindow::addButton(const QString& objectName, const QString& cap
     QPushButton* button = page->addButton(objectName, caption);
     connect(button, &QPushButton::clicked, this, std::move(action));
     return button;
+}
+
+bool ListWindow::openRows(const std::pair<QString, db::Params>& query)
+{
+    try {
+        dm_.openQuery(rows_, query.first, query.second);
+        return true;
+    } catch (const std::exception& e) {
+        showError(e, this);
+        return false;
+    }
 }
 
 bool ListWindow::hasCurrentRow() const

@@ -6,12 +6,14 @@
 // opening does; the window opens with the program's show of it, runs the search from its
 // button, F2 and Enter in the search field, closes on Esc and closes its dataset as it closes.
 
+#include "db/value.h"
 #include "ui/form_dialog.h"
 #include "ui/list_page.h"
 #include "ui/window_forward.h"
 
 #include <QSize>
 #include <functional>
+#include <utility>
 
 namespace ui {
 
@@ -45,6 +47,8 @@ protected:
     void setSearch(std::function<void()> search);
     // A button at the end of the page's row, running `action`.
     QPushButton* addButton(const QString& objectName, const QString& caption, std::function<void()> action);
+    // Opens the list with the statement and its values; false, the error shown, when it failed.
+    bool openRows(const std::pair<QString, db::Params>& query);
     // True when the list is open and stands on a row.
     bool hasCurrentRow() const;
     // "记录数：" and the count of the rows, under the column of `field`.

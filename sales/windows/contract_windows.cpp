@@ -150,12 +150,7 @@ void TF_Htgl::search()
     s.from = page->dateRange()->from();
     s.to = page->dateRange()->to();
     s.key = page->searchEdit()->text();
-    try {
-        const auto [sql, params] = common::contractListQuery(s);
-        dm_.openQuery(rows_, sql, params);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    openRows(common::contractListQuery(s));
     showRowCount(u"ht_sn");
 }
 

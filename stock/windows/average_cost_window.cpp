@@ -111,14 +111,8 @@ void TF_Spjjxg::FormActivate()
 
 void TF_Spjjxg::btnSearch1Click()
 {
-    try {
-        const auto [sql, params] =
-            averageCostQuery({page->searchEdit()->text(), codeOrAll(comCk), chkZero->isChecked()});
-        dm_.openQuery(rows_, sql, params);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
+    if (!openRows(averageCostQuery({page->searchEdit()->text(), codeOrAll(comCk), chkZero->isChecked()})))
         return;
-    }
     showRowCount(u"g_sn");
     page->grid()->setFooterText(
         u"kc_sl", common::formatNumber(rows_.sum(u"kc_sl"), common::qtySummaryFormat(state_.quantityDecimals)));

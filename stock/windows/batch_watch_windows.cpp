@@ -92,14 +92,9 @@ void TF_Bzqcx::btnSearch1Click()
     f.key = page->searchEdit()->text();
     f.warehouse = codeOrAll(comCk);
     f.cutoffMonth = expiryCutoffMonth(dm_.clock().today(), expiryDays(tts->text()));
-    try {
-        const auto [sql, params] = expiryQuery(state_, f);
-        dm_.openQuery(rows_, sql, params);
+    if (openRows(expiryQuery(state_, f)))
         columns::setFooter(page->grid(), rows_, u"g_sn", {QStringLiteral("t_sl")},
                            common::qtySummaryFormat(state_.quantityDecimals));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
 }
 
 void TF_Bzqcx::btn_PrinClick()
@@ -179,16 +174,10 @@ void TF_Spcx::FormActivate()
 
 void TF_Spcx::btnSearch2Click()
 {
-    const auto [sql, params] = batchTraceQuery(page->searchEdit()->text());
-    if (sql.isEmpty())
-        return;
-    try {
-        dm_.openQuery(rows_, sql, params);
+    const common::documents::Query query = batchTraceQuery(page->searchEdit()->text());
+    if (!query.first.isEmpty() && openRows(query))
         columns::setFooter(page->grid(), rows_, u"gl_kdrq", {QStringLiteral("gl_sl")},
                            common::qtySummaryFormat(state_.quantityDecimals));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
 }
 
 void TF_Spcx::btn_ExportClick()

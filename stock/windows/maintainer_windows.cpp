@@ -141,12 +141,7 @@ void TF_Azg::FormActivate()
 
 void TF_Azg::btnSearch2Click()
 {
-    try {
-        const auto [sql, params] = maintainerListQuery(page->searchEdit()->text());
-        dm_.openQuery(rows_, sql, params);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    openRows(maintainerListQuery(page->searchEdit()->text()));
 }
 
 void TF_Azg::btn_AddClick()
