@@ -97,11 +97,7 @@ void TF_Spjjxg::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     activating_ = true;
-    try {
-        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    fillWarehouseFilter(comCk, dm_, state_, this);
     activating_ = false;
     page->searchEdit()->clear();
     chkZero->setChecked(false);

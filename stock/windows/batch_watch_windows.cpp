@@ -76,11 +76,7 @@ TF_Bzqcx::TF_Bzqcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
 void TF_Bzqcx::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    try {
-        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    fillWarehouseFilter(comCk, dm_, state_, this);
     tts->setText(QStringLiteral("60"));
     page->searchEdit()->clear();
     btnSearch1Click();

@@ -192,11 +192,7 @@ void TF_Kcbj::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     filling_ = true;
-    try {
-        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    fillWarehouseFilter(comCk, dm_, state_, this);
     filling_ = false;
     alarmPage->searchEdit()->clear();
     const QDate today = dm_.clock().today();

@@ -82,6 +82,15 @@ void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const commo
         ui::fillCodeCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), all);
 }
 
+void fillWarehouseFilter(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
+{
+    try {
+        ui::fillStockWarehouses(combo, dm, state, true, false);
+    } catch (const std::exception& e) {
+        ui::showError(e, parent);
+    }
+}
+
 void fillStockHandlers(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
 {
     ui::fillStaffCombo(combo, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));

@@ -59,6 +59,9 @@ QString codeOrAll(const QComboBox* combo);
 // `all` after them; no such item when `all` is empty.
 void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state,
                             const QString& all = {});
+// The warehouses a stock list filters by: "所有仓库" first unless the operator is bound to
+// warehouses, then those he may see; a failure shown over `parent`.
+void fillWarehouseFilter(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, QWidget* parent);
 // The handlers of stock documents, "所有经办人" first and chosen: the "经办人" of the stock
 // queries' advanced filters.
 void fillStockHandlers(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state);
