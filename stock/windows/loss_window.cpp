@@ -42,17 +42,14 @@ ui::PendingLayout lossPendingLayout()
 
 ui::PickerLayout lossPickerLayout()
 {
-    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Bsby_Add"),
-                                                .caption = QStringLiteral("增加商品(%1)"),
-                                                .goods = warehouseGoodsColumns(),
-                                                .narrowScratchWidth = 476});
+    ui::PickerLayout l = warehouseGoodsPicker(QStringLiteral("TF_Bsby_Add"), QStringLiteral("增加商品(%1)"),
+                                              warehouseGoodsColumns());
     // The rows are in the base unit, which the statement names.
     using enum ui::LineField;
     const ui::LineShapeColumns c(kLossScratch.line);
     l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), c(Qty, "数量"),
                         c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"),
                         c(Remark, "备注")};
-    l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     return l;
 }
 

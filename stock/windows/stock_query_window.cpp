@@ -215,18 +215,14 @@ void TF_Kccx::build()
             if (!filling_)
                 btnCx1Click();
         });
-    connect(comCk1, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            btnCx1Click();
-    });
-    connect(comCk2, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            btnSearch1Click();
-    });
-    connect(comCk3, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            btnSearch3Click();
-    });
+    // Each page's warehouse runs that page's search, unless the window sets it itself.
+    const std::pair<QComboBox*, void (TF_Kccx::*)()> warehouseSearches[] = {
+        {comCk1, &TF_Kccx::btnCx1Click}, {comCk2, &TF_Kccx::btnSearch1Click}, {comCk3, &TF_Kccx::btnSearch3Click}};
+    for (const auto& [combo, search] : warehouseSearches)
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, search](int) {
+            if (!filling_)
+                (this->*search)();
+        });
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int) {
         if (filling_)
             return;

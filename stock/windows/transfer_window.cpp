@@ -82,16 +82,13 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
                                                                 : costColumn("kc_cbj", "成本价");
     QList<LineGridColumn> goods = warehouseGoodsColumns();
     goods.insert(5, price);
-    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Kcdb_Add"),
-                                                .caption = QStringLiteral("增加商品(库存调拨)"),
-                                                .goods = goods,
-                                                .narrowScratchWidth = 476});
+    ui::PickerLayout l =
+        warehouseGoodsPicker(QStringLiteral("TF_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"), goods);
     using enum ui::LineField;
     const ui::LineShapeColumns c(kTransferScratch.line);
     l.scratchColumns = {textColumn("g_name", "商品名称"), c(Unit, "单位"), textColumn("gg_name", "规格"), c(Qty, "数量"),
                         sale ? c.extra("salePrice", "售价", ColumnFormat::Amount) : c(Price, "单价"),
                         c(BatchNo, "产品批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
-    l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     return l;
 }
 

@@ -37,6 +37,16 @@ QList<ui::LineGridColumn> warehouseGoodsColumns()
             textColumn("g_sccs", "生产厂商")};
 }
 
+ui::PickerLayout warehouseGoodsPicker(QString objectName, QString caption, QList<ui::LineGridColumn> goods)
+{
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = std::move(objectName),
+                                                .caption = std::move(caption),
+                                                .goods = std::move(goods),
+                                                .narrowScratchWidth = 476});
+    l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
+    return l;
+}
+
 ui::PendingLayout stockPendingLayout(int approveRight, int addLinesRight)
 {
     ui::PendingLayout l;

@@ -4,6 +4,7 @@
 // the export of a list page.
 
 #include "ui/documents/document_layout.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/import_wizard.h"
 #include "ui/documents/line_grid.h"
 #include "ui/operator_prompts.h"
@@ -40,6 +41,10 @@ QList<ui::LineGridColumn> lossDocumentLines();
 // The goods of a warehouse as the loss's and the transfer's pickers list them, with their stock;
 // the transfer puts its price before the maker.
 QList<ui::LineGridColumn> warehouseGoodsColumns();
+
+// The picker of the loss and the transfer over `goods` of the warehouse, with its narrow
+// scratch list and the goods lists it closes; the kind sets its scratch columns.
+ui::PickerLayout warehouseGoodsPicker(QString objectName, QString caption, QList<ui::LineGridColumn> goods);
 
 // What the pending pages of the stock kinds share: the stock question before approving one
 // document, the kind's rights of "kcgl" to approve and to add lines (deleting takes the one
