@@ -327,47 +327,51 @@ void TF_Kccx::btnCx1Click()
     runStockQuery(currentFilter());
 }
 
-void TF_Kccx::runStockQuery(const StockListFilter& f)
+void TF_Kccx::openPage(ui::ListPage* page, db::Dataset& rows, const std::function<common::documents::Query()>& query,
+                       const QStringList& sums)
 {
     try {
-        const auto [sql, params] = stockListQuery(state_, f);
-        dm_.openQuery(stock_, sql, params);
-        setFooter(stockPage->grid(), stock_, u"g_sn",
-                  {QStringLiteral("kcsl"), QStringLiteral("xssl"), QStringLiteral("xszje"), QStringLiteral("kczje"),
-                   QStringLiteral("kczsl"), QStringLiteral("fzkc")});
+        const auto [sql, params] = query();
+        dm_.openQuery(rows, sql, params);
+        setFooter(page->grid(), rows, u"g_sn", sums);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
 }
 
+void TF_Kccx::runStockQuery(const StockListFilter& f)
+{
+    openPage(stockPage, stock_, [&] { return stockListQuery(state_, f); },
+             {QStringLiteral("kcsl"), QStringLiteral("xssl"), QStringLiteral("xszje"), QStringLiteral("kczje"),
+              QStringLiteral("kczsl"), QStringLiteral("fzkc")});
+}
+
 void TF_Kccx::btnSearch1Click()
 {
-    try {
-        const auto [sql, params] =
-            batchListQuery(state_, {chosen(comCk2), classes_.active() && classes_.recNo() >= 0
-                                                        ? classes_.fieldByName(u"gc_sn").asString()
-                                                        : QString(),
-                                    batchPage->searchEdit()->text()});
-        dm_.openQuery(batches_, sql, params);
-        setFooter(batchPage->grid(), batches_, u"g_sn", {QStringLiteral("t_sl"), QStringLiteral("zje")});
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    openPage(
+        batchPage, batches_,
+        [this] {
+            return batchListQuery(state_, {chosen(comCk2),
+                                           classes_.active() && classes_.recNo() >= 0
+                                               ? classes_.fieldByName(u"gc_sn").asString()
+                                               : QString(),
+                                           batchPage->searchEdit()->text()});
+        },
+        {QStringLiteral("t_sl"), QStringLiteral("zje")});
 }
 
 void TF_Kccx::btnSearch3Click()
 {
     if (comCk3->currentIndex() < 0)
         return;
-    try {
-        const auto [sql, params] = stockAtDateQuery({ui::getComboCode(comCk3, comCk3->currentIndex()),
-                                                     dateEnd->date().toString(u"yyyy-MM-dd"), classCode(tClass3),
-                                                     datePage->searchEdit()->text()});
-        dm_.openQuery(dated_, sql, params);
-        setFooter(datePage->grid(), dated_, u"g_sn", {QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    openPage(
+        datePage, dated_,
+        [this] {
+            return stockAtDateQuery({ui::getComboCode(comCk3, comCk3->currentIndex()),
+                                     dateEnd->date().toString(u"yyyy-MM-dd"), classCode(tClass3),
+                                     datePage->searchEdit()->text()});
+        },
+        {QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
 }
 
 void TF_Kccx::btn_AllClick()

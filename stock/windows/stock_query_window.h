@@ -85,6 +85,10 @@ private:
     void build();
     StockListFilter currentFilter() const;
     void runStockQuery(const StockListFilter& filter);
+    // Opens `rows` with the statement `query` makes and sums `sums` in the page's footer; a
+    // failure shown.
+    void openPage(ui::ListPage* page, db::Dataset& rows, const std::function<common::documents::Query()>& query,
+                  const QStringList& sums);
     void pickClass(QLineEdit* field);
     QString classCode(const QLineEdit* field) const;
     void exportList(ui::ListPage* page, const QString& filter);
