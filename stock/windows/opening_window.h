@@ -6,6 +6,7 @@
 #include "ui/window_forward.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 
 class QComboBox;
@@ -48,6 +49,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    using OpeningRefusal = std::function<QString(db::TF_DataModule&, const QString& product, const QString& warehouse)>;
+    // The batch dialog of `product` in the warehouse (a new batch for `row` 0) unless the
+    // refusal says why not; `reload` after it closes.
+    void editBatch(const QString& product, std::int64_t row, const OpeningRefusal& refusalOf,
+                   const std::function<void()>& reload);
     void reloadGoods();
     void filter(db::Dataset& ds, const QString& key);
 
