@@ -662,7 +662,7 @@ void ConversionWizard::btnAddClick()
         ui::notice(refusal, this);
         return;
     }
-    try {
+    changeLines([this] {
         // A new target comes as often as the source's coefficient times the split quantity, as
         // the quantity rule sets every target of the wizard.
         const double coefficient = clxs_ * tsl->value();
@@ -670,11 +670,7 @@ void ConversionWizard::btnAddClick()
             dm_, state_, *this, DocTarget::Entry, kind_, chosenGoodsCode_, coefficient, coefficient, this);
         if (moved)
             gldjh->setText(moved->number);
-        reopenLines();
-        setBundleCost();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    });
 }
 
 void ConversionWizard::btnModiClick()
@@ -682,15 +678,13 @@ void ConversionWizard::btnModiClick()
     if (!lines_.active() || lines_.isEmpty() || lines_.recNo() < 0)
         return;
     const std::int64_t id = lines_.fieldByName(u"id").asString().toLongLong();
-    try {
-        editConversionLine(dm_, state_, *this, kind_,
-                           {.target = LineTarget::EntryLine, .goods = lines_.fieldByName(u"g_sn").asString(), .lineId = id},
-                           this);
-        reopenLines(id);
-        setBundleCost();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    changeLines(
+        [this, id] {
+            editConversionLine(
+                dm_, state_, *this, kind_,
+                {.target = LineTarget::EntryLine, .goods = lines_.fieldByName(u"g_sn").asString(), .lineId = id}, this);
+        },
+        id);
 }
 
 void ConversionWizard::btnDelClick()
@@ -699,9 +693,14 @@ void ConversionWizard::btnDelClick()
         return;
     if (!ui::confirm(QString::fromUtf16(texts::kDeleteConversionLine), this))
         return;
+    changeLines([this] { LineRepository(dm_, kind_.stored()).remove(lines_.fieldByName(u"id").asString().toLongLong()); });
+}
+
+void ConversionWizard::changeLines(const std::function<void()>& change, std::int64_t keepId)
+{
     try {
-        LineRepository(dm_, kind_.stored()).remove(lines_.fieldByName(u"id").asString().toLongLong());
-        reopenLines();
+        change();
+        reopenLines(keepId);
         setBundleCost();
     } catch (const std::exception& e) {
         ui::showError(e, this);

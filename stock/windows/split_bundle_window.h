@@ -7,6 +7,8 @@
 #include "stock/split_bundle.h"
 
 #include "ui/form_dialog.h"
+
+#include <functional>
 #include "ui/window_forward.h"
 
 class QCheckBox;
@@ -103,6 +105,9 @@ private:
     void openGoodsRows(const PanelOrder& order);
     QString warehouseCode() const;
     void reopenLines(std::int64_t keepId = 0);
+    // A change of the entry's lines, then the lines again (on `keepId` where given) and the
+    // bundle's cost; a failure shown.
+    void changeLines(const std::function<void()>& change, std::int64_t keepId = 0);
     void setButtons();
     void setBundleCost();
     void setChoosing(bool on);
