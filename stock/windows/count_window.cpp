@@ -4,7 +4,6 @@
 #include "stock/windows/count_query_page.h"
 #include "stock/windows/window_parts.h"
 
-
 #include "common/printing/document_print.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -21,14 +20,10 @@ namespace stock {
 
 using common::documents::kCountScratch;
 using common::documents::kPD;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 
 using ui::ColumnFormat;
-using ui::LineGridColumn;
 
 ui::PickerLayout countPickerLayout()
 {

@@ -16,8 +16,6 @@
 
 namespace stock {
 
-using ui::LineGridColumn;
-
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool overflow, QWidget* parent)

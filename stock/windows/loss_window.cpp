@@ -14,13 +14,11 @@
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
 
-
 namespace stock {
 
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
-using ui::LineGridColumn;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "stock/windows/grid_columns.h"
 #include "ui/documents/line_grid.h"
 #include "stock/windows/stock_query_dialogs.h"
+#include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -37,10 +38,6 @@ namespace stock {
 
 using namespace common::documents;
 using ui::ColumnFormat;
-using ui::LineGridColumn;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "stock/windows/grid_columns.h"
 #include "stock/windows/split_bundle_dialogs.h"
 #include "stock/windows/split_bundle_window.h"
+#include "stock/windows/window_parts.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/date_dialog.h"
 #include "ui/documents/document_layout.h"
@@ -33,10 +34,6 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::LineGridColumn;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "stock/windows/split_bundle_dialogs.h"
 #include "stock/windows/split_bundle_lists.h"
 #include "stock/windows/stock_query_dialogs.h"
+#include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -47,10 +48,6 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::LineGridColumn;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 

@@ -15,8 +15,6 @@
 
 namespace stock {
 
-using ui::LineGridColumn;
-
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Kcdb_Cx::TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)

@@ -33,7 +33,6 @@ namespace stock {
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
-using ui::LineGridColumn;
 
 namespace {
 

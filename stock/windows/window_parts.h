@@ -25,6 +25,7 @@ struct ListLayout;
 namespace stock {
 
 using ui::costColumn;
+using ui::LineGridColumn;
 using ui::qtyColumn;
 using ui::textColumn;
 
