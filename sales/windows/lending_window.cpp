@@ -12,6 +12,7 @@
 #include "ui/combo_fill.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/pending_page.h"
+#include "ui/documents/quantity_line_layout.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/messages.h"
@@ -133,12 +134,8 @@ namespace {
 // the account in place of prices.
 ui::LineDialogLayout lendingLineLayout()
 {
-    ui::LineDialogLayout l;
-    l.objectName = QStringLiteral("TF_Khjhgl_Sele");
-    l.caption = QStringLiteral("商品信息(商品借货)");
-    l.inputsTitle = QStringLiteral("借货信息");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
+    ui::LineDialogLayout l = ui::quantityLineLayout(QStringLiteral("TF_Khjhgl_Sele"), QStringLiteral("商品信息(商品借货)"),
+                                                    QStringLiteral("借货信息"));
     l.batchNo = ui::InputUse::Shown;
     l.sterileNo = ui::InputUse::Shown;
     l.produced = ui::InputUse::Shown;

@@ -14,6 +14,7 @@
 #include "ui/messages.h"
 #include "ui/documents/goods_picker.h"
 #include "ui/documents/pending_page.h"
+#include "ui/documents/quantity_line_layout.h"
 #include "ui/printing/list_print.h"
 
 namespace stock {
@@ -47,12 +48,8 @@ ui::PickerLayout countPickerLayout()
 // its dates as they are.
 ui::LineDialogLayout countLineLayout()
 {
-    ui::LineDialogLayout l;
-    l.objectName = QStringLiteral("TF_Kcpd_Sele");
-    l.caption = QStringLiteral("盘点商品设置");
+    ui::LineDialogLayout l = ui::quantityLineLayout(QStringLiteral("TF_Kcpd_Sele"), QStringLiteral("盘点商品设置"));
     l.qtyLabel = QStringLiteral("盘点数量");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
     l.goodsDetails = false;
     l.produced = ui::InputUse::Shown;
     l.expiry = ui::InputUse::Shown;

@@ -10,6 +10,7 @@
 #include "stock/windows/loss_query_page.h"
 #include "ui/documents/goods_picker.h"
 #include "ui/documents/pending_page.h"
+#include "ui/documents/quantity_line_layout.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
@@ -55,12 +56,8 @@ ui::PickerLayout lossPickerLayout()
 // and the remark.
 ui::LineDialogLayout lossLineLayout()
 {
-    ui::LineDialogLayout l;
-    l.objectName = QStringLiteral("TF_Bsby_Sele");
-    l.caption = QStringLiteral("商品信息(%1)");
-    l.inputsTitle = QStringLiteral("商品信息");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
+    ui::LineDialogLayout l = ui::quantityLineLayout(QStringLiteral("TF_Bsby_Sele"), QStringLiteral("商品信息(%1)"),
+                                                    QStringLiteral("商品信息"));
     l.goodsDetails = false;
     l.expiryDayBefore = true;
     l.proposalFillsExpiry = true;
