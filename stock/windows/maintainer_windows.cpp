@@ -5,6 +5,7 @@
 #include "report/windows/printer_output.h"
 #include "stock/maintainers.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -23,6 +24,8 @@
 
 namespace stock {
 
+using columns::plain;
+
 namespace {
 
 QLineEdit* limitedEdit(int length, const char* name, QWidget* parent)
@@ -31,11 +34,6 @@ QLineEdit* limitedEdit(int length, const char* name, QWidget* parent)
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(length);
     return e;
-}
-
-ui::GridColumn column(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
 }
 
 }  // namespace
@@ -119,11 +117,9 @@ TF_Azg::TF_Azg(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     addButton(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
     addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { reject(); });
     ui::refuseSpecialCharacters(page->searchEdit());
-    ui::GridColumn shortCode = column("az_jm", "简码");
-    shortCode.hidden = true;
-    page->grid()->setDataset(rows_, {column("az_sn", "维护员编号"), column("az_name", "维护员姓名"),
-                                     column("az_duty", "职务"), column("az_tele", "联系电话"),
-                                     column("az_address", "联系地址"), shortCode});
+    page->grid()->setDataset(rows_, {plain("az_sn", "维护员编号"), plain("az_name", "维护员姓名"),
+                                     plain("az_duty", "职务"), plain("az_tele", "联系电话"),
+                                     plain("az_address", "联系地址"), plain("az_jm", "简码", true)});
     PopupMenu1->addAction(QStringLiteral("增加(&X)"), this, &TF_Azg::btn_AddClick);
     PopupMenu1->addAction(QStringLiteral("修改(&Y)"), this, &TF_Azg::btn_ModiClick);
     PopupMenu1->addAction(QStringLiteral("删除(&Z)"), this, &TF_Azg::btn_DeleClick);

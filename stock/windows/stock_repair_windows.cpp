@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
@@ -37,12 +38,10 @@ QString text(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
+// A quantity column in the quantities' decimals.
 ui::GridColumn qtyColumn(const char* field, const char* caption, const common::RunState& state)
 {
-    ui::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(caption)};
-    c.format = common::qtyColumnFormat(state.quantityDecimals);
-    c.decimals = state.quantityDecimals;
-    return c;
+    return columns::numeric(field, caption, common::qtyColumnFormat(state.quantityDecimals), state.quantityDecimals);
 }
 
 }  // namespace
