@@ -107,9 +107,7 @@ LossSearch LossQueryPage::currentSearch() const
 {
     LossSearch s;
     s.overflow = comType->currentIndex() == 1;
-    s.view = view() == ui::QueryView::Documents ? LossView::Documents
-             : view() == ui::QueryView::Summary ? LossView::Summary
-                                                : LossView::Details;
+    s.view = searchView<LossView>(view());
     s.from = fromText();
     s.to = toText();
     s.key = key();

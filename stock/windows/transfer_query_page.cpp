@@ -110,9 +110,7 @@ void TransferQueryPage::viewChanged()
 TransferSearch TransferQueryPage::currentSearch() const
 {
     TransferSearch s;
-    s.view = view() == ui::QueryView::Documents ? TransferView::Documents
-             : view() == ui::QueryView::Summary ? TransferView::Summary
-                                                : TransferView::Details;
+    s.view = searchView<TransferView>(view());
     s.from = fromText();
     s.to = toText();
     s.outWarehouse = out_;

@@ -1,13 +1,16 @@
 #pragma once
 // Small pieces the stock windows share: the line grid's column shorthands, the cancellation
-// routines' questions through the window's message boxes, the code a filter combo chose and
-// the export of a list page.
+// routines' questions through the window's message boxes, the pickers', pending and entry pages'
+// common layouts, the warehouse and handler choices of their filters and the code a filter
+// combo chose, the print and the export of a list, and the workbook import into the entry
+// page's document.
 
 #include "ui/documents/document_layout.h"
 #include "ui/documents/goods_picker.h"
-#include "ui/import_wizard.h"
 #include "ui/documents/line_grid.h"
+#include "ui/import_wizard.h"
 #include "ui/operator_prompts.h"
+#include "ui/printing/query_page.h"
 #include "ui/window_forward.h"
 
 #include <functional>
@@ -57,6 +60,15 @@ ui::PendingLayout stockPendingLayout(int approveRight, int addLinesRight);
 // menu's "增加商品(&W)", the notice when no warehouse is chosen, and the handler. The kind gives
 // its window's name and the labels of its warehouse and date.
 ui::EntryLayout stockEntryLayout(QString objectName, QString warehouseLabel, QString dateLabel);
+
+// The query page's view as a stock kind's search names it (LossView, TransferView).
+template <class View>
+View searchView(ui::QueryView view)
+{
+    return view == ui::QueryView::Documents ? View::Documents
+           : view == ui::QueryView::Summary ? View::Summary
+                                            : View::Details;
+}
 
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
