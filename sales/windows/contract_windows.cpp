@@ -88,32 +88,35 @@ void TF_Htgl_Ftp::btnOKClick()
 // ---- "合同管理" --------------------------------------------------------------------------------
 
 TF_Htgl::TF_Htgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), page(new ui::ListPage(this)), comType(new QComboBox(this)), dm_(dm), state_(state),
-      rows_(dm.query(u"Q_GCXshh"))
+    : ListWindow(dm, state,
+                 {.objectName = QStringLiteral("TF_Htgl"),
+                  .caption = QStringLiteral("合同管理"),
+                  .dataset = QStringLiteral("Q_GCXshh"),
+                  .size = {1100, 620},
+                  .searchLabel = QStringLiteral("合同名称/单位名称/编号："),
+                  .enterSearches = false,
+                  .closesRows = false},
+                 parent),
+      comType(new QComboBox(this))
 {
-    setObjectName(QStringLiteral("TF_Htgl"));
-    setWindowTitle(QStringLiteral("合同管理"));
-    const auto addButton = [this](const char* name, const char* caption, void (TF_Htgl::*slot)()) {
-        QPushButton* b = page->addButton(QLatin1String(name), QString::fromUtf8(caption));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, slot);
+    const auto button = [this](const char* name, const char* caption, void (TF_Htgl::*slot)()) {
+        addButton(QLatin1String(name), QString::fromUtf8(caption), [this, slot] { (this->*slot)(); })
+            ->setAutoDefault(false);
     };
-    addButton("btnAdd", "增加", &TF_Htgl::add);
-    addButton("btnModi", "修改", &TF_Htgl::modify);
-    addButton("btnView", "查看", &TF_Htgl::view);
-    addButton("btnDel", "删除", &TF_Htgl::remove);
-    addButton("btnExport", "导出", &TF_Htgl::exportList);
-    addButton("btnFtp", "FTP参数", &TF_Htgl::ftpSettings);
-    addButton("btnExit", "退出", &TF_Htgl::reject);
+    button("btnAdd", "增加", &TF_Htgl::add);
+    button("btnModi", "修改", &TF_Htgl::modify);
+    button("btnView", "查看", &TF_Htgl::view);
+    button("btnDel", "删除", &TF_Htgl::remove);
+    button("btnExport", "导出", &TF_Htgl::exportList);
+    button("btnFtp", "FTP参数", &TF_Htgl::ftpSettings);
+    button("btnExit", "退出", &TF_Htgl::reject);
     page->dateRange()->show();
-    page->searchLabel()->setText(QStringLiteral("合同名称/单位名称/编号："));
     page->searchEdit()->setMaxLength(50);
-    page->searchButton()->setText(QStringLiteral("查询(F2)"));
     comType->setObjectName(QStringLiteral("comType"));
     comType->addItems({QStringLiteral("供货商合同"), QStringLiteral("客户合同")});
     page->searchRow()->addWidget(new QLabel(QStringLiteral("合同类型："), this));
     page->searchRow()->addWidget(comType);
-    connect(page->searchButton(), &QPushButton::clicked, this, &TF_Htgl::search);
+    setSearch([this] { search(); });
     connect(page->dateRange(), &ui::DateRangeBar::rangeChosen, this, &TF_Htgl::search);
     connect(comType, &QComboBox::currentIndexChanged, this, [this](int) { search(); });
     connect(page->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { view(); });
@@ -125,27 +128,6 @@ TF_Htgl::TF_Htgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                                      {QStringLiteral("ht_fjname"), QStringLiteral("附件名称")},
                                      {QStringLiteral("ht_path"), QStringLiteral("文档路径")},
                                      {QStringLiteral("gl_djh"), QStringLiteral("单据号")}});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(page);
-    resize(1100, 620);
-    new ui::KeyPreview(this, [this](QKeyEvent& key) {
-        if (key.key() == Qt::Key_F2) {
-            search();
-            return true;
-        }
-        if (key.key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        return false;
-    });
-}
-
-void TF_Htgl::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Htgl::FormActivate()
@@ -168,18 +150,13 @@ void TF_Htgl::search()
     s.from = page->dateRange()->from();
     s.to = page->dateRange()->to();
     s.key = page->searchEdit()->text();
-    try {
-        const auto [sql, params] = common::contractListQuery(s);
-        dm_.openQuery(rows_, sql, params);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-    page->grid()->setFooterText(u"ht_sn", QStringLiteral("记录数：") + QString::number(rows_.active() ? rows_.recordCount() : 0));
+    openRows(common::contractListQuery(s));
+    showRowCount(u"ht_sn");
 }
 
 QString TF_Htgl::currentCode() const
 {
-    if (!rows_.active() || rows_.isEmpty() || rows_.recNo() < 0)
+    if (!hasCurrentRow())
         return {};
     return rows_.fieldByName(u"ht_sn").asString();
 }

@@ -3,22 +3,11 @@
 // text, added and changed in "合同设置", viewed in "合同查看", deleted and exported; and "FTP参数"
 // (TF_Htgl_Ftp), the server the attachments are also kept on.
 
-#include <QDialog>
+#include "ui/list_window.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class ListPage;
-}
 
 namespace sales {
 
@@ -42,16 +31,15 @@ private:
     db::TF_DataModule& dm_;
 };
 
-class TF_Htgl : public QDialog {
+class TF_Htgl : public ui::ListWindow {
     Q_OBJECT
 public:
     TF_Htgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    ui::ListPage* page;
     QComboBox* comType;   // "供货商合同", "客户合同"
     db::Dataset& rows() const { return rows_; }
 
-    void FormActivate();
+    void FormActivate() override;
     void search();
     void add();
     void modify();
@@ -60,15 +48,8 @@ public:
     void exportList();
     void ftpSettings();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QString currentCode() const;
-
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& rows_;
 };
 
 }  // namespace sales

@@ -12,6 +12,7 @@
 #include "ui/combo_fill.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/pending_page.h"
+#include "ui/documents/quantity_line_layout.h"
 #include "ui/form_font.h"
 #include "ui/grid_export.h"
 #include "ui/messages.h"
@@ -36,28 +37,43 @@ using ui::textColumn;
 
 namespace {
 
-// A lending's lines from its line shape: the quantity, the rent and deposit and the account
-// they are paid into.
+// A lending's line columns from its line shape.
 using enum ui::LineField;
 const ui::LineShapeColumns kLines(kJH.line);
 
-QList<LineGridColumn> entryColumns()
+// The goods as the entry and pending grids begin them.
+QList<LineGridColumn> goodsColumns()
+{
+    return {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+            textColumn("gg_name", "规格型号")};
+}
+
+// What is lent: the quantity, the rent and deposit and the account they are paid into.
+QList<LineGridColumn> lentColumns()
 {
     const ui::LineShapeColumns& c = kLines;
-    return {textColumn("g_sn", "商品编号"),
-            textColumn("g_name", "商品名称"),
-            textColumn("dw_name", "单位"),
-            textColumn("gg_name", "规格型号"),
-            textColumn("color_name", "注册证号"),
-            c(Qty, "数量"),
-            c.extra("rent", "租金", ColumnFormat::Amount),
-            c.extra("deposit", "押金", ColumnFormat::Amount, ui::ColumnShow::Always, true),
-            c.extra("account", "收款账户"),
-            textColumn("g_sccs", "生产厂商"),
-            c(BatchNo, "批号"),
-            c(Expiry, "有效期"),
-            c(Produced, "生产日期"),
+    return {c(Qty, "数量"), c.extra("rent", "租金", ColumnFormat::Amount),
+            c.extra("deposit", "押金", ColumnFormat::Amount, ui::ColumnShow::Always, true), c.extra("account", "收款账户")};
+}
+
+// The maker and the batch, as both grids end.
+QList<LineGridColumn> batchColumns()
+{
+    const ui::LineShapeColumns& c = kLines;
+    return {textColumn("g_sccs", "生产厂商"), c(BatchNo, "批号"), c(Expiry, "有效期"), c(Produced, "生产日期"),
             c(SterileNo, "灭菌批号")};
+}
+
+QList<LineGridColumn> entryColumns()
+{
+    return goodsColumns() + QList<LineGridColumn>{textColumn("color_name", "注册证号")} + lentColumns() + batchColumns();
+}
+
+// The pending page's lines behind their number, with their operator in place of the registration.
+QList<LineGridColumn> pendingLineColumns()
+{
+    return QList<LineGridColumn>{textColumn("gl_djh", "单据号")} + goodsColumns() + lentColumns()
+           + QList<LineGridColumn>{textColumn("a_name", "操作员")} + batchColumns();
 }
 
 ui::PendingLayout lendingPendingLayout()
@@ -71,22 +87,7 @@ ui::PendingLayout lendingPendingLayout()
     l.listColumns = {textColumn("gl_djh", "单据号"),  textColumn("jh_rq", "借货日期"), textColumn("kh_name", "客户名称"),
                      textColumn("ck_name", "仓库"),    textColumn("u_name", "经办人"),  textColumn("a_name", "操作员"),
                      textColumn("jh_note", "备注")};
-    const ui::LineShapeColumns& c = kLines;
-    l.lineColumns = {textColumn("gl_djh", "单据号"),
-                     textColumn("g_sn", "商品编号"),
-                     textColumn("g_name", "商品名称"),
-                     textColumn("dw_name", "单位"),
-                     textColumn("gg_name", "规格型号"),
-                     c(Qty, "数量"),
-                     c.extra("rent", "租金", ColumnFormat::Amount),
-                     c.extra("deposit", "押金", ColumnFormat::Amount, ui::ColumnShow::Always, true),
-                     c.extra("account", "收款账户"),
-                     textColumn("a_name", "操作员"),
-                     textColumn("g_sccs", "生产厂商"),
-                     c(BatchNo, "批号"),
-                     c(Expiry, "有效期"),
-                     c(Produced, "生产日期"),
-                     c(SterileNo, "灭菌批号")};
+    l.lineColumns = pendingLineColumns();
     l.keyLabel = QStringLiteral("请输入客户/单据号/备注/仓库信息进行查询：");
     l.approveOneQuestion = QString::fromUtf16(kLendingApproveOneQuestion);
     l.approveRight = {QStringLiteral("rcgl"), 4};
@@ -133,12 +134,8 @@ namespace {
 // the account in place of prices.
 ui::LineDialogLayout lendingLineLayout()
 {
-    ui::LineDialogLayout l;
-    l.objectName = QStringLiteral("TF_Khjhgl_Sele");
-    l.caption = QStringLiteral("商品信息(商品借货)");
-    l.inputsTitle = QStringLiteral("借货信息");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
+    ui::LineDialogLayout l = ui::quantityLineLayout(QStringLiteral("TF_Khjhgl_Sele"), QStringLiteral("商品信息(商品借货)"),
+                                                    QStringLiteral("借货信息"));
     l.batchNo = ui::InputUse::Shown;
     l.sterileNo = ui::InputUse::Shown;
     l.produced = ui::InputUse::Shown;

@@ -7,6 +7,7 @@
 
 #include "sales/quotations.h"
 #include "ui/list_page.h"
+#include "ui/window_forward.h"
 
 #include <QDialog>
 #include <functional>
@@ -17,13 +18,6 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QTabWidget;
-
-namespace report {
-class ReportOutput;
-}
-namespace ui {
-class NumberEdit;
-}
 
 namespace sales {
 

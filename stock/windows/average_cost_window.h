@@ -3,48 +3,30 @@
 // searched by product and warehouse, and the correction of one row's cost (TF_Spjjxg_Modi),
 // printed and exported as listed.
 
-#include <QDialog>
+#include "ui/list_window.h"
 
 class QCheckBox;
 class QComboBox;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class ListPage;
-}
-
 namespace stock {
 
-class TF_Spjjxg : public QDialog {
+// The page's search field is tName.
+class TF_Spjjxg : public ui::ListWindow {
     Q_OBJECT
 public:
     TF_Spjjxg(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    ui::ListPage* page;   // its search field is tName
     QComboBox* comCk;
     QCheckBox* chkZero;
-    db::Dataset& list() const { return list_; }
+    db::Dataset& list() const { return rows_; }
 
-    void FormActivate();
+    void FormActivate() override;
     void btnSearch1Click();
     void btn_ModiClick();
     void btn_ExportClick();
     void btn_PrinClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int r) override;
-
 private:
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& list_;
     bool activating_ = false;
 };
 

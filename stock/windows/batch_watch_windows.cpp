@@ -34,20 +34,22 @@ using columns::plain;
 // ---- expiring batches --------------------------------------------------------------------------
 
 TF_Bzqcx::TF_Bzqcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), page(new ui::ListPage(this)), dm_(dm), state_(state), rows_(dm.query(u"Q_Spbzq"))
+    : ListWindow(dm, state,
+                 {.objectName = QStringLiteral("TF_Bzqcx"),
+                  .caption = QStringLiteral("药品过期查询"),
+                  .dataset = QStringLiteral("Q_Spbzq"),
+                  .size = {1200, 650},
+                  .searchLabel = QStringLiteral("商品名称/编号："),
+                  .searchEditName = QStringLiteral("tKey"),
+                  .searchButtonName = QStringLiteral("btnSearch1")},
+                 parent)
 {
-    setObjectName(QStringLiteral("TF_Bzqcx"));
-    setWindowTitle(QStringLiteral("药品过期查询"));
     printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
-    QPushButton* print = page->addButton(QStringLiteral("btn_Prin"), QStringLiteral("打印"));
-    QPushButton* exportList = page->addButton(QStringLiteral("btn_Export"), QStringLiteral("导出"));
-    QPushButton* remind = page->addButton(QStringLiteral("btn_Zdbj"), QStringLiteral("自动提醒"));
-    QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
-    page->searchLabel()->setText(QStringLiteral("商品名称/编号："));
-    page->searchEdit()->setObjectName(QStringLiteral("tKey"));
+    addButton(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+    addButton(QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    addButton(QStringLiteral("btn_Zdbj"), QStringLiteral("自动提醒"), [this] { btn_ZdbjClick(); });
+    addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { reject(); });
     ui::refuseSpecialCharacters(page->searchEdit());
-    page->searchButton()->setObjectName(QStringLiteral("btnSearch1"));
-    page->searchButton()->setText(QStringLiteral("查询(F2)"));
     comCk = new QComboBox(page);
     comCk->setObjectName(QStringLiteral("comCk"));
     tts = new QLineEdit(page);
@@ -67,35 +69,14 @@ TF_Bzqcx::TF_Bzqcx(db::TF_DataModule& dm, common::RunState& state, QWidget* pare
                 plain("t_yxq", "有效期至"), plain("t_mjph", "灭菌批号"),
                 numeric("t_sl", "库存数量", qty, state_.quantityDecimals), plain("ck_name", "所在仓库"),
                 plain("g_sccs", "生产厂商")});
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(page);
-    resize(1200, 650);
-
-    connect(page->searchButton(), &QPushButton::clicked, this, &TF_Bzqcx::btnSearch1Click);
-    connect(page->searchEdit(), &QLineEdit::returnPressed, this, &TF_Bzqcx::btnSearch1Click);
+    setSearch([this] { btnSearch1Click(); });
     connect(tts, &QLineEdit::returnPressed, this, &TF_Bzqcx::btnSearch1Click);
-    connect(print, &QPushButton::clicked, this, &TF_Bzqcx::btn_PrinClick);
-    connect(exportList, &QPushButton::clicked, this, &TF_Bzqcx::btn_ExportClick);
-    connect(remind, &QPushButton::clicked, this, &TF_Bzqcx::btn_ZdbjClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    ui::searchAndCloseKeys(this, [this] { btnSearch1Click(); });
-}
-
-void TF_Bzqcx::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Bzqcx::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
-    try {
-        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    fillWarehouseFilter(comCk, dm_, state_, this);
     tts->setText(QStringLiteral("60"));
     page->searchEdit()->clear();
     btnSearch1Click();
@@ -105,28 +86,20 @@ void TF_Bzqcx::btnSearch1Click()
 {
     ExpiryFilter f;
     f.key = page->searchEdit()->text();
-    f.warehouse = comboCodeOrAll(comCk);
+    f.warehouse = codeOrAll(comCk);
     f.cutoffMonth = expiryCutoffMonth(dm_.clock().today(), expiryDays(tts->text()));
-    try {
-        const auto [sql, params] = expiryQuery(state_, f);
-        dm_.openQuery(rows_, sql, params);
+    if (openRows(expiryQuery(state_, f)))
         columns::setFooter(page->grid(), rows_, u"g_sn", {QStringLiteral("t_sl")},
                            common::qtySummaryFormat(state_.quantityDecimals));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
 }
 
 void TF_Bzqcx::btn_PrinClick()
 {
     if (!rows_.active() || rows_.isEmpty())
         return;
-    const QString ds = QStringLiteral("Q_Spbzq");
     report::ListLayout list;
     list.name = QStringLiteral("商品过期查询");
-    list.title = list.name;
     list.header = {{QStringLiteral("[title]"), {}, true}, {QStringLiteral("查询时间：[DATE] [TIME]")}};
-    list.dataset = ds;
     const QString qty = report::numberFormat(state_.quantityDecimals);
     // An A4 page in portrait holds 190 mm.
     list.columns = {{QStringLiteral("序号"), {}, 8},
@@ -140,15 +113,12 @@ void TF_Bzqcx::btn_PrinClick()
                     {QStringLiteral("进货日期"), QStringLiteral("t_jhrq"), 20},
                     {QStringLiteral("产品批号"), QStringLiteral("t_ph"), 19},
                     {QStringLiteral("有效期至"), QStringLiteral("t_yxq"), 17}};
-    list.closing = {{0, 7, QStringLiteral("合计")}, {7, 1, report::sumExpression(ds, QStringLiteral("t_sl")), qty},
+    list.closing = {{0, 7, QStringLiteral("合计")},
+                    {7, 1, report::sumExpression(rows_.name(), QStringLiteral("t_sl")), qty},
                     {8, 3, {}}};
-    const auto output = printOutput(this);
-    const common::PrintResult r = common::printList(
-        dm_, report::listTemplate(list), ds, rows_,
-        {{QStringLiteral("title"), QStringLiteral("查询还有") + tts->text().trimmed() + QStringLiteral("天过期的药品")}},
-        *output);
-    if (!r.ok())
-        ui::notice(r.message, this);
+    printRows(dm_, list, rows_,
+              {{QStringLiteral("title"), QStringLiteral("查询还有") + tts->text().trimmed() + QStringLiteral("天过期的药品")}},
+              printOutput, this);
 }
 
 void TF_Bzqcx::btn_ExportClick()
@@ -167,24 +137,20 @@ void TF_Bzqcx::btn_ZdbjClick()
     }
 }
 
-void TF_Bzqcx::done(int result)
-{
-    rows_.close();
-    QDialog::done(result);
-}
-
 // ---- the batch trace ---------------------------------------------------------------------------
 
 TF_Spcx::TF_Spcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), page(new ui::ListPage(this)), dm_(dm), state_(state), rows_(dm.query(u"Q_Spbzq"))
+    : ListWindow(dm, state,
+                 {.objectName = QStringLiteral("TF_Spcx"),
+                  .caption = QStringLiteral("商品批号查询"),
+                  .dataset = QStringLiteral("Q_Spbzq"),
+                  .size = {1200, 650},
+                  .searchLabel = QStringLiteral("单据号/生产批号/灭菌批号/有效期："),
+                  .searchButtonName = QStringLiteral("btnSearch2")},
+                 parent)
 {
-    setObjectName(QStringLiteral("TF_Spcx"));
-    setWindowTitle(QStringLiteral("商品批号查询"));
-    QPushButton* exportList = page->addButton(QStringLiteral("btn_Export"), QStringLiteral("导出"));
-    QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
-    page->searchLabel()->setText(QStringLiteral("单据号/生产批号/灭菌批号/有效期："));
-    page->searchButton()->setObjectName(QStringLiteral("btnSearch2"));
-    page->searchButton()->setText(QStringLiteral("查询(F2)"));
+    addButton(QStringLiteral("btn_Export"), QStringLiteral("导出"), [this] { btn_ExportClick(); });
+    addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { reject(); });
     const QString qty = common::qtyColumnFormat(state_.quantityDecimals);
     page->grid()->setDataset(
         rows_, {plain("gl_kdrq", "开单日期"), plain("gl_djh", "单据号"), plain("g_sn", "商品编号"),
@@ -192,21 +158,7 @@ TF_Spcx::TF_Spcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                 plain("t_scrq", "生产日期"), plain("t_ph", "生产批号"), plain("t_yxq", "有效期"),
                 plain("t_mjph", "灭菌批号"), numeric("gl_sl", "数量", qty, state_.quantityDecimals),
                 plain("ck_name", "仓库"), plain("ghs_name", "单位名称")});
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(page);
-    resize(1200, 650);
-    connect(page->searchButton(), &QPushButton::clicked, this, &TF_Spcx::btnSearch2Click);
-    connect(page->searchEdit(), &QLineEdit::returnPressed, this, &TF_Spcx::btnSearch2Click);
-    connect(exportList, &QPushButton::clicked, this, &TF_Spcx::btn_ExportClick);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
-    ui::searchAndCloseKeys(this, [this] { btnSearch2Click(); });
-}
-
-void TF_Spcx::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+    setSearch([this] { btnSearch2Click(); });
 }
 
 void TF_Spcx::FormActivate()
@@ -218,27 +170,15 @@ void TF_Spcx::FormActivate()
 
 void TF_Spcx::btnSearch2Click()
 {
-    const auto [sql, params] = batchTraceQuery(page->searchEdit()->text());
-    if (sql.isEmpty())
-        return;
-    try {
-        dm_.openQuery(rows_, sql, params);
+    const common::documents::Query query = batchTraceQuery(page->searchEdit()->text());
+    if (!query.first.isEmpty() && openRows(query))
         columns::setFooter(page->grid(), rows_, u"gl_kdrq", {QStringLiteral("gl_sl")},
                            common::qtySummaryFormat(state_.quantityDecimals));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
 }
 
 void TF_Spcx::btn_ExportClick()
 {
     exportListRows(page, QString::fromUtf16(ui::kXlsxOrXlsFilter), this);
-}
-
-void TF_Spcx::done(int result)
-{
-    rows_.close();
-    QDialog::done(result);
 }
 
 }  // namespace stock

@@ -4,36 +4,22 @@
 // of a batch or document through every ledger row.
 
 #include "stock/stock_watch.h"
+#include "ui/list_window.h"
+#include "ui/window_forward.h"
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 
 class QComboBox;
 class QLineEdit;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace report {
-class ReportOutput;
-}
-namespace ui {
-class ListPage;
-}
-
 namespace stock {
 
-class TF_Bzqcx : public QDialog {
+class TF_Bzqcx : public ui::ListWindow {
     Q_OBJECT
 public:
     TF_Bzqcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    ui::ListPage* page;
     QComboBox* comCk;
     QLineEdit* tts;   // the days
 
@@ -42,43 +28,23 @@ public:
     // Where prints go; the preview unless a test says otherwise.
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
 
-    void FormActivate();
+    void FormActivate() override;
     void btnSearch1Click();
     void btn_PrinClick();
     void btn_ExportClick();
     void btn_ZdbjClick();
     db::Dataset& batches() const { return rows_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
-private:
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& rows_;
 };
 
-class TF_Spcx : public QDialog {
+class TF_Spcx : public ui::ListWindow {
     Q_OBJECT
 public:
     TF_Spcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
-    ui::ListPage* page;
-
-    void FormActivate();
+    void FormActivate() override;
     void btnSearch2Click();
     void btn_ExportClick();
     db::Dataset& rows() const { return rows_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
-private:
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
-    db::Dataset& rows_;
 };
 
 }  // namespace stock

@@ -37,10 +37,7 @@ ui::ImportWizardShape countImportShape()
 
 TF_Kcpd_Import::TF_Kcpd_Import(db::TF_DataModule& dm, common::RunState& state, QString number, QString date,
                                QString warehouse, const QString& warehouseName, QWidget* parent)
-    : ImportWizard(dm, state, countImportShape(), parent),
-      number_(std::move(number)),
-      date_(std::move(date)),
-      warehouse_(std::move(warehouse))
+    : EntryImportWizard(dm, state, countImportShape(), std::move(number), std::move(date), std::move(warehouse), parent)
 {
     LabelCK = new QLabel(warehouseName, this);
     LabelCK->setObjectName(QStringLiteral("LabelCK"));

@@ -3,11 +3,11 @@
 // steps: read and check the rows, then look at them, each with its status and note, and import
 // those that passed as lines of the count being entered.
 
-#include "ui/import_wizard.h"
+#include "stock/windows/window_parts.h"
 
 namespace stock {
 
-class TF_Kcpd_Import : public ui::ImportWizard {
+class TF_Kcpd_Import : public EntryImportWizard {
     Q_OBJECT
 public:
     // The count being entered: its number and date, and the counted warehouse.
@@ -20,11 +20,6 @@ protected:
     std::optional<ui::ImportRead> readWorkbook(const QString& path) override;
     common::documents::Query previewQuery() const override;
     std::pair<QString, QString> importRows(const ui::ImportRead& read) override;
-
-private:
-    QString number_;
-    QString date_;
-    QString warehouse_;
 };
 
 }  // namespace stock

@@ -14,8 +14,6 @@
 
 namespace stock {
 
-using ui::LineGridColumn;
-
 namespace {
 
 ui::QueryPageSpec countQuerySpec()

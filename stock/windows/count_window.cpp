@@ -4,9 +4,6 @@
 #include "stock/windows/count_query_page.h"
 #include "stock/windows/window_parts.h"
 
-#include <QShowEvent>
-#include <QTabWidget>
-
 #include "common/printing/document_print.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -17,20 +14,17 @@
 #include "ui/messages.h"
 #include "ui/documents/goods_picker.h"
 #include "ui/documents/pending_page.h"
+#include "ui/documents/quantity_line_layout.h"
 #include "ui/printing/list_print.h"
 
 namespace stock {
 
 using common::documents::kCountScratch;
 using common::documents::kPD;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 
 using ui::ColumnFormat;
-using ui::LineGridColumn;
 
 ui::PickerLayout countPickerLayout()
 {
@@ -54,12 +48,8 @@ ui::PickerLayout countPickerLayout()
 // its dates as they are.
 ui::LineDialogLayout countLineLayout()
 {
-    ui::LineDialogLayout l;
-    l.objectName = QStringLiteral("TF_Kcpd_Sele");
-    l.caption = QStringLiteral("盘点商品设置");
+    ui::LineDialogLayout l = ui::quantityLineLayout(QStringLiteral("TF_Kcpd_Sele"), QStringLiteral("盘点商品设置"));
     l.qtyLabel = QStringLiteral("盘点数量");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
     l.goodsDetails = false;
     l.produced = ui::InputUse::Shown;
     l.expiry = ui::InputUse::Shown;
@@ -125,35 +115,25 @@ ui::EntryLayout countLayout()
 }
 
 TF_Kcpd::TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::DocumentWindow(dm, state, countKind(), countRules(), countLayout(), parent),
+    : StockDocumentWindow(dm, state, countKind(), countRules(), countLayout(), parent),
       query_(new CountQueryPage(dm, state, pages()))
 {
     dialogs.importExcel = [this] { btnInOutClick(); };
     // The entry page prints the count as it stands on screen, before it is saved.
-    dialogs.print = [this](const QString& number, ui::PrintMode) {
+    setEntryPreview([this](const QString&) -> common::PrintVariables {
         const common::documents::DocHeader h = header();
-        const common::PrintVariables variables = {
+        return {
             {QStringLiteral("jhDate"), h.date},
             {QStringLiteral("Note"), common::safeText(h.note)},
         };
-        report::PreviewOutput preview(this);
-        const common::PrintResult result =
-            common::printDocument(dm_, state_, number, common::documents::name(countKind().stored().printKey), preview, variables);
-        if (!result.ok())
-            ui::notice(result.message, this);
-    };
-    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核库存盘点单"));
-    pages()->addTab(query_, QStringLiteral("库存盘点查询"));
-    connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
-        if (pages()->currentWidget() == query_)
-            query_->enter();
     });
+    dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核库存盘点单"));
+    addQueryTab(query_, QStringLiteral("库存盘点查询"), [this] { query_->enter(); });
 }
 
-void TF_Kcpd::showEvent(QShowEvent* event)
+void TF_Kcpd::shown(bool opening)
 {
-    ui::DocumentWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (opening)
         query_->initRange();
 }
 

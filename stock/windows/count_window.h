@@ -2,13 +2,13 @@
 // "库存盘点": the stock count window, the document-entry window over the count kind: the entry
 // page with its workbook import and the page of pending counts with their approval.
 
-#include "ui/documents/document_window.h"
+#include "stock/windows/stock_document_window.h"
 
 namespace stock {
 
 class CountQueryPage;
 
-class TF_Kcpd : public ui::DocumentWindow {
+class TF_Kcpd : public StockDocumentWindow {
     Q_OBJECT
 public:
     TF_Kcpd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -19,7 +19,8 @@ public:
     CountQueryPage* queryPage() const { return query_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // A new opening queries from the first of the month.
+    void shown(bool opening) override;
 
 private:
     CountQueryPage* query_;

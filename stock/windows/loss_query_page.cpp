@@ -16,8 +16,6 @@
 
 namespace stock {
 
-using ui::LineGridColumn;
-
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool overflow, QWidget* parent)
@@ -27,21 +25,10 @@ TF_Bsby_Cx::TF_Bsby_Cx(db::TF_DataModule& dm, common::RunState& state, bool over
       chkPd(new QCheckBox(overflow ? QStringLiteral("只查询盘点报溢商品") : QStringLiteral("只查询盘点报损商品"), this))
 {
     ui::fillStockWarehouses(comCk, dm, state, true, false);
-    ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
-    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    fillStockHandlers(comUser, dm, state);
     form->addRow(overflow ? QStringLiteral("报溢仓库：") : QStringLiteral("报损仓库："), comCk);
     form->addRow(QStringLiteral("经办人："), comUser);
     form->addRow(QString(), chkPd);
-}
-
-QString TF_Bsby_Cx::warehouse() const
-{
-    return comboCodeOrAll(comCk);
-}
-
-QString TF_Bsby_Cx::staff() const
-{
-    return comboCodeOrAll(comUser);
 }
 
 // ---- the page --------------------------------------------------------------------------------
@@ -120,9 +107,7 @@ LossSearch LossQueryPage::currentSearch() const
 {
     LossSearch s;
     s.overflow = comType->currentIndex() == 1;
-    s.view = view() == ui::QueryView::Documents ? LossView::Documents
-             : view() == ui::QueryView::Summary ? LossView::Summary
-                                                : LossView::Details;
+    s.view = searchView<LossView>(view());
     s.from = fromText();
     s.to = toText();
     s.key = key();

@@ -5,18 +5,13 @@
 // print and export of the view.
 
 #include "stock/losses.h"
+#include "stock/windows/window_parts.h"
 #include "ui/printing/query_page.h"
+#include "ui/window_forward.h"
 
 class QCheckBox;
 class QComboBox;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace stock {
 
 class TF_Bsby_Cx : public ui::QueryFilterDialog {
@@ -27,8 +22,8 @@ public:
     QComboBox* comUser;
     QCheckBox* chkPd;
     // The codes chosen, "" for all.
-    QString warehouse() const;
-    QString staff() const;
+    QString warehouse() const { return codeOrAll(comCk); }
+    QString staff() const { return codeOrAll(comUser); }
 };
 
 // "报损/报溢查询": the shared query page over losses or overflows, with the document type in

@@ -10,19 +10,16 @@
 #include "stock/windows/loss_query_page.h"
 #include "ui/documents/goods_picker.h"
 #include "ui/documents/pending_page.h"
+#include "ui/documents/quantity_line_layout.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
 #include "ui/printing/list_print.h"
-
-#include <QShowEvent>
-#include <QTabWidget>
 
 namespace stock {
 
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
-using ui::LineGridColumn;
 
 namespace {
 
@@ -44,17 +41,14 @@ ui::PendingLayout lossPendingLayout()
 
 ui::PickerLayout lossPickerLayout()
 {
-    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Bsby_Add"),
-                                                .caption = QStringLiteral("增加商品(%1)"),
-                                                .goods = warehouseGoodsColumns(),
-                                                .narrowScratchWidth = 476});
+    ui::PickerLayout l = warehouseGoodsPicker(QStringLiteral("TF_Bsby_Add"), QStringLiteral("增加商品(%1)"),
+                                              warehouseGoodsColumns());
     // The rows are in the base unit, which the statement names.
     using enum ui::LineField;
     const ui::LineShapeColumns c(kLossScratch.line);
     l.scratchColumns = {textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"), c(Qty, "数量"),
                         c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"),
                         c(Remark, "备注")};
-    l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     return l;
 }
 
@@ -62,12 +56,8 @@ ui::PickerLayout lossPickerLayout()
 // and the remark.
 ui::LineDialogLayout lossLineLayout()
 {
-    ui::LineDialogLayout l;
-    l.objectName = QStringLiteral("TF_Bsby_Sele");
-    l.caption = QStringLiteral("商品信息(%1)");
-    l.inputsTitle = QStringLiteral("商品信息");
-    l.money = ui::LineMoneyInputs::None;
-    l.unit = false;
+    ui::LineDialogLayout l = ui::quantityLineLayout(QStringLiteral("TF_Bsby_Sele"), QStringLiteral("商品信息(%1)"),
+                                                    QStringLiteral("商品信息"));
     l.goodsDetails = false;
     l.expiryDayBefore = true;
     l.proposalFillsExpiry = true;
@@ -102,13 +92,13 @@ ui::EntryLayout lossLayout()
 }
 
 TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::DocumentWindow(dm, state, lossKind(), lossRules(), lossLayout(), parent)
+    : StockDocumentWindow(dm, state, lossKind(), lossRules(), lossLayout(), parent)
 {
     setWindowTitle(QStringLiteral("商品报损/报溢"));
     // The entry page prints the document as it stands on screen, before it is saved.
-    dialogs.print = [this](const QString& number, ui::PrintMode) {
+    setEntryPreview([this](const QString& number) -> common::PrintVariables {
         const DocHeader h = header();
-        const common::PrintVariables variables = {
+        return {
             {QStringLiteral("title"), wordingOf(number) + QStringLiteral("单")},
             {QStringLiteral("jhDate"), h.date},
             {QStringLiteral("aName"), state_.curOperatorName},
@@ -118,12 +108,7 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
             {QStringLiteral("comTele"), state_.companyPhone},
             {QStringLiteral("comAddress"), state_.companyAddress},
         };
-        report::PreviewOutput preview(this);
-        const common::PrintResult result =
-            common::printDocument(dm_, state_, number, name(kind().stored().printKey), preview, variables);
-        if (!result.ok())
-            ui::notice(result.message, this);
-    };
+    });
     dialogs.printList = printing::pendingListPrint(dm_, state_, *this, QStringLiteral("待审核报损报溢单"));
     dialogs.view = [this](const QString& number) {
         report::PreviewOutput preview(this);
@@ -131,22 +116,7 @@ TF_Bsby::TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
                                       this);
     };
     query = new LossQueryPage(dm, state, pages());
-    pages()->addTab(query, QStringLiteral("报损/报溢查询"));
-    connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
-        if (pages()->currentWidget() == query)
-            query->enter();
-    });
-}
-
-void TF_Bsby::showEvent(QShowEvent* event)
-{
-    // The business analysis opens the window on the documents awaiting approval.
-    const bool fromAnalysis = !event->spontaneous() && openOnPending_;
-    ui::DocumentWindow::showEvent(event);
-    if (fromAnalysis)
-        pages()->setCurrentWidget(pendingPage());
-    if (!event->spontaneous())
-        openOnPending_ = false;
+    addQueryTab(query, QStringLiteral("报损/报溢查询"), [this] { query->enter(); });
 }
 
 }  // namespace stock

@@ -5,7 +5,7 @@
 // the kinds' layouts over their rules.
 
 #include "stock/losses.h"
-#include "ui/documents/document_window.h"
+#include "stock/windows/stock_document_window.h"
 
 namespace stock {
 
@@ -13,21 +13,11 @@ ui::EntryLayout lossLayout();
 
 class LossQueryPage;
 
-class TF_Bsby : public ui::DocumentWindow {
+class TF_Bsby : public StockDocumentWindow {
     Q_OBJECT
 public:
     TF_Bsby(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
     LossQueryPage* query;   // "报损/报溢查询"
-
-    // The business analysis opens the window on its documents awaiting approval: the next showing
-    // starts on the pending page.
-    void openOnPending() { openOnPending_ = true; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool openOnPending_ = false;
 };
 
 }  // namespace stock

@@ -5,6 +5,7 @@
 #include "report/windows/printer_output.h"
 #include "stock/maintainers.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -23,6 +24,8 @@
 
 namespace stock {
 
+using columns::plain;
+
 namespace {
 
 QLineEdit* limitedEdit(int length, const char* name, QWidget* parent)
@@ -31,11 +34,6 @@ QLineEdit* limitedEdit(int length, const char* name, QWidget* parent)
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(length);
     return e;
-}
-
-ui::GridColumn column(const char* field, const char* caption)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption)};
 }
 
 }  // namespace
@@ -100,57 +98,35 @@ void TF_Azg_Sele::saveValue()
 
 // ---- the list ----------------------------------------------------------------------------
 
-TF_Azg::TF_Azg(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
-    : QDialog(parent),
-      page(new ui::ListPage(this)),
-      PopupMenu1(new QMenu(this)),
-      dm_(dm),
-      state_(state),
-      list_(dm.query(u"Q_Azg"))
+TF_Azg::TF_Azg(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : ListWindow(dm, state,
+                 {.objectName = QStringLiteral("TF_Azg"),
+                  .caption = QStringLiteral("维护员信息"),
+                  .dataset = QStringLiteral("Q_Azg"),
+                  .size = {820, 520},
+                  .searchLabel = QStringLiteral("请输入维护员的相关信息进行查询："),
+                  .searchEditName = QStringLiteral("tkey"),
+                  .searchButtonName = QStringLiteral("btnSearch2")},
+                 parent),
+      PopupMenu1(new QMenu(this))
 {
-    setObjectName(QStringLiteral("TF_Azg"));
-    setWindowTitle(QStringLiteral("维护员信息"));
     printOutput = [](QWidget* p) { return std::make_unique<report::PreviewOutput>(p); };
-    const std::pair<const char*, const char16_t*> buttons[] = {
-        {"btn_Add", u"增加"}, {"btn_Modi", u"修改"}, {"btn_Dele", u"删除"}, {"btn_Prin", u"打印"}, {"btnExit", u"退出"}};
-    const std::function<void()> actions[] = {[this] { btn_AddClick(); }, [this] { btn_ModiClick(); },
-                                             [this] { btn_DeleClick(); }, [this] { btn_PrinClick(); },
-                                             [this] { reject(); }};
-    for (size_t i = 0; i < std::size(buttons); ++i)
-        connect(page->addButton(QString::fromLatin1(buttons[i].first), QString::fromUtf16(buttons[i].second)),
-                &QPushButton::clicked, this, actions[i]);
-    page->searchLabel()->setText(QStringLiteral("请输入维护员的相关信息进行查询："));
-    page->searchEdit()->setObjectName(QStringLiteral("tkey"));
+    addButton(QStringLiteral("btn_Add"), QStringLiteral("增加"), [this] { btn_AddClick(); });
+    addButton(QStringLiteral("btn_Modi"), QStringLiteral("修改"), [this] { btn_ModiClick(); });
+    addButton(QStringLiteral("btn_Dele"), QStringLiteral("删除"), [this] { btn_DeleClick(); });
+    addButton(QStringLiteral("btn_Prin"), QStringLiteral("打印"), [this] { btn_PrinClick(); });
+    addButton(QStringLiteral("btnExit"), QStringLiteral("退出"), [this] { reject(); });
     ui::refuseSpecialCharacters(page->searchEdit());
-    page->searchButton()->setObjectName(QStringLiteral("btnSearch2"));
-    page->searchButton()->setText(QStringLiteral("查询(F2)"));
-    ui::GridColumn shortCode = column("az_jm", "简码");
-    shortCode.hidden = true;
-    page->grid()->setDataset(list_, {column("az_sn", "维护员编号"), column("az_name", "维护员姓名"),
-                                     column("az_duty", "职务"), column("az_tele", "联系电话"),
-                                     column("az_address", "联系地址"), shortCode});
+    page->grid()->setDataset(rows_, {plain("az_sn", "维护员编号"), plain("az_name", "维护员姓名"),
+                                     plain("az_duty", "职务"), plain("az_tele", "联系电话"),
+                                     plain("az_address", "联系地址"), plain("az_jm", "简码", true)});
     PopupMenu1->addAction(QStringLiteral("增加(&X)"), this, &TF_Azg::btn_AddClick);
     PopupMenu1->addAction(QStringLiteral("修改(&Y)"), this, &TF_Azg::btn_ModiClick);
     PopupMenu1->addAction(QStringLiteral("删除(&Z)"), this, &TF_Azg::btn_DeleClick);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(page);
-    resize(820, 520);
-
-    connect(page->searchButton(), &QPushButton::clicked, this, &TF_Azg::btnSearch2Click);
-    connect(page->searchEdit(), &QLineEdit::returnPressed, this, &TF_Azg::btnSearch2Click);
+    setSearch([this] { btnSearch2Click(); });
     connect(page->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btn_ModiClick(); });
     connect(page->grid(), &ui::DataGrid::contextMenuRequested, this, [this](const QPoint& at) { PopupMenu1->popup(at); });
-    connect(&list_, &db::Dataset::reset, this, &TF_Azg::updateFooter);
-    new ui::KeyPreview(this, [this](QKeyEvent& key) {
-        return ui::mainKeyOrEscape(*this, key, [this] { btnSearch2Click(); }, Qt::Key_F2);
-    });
-}
-
-void TF_Azg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
+    connect(&rows_, &db::Dataset::reset, this, [this] { showRowCount(u"az_sn"); });
 }
 
 void TF_Azg::FormActivate()
@@ -161,23 +137,7 @@ void TF_Azg::FormActivate()
 
 void TF_Azg::btnSearch2Click()
 {
-    try {
-        const auto [sql, params] = maintainerListQuery(page->searchEdit()->text());
-        dm_.openQuery(list_, sql, params);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-}
-
-bool TF_Azg::hasRows() const
-{
-    return list_.active() && !list_.isEmpty() && list_.recNo() >= 0;
-}
-
-void TF_Azg::updateFooter()
-{
-    page->grid()->setFooterText(u"az_sn",
-                                QStringLiteral("记录数：") + QString::number(list_.active() ? list_.recordCount() : 0));
+    openRows(maintainerListQuery(page->searchEdit()->text()));
 }
 
 void TF_Azg::btn_AddClick()
@@ -187,26 +147,26 @@ void TF_Azg::btn_AddClick()
         return;
     btnSearch2Click();
     // The new one stands where the list ends.
-    list_.last();
+    rows_.last();
 }
 
 void TF_Azg::btn_ModiClick()
 {
-    if (!hasRows())
+    if (!hasCurrentRow())
         return;
-    const std::int64_t id = list_.fieldByName(u"id").asInteger();
+    const std::int64_t id = rows_.fieldByName(u"id").asInteger();
     TF_Azg_Sele dialog(dm_, state_, id, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     btnSearch2Click();
-    list_.locate(u"id", db::Value(qint64(id)));
+    rows_.locate(u"id", db::Value(qint64(id)));
 }
 
 void TF_Azg::btn_DeleClick()
 {
-    if (!hasRows())
+    if (!hasCurrentRow())
         return;
-    const std::int64_t id = list_.fieldByName(u"id").asInteger();
+    const std::int64_t id = rows_.fieldByName(u"id").asInteger();
     try {
         if (const QString refusal = maintainerDeleteRefusal(dm_, id); !refusal.isEmpty()) {
             ui::notice(refusal, this);
@@ -225,21 +185,15 @@ void TF_Azg::btn_DeleClick()
 
 void TF_Azg::btn_PrinClick()
 {
-    if (!hasRows())
+    if (!hasCurrentRow())
         return;
     try {
         const std::unique_ptr<report::ReportOutput> out = printOutput(this);
-        if (const common::PrintResult r = printMaintainers(dm_, list_, *out); !r.ok())
+        if (const common::PrintResult r = printMaintainers(dm_, rows_, *out); !r.ok())
             ui::notice(r.message, this);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-}
-
-void TF_Azg::done(int result)
-{
-    list_.close();
-    QDialog::done(result);
 }
 
 }  // namespace stock

@@ -2,27 +2,15 @@
 // "维护员信息", the list of maintainers, and "维护员设置", which adds or changes one. The rules
 // are in stock/maintainers.h.
 
-#include <QDialog>
+#include "ui/list_window.h"
+#include "ui/window_forward.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QLineEdit;
 class QMenu;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace report {
-class ReportOutput;
-}
-namespace ui {
-class ListPage;
-}
 
 namespace stock {
 
@@ -44,35 +32,22 @@ private:
     std::int64_t id_;
 };
 
-class TF_Azg : public QDialog {
+class TF_Azg : public ui::ListWindow {
     Q_OBJECT
 public:
-    TF_Azg(db::TF_DataModule& dm, const common::RunState& state, QWidget* parent = nullptr);
+    TF_Azg(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
 
     std::function<std::unique_ptr<report::ReportOutput>(QWidget* parent)> printOutput;
 
-    ui::ListPage* page;
     QMenu* PopupMenu1;
-    db::Dataset& list() const { return list_; }
+    db::Dataset& list() const { return rows_; }
 
-    void FormActivate();
+    void FormActivate() override;
     void btnSearch2Click();
     void btn_AddClick();
     void btn_ModiClick();
     void btn_DeleClick();
     void btn_PrinClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
-private:
-    bool hasRows() const;
-    void updateFooter();
-
-    db::TF_DataModule& dm_;
-    const common::RunState& state_;
-    db::Dataset& list_;
 };
 
 }  // namespace stock

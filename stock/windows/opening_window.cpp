@@ -278,19 +278,10 @@ void TF_Qcjz::btnAddClick()
     if (!goods_.active() || goods_.isEmpty() || goods_.recNo() < 0)
         return;
     const QString product = goods_.fieldByName(u"g_sn").asString();
-    try {
-        const QString refusal = openingAddRefusal(dm_, product, warehouse());
-        if (!refusal.isEmpty()) {
-            ui::notice(refusal, this);
-            return;
-        }
-        TF_Qcjz_Add dialog(dm_, state_, warehouse(), product, 0, this);
-        dialog.exec();
+    editBatch(product, 0, openingAddRefusal, [this, product] {
         reloadGoods();
         goods_.locate(u"g_sn", db::Value(product));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    });
 }
 
 void TF_Qcjz::btnModiClick()
@@ -299,16 +290,24 @@ void TF_Qcjz::btnModiClick()
         return;
     const QString product = stock_.fieldByName(u"g_sn").asString();
     const std::int64_t row = stock_.fieldByName(u"id").asInteger();
+    editBatch(product, row, openingChangeRefusal, [this, row] {
+        seleGoods();
+        stock_.locate(u"id", db::Value(qint64(row)));
+    });
+}
+
+void TF_Qcjz::editBatch(const QString& product, std::int64_t row, const OpeningRefusal& refusalOf,
+                        const std::function<void()>& reload)
+{
     try {
-        const QString refusal = openingChangeRefusal(dm_, product, warehouse());
+        const QString refusal = refusalOf(dm_, product, warehouse());
         if (!refusal.isEmpty()) {
             ui::notice(refusal, this);
             return;
         }
         TF_Qcjz_Add dialog(dm_, state_, warehouse(), product, row, this);
         dialog.exec();
-        seleGoods();
-        stock_.locate(u"id", db::Value(qint64(row)));
+        reload();
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

@@ -3,25 +3,16 @@
 // with stock in the chosen warehouse in red), the warehouse's batches on the right; the entry
 // dialog of one batch, the bulk opening of a class and the bulk deletion of opening stock.
 
+#include "ui/window_forward.h"
+
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class NumberEdit;
-}
 
 namespace stock {
 
@@ -58,6 +49,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    using OpeningRefusal = std::function<QString(db::TF_DataModule&, const QString& product, const QString& warehouse)>;
+    // The batch dialog of `product` in the warehouse (a new batch for `row` 0) unless the
+    // refusal says why not; `reload` after it closes.
+    void editBatch(const QString& product, std::int64_t row, const OpeningRefusal& refusalOf,
+                   const std::function<void()>& reload);
     void reloadGoods();
     void filter(db::Dataset& ds, const QString& key);
 

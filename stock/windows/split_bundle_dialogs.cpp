@@ -12,6 +12,7 @@
 #include "stock/windows/grid_columns.h"
 #include "ui/documents/line_grid.h"
 #include "stock/windows/stock_query_dialogs.h"
+#include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
@@ -37,10 +38,6 @@ namespace stock {
 
 using namespace common::documents;
 using ui::ColumnFormat;
-using ui::LineGridColumn;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 
@@ -137,8 +134,7 @@ TF_Cfkb_Cx::TF_Cfkb_Cx(db::TF_DataModule& dm, common::RunState& state, bool bund
     setObjectName(QStringLiteral("TF_Cfkb_Cx"));
     setWindowTitle(QStringLiteral("拆分/捆绑查询"));
     ui::fillStockWarehouses(comCk, dm, state, true, false);
-    ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
-    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    fillStockHandlers(comUser, dm, state);
     auto* form = new QFormLayout;
     form->addRow(bundle ? QStringLiteral("捆绑仓库：") : QStringLiteral("拆分仓库："), comCk);
     form->addRow(QStringLiteral("经 办 人："), comUser);
@@ -151,16 +147,6 @@ TF_Cfkb_Cx::TF_Cfkb_Cx(db::TF_DataModule& dm, common::RunState& state, bool bund
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     ui::applyFormFont(this, state.formFontSize);
     new ui::KeyPreview(this, [this, ok](QKeyEvent& key) { return ui::mainKeyOrEscape(*this, key, [ok] { ok->click(); }); });
-}
-
-QString TF_Cfkb_Cx::warehouse() const
-{
-    return comboCodeOrAll(comCk);
-}
-
-QString TF_Cfkb_Cx::handler() const
-{
-    return comboCodeOrAll(comUser);
 }
 
 }  // namespace stock

@@ -5,6 +5,7 @@
 // "拆分/捆绑查询".
 
 #include "stock/split_bundle.h"
+#include "stock/windows/window_parts.h"
 #include "ui/documents/document_layout.h"
 
 #include <QDialog>
@@ -41,8 +42,8 @@ public:
     QComboBox* comCk;
     QComboBox* comUser;
     // The codes chosen, "" for all.
-    QString warehouse() const;
-    QString handler() const;
+    QString warehouse() const { return codeOrAll(comCk); }
+    QString handler() const { return codeOrAll(comUser); }
 };
 
 }  // namespace stock

@@ -11,6 +11,7 @@
 #include "stock/windows/grid_columns.h"
 #include "stock/windows/split_bundle_dialogs.h"
 #include "stock/windows/split_bundle_window.h"
+#include "stock/windows/window_parts.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/date_dialog.h"
 #include "ui/documents/document_layout.h"
@@ -34,10 +35,6 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::LineGridColumn;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 
@@ -130,33 +127,89 @@ void preview(db::TF_DataModule& dm, common::RunState& state, const QString& numb
 
 // ---- pending ---------------------------------------------------------------------------------
 
-ConversionPendingTab::ConversionPendingTab(db::TF_DataModule& dm, common::RunState& state, const DocKind& kind,
-                                           ConversionWizard& wizard, QWidget* parent)
+ConversionListTab::ConversionListTab(db::TF_DataModule& dm, common::RunState& state, const DocKind& kind, bool pending,
+                                     QStringView listName, QStringView linesName, QWidget* parent)
     : QWidget(parent),
+      page(new ui::ListPage(this)),
       dm_(dm),
       state_(state),
       kind_(kind),
-      wizard_(wizard),
-      list_(dm.query(isBundle(kind.stored()) ? u"Q_Kbsh" : u"Q_Cfsh")),
-      lines_(dm.query(isBundle(kind.stored()) ? u"Q_Kbsh2" : u"Q_Cfsh2"))
+      list_(dm.query(listName)),
+      lines_(dm.query(linesName)),
+      pending_(pending)
 {
-    const bool bundle = isBundle(kind.stored());
-    setObjectName(bundle ? QStringLiteral("cxTab4") : QStringLiteral("cxTab3"));
-    page = new ui::ListPage(this);
     page->searchLabel()->setText(QStringLiteral("商品："));
     page->searchButton()->setText(QStringLiteral("查询(F2)"));
     btnView = page->addButton(QStringLiteral("btnView"), QStringLiteral("查看单据"));
+}
+
+void ConversionListTab::addGrids()
+{
+    btnPrint = page->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    btnExport = page->addButton(QStringLiteral("btnExport"), QStringLiteral("导出"));
+    exit_ = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
+    headers = new ui::LineGrid(list_, headerColumns(kind_, !pending_), this);
+    lines = new ui::LineGrid(lines_, lineColumns(kind_, pending_), this);
+}
+
+void ConversionListTab::setBody(QWidget* body)
+{
+    page->setBody(body);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(page);
+    connect(page->searchButton(), &QPushButton::clicked, this, [this] { search(); });
+    connect(page->searchEdit(), &QLineEdit::returnPressed, this, [this] { search(); });
+    connect(btnView, &QPushButton::clicked, this, &ConversionListTab::viewClick);
+    connect(headers->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { viewClick(); });
+    connect(btnExport, &QPushButton::clicked, this, &ConversionListTab::exportClick);
+    connect(exit_, &QPushButton::clicked, this, &ConversionListTab::closeRequested);
+    connect(&list_, &db::Dataset::currentChanged, this, [this](int) { showLines(); });
+}
+
+QString ConversionListTab::currentNumber() const
+{
+    return numberOf(list_);
+}
+
+void ConversionListTab::viewClick()
+{
+    preview(dm_, state_, currentNumber(), this);
+}
+
+void ConversionListTab::exportClick()
+{
+    exportHeaders(list_, *headers, this);
+}
+
+void ConversionListTab::printList(const QString& title, const printing::ListHeading& heading)
+{
+    if (!state_.canSeeCostPrice || !hasRows(list_))
+        return;
+    try {
+        printing::previewLineList(dm_, state_, title, headers->shownColumns(), list_, this, heading);
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
+}
+
+// ---- pending ---------------------------------------------------------------------------------
+
+ConversionPendingTab::ConversionPendingTab(db::TF_DataModule& dm, common::RunState& state, const DocKind& kind,
+                                           ConversionWizard& wizard, QWidget* parent)
+    : ConversionListTab(dm, state, kind, true, isBundle(kind.stored()) ? u"Q_Kbsh" : u"Q_Cfsh",
+                        isBundle(kind.stored()) ? u"Q_Kbsh2" : u"Q_Cfsh2", parent),
+      wizard_(wizard)
+{
+    const bool bundle = isBundle(kind.stored());
+    setObjectName(bundle ? QStringLiteral("cxTab4") : QStringLiteral("cxTab3"));
     btnDelDoc = page->addButton(QStringLiteral("btnDelDoc"), QStringLiteral("删除单据"));
     btnCheckAll = page->addButton(QStringLiteral("btnCheckAll"), QStringLiteral("审核全部"));
     btnDate = page->addButton(QStringLiteral("btnDate"), QStringLiteral("更改日期"));
     btnAddGoods = page->addButton(QStringLiteral("btnAddGoods"), QStringLiteral("新增商品"));
     btnModiGoods = page->addButton(QStringLiteral("btnModiGoods"), QStringLiteral("修改商品"));
     btnDelGoods = page->addButton(QStringLiteral("btnDelGoods"), QStringLiteral("删除商品"));
-    btnPrint = page->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    btnExport = page->addButton(QStringLiteral("btnExport"), QStringLiteral("导出"));
-    QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
-    headers = new ui::LineGrid(list_, headerColumns(kind, false), this);
-    lines = new ui::LineGrid(lines_, lineColumns(kind, true), this);
+    addGrids();
     lNumber = new QLabel(this);
     auto* body = new QWidget(this);
     auto* bv = new QVBoxLayout(body);
@@ -164,10 +217,7 @@ ConversionPendingTab::ConversionPendingTab(db::TF_DataModule& dm, common::RunSta
     const QString wording = bundle ? QStringLiteral("商品捆绑单") : QStringLiteral("商品拆分单");
     bv->addWidget(new QLabel(ui::pendingExplanation(wording).mid(1).join(QString()), body));
     bv->addWidget(ui::withRowsBelow(body, headers, lNumber, lines), 1);
-    page->setBody(body);
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(page);
+    setBody(body);
 
     menu = new QMenu(this);
     actCheck = menu->addAction(QStringLiteral("审核单据(&Y)"));
@@ -177,10 +227,6 @@ ConversionPendingTab::ConversionPendingTab(db::TF_DataModule& dm, common::RunSta
             [this](const QPoint& at) { menu->popup(headers->view->viewport()->mapToGlobal(at)); });
     connect(actCheck, &QAction::triggered, this, &ConversionPendingTab::checkOneClick);
     connect(actDelDoc, &QAction::triggered, this, &ConversionPendingTab::delDocClick);
-    connect(page->searchButton(), &QPushButton::clicked, this, &ConversionPendingTab::search);
-    connect(page->searchEdit(), &QLineEdit::returnPressed, this, &ConversionPendingTab::search);
-    connect(btnView, &QPushButton::clicked, this, &ConversionPendingTab::viewClick);
-    connect(headers->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { viewClick(); });
     connect(btnDelDoc, &QPushButton::clicked, this, &ConversionPendingTab::delDocClick);
     connect(btnCheckAll, &QPushButton::clicked, this, &ConversionPendingTab::checkAllClick);
     connect(btnDate, &QPushButton::clicked, this, &ConversionPendingTab::dateClick);
@@ -189,9 +235,6 @@ ConversionPendingTab::ConversionPendingTab(db::TF_DataModule& dm, common::RunSta
     connect(lines->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { modiGoodsClick(); });
     connect(btnDelGoods, &QPushButton::clicked, this, &ConversionPendingTab::delGoodsClick);
     connect(btnPrint, &QPushButton::clicked, this, &ConversionPendingTab::printClick);
-    connect(btnExport, &QPushButton::clicked, this, &ConversionPendingTab::exportClick);
-    connect(exit, &QPushButton::clicked, this, &ConversionPendingTab::closeRequested);
-    connect(&list_, &db::Dataset::currentChanged, this, [this](int) { showLines(); });
 }
 
 void ConversionPendingTab::enter()
@@ -208,11 +251,6 @@ void ConversionPendingTab::enter()
     actDelDoc->setEnabled(mayDelete_);
     formatGrids(state_, {headers, lines});
     search();
-}
-
-QString ConversionPendingTab::currentNumber() const
-{
-    return numberOf(list_);
 }
 
 void ConversionPendingTab::search()
@@ -342,14 +380,7 @@ void ConversionPendingTab::checkOneClick()
         return;
     if (!ui::confirm(QString::fromUtf16(texts::kApproveOneQuestion), this))
         return;
-    try {
-        const ConversionPosting p = approveConversion(dm_, state_, number);
-        if (!p.refusal.isEmpty())
-            ui::notice(p.refusal, this);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-    search();
+    approve({number});
 }
 
 void ConversionPendingTab::checkAllClick()
@@ -362,6 +393,11 @@ void ConversionPendingTab::checkAllClick()
     for (int row = 0; row < list_.recordCount(); ++row)
         numbers << list_.text(row, list_.fieldIndex(u"gl_djh"));
     numbers.removeDuplicates();
+    approve(numbers);
+}
+
+void ConversionPendingTab::approve(const QStringList& numbers)
+{
     try {
         // Each approval settles its own document; one another operator approved meanwhile
         // posts nothing a second time.
@@ -394,70 +430,30 @@ void ConversionPendingTab::dateClick()
     }
 }
 
-void ConversionPendingTab::viewClick()
-{
-    preview(dm_, state_, currentNumber(), this);
-}
-
 void ConversionPendingTab::printClick()
 {
-    if (!state_.canSeeCostPrice || !hasRows(list_))
-        return;
-    try {
-        printing::previewLineList(dm_, state_, isBundle(kind_.stored()) ? QStringLiteral("待审核捆绑单") : QStringLiteral("待审核拆分单"),
-                                  headers->shownColumns(), list_, this);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-}
-
-void ConversionPendingTab::exportClick()
-{
-    exportHeaders(list_, *headers, this);
+    printList(isBundle(kind_.stored()) ? QStringLiteral("待审核捆绑单") : QStringLiteral("待审核拆分单"), {});
 }
 
 // ---- approved --------------------------------------------------------------------------------
 
 ConversionQueryTab::ConversionQueryTab(db::TF_DataModule& dm, common::RunState& state, const DocKind& kind,
                                        std::shared_ptr<AdvancedFilter> filter, QWidget* parent)
-    : QWidget(parent),
-      dm_(dm),
-      state_(state),
-      kind_(kind),
-      filter_(std::move(filter)),
-      list_(dm.query(isBundle(kind.stored()) ? u"Q_Kbd" : u"Q_Cfd")),
-      lines_(dm.query(isBundle(kind.stored()) ? u"Q_Kbsp1" : u"Q_Cfsp1"))
+    : ConversionListTab(dm, state, kind, false, isBundle(kind.stored()) ? u"Q_Kbd" : u"Q_Cfd",
+                        isBundle(kind.stored()) ? u"Q_Kbsp1" : u"Q_Cfsp1", parent),
+      filter_(std::move(filter))
 {
     setObjectName(isBundle(kind.stored()) ? QStringLiteral("cxTab6") : QStringLiteral("cxTab5"));
-    page = new ui::ListPage(this);
     page->dateRange()->show();
-    page->searchLabel()->setText(QStringLiteral("商品："));
     page->searchEdit()->setPlaceholderText(QStringLiteral("回车键开始查询"));
-    page->searchButton()->setText(QStringLiteral("查询(F2)"));
-    btnView = page->addButton(QStringLiteral("btnView"), QStringLiteral("查看单据"));
     btnAdvanced = page->addButton(QStringLiteral("btnAdvanced"), QStringLiteral("高级查询"));
     btnUnCheck = page->addButton(QStringLiteral("btnUnCheck"), QStringLiteral("取消审核"));
-    btnPrint = page->addButton(QStringLiteral("btnPrint"), QStringLiteral("打印"));
-    btnExport = page->addButton(QStringLiteral("btnExport"), QStringLiteral("导出"));
-    QPushButton* exit = page->addButton(QStringLiteral("btnExit"), QStringLiteral("退出"));
-    headers = new ui::LineGrid(list_, headerColumns(kind, true), this);
-    lines = new ui::LineGrid(lines_, lineColumns(kind, false), this);
-    page->setBody(ui::withRowsBelow(this, headers, new QLabel(QStringLiteral("单据详细信息："), this), lines));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(page);
-
-    connect(page->searchButton(), &QPushButton::clicked, this, &ConversionQueryTab::search);
-    connect(page->searchEdit(), &QLineEdit::returnPressed, this, &ConversionQueryTab::search);
+    addGrids();
+    setBody(ui::withRowsBelow(this, headers, new QLabel(QStringLiteral("单据详细信息："), this), lines));
     connect(page->dateRange(), &ui::DateRangeBar::rangeChosen, this, &ConversionQueryTab::search);
-    connect(btnView, &QPushButton::clicked, this, &ConversionQueryTab::viewClick);
-    connect(headers->view, &QTableView::doubleClicked, this, [this](const QModelIndex&) { viewClick(); });
     connect(btnAdvanced, &QPushButton::clicked, this, &ConversionQueryTab::advancedClick);
     connect(btnUnCheck, &QPushButton::clicked, this, &ConversionQueryTab::unCheckClick);
     connect(btnPrint, &QPushButton::clicked, this, &ConversionQueryTab::printClick);
-    connect(btnExport, &QPushButton::clicked, this, &ConversionQueryTab::exportClick);
-    connect(exit, &QPushButton::clicked, this, &ConversionQueryTab::closeRequested);
-    connect(&list_, &db::Dataset::currentChanged, this, [this](int) { showLines(); });
 }
 
 void ConversionQueryTab::enter()
@@ -468,11 +464,6 @@ void ConversionQueryTab::enter()
     btnPrint->setEnabled(state_.canSeeCostPrice);
     formatGrids(state_, {headers, lines});
     search();
-}
-
-QString ConversionQueryTab::currentNumber() const
-{
-    return numberOf(list_);
 }
 
 void ConversionQueryTab::search()
@@ -528,31 +519,12 @@ void ConversionQueryTab::unCheckClick()
     }
 }
 
-void ConversionQueryTab::viewClick()
-{
-    preview(dm_, state_, currentNumber(), this);
-}
-
 void ConversionQueryTab::printClick()
 {
-    if (!state_.canSeeCostPrice || !hasRows(list_))
-        return;
-    const printing::ListHeading heading{
-        QStringLiteral("查询日期：[date1]至[date2]"),
-        {{QStringLiteral("date1"), db::dateText(page->dateRange()->from())},
-         {QStringLiteral("date2"), db::dateText(page->dateRange()->to())}}};
-    try {
-        printing::previewLineList(dm_, state_,
-                                  isBundle(kind_.stored()) ? QStringLiteral("捆绑查询") : QStringLiteral("拆分查询"),
-                                  headers->shownColumns(), list_, this, heading);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
-}
-
-void ConversionQueryTab::exportClick()
-{
-    exportHeaders(list_, *headers, this);
+    printList(isBundle(kind_.stored()) ? QStringLiteral("捆绑查询") : QStringLiteral("拆分查询"),
+              {QStringLiteral("查询日期：[date1]至[date2]"),
+               {{QStringLiteral("date1"), db::dateText(page->dateRange()->from())},
+                {QStringLiteral("date2"), db::dateText(page->dateRange()->to())}}});
 }
 
 }  // namespace stock

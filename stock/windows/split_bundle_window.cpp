@@ -20,6 +20,7 @@
 #include "stock/windows/split_bundle_dialogs.h"
 #include "stock/windows/split_bundle_lists.h"
 #include "stock/windows/stock_query_dialogs.h"
+#include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
@@ -47,10 +48,6 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::LineGridColumn;
-using ui::costColumn;
-using ui::qtyColumn;
-using ui::textColumn;
 
 namespace {
 
@@ -662,7 +659,7 @@ void ConversionWizard::btnAddClick()
         ui::notice(refusal, this);
         return;
     }
-    try {
+    changeLines([this] {
         // A new target comes as often as the source's coefficient times the split quantity, as
         // the quantity rule sets every target of the wizard.
         const double coefficient = clxs_ * tsl->value();
@@ -670,11 +667,7 @@ void ConversionWizard::btnAddClick()
             dm_, state_, *this, DocTarget::Entry, kind_, chosenGoodsCode_, coefficient, coefficient, this);
         if (moved)
             gldjh->setText(moved->number);
-        reopenLines();
-        setBundleCost();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    });
 }
 
 void ConversionWizard::btnModiClick()
@@ -682,15 +675,13 @@ void ConversionWizard::btnModiClick()
     if (!lines_.active() || lines_.isEmpty() || lines_.recNo() < 0)
         return;
     const std::int64_t id = lines_.fieldByName(u"id").asString().toLongLong();
-    try {
-        editConversionLine(dm_, state_, *this, kind_,
-                           {.target = LineTarget::EntryLine, .goods = lines_.fieldByName(u"g_sn").asString(), .lineId = id},
-                           this);
-        reopenLines(id);
-        setBundleCost();
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    changeLines(
+        [this, id] {
+            editConversionLine(
+                dm_, state_, *this, kind_,
+                {.target = LineTarget::EntryLine, .goods = lines_.fieldByName(u"g_sn").asString(), .lineId = id}, this);
+        },
+        id);
 }
 
 void ConversionWizard::btnDelClick()
@@ -699,9 +690,14 @@ void ConversionWizard::btnDelClick()
         return;
     if (!ui::confirm(QString::fromUtf16(texts::kDeleteConversionLine), this))
         return;
+    changeLines([this] { LineRepository(dm_, kind_.stored()).remove(lines_.fieldByName(u"id").asString().toLongLong()); });
+}
+
+void ConversionWizard::changeLines(const std::function<void()>& change, std::int64_t keepId)
+{
     try {
-        LineRepository(dm_, kind_.stored()).remove(lines_.fieldByName(u"id").asString().toLongLong());
-        reopenLines();
+        change();
+        reopenLines(keepId);
         setBundleCost();
     } catch (const std::exception& e) {
         ui::showError(e, this);
@@ -852,7 +848,7 @@ bool ConversionWizard::keyPressed(int key)
 // ---- the window ------------------------------------------------------------------------------
 
 TF_Cfkb::TF_Cfkb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state)
+    : FormDialog(parent), dm_(dm), state_(state)
 {
     setObjectName(QStringLiteral("TF_Cfkb"));
     setWindowTitle(QStringLiteral("商品拆分捆绑"));
@@ -900,13 +896,6 @@ void TF_Cfkb::closeDatasets()
     for (const char16_t* name : {u"Q_Goods3", u"Q_CfspTmp", u"Q_Cfsp", u"Q_Kbsp", u"Q_CfspTmp1", u"Q_Cfd", u"Q_Cfsp1",
                                  u"Q_Kbd", u"Q_Kbsp1", u"Q_Cfsh", u"Q_Cfsh2", u"Q_Kbsh", u"Q_Kbsh2"})
         dm_.query(name).close();
-}
-
-void TF_Cfkb::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Cfkb::FormActivate()

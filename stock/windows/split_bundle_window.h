@@ -6,7 +6,10 @@
 
 #include "stock/split_bundle.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
+
+#include <functional>
+#include "ui/window_forward.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -17,16 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class NumberEdit;
-class PartyPanel;
-}
 
 namespace stock {
 
@@ -112,6 +105,9 @@ private:
     void openGoodsRows(const PanelOrder& order);
     QString warehouseCode() const;
     void reopenLines(std::int64_t keepId = 0);
+    // A change of the entry's lines, then the lines again (on `keepId` where given) and the
+    // bundle's cost; a failure shown.
+    void changeLines(const std::function<void()>& change, std::int64_t keepId = 0);
     void setButtons();
     void setBundleCost();
     void setChoosing(bool on);
@@ -132,7 +128,7 @@ private:
     enum class DateAnswer { Neutral, Declined, Accepted } dateAnswer_ = DateAnswer::Neutral;
 };
 
-class TF_Cfkb : public QDialog {
+class TF_Cfkb : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Cfkb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -146,12 +142,9 @@ public:
     ConversionQueryTab* splitQuery;       // cxTab5 "拆分查询"
     ConversionQueryTab* bundleQuery;      // cxTab6 "捆绑查询"
 
-    void FormActivate();
+    void FormActivate() override;
     void cxPageChange();
     void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool previewKey(QKeyEvent& key);

@@ -91,7 +91,7 @@ void TF_Kcbj_Modi::btnOKClick()
 // ---- the window --------------------------------------------------------------------------------
 
 TF_Kcbj::TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent),
+    : FormDialog(parent),
       comCk(new QComboBox(this)),
       alarmPage(new ui::ListPage(this)),
       splitter(new QSplitter(Qt::Vertical, this)),
@@ -174,13 +174,6 @@ TF_Kcbj::TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     ui::searchAndCloseKeys(this, [this] { btnCxClick(); });
 }
 
-void TF_Kcbj::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
-}
-
 void TF_Kcbj::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
@@ -199,11 +192,7 @@ void TF_Kcbj::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
     filling_ = true;
-    try {
-        ui::fillStockWarehouses(comCk, dm_, state_, true, false);
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    fillWarehouseFilter(comCk, dm_, state_, this);
     filling_ = false;
     alarmPage->searchEdit()->clear();
     const QDate today = dm_.clock().today();
@@ -228,7 +217,7 @@ QString TF_Kcbj::currentProduct() const
 void TF_Kcbj::btnCxClick()
 {
     try {
-        const auto [sql, params] = alarmQuery({comboCodeOrAll(comCk), alarmPage->searchEdit()->text()});
+        const auto [sql, params] = alarmQuery({codeOrAll(comCk), alarmPage->searchEdit()->text()});
         dm_.openQuery(alarms_, sql, params);
     } catch (const std::exception& e) {
         ui::showError(e, this);
@@ -248,7 +237,7 @@ void TF_Kcbj::btnSearch1Click()
         if (product.isEmpty()) {
             movements_.close();
         } else {
-            const auto [sql, params] = movementQuery({product, comboCodeOrAll(comCk), dates->from(), dates->to()});
+            const auto [sql, params] = movementQuery({product, codeOrAll(comCk), dates->from(), dates->to()});
             dm_.openQuery(movements_, sql, params);
         }
     } catch (const std::exception& e) {
@@ -295,12 +284,9 @@ void TF_Kcbj::btn_PrinClick()
 {
     if (!alarms_.active() || alarms_.isEmpty())
         return;
-    const QString ds = QStringLiteral("Q_Goods5");
     report::ListLayout list;
     list.name = QStringLiteral("库存报警商品");
-    list.title = list.name;
     list.header = {{QStringLiteral("当前仓库：[ckName]"), QStringLiteral("打印日期：[DATE]")}};
-    list.dataset = ds;
     const QString qty = report::numberFormat(state_.quantityDecimals);
     list.columns = {{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 22},
                     {QStringLiteral("商品名称"), QStringLiteral("g_name"), 42},
@@ -309,11 +295,7 @@ void TF_Kcbj::btn_PrinClick()
                     {QStringLiteral("生产厂商"), QStringLiteral("g_sccs"), 44},
                     {QStringLiteral("库存下限"), QStringLiteral("g_zdkc"), 22, qty},
                     {QStringLiteral("当前库存"), QStringLiteral("kc"), 22, qty}};
-    const auto output = printOutput(this);
-    const common::PrintResult r = common::printList(dm_, report::listTemplate(list), ds, alarms_,
-                                                    {{QStringLiteral("ckName"), comCk->currentText()}}, *output);
-    if (!r.ok())
-        ui::notice(r.message, this);
+    printRows(dm_, list, alarms_, {{QStringLiteral("ckName"), comCk->currentText()}}, printOutput, this);
 }
 
 void TF_Kcbj::done(int result)

@@ -6,7 +6,8 @@
 
 #include "stock/stock_watch.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
+#include "ui/window_forward.h"
 #include <functional>
 #include <memory>
 
@@ -15,22 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace report {
-class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class DateRangeBar;
-class ListPage;
-}
 
 namespace stock {
 
@@ -47,7 +32,7 @@ private:
     QString product_;
 };
 
-class TF_Kcbj : public QDialog {
+class TF_Kcbj : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Kcbj(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -64,7 +49,7 @@ public:
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
     std::function<int(QDialog&)> runDialog;
 
-    void FormActivate();
+    void FormActivate() override;
     void btnCxClick();
     void btnSearch1Click();
     void btnModi1Click();
@@ -76,7 +61,6 @@ public:
     db::Dataset& movements() const { return movements_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 

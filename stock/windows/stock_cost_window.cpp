@@ -132,7 +132,7 @@ bool TF_Kccb_Tj::btnSaveClick()
 // ---- the window ------------------------------------------------------------------------------
 
 TF_Kccb::TF_Kccb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), ctx(dm, state), tab(new statistics::StatisticsTab(ctx, this))
+    : FormDialog(parent), ctx(dm, state), tab(new statistics::StatisticsTab(ctx, this))
 {
     setObjectName(QStringLiteral("TF_Kccb"));
     setWindowTitle(t(u"库存成本统计"));
@@ -230,13 +230,6 @@ void TF_Kccb::btnExport1Click()
     const db::Dataset& rows = ctx.dm.query(stockCostStatistic().dataset);
     if (rows.active() && !rows.isEmpty())
         tab->exportGrid(grid, QString::fromUtf16(ui::kXlsxOrXlsFilter));
-}
-
-void TF_Kccb::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Kccb::FormActivate()

@@ -7,7 +7,7 @@
 #include "stock/stock_cost.h"
 #include "ui/statistics/statistics_view.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
 #include <functional>
 
 class QComboBox;
@@ -42,7 +42,7 @@ private:
     std::function<void()> reopen_;
 };
 
-class TF_Kccb : public QDialog {
+class TF_Kccb : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Kccb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -58,7 +58,7 @@ public:
     ui::DataGrid* grid;             // "表格显示"
     statistics::StatChart* chart;   // "图形显示"
 
-    void FormActivate();
+    void FormActivate() override;
     void btnSearch1Click();
     void btn_CxjsClick();
     void btnPrin1Click();
@@ -68,7 +68,6 @@ public:
     bool chartShown() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 };
 

@@ -26,18 +26,10 @@
 
 namespace stock {
 
-QString comboCodeOrAll(const QComboBox* combo)
-{
-    if (combo->currentIndex() < 0)
-        return {};
-    const QString code = ui::getComboCode(combo, combo->currentIndex());
-    return code == QStringView(common::kAllItemCode) ? QString() : code;
-}
-
 // ---- the find dialog -------------------------------------------------------------------------
 
 TF_Kccx_Cx::TF_Kccx_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent),
+    : FormDialog(parent),
       comCk(new QComboBox(this)),
       tGhs(new QLineEdit(this)),
       btnGhs(ui::namedButton(this, "btnGhs", QStringLiteral("…"))),
@@ -93,13 +85,6 @@ TF_Kccx_Cx::~TF_Kccx_Cx()
     list.close();
 }
 
-void TF_Kccx_Cx::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
-}
-
 void TF_Kccx_Cx::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
@@ -152,7 +137,7 @@ void TF_Kccx_Cx::applyTo(StockListFilter& filter) const
 
 TF_Kccx_Pc::TF_Kccx_Pc(db::TF_DataModule& dm, common::RunState& state, const QString& product, const QString& warehouse,
                        const QString& warehouseName, QWidget* parent)
-    : QDialog(parent),
+    : FormDialog(parent),
       lSn(new QLabel(this)),
       lName(new QLabel(this)),
       lUnit(new QLabel(this)),
@@ -197,13 +182,6 @@ TF_Kccx_Pc::TF_Kccx_Pc(db::TF_DataModule& dm, common::RunState& state, const QSt
 TF_Kccx_Pc::~TF_Kccx_Pc()
 {
     batches_.close();
-}
-
-void TF_Kccx_Pc::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Kccx_Pc::FormActivate()

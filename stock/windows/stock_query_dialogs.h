@@ -5,34 +5,21 @@
 
 #include "stock/stock_query.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
+#include "ui/window_forward.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class DataGrid;
-class NumberEdit;
-}
 namespace statistics {
 class PartyPicker;
 }
 
 namespace stock {
 
-// The code of the combo's choice, "" for none and for the "all" item.
-QString comboCodeOrAll(const QComboBox* combo);
-
-class TF_Kccx_Cx : public QDialog {
+class TF_Kccx_Cx : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Kccx_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -47,7 +34,7 @@ public:
     QPushButton* btnOk;         // "确定(F5)"
     QPushButton* btnExit;       // "退出(Esc)"
 
-    void FormActivate();
+    void FormActivate() override;
     void btnOkClick();
     void btnOk2Click();         // the supplier list's choice
     void tGhsKeyUp();
@@ -56,16 +43,13 @@ public:
     QString warehouse() const;
     void applyTo(StockListFilter& filter) const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     db::TF_DataModule& dm_;
     common::RunState& state_;
     QString supplierCode_;   // the supplier taken from the list
 };
 
-class TF_Kccx_Pc : public QDialog {
+class TF_Kccx_Pc : public ui::FormDialog {
     Q_OBJECT
 public:
     // `warehouse` the code of the caller's warehouse ("-1" every one) and `warehouseName` the
@@ -81,11 +65,8 @@ public:
     QLabel* lWarehouse;
     ui::DataGrid* grid;
 
-    void FormActivate();
+    void FormActivate() override;
     db::Dataset& batches() const { return batches_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     db::TF_DataModule& dm_;

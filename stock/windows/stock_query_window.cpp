@@ -60,7 +60,7 @@ QString chosen(const QComboBox* combo)
 }  // namespace
 
 TF_Kccx::TF_Kccx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent),
+    : FormDialog(parent),
       dm_(dm),
       state_(state),
       stock_(dm.query(u"Q_Kccx1")),
@@ -215,18 +215,14 @@ void TF_Kccx::build()
             if (!filling_)
                 btnCx1Click();
         });
-    connect(comCk1, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            btnCx1Click();
-    });
-    connect(comCk2, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            btnSearch1Click();
-    });
-    connect(comCk3, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (!filling_)
-            btnSearch3Click();
-    });
+    // Each page's warehouse runs that page's search, unless the window sets it itself.
+    const std::pair<QComboBox*, void (TF_Kccx::*)()> warehouseSearches[] = {
+        {comCk1, &TF_Kccx::btnCx1Click}, {comCk2, &TF_Kccx::btnSearch1Click}, {comCk3, &TF_Kccx::btnSearch3Click}};
+    for (const auto& [combo, search] : warehouseSearches)
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, search](int) {
+            if (!filling_)
+                (this->*search)();
+        });
     connect(cxPage, &QTabWidget::currentChanged, this, [this](int) {
         if (filling_)
             return;
@@ -252,13 +248,6 @@ void TF_Kccx::build()
     layout_ = new ui::GridLayoutBinding(dm_, state_, QStringLiteral("kccx"), *stockPage->grid(), showLayoutHint, this);
     layoutItem = layout_->addTo(menu);
     connect(stockPage->grid(), &ui::DataGrid::contextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
-}
-
-void TF_Kccx::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormActivate();
 }
 
 void TF_Kccx::FormActivate()
@@ -338,47 +327,51 @@ void TF_Kccx::btnCx1Click()
     runStockQuery(currentFilter());
 }
 
-void TF_Kccx::runStockQuery(const StockListFilter& f)
+void TF_Kccx::openPage(ui::ListPage* page, db::Dataset& rows, const std::function<common::documents::Query()>& query,
+                       const QStringList& sums)
 {
     try {
-        const auto [sql, params] = stockListQuery(state_, f);
-        dm_.openQuery(stock_, sql, params);
-        setFooter(stockPage->grid(), stock_, u"g_sn",
-                  {QStringLiteral("kcsl"), QStringLiteral("xssl"), QStringLiteral("xszje"), QStringLiteral("kczje"),
-                   QStringLiteral("kczsl"), QStringLiteral("fzkc")});
+        const auto [sql, params] = query();
+        dm_.openQuery(rows, sql, params);
+        setFooter(page->grid(), rows, u"g_sn", sums);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
 }
 
+void TF_Kccx::runStockQuery(const StockListFilter& f)
+{
+    openPage(stockPage, stock_, [&] { return stockListQuery(state_, f); },
+             {QStringLiteral("kcsl"), QStringLiteral("xssl"), QStringLiteral("xszje"), QStringLiteral("kczje"),
+              QStringLiteral("kczsl"), QStringLiteral("fzkc")});
+}
+
 void TF_Kccx::btnSearch1Click()
 {
-    try {
-        const auto [sql, params] =
-            batchListQuery(state_, {chosen(comCk2), classes_.active() && classes_.recNo() >= 0
-                                                        ? classes_.fieldByName(u"gc_sn").asString()
-                                                        : QString(),
-                                    batchPage->searchEdit()->text()});
-        dm_.openQuery(batches_, sql, params);
-        setFooter(batchPage->grid(), batches_, u"g_sn", {QStringLiteral("t_sl"), QStringLiteral("zje")});
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    openPage(
+        batchPage, batches_,
+        [this] {
+            return batchListQuery(state_, {chosen(comCk2),
+                                           classes_.active() && classes_.recNo() >= 0
+                                               ? classes_.fieldByName(u"gc_sn").asString()
+                                               : QString(),
+                                           batchPage->searchEdit()->text()});
+        },
+        {QStringLiteral("t_sl"), QStringLiteral("zje")});
 }
 
 void TF_Kccx::btnSearch3Click()
 {
     if (comCk3->currentIndex() < 0)
         return;
-    try {
-        const auto [sql, params] = stockAtDateQuery({ui::getComboCode(comCk3, comCk3->currentIndex()),
-                                                     dateEnd->date().toString(u"yyyy-MM-dd"), classCode(tClass3),
-                                                     datePage->searchEdit()->text()});
-        dm_.openQuery(dated_, sql, params);
-        setFooter(datePage->grid(), dated_, u"g_sn", {QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-    }
+    openPage(
+        datePage, dated_,
+        [this] {
+            return stockAtDateQuery({ui::getComboCode(comCk3, comCk3->currentIndex()),
+                                     dateEnd->date().toString(u"yyyy-MM-dd"), classCode(tClass3),
+                                     datePage->searchEdit()->text()});
+        },
+        {QStringLiteral("gl_kc"), QStringLiteral("gl_kczje")});
 }
 
 void TF_Kccx::btn_AllClick()
@@ -501,12 +494,9 @@ void TF_Kccx::btnPrin1Click()
 {
     if (!batches_.active() || batches_.isEmpty())
         return;
-    const QString ds = QStringLiteral("Q_Tkc");
     report::ListLayout list;
     list.name = QStringLiteral("库存商品明细表");
-    list.title = list.name;
     list.header = {{QStringLiteral("仓库名称：[ckName]    商品类别：[gcname]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
-    list.dataset = ds;
     const QString qty = report::numberFormat(state_.quantityDecimals);
     // An A4 page in portrait holds 190 mm.
     list.columns = {{QStringLiteral("序号"), {}, 8},
@@ -522,13 +512,8 @@ void TF_Kccx::btnPrin1Click()
                     {QStringLiteral("所在仓库"), QStringLiteral("ck_name"), 16},
                     {QStringLiteral("库存数量"), QStringLiteral("t_sl"), 20, qty}};
     const QString classText = tClass2->text().isEmpty() ? QString::fromUtf16(kAllClasses) : tClass2->text();
-    const auto output = printOutput(this);
-    const common::PrintResult r =
-        common::printList(dm_, report::listTemplate(list), ds, batches_,
-                          {{QStringLiteral("gcname"), classText}, {QStringLiteral("ckName"), comCk2->currentText()}},
-                          *output);
-    if (!r.ok())
-        ui::notice(r.message, this);
+    printRows(dm_, list, batches_, {{QStringLiteral("gcname"), classText}, {QStringLiteral("ckName"), comCk2->currentText()}},
+              printOutput, this);
 }
 
 void TF_Kccx::exportList(ui::ListPage* page, const QString& filter)

@@ -5,7 +5,8 @@
 
 #include "stock/stock_query.h"
 
-#include <QDialog>
+#include "ui/form_dialog.h"
+#include "ui/window_forward.h"
 #include <functional>
 #include <memory>
 
@@ -17,25 +18,14 @@ class QPushButton;
 class QTabWidget;
 class QAction;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace report {
-class ReportOutput;
-}
 namespace ui {
 class DatasetTree;
 class GridLayoutBinding;
-class ListPage;
 }
 
 namespace stock {
 
-class TF_Kccx : public QDialog {
+class TF_Kccx : public ui::FormDialog {
     Q_OBJECT
 public:
     TF_Kccx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
@@ -69,7 +59,7 @@ public:
     // Where prints go; the preview unless a test says otherwise.
     std::function<std::unique_ptr<report::ReportOutput>(QWidget*)> printOutput;
 
-    void FormActivate();
+    void FormActivate() override;
     void btnCx1Click();
     void btnSearch1Click();
     void btnSearch3Click();
@@ -89,13 +79,16 @@ public:
     db::Dataset& dateList() const { return dated_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();
     StockListFilter currentFilter() const;
     void runStockQuery(const StockListFilter& filter);
+    // Opens `rows` with the statement `query` makes and sums `sums` in the page's footer; a
+    // failure shown.
+    void openPage(ui::ListPage* page, db::Dataset& rows, const std::function<common::documents::Query()>& query,
+                  const QStringList& sums);
     void pickClass(QLineEdit* field);
     QString classCode(const QLineEdit* field) const;
     void exportList(ui::ListPage* page, const QString& filter);

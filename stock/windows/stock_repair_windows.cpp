@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "stock/opening_stock.h"
 #include "stock/texts.h"
+#include "stock/windows/grid_columns.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
@@ -37,12 +38,10 @@ QString text(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
+// A quantity column in the quantities' decimals.
 ui::GridColumn qtyColumn(const char* field, const char* caption, const common::RunState& state)
 {
-    ui::GridColumn c{QString::fromLatin1(field), QString::fromUtf8(caption)};
-    c.format = common::qtyColumnFormat(state.quantityDecimals);
-    c.decimals = state.quantityDecimals;
-    return c;
+    return columns::numeric(field, caption, common::qtyColumnFormat(state.quantityDecimals), state.quantityDecimals);
 }
 
 }  // namespace
@@ -127,20 +126,66 @@ void TF_kccx_Hd::btnKchdClick()
 
 // ---- the recompute -----------------------------------------------------------------------
 
-TF_Kccx_Js::TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state)
+RepairDialog::RepairDialog(db::TF_DataModule& dm, common::RunState& state, const Texts& texts, QWidget* parent)
+    : QDialog(parent), form(new QFormLayout), dm_(dm), state_(state), texts_(texts)
 {
-    setObjectName(QStringLiteral("TF_Kccx_Js"));
-    setWindowTitle(QStringLiteral("重新计算结存数据"));
-    auto* about = new QGroupBox(QStringLiteral("重新计算进销存统计说明"), this);
-    auto* aboutText = new QLabel(QStringLiteral("1、从开始计算日期起，按进销存明细重新计算每一笔的结存数量、结存金额和成本均价。\n"
-                                                "2、重新计算只处理所选仓库的商品。\n"
-                                                "3、商品的库存总数和销售总数随之重新汇总。\n"
-                                                "4、数据量较大时计算时间较长，请耐心等待。\n"
-                                                "5、重新计算会修改数据，并且不可恢复。计算前请做好备份。"),
-                                 about);
+    setObjectName(QString::fromLatin1(texts.objectName));
+    setWindowTitle(QString::fromUtf8(texts.caption));
+    auto* about = new QGroupBox(QString::fromUtf8(texts.aboutTitle), this);
+    auto* aboutText = new QLabel(QString::fromUtf8(texts.about), about);
     aboutText->setWordWrap(true);
     (new QVBoxLayout(about))->addWidget(aboutText);
+    body_ = new QVBoxLayout(this);
+    body_->addWidget(about);
+    body_->addLayout(form);
+}
+
+void RepairDialog::addButtons()
+{
+    body_->addLayout(ui::saveExitRow(this, [this] { btnSaveClick(); }, QStringLiteral("确定(F5)")));
+    ui::applyFormFont(this, state_.formFontSize);
+}
+
+bool RepairDialog::btnSaveClick()
+{
+    if (!ui::confirm(text(texts_.question), this)) {
+        reject();
+        return false;
+    }
+    try {
+        repair();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+        return false;
+    }
+    ui::notice(text(texts_.done), this);
+    accept();
+    return true;
+}
+
+// ---- the recompute -----------------------------------------------------------------------
+
+namespace {
+
+const RepairDialog::Texts kRecomputeTexts{
+    "TF_Kccx_Js", "重新计算结存数据", "重新计算进销存统计说明",
+    "1、从开始计算日期起，按进销存明细重新计算每一笔的结存数量、结存金额和成本均价。\n"
+    "2、重新计算只处理所选仓库的商品。\n"
+    "3、商品的库存总数和销售总数随之重新汇总。\n"
+    "4、数据量较大时计算时间较长，请耐心等待。\n"
+    "5、重新计算会修改数据，并且不可恢复。计算前请做好备份。",
+    texts::kRecomputeQuestion, texts::kRecomputeDone};
+
+const RepairDialog::Texts kSyncTexts{"TF_Kccx_Tb", "库存同步", "库存数据同步说明",
+                                     "可以用进销存统计表的结存数量替换商品的库存数量，也可以用库存数量替换结存数量。\n"
+                                     "库存同步会修改数据，并且不可恢复。同步前请做好备份。",
+                                     texts::kSyncQuestion, texts::kSyncDone};
+
+}  // namespace
+
+TF_Kccx_Js::TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
+    : RepairDialog(dm, state, kRecomputeTexts, parent)
+{
     dateStart = new QDateEdit(this);
     dateStart->setObjectName(QStringLiteral("dateStart"));
     dateStart->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -150,74 +195,32 @@ TF_Kccx_Js::TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* 
     comCk = new QComboBox(this);
     comCk->setObjectName(QStringLiteral("comCk"));
     ui::fillStockWarehouses(comCk, dm_, state_, true, false);
-    auto* form = new QFormLayout;
     form->addRow(QStringLiteral("开始计算日期："), dateStart);
     form->addRow(QStringLiteral("当前仓库："), comCk);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(about);
-    v->addLayout(form);
-    v->addLayout(ui::saveExitRow(this, [this] { btnSaveClick(); }, QStringLiteral("确定(F5)")));
-    ui::applyFormFont(this, state_.formFontSize);
+    addButtons();
 }
 
-bool TF_Kccx_Js::btnSaveClick()
+void TF_Kccx_Js::repair()
 {
-    if (!ui::confirm(text(texts::kRecomputeQuestion), this)) {
-        reject();
-        return false;
-    }
-    try {
-        recomputeStock(dm_, state_, dateStart->date().toString(u"yyyy-MM-dd"), codeOrAll(comCk));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return false;
-    }
-    ui::notice(text(texts::kRecomputeDone), this);
-    accept();
-    return true;
+    recomputeStock(dm_, state_, dateStart->date().toString(u"yyyy-MM-dd"), codeOrAll(comCk));
 }
 
 // ---- the synchronisation -----------------------------------------------------------------
 
 TF_Kccx_Tb::TF_Kccx_Tb(db::TF_DataModule& dm, common::RunState& state, const ReconcileFilter& filter, QWidget* parent)
-    : QDialog(parent), dm_(dm), state_(state), filter_(filter)
+    : RepairDialog(dm, state, kSyncTexts, parent), filter_(filter)
 {
-    setObjectName(QStringLiteral("TF_Kccx_Tb"));
-    setWindowTitle(QStringLiteral("库存同步"));
-    auto* about = new QGroupBox(QStringLiteral("库存数据同步说明"), this);
-    auto* aboutText = new QLabel(QStringLiteral("可以用进销存统计表的结存数量替换商品的库存数量，也可以用库存数量替换结存数量。\n"
-                                                "库存同步会修改数据，并且不可恢复。同步前请做好备份。"),
-                                 about);
-    aboutText->setWordWrap(true);
-    (new QVBoxLayout(about))->addWidget(aboutText);
     comMode = new QComboBox(this);
     comMode->setObjectName(QStringLiteral("comMode"));
     comMode->addItems(syncModes(state_));
     comMode->setCurrentIndex(0);
-    auto* form = new QFormLayout;
     form->addRow(QStringLiteral("选择数据同步方式："), comMode);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(about);
-    v->addLayout(form);
-    v->addLayout(ui::saveExitRow(this, [this] { btnSaveClick(); }, QStringLiteral("确定(F5)")));
-    ui::applyFormFont(this, state_.formFontSize);
+    addButtons();
 }
 
-bool TF_Kccx_Tb::btnSaveClick()
+void TF_Kccx_Tb::repair()
 {
-    if (!ui::confirm(text(texts::kSyncQuestion), this)) {
-        reject();
-        return false;
-    }
-    try {
-        synchroniseStock(dm_, state_, comMode->currentIndex(), reconciliationRows(dm_, state_, filter_));
-    } catch (const std::exception& e) {
-        ui::showError(e, this);
-        return false;
-    }
-    ui::notice(text(texts::kSyncDone), this);
-    accept();
-    return true;
+    synchroniseStock(dm_, state_, comMode->currentIndex(), reconciliationRows(dm_, state_, filter_));
 }
 
 // ---- one batch row -----------------------------------------------------------------------

@@ -5,26 +5,17 @@
 // which the cost list "商品均价修改" opens as TF_Spjjxg_Modi).
 
 #include "stock/stock_repair.h"
+#include "ui/window_forward.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class ListPage;
-class NumberEdit;
-}
 
 namespace stock {
 
@@ -47,32 +38,62 @@ private:
     db::Dataset& list_;
 };
 
-class TF_Kccx_Js : public QDialog {
+// The two repairs of the reconciliation: an explanation in its box, the repair's choices, and
+// "确定(F5)", which asks, runs the repair in one go and reports it done; a "no" closes the dialog.
+class RepairDialog : public QDialog {
+    Q_OBJECT
+public:
+    // True when the repair ran.
+    bool btnSaveClick();
+
+    struct Texts {
+        const char* objectName;
+        const char* caption;
+        const char* aboutTitle;
+        const char* about;
+        const char16_t* question;
+        const char16_t* done;
+    };
+
+protected:
+    RepairDialog(db::TF_DataModule& dm, common::RunState& state, const Texts& texts, QWidget* parent);
+    // The foot row, after the choices on `form`.
+    void addButtons();
+    // The repair itself; an exception leaves it undone.
+    virtual void repair() = 0;
+
+    QFormLayout* form;
+    db::TF_DataModule& dm_;
+    common::RunState& state_;
+
+private:
+    const Texts& texts_;
+    QVBoxLayout* body_;
+};
+
+class TF_Kccx_Js : public RepairDialog {
     Q_OBJECT
 public:
     TF_Kccx_Js(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
     QDateEdit* dateStart;
     QComboBox* comCk;
-    // True when the recompute ran.
-    bool btnSaveClick();
 
-private:
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
+protected:
+    void repair() override;
 };
 
-class TF_Kccx_Tb : public QDialog {
+class TF_Kccx_Tb : public RepairDialog {
     Q_OBJECT
 public:
     // Synchronises the pairs of the reconciliation list as `filter` last listed them.
     TF_Kccx_Tb(db::TF_DataModule& dm, common::RunState& state, const ReconcileFilter& filter,
                QWidget* parent = nullptr);
     QComboBox* comMode;
-    bool btnSaveClick();
+
+protected:
+    void repair() override;
 
 private:
-    db::TF_DataModule& dm_;
-    common::RunState& state_;
     ReconcileFilter filter_;
 };
 

@@ -33,10 +33,8 @@ ui::ImportWizardShape transferImportShape()
 
 TF_Kcdb_Import::TF_Kcdb_Import(db::TF_DataModule& dm, common::RunState& state, QString number, QString date,
                                QString warehouse, QWidget* parent)
-    : ImportWizard(dm, state, transferImportShape(), parent),
-      number_(std::move(number)),
-      date_(std::move(date)),
-      warehouse_(std::move(warehouse))
+    : EntryImportWizard(dm, state, transferImportShape(), std::move(number), std::move(date), std::move(warehouse),
+                        parent)
 {
 }
 

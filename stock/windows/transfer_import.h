@@ -3,11 +3,11 @@
 // size, quantity), checked, shown with their notes and imported into the entry page's
 // transfer, completed in the base unit; batches are chosen in the line dialog afterwards.
 
-#include "ui/import_wizard.h"
+#include "stock/windows/window_parts.h"
 
 namespace stock {
 
-class TF_Kcdb_Import : public ui::ImportWizard {
+class TF_Kcdb_Import : public EntryImportWizard {
     Q_OBJECT
 public:
     // The entry page's transfer: its number and date, and the out warehouse.
@@ -18,11 +18,6 @@ protected:
     std::optional<ui::ImportRead> readWorkbook(const QString& path) override;
     common::documents::Query previewQuery() const override;
     std::pair<QString, QString> importRows(const ui::ImportRead& read) override;
-
-private:
-    QString number_;
-    QString date_;
-    QString warehouse_;
 };
 
 }  // namespace stock

@@ -15,8 +15,6 @@
 
 namespace stock {
 
-using ui::LineGridColumn;
-
 // ---- the advanced filter ---------------------------------------------------------------------
 
 TF_Kcdb_Cx::TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -27,26 +25,10 @@ TF_Kcdb_Cx::TF_Kcdb_Cx(db::TF_DataModule& dm, common::RunState& state, QWidget* 
         ui::fillStockWarehouses(c, dm, state, true, false);
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     }
-    ui::fillStaffCombo(comUser, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
-    comUser->setCurrentIndex(comUser->count() > 0 ? 0 : -1);
+    fillStockHandlers(comUser, dm, state);
     form->addRow(QStringLiteral("调出仓库："), comCkOut);
     form->addRow(QStringLiteral("调入仓库："), comCkIn);
     form->addRow(QStringLiteral("经 办 人："), comUser);
-}
-
-QString TF_Kcdb_Cx::outWarehouse() const
-{
-    return codeOrAll(comCkOut);
-}
-
-QString TF_Kcdb_Cx::inWarehouse() const
-{
-    return codeOrAll(comCkIn);
-}
-
-QString TF_Kcdb_Cx::staff() const
-{
-    return codeOrAll(comUser);
 }
 
 // ---- the page --------------------------------------------------------------------------------
@@ -128,9 +110,7 @@ void TransferQueryPage::viewChanged()
 TransferSearch TransferQueryPage::currentSearch() const
 {
     TransferSearch s;
-    s.view = view() == ui::QueryView::Documents ? TransferView::Documents
-             : view() == ui::QueryView::Summary ? TransferView::Summary
-                                                : TransferView::Details;
+    s.view = searchView<TransferView>(view());
     s.from = fromText();
     s.to = toText();
     s.outWarehouse = out_;

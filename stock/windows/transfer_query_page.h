@@ -5,17 +5,12 @@
 // the print and export of the view. A list page whose body holds the three views.
 
 #include "stock/transfer.h"
+#include "stock/windows/window_parts.h"
 #include "ui/printing/query_page.h"
+#include "ui/window_forward.h"
 
 class QComboBox;
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace stock {
 
 class TF_Kcdb_Cx : public ui::QueryFilterDialog {
@@ -26,9 +21,9 @@ public:
     QComboBox* comCkIn;    // "调入仓库："
     QComboBox* comUser;    // "经 办 人："
     // The codes chosen, "" for all.
-    QString outWarehouse() const;
-    QString inWarehouse() const;
-    QString staff() const;
+    QString outWarehouse() const { return codeOrAll(comCkOut); }
+    QString inWarehouse() const { return codeOrAll(comCkIn); }
+    QString staff() const { return codeOrAll(comUser); }
 };
 
 // "库存调拨查询": the shared query page over the transfers, with the advanced filter; the

@@ -33,7 +33,6 @@ namespace stock {
 using namespace common::documents;
 using ui::ColumnFormat;
 using ui::ColumnShow;
-using ui::LineGridColumn;
 
 namespace {
 
@@ -82,16 +81,13 @@ ui::PickerLayout transferPickerLayout(const common::RunState& state)
                                                                 : costColumn("kc_cbj", "成本价");
     QList<LineGridColumn> goods = warehouseGoodsColumns();
     goods.insert(5, price);
-    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = QStringLiteral("TF_Kcdb_Add"),
-                                                .caption = QStringLiteral("增加商品(库存调拨)"),
-                                                .goods = goods,
-                                                .narrowScratchWidth = 476});
+    ui::PickerLayout l =
+        warehouseGoodsPicker(QStringLiteral("TF_Kcdb_Add"), QStringLiteral("增加商品(库存调拨)"), goods);
     using enum ui::LineField;
     const ui::LineShapeColumns c(kTransferScratch.line);
     l.scratchColumns = {textColumn("g_name", "商品名称"), c(Unit, "单位"), textColumn("gg_name", "规格"), c(Qty, "数量"),
                         sale ? c.extra("salePrice", "售价", ColumnFormat::Amount) : c(Price, "单价"),
                         c(BatchNo, "产品批号"), c(Produced, "生产日期"), c(Expiry, "有效期至"), c(SterileNo, "灭菌批号")};
-    l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
     return l;
 }
 
@@ -137,7 +133,7 @@ ui::EntryLayout transferLayout()
 }
 
 TF_Kcdb::TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
-    : ui::DocumentWindow(dm, state, transferKind(), transferRules(), transferLayout(), parent)
+    : StockDocumentWindow(dm, state, transferKind(), transferRules(), transferLayout(), parent)
 {
     setWindowTitle(QString::fromUtf16(texts::kTransferCaption));
     dialogs.print = [this](const QString& number, ui::PrintMode mode) { printEntry(number, mode); };
@@ -155,17 +151,10 @@ TF_Kcdb::TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     addPage(query, QStringLiteral("库存调拨查询"), [this] { query->enter(); });
 }
 
-void TF_Kcdb::showEvent(QShowEvent* event)
+void TF_Kcdb::shown(bool)
 {
-    // The business analysis opens the window on its pending transfers.
-    const bool fromAnalysis = !event->spontaneous() && openOnPending_;
-    ui::DocumentWindow::showEvent(event);
     for (ui::LineGrid* g : {grid(), pendingPage()->gridLines})
         showModePrices(*g, state_);
-    if (fromAnalysis)
-        pages()->setCurrentWidget(pendingPage());
-    if (!event->spontaneous())
-        openOnPending_ = false;
 }
 
 void TF_Kcdb::printEntry(const QString& number, ui::PrintMode mode)

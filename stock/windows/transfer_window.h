@@ -5,7 +5,7 @@
 // (TF_Kcdb_Sele), layouts over the kind's rules, take goods and batches from the out warehouse.
 
 #include "stock/transfer.h"
-#include "ui/documents/document_window.h"
+#include "stock/windows/stock_document_window.h"
 
 namespace stock {
 
@@ -13,23 +13,19 @@ ui::EntryLayout transferLayout();
 
 class TransferQueryPage;
 
-class TF_Kcdb : public ui::DocumentWindow {
+class TF_Kcdb : public StockDocumentWindow {
     Q_OBJECT
 public:
     TF_Kcdb(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
     TransferQueryPage* query;   // "库存调拨查询"
 
-    // The business analysis opens the window on its transfers awaiting approval: the next showing
-    // starts on the pending page.
-    void openOnPending() { openOnPending_ = true; }
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    // The price column of the mode on the entry and pending grids.
+    void shown(bool opening) override;
 
 private:
     void printEntry(const QString& number, ui::PrintMode mode);
     void importClick();
-    bool openOnPending_ = false;
 };
 
 }  // namespace stock

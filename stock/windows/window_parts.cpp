@@ -3,10 +3,13 @@
 #include "stock/texts.h"
 
 #include "common/combo_sql.h"
+#include "common/printing/document_print.h"
 #include "common/rights.h"
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "db/dataset.h"
+#include "report/engine/list_layout.h"
+#include "report/engine/output.h"
 #include "ui/combo_fill.h"
 #include "ui/data_grid.h"
 #include "ui/list_page.h"
@@ -32,6 +35,16 @@ QList<ui::LineGridColumn> warehouseGoodsColumns()
             textColumn("dw_name", "单位"),   textColumn("gg_name", "商品规格"),
             {QStringLiteral("kc_sl"), QStringLiteral("库存"), ui::ColumnFormat::Qty},
             textColumn("g_sccs", "生产厂商")};
+}
+
+ui::PickerLayout warehouseGoodsPicker(QString objectName, QString caption, QList<ui::LineGridColumn> goods)
+{
+    ui::PickerLayout l = ui::goodsPickerLayout({.objectName = std::move(objectName),
+                                                .caption = std::move(caption),
+                                                .goods = std::move(goods),
+                                                .narrowScratchWidth = 476});
+    l.closedDatasets = {QStringLiteral("Q_GList8"), QStringLiteral("Q_GList9")};
+    return l;
 }
 
 ui::PendingLayout stockPendingLayout(int approveRight, int addLinesRight)
@@ -79,10 +92,37 @@ void fillOperatorWarehouses(QComboBox* combo, db::TF_DataModule& dm, const commo
         ui::fillCodeCombo(combo, dm, table, QStringLiteral("ck_name"), QStringLiteral("ck_sn"), QStringLiteral("id"), all);
 }
 
+void fillWarehouseFilter(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state, QWidget* parent)
+{
+    try {
+        ui::fillStockWarehouses(combo, dm, state, true, false);
+    } catch (const std::exception& e) {
+        ui::showError(e, parent);
+    }
+}
+
+void fillStockHandlers(QComboBox* combo, db::TF_DataModule& dm, const common::RunState& state)
+{
+    ui::fillStaffCombo(combo, dm, state, QStringLiteral("u_kc"), QStringLiteral("所有经办人"));
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
 void selectDefaultWarehouse(QComboBox* combo, db::TF_DataModule& dm)
 {
     const int preferred = combo->findText(common::getDefaultWarehouseName(dm));
     combo->setCurrentIndex(preferred >= 0 ? preferred : combo->count() > 0 ? 0 : -1);
+}
+
+void printRows(db::TF_DataModule& dm, report::ListLayout list, const db::Dataset& rows,
+               const std::vector<std::pair<QString, QString>>& variables,
+               const std::function<std::unique_ptr<report::ReportOutput>(QWidget*)>& output, QWidget* parent)
+{
+    list.title = list.name;
+    list.dataset = rows.name();
+    const std::unique_ptr<report::ReportOutput> out = output(parent);
+    const common::PrintResult r = common::printList(dm, report::listTemplate(list), rows.name(), rows, variables, *out);
+    if (!r.ok())
+        ui::notice(r.message, parent);
 }
 
 void exportListRows(ui::ListPage* page, const QString& filter, QWidget* parent)
