@@ -13,16 +13,11 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QMenu;
-class QTabWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class NumberEdit;
 }
 
 namespace sales {

@@ -5,19 +5,10 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class ListPage;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

@@ -9,21 +9,13 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QLineEdit;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class ListPage;
 }
 
 namespace stock {

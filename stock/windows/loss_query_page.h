@@ -7,16 +7,10 @@
 #include "stock/losses.h"
 #include "ui/printing/query_page.h"
 
-class QCheckBox;
-class QComboBox;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace stock {
 
 class TF_Bsby_Cx : public ui::QueryFilterDialog {

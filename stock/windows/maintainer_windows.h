@@ -7,21 +7,13 @@
 #include <functional>
 #include <memory>
 
-class QLineEdit;
-class QMenu;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class ListPage;
 }
 
 namespace stock {

@@ -6,22 +6,10 @@
 #include <QDialog>
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class NumberEdit;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <optional>
 
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

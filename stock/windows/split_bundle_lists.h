@@ -8,19 +8,9 @@
 #include <QWidget>
 #include <memory>
 
-class QAction;
-class QLabel;
-class QMenu;
-class QPushButton;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class ListPage;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

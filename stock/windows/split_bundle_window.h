@@ -8,25 +8,9 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QKeyEvent;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class LineGrid;
-class NumberEdit;
-class PartyPanel;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

@@ -9,28 +9,13 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QAction;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DatasetTree;
-class GridLayoutBinding;
-class ListPage;
 }
 
 namespace stock {

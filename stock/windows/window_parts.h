@@ -7,19 +7,10 @@
 #include "ui/documents/line_grid.h"
 #include "ui/operator_prompts.h"
 
-class QComboBox;
-class QWidget;
-
-namespace ui {
-class ListPage;
-}
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 
