@@ -11,12 +11,9 @@
 #include <QStringList>
 #include <utility>
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+
 namespace posting {
 class OperatorPrompts;
 }

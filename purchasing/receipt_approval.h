@@ -12,12 +12,8 @@
 #include <QString>
 #include <cstdint>
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
 
 namespace purchasing {
 

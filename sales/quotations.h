@@ -10,9 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
 
 namespace sales {
 

@@ -14,9 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
 
 namespace stock {
 

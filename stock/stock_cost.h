@@ -9,9 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace db {
-class TF_DataModule;
-}
+#include "db/fwd.h"
 
 namespace stock {
 

@@ -8,9 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
 
 namespace stock {
 

@@ -15,12 +15,8 @@
 #include <functional>
 #include <vector>
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
 
 namespace stock {
 

@@ -8,12 +8,8 @@
 #include <QDate>
 #include <QString>
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
 
 namespace stock {
 

@@ -11,10 +11,7 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -7,9 +7,7 @@
 
 #include <QString>
 
-namespace db {
-class TF_DataModule;
-}
+#include "db/fwd.h"
 
 namespace ui {
 

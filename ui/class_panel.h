@@ -7,13 +7,10 @@
 #include <QFrame>
 #include <QLineEdit>
 
-namespace db {
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
 
 namespace ui {
-
-class DatasetTree;
 
 // Reads Q_GClass5 again into a tree bound to it, the root current.
 void reopenClassTree(db::TF_DataModule& dm, DatasetTree& tree);

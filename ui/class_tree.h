@@ -6,14 +6,10 @@
 
 #include <QWidget>
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
 
 namespace ui {
-
-class DatasetTree;
 
 class ClassTree : public QWidget {
     Q_OBJECT

@@ -8,14 +8,9 @@
 
 #include "db/value.h"
 
-class QComboBox;
-
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -19,9 +19,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
 
 namespace ui {
 

@@ -10,9 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
 
 namespace ui {
 

@@ -5,9 +5,7 @@
 
 #include <QTreeWidget>
 
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
 
 namespace ui {
 

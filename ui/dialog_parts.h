@@ -6,13 +6,9 @@
 #include <functional>
 #include <initializer_list>
 
-class QDialog;
-class QHBoxLayout;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
+
 class QString;
-class QWidget;
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-class QDialog;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

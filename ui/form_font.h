@@ -2,7 +2,7 @@
 // The font every window sets when it is shown: the system's Chinese face at the size of the
 // settings (formFontSize).
 
-class QWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

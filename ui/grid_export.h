@@ -7,13 +7,10 @@
 
 #include <QString>
 
-class QTableView;
-class QWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DataGrid;
-class DatasetModel;
 
 // The filters of the save dialogs, as the windows give them ("(*.xlsx)|*.xlsx|(*.xls)|*.xls").
 inline constexpr char16_t kXlsxOrXlsFilter[] = u"(*.xlsx)|*.xlsx|(*.xls)|*.xls";

@@ -7,20 +7,12 @@
 #include <QString>
 #include <functional>
 
-class QAction;
-class QMenu;
-class QWidget;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DataGrid;
 
 // Ends layout mode and restores the grid when its file exists; false when there is none or it
 // does not fit the grid.

@@ -9,11 +9,8 @@
 #include <QPointer>
 #include <functional>
 
-class QWidget;
-
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -26,18 +26,11 @@
 #include <functional>
 #include <optional>
 
-class QBoxLayout;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QStackedWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+class QBoxLayout;
 
 namespace ui {
 

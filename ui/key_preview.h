@@ -6,9 +6,7 @@
 #include <QPointer>
 #include <functional>
 
-class QDialog;
-class QKeyEvent;
-class QWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -11,12 +11,7 @@
 #include <QWidget>
 #include <utility>
 
-class QDateEdit;
-class QHBoxLayout;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QToolButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -6,10 +6,12 @@
 // opening does; the window opens with the program's show of it, runs the search from its
 // button, F2 and Enter in the search field, closes on Esc and closes its dataset as it closes.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "db/value.h"
 #include "ui/form_dialog.h"
+#include "ui/fwd.h"
 #include "ui/list_page.h"
-#include "ui/window_forward.h"
 
 #include <QSize>
 #include <functional>

@@ -13,24 +13,12 @@
 #include <QDialog>
 #include <memory>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QStackedWidget;
-class QVBoxLayout;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DataGrid;
 
 struct MappingWizardShape {
     QString objectName;        // the dialog's class name, "TF_Spxxgl_Import"

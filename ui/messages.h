@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-class QWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -6,15 +6,11 @@
 #include <QFrame>
 #include <QStringList>
 
-class QCheckBox;
-
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DataGrid;
 
 // The picker panel of a party or goods edit: a grid over the list, filtered in memory as the
 // edit is typed in, with "查询全部..." and "确定(F5)"/"退出(Esc)".
@@ -42,6 +38,5 @@ private:
     QString code_, name_;
     QStringList search_;
 };
-
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

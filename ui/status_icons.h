@@ -6,9 +6,9 @@
 #include <QIdentityProxyModel>
 #include <QStyle>
 
-namespace ui {
+#include "ui/fwd.h"
 
-class DataGrid;
+namespace ui {
 
 class StatusIcons : public QIdentityProxyModel {
 public:

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
-class QToolButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace corvane {
 

@@ -17,19 +17,12 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QMenu;
-class QTimer;
-class QToolButton;
-class QDialog;
-class QUrl;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+class QTimer;
+class QUrl;
 
 namespace corvane {
 class FlowPage;

@@ -8,9 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
 
 namespace corvane {
 

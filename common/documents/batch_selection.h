@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
 
 namespace common::documents {
 

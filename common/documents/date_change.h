@@ -9,12 +9,8 @@
 
 #include <QString>
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
 
 namespace common::documents {
 

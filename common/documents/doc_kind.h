@@ -10,13 +10,8 @@
 #include <utility>
 #include <vector>
 
-namespace db {
-class TF_DataModule;
-}
-
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
 
 namespace common::documents {
 

@@ -16,9 +16,7 @@
 #include <functional>
 #include <utility>
 
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
 
 namespace common::documents {
 

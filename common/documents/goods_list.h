@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace db {
-class Connection;
-}
+#include "db/fwd.h"
 
 namespace common::documents {
 

@@ -11,18 +11,11 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class PartyPanel;
 }
 
 namespace finance {

@@ -7,13 +7,8 @@
 #include <QDialog>
 #include <functional>
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class ListPage;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
 
 namespace finance {
 

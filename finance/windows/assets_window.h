@@ -10,17 +10,11 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class GridLayoutBinding;
-class ListPage;
 }
 
 namespace finance {

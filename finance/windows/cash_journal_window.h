@@ -6,7 +6,7 @@
 #include "finance/cash_journal.h"
 #include "finance/windows/two_page_window.h"
 
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace finance {
 

@@ -8,10 +8,7 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;

@@ -14,22 +14,14 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
 }
 namespace statistics {
 class StatChart;
-}
-namespace ui {
-class ListPage;
 }
 
 namespace finance {

@@ -12,22 +12,11 @@
 #include <optional>
 #include <utility>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
-class PartyPanel;
 }
 
 namespace finance {

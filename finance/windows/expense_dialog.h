@@ -9,11 +9,7 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace finance {
 

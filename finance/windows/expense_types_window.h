@@ -9,19 +9,10 @@
 #include <cstdint>
 #include <functional>
 
-class QLineEdit;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class DataGrid;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace finance {
 

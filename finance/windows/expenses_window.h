@@ -7,7 +7,7 @@
 #include "finance/windows/expense_dialog.h"
 #include "finance/windows/two_page_window.h"
 
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace finance {
 

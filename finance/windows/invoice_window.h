@@ -12,20 +12,11 @@
 #include <functional>
 #include <memory>
 
-class QDateEdit;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
-class PartyPanel;
 }
 
 namespace finance {

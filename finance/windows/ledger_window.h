@@ -10,22 +10,11 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class GridLayoutBinding;
-class ListPage;
-class PartyPanel;
 }
 
 namespace finance {

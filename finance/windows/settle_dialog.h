@@ -6,16 +6,8 @@
 
 #include "finance/windows/entry_dialog.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace finance {
 

@@ -10,25 +10,14 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
-class QTreeWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
 }
 namespace statistics {
 class StatChart;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
 }
 
 namespace finance {

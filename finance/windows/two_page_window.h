@@ -15,24 +15,13 @@
 #include <memory>
 #include <vector>
 
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class GridLayoutBinding;
-class ListPage;
 }
 
 namespace finance {

@@ -8,12 +8,7 @@
 
 #include "finance/windows/entry_dialog.h"
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace finance {
 

@@ -11,22 +11,12 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-class QLineEdit;
-class QMenu;
-class QPushButton;
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class ListPage;
-class PartyPanel;
-class SearchEdit;
 }
 
 namespace finance {

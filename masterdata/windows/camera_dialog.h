@@ -7,18 +7,10 @@
 #include <QImage>
 #include <memory>
 
-class QLabel;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
-namespace ui {
-class CameraSource;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

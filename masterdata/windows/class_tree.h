@@ -7,8 +7,7 @@
 
 #include <functional>
 
-class QAction;
-class QMenu;
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

@@ -13,21 +13,11 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
-class QFrame;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
 }
 
 namespace masterdata {

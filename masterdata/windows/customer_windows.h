@@ -7,16 +7,11 @@
 #include <QDialog>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 class CheckTree;
-class DataGrid;
 }
 
 namespace masterdata {

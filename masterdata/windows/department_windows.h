@@ -8,15 +8,8 @@
 #include <QDialog>
 #include <optional>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace ui {
-class DataGrid;
-}
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

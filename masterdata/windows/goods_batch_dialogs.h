@@ -7,21 +7,10 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTextEdit;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
-namespace ui {
-class NumberEdit;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

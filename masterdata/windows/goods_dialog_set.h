@@ -7,15 +7,9 @@
 #include <functional>
 #include <memory>
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
-namespace ui {
-class CameraSource;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
 
 namespace masterdata {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 class ReportOutput;

@@ -9,8 +9,7 @@
 #include "ui/import_wizard.h"
 #include "ui/mapping_wizard.h"
 
-class QComboBox;
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

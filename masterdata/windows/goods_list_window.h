@@ -10,27 +10,13 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class GridLayoutBinding;
-class ListPage;
 }
 
 namespace masterdata {

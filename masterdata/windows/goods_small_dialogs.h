@@ -7,19 +7,10 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
-namespace ui {
-class DataGrid;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

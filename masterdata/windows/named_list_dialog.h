@@ -8,24 +8,10 @@
 #include <QDialog>
 #include <QWidget>
 
-class QCheckBox;
-class QFrame;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class DataGrid;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

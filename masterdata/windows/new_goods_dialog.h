@@ -7,25 +7,10 @@
 #include <QDialog>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
-namespace ui {
-class DataGrid;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

@@ -11,26 +11,13 @@
 #include <optional>
 #include <vector>
 
-class QAction;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class ListPage;
 }
 
 namespace masterdata {

@@ -8,23 +8,12 @@
 #include <array>
 #include <optional>
 
-class QCheckBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTimeEdit;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
-namespace ui {
-class NumberEdit;
-}
+class QTimeEdit;
 
 namespace masterdata {
 

@@ -8,18 +8,8 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace ui {
-class DataGrid;
-class PartyPanel;
-}
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

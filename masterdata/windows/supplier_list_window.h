@@ -5,9 +5,7 @@
 #include "masterdata/windows/party_list_window.h"
 #include "masterdata/windows/supplier_dialogs.h"
 
-namespace ui {
-class DataGrid;
-}
+#include "ui/fwd.h"
 
 namespace masterdata {
 

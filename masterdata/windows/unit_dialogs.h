@@ -6,16 +6,9 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLineEdit;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace masterdata {
 

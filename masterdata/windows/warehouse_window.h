@@ -6,11 +6,7 @@
 #include <QDialog>
 #include <optional>
 
-class QCheckBox;
-class QLineEdit;
-class QMenu;
-class QKeyEvent;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 class CheckTree;

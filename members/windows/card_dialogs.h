@@ -8,20 +8,9 @@
 #include <QDialog>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace members {
 

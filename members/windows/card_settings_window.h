@@ -8,28 +8,13 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
-class QFrame;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace ui {
 class ClassTree;
-class DataGrid;
 }
 
 namespace members {

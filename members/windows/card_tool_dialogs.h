@@ -10,23 +10,10 @@
 #include <QGroupBox>
 #include <memory>
 
-class QDoubleSpinBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
-namespace ui {
-class DataGrid;
-class SearchEdit;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace members {
 

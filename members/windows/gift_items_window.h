@@ -6,21 +6,10 @@
 #include <functional>
 #include <optional>
 
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QSpinBox;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
-namespace ui {
-class ListPage;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace members {
 

@@ -6,23 +6,13 @@
 #include <functional>
 #include <memory>
 
-class QLineEdit;
-class QSpinBox;
-class QTabWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
 }
 
 namespace members {

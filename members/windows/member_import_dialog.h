@@ -4,7 +4,7 @@
 
 #include "ui/mapping_wizard.h"
 
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace members {
 

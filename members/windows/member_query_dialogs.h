@@ -7,19 +7,9 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
-class QRadioButton;
-class QSpinBox;
-
-namespace db {
-class TF_DataModule;
-}
-namespace ui {
-class SearchEdit;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace members {
 

@@ -6,26 +6,11 @@
 #include <functional>
 #include <memory>
 
-class QKeyEvent;
-class QMenu;
-class QAction;
-class QComboBox;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
-namespace ui {
-class DataGrid;
-class GridLayoutBinding;
-class ListPage;
-}
 namespace report {
 class ReportOutput;
 }

@@ -8,26 +8,13 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class ListPage;
-class NumberEdit;
 }
 
 namespace members {

@@ -5,24 +5,13 @@
 #include <QDialog>
 #include <functional>
 
-class QAction;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace ui {
 class ClassTree;
-class DataGrid;
-class ListPage;
-class SearchEdit;
 }
 
 namespace members {

@@ -8,23 +8,10 @@
 #include <functional>
 #include <memory>
 
-class QDateEdit;
-class QFrame;
-class QLineEdit;
-class QPlainTextEdit;
-class QTabWidget;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace members {
 

@@ -10,29 +10,16 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace report {
 class ReportOutput;
 }
-namespace ui {
-class DataGrid;
-}
 
 namespace members {
-
 
 // Shows a dialog modally; tests replace it to drive the dialog instead.
 using RunDialog = std::function<int(QDialog&)>;

@@ -7,24 +7,12 @@
 #include <QDialog>
 #include <QMap>
 
-class QCheckBox;
-class QComboBox;
-class QDateTimeEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
-namespace ui {
-class DataGrid;
-class DateRangeBar;
-}
+class QDateTimeEdit;
 
 namespace pos {
 

@@ -6,22 +6,13 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
-class QPushButton;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class DateRangeBar;
-class SearchEdit;
 }
 
 namespace pos {

@@ -5,16 +5,9 @@
 #include <QDialog>
 #include <functional>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace pos {
 

@@ -8,12 +8,8 @@
 #include <QWidget>
 #include <array>
 
-class QLabel;
-class QPushButton;
-
-namespace db {
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace pos {
 

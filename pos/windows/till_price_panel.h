@@ -8,15 +8,8 @@
 
 #include <QFrame>
 
-class QCheckBox;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace pos {
 

@@ -9,12 +9,8 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QRadioButton;
-class QStackedWidget;
-class QTabWidget;
+#include "ui/qt_widgets_fwd.h"
+
 class QTimeEdit;
 
 namespace pos {

@@ -8,13 +8,9 @@
 #include "ui/documents/open_sources_page.h"
 #include "ui/printing/query_page.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+
 namespace purchasing {
 
 class TF_Cgrk;

@@ -4,9 +4,7 @@
 
 #include "ui/documents/header_dialog.h"
 
-namespace ui {
-class DocumentWindow;
-}
+#include "ui/fwd.h"
 
 namespace purchasing {
 

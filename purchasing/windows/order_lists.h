@@ -9,26 +9,10 @@
 #include <QDialog>
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class DateRangeBar;
-class DocumentWindow;
-class LineGrid;
-class SearchEdit;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace purchasing {
 

@@ -10,14 +10,11 @@
 
 #include <functional>
 
-class QComboBox;
-class QMenu;
-class QRadioButton;
-class QStackedWidget;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 struct AdvancedSearch;
-class DataGrid;
 }
 
 namespace purchasing {

@@ -13,16 +13,10 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
+#include "ui/qt_widgets_fwd.h"
+
 class QListWidget;
-class QPushButton;
 class QScrollArea;
-class QSpinBox;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace report {

@@ -7,9 +7,10 @@
 #include <QString>
 #include <memory>
 
+#include "ui/qt_widgets_fwd.h"
+
 class QPrinter;
 class QPrintPreviewDialog;
-class QWidget;
 
 namespace report {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace report {
 

@@ -4,10 +4,7 @@
 // (TF_Htgl_Ftp), the server the attachments are also kept on.
 
 #include "ui/list_window.h"
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace sales {
 

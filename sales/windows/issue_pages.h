@@ -12,13 +12,9 @@
 
 #include <functional>
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+
 namespace sales {
 
 // The columns of an issue's lines, on the entry page and wherever a document's lines show.

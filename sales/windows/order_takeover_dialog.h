@@ -8,25 +8,10 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace ui {
-class DateRangeBar;
-class DocumentWindow;
-class LineGrid;
-class SearchEdit;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace sales {
 

@@ -10,15 +10,8 @@
 
 #include "ui/documents/document_window.h"
 
-class QComboBox;
-class QLabel;
-class QRadioButton;
-class QStackedWidget;
-
-namespace ui {
-class ListPage;
-class LineGrid;
-}
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace sales {
 

@@ -9,13 +9,8 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QKeyEvent;
-class QPushButton;
-
-namespace ui {
-class SearchEdit;
-}
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace sales {
 

@@ -7,8 +7,7 @@
 #include "sales/quotations.h"
 #include "ui/documents/goods_picker.h"
 
-class QComboBox;
-class QLineEdit;
+#include "ui/qt_widgets_fwd.h"
 
 namespace sales {
 

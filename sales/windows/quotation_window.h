@@ -5,19 +5,21 @@
 // "高级查询" narrows the next search by staff member and goods. The rules are in
 // sales/quotations.h.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "sales/quotations.h"
+#include "ui/fwd.h"
 #include "ui/list_page.h"
-#include "ui/window_forward.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QMenu;
-class QTabWidget;
+namespace report {
+class ReportOutput;
+}
 
 namespace sales {
 

@@ -12,9 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace common {
-struct DocumentList;
-}
+#include "common/fwd.h"
 
 namespace sales {
 

@@ -11,9 +11,7 @@
 
 #include <memory>
 
-namespace common {
-struct DocumentList;
-}
+#include "common/fwd.h"
 
 namespace sales {
 

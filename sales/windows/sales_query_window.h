@@ -14,19 +14,13 @@
 
 #include <functional>
 
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
+
 class QButtonGroup;
-class QComboBox;
-class QKeyEvent;
-class QLineEdit;
-class QRadioButton;
-class QStackedWidget;
-class QMenu;
 
 namespace statistics {
 class StatChart;
-}
-namespace ui {
-class LineGrid;
 }
 
 namespace sales {

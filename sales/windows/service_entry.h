@@ -8,9 +8,7 @@
 #include "sales/service_records.h"
 #include "ui/documents/batch_record_window.h"
 
-class QComboBox;
-class QDateEdit;
-class QTextEdit;
+#include "ui/qt_widgets_fwd.h"
 
 namespace sales {
 

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

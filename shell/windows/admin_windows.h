@@ -8,21 +8,9 @@
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-
-namespace db {
-class Dataset;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

@@ -7,15 +7,9 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
+#include "ui/qt_widgets_fwd.h"
+
 class QTimer;
-class QWidget;
 
 namespace shell {
 

@@ -7,11 +7,7 @@
 
 #include <QDialog>
 
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

@@ -7,9 +7,7 @@
 
 #include <QDialog>
 
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

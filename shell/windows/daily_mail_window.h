@@ -7,12 +7,8 @@
 
 #include <QDialog>
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
 
 namespace shell {
 

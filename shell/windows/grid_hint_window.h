@@ -4,11 +4,8 @@
 
 #include <QDialog>
 
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

@@ -5,7 +5,8 @@
 
 #include <QDialog>
 
-class QAction;
+#include "ui/qt_widgets_fwd.h"
+
 class QListView;
 class QStandardItem;
 class QStandardItemModel;

@@ -8,11 +8,7 @@
 
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

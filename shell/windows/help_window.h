@@ -5,17 +5,12 @@
 #include <QDialog>
 #include <functional>
 
-class QPushButton;
-class QTabWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
+
 class QTextBrowser;
 class QUrl;
-
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 
 namespace shell {
 

@@ -6,8 +6,7 @@
 
 #include <QDialog>
 
-class QPushButton;
-class QToolButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

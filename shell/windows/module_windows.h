@@ -21,14 +21,9 @@
 #include <optional>
 #include <span>
 
-class QLabel;
-
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

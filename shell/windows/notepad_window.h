@@ -4,22 +4,12 @@
 
 #include <QDialog>
 
-class QComboBox;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
+
 class QFontComboBox;
-class QLineEdit;
-class QPushButton;
 class QTextCharFormat;
-class QTextEdit;
-class QToolButton;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-
-namespace common {
-struct RunState;
-}
 
 namespace shell {
 

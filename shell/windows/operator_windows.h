@@ -6,19 +6,8 @@
 
 #include <QDialog>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTableView;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

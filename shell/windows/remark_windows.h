@@ -7,16 +7,9 @@
 #include <QDialog>
 #include <optional>
 
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace common {
-struct RunState;
-}
-namespace ui {
-class DataGrid;
-}
+#include "common/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

@@ -9,26 +9,13 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QStackedWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class ListPage;
 }
 
 namespace shell {

@@ -10,22 +10,9 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
-
-namespace common {
-struct RunState;
-}
-namespace ui {
-class NumberEdit;
-}
+#include "common/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
+
 class QTimer;
 
 namespace shell {

@@ -9,24 +9,12 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
+#include "common/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class ListPage;
-class NumberEdit;
 }
 
 namespace shell {

@@ -5,7 +5,8 @@
 #include <QDateTime>
 #include <QWidget>
 
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
+
 class QTimer;
 
 namespace shell {

@@ -2,7 +2,7 @@
 // Fields that refuse, as they are typed, the characters that would disturb a search or a
 // composed statement: ! % & ' , = ? @ [ \ ] ^ and the double quotation mark.
 
-class QLineEdit;
+#include "ui/qt_widgets_fwd.h"
 
 namespace shell {
 

@@ -10,8 +10,7 @@
 #include <array>
 #include <map>
 
-class QComboBox;
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 

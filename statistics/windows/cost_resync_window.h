@@ -7,21 +7,9 @@
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QVBoxLayout;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 

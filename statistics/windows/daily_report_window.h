@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <array>
 
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 

@@ -8,14 +8,9 @@
 
 #include <QDialog>
 
+#include "ui/qt_widgets_fwd.h"
+
 class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QRadioButton;
-class QSpinBox;
-class QStackedWidget;
-class QTabWidget;
 
 namespace statistics {
 

@@ -8,9 +8,7 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QLabel;
-class QRadioButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 

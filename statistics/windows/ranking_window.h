@@ -10,8 +10,7 @@
 #include <QDialog>
 #include <array>
 
-class QComboBox;
-class QLabel;
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 

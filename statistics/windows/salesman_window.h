@@ -9,12 +9,7 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QRadioButton;
-class QStackedWidget;
-class QTabWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 

@@ -8,10 +8,7 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QRadioButton;
-class QStackedWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 

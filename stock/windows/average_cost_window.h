@@ -4,9 +4,7 @@
 // printed and exported as listed.
 
 #include "ui/list_window.h"
-
-class QCheckBox;
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

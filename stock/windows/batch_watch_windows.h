@@ -3,15 +3,18 @@
 // that expire within a number of days or already did, and "商品批号查询" (TF_Spcx), the trace
 // of a batch or document through every ledger row.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/stock_watch.h"
 #include "ui/list_window.h"
-#include "ui/window_forward.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QLineEdit;
+namespace report {
+class ReportOutput;
+}
 
 namespace stock {
 

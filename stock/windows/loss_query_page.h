@@ -4,13 +4,12 @@
 // "库存报损查询" (TF_Bsby_Cx), the document's preview, the cancellation of one approval, the
 // print and export of the view.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/losses.h"
 #include "stock/windows/window_parts.h"
 #include "ui/printing/query_page.h"
-#include "ui/window_forward.h"
-
-class QCheckBox;
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

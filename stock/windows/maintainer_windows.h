@@ -2,15 +2,18 @@
 // "维护员信息", the list of maintainers, and "维护员设置", which adds or changes one. The rules
 // are in stock/maintainers.h.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "ui/list_window.h"
-#include "ui/window_forward.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class QLineEdit;
-class QMenu;
+namespace report {
+class ReportOutput;
+}
 
 namespace stock {
 

@@ -6,9 +6,7 @@
 #include "ui/documents/record_correction.h"
 #include "ui/printing/record_query.h"
 
-class QComboBox;
-class QLineEdit;
-class QTextEdit;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

@@ -7,10 +7,7 @@
 #include "stock/maintenance.h"
 #include "ui/documents/batch_record_window.h"
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QTextEdit;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

@@ -3,16 +3,14 @@
 // with stock in the chosen warehouse in red), the warehouse's batches on the right; the entry
 // dialog of one batch, the bulk opening of a class and the bulk deletion of opening stock.
 
-#include "ui/window_forward.h"
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <QDialog>
 #include <cstdint>
 #include <functional>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace stock {
 

@@ -11,7 +11,7 @@
 #include <QDialog>
 #include <optional>
 
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

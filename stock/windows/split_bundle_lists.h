@@ -3,16 +3,14 @@
 // lines, corrected, redated, deleted and approved one by one or all; the approved ones of a
 // date range, narrowed by warehouse and handler, previewed, printed, exported and cancelled.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/split_bundle.h"
-#include "ui/window_forward.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <QWidget>
 #include <memory>
-
-class QAction;
-class QLabel;
-class QMenu;
-class QPushButton;
 
 namespace printing {
 struct ListHeading;

@@ -4,22 +4,14 @@
 // stock now and after, "确定(F5)" to save — then the pending documents of each kind with their
 // correction and approval, and the approved ones with their cancellation.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/split_bundle.h"
-
 #include "ui/form_dialog.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <functional>
-#include "ui/window_forward.h"
-
-class QCheckBox;
-class QKeyEvent;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
 
 namespace stock {
 

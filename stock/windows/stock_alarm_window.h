@@ -4,18 +4,21 @@
 // changed in "修改商品库存下限" (TF_Kcbj_Modi) and the product's batches shown in the stock
 // query's batch dialog.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/stock_watch.h"
-
 #include "ui/form_dialog.h"
-#include "ui/window_forward.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
+
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSplitter;
+
+namespace report {
+class ReportOutput;
+}
 
 namespace stock {
 

@@ -10,10 +10,7 @@
 #include "ui/form_dialog.h"
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QProgressBar;
-class QSpinBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

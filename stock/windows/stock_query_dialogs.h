@@ -3,15 +3,12 @@
 // supplier and stock condition filter the stock list, and the batch stock of one product
 // "商品批次信息" (TF_Kccx_Pc), which the stock alarm opens too.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/stock_query.h"
-
 #include "ui/form_dialog.h"
-#include "ui/window_forward.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace statistics {
 class PartyPicker;

@@ -3,24 +3,18 @@
 // all of them, its batches, and the stock of a warehouse at the end of a day; from it the
 // reconciliation and the two hand corrections.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/stock_query.h"
-
 #include "ui/form_dialog.h"
-#include "ui/window_forward.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
+
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QAction;
-
-namespace ui {
-class DatasetTree;
-class GridLayoutBinding;
+namespace report {
+class ReportOutput;
 }
 
 namespace stock {

@@ -4,18 +4,13 @@
 // and the hand corrections of one batch row (TF_Kccx_Dphd) and of an average cost (TF_Kccx_Jj,
 // which the cost list "商品均价修改" opens as TF_Spjjxg_Modi).
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/stock_repair.h"
-#include "ui/window_forward.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFormLayout;
-class QVBoxLayout;
-class QLabel;
-class QLineEdit;
 
 namespace stock {
 

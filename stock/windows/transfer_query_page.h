@@ -4,12 +4,12 @@
 // "库存调拨高级查询" (TF_Kcdb_Cx), the document's preview, the cancellation of one approval, and
 // the print and export of the view. A list page whose body holds the three views.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "stock/transfer.h"
 #include "stock/windows/window_parts.h"
 #include "ui/printing/query_page.h"
-#include "ui/window_forward.h"
-
-class QComboBox;
+#include "ui/qt_widgets_fwd.h"
 
 namespace stock {
 

@@ -5,21 +5,25 @@
 // combo chose, the print and the export of a list, and the workbook import into the entry
 // page's document.
 
+#include "common/fwd.h"
+#include "db/fwd.h"
 #include "ui/documents/document_layout.h"
 #include "ui/documents/goods_picker.h"
 #include "ui/documents/line_grid.h"
+#include "ui/fwd.h"
 #include "ui/import_wizard.h"
 #include "ui/operator_prompts.h"
 #include "ui/printing/query_page.h"
-#include "ui/window_forward.h"
+#include "ui/qt_widgets_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-class QComboBox;
-class QWidget;
+namespace report {
+class ReportOutput;
+}
 
 namespace report {
 struct ListLayout;

@@ -14,22 +14,12 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace ui {
-
-class NumberEdit;
 
 class ApprovalDialog : public QDialog {
     Q_OBJECT

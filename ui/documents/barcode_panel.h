@@ -5,11 +5,7 @@
 
 #include <QFrame>
 
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QToolButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

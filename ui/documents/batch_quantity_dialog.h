@@ -8,16 +8,11 @@
 #include <QDialog>
 #include <functional>
 
-class QLabel;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class NumberEdit;
 
 struct BatchQuantityShape {
     QString objectName;      // "TF_Yhjl_Sele"

@@ -8,11 +8,8 @@
 
 #include <functional>
 
-class QWidget;
-
-namespace db {
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -7,25 +7,12 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DocumentWindow;
-class PartyPanel;
 
 struct ContractDialogArgs {
     enum class Mode { Add, Modify, ForDocument };

@@ -7,13 +7,10 @@
 #include <QDialog>
 #include <functional>
 
-class QLabel;
-class QPlainTextEdit;
-class QUrl;
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class TF_DataModule;
-}
+class QUrl;
 
 namespace ui {
 

@@ -9,11 +9,7 @@
 #include <QDialog>
 #include <optional>
 
-class QDateEdit;
-class QFormLayout;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

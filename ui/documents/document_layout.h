@@ -16,17 +16,9 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QLineEdit;
-class QWidget;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

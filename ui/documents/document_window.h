@@ -53,19 +53,10 @@
 
 #include <QDialog>
 
-class QAction;
-class QDateTimeEdit;
-class QKeyEvent;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+class QDateTimeEdit;
 
 namespace ui {
 

@@ -22,26 +22,11 @@
 #include <QDialog>
 #include <functional>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QVBoxLayout;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DatasetTree;
 
 // The rows of a goods list as a grid shows them, handed to the view a buffer at a time.
 class GoodsListModel : public QAbstractTableModel {

@@ -11,18 +11,11 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
-namespace db {
-class Dataset;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DocumentWindow;
-class NumberEdit;
 
 struct HeaderDialogLayout {
     QString objectName;       // "TF_ModiDateJh"

@@ -5,7 +5,7 @@
 
 #include <QLineEdit>
 
-class QWidget;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

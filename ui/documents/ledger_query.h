@@ -14,11 +14,10 @@
 #include <QPushButton>
 #include <functional>
 
-class QLabel;
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class ListPage;
 
 // The views in the order of the windows' stacks; a window without a chart has none.
 enum class LedgerView { Documents, Summary, Details, Chart };

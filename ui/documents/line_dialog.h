@@ -20,29 +20,16 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGridLayout;
-class QFormLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
+class QGridLayout;
 
 namespace ui {
 
 class LineGridModel;
-class NumberEdit;
 
 class LineDialog : public QDialog {
     Q_OBJECT

@@ -23,8 +23,7 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QTableView;
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

@@ -9,9 +9,9 @@
 #include "common/documents/line_import.h"
 #include "ui/import_wizard.h"
 
-namespace ui {
+#include "ui/fwd.h"
 
-class DocumentWindow;
+namespace ui {
 
 // What a kind's wizard says beyond the steps every line import shares.
 struct LineImportTexts {

@@ -15,16 +15,9 @@
 
 #include <functional>
 
-class QLabel;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace common::documents {
 struct DocStorage;

@@ -10,23 +10,11 @@
 
 #include <QWidget>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class DocumentWindow;
-class PartyPanel;
 
 class PendingPage : public QWidget {
     Q_OBJECT

@@ -8,19 +8,12 @@
 #include <array>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class NumberEdit;
 
 class TF_Price : public QDialog {
     Q_OBJECT

@@ -8,18 +8,12 @@
 #include <cstdint>
 #include <initializer_list>
 
-class QDateEdit;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class NumberEdit;
 
 class RecordCorrectionDialog : public QDialog {
     Q_OBJECT

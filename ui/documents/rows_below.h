@@ -6,10 +6,9 @@
 #include <QString>
 #include <utility>
 
-class QLabel;
-class QRadioButton;
+#include "ui/qt_widgets_fwd.h"
+
 class QSplitter;
-class QWidget;
 
 namespace ui {
 

@@ -9,19 +9,11 @@
 
 #include <QFrame>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QToolButton;
-
-namespace db {
-class TF_DataModule;
-}
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
-
-class NumberEdit;
 
 class TradePanel : public QFrame {
     Q_OBJECT

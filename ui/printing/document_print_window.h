@@ -6,18 +6,11 @@
 #include <utility>
 #include <vector>
 
-class QWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class TF_DataModule;
-}
-namespace common {
-struct DocumentList;
-struct RunState;
-}
-namespace ui {
-class DocumentWindow;
-}
 namespace report {
 class ReportOutput;
 }

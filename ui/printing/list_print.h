@@ -8,17 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-
-namespace ui {
-class DocumentWindow;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
 
 namespace printing {
 

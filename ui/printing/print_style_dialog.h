@@ -5,12 +5,8 @@
 #include <QDialog>
 #include <QString>
 
-class QPushButton;
-class QRadioButton;
-
-namespace common {
-struct RunState;
-}
+#include "common/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace printing {
 

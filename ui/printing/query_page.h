@@ -17,20 +17,9 @@
 #include <QList>
 #include <QString>
 
-class QComboBox;
-class QFormLayout;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
 namespace ui {
 

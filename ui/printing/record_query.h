@@ -15,25 +15,16 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QPushButton;
-class QRadioButton;
-class QStackedWidget;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace common {
-struct RunState;
-}
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
 namespace report {
 class ReportOutput;
 }
 
 namespace ui {
-
-class ListPage;
 
 struct RecordQueryShape {
     QString objectName;             // "TF_Yhcx"

@@ -19,30 +19,13 @@
 #include <memory>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QHBoxLayout;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTabWidget;
-class QVBoxLayout;
+#include "common/fwd.h"
+#include "db/fwd.h"
+#include "ui/fwd.h"
+#include "ui/qt_widgets_fwd.h"
 
-namespace db {
-class Dataset;
-class TF_DataModule;
-}
-namespace common {
-struct RunState;
-}
 namespace report {
 class ReportOutput;
-}
-namespace ui {
-class DataGrid;
-class DatasetTree;
-class DateRangeBar;
-class SearchEdit;
 }
 
 namespace statistics {

@@ -1,0 +1,30 @@
+#pragma once
+// The Qt widget classes that window headers name only by pointer; for window libraries alone.
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QDoubleSpinBox;
+class QFormLayout;
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QToolButton;
+class QTreeWidget;
+class QVBoxLayout;
+class QWidget;
