@@ -1,5 +1,7 @@
 #include "sales/return_picker.h"
 
+#include "common/documents/picker_queries.h"
+
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -20,10 +22,7 @@ constexpr char16_t kListColumns[] = u"a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_jj
 GoodsQuery ReturnPickerVariant::goodsQuery(const common::RunState& s, const DocContext& doc, const PickerFilter& f) const
 {
     GoodsQuery q;
-    auto bind = [&q](const QString& v) {
-        q.params.emplace_back(v);
-        return QStringLiteral("?") + QString::number(q.params.size());
-    };
+    const auto bind = [&q](const QString& v) { return bindNumbered(q, v); };
     q.qualifier = QStringLiteral("a.");
     QString from = QStringLiteral("jxc_goods a");
     QString where;
@@ -87,22 +86,9 @@ bool ReturnPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState
 
 TransferTarget ReturnPickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kXT;
-    t.dropsEmptyGoods = true;
-    t.renumbersEntry = true;
-    auto same = [](const char* column) { return LineMapping{QString::fromLatin1(column), QString::fromLatin1(column)}; };
-    auto from = [](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
-    };
-    t.columns = {
-        from("gl_djh", "?1"),    from("th_dj", "ts_dj"),     from("th_sl", "ts_sl"),       from("th_zje", "ts_zje"),
-        from("th_zhje", "ts_zje"), from("th_dzl", "ts_dzl"), same("g_sn"),                 same("a_name"),
-        same("t_yxq"),           same("t_ph"),               same("t_scrq"),               from("th_je", "ts_je"),
-        from("th_tax", "ts_tax"), from("th_taxdj", "ts_taxdj"), from("th_taxje", "ts_taxje"), from("th_zsl", "ts_zsl"),
-        same("dw_name"),         same("g_sptm"),             from("th_lsj", "ts_lsj"),     same("t_mjph"),
-        from("th_cbj", "ts_cbj"), from("th_zcb", "ts_zcb"),  from("g_zhxs", "ts_zhdj"),    from("th_bz", "ts_note"),
-    };
+    TransferTarget t = shapedTransfer(kXT);
+    // Beside the shape, the line keeps its total a second time in th_zhje, as a sale's in ls_zhje.
+    t.columns.push_back({QStringLiteral("th_zhje"), QStringLiteral("ts_zje")});
     return t;
 }
 
