@@ -26,8 +26,7 @@ namespace {
 
 DocKind makeReturnKind()
 {
-    DocKind k;
-    k.storage = &kCT;
+    DocKind k = supplierKind(kCT);
     k.caption = QStringLiteral("采购退货");
     k.pendingCaption = QStringLiteral("待审核退货单");
     k.entryLinesSql = QStringLiteral(
@@ -39,12 +38,7 @@ DocKind makeReturnKind()
         "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) where a.gl_djh=? order by a.id");
     k.numberDay = NumberDay::Today;
     k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kSupplierMissing);
-    k.staffFlag = QStringLiteral("u_cg");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 2};
-    k.partyEditRight = {QStringLiteral("qtcz"), 2};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("进退货查询"));
     k.saveQuestionPending = QString::fromUtf16(kReturnSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核采购退货单");

@@ -19,6 +19,10 @@ using common::documents::DocHeader;
 using common::documents::DocKind;
 using common::documents::ScanRequest;
 
+// What the descriptor of every purchase kind says alike: the refusal without a supplier, the
+// buyers as handlers, the cost prices and the supplier panel's right. The kind adds the rest.
+DocKind supplierKind(const common::documents::DocStorage& storage);
+
 const DocKind& receiptKind();
 
 // Received quantities follow the quantity unless goods wait for an acceptance document.
@@ -113,8 +117,13 @@ struct ReceiptGoods {
 };
 ReceiptGoods loadReceiptGoods(db::TF_DataModule& dm, const QString& goods);
 
-// The ten latest approved receipt lines of the product, of one supplier when showSupplierHistory
-// is on; binds the product and, then, the supplier.
+// The ten latest approved lines of the product on the purchase kind's documents, of one supplier
+// when showSupplierHistory is on, in the order `newestFirst` gives; binds the product and, then,
+// the supplier. The line dialog's history columns: date, number, price, quantity, total, batch
+// and unit.
+QString purchaseHistorySql(const common::RunState& state, const common::documents::DocStorage& kind,
+                           const QString& newestFirst);
+// The ten latest approved receipt lines of the product, newest receipt first.
 QString receiptHistorySql(const common::RunState& state);
 db::Params receiptHistoryParams(const common::RunState& state, const QString& goods, const QString& supplier);
 // The first ten quotes of the supplier for the product; binds product and supplier.

@@ -20,8 +20,7 @@ namespace {
 
 DocKind makeReturnKind()
 {
-    DocKind k;
-    k.storage = &kXT;
+    DocKind k = customerKind(kXT);
     k.caption = QStringLiteral("顾客退货");
     k.pendingCaption = QStringLiteral("待审核退货单");
     k.entryLinesSql = QStringLiteral(
@@ -33,13 +32,7 @@ DocKind makeReturnKind()
         "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) where a.gl_djh=? order by a.id");
     k.numberDay = NumberDay::Today;
     k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
-    k.staffFlag = QStringLiteral("u_xs");
-    k.handlersAreCustomerSalesmen = true;
-    k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 2};
-    k.partyEditRight = {QStringLiteral("qtcz"), 3};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("销售退货查询"));
     k.saveQuestionPending = QString::fromUtf16(kReturnSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售退货单");

@@ -24,8 +24,7 @@ namespace {
 
 DocKind makeSaleKind()
 {
-    DocKind k;
-    k.storage = &kXS;
+    DocKind k = customerKind(kXS);
     k.caption = QStringLiteral("商品销售");
     k.pendingCaption = QStringLiteral("待审核销售单");
     // The name of a line carries the label of the extra barcode scanned and the gift mark.
@@ -39,16 +38,8 @@ DocKind makeSaleKind()
         "b.g_sccs,b.g_kc,b.g_bz,b.g_yjlx,a.ls_dj*a.ls_dzl as sj "
         "from jxc_lsxssp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
         "where a.gl_djh=? order by a.id");
-    k.numberDay = NumberDay::DocumentDate;
-    k.keepsDateSetting = true;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
-    k.staffFlag = QStringLiteral("u_xs");
-    k.handlersAreCustomerSalesmen = true;
     k.settleSide = QStringLiteral("xs");
-    k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 1};
-    k.partyEditRight = {QStringLiteral("qtcz"), 3};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("销售退货查询"));
     k.saveQuestionPending = QString::fromUtf16(kSaleSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售单");
@@ -87,6 +78,18 @@ QString noStockRowText(const QString& goodsName, bool negativeAllowed)
 QString lowPrepaymentText(const QString& prepayment)
 {
     return QString::fromUtf16(kLowPrepaymentQuestion).arg(prepayment);
+}
+
+DocKind customerKind(const DocStorage& storage)
+{
+    DocKind k;
+    k.storage = &storage;
+    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
+    k.staffFlag = QStringLiteral("u_xs");
+    k.handlersAreCustomerSalesmen = true;
+    k.priceScope = PriceScope::Sale;
+    k.partyEditRight = {QStringLiteral("qtcz"), 3};
+    return k;
 }
 
 const DocKind& saleKind()

@@ -20,6 +20,11 @@ using common::documents::DocKind;
 using common::documents::ScanOutcome;
 using common::documents::ScanRequest;
 
+// What the descriptor of every sales kind says alike: the refusal without a customer, the
+// salesmen (the customer's first) as handlers, the sale prices and the customer panel's right.
+// The kind adds the rest.
+DocKind customerKind(const common::documents::DocStorage& storage);
+
 const DocKind& saleKind();
 
 // Issued quantities follow the quantity unless goods leave by goods-issue documents.

@@ -17,8 +17,7 @@ namespace {
 
 DocKind makeOrderKind()
 {
-    DocKind k;
-    k.storage = &kXD;
+    DocKind k = customerKind(kXD);
     k.caption = QStringLiteral("销售订单");
     k.pendingCaption = QStringLiteral("待审核销售订单");
     k.entryLinesSql = QStringLiteral(
@@ -29,16 +28,9 @@ DocKind makeOrderKind()
         "select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_yjlx,a.ls_dj*a.ls_dzl as sj "
         "from jxc_xssp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
         "where a.gl_djh=? order by a.id");
-    k.numberDay = NumberDay::DocumentDate;
     k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
-    k.staffFlag = QStringLiteral("u_xs");
-    k.handlersAreCustomerSalesmen = true;
     k.settleSide = QStringLiteral("xs");
-    k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 15};
-    k.partyEditRight = {QStringLiteral("qtcz"), 3};
     k.saveQuestionApprove = QString::fromUtf16(kOrderSaveApproveQuestion);
     k.saveQuestionPending = QString::fromUtf16(kOrderSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售订单");
