@@ -1,6 +1,6 @@
 #include "purchasing/windows/order_window.h"
 
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/purchase_import.h"
@@ -103,16 +103,7 @@ TF_Cgd::TF_Cgd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     dialogs.changeHeader = [this](const DocRef&) { return changePurchaseHeader(*this, dm_, state_); };
     ui::offerLineImport(*this, dm_, state_, orderLineImport(), purchaseImportTexts(true));
     ui::offerLineExport(*this);
-    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
-        const auto variables =
-            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        printing::printStoredDocument(dm_, state_, number, name(kCD.printKey), *out, this, variables);
-    };
+    setPurchaseEntryPrint(*this, dm_, state_);
     query = new OrderQueryPage(dm, state, pages());
     pages()->addTab(query, QStringLiteral("采购订单查询"));
     connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
@@ -123,10 +114,7 @@ TF_Cgd::TF_Cgd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
 
 bool purchaseOrderAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {13, 14, 15})
-        if (common::hasRight(dm, state, u"cggl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"cggl", {13, 14, 15});
 }
 
 }  // namespace purchasing

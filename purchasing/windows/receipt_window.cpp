@@ -5,7 +5,7 @@
 
 #include "common/combo_sql.h"
 #include "common/lookups.h"
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/purchase_import.h"
@@ -163,20 +163,44 @@ ui::LineImportTexts purchaseImportTexts(bool order)
             order ? QStringLiteral("规格型号") : QStringLiteral("产品规格")};
 }
 
+common::DocumentList purchasePendingList(const QString& title, const DocStorage& kind, const QString& due,
+                                         const QString& paid, const QString& originalNo)
+{
+    common::DocumentList list{title,
+                              {
+                                  {QStringLiteral("单据号"), name(kind.number), 26},
+                                  {QStringLiteral("开单日期"), name(kind.date), 20},
+                                  {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
+                                  {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
+                                  {due, name(kind.due), 18, true},
+                                  {paid, name(kind.paid), 18, true},
+                                  {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
+                                  {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
+                              }};
+    if (!originalNo.isEmpty())
+        list.columns.push_back({QStringLiteral("原始单号"), originalNo, 22});
+    return list;
+}
+
 common::DocumentList pendingReceiptsList()
 {
-    return {QStringLiteral("采购审核单据清单"),
-            {
-                {QStringLiteral("单据号"), QStringLiteral("j_sn"), 26},
-                {QStringLiteral("开单日期"), QStringLiteral("j_jhrq"), 20},
-                {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
-                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
-                {QStringLiteral("应付金额"), QStringLiteral("j_yfje"), 18, true},
-                {QStringLiteral("实付金额"), QStringLiteral("j_sfje"), 18, true},
-                {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
-                {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
-                {QStringLiteral("原始单号"), QStringLiteral("j_sn2"), 22},
-            }};
+    return purchasePendingList(QStringLiteral("采购审核单据清单"), kCJ, QStringLiteral("应付金额"),
+                               QStringLiteral("实付金额"), QStringLiteral("j_sn2"));
+}
+
+void setPurchaseEntryPrint(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state)
+{
+    ui::DocumentWindow* w = &window;
+    window.dialogs.print = [w, &dm, &state](const QString& number, ui::PrintMode mode) {
+        const auto variables = receiptEntryPrintVariables(
+            dm, state, w->header(), {w->partyName(), w->warehouseName(), w->tradePanel()->handlerName()});
+        std::unique_ptr<report::ReportOutput> out;
+        if (mode == ui::PrintMode::Preview)
+            out = std::make_unique<report::PreviewOutput>(w);
+        else
+            out = std::make_unique<report::PrinterOutput>();
+        printing::printStoredDocument(dm, state, number, name(w->kind().stored().printKey), *out, w, variables);
+    };
 }
 
 TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -201,17 +225,7 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     };
     ui::offerLineImport(*this, dm_, state_, receiptLineImport(), purchaseImportTexts(false));
     ui::offerLineExport(*this);
-    // The entry page prints the receipt as it stands on screen, saved or not.
-    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
-        const auto variables =
-            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), *out, this, variables);
-    };
+    setPurchaseEntryPrint(*this, dm_, state_);
 }
 
 std::unique_ptr<TF_Cgjh> createPurchaseReceiptWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -221,10 +235,7 @@ std::unique_ptr<TF_Cgjh> createPurchaseReceiptWindow(db::TF_DataModule& dm, comm
 
 bool purchaseReceiptAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {1, 6, 10})
-        if (common::hasRight(dm, state, u"cggl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"cggl", {1, 6, 10});
 }
 
 }  // namespace purchasing

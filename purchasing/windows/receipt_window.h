@@ -29,6 +29,15 @@ using TF_Cgjh_Check = ui::ApprovalDialog;
 
 // "打印" of the pending page: the pending receipts as "采购审核单据清单".
 common::DocumentList pendingReceiptsList();
+// The pending list of a purchase kind as printed: number, date, supplier, warehouse, the due
+// and paid amounts under the kind's captions, handler, operator and, where `originalNo` names
+// its column, the original number.
+common::DocumentList purchasePendingList(const QString& title, const common::documents::DocStorage& kind,
+                                         const QString& due, const QString& paid, const QString& originalNo);
+
+// "打印" of a purchase kind's entry page: the document as it stands on screen, saved or not,
+// with the supplier's contact, licence and registration (receiptEntryPrintVariables).
+void setPurchaseEntryPrint(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state);
 
 // The receipt's windows as data: the entry page with its trade panel, the pending page, the
 // approval dialog and its own line dialog and picker.

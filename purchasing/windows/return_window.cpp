@@ -1,6 +1,6 @@
 #include "purchasing/windows/return_window.h"
 
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "purchasing/purchase_return.h"
 #include "purchasing/receipt.h"
@@ -53,17 +53,8 @@ ui::PendingLayout returnPendingLayout()
 
 common::DocumentList pendingPurchaseReturnsList()
 {
-    return {QStringLiteral("采购退货待审核单据清单"),
-            {
-                {QStringLiteral("单据号"), QStringLiteral("gl_djh"), 26},
-                {QStringLiteral("开单日期"), QStringLiteral("th_thrq"), 20},
-                {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
-                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
-                {QStringLiteral("应收金额"), QStringLiteral("th_yfje"), 18, true},
-                {QStringLiteral("实收金额"), QStringLiteral("th_sfje"), 18, true},
-                {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
-                {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
-            }};
+    return purchasePendingList(QStringLiteral("采购退货待审核单据清单"), kCT, QStringLiteral("应收金额"),
+                               QStringLiteral("实收金额"), {});
 }
 
 ui::EntryLayout purchaseReturnLayout()
@@ -115,17 +106,7 @@ TF_Cgth::TF_Cgth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     // The save prints nothing, and the window has no continuous print.
     dialogs.printSaved = nullptr;
     dialogs.printEach = nullptr;
-    // The entry page prints the return as it stands on screen, saved or not.
-    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
-        const auto variables =
-            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        printing::printStoredDocument(dm_, state_, number, name(kCT.printKey), *out, this, variables);
-    };
+    setPurchaseEntryPrint(*this, dm_, state_);
 }
 
 void TF_Cgth::wholeReturnClick()
@@ -183,10 +164,7 @@ void TF_Cgth::takeWholeReceipt(const QString& receipt)
 
 bool purchaseReturnAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {2, 7, 11})
-        if (common::hasRight(dm, state, u"cggl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"cggl", {2, 7, 11});
 }
 
 }  // namespace purchasing

@@ -2,7 +2,7 @@
 
 #include "common/printing/document_list.h"
 #include "common/printing/document_print.h"
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "sales/customer_return.h"
 #include "sales/texts.h"
@@ -187,10 +187,7 @@ void TF_Xsth::setWholeSalePicker(std::function<void()> pick)
 
 bool returnWindowAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {2, 8, 12})
-        if (common::hasRight(dm, state, u"xsgl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"xsgl", {2, 8, 12});
 }
 
 }  // namespace sales
