@@ -49,11 +49,6 @@ QString joins(const char* row)
            QStringLiteral(" join jxc_khxx c on ") + stock::firstOfCode("jxc_khxx", "c", "kh_sn", of + QStringLiteral("kh_sn"));
 }
 
-std::vector<std::pair<QString, QString>> period(const QString& from, const QString& to)
-{
-    return {{QStringLiteral("date1"), from}, {QStringLiteral("date2"), to}};
-}
-
 }  // namespace
 
 // ---- the goods sold ---------------------------------------------------------------------------
@@ -182,20 +177,13 @@ void deleteServiceRecord(db::TF_DataModule& dm, std::int64_t id)
 common::PrintResult printServiceDetail(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                        const QString& to, report::ReportOutput& output)
 {
-    return common::printTemplateFile(dm, text(kServiceTemplate), text(common::kLineDataset), rows, period(from, to),
-                                     output);
+    return stock::printRecordDetail(dm, text(kServiceTemplate), rows, from, to, output);
 }
 
 common::PrintResult printServiceSummary(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                         const QString& to, report::ReportOutput& output)
 {
-    const QString ds = text(common::kLineDataset);
-    report::ListLayout list;
-    list.name = text(kServiceSummaryTitle);
-    list.title = list.name;
-    list.header = {{QStringLiteral("统计日期：[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
-    list.dataset = ds;
-    list.columns = {
+    return stock::printRecordSummary(dm, text(kServiceSummaryTitle), {
         {QStringLiteral("商品编号"), QStringLiteral("g_sn"), 22},
         {QStringLiteral("商品名称"), QStringLiteral("g_name"), 36},
         {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
@@ -204,8 +192,7 @@ common::PrintResult printServiceSummary(db::TF_DataModule& dm, const db::Dataset
         {QStringLiteral("服务数量"), QStringLiteral("fwsl"), 18, QStringLiteral("number:0.##")},
         {QStringLiteral("客户名称"), QStringLiteral("kh_name"), 34},
         {QStringLiteral("养护员"), QStringLiteral("az_name"), 18},
-    };
-    return common::printList(dm, report::listTemplate(list), ds, rows, period(from, to), output);
+    }, rows, from, to, output);
 }
 
 }  // namespace sales

@@ -65,11 +65,6 @@ QString recordFilter(const common::RunState& state, const MaintenanceSearch& s, 
     return sql;
 }
 
-std::vector<std::pair<QString, QString>> period(const QString& from, const QString& to)
-{
-    return {{QStringLiteral("date1"), from}, {QStringLiteral("date2"), to}};
-}
-
 }  // namespace
 
 GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
@@ -190,23 +185,45 @@ void deleteMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id)
 
 // ---- printing --------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<std::pair<QString, QString>> period(const QString& from, const QString& to)
+{
+    return {{QStringLiteral("date1"), from}, {QStringLiteral("date2"), to}};
+}
+
+}  // namespace
+
+common::PrintResult printRecordDetail(db::TF_DataModule& dm, const QString& templateFile, const db::Dataset& rows,
+                                      const QString& from, const QString& to, report::ReportOutput& output)
+{
+    return common::printTemplateFile(dm, templateFile, text(common::kLineDataset), rows, period(from, to), output);
+}
+
+common::PrintResult printRecordSummary(db::TF_DataModule& dm, const QString& title,
+                                       std::vector<report::ListColumn> columns, const db::Dataset& rows,
+                                       const QString& from, const QString& to, report::ReportOutput& output)
+{
+    const QString ds = text(common::kLineDataset);
+    report::ListLayout list;
+    list.name = title;
+    list.title = list.name;
+    list.header = {{QStringLiteral("统计日期：[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
+    list.dataset = ds;
+    list.columns = std::move(columns);
+    return common::printList(dm, report::listTemplate(list), ds, rows, period(from, to), output);
+}
+
 common::PrintResult printMaintenanceDetail(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                            const QString& to, report::ReportOutput& output)
 {
-    return common::printTemplateFile(dm, text(texts::kMaintenanceTemplate), text(common::kLineDataset), rows,
-                                     period(from, to), output);
+    return printRecordDetail(dm, text(texts::kMaintenanceTemplate), rows, from, to, output);
 }
 
 common::PrintResult printMaintenanceSummary(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                             const QString& to, report::ReportOutput& output)
 {
-    const QString ds = text(common::kLineDataset);
-    report::ListLayout list;
-    list.name = text(texts::kMaintenanceSummaryTitle);
-    list.title = list.name;
-    list.header = {{QStringLiteral("统计日期：[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
-    list.dataset = ds;
-    list.columns = {
+    return printRecordSummary(dm, text(texts::kMaintenanceSummaryTitle), {
         {QStringLiteral("商品编号"), QStringLiteral("g_sn"), 22},
         {QStringLiteral("商品名称"), QStringLiteral("g_name"), 38},
         {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 22},
@@ -215,8 +232,7 @@ common::PrintResult printMaintenanceSummary(db::TF_DataModule& dm, const db::Dat
         {QStringLiteral("所在仓库"), QStringLiteral("ck_name"), 22},
         {QStringLiteral("养护员"), QStringLiteral("az_name"), 20},
         {QStringLiteral("养护数量"), QStringLiteral("yhsl"), 20, QStringLiteral("number:0.##")},
-    };
-    return common::printList(dm, report::listTemplate(list), ds, rows, period(from, to), output);
+    }, rows, from, to, output);
 }
 
 }  // namespace stock

@@ -8,6 +8,7 @@
 #include "common/documents/goods_picker.h"
 #include "common/lookups.h"
 #include "common/printing/document_print.h"
+#include "report/engine/list_layout.h"
 #include "stock/stock_count.h"
 
 #include <QString>
@@ -101,8 +102,16 @@ struct MaintenanceChange {
 QString modifyMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id, const MaintenanceChange& change);
 void deleteMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id);
 
-// The detail list through yhjl.fr3, the summary in the window's own layout; both with the
-// period as date1 and date2.
+// The prints of a record kind's lists (maintenance, after-sales service), with the period as
+// date1 and date2: the detail list through the kind's template file, the summary in the
+// window's own layout under `title`, the statistics date and the print time.
+common::PrintResult printRecordDetail(db::TF_DataModule& dm, const QString& templateFile, const db::Dataset& rows,
+                                      const QString& from, const QString& to, report::ReportOutput& output);
+common::PrintResult printRecordSummary(db::TF_DataModule& dm, const QString& title,
+                                       std::vector<report::ListColumn> columns, const db::Dataset& rows,
+                                       const QString& from, const QString& to, report::ReportOutput& output);
+
+// The detail list through yhjl.fr3, the summary in the window's own layout.
 common::PrintResult printMaintenanceDetail(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                            const QString& to, report::ReportOutput& output);
 common::PrintResult printMaintenanceSummary(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
