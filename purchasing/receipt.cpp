@@ -1,6 +1,6 @@
 #include "purchasing/receipt.h"
 
-#include "common/contracts.h"
+#include "common/documents/goods_trade.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/header_change.h"
 #include "common/documents/goods_picker.h"
@@ -66,47 +66,14 @@ bool receiptGoodsMoveAtApproval(const common::RunState& s)
 
 ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
 {
-    const common::documents::TradeHeader& h = d.trade;
-    bool allReceived = !s.goodsReceiptEnabled;
-    if (h.directMoveShown && h.directMoveTicked)
-        allReceived = true;
-    // Settled by the payment with the difference spread over the lines, the receipt is worth
-    // what was paid (settledDue).
-    ColumnValues v = commonHeaderValues(s, kCJ, d, {.timeOfDay = true, .note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("j_sn2"), h.originalNo.trimmed()},
-        {QStringLiteral("j_yhje"), 0},
-        {QStringLiteral("j_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("j_fpje"), storedFigure(h.invoiceAmount)},
-        {QStringLiteral("j_yf"), storedFigure(h.freight)},
-        {QStringLiteral("j_bzf"), storedFigure(h.packing)},
-        {QStringLiteral("j_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
-        {QStringLiteral("j_jsfs"), h.settleMode},
-        {QStringLiteral("j_kmmc"), h.accountName},
-        {QStringLiteral("j_hkje"), 0},
-        {QStringLiteral("j_th"), 0},
-        {QStringLiteral("j_crk"), allReceived},
-        {QStringLiteral("j_qk"), h.directMoveShown && h.directMoveTicked},
-        {QStringLiteral("ht_sn"), h.contract},
-    });
-    return v;
+    // Goods received later come in by acceptance documents.
+    return goodsTradeHeaderValues(s, kCJ, d, "j_sn2", s.goodsReceiptEnabled);
 }
 
 void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
 {
-    const common::documents::TradeHeader& h = d.trade;
-    if (s.purchaseOrderEnabled)
-        dm.execSql(QStringLiteral("update jxc_cgd set j_qk=1 where gl_djh in "
-                                  "(select gl_djh2 from jxc_jhsp where j_sn=? and coalesce(gl_djh2,'')<>'')"),
-                   {number});
-    if (h.directMoveShown && h.directMoveTicked)
-        dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl where j_sn=?"), {number});
-    if (!s.goodsReceiptEnabled)
-        dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where j_sn=?"), {number});
-    if (!h.contract.isEmpty())
-        common::linkContract(dm, h.contract, d.party, number);
-    if (h.settleMode == 0 && db::roundTo(h.paid - h.due, 6) != 0)
-        posting::settlePurchaseDifference(dm, s, number, h.paid, h.due);
+    afterGoodsTradeHeader(dm, number, d, kCJ, kCD, s.purchaseOrderEnabled, s.goodsReceiptEnabled, s,
+                          posting::settlePurchaseDifference);
 }
 
 // ---- the rules -------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "sales/sale.h"
 
 #include "common/capital_amount.h"
-#include "common/contracts.h"
+#include "common/documents/goods_trade.h"
 #include "common/number_format.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/header_change.h"
@@ -107,46 +107,17 @@ bool saleGoodsMoveAtApproval(const common::RunState& s)
 
 ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
 {
-    const TradeHeader& h = d.trade;
-    const bool direct = h.directMoveShown && h.directMoveTicked;
-    // Settled by the payment with the difference spread over the lines, the sale is worth
-    // what was received (settledDue).
-    ColumnValues v = commonHeaderValues(s, kXS, d, {.timeOfDay = true, .note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-        {QStringLiteral("ls_yhje"), 0},
-        {QStringLiteral("ls_th"), 0},
-        {QStringLiteral("ls_hkje"), 0},
-        {QStringLiteral("ls_dhbz"), 0},
-        {QStringLiteral("ls_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("ls_fpje"), storedFigure(h.invoiceAmount)},
-        {QStringLiteral("ls_yf"), storedFigure(h.freight)},
-        {QStringLiteral("ls_bzf"), storedFigure(h.packing)},
-        {QStringLiteral("ls_crk"), !s.goodsIssueEnabled || direct},
-        {QStringLiteral("ls_jsfs"), h.settleMode},
-        {QStringLiteral("ls_kmmc"), h.accountName},
-        {QStringLiteral("ls_qk"), direct},
-        {QStringLiteral("ls_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
-        {QStringLiteral("ht_sn"), h.contract},
-    });
+    // Goods issued later go out by goods-issue documents.
+    ColumnValues v = goodsTradeHeaderValues(s, kXS, d, "gl_djh2", s.goodsIssueEnabled);
+    // The pending list shows the sales whose ls_dhbz is 0: a saved sale starts there.
+    v.push_back({QStringLiteral("ls_dhbz"), 0});
     return v;
 }
 
 void afterSaleHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
 {
-    const TradeHeader& h = d.trade;
-    if (s.salesOrderEnabled)
-        dm.execSql(QStringLiteral("update jxc_xsd set ls_qk=1 where gl_djh in "
-                                  "(select gl_djh2 from jxc_lsxssp where gl_djh=? and coalesce(gl_djh2,'')<>'')"),
-                   {number});
-    if (h.directMoveShown && h.directMoveTicked)
-        dm.execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {number});
-    if (!s.goodsIssueEnabled)
-        dm.execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_qxsl=0 where gl_djh=?"), {number});
-    if (!h.contract.isEmpty())
-        common::linkContract(dm, h.contract, d.party, number);
-    if (h.settleMode == 0 && db::roundTo(h.paid - h.due, 6) != 0)
-        posting::settleSalesDifference(dm, s, number, h.paid, h.due);
+    afterGoodsTradeHeader(dm, number, d, kXS, kXD, s.salesOrderEnabled, s.goodsIssueEnabled, s,
+                          posting::settleSalesDifference);
 }
 
 // ---- the rules -------------------------------------------------------------------------------
