@@ -1,6 +1,7 @@
 #include "sales/return_picker.h"
 
 #include "common/documents/picker_queries.h"
+#include "sales/sale_picker.h"
 
 #include "common/lookups.h"
 #include "common/run_state.h"
@@ -49,38 +50,27 @@ GoodsQuery ReturnPickerVariant::goodsQuery(const common::RunState& s, const DocC
 bool ReturnPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
                                    const PickedGoods& goods, PickerQuestions&) const
 {
-    const QString& warehouse = c.doc.warehouseCode;
-    const posting::Batch batch = posting::earliestBatchInStock(dm, goods.code, warehouse).value_or(posting::Batch{});
-    const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
-    const double cost = posting::getCostPriceAt(dm, s, goods.code, warehouse, c.doc.date.left(10));
-    const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
-    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
-    g.setSql(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goods.code});
-    g.open();
     // Goods without a batch in stock keep their own unit and barcode; only the batch is empty.
-    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
-    appendScratchRow(dm, {
-                             {QStringLiteral("g_sn"), goods.code},
-                             {QStringLiteral("ts_dj"), storedFigure(price)},
-                             {QStringLiteral("ts_sl"), 1},
-                             {QStringLiteral("ts_zje"), storedFigure(total(price))},
-                             {QStringLiteral("ts_dzl"), 1},
-                             {QStringLiteral("a_name"), c.doc.operatorName},
-                             {QStringLiteral("t_ph"), batch.ph},
-                             {QStringLiteral("t_mjph"), batch.mjph},
-                             {QStringLiteral("t_yxq"), batch.yxq},
-                             {QStringLiteral("t_scrq"), batch.scrq},
-                             {QStringLiteral("ts_je"), storedFigure(total(price))},
-                             {QStringLiteral("ts_tax"), 0},
-                             {QStringLiteral("ts_taxdj"), storedFigure(price)},
-                             {QStringLiteral("ts_taxje"), 0},
-                             {QStringLiteral("ts_zsl"), 1},
-                             {QStringLiteral("dw_name"), goodsText(u"dw_name")},
-                             {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
-                             {QStringLiteral("ts_cbj"), storedFigure(cost)},
-                             {QStringLiteral("ts_zcb"), storedFigure(total(cost))},
-                             {QStringLiteral("ts_zhdj"), 1},
-                         });
+    const posting::Batch batch =
+        posting::earliestBatchInStock(dm, goods.code, c.doc.warehouseCode).value_or(posting::Batch{});
+    QuickRow row = quickRow(dm, s, c, goods.code, batch);
+    const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
+    const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
+    row.values.insert(row.values.end(), {
+                                            {QStringLiteral("ts_dj"), storedFigure(price)},
+                                            {QStringLiteral("ts_sl"), 1},
+                                            {QStringLiteral("ts_zje"), storedFigure(total(price))},
+                                            {QStringLiteral("ts_dzl"), 1},
+                                            {QStringLiteral("ts_je"), storedFigure(total(price))},
+                                            {QStringLiteral("ts_tax"), 0},
+                                            {QStringLiteral("ts_taxdj"), storedFigure(price)},
+                                            {QStringLiteral("ts_taxje"), 0},
+                                            {QStringLiteral("ts_zsl"), 1},
+                                            {QStringLiteral("ts_cbj"), storedFigure(row.cost)},
+                                            {QStringLiteral("ts_zcb"), storedFigure(total(row.cost))},
+                                            {QStringLiteral("ts_zhdj"), 1},
+                                        });
+    appendScratchRow(dm, row.values);
     return true;
 }
 

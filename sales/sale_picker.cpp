@@ -103,20 +103,13 @@ bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     const std::optional<posting::Batch> taken = quickAddBatch(dm, s, c, goods, ask, kQuickStockBelowRefused, true);
     if (!taken)
         return false;
-    const posting::Batch& batch = *taken;
-    const QString& warehouse = c.doc.warehouseCode;
+    QuickRow row = quickRow(dm, s, c, goods.code, *taken);
     const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
     const double rate = s.defaultTaxRate;
     const double t = rate / 100;
-    const double cost = posting::getCostPriceAt(dm, s, goods.code, warehouse, c.doc.date.left(10));
+    const double cost = row.cost;
     const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
-
-    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
-    g.setSql(QStringLiteral("select g_lsj,dw_name,g_sptm from jxc_goods where g_sn=?"), {goods.code});
-    g.open();
-    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
-    appendScratchRow(dm, {
-                             {QStringLiteral("g_sn"), goods.code},
+    row.values.insert(row.values.end(), {
                              {QStringLiteral("ts_dj"), storedFigure(db::roundTo(price, s.amountDecimals))},
                              {QStringLiteral("ts_sl"), 1},
                              {QStringLiteral("ts_zsl"), 1},
@@ -130,18 +123,35 @@ bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
                              {QStringLiteral("ts_cbj"), storedFigure(cost)},
                              {QStringLiteral("ts_cbj2"), storedFigure(cost)},
                              {QStringLiteral("ts_zcb"), storedFigure(total(cost))},
-                             {QStringLiteral("ts_lsj"), storedFigure(g.isEmpty() ? 0 : g.fieldByName(u"g_lsj").asFloat())},
-                             {QStringLiteral("dw_name"), goodsText(u"dw_name")},
-                             {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
-                             {QStringLiteral("t_ph"), batch.ph},
-                             {QStringLiteral("t_mjph"), batch.mjph},
-                             {QStringLiteral("t_scrq"), batch.scrq},
-                             {QStringLiteral("t_yxq"), batch.yxq},
+                             {QStringLiteral("ts_lsj"), storedFigure(row.retail)},
                              {QStringLiteral("t_zp"), QString()},
                              {QStringLiteral("ts_note"), QString()},
-                             {QStringLiteral("a_name"), c.doc.operatorName},
                          });
+    appendScratchRow(dm, row.values);
     return true;
+}
+
+QuickRow quickRow(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c, const QString& goods,
+                  const posting::Batch& batch)
+{
+    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
+    g.setSql(QStringLiteral("select g_lsj,dw_name,g_sptm from jxc_goods where g_sn=? order by id limit 1"), {goods});
+    g.open();
+    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
+    QuickRow row;
+    row.values = {
+        {QStringLiteral("g_sn"), goods},
+        {QStringLiteral("dw_name"), goodsText(u"dw_name")},
+        {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
+        {QStringLiteral("t_ph"), batch.ph},
+        {QStringLiteral("t_mjph"), batch.mjph},
+        {QStringLiteral("t_scrq"), batch.scrq},
+        {QStringLiteral("t_yxq"), batch.yxq},
+        {QStringLiteral("a_name"), c.doc.operatorName},
+    };
+    row.retail = g.isEmpty() ? 0 : g.fieldByName(u"g_lsj").asFloat();
+    row.cost = posting::getCostPriceAt(dm, s, goods, c.doc.warehouseCode, c.doc.date.left(10));
+    return row;
 }
 
 bool SalePickerVariant::cellEditable(const common::RunState& s, CellField field) const
