@@ -2,6 +2,7 @@
 
 #include "common/approval_hooks.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/whole_return.h"
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -67,11 +68,8 @@ QString goodsWithoutStockRow(db::TF_DataModule& dm, const DocHeader& h)
                           {h.number, h.operatorName, h.warehouse});
 }
 
-// The receipt a whole return was made of is free to be returned whole again.
-void releaseReceipt(db::TF_DataModule& dm, const QString& number)
-{
-    dm.execSql(QStringLiteral("update jxc_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), {number});
-}
+// A whole return is made of an approved receipt.
+constexpr WholeReturnSource kWholeReceipt{.source = &kCJ, .link = "j_dhdid", .approvedOnly = true};
 
 }  // namespace
 
@@ -94,11 +92,7 @@ bool PurchaseReturnRules::confirmSave(db::TF_DataModule& dm, const common::RunSt
 void PurchaseReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
                                       const DocHeader& header) const
 {
-    if (header.sourceNo.isEmpty())
-        return;
-    dm.execSql(QStringLiteral("update jxc_jhd set j_th=1,j_dhdid=? where j_sn=? and j_status=1 and coalesce(j_th,0)=0"),
-               {number, header.sourceNo});
-    if (dm.ADOConn.changes() == 0)
+    if (!markWholeReturnSource(dm, kWholeReceipt, number, header.sourceNo))
         throw db::DbError(QString::fromUtf16(kReturnedBefore));
 }
 
@@ -130,7 +124,7 @@ bool PurchaseReturnRules::deletePending(db::TF_DataModule& dm, const common::Run
     db::Transaction tx(dm.ADOConn);
     if (!DocumentRules::deletePending(dm, state, kind, number))
         return false;
-    releaseReceipt(dm, number);
+    releaseWholeReturnSource(dm, kWholeReceipt, number);
     tx.commit();
     return true;
 }
@@ -142,7 +136,7 @@ bool PurchaseReturnRules::deletePendingLine(db::TF_DataModule& dm, const common:
     const QString number = LineRepository(dm, kind.stored()).text(lineId, name(kind.stored().number));
     const bool documentGone = DocumentRules::deletePendingLine(dm, state, kind, lineId);
     if (documentGone)
-        releaseReceipt(dm, number);
+        releaseWholeReturnSource(dm, kWholeReceipt, number);
     tx.commit();
     return documentGone;
 }

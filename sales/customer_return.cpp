@@ -4,6 +4,7 @@
 #include "common/lookups.h"
 #include "posting/moving_average.h"
 #include "common/approval_hooks.h"
+#include "common/documents/whole_return.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/errors.h"
@@ -40,6 +41,9 @@ DocKind makeReturnKind()
     return k;
 }
 
+// The sale a whole return is made of, whatever its status.
+constexpr WholeReturnSource kWholeSale{.source = &kXS, .link = "ls_fdmc"};
+
 }  // namespace
 
 const DocKind& customerReturnKind()
@@ -51,11 +55,7 @@ const DocKind& customerReturnKind()
 void CustomerReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
                                       const DocHeader& header) const
 {
-    if (header.sourceNo.isEmpty())
-        return;
-    dm.execSql(QStringLiteral("update jxc_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=? and coalesce(ls_th,0)=0"),
-               {number, header.sourceNo});
-    if (dm.ADOConn.changes() == 0)
+    if (!markWholeReturnSource(dm, kWholeSale, number, header.sourceNo))
         throw db::DbError(QString::fromUtf16(kReturnedBefore));
 }
 
@@ -77,7 +77,7 @@ bool CustomerReturnRules::deletePending(db::TF_DataModule& dm, const common::Run
     if (!DocumentRules::deletePending(dm, state, kind, number))
         return false;
     // The sale it returned whole may be returned again.
-    dm.execSql(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {number});
+    releaseWholeReturnSource(dm, kWholeSale, number);
     tx.commit();
     return true;
 }
