@@ -32,7 +32,7 @@ namespace {
 ui::PendingLayout orderPendingLayout()
 {
     ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
+    setSupplierPending(l);
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购订单只有变成“已审核”状态后，"),
                      QStringLiteral("才能导入采购进货单。“已审核”状态的单据不允许"),
                      QStringLiteral("再修改，“待审核”的允许修改。")};
@@ -57,9 +57,6 @@ ui::PendingLayout orderPendingLayout()
                      {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
                      c(Total, "总金额"), c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期"),
                      c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"), c(Remark, "备注")};
-    l.partyLabel = QStringLiteral("供货商：");
-    l.allPartiesText = QStringLiteral("全部供货商");
-    l.currentPartyText = QStringLiteral("当前供货商");
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveQuestion);
     l.approveRight = {QStringLiteral("cggl"), 14};
     // Changing a pending order's lines and deleting it is entering orders.

@@ -31,7 +31,7 @@ namespace {
 ui::PendingLayout receiptPendingLayout()
 {
     ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
+    setSupplierPending(l);
     l.explanation = ui::pendingExplanation(QStringLiteral("采购单"));
     l.listColumns = {
         {QStringLiteral("j_sn"), QStringLiteral("单据号")},
@@ -54,9 +54,6 @@ ui::PendingLayout receiptPendingLayout()
         {QStringLiteral("j_note"), QStringLiteral("备注")},
     };
     l.lineColumns = purchasePendingLines(kCJ);
-    l.partyLabel = QStringLiteral("供货商：");
-    l.allPartiesText = QStringLiteral("全部供货商");
-    l.currentPartyText = QStringLiteral("当前供货商");
     l.approveRight = {QStringLiteral("cggl"), 6};
     l.addLinesRight = {QStringLiteral("cggl"), 16};
     l.deleteRight = {QStringLiteral("cggl"), 17};
@@ -64,6 +61,14 @@ ui::PendingLayout receiptPendingLayout()
 }
 
 }  // namespace
+
+void setSupplierPending(ui::PendingLayout& l)
+{
+    l.objectName = QStringLiteral("cxTab2");
+    l.partyLabel = QStringLiteral("供货商：");
+    l.allPartiesText = QStringLiteral("全部供货商");
+    l.currentPartyText = QStringLiteral("当前供货商");
+}
 
 QList<ui::LineGridColumn> purchaseEntryColumns(const LineColumns& shape, ui::LineShapeColumns::Cells cells)
 {

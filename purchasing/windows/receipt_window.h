@@ -48,6 +48,9 @@ ui::EntryLayout receiptLayout();
 // address. The receipt's panel adds the default supplier.
 ui::PartyPanelShape supplierPanel();
 
+// The pending page's name and supplier filter of the purchase windows.
+void setSupplierPending(ui::PendingLayout& layout);
+
 // The columns of the purchase kinds' entry grids and of their pending lines (under the kind's
 // number), from the kind's line shape: the receipt, the return and the order show their lines alike.
 QList<ui::LineGridColumn> purchaseEntryColumns(const common::documents::LineColumns& shape,

@@ -11,7 +11,7 @@
 #include "purchasing/texts.h"
 #include "db/data_module.h"
 #include "ui/documents/trade_panel.h"
-#include "ui/messages.h"
+#include "ui/documents/refusals.h"
 #include "ui/printing/document_print_window.h"
 
 namespace purchasing {
@@ -111,26 +111,13 @@ TF_Cgth::TF_Cgth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 
 void TF_Cgth::wholeReturnClick()
 {
-    if (lineCount() > 0) {
-        ui::notice(QString::fromUtf16(kSaveReturnFirst), this);
+    if (ui::refused({{lineCount() > 0, kSaveReturnFirst},
+                     {partyName().trimmed().isEmpty(), kSupplierMissing},
+                     {warehouseCode().isEmpty(), kNoWarehouseRefusal},
+                     {!tradePanel()->hasHandler(), kNoHandlerRefusal},
+                     {browserOpen && browserOpen(), kQueryAlreadyOpen}},
+                    this))
         return;
-    }
-    if (partyName().trimmed().isEmpty()) {
-        ui::notice(QString::fromUtf16(kSupplierMissing), this);
-        return;
-    }
-    if (warehouseCode().isEmpty()) {
-        ui::notice(QString::fromUtf16(kNoWarehouseRefusal), this);
-        return;
-    }
-    if (!tradePanel()->hasHandler()) {
-        ui::notice(QString::fromUtf16(kNoHandlerRefusal), this);
-        return;
-    }
-    if (browserOpen && browserOpen()) {
-        ui::notice(QString::fromUtf16(kQueryAlreadyOpen), this);
-        return;
-    }
     if (pickWholeReceipt)
         pickWholeReceipt();
 }
