@@ -3,7 +3,6 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "db/schema/all_tables.h"
 #include "db/search.h"
 #include "report/engine/list_layout.h"
 #include "sales/texts.h"
@@ -99,7 +98,7 @@ const ServicePickerVariant& servicePickerVariant()
 
 QString serviceSaveRefusal(db::TF_DataModule& dm, const QString& operatorName, const ServiceEntry& e)
 {
-    if (dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
+    if (stock::selectionEmpty(dm, operatorName))
         return text(kServiceNothingToSave);
     if (common::trimBlanks(e.content).isEmpty())
         return text(kServiceNoContent);
@@ -110,19 +109,12 @@ QString serviceSaveRefusal(db::TF_DataModule& dm, const QString& operatorName, c
 
 int saveServiceRecords(db::TF_DataModule& dm, const common::RunState& state, const ServiceEntry& e)
 {
-    db::Transaction tx(dm.ADOConn);
-    const int count =
-        dm.getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {state.curOperatorName})
-            .toInt();
-    dm.execSql(QStringLiteral(R"(
+    return stock::saveSelection(dm, state.curOperatorName, QStringLiteral(R"(
         insert into jxc_fwjl (fw_rq, fw_sl, fw_nr, fw_cljg, g_sn, kh_sn, a_name, az_name, t_ph, t_mjph, t_scrq, t_yxq)
         select ?, ts_sl, ?, ?, g_sn, ?, ?, ?, t_ph, t_mjph, t_scrq, t_yxq
         from jxc_tempspxf where a_name=? order by g_sn, id)"),
-               {e.date, stored(e.content), stored(e.result), e.customer, state.curOperatorName, e.maintainer,
-                state.curOperatorName});
-    db::schema::clearOperatorTempRows(dm, state.curOperatorName);
-    tx.commit();
-    return count;
+                                {e.date, stored(e.content), stored(e.result), e.customer, state.curOperatorName,
+                                 e.maintainer, state.curOperatorName});
 }
 
 // ---- the query ---------------------------------------------------------------------------------

@@ -98,9 +98,25 @@ const MaintenancePickerVariant& maintenancePickerVariant()
 
 // ---- saving ----------------------------------------------------------------------------------
 
+bool selectionEmpty(db::TF_DataModule& dm, const QString& operatorName)
+{
+    return dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty();
+}
+
+int saveSelection(db::TF_DataModule& dm, const QString& operatorName, const QString& insert, const db::Params& params)
+{
+    db::Transaction tx(dm.ADOConn);
+    const int count =
+        dm.getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {operatorName}).toInt();
+    dm.execSql(insert, params);
+    db::schema::clearOperatorTempRows(dm, operatorName);
+    tx.commit();
+    return count;
+}
+
 QString maintenanceSaveRefusal(db::TF_DataModule& dm, const QString& operatorName, const MaintenanceEntry& e)
 {
-    if (dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
+    if (selectionEmpty(dm, operatorName))
         return text(texts::kMaintenanceNothingToSave);
     if (common::trimBlanks(e.appearance).isEmpty())
         return text(texts::kMaintenanceNoAppearance);
@@ -111,20 +127,13 @@ QString maintenanceSaveRefusal(db::TF_DataModule& dm, const QString& operatorNam
 
 int saveMaintenanceRecords(db::TF_DataModule& dm, const common::RunState& state, const MaintenanceEntry& e)
 {
-    db::Transaction tx(dm.ADOConn);
-    const int count =
-        dm.getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {state.curOperatorName})
-            .toInt();
-    dm.execSql(QStringLiteral(R"(
+    return saveSelection(dm, state.curOperatorName, QStringLiteral(R"(
         insert into jxc_yhjl (yh_rq, yh_sl, yh_wgzl, yh_wd, yh_sd, yh_csjg, g_sn, ck_sn, a_name, az_name,
                               t_ph, t_mjph, t_scrq, t_yxq)
         select ?, ts_sl, ?, ?, ?, ?, g_sn, ?, ?, ?, t_ph, t_mjph, t_scrq, t_yxq
         from jxc_tempspxf where a_name=? order by g_sn, id)"),
-               {e.date, stored(e.appearance), stored(e.temperature), stored(e.humidity), stored(e.result), e.warehouse,
-                state.curOperatorName, e.maintainer, state.curOperatorName});
-    db::schema::clearOperatorTempRows(dm, state.curOperatorName);
-    tx.commit();
-    return count;
+                         {e.date, stored(e.appearance), stored(e.temperature), stored(e.humidity), stored(e.result),
+                          e.warehouse, state.curOperatorName, e.maintainer, state.curOperatorName});
 }
 
 // ---- the query -------------------------------------------------------------------------------

@@ -54,6 +54,13 @@ const MaintenancePickerVariant& maintenancePickerVariant();
 
 // ---- saving ----------------------------------------------------------------------------------
 
+// The saving of a record kind's selection (maintenance, after-sales service): whether the
+// operator has selected nothing, and the save: one record per selected batch through `insert`,
+// which reads the operator's selection rows, and the selection emptied, in one transaction;
+// the number of records written.
+bool selectionEmpty(db::TF_DataModule& dm, const QString& operatorName);
+int saveSelection(db::TF_DataModule& dm, const QString& operatorName, const QString& insert, const db::Params& params);
+
 // What the records panel holds, as typed.
 struct MaintenanceEntry {
     QString date = {};          // "yyyy-MM-dd"
