@@ -23,9 +23,6 @@
 namespace purchasing {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
-using ui::textColumn;
 
 namespace {
 
@@ -49,14 +46,7 @@ ui::PendingLayout orderPendingLayout()
         {QStringLiteral("gl_djh2"), QStringLiteral("原始单号")},
         {QStringLiteral("j_note"), QStringLiteral("备注")},
     };
-    using enum ui::LineField;
-    const ui::LineShapeColumns c(kCD.line);
-    l.lineColumns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
-                     c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
-                     c(Discount, "折扣"),
-                     {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-                     c(Total, "总金额"), c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期"),
-                     c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"), c(Remark, "备注")};
+    l.lineColumns = purchasePendingLines(kCD, false);
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveQuestion);
     l.approveRight = {QStringLiteral("cggl"), 14};
     // Changing a pending order's lines and deleting it is entering orders.

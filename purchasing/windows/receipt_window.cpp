@@ -53,7 +53,7 @@ ui::PendingLayout receiptPendingLayout()
         {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
         {QStringLiteral("j_note"), QStringLiteral("备注")},
     };
-    l.lineColumns = purchasePendingLines(kCJ);
+    l.lineColumns = purchasePendingLines(kCJ, true);
     l.approveRight = {QStringLiteral("cggl"), 6};
     l.addLinesRight = {QStringLiteral("cggl"), 16};
     l.deleteRight = {QStringLiteral("cggl"), 17};
@@ -83,17 +83,21 @@ QList<ui::LineGridColumn> purchaseEntryColumns(const LineColumns& shape, ui::Lin
             textColumn("g_sccs", "生产厂商"), c(Remark, "备注")};
 }
 
-QList<ui::LineGridColumn> purchasePendingLines(const DocStorage& kind)
+QList<ui::LineGridColumn> purchasePendingLines(const DocStorage& kind, bool numberAndAmounts)
 {
     using enum ui::LineField;
     const ui::LineShapeColumns c(kind.line);
-    return {{name(kind.number), QStringLiteral("单据号")},
-            textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
-            c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
-            c(Discount, "折扣"), {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-            c(Amount, "金额"), c(TaxAmount, "税额"), c(Total, "总金额"), c(BatchNo, "生产批号"),
-            c(Produced, "生产日期"), c(Expiry, "有效期"), c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"),
-            c(Remark, "备注")};
+    QList<ui::LineGridColumn> columns;
+    if (numberAndAmounts)
+        columns.push_back({name(kind.number), QStringLiteral("单据号")});
+    columns += {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
+                c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
+                c(Discount, "折扣"), {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount}};
+    if (numberAndAmounts)
+        columns += {c(Amount, "金额"), c(TaxAmount, "税额")};
+    columns += {c(Total, "总金额"), c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期"),
+                c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"), c(Remark, "备注")};
+    return columns;
 }
 
 ui::PartyPanelShape supplierPanel()

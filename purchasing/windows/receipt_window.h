@@ -51,11 +51,13 @@ ui::PartyPanelShape supplierPanel();
 // The pending page's name and supplier filter of the purchase windows.
 void setSupplierPending(ui::PendingLayout& layout);
 
-// The columns of the purchase kinds' entry grids and of their pending lines (under the kind's
-// number), from the kind's line shape: the receipt, the return and the order show their lines alike.
+// The columns of the purchase kinds' entry grids and of their pending lines, from the kind's
+// line shape: the receipt, the return and the order show their lines alike. The pending lines
+// of receipts and returns stand under the kind's number and show amount and tax amount; an
+// order's show neither.
 QList<ui::LineGridColumn> purchaseEntryColumns(const common::documents::LineColumns& shape,
                                                ui::LineShapeColumns::Cells cells);
-QList<ui::LineGridColumn> purchasePendingLines(const common::documents::DocStorage& kind);
+QList<ui::LineGridColumn> purchasePendingLines(const common::documents::DocStorage& kind, bool numberAndAmounts);
 
 // "采购单据导入" of receipts (TF_Cgjh_Import) or of orders (TF_Cgd_Import), each with its own
 // template.

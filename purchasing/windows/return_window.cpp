@@ -17,8 +17,6 @@
 namespace purchasing {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
 
 namespace {
 
@@ -40,7 +38,7 @@ ui::PendingLayout returnPendingLayout()
         {QStringLiteral("a_name"), QStringLiteral("操作员")},
         {QStringLiteral("th_note"), QStringLiteral("备注")},
     };
-    l.lineColumns = purchasePendingLines(kCT);
+    l.lineColumns = purchasePendingLines(kCT, true);
     l.partyLabel = QStringLiteral("供货商名称：");
     l.approveRight = {QStringLiteral("cggl"), 7};
     // Returns are entered, changed and deleted with the one entering right.

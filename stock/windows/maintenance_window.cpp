@@ -21,8 +21,6 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::LineGridColumn;
 
 namespace {
 
