@@ -64,45 +64,26 @@ bool receiptGoodsMoveAtApproval(const common::RunState& s)
     return !s.goodsReceiptEnabled;
 }
 
+const GoodsTrade kReceiptTrade{.kind = &kCJ,
+                               .orders = &kCD,
+                               .originalNo = "j_sn2",
+                               .ordersOn = &common::RunState::purchaseOrderEnabled,
+                               .movesLater = &common::RunState::goodsReceiptEnabled,
+                               .paidDefault = &common::RunState::purchasePaidDefault,
+                               .printsOnSave = &common::RunState::printPurchaseOnSave,
+                               .settleDifference = posting::settlePurchaseDifference};
+
 ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
 {
-    // Goods received later come in by acceptance documents.
-    return goodsTradeHeaderValues(s, kCJ, d, "j_sn2", s.goodsReceiptEnabled);
+    return goodsTradeHeaderValues(s, kReceiptTrade, d);
 }
 
 void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
 {
-    afterGoodsTradeHeader(dm, number, d, kCJ, kCD, s.purchaseOrderEnabled, s.goodsReceiptEnabled, s,
-                          posting::settlePurchaseDifference);
+    afterGoodsTradeHeader(dm, s, number, d, kReceiptTrade);
 }
 
 // ---- the rules -------------------------------------------------------------------------------
-
-ColumnValues ReceiptRules::headerValues(const common::RunState& state, const DocHeader& header) const
-{
-    return receiptHeaderValues(header, state);
-}
-
-void ReceiptRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                               const DocHeader& header) const
-{
-    afterReceiptHeader(dm, state, number, header);
-}
-
-bool ReceiptRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.purchasePaidDefault == 0;
-}
-
-bool ReceiptRules::movedQtyFollowsQty(const common::RunState& s) const
-{
-    return receiptGoodsMoveAtApproval(s);
-}
-
-bool ReceiptRules::printsOnSave(const common::RunState& s) const
-{
-    return s.printPurchaseOnSave;
-}
 
 ScanOutcome ReceiptRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                common::documents::Questions&) const

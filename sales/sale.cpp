@@ -105,10 +105,18 @@ bool saleGoodsMoveAtApproval(const common::RunState& s)
 
 // ---- saving --------------------------------------------------------------------------------
 
+const GoodsTrade kSaleTrade{.kind = &kXS,
+                            .orders = &kXD,
+                            .originalNo = "gl_djh2",
+                            .ordersOn = &common::RunState::salesOrderEnabled,
+                            .movesLater = &common::RunState::goodsIssueEnabled,
+                            .paidDefault = &common::RunState::salePaidDefault,
+                            .printsOnSave = &common::RunState::printSalesOnSave,
+                            .settleDifference = posting::settleSalesDifference};
+
 ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
 {
-    // Goods issued later go out by goods-issue documents.
-    ColumnValues v = goodsTradeHeaderValues(s, kXS, d, "gl_djh2", s.goodsIssueEnabled);
+    ColumnValues v = goodsTradeHeaderValues(s, kSaleTrade, d);
     // The pending list shows the sales whose ls_dhbz is 0: a saved sale starts there.
     v.push_back({QStringLiteral("ls_dhbz"), 0});
     return v;
@@ -116,8 +124,7 @@ ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
 
 void afterSaleHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
 {
-    afterGoodsTradeHeader(dm, number, d, kXS, kXD, s.salesOrderEnabled, s.goodsIssueEnabled, s,
-                          posting::settleSalesDifference);
+    afterGoodsTradeHeader(dm, s, number, d, kSaleTrade);
 }
 
 // ---- the rules -------------------------------------------------------------------------------
@@ -127,30 +134,9 @@ ColumnValues SaleRules::headerValues(const common::RunState& state, const DocHea
     return saleHeaderValues(header, state);
 }
 
-void SaleRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                            const DocHeader& header) const
-{
-    afterSaleHeader(dm, state, number, header);
-}
-
 bool SaleRules::datedToTheSecond(const common::RunState& s) const
 {
     return s.saleTimeToSecond;
-}
-
-bool SaleRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.salePaidDefault == 0;
-}
-
-bool SaleRules::movedQtyFollowsQty(const common::RunState& s) const
-{
-    return saleGoodsMoveAtApproval(s);
-}
-
-bool SaleRules::printsOnSave(const common::RunState& s) const
-{
-    return s.printSalesOnSave;
 }
 
 ScanOutcome SaleRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
