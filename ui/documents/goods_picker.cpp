@@ -678,41 +678,43 @@ bool GoodsPicker::mayAdd(const PickedGoods& goods)
     return confirm(QString::fromUtf16(kDuplicateQuestion), this);
 }
 
-void GoodsPicker::btnSeleClick()
+bool GoodsPicker::addHighlighted(const std::function<bool(const PickedGoods&)>& add)
 {
     const std::optional<PickedGoods> goods = highlighted();
     if (!goods)
-        return;
+        return false;
     try {
-        if (!mayAdd(*goods))
-            return;
-        const QString refusal = variant_.lineDialogRefusal(state_, *goods);
-        if (!refusal.isEmpty()) {
-            notice(refusal, this);
-            return;
-        }
-        openLineDialog(LineTarget::ScratchNew, *goods, 0);
+        if (!mayAdd(*goods) || !add(*goods))
+            return false;
         openScratch();
     } catch (const std::exception& e) {
         showError(e, this);
     }
-    tkey->setFocus();
+    return true;
+}
+
+void GoodsPicker::btnSeleClick()
+{
+    const bool tried = addHighlighted([this](const PickedGoods& goods) {
+        const QString refusal = variant_.lineDialogRefusal(state_, goods);
+        if (!refusal.isEmpty()) {
+            notice(refusal, this);
+            return false;
+        }
+        openLineDialog(LineTarget::ScratchNew, goods, 0);
+        return true;
+    });
+    if (tried)
+        tkey->setFocus();
 }
 
 void GoodsPicker::AutoSelect()
 {
-    const std::optional<PickedGoods> goods = highlighted();
-    if (!goods)
-        return;
-    try {
-        if (!mayAdd(*goods))
-            return;
+    addHighlighted([this](const PickedGoods& goods) {
         Questions ask(this);
-        variant_.quickAdd(dm_, state_, pickContext(), *goods, ask);
-        openScratch();
-    } catch (const std::exception& e) {
-        showError(e, this);
-    }
+        variant_.quickAdd(dm_, state_, pickContext(), goods, ask);
+        return true;
+    });
 }
 
 void GoodsPicker::btnAddClick()
