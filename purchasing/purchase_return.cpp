@@ -68,8 +68,6 @@ QString goodsWithoutStockRow(db::TF_DataModule& dm, const DocHeader& h)
                           {h.number, h.operatorName, h.warehouse});
 }
 
-// A whole return is made of an approved receipt.
-constexpr WholeReturnSource kWholeReceipt{.source = &kCJ, .link = "j_dhdid", .approvedOnly = true};
 
 }  // namespace
 
@@ -89,17 +87,9 @@ bool PurchaseReturnRules::confirmSave(db::TF_DataModule& dm, const common::RunSt
     return shortage.isEmpty() || shortfall(s, shortage, shortage, ask);
 }
 
-void PurchaseReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
-                                      const DocHeader& header) const
-{
-    if (!markWholeReturnSource(dm, kWholeReceipt, number, header.sourceNo))
-        throw db::DbError(QString::fromUtf16(kReturnedBefore));
-}
-
-bool PurchaseReturnRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.purchasePaidDefault == 0;
-}
+const TradeReturn kPurchaseReturn{.source = {.source = &kCJ, .link = "j_dhdid", .approvedOnly = true},
+                                  .paidDefault = &common::RunState::purchasePaidDefault,
+                                  .returnedBefore = kReturnedBefore};
 
 bool PurchaseReturnRules::post(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
               const std::function<void(const QString& number)>& beforePosting) const
@@ -118,17 +108,6 @@ bool PurchaseReturnRules::askBeforeApproval(db::TF_DataModule& dm, const common:
     return shortage.isEmpty() || shortfall(s, shortage, shortage, ask);
 }
 
-bool PurchaseReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                                        const QString& number) const
-{
-    db::Transaction tx(dm.ADOConn);
-    if (!DocumentRules::deletePending(dm, state, kind, number))
-        return false;
-    releaseWholeReturnSource(dm, kWholeReceipt, number);
-    tx.commit();
-    return true;
-}
-
 bool PurchaseReturnRules::deletePendingLine(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                             std::int64_t lineId) const
 {
@@ -136,7 +115,7 @@ bool PurchaseReturnRules::deletePendingLine(db::TF_DataModule& dm, const common:
     const QString number = LineRepository(dm, kind.stored()).text(lineId, name(kind.stored().number));
     const bool documentGone = DocumentRules::deletePendingLine(dm, state, kind, lineId);
     if (documentGone)
-        releaseWholeReturnSource(dm, kWholeReceipt, number);
+        releaseWholeReturnSource(dm, kPurchaseReturn.source, number);
     tx.commit();
     return documentGone;
 }
@@ -164,15 +143,6 @@ void PurchaseReturnRules::openLine(db::TF_DataModule& dm, const common::RunState
 Query PurchaseReturnRules::lineQuotes(const common::RunState&, const LineDraft& d) const
 {
     return purchase_line::quotes(d);
-}
-
-void PurchaseReturnRules::takeBatch(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d,
-                                    db::Dataset& row) const
-{
-    DocumentRules::takeBatch(dm, state, d, row);
-    if (!d.units.isEmpty())
-        d.unit = d.units.front();
-    takeUnit(dm, state, d);
 }
 
 void PurchaseReturnRules::takeUnit(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const

@@ -41,9 +41,6 @@ DocKind makeReturnKind()
     return k;
 }
 
-// The sale a whole return is made of, whatever its status.
-constexpr WholeReturnSource kWholeSale{.source = &kXS, .link = "ls_fdmc"};
-
 }  // namespace
 
 const DocKind& customerReturnKind()
@@ -52,34 +49,15 @@ const DocKind& customerReturnKind()
     return kind;
 }
 
-void CustomerReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
-                                      const DocHeader& header) const
-{
-    if (!markWholeReturnSource(dm, kWholeSale, number, header.sourceNo))
-        throw db::DbError(QString::fromUtf16(kReturnedBefore));
-}
-
-bool CustomerReturnRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.salePaidDefault == 0;
-}
+// The sale a whole return is made of, whatever its status.
+const TradeReturn kCustomerReturn{.source = {.source = &kXS, .link = "ls_fdmc"},
+                                  .paidDefault = &common::RunState::salePaidDefault,
+                                  .returnedBefore = kReturnedBefore};
 
 bool CustomerReturnRules::post(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
               const std::function<void(const QString& number)>& beforePosting) const
 {
     return posting::approveCustomerReturn(dm, state, doc.number, beforePosting, doc.headerId);
-}
-
-bool CustomerReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                                        const QString& number) const
-{
-    db::Transaction tx(dm.ADOConn);
-    if (!DocumentRules::deletePending(dm, state, kind, number))
-        return false;
-    // The sale it returned whole may be returned again.
-    releaseWholeReturnSource(dm, kWholeSale, number);
-    tx.commit();
-    return true;
 }
 
 void CustomerReturnRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
@@ -115,15 +93,6 @@ Query CustomerReturnRules::lineBatches(const common::RunState&, const LineDraft&
     return {QStringLiteral("select a.*,b.g_name,b.g_lsj from jxc_tkc a left join jxc_goods b on b.id=(select min(id) "
                            "from jxc_goods where g_sn=a.g_sn) where a.g_sn=? and a.ck_sn=? order by a.t_yxq,a.id desc"),
             {d.goods.code, d.doc.warehouseCode}};
-}
-
-void CustomerReturnRules::takeBatch(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d,
-                                    db::Dataset& row) const
-{
-    DocumentRules::takeBatch(dm, state, d, row);
-    if (!d.units.isEmpty())
-        d.unit = d.units.front();
-    takeUnit(dm, state, d);
 }
 
 void CustomerReturnRules::takeUnit(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const

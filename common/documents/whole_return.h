@@ -4,8 +4,12 @@
 // the source's link column. The mark is set once, so two returns cannot both take the whole
 // document; deleting the pending return frees it again.
 
+#include "common/documents/document_rules.h"
+#include "common/documents/line_draft.h"
 #include "common/documents/storage.h"
+#include "common/run_state.h"
 #include "db/data_module.h"
+#include "db/errors.h"
 
 namespace common::documents {
 
@@ -38,5 +42,51 @@ inline void releaseWholeReturnSource(db::TF_DataModule& dm, const WholeReturnSou
     dm.execSql(QStringLiteral("update %1 set %2=0,%3='' where %3=?").arg(name(s.headerTable), headerColumn(s, "th"), name(w.link)),
                {returnNo});
 }
+
+// The returns of the trading families (to a supplier, from a customer), alike but for these
+// facts: the document a whole return is made of, the setting of the paid amount and the
+// refusal of a document returned whole before.
+struct TradeReturn {
+    WholeReturnSource source;
+    int RunState::*paidDefault = nullptr;   // 0: the paid amount starts as the due amount
+    const char16_t* returnedBefore = u"";
+};
+
+// What the returns' rules do alike: a whole return marks its source once, inside the save, and
+// refuses the save when another return marked it first; a deleted pending return frees it; the
+// paid amount follows the family's setting; the lines are not edited in the grid; a batch taken
+// in the line dialog starts from the goods' first unit. The kind says which by tradeReturn().
+template <class Rules>
+class TradeReturnRules : public Rules {
+public:
+    using Rules::Rules;
+    void afterHeader(db::TF_DataModule& dm, const RunState&, const QString& number, const DocHeader& header) const override
+    {
+        if (!markWholeReturnSource(dm, tradeReturn().source, number, header.sourceNo))
+            throw db::DbError(QString::fromUtf16(tradeReturn().returnedBefore));
+    }
+    bool paidFollowsDue(const RunState& state) const override { return state.*tradeReturn().paidDefault == 0; }
+    bool cellEditable(const RunState&, CellField) const override { return false; }
+    bool deletePending(db::TF_DataModule& dm, const RunState& state, const DocKind& kind,
+                       const QString& number) const override
+    {
+        db::Transaction tx(dm.ADOConn);
+        if (!Rules::deletePending(dm, state, kind, number))
+            return false;
+        releaseWholeReturnSource(dm, tradeReturn().source, number);
+        tx.commit();
+        return true;
+    }
+    void takeBatch(db::TF_DataModule& dm, const RunState& state, LineDraft& d, db::Dataset& row) const override
+    {
+        Rules::takeBatch(dm, state, d, row);
+        if (!d.units.isEmpty())
+            d.unit = d.units.front();
+        this->takeUnit(dm, state, d);
+    }
+
+protected:
+    virtual const TradeReturn& tradeReturn() const = 0;
+};
 
 }  // namespace common::documents
