@@ -42,27 +42,8 @@ const DocKind& purchaseOrderKind()
     return kind;
 }
 
-ColumnValues PurchaseOrderRules::headerValues(const common::RunState& s, const DocHeader& d) const
-{
-    const TradeHeader& h = d.trade;
-    // Settled by the payment with the difference spread, the order is worth what was paid.
-    ColumnValues v = commonHeaderValues(s, kCD, d, {.note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("j_qk"), 0},
-        {QStringLiteral("j_yhje"), 0},
-        {QStringLiteral("j_jsfs"), h.settleMode},
-        {QStringLiteral("j_kmmc"), h.accountName},
-        {QStringLiteral("j_hkje"), 0},
-        {QStringLiteral("j_th"), 0},
-        {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-    });
-    return v;
-}
-
-bool PurchaseOrderRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.purchasePaidDefault == 0;
-}
+const TradeOrder kPurchaseOrder{
+    .kind = &kCD, .paidDefault = &common::RunState::purchasePaidDefault, .zeros = {"yhje", "hkje"}};
 
 ScanOutcome PurchaseOrderRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                      Questions&) const

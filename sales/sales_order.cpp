@@ -46,26 +46,7 @@ const DocKind& salesOrderKind()
     return kind;
 }
 
-ColumnValues SalesOrderRules::headerValues(const common::RunState& s, const DocHeader& d) const
-{
-    const TradeHeader& h = d.trade;
-    // Settled by the payment with the difference spread, the order is worth what was received.
-    ColumnValues v = commonHeaderValues(s, kXD, d, {.note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("ls_qk"), 0},
-        {QStringLiteral("ls_jsfs"), h.settleMode},
-        {QStringLiteral("ls_kmmc"), h.accountName},
-        {QStringLiteral("ls_th"), 0},
-        {QStringLiteral("ls_dhbz"), 0},
-        {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-    });
-    return v;
-}
-
-bool SalesOrderRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.salePaidDefault == 0;
-}
+const TradeOrder kSalesOrder{.kind = &kXD, .paidDefault = &common::RunState::salePaidDefault, .zeros = {"dhbz"}};
 
 ScanOutcome SalesOrderRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                   Questions& ask) const
