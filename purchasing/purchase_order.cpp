@@ -13,8 +13,7 @@ namespace {
 
 DocKind makeOrderKind()
 {
-    DocKind k;
-    k.storage = &kCD;
+    DocKind k = supplierKind(kCD);
     k.caption = QStringLiteral("采购订单");
     k.pendingCaption = QStringLiteral("待审核采购订单");
     k.entryLinesSql = QStringLiteral(
@@ -25,16 +24,9 @@ DocKind makeOrderKind()
         "select a.*,a.jh_dj*a.jh_dzl as dj,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_yjlx "
         "from jxc_cgsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
         "where a.gl_djh=? order by a.id");
-    k.numberDay = NumberDay::DocumentDate;
-    k.keepsDateSetting = true;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kSupplierMissing);
-    k.staffFlag = QStringLiteral("u_cg");
     k.settleSide = QStringLiteral("cg");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 13};
     k.newGoodsRight = {QStringLiteral("cggl"), 13};
-    k.partyEditRight = {QStringLiteral("qtcz"), 2};
     k.saveQuestionApprove = QString::fromUtf16(kOrderSaveApproveQuestion);
     k.saveQuestionPending = QString::fromUtf16(kOrderSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核采购订单");
@@ -50,27 +42,8 @@ const DocKind& purchaseOrderKind()
     return kind;
 }
 
-ColumnValues PurchaseOrderRules::headerValues(const common::RunState& s, const DocHeader& d) const
-{
-    const TradeHeader& h = d.trade;
-    // Settled by the payment with the difference spread, the order is worth what was paid.
-    ColumnValues v = commonHeaderValues(s, kCD, d, {.note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("j_qk"), 0},
-        {QStringLiteral("j_yhje"), 0},
-        {QStringLiteral("j_jsfs"), h.settleMode},
-        {QStringLiteral("j_kmmc"), h.accountName},
-        {QStringLiteral("j_hkje"), 0},
-        {QStringLiteral("j_th"), 0},
-        {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-    });
-    return v;
-}
-
-bool PurchaseOrderRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.purchasePaidDefault == 0;
-}
+const TradeOrder kPurchaseOrder{
+    .kind = &kCD, .paidDefault = &common::RunState::purchasePaidDefault, .zeros = {"yhje", "hkje"}};
 
 ScanOutcome PurchaseOrderRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                      Questions&) const
@@ -123,12 +96,7 @@ QString batchExpiryQuestion(db::TF_DataModule& dm, const QString& goods, const Q
 
 QString orderHistorySql(const common::RunState& s)
 {
-    QString sql = QStringLiteral(
-        "select b.j_jhrq,a.gl_djh,a.jh_dj,a.jh_sl,a.jh_zje,a.t_ph,a.t_yxq,a.t_scrq,a.t_mjph,a.dw_name "
-        "from jxc_cgsp a,jxc_cgd b where a.gl_djh=b.gl_djh and b.j_status=1 and a.g_sn=?");
-    if (s.showSupplierHistory)
-        sql += QStringLiteral(" and b.ghs_sn=?");
-    return sql + QStringLiteral(" order by a.id desc limit 10");
+    return purchaseHistorySql(s, kCD, QStringLiteral("a.id desc"));
 }
 
 }  // namespace purchasing

@@ -6,18 +6,20 @@
 
 #include "common/documents/document_rules.h"
 #include "common/documents/orders.h"
+#include "common/documents/trade_orders.h"
 #include "purchasing/purchase_lines.h"
 
 namespace purchasing {
 
 const common::documents::DocKind& purchaseOrderKind();
 
-class PurchaseOrderRules : public PurchaseLineRules<common::documents::OrderRules> {
+// The order's facts: paid as purchases are; the discount and repaid amounts saved as 0.
+extern const common::documents::TradeOrder kPurchaseOrder;
+
+class PurchaseOrderRules
+    : public common::documents::TradeOrderRules<PurchaseLineRules<common::documents::OrderRules>> {
 public:
-    PurchaseOrderRules() : PurchaseLineRules(common::documents::kPurchaseOrders) {}
-    common::documents::ColumnValues headerValues(const common::RunState& state,
-                                                 const common::documents::DocHeader& header) const override;
-    bool paidFollowsDue(const common::RunState& state) const override;
+    PurchaseOrderRules() : TradeOrderRules(common::documents::kPurchaseOrders) {}
     bool movedQtyFollowsQty(const common::RunState&) const override { return false; }
     // Every scan is a line of its own: an order never merges a repeated barcode.
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
@@ -26,6 +28,7 @@ public:
 
 protected:
     const PurchaseLineKind& purchaseLine() const override;
+    const common::documents::TradeOrder& tradeOrder() const override { return kPurchaseOrder; }
 };
 
 const PurchaseOrderRules& purchaseOrderRules();

@@ -18,23 +18,24 @@ QString day(const QDate& d)
     return d.toString(u"yyyy-MM-dd");
 }
 
-bool boundToWarehouses(const common::RunState& s)
-{
-    return s.operatorWarehouseBinding && s.curRoleCode != QStringView(common::kAdminRole);
-}
-
-// The operator's warehouses, by whole entries of ck_asn.
-QString warehouseBinding(const common::RunState& s, const QString& column, db::Params& params)
-{
-    if (!boundToWarehouses(s))
-        return {};
-    params.emplace_back(s.curOperatorCode);
-    return QStringLiteral(" and %1 in (select ck_sn from jxc_ckxx where %2)").arg(column, common::warehouseHasOperatorSql());
-}
-
 QString ifnull(const QString& column)
 {
     return QStringLiteral("ifnull(%1,'')").arg(column);
+}
+
+// The warehouse and the operator chosen in the filter, over rows of `qualifier`.
+QString warehouseAndOperator(const BrowseFilter& f, const QString& qualifier, db::Params& params)
+{
+    QString sql;
+    if (!f.warehouse.isEmpty()) {
+        sql += QStringLiteral(" and %1ck_sn=?").arg(qualifier);
+        params.emplace_back(f.warehouse);
+    }
+    if (!f.operatorName.isEmpty()) {
+        sql += QStringLiteral(" and %1a_name=?").arg(qualifier);
+        params.emplace_back(f.operatorName);
+    }
+    return sql;
 }
 
 // The ledger rows the views read: of receipts and returns, or of one kind; under "欠款单据查询"
@@ -68,7 +69,7 @@ QString ledgerRowConditions(const common::RunState& s, const BrowseFilter& f, db
 {
     const QString date = f.byApprovalDate ? QStringLiteral("a.gl_chkrq") : QStringLiteral("a.gl_kdrq");
     QString sql = ledgerKind(f, QStringLiteral("a"));
-    sql += warehouseBinding(s, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(s, QStringLiteral("a.ck_sn"), params);
     sql += QStringLiteral(" and substr(%1,1,10)>=? and substr(%1,1,10)<=?").arg(date);
     params.emplace_back(day(f.from));
     params.emplace_back(day(f.to));
@@ -76,14 +77,7 @@ QString ledgerRowConditions(const common::RunState& s, const BrowseFilter& f, db
            + db::anyFieldContains({ifnull(QStringLiteral("a.gl_djh")), ifnull(QStringLiteral("a.ghs_name")),
                                    ifnull(QStringLiteral("a.ghs_sn")), ifnull(QStringLiteral("a.gl_note"))},
                                   f.key, params);
-    if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and a.ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
-    if (!f.operatorName.isEmpty()) {
-        sql += QStringLiteral(" and a.a_name=?");
-        params.emplace_back(f.operatorName);
-    }
+    sql += warehouseAndOperator(f, QStringLiteral("a."), params);
     return sql;
 }
 
@@ -134,11 +128,11 @@ BrowseQuery browseDocuments(const common::RunState& s, const BrowseFilter& f)
         "0 as j_yf, 0 as j_bzf, '' as j_yffs from jxc_thd a ") + names("where a.th_status=1");
     QString inner;
     if (f.kind != BrowseFilter::Kind::Returns)
-        inner = receipts + warehouseBinding(s, QStringLiteral("a.ck_sn"), params);
+        inner = receipts + common::operatorWarehouseFilter(s, QStringLiteral("a.ck_sn"), params);
     if (f.kind != BrowseFilter::Kind::Receipts) {
         if (!inner.isEmpty())
             inner += QStringLiteral(" union all ");
-        inner += returns + warehouseBinding(s, QStringLiteral("a.ck_sn"), params);
+        inner += returns + common::operatorWarehouseFilter(s, QStringLiteral("a.ck_sn"), params);
     }
     const QString date = f.byApprovalDate ? QStringLiteral("chkrq") : QStringLiteral("rq");
     QString sql = QStringLiteral("select * from (%1) t where substr(%2,1,10)>=? and substr(%2,1,10)<=?").arg(inner, date);
@@ -151,14 +145,7 @@ BrowseQuery browseDocuments(const common::RunState& s, const BrowseFilter& f)
                                   f.key, params);
     if (f.kind == BrowseFilter::Kind::Owed)
         sql += QStringLiteral(" and round(wfje,8)>0");
-    if (!f.warehouse.isEmpty()) {
-        sql += QStringLiteral(" and ck_sn=?");
-        params.emplace_back(f.warehouse);
-    }
-    if (!f.operatorName.isEmpty()) {
-        sql += QStringLiteral(" and a_name=?");
-        params.emplace_back(f.operatorName);
-    }
+    sql += warehouseAndOperator(f, {}, params);
     sql += f.descending ? QStringLiteral(" order by %1 desc, dsort, djh desc").arg(date)
                         : QStringLiteral(" order by %1, dsort, djh").arg(date);
     return {sql, params};

@@ -2,6 +2,7 @@
 
 #include "common/approval_hooks.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/whole_return.h"
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -26,8 +27,7 @@ namespace {
 
 DocKind makeReturnKind()
 {
-    DocKind k;
-    k.storage = &kCT;
+    DocKind k = supplierKind(kCT);
     k.caption = QStringLiteral("采购退货");
     k.pendingCaption = QStringLiteral("待审核退货单");
     k.entryLinesSql = QStringLiteral(
@@ -39,12 +39,7 @@ DocKind makeReturnKind()
         "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) where a.gl_djh=? order by a.id");
     k.numberDay = NumberDay::Today;
     k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kSupplierMissing);
-    k.staffFlag = QStringLiteral("u_cg");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 2};
-    k.partyEditRight = {QStringLiteral("qtcz"), 2};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("进退货查询"));
     k.saveQuestionPending = QString::fromUtf16(kReturnSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核采购退货单");
@@ -73,11 +68,6 @@ QString goodsWithoutStockRow(db::TF_DataModule& dm, const DocHeader& h)
                           {h.number, h.operatorName, h.warehouse});
 }
 
-// The receipt a whole return was made of is free to be returned whole again.
-void releaseReceipt(db::TF_DataModule& dm, const QString& number)
-{
-    dm.execSql(QStringLiteral("update jxc_jhd set j_th=0,j_dhdid='' where j_dhdid=?"), {number});
-}
 
 }  // namespace
 
@@ -97,21 +87,9 @@ bool PurchaseReturnRules::confirmSave(db::TF_DataModule& dm, const common::RunSt
     return shortage.isEmpty() || shortfall(s, shortage, shortage, ask);
 }
 
-void PurchaseReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
-                                      const DocHeader& header) const
-{
-    if (header.sourceNo.isEmpty())
-        return;
-    dm.execSql(QStringLiteral("update jxc_jhd set j_th=1,j_dhdid=? where j_sn=? and j_status=1 and coalesce(j_th,0)=0"),
-               {number, header.sourceNo});
-    if (dm.ADOConn.changes() == 0)
-        throw db::DbError(QString::fromUtf16(kReturnedBefore));
-}
-
-bool PurchaseReturnRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.purchasePaidDefault == 0;
-}
+const TradeReturn kPurchaseReturn{.source = {.source = &kCJ, .link = "j_dhdid", .approvedOnly = true},
+                                  .paidDefault = &common::RunState::purchasePaidDefault,
+                                  .returnedBefore = kReturnedBefore};
 
 bool PurchaseReturnRules::post(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
               const std::function<void(const QString& number)>& beforePosting) const
@@ -130,17 +108,6 @@ bool PurchaseReturnRules::askBeforeApproval(db::TF_DataModule& dm, const common:
     return shortage.isEmpty() || shortfall(s, shortage, shortage, ask);
 }
 
-bool PurchaseReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                                        const QString& number) const
-{
-    db::Transaction tx(dm.ADOConn);
-    if (!DocumentRules::deletePending(dm, state, kind, number))
-        return false;
-    releaseReceipt(dm, number);
-    tx.commit();
-    return true;
-}
-
 bool PurchaseReturnRules::deletePendingLine(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                                             std::int64_t lineId) const
 {
@@ -148,7 +115,7 @@ bool PurchaseReturnRules::deletePendingLine(db::TF_DataModule& dm, const common:
     const QString number = LineRepository(dm, kind.stored()).text(lineId, name(kind.stored().number));
     const bool documentGone = DocumentRules::deletePendingLine(dm, state, kind, lineId);
     if (documentGone)
-        releaseReceipt(dm, number);
+        releaseWholeReturnSource(dm, kPurchaseReturn.source, number);
     tx.commit();
     return documentGone;
 }
@@ -176,15 +143,6 @@ void PurchaseReturnRules::openLine(db::TF_DataModule& dm, const common::RunState
 Query PurchaseReturnRules::lineQuotes(const common::RunState&, const LineDraft& d) const
 {
     return purchase_line::quotes(d);
-}
-
-void PurchaseReturnRules::takeBatch(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d,
-                                    db::Dataset& row) const
-{
-    DocumentRules::takeBatch(dm, state, d, row);
-    if (!d.units.isEmpty())
-        d.unit = d.units.front();
-    takeUnit(dm, state, d);
 }
 
 void PurchaseReturnRules::takeUnit(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const

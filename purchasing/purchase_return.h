@@ -7,6 +7,7 @@
 // and frees it again when the pending return, or its last line, is deleted.
 
 #include "common/documents/document_rules.h"
+#include "common/documents/whole_return.h"
 
 #include <utility>
 #include <vector>
@@ -19,26 +20,22 @@ using common::documents::DocKind;
 
 const DocKind& purchaseReturnKind();
 
-class PurchaseReturnRules : public common::documents::ReturnRules {
+// The return's facts: made whole of an approved receipt, paid as purchases are.
+extern const common::documents::TradeReturn kPurchaseReturn;
+
+class PurchaseReturnRules : public common::documents::TradeReturnRules<common::documents::ReturnRules> {
 public:
-    PurchaseReturnRules() : ReturnRules(common::documents::kCT) {}
+    PurchaseReturnRules() : TradeReturnRules(common::documents::kCT) {}
     // Every goods must have a stock row in the warehouse and every batch the stock the lines
     // take; both asked about with negative stock allowed, refused without.
     bool confirmSave(db::TF_DataModule& dm, const common::RunState& state, const DocHeader& header,
                      common::documents::Questions& ask) const override;
-    // A whole return marks its receipt, once: a receipt another return marked meanwhile
-    // refuses the save.
-    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                     const DocHeader& header) const override;
-    bool paidFollowsDue(const common::RunState& state) const override;
     // The batches come from the warehouse: it stays while there are lines.
     bool warehouseFixedByLines() const override { return true; }
-    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
     bool askBeforeApproval(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
                            const common::documents::ApprovalValues* values,
                            common::documents::Questions& ask) const override;
-    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                       const QString& number) const override;
+    // The receipt is freed, too, when the last line goes with the document.
     bool deletePendingLine(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                            std::int64_t lineId) const override;
 
@@ -51,8 +48,6 @@ public:
                   common::documents::LineDraft& draft) const override;
     common::documents::Query lineQuotes(const common::RunState& state,
                                         const common::documents::LineDraft& draft) const override;
-    void takeBatch(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
-                   db::Dataset& row) const override;
     void takeUnit(db::TF_DataModule& dm, const common::RunState& state,
                   common::documents::LineDraft& draft) const override;
     void takeQuote(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
@@ -64,6 +59,7 @@ public:
                                              const common::documents::LineDraft& draft) const override;
 
 protected:
+    const common::documents::TradeReturn& tradeReturn() const override { return kPurchaseReturn; }
     bool post(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
               const std::function<void(const QString& number)>& beforePosting) const override;
 };

@@ -1,6 +1,6 @@
 #include "purchasing/receipt.h"
 
-#include "common/contracts.h"
+#include "common/documents/goods_trade.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/header_change.h"
 #include "common/documents/goods_picker.h"
@@ -19,8 +19,7 @@ namespace {
 
 DocKind makeReceiptKind()
 {
-    DocKind k;
-    k.storage = &common::documents::kCJ;
+    DocKind k = supplierKind(kCJ);
     k.caption = QStringLiteral("采购进货");
     k.pendingCaption = QStringLiteral("待审核采购单");
     k.entryLinesSql = QStringLiteral(
@@ -30,16 +29,9 @@ DocKind makeReceiptKind()
     k.documentLinesSql = QStringLiteral(
         "select a.*, b.g_name, b.gg_name, b.color_name, b.g_sccs, b.g_kc, b.g_bz, b.g_yjlx, a.jh_dj*a.jh_dzl as dj "
         "from jxc_jhsp a left join jxc_goods b on b.g_sn=a.g_sn where a.j_sn=? order by a.id");
-    k.numberDay = NumberDay::DocumentDate;
-    k.keepsDateSetting = true;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kSupplierMissing);
-    k.staffFlag = QStringLiteral("u_cg");
     k.settleSide = QStringLiteral("cg");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 1};
     k.newGoodsRight = {QStringLiteral("cggl"), 18};
-    k.partyEditRight = {QStringLiteral("qtcz"), 2};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("进退货查询"));
     k.saveQuestionPending = QString::fromUtf16(kReceiptSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核进货单");
@@ -49,6 +41,17 @@ DocKind makeReceiptKind()
 }
 
 }  // namespace
+
+DocKind supplierKind(const DocStorage& storage)
+{
+    DocKind k;
+    k.storage = &storage;
+    k.partyMissingText = QString::fromUtf16(kSupplierMissing);
+    k.staffFlag = QStringLiteral("u_cg");
+    k.priceScope = PriceScope::Cost;
+    k.partyEditRight = {QStringLiteral("qtcz"), 2};
+    return k;
+}
 
 const DocKind& receiptKind()
 {
@@ -61,78 +64,26 @@ bool receiptGoodsMoveAtApproval(const common::RunState& s)
     return !s.goodsReceiptEnabled;
 }
 
+const GoodsTrade kReceiptTrade{.kind = &kCJ,
+                               .orders = &kCD,
+                               .originalNo = "j_sn2",
+                               .ordersOn = &common::RunState::purchaseOrderEnabled,
+                               .movesLater = &common::RunState::goodsReceiptEnabled,
+                               .paidDefault = &common::RunState::purchasePaidDefault,
+                               .printsOnSave = &common::RunState::printPurchaseOnSave,
+                               .settleDifference = posting::settlePurchaseDifference};
+
 ColumnValues receiptHeaderValues(const DocHeader& d, const common::RunState& s)
 {
-    const common::documents::TradeHeader& h = d.trade;
-    bool allReceived = !s.goodsReceiptEnabled;
-    if (h.directMoveShown && h.directMoveTicked)
-        allReceived = true;
-    // Settled by the payment with the difference spread over the lines, the receipt is worth
-    // what was paid (settledDue).
-    ColumnValues v = commonHeaderValues(s, kCJ, d, {.timeOfDay = true, .note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("j_sn2"), h.originalNo.trimmed()},
-        {QStringLiteral("j_yhje"), 0},
-        {QStringLiteral("j_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("j_fpje"), storedFigure(h.invoiceAmount)},
-        {QStringLiteral("j_yf"), storedFigure(h.freight)},
-        {QStringLiteral("j_bzf"), storedFigure(h.packing)},
-        {QStringLiteral("j_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
-        {QStringLiteral("j_jsfs"), h.settleMode},
-        {QStringLiteral("j_kmmc"), h.accountName},
-        {QStringLiteral("j_hkje"), 0},
-        {QStringLiteral("j_th"), 0},
-        {QStringLiteral("j_crk"), allReceived},
-        {QStringLiteral("j_qk"), h.directMoveShown && h.directMoveTicked},
-        {QStringLiteral("ht_sn"), h.contract},
-    });
-    return v;
+    return goodsTradeHeaderValues(s, kReceiptTrade, d);
 }
 
 void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
 {
-    const common::documents::TradeHeader& h = d.trade;
-    if (s.purchaseOrderEnabled)
-        dm.execSql(QStringLiteral("update jxc_cgd set j_qk=1 where gl_djh in "
-                                  "(select gl_djh2 from jxc_jhsp where j_sn=? and coalesce(gl_djh2,'')<>'')"),
-                   {number});
-    if (h.directMoveShown && h.directMoveTicked)
-        dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl where j_sn=?"), {number});
-    if (!s.goodsReceiptEnabled)
-        dm.execSql(QStringLiteral("update jxc_jhsp set jh_rksl=jh_sl,jh_qxsl=0 where j_sn=?"), {number});
-    if (!h.contract.isEmpty())
-        common::linkContract(dm, h.contract, d.party, number);
-    if (h.settleMode == 0 && db::roundTo(h.paid - h.due, 6) != 0)
-        posting::settlePurchaseDifference(dm, s, number, h.paid, h.due);
+    afterGoodsTradeHeader(dm, s, number, d, kReceiptTrade);
 }
 
 // ---- the rules -------------------------------------------------------------------------------
-
-ColumnValues ReceiptRules::headerValues(const common::RunState& state, const DocHeader& header) const
-{
-    return receiptHeaderValues(header, state);
-}
-
-void ReceiptRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                               const DocHeader& header) const
-{
-    afterReceiptHeader(dm, state, number, header);
-}
-
-bool ReceiptRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.purchasePaidDefault == 0;
-}
-
-bool ReceiptRules::movedQtyFollowsQty(const common::RunState& s) const
-{
-    return receiptGoodsMoveAtApproval(s);
-}
-
-bool ReceiptRules::printsOnSave(const common::RunState& s) const
-{
-    return s.printPurchaseOnSave;
-}
 
 ScanOutcome ReceiptRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                common::documents::Questions&) const
@@ -307,14 +258,23 @@ ReceiptGoods loadReceiptGoods(db::TF_DataModule& dm, const QString& goods)
     return g;
 }
 
+QString purchaseHistorySql(const common::RunState& s, const DocStorage& kind, const QString& newestFirst)
+{
+    const LineColumns& l = kind.line;
+    QString sql = QStringLiteral("select b.%1,a.%2,a.%3,a.%4,a.%5,a.%6,a.%7,a.%8,a.%9,")
+                      .arg(name(kind.date), name(kind.number), name(l.price), name(l.qty), name(l.total),
+                           name(l.batchNo), name(l.expiry), name(l.produced), name(l.sterileNo))
+                  + QStringLiteral("a.%1 from %2 a,%3 b where a.%4=b.%4 and b.%5=1 and a.g_sn=?")
+                        .arg(name(l.unit), name(kind.lineTable), name(kind.headerTable), name(kind.number),
+                             name(kind.status));
+    if (s.showSupplierHistory)
+        sql += QStringLiteral(" and b.%1=?").arg(name(kind.party));
+    return sql + QStringLiteral(" order by %1 limit 10").arg(newestFirst);
+}
+
 QString receiptHistorySql(const common::RunState& s)
 {
-    QString sql = QStringLiteral(
-        "select b.j_jhrq,a.j_sn,a.jh_dj,a.jh_sl,a.jh_zje,a.t_ph,a.t_yxq,a.t_scrq,a.t_mjph,a.dw_name "
-        "from jxc_jhsp a,jxc_jhd b where a.j_sn=b.j_sn and b.j_status=1 and a.g_sn=?");
-    if (s.showSupplierHistory)
-        sql += QStringLiteral(" and b.ghs_sn=?");
-    return sql + QStringLiteral(" order by a.j_sn desc,a.id desc limit 10");
+    return purchaseHistorySql(s, kCJ, QStringLiteral("a.j_sn desc,a.id desc"));
 }
 
 db::Params receiptHistoryParams(const common::RunState& s, const QString& goods, const QString& supplier)

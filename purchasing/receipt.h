@@ -5,6 +5,7 @@
 // line dialog.
 
 #include "common/documents/document_rules.h"
+#include "common/documents/goods_trade.h"
 #include "common/documents/line_calc.h"
 #include "common/printing/print_variables.h"
 #include "purchasing/purchase_lines.h"
@@ -18,6 +19,10 @@ using common::documents::ColumnValues;
 using common::documents::DocHeader;
 using common::documents::DocKind;
 using common::documents::ScanRequest;
+
+// What the descriptor of every purchase kind says alike: the refusal without a supplier, the
+// buyers as handlers, the cost prices and the supplier panel's right. The kind adds the rest.
+DocKind supplierKind(const common::documents::DocStorage& storage);
 
 const DocKind& receiptKind();
 
@@ -33,20 +38,18 @@ ColumnValues receiptHeaderValues(const DocHeader& header, const common::RunState
 void afterReceiptHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                         const DocHeader& header);
 
-class ReceiptRules : public PurchaseLineRules<common::documents::DocumentRules> {
+// A receipt as a goods trade: taking over purchase orders, received later by acceptance
+// documents, settled against the supplier.
+extern const common::documents::GoodsTrade kReceiptTrade;
+
+class ReceiptRules : public common::documents::GoodsTradeRules<PurchaseLineRules<common::documents::DocumentRules>> {
 public:
-    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
-    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                     const DocHeader& header) const override;
     // Photos taken under the entered number follow the receipt to its saved one.
     void afterRenumber(db::TF_DataModule& dm, const common::RunState& state, const QString& from,
                        const QString& to) const override;
     // A deleted pending receipt takes its photos with it, once the deletion is committed.
     bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
                        const QString& number) const override;
-    bool paidFollowsDue(const common::RunState& state) const override;
-    bool movedQtyFollowsQty(const common::RunState& state) const override;
-    bool printsOnSave(const common::RunState& state) const override;
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const ScanRequest& request, common::documents::Questions& ask) const override;
     QString approve(db::TF_DataModule& dm, common::RunState& state, const common::documents::DocRef& doc) const override;
@@ -56,6 +59,7 @@ public:
 
 protected:
     const PurchaseLineKind& purchaseLine() const override;
+    const common::documents::GoodsTrade& trade() const override { return kReceiptTrade; }
 };
 
 const ReceiptRules& receiptRules();
@@ -113,8 +117,13 @@ struct ReceiptGoods {
 };
 ReceiptGoods loadReceiptGoods(db::TF_DataModule& dm, const QString& goods);
 
-// The ten latest approved receipt lines of the product, of one supplier when showSupplierHistory
-// is on; binds the product and, then, the supplier.
+// The ten latest approved lines of the product on the purchase kind's documents, of one supplier
+// when showSupplierHistory is on, in the order `newestFirst` gives; binds the product and, then,
+// the supplier. The line dialog's history columns: date, number, price, quantity, total, batch
+// and unit.
+QString purchaseHistorySql(const common::RunState& state, const common::documents::DocStorage& kind,
+                           const QString& newestFirst);
+// The ten latest approved receipt lines of the product, newest receipt first.
 QString receiptHistorySql(const common::RunState& state);
 db::Params receiptHistoryParams(const common::RunState& state, const QString& goods, const QString& supplier);
 // The first ten quotes of the supplier for the product; binds product and supplier.

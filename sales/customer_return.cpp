@@ -4,6 +4,7 @@
 #include "common/lookups.h"
 #include "posting/moving_average.h"
 #include "common/approval_hooks.h"
+#include "common/documents/whole_return.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/errors.h"
@@ -20,8 +21,7 @@ namespace {
 
 DocKind makeReturnKind()
 {
-    DocKind k;
-    k.storage = &kXT;
+    DocKind k = customerKind(kXT);
     k.caption = QStringLiteral("顾客退货");
     k.pendingCaption = QStringLiteral("待审核退货单");
     k.entryLinesSql = QStringLiteral(
@@ -33,13 +33,7 @@ DocKind makeReturnKind()
         "left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) where a.gl_djh=? order by a.id");
     k.numberDay = NumberDay::Today;
     k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
-    k.staffFlag = QStringLiteral("u_xs");
-    k.handlersAreCustomerSalesmen = true;
-    k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 2};
-    k.partyEditRight = {QStringLiteral("qtcz"), 3};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("销售退货查询"));
     k.saveQuestionPending = QString::fromUtf16(kReturnSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售退货单");
@@ -55,38 +49,15 @@ const DocKind& customerReturnKind()
     return kind;
 }
 
-void CustomerReturnRules::afterHeader(db::TF_DataModule& dm, const common::RunState&, const QString& number,
-                                      const DocHeader& header) const
-{
-    if (header.sourceNo.isEmpty())
-        return;
-    dm.execSql(QStringLiteral("update jxc_lsxsd set ls_th=1,ls_fdmc=? where gl_djh=? and coalesce(ls_th,0)=0"),
-               {number, header.sourceNo});
-    if (dm.ADOConn.changes() == 0)
-        throw db::DbError(QString::fromUtf16(kReturnedBefore));
-}
-
-bool CustomerReturnRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.salePaidDefault == 0;
-}
+// The sale a whole return is made of, whatever its status.
+const TradeReturn kCustomerReturn{.source = {.source = &kXS, .link = "ls_fdmc"},
+                                  .paidDefault = &common::RunState::salePaidDefault,
+                                  .returnedBefore = kReturnedBefore};
 
 bool CustomerReturnRules::post(db::TF_DataModule& dm, const common::RunState& state, const DocRef& doc,
               const std::function<void(const QString& number)>& beforePosting) const
 {
     return posting::approveCustomerReturn(dm, state, doc.number, beforePosting, doc.headerId);
-}
-
-bool CustomerReturnRules::deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                                        const QString& number) const
-{
-    db::Transaction tx(dm.ADOConn);
-    if (!DocumentRules::deletePending(dm, state, kind, number))
-        return false;
-    // The sale it returned whole may be returned again.
-    dm.execSql(QStringLiteral("update jxc_lsxsd set ls_th=0,ls_fdmc='' where ls_fdmc=?"), {number});
-    tx.commit();
-    return true;
 }
 
 void CustomerReturnRules::openLine(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const
@@ -122,15 +93,6 @@ Query CustomerReturnRules::lineBatches(const common::RunState&, const LineDraft&
     return {QStringLiteral("select a.*,b.g_name,b.g_lsj from jxc_tkc a left join jxc_goods b on b.id=(select min(id) "
                            "from jxc_goods where g_sn=a.g_sn) where a.g_sn=? and a.ck_sn=? order by a.t_yxq,a.id desc"),
             {d.goods.code, d.doc.warehouseCode}};
-}
-
-void CustomerReturnRules::takeBatch(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d,
-                                    db::Dataset& row) const
-{
-    DocumentRules::takeBatch(dm, state, d, row);
-    if (!d.units.isEmpty())
-        d.unit = d.units.front();
-    takeUnit(dm, state, d);
 }
 
 void CustomerReturnRules::takeUnit(db::TF_DataModule& dm, const common::RunState& state, LineDraft& d) const

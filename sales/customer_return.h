@@ -7,6 +7,7 @@
 // again when the pending return is deleted.
 
 #include "common/documents/document_rules.h"
+#include "common/documents/whole_return.h"
 
 #include <utility>
 #include <vector>
@@ -19,16 +20,12 @@ using common::documents::DocKind;
 
 const DocKind& customerReturnKind();
 
-class CustomerReturnRules : public common::documents::ReturnRules {
+// The return's facts: made whole of a sale, paid as sales are.
+extern const common::documents::TradeReturn kCustomerReturn;
+
+class CustomerReturnRules : public common::documents::TradeReturnRules<common::documents::ReturnRules> {
 public:
-    CustomerReturnRules() : ReturnRules(common::documents::kXT) {}
-    // A whole return marks its sale, once: a sale another return marked meanwhile refuses the save.
-    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                     const DocHeader& header) const override;
-    bool paidFollowsDue(const common::RunState& state) const override;
-    bool cellEditable(const common::RunState&, common::documents::CellField) const override { return false; }
-    bool deletePending(db::TF_DataModule& dm, const common::RunState& state, const DocKind& kind,
-                       const QString& number) const override;
+    CustomerReturnRules() : TradeReturnRules(common::documents::kXT) {}
 
     // The line dialog: the goods at the customer's price, the warehouse's batches of any stock,
     // earliest expiry first, the first taken with a quantity of 1 (without one, a quantity of 0
@@ -38,8 +35,6 @@ public:
                   common::documents::LineDraft& draft) const override;
     common::documents::Query lineBatches(const common::RunState& state,
                                          const common::documents::LineDraft& draft) const override;
-    void takeBatch(db::TF_DataModule& dm, const common::RunState& state, common::documents::LineDraft& draft,
-                   db::Dataset& row) const override;
     void takeUnit(db::TF_DataModule& dm, const common::RunState& state,
                   common::documents::LineDraft& draft) const override;
     common::documents::Query lineHistory(const common::RunState& state,
@@ -57,6 +52,7 @@ public:
                                              const common::documents::LineDraft& draft) const override;
 
 protected:
+    const common::documents::TradeReturn& tradeReturn() const override { return kCustomerReturn; }
     bool post(db::TF_DataModule& dm, const common::RunState& state, const common::documents::DocRef& doc,
               const std::function<void(const QString& number)>& beforePosting) const override;
 };

@@ -61,13 +61,9 @@ bool GiftPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     const std::optional<posting::Batch> taken = quickAddBatch(dm, s, c, goods, ask, kGiftStockBelowRefused, false);
     if (!taken)
         return false;
-    const posting::Batch& batch = *taken;
-    const double cost = posting::getCostPriceAt(dm, s, goods.code, c.doc.warehouseCode, c.doc.date.left(10));
-    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
-    g.setSql(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=? order by id limit 1"), {goods.code});
-    g.open();
-    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
-    ColumnValues row{{QStringLiteral("g_sn"), goods.code}};
+    QuickRow quick = quickRow(dm, s, c, goods.code, *taken);
+    ColumnValues& row = quick.values;
+    const double cost = quick.cost;
     for (const char* zero : {"ts_dj", "ts_zje", "ts_je", "ts_tax", "ts_taxdj", "ts_taxje", "ts_lsj"})
         row.push_back({QString::fromLatin1(zero), 0});
     for (const char* one : {"ts_dzl", "ts_sl", "ts_zsl", "ts_zhdj"})
@@ -77,15 +73,8 @@ bool GiftPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
                               {QStringLiteral("ts_cbj2"), storedFigure(cost)},
                               // The cost of the unit, rounded as the totals are (the gift dialog does the same).
                               {QStringLiteral("ts_zcb"), storedFigure(s.roundTotals ? db::roundTo(cost, s.totalDecimals) : cost)},
-                              {QStringLiteral("dw_name"), goodsText(u"dw_name")},
-                              {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
-                              {QStringLiteral("t_ph"), batch.ph},
-                              {QStringLiteral("t_mjph"), batch.mjph},
-                              {QStringLiteral("t_scrq"), batch.scrq},
-                              {QStringLiteral("t_yxq"), batch.yxq},
                               {QStringLiteral("t_zp"), giftMark()},
                               {QStringLiteral("ts_note"), QString()},
-                              {QStringLiteral("a_name"), c.doc.operatorName},
                           });
     appendScratchRow(dm, row);
     return true;

@@ -1,5 +1,8 @@
 #include "sales/return_picker.h"
 
+#include "common/documents/picker_queries.h"
+#include "sales/sale_picker.h"
+
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -20,10 +23,7 @@ constexpr char16_t kListColumns[] = u"a.g_sn,a.g_name,a.dw_name,a.gg_name,a.g_jj
 GoodsQuery ReturnPickerVariant::goodsQuery(const common::RunState& s, const DocContext& doc, const PickerFilter& f) const
 {
     GoodsQuery q;
-    auto bind = [&q](const QString& v) {
-        q.params.emplace_back(v);
-        return QStringLiteral("?") + QString::number(q.params.size());
-    };
+    const auto bind = [&q](const QString& v) { return bindNumbered(q, v); };
     q.qualifier = QStringLiteral("a.");
     QString from = QStringLiteral("jxc_goods a");
     QString where;
@@ -50,59 +50,35 @@ GoodsQuery ReturnPickerVariant::goodsQuery(const common::RunState& s, const DocC
 bool ReturnPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c,
                                    const PickedGoods& goods, PickerQuestions&) const
 {
-    const QString& warehouse = c.doc.warehouseCode;
-    const posting::Batch batch = posting::earliestBatchInStock(dm, goods.code, warehouse).value_or(posting::Batch{});
-    const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
-    const double cost = posting::getCostPriceAt(dm, s, goods.code, warehouse, c.doc.date.left(10));
-    const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
-    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
-    g.setSql(QStringLiteral("select dw_name,g_sptm from jxc_goods where g_sn=?"), {goods.code});
-    g.open();
     // Goods without a batch in stock keep their own unit and barcode; only the batch is empty.
-    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
-    appendScratchRow(dm, {
-                             {QStringLiteral("g_sn"), goods.code},
-                             {QStringLiteral("ts_dj"), storedFigure(price)},
-                             {QStringLiteral("ts_sl"), 1},
-                             {QStringLiteral("ts_zje"), storedFigure(total(price))},
-                             {QStringLiteral("ts_dzl"), 1},
-                             {QStringLiteral("a_name"), c.doc.operatorName},
-                             {QStringLiteral("t_ph"), batch.ph},
-                             {QStringLiteral("t_mjph"), batch.mjph},
-                             {QStringLiteral("t_yxq"), batch.yxq},
-                             {QStringLiteral("t_scrq"), batch.scrq},
-                             {QStringLiteral("ts_je"), storedFigure(total(price))},
-                             {QStringLiteral("ts_tax"), 0},
-                             {QStringLiteral("ts_taxdj"), storedFigure(price)},
-                             {QStringLiteral("ts_taxje"), 0},
-                             {QStringLiteral("ts_zsl"), 1},
-                             {QStringLiteral("dw_name"), goodsText(u"dw_name")},
-                             {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
-                             {QStringLiteral("ts_cbj"), storedFigure(cost)},
-                             {QStringLiteral("ts_zcb"), storedFigure(total(cost))},
-                             {QStringLiteral("ts_zhdj"), 1},
-                         });
+    const posting::Batch batch =
+        posting::earliestBatchInStock(dm, goods.code, c.doc.warehouseCode).value_or(posting::Batch{});
+    QuickRow row = quickRow(dm, s, c, goods.code, batch);
+    const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
+    const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
+    row.values.insert(row.values.end(), {
+                                            {QStringLiteral("ts_dj"), storedFigure(price)},
+                                            {QStringLiteral("ts_sl"), 1},
+                                            {QStringLiteral("ts_zje"), storedFigure(total(price))},
+                                            {QStringLiteral("ts_dzl"), 1},
+                                            {QStringLiteral("ts_je"), storedFigure(total(price))},
+                                            {QStringLiteral("ts_tax"), 0},
+                                            {QStringLiteral("ts_taxdj"), storedFigure(price)},
+                                            {QStringLiteral("ts_taxje"), 0},
+                                            {QStringLiteral("ts_zsl"), 1},
+                                            {QStringLiteral("ts_cbj"), storedFigure(row.cost)},
+                                            {QStringLiteral("ts_zcb"), storedFigure(total(row.cost))},
+                                            {QStringLiteral("ts_zhdj"), 1},
+                                        });
+    appendScratchRow(dm, row.values);
     return true;
 }
 
 TransferTarget ReturnPickerVariant::transfer(const common::RunState&) const
 {
-    TransferTarget t;
-    t.kind = &kXT;
-    t.dropsEmptyGoods = true;
-    t.renumbersEntry = true;
-    auto same = [](const char* column) { return LineMapping{QString::fromLatin1(column), QString::fromLatin1(column)}; };
-    auto from = [](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
-    };
-    t.columns = {
-        from("gl_djh", "?1"),    from("th_dj", "ts_dj"),     from("th_sl", "ts_sl"),       from("th_zje", "ts_zje"),
-        from("th_zhje", "ts_zje"), from("th_dzl", "ts_dzl"), same("g_sn"),                 same("a_name"),
-        same("t_yxq"),           same("t_ph"),               same("t_scrq"),               from("th_je", "ts_je"),
-        from("th_tax", "ts_tax"), from("th_taxdj", "ts_taxdj"), from("th_taxje", "ts_taxje"), from("th_zsl", "ts_zsl"),
-        same("dw_name"),         same("g_sptm"),             from("th_lsj", "ts_lsj"),     same("t_mjph"),
-        from("th_cbj", "ts_cbj"), from("th_zcb", "ts_zcb"),  from("g_zhxs", "ts_zhdj"),    from("th_bz", "ts_note"),
-    };
+    TransferTarget t = shapedTransfer(kXT);
+    // Beside the shape, the line keeps its total a second time in th_zhje, as a sale's in ls_zhje.
+    t.columns.push_back({QStringLiteral("th_zhje"), QStringLiteral("ts_zje")});
     return t;
 }
 

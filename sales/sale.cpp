@@ -1,7 +1,7 @@
 #include "sales/sale.h"
 
 #include "common/capital_amount.h"
-#include "common/contracts.h"
+#include "common/documents/goods_trade.h"
 #include "common/number_format.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/header_change.h"
@@ -24,8 +24,7 @@ namespace {
 
 DocKind makeSaleKind()
 {
-    DocKind k;
-    k.storage = &kXS;
+    DocKind k = customerKind(kXS);
     k.caption = QStringLiteral("商品销售");
     k.pendingCaption = QStringLiteral("待审核销售单");
     // The name of a line carries the label of the extra barcode scanned and the gift mark.
@@ -39,16 +38,8 @@ DocKind makeSaleKind()
         "b.g_sccs,b.g_kc,b.g_bz,b.g_yjlx,a.ls_dj*a.ls_dzl as sj "
         "from jxc_lsxssp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
         "where a.gl_djh=? order by a.id");
-    k.numberDay = NumberDay::DocumentDate;
-    k.keepsDateSetting = true;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
-    k.staffFlag = QStringLiteral("u_xs");
-    k.handlersAreCustomerSalesmen = true;
     k.settleSide = QStringLiteral("xs");
-    k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 1};
-    k.partyEditRight = {QStringLiteral("qtcz"), 3};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("销售退货查询"));
     k.saveQuestionPending = QString::fromUtf16(kSaleSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售单");
@@ -89,6 +80,18 @@ QString lowPrepaymentText(const QString& prepayment)
     return QString::fromUtf16(kLowPrepaymentQuestion).arg(prepayment);
 }
 
+DocKind customerKind(const DocStorage& storage)
+{
+    DocKind k;
+    k.storage = &storage;
+    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
+    k.staffFlag = QStringLiteral("u_xs");
+    k.handlersAreCustomerSalesmen = true;
+    k.priceScope = PriceScope::Sale;
+    k.partyEditRight = {QStringLiteral("qtcz"), 3};
+    return k;
+}
+
 const DocKind& saleKind()
 {
     static const DocKind kind = makeSaleKind();
@@ -102,48 +105,26 @@ bool saleGoodsMoveAtApproval(const common::RunState& s)
 
 // ---- saving --------------------------------------------------------------------------------
 
+const GoodsTrade kSaleTrade{.kind = &kXS,
+                            .orders = &kXD,
+                            .originalNo = "gl_djh2",
+                            .ordersOn = &common::RunState::salesOrderEnabled,
+                            .movesLater = &common::RunState::goodsIssueEnabled,
+                            .paidDefault = &common::RunState::salePaidDefault,
+                            .printsOnSave = &common::RunState::printSalesOnSave,
+                            .settleDifference = posting::settleSalesDifference};
+
 ColumnValues saleHeaderValues(const DocHeader& d, const common::RunState& s)
 {
-    const TradeHeader& h = d.trade;
-    const bool direct = h.directMoveShown && h.directMoveTicked;
-    // Settled by the payment with the difference spread over the lines, the sale is worth
-    // what was received (settledDue).
-    ColumnValues v = commonHeaderValues(s, kXS, d, {.timeOfDay = true, .note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-        {QStringLiteral("ls_yhje"), 0},
-        {QStringLiteral("ls_th"), 0},
-        {QStringLiteral("ls_hkje"), 0},
-        {QStringLiteral("ls_dhbz"), 0},
-        {QStringLiteral("ls_fpno"), h.invoiceNo.trimmed()},
-        {QStringLiteral("ls_fpje"), storedFigure(h.invoiceAmount)},
-        {QStringLiteral("ls_yf"), storedFigure(h.freight)},
-        {QStringLiteral("ls_bzf"), storedFigure(h.packing)},
-        {QStringLiteral("ls_crk"), !s.goodsIssueEnabled || direct},
-        {QStringLiteral("ls_jsfs"), h.settleMode},
-        {QStringLiteral("ls_kmmc"), h.accountName},
-        {QStringLiteral("ls_qk"), direct},
-        {QStringLiteral("ls_yffs"), common::documents::freightPayer(h.freight, h.packing, h.wePayFreight)},
-        {QStringLiteral("ht_sn"), h.contract},
-    });
+    ColumnValues v = goodsTradeHeaderValues(s, kSaleTrade, d);
+    // The pending list shows the sales whose ls_dhbz is 0: a saved sale starts there.
+    v.push_back({QStringLiteral("ls_dhbz"), 0});
     return v;
 }
 
 void afterSaleHeader(db::TF_DataModule& dm, const common::RunState& s, const QString& number, const DocHeader& d)
 {
-    const TradeHeader& h = d.trade;
-    if (s.salesOrderEnabled)
-        dm.execSql(QStringLiteral("update jxc_xsd set ls_qk=1 where gl_djh in "
-                                  "(select gl_djh2 from jxc_lsxssp where gl_djh=? and coalesce(gl_djh2,'')<>'')"),
-                   {number});
-    if (h.directMoveShown && h.directMoveTicked)
-        dm.execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl where gl_djh=?"), {number});
-    if (!s.goodsIssueEnabled)
-        dm.execSql(QStringLiteral("update jxc_lsxssp set ls_cksl=ls_sl,ls_qxsl=0 where gl_djh=?"), {number});
-    if (!h.contract.isEmpty())
-        common::linkContract(dm, h.contract, d.party, number);
-    if (h.settleMode == 0 && db::roundTo(h.paid - h.due, 6) != 0)
-        posting::settleSalesDifference(dm, s, number, h.paid, h.due);
+    afterGoodsTradeHeader(dm, s, number, d, kSaleTrade);
 }
 
 // ---- the rules -------------------------------------------------------------------------------
@@ -153,30 +134,9 @@ ColumnValues SaleRules::headerValues(const common::RunState& state, const DocHea
     return saleHeaderValues(header, state);
 }
 
-void SaleRules::afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                            const DocHeader& header) const
-{
-    afterSaleHeader(dm, state, number, header);
-}
-
 bool SaleRules::datedToTheSecond(const common::RunState& s) const
 {
     return s.saleTimeToSecond;
-}
-
-bool SaleRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.salePaidDefault == 0;
-}
-
-bool SaleRules::movedQtyFollowsQty(const common::RunState& s) const
-{
-    return saleGoodsMoveAtApproval(s);
-}
-
-bool SaleRules::printsOnSave(const common::RunState& s) const
-{
-    return s.printSalesOnSave;
 }
 
 ScanOutcome SaleRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,

@@ -5,6 +5,7 @@
 // the discount floor) and the history, quotes and batches its line dialog shows.
 
 #include "common/documents/document_rules.h"
+#include "common/documents/goods_trade.h"
 #include "common/printing/print_variables.h"
 #include "sales/sale_line.h"
 
@@ -20,6 +21,11 @@ using common::documents::DocKind;
 using common::documents::ScanOutcome;
 using common::documents::ScanRequest;
 
+// What the descriptor of every sales kind says alike: the refusal without a customer, the
+// salesmen (the customer's first) as handlers, the sale prices and the customer panel's right.
+// The kind adds the rest.
+DocKind customerKind(const common::documents::DocStorage& storage);
+
 const DocKind& saleKind();
 
 // Issued quantities follow the quantity unless goods leave by goods-issue documents.
@@ -33,16 +39,16 @@ ColumnValues saleHeaderValues(const DocHeader& header, const common::RunState& s
 void afterSaleHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
                      const DocHeader& header);
 
-class SaleRules : public SaleLineRules<common::documents::DocumentRules> {
+// A sale as a goods trade: taking over sales orders, issued later by goods-issue documents,
+// settled against the customer.
+extern const common::documents::GoodsTrade kSaleTrade;
+
+class SaleRules : public common::documents::GoodsTradeRules<SaleLineRules<common::documents::DocumentRules>> {
 public:
+    // The trade's columns and the sale's mark for the pending list.
     ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
-    void afterHeader(db::TF_DataModule& dm, const common::RunState& state, const QString& number,
-                     const DocHeader& header) const override;
     bool datedToTheSecond(const common::RunState& state) const override;
     bool warehouseFixedByLines() const override { return true; }
-    bool paidFollowsDue(const common::RunState& state) const override;
-    bool movedQtyFollowsQty(const common::RunState& state) const override;
-    bool printsOnSave(const common::RunState& state) const override;
     ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                      common::documents::Questions& ask) const override;
     bool cellEditable(const common::RunState& state, common::documents::CellField field) const override;
@@ -67,6 +73,7 @@ public:
 
 protected:
     const SaleLineKind& saleLine() const override;
+    const common::documents::GoodsTrade& trade() const override { return kSaleTrade; }
 };
 
 const SaleRules& saleRules();

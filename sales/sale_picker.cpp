@@ -1,5 +1,7 @@
 #include "sales/sale_picker.h"
 
+#include "common/documents/picker_queries.h"
+
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -37,38 +39,19 @@ GoodsQuery customerGoodsQuery(const DocContext& doc, const PickerFilter& f, bool
 {
     const bool byCustomer = f.boxes.size() > SalePickerVariant::Customer && f.boxes[SalePickerVariant::Customer];
     GoodsQuery q;
-    auto bind = [&q](const QString& v) {
-        q.params.emplace_back(v);
-        return QStringLiteral("?") + QString::number(q.params.size());
-    };
-    q.qualifier = QStringLiteral("a.");
-    const QString w = bind(doc.warehouseCode);
-    // The warehouse's stock rows are read once and joined in memory.
-    const QString with = QStringLiteral("with b as materialized (select g_sn,kc_sl from jxc_kcsp where ck_sn=%1) ").arg(w);
-    QString from;
-    QString where;
-    if (!warehouseOnly) {
-        // Every product, with the warehouse's stock where it has some.
-        q.stockColumn = QStringLiteral("coalesce(b.kc_sl,0)");
-        from = QStringLiteral("jxc_goods a left join b on b.g_sn=a.g_sn");
-    } else {
-        q.stockColumn = QStringLiteral("b.kc_sl");
-        from = QStringLiteral("jxc_goods a join b on b.g_sn=a.g_sn");
-        if (inStockOnly)
-            where = QStringLiteral(" and b.kc_sl>0");
-    }
+    WarehouseGoods g = warehouseGoods(q, doc.warehouseCode, warehouseOnly, inStockOnly);
     if (byCustomer) {
-        where += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_lsxssp c join jxc_lsxsd d on d.gl_djh=c.gl_djh "
-                                "where d.ls_status=1 and d.kh_sn=%1")
-                     .arg(bind(doc.partyCode));
-        where += customerFromAnyWarehouse ? QStringLiteral(")") : QStringLiteral(" and d.ck_sn=%1)").arg(w);
+        g.where += QStringLiteral(" and a.g_sn in (select c.g_sn from jxc_lsxssp c join jxc_lsxsd d on d.gl_djh=c.gl_djh "
+                                  "where d.ls_status=1 and d.kh_sn=%1")
+                       .arg(bindNumbered(q, doc.partyCode));
+        g.where += customerFromAnyWarehouse ? QStringLiteral(")") : QStringLiteral(" and d.ck_sn=%1)").arg(g.warehouse);
     }
     if (f.tab == PickerTab::ClassGoods)
-        where += QStringLiteral(" and a.gc_sn=%1").arg(bind(f.classCode));
-    q.select = with
+        g.where += QStringLiteral(" and a.gc_sn=%1").arg(bindNumbered(q, f.classCode));
+    q.select = g.with
                + QStringLiteral("select %1 from %2 where coalesce(a.g_jy,0)=0 and a.g_sn<>'00000000'")
-                     .arg(QString::fromUtf16(kListColumns).arg(q.stockColumn), from)
-               + where;
+                     .arg(QString::fromUtf16(kListColumns).arg(q.stockColumn), g.from)
+               + g.where;
     q.defaultOrder = QStringLiteral("a.g_xspl desc, a.id desc");
     return q;
 }
@@ -120,20 +103,13 @@ bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     const std::optional<posting::Batch> taken = quickAddBatch(dm, s, c, goods, ask, kQuickStockBelowRefused, true);
     if (!taken)
         return false;
-    const posting::Batch& batch = *taken;
-    const QString& warehouse = c.doc.warehouseCode;
+    QuickRow row = quickRow(dm, s, c, goods.code, *taken);
     const double price = common::getCustomerPrice(dm, s, c.doc.partyCode, goods.code).toDouble();
     const double rate = s.defaultTaxRate;
     const double t = rate / 100;
-    const double cost = posting::getCostPriceAt(dm, s, goods.code, warehouse, c.doc.date.left(10));
+    const double cost = row.cost;
     const auto total = [&s](double v) { return s.roundTotals ? db::roundTo(v, s.totalDecimals) : v; };
-
-    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
-    g.setSql(QStringLiteral("select g_lsj,dw_name,g_sptm from jxc_goods where g_sn=?"), {goods.code});
-    g.open();
-    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
-    appendScratchRow(dm, {
-                             {QStringLiteral("g_sn"), goods.code},
+    row.values.insert(row.values.end(), {
                              {QStringLiteral("ts_dj"), storedFigure(db::roundTo(price, s.amountDecimals))},
                              {QStringLiteral("ts_sl"), 1},
                              {QStringLiteral("ts_zsl"), 1},
@@ -147,18 +123,35 @@ bool SalePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
                              {QStringLiteral("ts_cbj"), storedFigure(cost)},
                              {QStringLiteral("ts_cbj2"), storedFigure(cost)},
                              {QStringLiteral("ts_zcb"), storedFigure(total(cost))},
-                             {QStringLiteral("ts_lsj"), storedFigure(g.isEmpty() ? 0 : g.fieldByName(u"g_lsj").asFloat())},
-                             {QStringLiteral("dw_name"), goodsText(u"dw_name")},
-                             {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
-                             {QStringLiteral("t_ph"), batch.ph},
-                             {QStringLiteral("t_mjph"), batch.mjph},
-                             {QStringLiteral("t_scrq"), batch.scrq},
-                             {QStringLiteral("t_yxq"), batch.yxq},
+                             {QStringLiteral("ts_lsj"), storedFigure(row.retail)},
                              {QStringLiteral("t_zp"), QString()},
                              {QStringLiteral("ts_note"), QString()},
-                             {QStringLiteral("a_name"), c.doc.operatorName},
                          });
+    appendScratchRow(dm, row.values);
     return true;
+}
+
+QuickRow quickRow(db::TF_DataModule& dm, const common::RunState& s, const PickContext& c, const QString& goods,
+                  const posting::Batch& batch)
+{
+    db::Dataset g(QStringLiteral("goods"), dm.ADOConn);
+    g.setSql(QStringLiteral("select g_lsj,dw_name,g_sptm from jxc_goods where g_sn=? order by id limit 1"), {goods});
+    g.open();
+    const auto goodsText = [&g](const char16_t* field) { return g.isEmpty() ? QString() : g.fieldByName(field).asString(); };
+    QuickRow row;
+    row.values = {
+        {QStringLiteral("g_sn"), goods},
+        {QStringLiteral("dw_name"), goodsText(u"dw_name")},
+        {QStringLiteral("g_sptm"), goodsText(u"g_sptm")},
+        {QStringLiteral("t_ph"), batch.ph},
+        {QStringLiteral("t_mjph"), batch.mjph},
+        {QStringLiteral("t_scrq"), batch.scrq},
+        {QStringLiteral("t_yxq"), batch.yxq},
+        {QStringLiteral("a_name"), c.doc.operatorName},
+    };
+    row.retail = g.isEmpty() ? 0 : g.fieldByName(u"g_lsj").asFloat();
+    row.cost = posting::getCostPriceAt(dm, s, goods, c.doc.warehouseCode, c.doc.date.left(10));
+    return row;
 }
 
 bool SalePickerVariant::cellEditable(const common::RunState& s, CellField field) const
@@ -201,45 +194,15 @@ QString SalePickerVariant::belowMinDiscountText(const common::RunState& s) const
 
 TransferTarget SalePickerVariant::transfer(const common::RunState& s) const
 {
-    TransferTarget t;
-    t.kind = &kXS;
-    t.dropsEmptyGoods = true;
-    t.renumbersEntry = true;
-    auto same = [](const char* column) { return LineMapping{QString::fromLatin1(column), QString::fromLatin1(column)}; };
-    auto from = [](const char* line, const char* scratch) {
-        return LineMapping{QString::fromLatin1(line), QString::fromLatin1(scratch)};
-    };
-    t.columns = {
-        from("gl_djh", "?1"),
-        from("ls_dj", "ts_dj"),
-        from("ls_sl", "ts_sl"),
-        from("ls_zje", "ts_zje"),
-        from("ls_zhje", "ts_zje"),
-        same("g_sn"),
-        same("a_name"),
-        from("ls_dzl", "ts_dzl"),
-        same("t_yxq"),
-        same("t_ph"),
-        same("t_scrq"),
-        same("t_mjph"),
-        from("ls_lsj", "ts_lsj"),
-        same("t_zp"),
-        from("ls_je", "ts_je"),
-        from("ls_tax", "ts_tax"),
-        from("ls_taxdj", "ts_taxdj"),
-        from("ls_taxje", "ts_taxje"),
-        // Issued at approval, or later by a goods-issue document.
-        {QStringLiteral("ls_cksl"), s.goodsIssueEnabled ? QStringLiteral("0") : QStringLiteral("ts_sl")},
-        from("ls_zsl", "ts_zsl"),
-        same("dw_name"),
-        same("g_sptm"),
-        from("ls_cbj", "ts_cbj"),
-        from("ls_zcb", "ts_zcb"),
-        from("ls_cbj2", "ts_cbj2"),
-        from("g_zhxs", "ts_zhdj"),
-        from("ls_bz", "ts_note"),
-        from("g_tmbz", "''"),
-    };
+    TransferTarget t = shapedTransfer(kXS);
+    t.columns.insert(t.columns.end(), {
+                                          {QStringLiteral("ls_zhje"), QStringLiteral("ts_zje")},
+                                          // Issued at approval, or later by a goods-issue document.
+                                          {QStringLiteral("ls_cksl"), s.goodsIssueEnabled ? QStringLiteral("0")
+                                                                                          : QStringLiteral("ts_sl")},
+                                          // A picked line carries no extra barcode's label.
+                                          {QStringLiteral("g_tmbz"), QStringLiteral("''")},
+                                      });
     return t;
 }
 

@@ -45,6 +45,18 @@ std::optional<posting::Batch> quickAddBatch(db::TF_DataModule& dm, const common:
                                             common::documents::PickerQuestions& ask, const char16_t* stockRefusal,
                                             bool expiredMayBeRefused);
 
+// What every quick add of the sales family writes on its scratch row beside the money: the
+// goods with its unit and barcode (empty for a code without a goods row), the batch taken and
+// the operator; with the goods' retail price and its cost in the document's warehouse at the
+// document's date.
+struct QuickRow {
+    common::documents::ColumnValues values;
+    double retail = 0;
+    double cost = 0;
+};
+QuickRow quickRow(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
+                  const QString& goods, const posting::Batch& batch);
+
 // The goods lists of the sales family's pickers, by how often goods sell: the goods with a stock
 // row in the document's warehouse (`warehouseOnly`; with stock above 0 when `inStockOnly`) or
 // every product with its stock there or 0; with the customer box ticked only what the customer

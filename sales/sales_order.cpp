@@ -17,8 +17,7 @@ namespace {
 
 DocKind makeOrderKind()
 {
-    DocKind k;
-    k.storage = &kXD;
+    DocKind k = customerKind(kXD);
     k.caption = QStringLiteral("销售订单");
     k.pendingCaption = QStringLiteral("待审核销售订单");
     k.entryLinesSql = QStringLiteral(
@@ -29,16 +28,9 @@ DocKind makeOrderKind()
         "select a.*,b.g_name,b.gg_name,b.color_name,b.g_sccs,b.g_kc,b.g_bz,b.g_yjlx,a.ls_dj*a.ls_dzl as sj "
         "from jxc_xssp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn) "
         "where a.gl_djh=? order by a.id");
-    k.numberDay = NumberDay::DocumentDate;
     k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
-    k.partyMissingText = QString::fromUtf16(kCustomerMissing);
-    k.staffFlag = QStringLiteral("u_xs");
-    k.handlersAreCustomerSalesmen = true;
     k.settleSide = QStringLiteral("xs");
-    k.priceScope = PriceScope::Sale;
     k.entryRight = {QStringLiteral("xsgl"), 15};
-    k.partyEditRight = {QStringLiteral("qtcz"), 3};
     k.saveQuestionApprove = QString::fromUtf16(kOrderSaveApproveQuestion);
     k.saveQuestionPending = QString::fromUtf16(kOrderSavePendingQuestion);
     k.pendingLogText = QStringLiteral("增加未审核销售订单");
@@ -54,26 +46,7 @@ const DocKind& salesOrderKind()
     return kind;
 }
 
-ColumnValues SalesOrderRules::headerValues(const common::RunState& s, const DocHeader& d) const
-{
-    const TradeHeader& h = d.trade;
-    // Settled by the payment with the difference spread, the order is worth what was received.
-    ColumnValues v = commonHeaderValues(s, kXD, d, {.note = HeaderNote::Trimmed});
-    v.insert(v.end(), {
-        {QStringLiteral("ls_qk"), 0},
-        {QStringLiteral("ls_jsfs"), h.settleMode},
-        {QStringLiteral("ls_kmmc"), h.accountName},
-        {QStringLiteral("ls_th"), 0},
-        {QStringLiteral("ls_dhbz"), 0},
-        {QStringLiteral("gl_djh2"), h.originalNo.trimmed()},
-    });
-    return v;
-}
-
-bool SalesOrderRules::paidFollowsDue(const common::RunState& s) const
-{
-    return s.salePaidDefault == 0;
-}
+const TradeOrder kSalesOrder{.kind = &kXD, .paidDefault = &common::RunState::salePaidDefault, .zeros = {"dhbz"}};
 
 ScanOutcome SalesOrderRules::scan(db::TF_DataModule& dm, const common::RunState& state, const ScanRequest& request,
                                   Questions& ask) const

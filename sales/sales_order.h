@@ -4,6 +4,7 @@
 // lines, which the sales that take the lines over raise when they are posted.
 
 #include "common/documents/orders.h"
+#include "common/documents/trade_orders.h"
 #include "sales/sale_line.h"
 
 #include <QDate>
@@ -17,11 +18,12 @@ using common::documents::Query;
 
 const DocKind& salesOrderKind();
 
-class SalesOrderRules : public SaleLineRules<common::documents::OrderRules> {
+// The order's facts: paid as sales are; the delivery mark ls_dhbz saved as 0.
+extern const common::documents::TradeOrder kSalesOrder;
+
+class SalesOrderRules : public common::documents::TradeOrderRules<SaleLineRules<common::documents::OrderRules>> {
 public:
-    SalesOrderRules() : SaleLineRules(common::documents::kSalesOrders) {}
-    ColumnValues headerValues(const common::RunState& state, const DocHeader& header) const override;
-    bool paidFollowsDue(const common::RunState& state) const override;
+    SalesOrderRules() : TradeOrderRules(common::documents::kSalesOrders) {}
     common::documents::ScanOutcome scan(db::TF_DataModule& dm, const common::RunState& state,
                                         const common::documents::ScanRequest& request,
                                         common::documents::Questions& ask) const override;
@@ -29,6 +31,7 @@ public:
 
 protected:
     const SaleLineKind& saleLine() const override;
+    const common::documents::TradeOrder& tradeOrder() const override { return kSalesOrder; }
 };
 
 const SalesOrderRules& salesOrderRules();

@@ -23,21 +23,6 @@ QString endText(const QDate& d)
     return dayText(d) + QStringLiteral(" 23:59:59");
 }
 
-bool boundToWarehouses(const common::RunState& s)
-{
-    return s.operatorWarehouseBinding && s.curRoleCode != QStringView(common::kAdminRole);
-}
-
-// " and <column> in (the operator's warehouses)" when operators are bound to warehouses.
-QString allowedWarehouses(const common::RunState& s, const QString& column, db::Params& params)
-{
-    if (!boundToWarehouses(s))
-        return {};
-    params.emplace_back(s.curOperatorCode);
-    return QStringLiteral(" and ") + column + QStringLiteral(" in (select ck_sn from jxc_ckxx where ")
-           + common::warehouseHasOperatorSql() + u')';
-}
-
 QString dateRange(const QString& column, const SalesQuerySearch& s, db::Params& params)
 {
     params.emplace_back(dayText(s.from));
@@ -98,7 +83,7 @@ QString documentPart(const common::RunState& state, const SalesQuerySearch& s, b
         where )");
     const QString p = sale ? QStringLiteral("a.ls_") : QStringLiteral("a.th_");
     sql += p + QStringLiteral("status=1");
-    sql += allowedWarehouses(state, QStringLiteral("a.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("a.ck_sn"), params);
     sql += dateRange(s.byApprovalDate ? p + QStringLiteral("chkrq") : p + QStringLiteral("xsrq"), s, params);
     sql += keyCondition({QStringLiteral("coalesce(a.kh_sn,'')"), QStringLiteral("coalesce(k.kh_name,'')"),
                          QStringLiteral("coalesce(k.kh_jm,'')"), QStringLiteral("coalesce(k.kh_tele,'')"),
@@ -129,7 +114,7 @@ QString ledgerConditions(const common::RunState& state, const SalesQuerySearch& 
         break;
     }
     sql += dateRange(s.byApprovalDate ? QStringLiteral("g.gl_chkrq") : QStringLiteral("g.gl_kdrq"), s, params);
-    sql += allowedWarehouses(state, QStringLiteral("g.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("g.ck_sn"), params);
     sql += keyCondition({QStringLiteral("coalesce(g.gl_djh,'')"), QStringLiteral("coalesce(g.ghs_name,'')"),
                          QStringLiteral("coalesce(k.kh_jm,'')"), QStringLiteral("coalesce(k.kh_tele,'')"),
                          QStringLiteral("coalesce(g.ghs_sn,'')"), QStringLiteral("coalesce(g.gl_note,'')")},
@@ -276,7 +261,7 @@ Query chartQuery(const common::RunState& state, const SalesQuerySearch& s)
     plain.from = s.from;
     plain.to = s.to;
     sql += dateRange(QStringLiteral("g.gl_kdrq"), plain, params);
-    sql += allowedWarehouses(state, QStringLiteral("g.ck_sn"), params);
+    sql += common::operatorWarehouseFilter(state, QStringLiteral("g.ck_sn"), params);
     sql += keyCondition({QStringLiteral("coalesce(g.gl_djh,'')"), QStringLiteral("coalesce(g.ghs_sn,'')"),
                          QStringLiteral("coalesce(k.kh_jm,'')"), QStringLiteral("coalesce(g.ghs_name,'')"),
                          QStringLiteral("coalesce(k.kh_tele,'')")},

@@ -3,7 +3,6 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "db/schema/all_tables.h"
 #include "db/search.h"
 #include "report/engine/list_layout.h"
 #include "sales/texts.h"
@@ -47,11 +46,6 @@ QString joins(const char* row)
     const QString of = QLatin1String(row) + u'.';
     return QStringLiteral(" join jxc_goods b on ") + stock::firstOfCode("jxc_goods", "b", "g_sn", of + QStringLiteral("g_sn")) +
            QStringLiteral(" join jxc_khxx c on ") + stock::firstOfCode("jxc_khxx", "c", "kh_sn", of + QStringLiteral("kh_sn"));
-}
-
-std::vector<std::pair<QString, QString>> period(const QString& from, const QString& to)
-{
-    return {{QStringLiteral("date1"), from}, {QStringLiteral("date2"), to}};
 }
 
 }  // namespace
@@ -104,7 +98,7 @@ const ServicePickerVariant& servicePickerVariant()
 
 QString serviceSaveRefusal(db::TF_DataModule& dm, const QString& operatorName, const ServiceEntry& e)
 {
-    if (dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
+    if (stock::selectionEmpty(dm, operatorName))
         return text(kServiceNothingToSave);
     if (common::trimBlanks(e.content).isEmpty())
         return text(kServiceNoContent);
@@ -115,19 +109,12 @@ QString serviceSaveRefusal(db::TF_DataModule& dm, const QString& operatorName, c
 
 int saveServiceRecords(db::TF_DataModule& dm, const common::RunState& state, const ServiceEntry& e)
 {
-    db::Transaction tx(dm.ADOConn);
-    const int count =
-        dm.getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {state.curOperatorName})
-            .toInt();
-    dm.execSql(QStringLiteral(R"(
+    return stock::saveSelection(dm, state.curOperatorName, QStringLiteral(R"(
         insert into jxc_fwjl (fw_rq, fw_sl, fw_nr, fw_cljg, g_sn, kh_sn, a_name, az_name, t_ph, t_mjph, t_scrq, t_yxq)
         select ?, ts_sl, ?, ?, g_sn, ?, ?, ?, t_ph, t_mjph, t_scrq, t_yxq
         from jxc_tempspxf where a_name=? order by g_sn, id)"),
-               {e.date, stored(e.content), stored(e.result), e.customer, state.curOperatorName, e.maintainer,
-                state.curOperatorName});
-    db::schema::clearOperatorTempRows(dm, state.curOperatorName);
-    tx.commit();
-    return count;
+                                {e.date, stored(e.content), stored(e.result), e.customer, state.curOperatorName,
+                                 e.maintainer, state.curOperatorName});
 }
 
 // ---- the query ---------------------------------------------------------------------------------
@@ -182,20 +169,13 @@ void deleteServiceRecord(db::TF_DataModule& dm, std::int64_t id)
 common::PrintResult printServiceDetail(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                        const QString& to, report::ReportOutput& output)
 {
-    return common::printTemplateFile(dm, text(kServiceTemplate), text(common::kLineDataset), rows, period(from, to),
-                                     output);
+    return stock::printRecordDetail(dm, text(kServiceTemplate), rows, from, to, output);
 }
 
 common::PrintResult printServiceSummary(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                         const QString& to, report::ReportOutput& output)
 {
-    const QString ds = text(common::kLineDataset);
-    report::ListLayout list;
-    list.name = text(kServiceSummaryTitle);
-    list.title = list.name;
-    list.header = {{QStringLiteral("统计日期：[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
-    list.dataset = ds;
-    list.columns = {
+    return stock::printRecordSummary(dm, text(kServiceSummaryTitle), {
         {QStringLiteral("商品编号"), QStringLiteral("g_sn"), 22},
         {QStringLiteral("商品名称"), QStringLiteral("g_name"), 36},
         {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
@@ -204,8 +184,7 @@ common::PrintResult printServiceSummary(db::TF_DataModule& dm, const db::Dataset
         {QStringLiteral("服务数量"), QStringLiteral("fwsl"), 18, QStringLiteral("number:0.##")},
         {QStringLiteral("客户名称"), QStringLiteral("kh_name"), 34},
         {QStringLiteral("养护员"), QStringLiteral("az_name"), 18},
-    };
-    return common::printList(dm, report::listTemplate(list), ds, rows, period(from, to), output);
+    }, rows, from, to, output);
 }
 
 }  // namespace sales

@@ -65,11 +65,6 @@ QString recordFilter(const common::RunState& state, const MaintenanceSearch& s, 
     return sql;
 }
 
-std::vector<std::pair<QString, QString>> period(const QString& from, const QString& to)
-{
-    return {{QStringLiteral("date1"), from}, {QStringLiteral("date2"), to}};
-}
-
 }  // namespace
 
 GoodsQuery MaintenancePickerVariant::goodsQuery(const common::RunState&, const DocContext& doc,
@@ -103,9 +98,25 @@ const MaintenancePickerVariant& maintenancePickerVariant()
 
 // ---- saving ----------------------------------------------------------------------------------
 
+bool selectionEmpty(db::TF_DataModule& dm, const QString& operatorName)
+{
+    return dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty();
+}
+
+int saveSelection(db::TF_DataModule& dm, const QString& operatorName, const QString& insert, const db::Params& params)
+{
+    db::Transaction tx(dm.ADOConn);
+    const int count =
+        dm.getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {operatorName}).toInt();
+    dm.execSql(insert, params);
+    db::schema::clearOperatorTempRows(dm, operatorName);
+    tx.commit();
+    return count;
+}
+
 QString maintenanceSaveRefusal(db::TF_DataModule& dm, const QString& operatorName, const MaintenanceEntry& e)
 {
-    if (dm.getSqlValue(QStringLiteral("select 1 from jxc_tempspxf where a_name=? limit 1"), {operatorName}).isEmpty())
+    if (selectionEmpty(dm, operatorName))
         return text(texts::kMaintenanceNothingToSave);
     if (common::trimBlanks(e.appearance).isEmpty())
         return text(texts::kMaintenanceNoAppearance);
@@ -116,20 +127,13 @@ QString maintenanceSaveRefusal(db::TF_DataModule& dm, const QString& operatorNam
 
 int saveMaintenanceRecords(db::TF_DataModule& dm, const common::RunState& state, const MaintenanceEntry& e)
 {
-    db::Transaction tx(dm.ADOConn);
-    const int count =
-        dm.getSqlValue(QStringLiteral("select count(*) from jxc_tempspxf where a_name=?"), {state.curOperatorName})
-            .toInt();
-    dm.execSql(QStringLiteral(R"(
+    return saveSelection(dm, state.curOperatorName, QStringLiteral(R"(
         insert into jxc_yhjl (yh_rq, yh_sl, yh_wgzl, yh_wd, yh_sd, yh_csjg, g_sn, ck_sn, a_name, az_name,
                               t_ph, t_mjph, t_scrq, t_yxq)
         select ?, ts_sl, ?, ?, ?, ?, g_sn, ?, ?, ?, t_ph, t_mjph, t_scrq, t_yxq
         from jxc_tempspxf where a_name=? order by g_sn, id)"),
-               {e.date, stored(e.appearance), stored(e.temperature), stored(e.humidity), stored(e.result), e.warehouse,
-                state.curOperatorName, e.maintainer, state.curOperatorName});
-    db::schema::clearOperatorTempRows(dm, state.curOperatorName);
-    tx.commit();
-    return count;
+                         {e.date, stored(e.appearance), stored(e.temperature), stored(e.humidity), stored(e.result),
+                          e.warehouse, state.curOperatorName, e.maintainer, state.curOperatorName});
 }
 
 // ---- the query -------------------------------------------------------------------------------
@@ -190,23 +194,45 @@ void deleteMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id)
 
 // ---- printing --------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<std::pair<QString, QString>> period(const QString& from, const QString& to)
+{
+    return {{QStringLiteral("date1"), from}, {QStringLiteral("date2"), to}};
+}
+
+}  // namespace
+
+common::PrintResult printRecordDetail(db::TF_DataModule& dm, const QString& templateFile, const db::Dataset& rows,
+                                      const QString& from, const QString& to, report::ReportOutput& output)
+{
+    return common::printTemplateFile(dm, templateFile, text(common::kLineDataset), rows, period(from, to), output);
+}
+
+common::PrintResult printRecordSummary(db::TF_DataModule& dm, const QString& title,
+                                       std::vector<report::ListColumn> columns, const db::Dataset& rows,
+                                       const QString& from, const QString& to, report::ReportOutput& output)
+{
+    const QString ds = text(common::kLineDataset);
+    report::ListLayout list;
+    list.name = title;
+    list.title = list.name;
+    list.header = {{QStringLiteral("统计日期：[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
+    list.dataset = ds;
+    list.columns = std::move(columns);
+    return common::printList(dm, report::listTemplate(list), ds, rows, period(from, to), output);
+}
+
 common::PrintResult printMaintenanceDetail(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                            const QString& to, report::ReportOutput& output)
 {
-    return common::printTemplateFile(dm, text(texts::kMaintenanceTemplate), text(common::kLineDataset), rows,
-                                     period(from, to), output);
+    return printRecordDetail(dm, text(texts::kMaintenanceTemplate), rows, from, to, output);
 }
 
 common::PrintResult printMaintenanceSummary(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                             const QString& to, report::ReportOutput& output)
 {
-    const QString ds = text(common::kLineDataset);
-    report::ListLayout list;
-    list.name = text(texts::kMaintenanceSummaryTitle);
-    list.title = list.name;
-    list.header = {{QStringLiteral("统计日期：[date1]至[date2]"), QStringLiteral("打印日期：[DATE] [TIME]")}};
-    list.dataset = ds;
-    list.columns = {
+    return printRecordSummary(dm, text(texts::kMaintenanceSummaryTitle), {
         {QStringLiteral("商品编号"), QStringLiteral("g_sn"), 22},
         {QStringLiteral("商品名称"), QStringLiteral("g_name"), 38},
         {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 22},
@@ -215,8 +241,7 @@ common::PrintResult printMaintenanceSummary(db::TF_DataModule& dm, const db::Dat
         {QStringLiteral("所在仓库"), QStringLiteral("ck_name"), 22},
         {QStringLiteral("养护员"), QStringLiteral("az_name"), 20},
         {QStringLiteral("养护数量"), QStringLiteral("yhsl"), 20, QStringLiteral("number:0.##")},
-    };
-    return common::printList(dm, report::listTemplate(list), ds, rows, period(from, to), output);
+    }, rows, from, to, output);
 }
 
 }  // namespace stock

@@ -8,6 +8,7 @@
 #include "common/documents/goods_picker.h"
 #include "common/lookups.h"
 #include "common/printing/document_print.h"
+#include "report/engine/list_layout.h"
 #include "stock/stock_count.h"
 
 #include <QString>
@@ -50,6 +51,13 @@ public:
 const MaintenancePickerVariant& maintenancePickerVariant();
 
 // ---- saving ----------------------------------------------------------------------------------
+
+// The saving of a record kind's selection (maintenance, after-sales service): whether the
+// operator has selected nothing, and the save: one record per selected batch through `insert`,
+// which reads the operator's selection rows, and the selection emptied, in one transaction;
+// the number of records written.
+bool selectionEmpty(db::TF_DataModule& dm, const QString& operatorName);
+int saveSelection(db::TF_DataModule& dm, const QString& operatorName, const QString& insert, const db::Params& params);
 
 // What the records panel holds, as typed.
 struct MaintenanceEntry {
@@ -99,8 +107,16 @@ struct MaintenanceChange {
 QString modifyMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id, const MaintenanceChange& change);
 void deleteMaintenanceRecord(db::TF_DataModule& dm, std::int64_t id);
 
-// The detail list through yhjl.fr3, the summary in the window's own layout; both with the
-// period as date1 and date2.
+// The prints of a record kind's lists (maintenance, after-sales service), with the period as
+// date1 and date2: the detail list through the kind's template file, the summary in the
+// window's own layout under `title`, the statistics date and the print time.
+common::PrintResult printRecordDetail(db::TF_DataModule& dm, const QString& templateFile, const db::Dataset& rows,
+                                      const QString& from, const QString& to, report::ReportOutput& output);
+common::PrintResult printRecordSummary(db::TF_DataModule& dm, const QString& title,
+                                       std::vector<report::ListColumn> columns, const db::Dataset& rows,
+                                       const QString& from, const QString& to, report::ReportOutput& output);
+
+// The detail list through yhjl.fr3, the summary in the window's own layout.
 common::PrintResult printMaintenanceDetail(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
                                            const QString& to, report::ReportOutput& output);
 common::PrintResult printMaintenanceSummary(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,

@@ -1,6 +1,6 @@
 #include "purchasing/windows/order_window.h"
 
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/purchase_import.h"
@@ -23,16 +23,13 @@
 namespace purchasing {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
-using ui::textColumn;
 
 namespace {
 
 ui::PendingLayout orderPendingLayout()
 {
     ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
+    setSupplierPending(l);
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购订单只有变成“已审核”状态后，"),
                      QStringLiteral("才能导入采购进货单。“已审核”状态的单据不允许"),
                      QStringLiteral("再修改，“待审核”的允许修改。")};
@@ -49,17 +46,7 @@ ui::PendingLayout orderPendingLayout()
         {QStringLiteral("gl_djh2"), QStringLiteral("原始单号")},
         {QStringLiteral("j_note"), QStringLiteral("备注")},
     };
-    using enum ui::LineField;
-    const ui::LineShapeColumns c(kCD.line);
-    l.lineColumns = {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
-                     c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
-                     c(Discount, "折扣"),
-                     {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-                     c(Total, "总金额"), c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期"),
-                     c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"), c(Remark, "备注")};
-    l.partyLabel = QStringLiteral("供货商：");
-    l.allPartiesText = QStringLiteral("全部供货商");
-    l.currentPartyText = QStringLiteral("当前供货商");
+    l.lineColumns = purchasePendingLines(kCD, false);
     l.approveOneQuestion = QString::fromUtf16(kOrderApproveQuestion);
     l.approveRight = {QStringLiteral("cggl"), 14};
     // Changing a pending order's lines and deleting it is entering orders.
@@ -103,16 +90,7 @@ TF_Cgd::TF_Cgd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
     dialogs.changeHeader = [this](const DocRef&) { return changePurchaseHeader(*this, dm_, state_); };
     ui::offerLineImport(*this, dm_, state_, orderLineImport(), purchaseImportTexts(true));
     ui::offerLineExport(*this);
-    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
-        const auto variables =
-            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        printing::printStoredDocument(dm_, state_, number, name(kCD.printKey), *out, this, variables);
-    };
+    setPurchaseEntryPrint(*this, dm_, state_);
     query = new OrderQueryPage(dm, state, pages());
     pages()->addTab(query, QStringLiteral("采购订单查询"));
     connect(pages(), &QTabWidget::currentChanged, this, [this](int) {
@@ -123,10 +101,7 @@ TF_Cgd::TF_Cgd(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
 
 bool purchaseOrderAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {13, 14, 15})
-        if (common::hasRight(dm, state, u"cggl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"cggl", {13, 14, 15});
 }
 
 }  // namespace purchasing

@@ -5,7 +5,7 @@
 
 #include "common/combo_sql.h"
 #include "common/lookups.h"
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "purchasing/purchase_import.h"
@@ -31,7 +31,7 @@ namespace {
 ui::PendingLayout receiptPendingLayout()
 {
     ui::PendingLayout l;
-    l.objectName = QStringLiteral("cxTab2");
+    setSupplierPending(l);
     l.explanation = ui::pendingExplanation(QStringLiteral("采购单"));
     l.listColumns = {
         {QStringLiteral("j_sn"), QStringLiteral("单据号")},
@@ -53,10 +53,7 @@ ui::PendingLayout receiptPendingLayout()
         {QStringLiteral("j_sn2"), QStringLiteral("原始单号")},
         {QStringLiteral("j_note"), QStringLiteral("备注")},
     };
-    l.lineColumns = purchasePendingLines(kCJ);
-    l.partyLabel = QStringLiteral("供货商：");
-    l.allPartiesText = QStringLiteral("全部供货商");
-    l.currentPartyText = QStringLiteral("当前供货商");
+    l.lineColumns = purchasePendingLines(kCJ, true);
     l.approveRight = {QStringLiteral("cggl"), 6};
     l.addLinesRight = {QStringLiteral("cggl"), 16};
     l.deleteRight = {QStringLiteral("cggl"), 17};
@@ -64,6 +61,14 @@ ui::PendingLayout receiptPendingLayout()
 }
 
 }  // namespace
+
+void setSupplierPending(ui::PendingLayout& l)
+{
+    l.objectName = QStringLiteral("cxTab2");
+    l.partyLabel = QStringLiteral("供货商：");
+    l.allPartiesText = QStringLiteral("全部供货商");
+    l.currentPartyText = QStringLiteral("当前供货商");
+}
 
 QList<ui::LineGridColumn> purchaseEntryColumns(const LineColumns& shape, ui::LineShapeColumns::Cells cells)
 {
@@ -78,17 +83,21 @@ QList<ui::LineGridColumn> purchaseEntryColumns(const LineColumns& shape, ui::Lin
             textColumn("g_sccs", "生产厂商"), c(Remark, "备注")};
 }
 
-QList<ui::LineGridColumn> purchasePendingLines(const DocStorage& kind)
+QList<ui::LineGridColumn> purchasePendingLines(const DocStorage& kind, bool numberAndAmounts)
 {
     using enum ui::LineField;
     const ui::LineShapeColumns c(kind.line);
-    return {{name(kind.number), QStringLiteral("单据号")},
-            textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
-            c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
-            c(Discount, "折扣"), {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount},
-            c(Amount, "金额"), c(TaxAmount, "税额"), c(Total, "总金额"), c(BatchNo, "生产批号"),
-            c(Produced, "生产日期"), c(Expiry, "有效期"), c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"),
-            c(Remark, "备注")};
+    QList<ui::LineGridColumn> columns;
+    if (numberAndAmounts)
+        columns.push_back({name(kind.number), QStringLiteral("单据号")});
+    columns += {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("gg_name", "规格型号"),
+                c(Unit, "单位"), c(Price, "单价"), c(Qty, "数量"), c(TaxRate, "税率"), c(TaxPrice, "含税单价"),
+                c(Discount, "折扣"), {QStringLiteral("dj"), QStringLiteral("折后价"), ColumnFormat::Amount, ColumnShow::Discount}};
+    if (numberAndAmounts)
+        columns += {c(Amount, "金额"), c(TaxAmount, "税额")};
+    columns += {c(Total, "总金额"), c(BatchNo, "生产批号"), c(Produced, "生产日期"), c(Expiry, "有效期"),
+                c(SterileNo, "灭菌批号"), textColumn("a_name", "操作员"), c(Remark, "备注")};
+    return columns;
 }
 
 ui::PartyPanelShape supplierPanel()
@@ -163,20 +172,44 @@ ui::LineImportTexts purchaseImportTexts(bool order)
             order ? QStringLiteral("规格型号") : QStringLiteral("产品规格")};
 }
 
+common::DocumentList purchasePendingList(const QString& title, const DocStorage& kind, const QString& due,
+                                         const QString& paid, const QString& originalNo)
+{
+    common::DocumentList list{title,
+                              {
+                                  {QStringLiteral("单据号"), name(kind.number), 26},
+                                  {QStringLiteral("开单日期"), name(kind.date), 20},
+                                  {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
+                                  {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
+                                  {due, name(kind.due), 18, true},
+                                  {paid, name(kind.paid), 18, true},
+                                  {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
+                                  {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
+                              }};
+    if (!originalNo.isEmpty())
+        list.columns.push_back({QStringLiteral("原始单号"), originalNo, 22});
+    return list;
+}
+
 common::DocumentList pendingReceiptsList()
 {
-    return {QStringLiteral("采购审核单据清单"),
-            {
-                {QStringLiteral("单据号"), QStringLiteral("j_sn"), 26},
-                {QStringLiteral("开单日期"), QStringLiteral("j_jhrq"), 20},
-                {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
-                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
-                {QStringLiteral("应付金额"), QStringLiteral("j_yfje"), 18, true},
-                {QStringLiteral("实付金额"), QStringLiteral("j_sfje"), 18, true},
-                {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
-                {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
-                {QStringLiteral("原始单号"), QStringLiteral("j_sn2"), 22},
-            }};
+    return purchasePendingList(QStringLiteral("采购审核单据清单"), kCJ, QStringLiteral("应付金额"),
+                               QStringLiteral("实付金额"), QStringLiteral("j_sn2"));
+}
+
+void setPurchaseEntryPrint(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state)
+{
+    ui::DocumentWindow* w = &window;
+    window.dialogs.print = [w, &dm, &state](const QString& number, ui::PrintMode mode) {
+        const auto variables = receiptEntryPrintVariables(
+            dm, state, w->header(), {w->partyName(), w->warehouseName(), w->tradePanel()->handlerName()});
+        std::unique_ptr<report::ReportOutput> out;
+        if (mode == ui::PrintMode::Preview)
+            out = std::make_unique<report::PreviewOutput>(w);
+        else
+            out = std::make_unique<report::PrinterOutput>();
+        printing::printStoredDocument(dm, state, number, name(w->kind().stored().printKey), *out, w, variables);
+    };
 }
 
 TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -201,17 +234,7 @@ TF_Cgjh::TF_Cgjh(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     };
     ui::offerLineImport(*this, dm_, state_, receiptLineImport(), purchaseImportTexts(false));
     ui::offerLineExport(*this);
-    // The entry page prints the receipt as it stands on screen, saved or not.
-    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
-        const auto variables =
-            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        printing::printStoredDocument(dm_, state_, number, name(receiptKind().stored().printKey), *out, this, variables);
-    };
+    setPurchaseEntryPrint(*this, dm_, state_);
 }
 
 std::unique_ptr<TF_Cgjh> createPurchaseReceiptWindow(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -221,10 +244,7 @@ std::unique_ptr<TF_Cgjh> createPurchaseReceiptWindow(db::TF_DataModule& dm, comm
 
 bool purchaseReceiptAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {1, 6, 10})
-        if (common::hasRight(dm, state, u"cggl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"cggl", {1, 6, 10});
 }
 
 }  // namespace purchasing

@@ -29,6 +29,15 @@ using TF_Cgjh_Check = ui::ApprovalDialog;
 
 // "打印" of the pending page: the pending receipts as "采购审核单据清单".
 common::DocumentList pendingReceiptsList();
+// The pending list of a purchase kind as printed: number, date, supplier, warehouse, the due
+// and paid amounts under the kind's captions, handler, operator and, where `originalNo` names
+// its column, the original number.
+common::DocumentList purchasePendingList(const QString& title, const common::documents::DocStorage& kind,
+                                         const QString& due, const QString& paid, const QString& originalNo);
+
+// "打印" of a purchase kind's entry page: the document as it stands on screen, saved or not,
+// with the supplier's contact, licence and registration (receiptEntryPrintVariables).
+void setPurchaseEntryPrint(ui::DocumentWindow& window, db::TF_DataModule& dm, common::RunState& state);
 
 // The receipt's windows as data: the entry page with its trade panel, the pending page, the
 // approval dialog and its own line dialog and picker.
@@ -39,11 +48,16 @@ ui::EntryLayout receiptLayout();
 // address. The receipt's panel adds the default supplier.
 ui::PartyPanelShape supplierPanel();
 
-// The columns of the purchase kinds' entry grids and of their pending lines (under the kind's
-// number), from the kind's line shape: the receipt, the return and the order show their lines alike.
+// The pending page's name and supplier filter of the purchase windows.
+void setSupplierPending(ui::PendingLayout& layout);
+
+// The columns of the purchase kinds' entry grids and of their pending lines, from the kind's
+// line shape: the receipt, the return and the order show their lines alike. The pending lines
+// of receipts and returns stand under the kind's number and show amount and tax amount; an
+// order's show neither.
 QList<ui::LineGridColumn> purchaseEntryColumns(const common::documents::LineColumns& shape,
                                                ui::LineShapeColumns::Cells cells);
-QList<ui::LineGridColumn> purchasePendingLines(const common::documents::DocStorage& kind);
+QList<ui::LineGridColumn> purchasePendingLines(const common::documents::DocStorage& kind, bool numberAndAmounts);
 
 // "采购单据导入" of receipts (TF_Cgjh_Import) or of orders (TF_Cgd_Import), each with its own
 // template.

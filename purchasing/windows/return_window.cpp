@@ -1,6 +1,6 @@
 #include "purchasing/windows/return_window.h"
 
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "purchasing/purchase_return.h"
 #include "purchasing/receipt.h"
@@ -11,14 +11,12 @@
 #include "purchasing/texts.h"
 #include "db/data_module.h"
 #include "ui/documents/trade_panel.h"
-#include "ui/messages.h"
+#include "ui/documents/refusals.h"
 #include "ui/printing/document_print_window.h"
 
 namespace purchasing {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::ColumnShow;
 
 namespace {
 
@@ -40,7 +38,7 @@ ui::PendingLayout returnPendingLayout()
         {QStringLiteral("a_name"), QStringLiteral("操作员")},
         {QStringLiteral("th_note"), QStringLiteral("备注")},
     };
-    l.lineColumns = purchasePendingLines(kCT);
+    l.lineColumns = purchasePendingLines(kCT, true);
     l.partyLabel = QStringLiteral("供货商名称：");
     l.approveRight = {QStringLiteral("cggl"), 7};
     // Returns are entered, changed and deleted with the one entering right.
@@ -53,17 +51,8 @@ ui::PendingLayout returnPendingLayout()
 
 common::DocumentList pendingPurchaseReturnsList()
 {
-    return {QStringLiteral("采购退货待审核单据清单"),
-            {
-                {QStringLiteral("单据号"), QStringLiteral("gl_djh"), 26},
-                {QStringLiteral("开单日期"), QStringLiteral("th_thrq"), 20},
-                {QStringLiteral("供货商"), QStringLiteral("ghs_name"), 30},
-                {QStringLiteral("仓库"), QStringLiteral("ck_name"), 18},
-                {QStringLiteral("应收金额"), QStringLiteral("th_yfje"), 18, true},
-                {QStringLiteral("实收金额"), QStringLiteral("th_sfje"), 18, true},
-                {QStringLiteral("经办人"), QStringLiteral("u_name"), 14},
-                {QStringLiteral("操作员"), QStringLiteral("a_name"), 14},
-            }};
+    return purchasePendingList(QStringLiteral("采购退货待审核单据清单"), kCT, QStringLiteral("应收金额"),
+                               QStringLiteral("实收金额"), {});
 }
 
 ui::EntryLayout purchaseReturnLayout()
@@ -115,41 +104,18 @@ TF_Cgth::TF_Cgth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     // The save prints nothing, and the window has no continuous print.
     dialogs.printSaved = nullptr;
     dialogs.printEach = nullptr;
-    // The entry page prints the return as it stands on screen, saved or not.
-    dialogs.print = [this](const QString& number, ui::PrintMode mode) {
-        const auto variables =
-            receiptEntryPrintVariables(dm_, state_, header(), {partyName(), warehouseName(), tradePanel()->handlerName()});
-        std::unique_ptr<report::ReportOutput> out;
-        if (mode == ui::PrintMode::Preview)
-            out = std::make_unique<report::PreviewOutput>(this);
-        else
-            out = std::make_unique<report::PrinterOutput>();
-        printing::printStoredDocument(dm_, state_, number, name(kCT.printKey), *out, this, variables);
-    };
+    setPurchaseEntryPrint(*this, dm_, state_);
 }
 
 void TF_Cgth::wholeReturnClick()
 {
-    if (lineCount() > 0) {
-        ui::notice(QString::fromUtf16(kSaveReturnFirst), this);
+    if (ui::refused({{lineCount() > 0, kSaveReturnFirst},
+                     {partyName().trimmed().isEmpty(), kSupplierMissing},
+                     {warehouseCode().isEmpty(), kNoWarehouseRefusal},
+                     {!tradePanel()->hasHandler(), kNoHandlerRefusal},
+                     {browserOpen && browserOpen(), kQueryAlreadyOpen}},
+                    this))
         return;
-    }
-    if (partyName().trimmed().isEmpty()) {
-        ui::notice(QString::fromUtf16(kSupplierMissing), this);
-        return;
-    }
-    if (warehouseCode().isEmpty()) {
-        ui::notice(QString::fromUtf16(kNoWarehouseRefusal), this);
-        return;
-    }
-    if (!tradePanel()->hasHandler()) {
-        ui::notice(QString::fromUtf16(kNoHandlerRefusal), this);
-        return;
-    }
-    if (browserOpen && browserOpen()) {
-        ui::notice(QString::fromUtf16(kQueryAlreadyOpen), this);
-        return;
-    }
     if (pickWholeReceipt)
         pickWholeReceipt();
 }
@@ -183,10 +149,7 @@ void TF_Cgth::takeWholeReceipt(const QString& receipt)
 
 bool purchaseReturnAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {2, 7, 11})
-        if (common::hasRight(dm, state, u"cggl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"cggl", {2, 7, 11});
 }
 
 }  // namespace purchasing

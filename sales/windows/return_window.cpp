@@ -2,7 +2,7 @@
 
 #include "common/printing/document_list.h"
 #include "common/printing/document_print.h"
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "sales/customer_return.h"
 #include "sales/texts.h"
@@ -10,7 +10,7 @@
 #include "sales/windows/sale_dialogs.h"
 #include "sales/windows/sales_family.h"
 #include "ui/documents/trade_panel.h"
-#include "ui/messages.h"
+#include "ui/documents/refusals.h"
 #include "ui/printing/document_print_window.h"
 
 namespace sales {
@@ -160,18 +160,11 @@ TF_Xsth::TF_Xsth(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 
 void TF_Xsth::wholeReturnClick()
 {
-    if (warehouseCode().isEmpty()) {
-        ui::notice(QString::fromUtf16(kNoWarehouseForReturn), this);
+    if (ui::refused({{warehouseCode().isEmpty(), kNoWarehouseForReturn},
+                     {lineCount() > 0, kSaveReturnFirst},
+                     {partyName().trimmed().isEmpty(), kCustomerMissing}},
+                    this))
         return;
-    }
-    if (lineCount() > 0) {
-        ui::notice(QString::fromUtf16(kSaveReturnFirst), this);
-        return;
-    }
-    if (partyName().trimmed().isEmpty()) {
-        ui::notice(QString::fromUtf16(kCustomerMissing), this);
-        return;
-    }
     if (pickWholeSale_)
         pickWholeSale_();
 }
@@ -187,10 +180,7 @@ void TF_Xsth::setWholeSalePicker(std::function<void()> pick)
 
 bool returnWindowAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {2, 8, 12})
-        if (common::hasRight(dm, state, u"xsgl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"xsgl", {2, 8, 12});
 }
 
 }  // namespace sales

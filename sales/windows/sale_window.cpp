@@ -1,7 +1,7 @@
 #include "sales/windows/sale_window.h"
 
 #include "common/combo_sql.h"
-#include "common/rights.h"
+#include "common/documents/window_rights.h"
 #include "common/run_state.h"
 #include "common/settings.h"
 #include "sales/sale.h"
@@ -199,10 +199,7 @@ std::unique_ptr<TF_Spxs> createSaleWindow(db::TF_DataModule& dm, common::RunStat
 
 bool saleWindowAllowed(db::TF_DataModule& dm, const common::RunState& state)
 {
-    for (int position : {1, 7, 11})
-        if (common::hasRight(dm, state, u"xsgl", position))
-            return true;
-    return false;
+    return anyRight(dm, state, u"xsgl", {1, 7, 11});
 }
 
 }  // namespace sales

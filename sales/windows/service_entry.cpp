@@ -6,8 +6,7 @@
 #include "db/data_module.h"
 #include "sales/texts.h"
 #include "sales/windows/party_box.h"
-#include "ui/combo_fill.h"
-#include "ui/documents/line_grid.h"
+#include "ui/documents/record_parts.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
 #include "ui/texts.h"
@@ -46,24 +45,8 @@ QList<ui::LineGridColumn> soldColumns()
 
 ui::PickerLayout serviceLayout()
 {
-    ui::PickerLayout l;
-    l.caption = text(kServiceCaption);
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
-    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
-    l.allColumns = soldColumns();
-    l.classColumns = soldColumns();
-    l.allFooter = QStringLiteral("记录数：");
-    l.classFooter = QStringLiteral("记录数：");
-    l.scratchColumns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
-                        textColumn("dw_name", "单位"),   ui::qtyColumn("ts_sl", "服务数量"),
-                        textColumn("t_ph", "生产批号"),  textColumn("t_scrq", "生产日期"),
-                        textColumn("t_yxq", "有效期至")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
-    l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2"), QStringLiteral("Q_Khxx")};
-    l.closeQuestion = text(kStagedNotSaved);
-    l.okCaption = QStringLiteral("保存(F5)");
-    l.cancelCaption = QStringLiteral("退出(Esc)");
-    l.scratchWidth = [](int width) { return width <= 1300 ? 470 : width / 2 - 100; };
+    ui::PickerLayout l = ui::recordPickerLayout(text(kServiceCaption), soldColumns(), "服务数量", false, text(kStagedNotSaved));
+    l.closedDatasets.push_back(QStringLiteral("Q_Khxx"));
     return l;
 }
 
@@ -71,16 +54,6 @@ ui::BatchQuantityShape serviceQuantityShape()
 {
     return {QStringLiteral("TF_Fwjl_Sele"), QStringLiteral("售后服务记录设置"), QStringLiteral("销售数量："),
             QStringLiteral("服务数量：")};
-}
-
-QTextEdit* textBox(const char* name, QWidget* parent)
-{
-    auto* e = new QTextEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setAcceptRichText(false);
-    e->setTabChangesFocus(true);
-    e->setFixedHeight(48);
-    return e;
 }
 
 }  // namespace
@@ -104,18 +77,11 @@ TF_Fwjl::TF_Fwjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     addPanel(head, PanelPlace::AboveLists);
 
     auto* panel = new QGroupBox(QStringLiteral("服务记录"), this);
-    tdate = new QDateEdit(panel);
-    tdate->setObjectName(QStringLiteral("tdate"));
-    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    tdate->setCalendarPopup(true);
-    comAzg = new QComboBox(panel);
-    comAzg->setObjectName(QStringLiteral("comAzg"));
-    comAzg->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    tfwnr = textBox("tfwnr", panel);
-    tcljg = textBox("tcljg", panel);
-    auto* form = new QGridLayout(panel);
-    form->setContentsMargins(6, 4, 6, 4);
-    form->setVerticalSpacing(4);
+    tdate = ui::recordDateEdit(panel);
+    comAzg = ui::recordCombo("comAzg", panel);
+    tfwnr = ui::recordTextBox("tfwnr", 48, panel);
+    tcljg = ui::recordTextBox("tcljg", 48, panel);
+    auto* form = ui::recordForm(panel);
     form->addWidget(new QLabel(QStringLiteral("服务日期："), panel), 0, 0);
     form->addWidget(tdate, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("服务人员："), panel), 0, 2);
@@ -125,8 +91,6 @@ TF_Fwjl::TF_Fwjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     form->addWidget(new QLabel(QStringLiteral("处理结果："), panel), 2, 0);
     form->addWidget(tcljg, 2, 1, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("各不超过200字"), panel), 3, 1);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
     addPanel(panel, PanelPlace::UnderSelection);
 
     // While the customer panel shows, F5 takes its customer and Esc hides it.
@@ -137,9 +101,7 @@ TF_Fwjl::TF_Fwjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
 
 void TF_Fwjl::prepareLists(DocContext& lists)
 {
-    ui::fillComboFromTable(comAzg, dm_, QStringLiteral("jxc_azg"), QStringLiteral("az_name"), QStringLiteral("id"), {},
-                           {});
-    comAzg->setCurrentIndex(comAzg->count() > 0 ? 0 : -1);
+    ui::fillRecordStaff(comAzg, dm_);
     tdate->setDate(dm_.clock().today());
     tfwnr->clear();
     tcljg->clear();

@@ -7,8 +7,7 @@
 #include "stock/maintenance.h"
 #include "stock/texts.h"
 #include "stock/windows/window_parts.h"
-#include "ui/combo_fill.h"
-#include "ui/texts.h"
+#include "ui/documents/record_parts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,8 +21,6 @@
 namespace stock {
 
 using namespace common::documents;
-using ui::ColumnFormat;
-using ui::LineGridColumn;
 
 namespace {
 
@@ -34,26 +31,10 @@ QString text(const char16_t* s)
 
 ui::PickerLayout maintenanceLayout()
 {
-    ui::PickerLayout l;
-    l.caption = text(texts::kMaintenanceCaption);
+    ui::PickerLayout l = ui::recordPickerLayout(text(texts::kMaintenanceCaption), warehouseBatchColumns(), "养护数量", true,
+                                                text(texts::kMaintenanceCloseQuestion));
     l.listHint = QStringLiteral("请输入商品编号或名称查询商品,双击列表可以直接选择商品");
-    l.searchLabel = QStringLiteral("输入商品编号或名称查询：");
     l.searchLabelOnEnter = QStringLiteral("输入商品编号或名称,回车查询：");
-    l.searchHint = QString::fromUtf16(ui::kGoodsSearchHint);
-    l.allColumns = warehouseBatchColumns();
-    l.classColumns = warehouseBatchColumns();
-    l.allFooter = QStringLiteral("记录数：");
-    l.classFooter = QStringLiteral("记录数：");
-    l.scratchColumns = {textColumn("g_sn", "商品编号"),  textColumn("g_name", "商品名称"),
-                        textColumn("dw_name", "单位"),   qtyColumn("ts_sl", "养护数量"),
-                        textColumn("t_ph", "生产批号"),  textColumn("t_scrq", "生产日期"),
-                        textColumn("t_yxq", "有效期至"), textColumn("t_mjph", "灭菌批号")};
-    l.classDataset = QStringLiteral("ADOQueryGoodsClass2");
-    l.closedDatasets = {QStringLiteral("Q_GoodsJh"), QStringLiteral("Q_Goods2")};
-    l.closeQuestion = text(texts::kMaintenanceCloseQuestion);
-    l.okCaption = QStringLiteral("保存(F5)");
-    l.cancelCaption = QStringLiteral("退出(Esc)");
-    l.scratchWidth = [](int width) { return width <= 1300 ? 470 : width / 2 - 100; };
     return l;
 }
 
@@ -80,28 +61,15 @@ TF_Yhjl::TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     setObjectName(QStringLiteral("TF_Yhjl"));
     auto* panel = new QGroupBox(QStringLiteral("养护记录"), this);
     panel->setObjectName(QStringLiteral("RzPanel_Yhjl"));
-    tdate = new QDateEdit(panel);
-    tdate->setObjectName(QStringLiteral("tdate"));
-    tdate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    tdate->setCalendarPopup(true);
-    comCk = new QComboBox(panel);
-    comCk->setObjectName(QStringLiteral("comCk"));
-    comCk->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    comAzg = new QComboBox(panel);
-    comAzg->setObjectName(QStringLiteral("comAzg"));
-    comAzg->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    tdate = ui::recordDateEdit(panel);
+    comCk = ui::recordCombo("comCk", panel);
+    comAzg = ui::recordCombo("comAzg", panel);
     twd = limitedEdit("twd", 16, panel);
     tsd = limitedEdit("tsd", 16, panel);
     twgzl = limitedEdit("twgzl", 64, panel);
-    tcsjg = new QTextEdit(panel);
-    tcsjg->setObjectName(QStringLiteral("tcsjg"));
-    tcsjg->setAcceptRichText(false);
-    tcsjg->setTabChangesFocus(true);
-    tcsjg->setFixedHeight(56);
+    tcsjg = ui::recordTextBox("tcsjg", 56, panel);
 
-    auto* form = new QGridLayout(panel);
-    form->setContentsMargins(6, 4, 6, 4);
-    form->setVerticalSpacing(4);
+    auto* form = ui::recordForm(panel);
     auto row = [&](int r, const char* caption, QWidget* field, int column = 0, int span = 1) {
         form->addWidget(new QLabel(QString::fromUtf8(caption), panel), r, column);
         form->addWidget(field, r, column + 1, 1, span);
@@ -114,8 +82,6 @@ TF_Yhjl::TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     row(3, "外观质量：", twgzl, 0, 3);
     row(4, "测试结果：", tcsjg, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("不超过200字"), panel), 5, 1);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
     addPanel(panel, PanelPlace::UnderSelection);
 
     // The records of one save share one warehouse: its lists follow the choice.
@@ -138,9 +104,7 @@ void TF_Yhjl::prepareLists(DocContext& lists)
         selectDefaultWarehouse(comCk, dm_);
         comCk->setEnabled(true);
     }
-    ui::fillComboFromTable(comAzg, dm_, QStringLiteral("jxc_azg"), QStringLiteral("az_name"), QStringLiteral("id"), {},
-                           {});
-    comAzg->setCurrentIndex(comAzg->count() > 0 ? 0 : -1);
+    ui::fillRecordStaff(comAzg, dm_);
     tdate->setDate(dm_.clock().today());
     twd->clear();
     tsd->clear();

@@ -8,6 +8,7 @@
 #include "db/data_module.h"
 #include "ui/combo_fill.h"
 #include "ui/dataset_tree.h"
+#include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_dialog.h"
 #include "ui/documents/open_sources_page.h"
@@ -139,14 +140,6 @@ private:
 
 namespace {
 
-QPushButton* makeButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QTableView* goodsGrid(const QString& name, QWidget* parent)
 {
     auto* g = new QTableView(parent);
@@ -167,6 +160,19 @@ QTableView* goodsGrid(const QString& name, QWidget* parent)
     h->setSortIndicator(-1, Qt::AscendingOrder);
     h->setStretchLastSection(true);
     return g;
+}
+
+// A goods list over `model` filling `pane`, with its footer label under it.
+QTableView* listWithFooter(const QString& name, QAbstractItemModel* model, QLabel*& footer, QWidget* pane, int margin)
+{
+    QTableView* grid = goodsGrid(name, pane);
+    grid->setModel(model);
+    footer = new QLabel(pane);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->addWidget(grid, 1);
+    column->addWidget(footer);
+    return grid;
 }
 
 }  // namespace
@@ -291,13 +297,7 @@ QWidget* GoodsPicker::buildGoodsSide()
     cxPage = new QTabWidget(group);
     cxPage->setObjectName(QStringLiteral("cxPage"));
     auto* page1 = new QWidget(cxPage);
-    cxGrid1 = goodsGrid(QStringLiteral("cxGrid1"), page1);
-    cxGrid1->setModel(allModel_);
-    lFooter1 = new QLabel(page1);
-    auto* p1 = new QVBoxLayout(page1);
-    p1->setContentsMargins(2, 2, 2, 2);
-    p1->addWidget(cxGrid1, 1);
-    p1->addWidget(lFooter1);
+    cxGrid1 = listWithFooter(QStringLiteral("cxGrid1"), allModel_, lFooter1, page1, 2);
 
     auto* page2 = new QWidget(cxPage);
     auto* split = new QSplitter(Qt::Horizontal, page2);
@@ -305,13 +305,7 @@ QWidget* GoodsPicker::buildGoodsSide()
     tvClass->setObjectName(QStringLiteral("tvClass"));
     tvClass->bind(classes_, QStringLiteral("gc_key"), QStringLiteral("gc_pid"), QStringLiteral("gc_name"));
     auto* right = new QWidget(split);
-    cxGrid2 = goodsGrid(QStringLiteral("cxGrid2"), right);
-    cxGrid2->setModel(classModel_);
-    lFooter2 = new QLabel(right);
-    auto* r = new QVBoxLayout(right);
-    r->setContentsMargins(0, 0, 0, 0);
-    r->addWidget(cxGrid2, 1);
-    r->addWidget(lFooter2);
+    cxGrid2 = listWithFooter(QStringLiteral("cxGrid2"), classModel_, lFooter2, right, 0);
     split->addWidget(tvClass);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
@@ -322,8 +316,8 @@ QWidget* GoodsPicker::buildGoodsSide()
     cxPage->addTab(page1, QStringLiteral("商品清单"));
     cxPage->addTab(page2, QStringLiteral("商品列表"));
 
-    btnSele = makeButton(QStringLiteral("加入所选商品"), QStringLiteral("btnSele"), group);
-    btnAdd = makeButton(QStringLiteral("添加新商品"), QStringLiteral("btnAdd"), group);
+    btnSele = namedButton(group, "btnSele", QStringLiteral("加入所选商品"));
+    btnAdd = namedButton(group, "btnAdd", QStringLiteral("添加新商品"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnSele);
     buttons->addWidget(btnAdd);
@@ -367,10 +361,10 @@ QWidget* GoodsPicker::buildScratchSide()
         // The list is read back once the editor has let go of the cell.
         QMetaObject::invokeMethod(this, [this, text, field, id] { setChange(text, field, id); }, Qt::QueuedConnection);
     };
-    btnModi = makeButton(QStringLiteral("修改(F9)"), QStringLiteral("btnModi"), groupSelected);
-    btnDel = makeButton(QStringLiteral("删除(Del)"), QStringLiteral("btnDel"), groupSelected);
-    btnOK = makeButton(layout_.okCaption, QStringLiteral("btnOK"), groupSelected);
-    btnCancel = makeButton(layout_.cancelCaption, QStringLiteral("btnCancel"), groupSelected);
+    btnModi = namedButton(groupSelected, "btnModi", QStringLiteral("修改(F9)"));
+    btnDel = namedButton(groupSelected, "btnDel", QStringLiteral("删除(Del)"));
+    btnOK = namedButton(groupSelected, "btnOK", layout_.okCaption);
+    btnCancel = namedButton(groupSelected, "btnCancel", layout_.cancelCaption);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnModi);
     buttons->addWidget(btnDel);
@@ -684,41 +678,43 @@ bool GoodsPicker::mayAdd(const PickedGoods& goods)
     return confirm(QString::fromUtf16(kDuplicateQuestion), this);
 }
 
-void GoodsPicker::btnSeleClick()
+bool GoodsPicker::addHighlighted(const std::function<bool(const PickedGoods&)>& add)
 {
     const std::optional<PickedGoods> goods = highlighted();
     if (!goods)
-        return;
+        return false;
     try {
-        if (!mayAdd(*goods))
-            return;
-        const QString refusal = variant_.lineDialogRefusal(state_, *goods);
-        if (!refusal.isEmpty()) {
-            notice(refusal, this);
-            return;
-        }
-        openLineDialog(LineTarget::ScratchNew, *goods, 0);
+        if (!mayAdd(*goods) || !add(*goods))
+            return false;
         openScratch();
     } catch (const std::exception& e) {
         showError(e, this);
     }
-    tkey->setFocus();
+    return true;
+}
+
+void GoodsPicker::btnSeleClick()
+{
+    const bool tried = addHighlighted([this](const PickedGoods& goods) {
+        const QString refusal = variant_.lineDialogRefusal(state_, goods);
+        if (!refusal.isEmpty()) {
+            notice(refusal, this);
+            return false;
+        }
+        openLineDialog(LineTarget::ScratchNew, goods, 0);
+        return true;
+    });
+    if (tried)
+        tkey->setFocus();
 }
 
 void GoodsPicker::AutoSelect()
 {
-    const std::optional<PickedGoods> goods = highlighted();
-    if (!goods)
-        return;
-    try {
-        if (!mayAdd(*goods))
-            return;
+    addHighlighted([this](const PickedGoods& goods) {
         Questions ask(this);
-        variant_.quickAdd(dm_, state_, pickContext(), *goods, ask);
-        openScratch();
-    } catch (const std::exception& e) {
-        showError(e, this);
-    }
+        variant_.quickAdd(dm_, state_, pickContext(), goods, ask);
+        return true;
+    });
 }
 
 void GoodsPicker::btnAddClick()

@@ -239,6 +239,9 @@ private:
     common::documents::PickContext pickContext() const;
     std::optional<common::documents::PickedGoods> highlighted() const;
     bool mayAdd(const common::documents::PickedGoods& goods);
+    // The highlighted goods, once the picker may add them, through `add`, and the scratch rows
+    // read again unless `add` stopped; an error is shown. False when nothing was added or tried.
+    bool addHighlighted(const std::function<bool(const common::documents::PickedGoods&)>& add);
     bool closeQuery();
     void FormClose();
     bool runHandOver(bool closing);
