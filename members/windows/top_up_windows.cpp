@@ -313,6 +313,9 @@ void TF_Hyxf_pl::openList()
 {
     dm_.openQuery(list_, listSql());
     grid->setFooterText(u"hy_bh", QStringLiteral("记录数：") + QString::number(list_.recordCount()));
+    // The spend, the stored value and the points of the members listed.
+    for (const char16_t* field : {u"hy_zje", u"hy_zhje", u"hy_jf"})
+        grid->setFooterText(QStringView(field), QString::number(db::roundTo(list_.sum(QStringView(field)), 2), 'f', 2));
 }
 
 void TF_Hyxf_pl::cellClicked(int row, int column)

@@ -297,7 +297,7 @@ TEST(CardToolsWindow, BatchTopUpFromTheMenu)
 }
 
 // The batch top-up's tick column: a click ticks the member of its row, a second click unticks
-// it again, and only the members left ticked are topped up.
+// it again, and only the members left ticked are topped up. The footer sums what is listed.
 TEST(CardToolsWindow, BatchTopUpTicksTheMembersClicked)
 {
     Window f;
@@ -307,6 +307,10 @@ TEST(CardToolsWindow, BatchTopUpTicksTheMembersClicked)
     pl.show();
     db::Dataset& list = *pl.grid->dataset();
     ASSERT_EQ(list.recordCount(), 3);
+    EXPECT_EQ(pl.grid->footerText(u"hy_bh"), u"记录数：3"_qs);
+    EXPECT_EQ(pl.grid->footerText(u"hy_zhje"), u"90.00"_qs);
+    EXPECT_EQ(pl.grid->footerText(u"hy_jf"), u"351.00"_qs);
+    EXPECT_EQ(pl.grid->footerText(u"hy_zje"), u"0.00"_qs);
     QTableView* view = pl.grid->view();
     const auto clickTick = [&](const QString& cardNo) {
         int row = -1;
