@@ -12,6 +12,7 @@
 #include "members/members.h"
 #include "members/texts.h"
 
+#include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "ui/combo_fill.h"
@@ -144,6 +145,14 @@ void TF_Hygl::buildMembers()
         text("hy_note", u"备注"),
     });
     p->grid()->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The footer counts the members listed and sums their spend and stored value, after every
+    // query and every change read again.
+    connect(&hyxx_, &db::Dataset::reset, this, [this] {
+        showCount(members, QStringLiteral("hy_bh"));
+        for (const char16_t* field : {u"hy_zje", u"hy_zhje"})
+            members->grid()->setFooterText(
+                QStringView(field), hyxx_.active() ? common::formatNumber(hyxx_.sum(QStringView(field)), kAmount) : QString());
+    });
     connect(p->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
     popup->addAction(QStringLiteral("会员换卡(&S)"), this, &TF_Hygl::changeCardClick);

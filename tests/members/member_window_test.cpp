@@ -186,3 +186,23 @@ TEST(MemberWindowTest, KeepsTheLayoutOfItsGrids)
     EXPECT_EQ(again.members->grid()->view()->horizontalHeader()->visualIndex(0), 2) << "restored on opening";
     EXPECT_EQ(again.purchases->grid()->view()->horizontalHeader()->visualIndex(0), 0) << "each grid has its own file";
 }
+
+// The member list's footer: the count, and the spend and stored value summed over the members
+// listed, following each query.
+TEST(MemberWindowTest, FooterSumsSpendAndStoredValueOfTheListed)
+{
+    MemberFixture f;
+    f.addMember(QStringLiteral("100002"), QStringLiteral("A1"), QStringLiteral("甲"), {{"hy_zje", 100.0}, {"hy_zhje", 80.5}});
+    f.addMember(QStringLiteral("100003"), QStringLiteral("B2"), QStringLiteral("乙"), {{"hy_zje", 20.25}, {"hy_zhje", 10.0}});
+    members::TF_Hygl w(f.dm(), f.state);
+    ui::DataGrid* grid = w.members->grid();
+    EXPECT_EQ(grid->footerText(u"hy_bh"), QStringLiteral("记录数：2"));
+    EXPECT_EQ(grid->footerText(u"hy_zje"), QStringLiteral("120.25"));
+    EXPECT_EQ(grid->footerText(u"hy_zhje"), QStringLiteral("90.50"));
+
+    w.members->searchEdit()->setText(QStringLiteral("B2"));
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(grid->footerText(u"hy_bh"), QStringLiteral("记录数：1"));
+    EXPECT_EQ(grid->footerText(u"hy_zje"), QStringLiteral("20.25"));
+    EXPECT_EQ(grid->footerText(u"hy_zhje"), QStringLiteral("10.00"));
+}
