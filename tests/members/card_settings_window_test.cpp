@@ -147,3 +147,45 @@ TEST(CardSettingsWindow, SpecialPointsGoodsByProductAndByClass)
     EXPECT_EQ(f.value(QStringLiteral("select g_tssp||'/'||cast(g_tsjf as integer) from jxc_goods where g_sn='G4'")), QStringLiteral("0/0"));
     EXPECT_EQ(w.special->footerText(u"g_sn"), QStringLiteral("记录数：2"));
 }
+
+namespace {
+QPushButton* saveButton(QDialog& d)
+{
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("保存(F5)"))
+            return b;
+    return nullptr;
+}
+}  // namespace
+
+TEST(CardSettingsWindow, ClassRateThatIsNoNumberIsNotStoredAsFreeGoods)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    const QString before = f.value(QStringLiteral("select count(*) from jxc_hyfl"));
+    {
+        members::TF_Hyfl_Add d(f.dm(), std::nullopt);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("增加会员等级"));
+        d.tname->setText(QStringLiteral("金卡"));
+        d.tzk->setText(QStringLiteral("八折"));
+        QPushButton* save = saveButton(d);
+        ASSERT_NE(save, nullptr);
+        EXPECT_THROW(save->click(), std::invalid_argument) << "the conversion error";
+        EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_hyfl")), before) << "no class at rate 0";
+        EXPECT_EQ(d.result(), 0) << "the dialog stays open";
+        d.tzk->setText(QStringLiteral("0.8"));
+        save->click();
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    }
+    const qint64 id = f.value(QStringLiteral("select id from jxc_hyfl where hl_name='金卡'")).toLongLong();
+    ASSERT_GT(id, 0);
+    members::TF_Hyfl_Add d(f.dm(), id);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("修改会员等级"));
+    EXPECT_EQ(d.tzk->text(), QStringLiteral("0.80"));
+    d.tzk->setText(QStringLiteral("0,9"));
+    ASSERT_NE(saveButton(d), nullptr);
+    EXPECT_THROW(saveButton(d)->click(), std::invalid_argument);
+    EXPECT_EQ(f.value(QStringLiteral("select hl_zk*100 from jxc_hyfl where id=%1").arg(id)).toDouble(), 80.0)
+        << "the stored rate stays";
+    EXPECT_TRUE(messages.shown.empty());
+}
