@@ -189,3 +189,42 @@ TEST(CardSettingsWindow, ClassRateThatIsNoNumberIsNotStoredAsFreeGoods)
         << "the stored rate stays";
     EXPECT_TRUE(messages.shown.empty());
 }
+
+TEST(CardSettingsWindow, GoodsKeyEndsWithTheWindowAndTheClassesComeBack)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    const qint64 root = f.addClass(QStringLiteral("所有类别"), QString(), 0);
+    f.addClass(QStringLiteral("器械"), QStringLiteral("1000"), root);
+    f.addClass(QStringLiteral("耗材"), QStringLiteral("2000"), root);
+    f.addGoods(QStringLiteral("G1"), QStringLiteral("血压计"));
+    f.addGoods(QStringLiteral("G2"), QStringLiteral("体温计"));
+    f.addGoods(QStringLiteral("G4"), QStringLiteral("棉签"), {{"gc_sn", QStringLiteral("2000")}});
+    {
+        members::TF_Hyksz w(f.dm(), f.state);
+        w.pages->setCurrentIndex(1);
+        ASSERT_EQ(w.goods->dataset()->recordCount(), 3);
+        w.tKey->setText(QStringLiteral("温"));
+        EXPECT_EQ(w.goods->dataset()->recordCount(), 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+    }
+    // The goods list is shared: the opening stock reads its goods into it and sets no key.
+    db::Dataset& shared = f.dm().query(u"Q_Goods1");
+    f.dm().openQuery(shared, QStringLiteral("select * from jxc_goods where g_sn<>'00000000'"));
+    EXPECT_EQ(shared.recordCount(), 3) << "the key typed here filters no other window";
+    shared.close();
+    {
+        members::TF_Hyksz w(f.dm(), f.state);
+        w.pages->setCurrentIndex(1);
+        EXPECT_TRUE(w.tKey->text().isEmpty());
+        EXPECT_EQ(w.goods->dataset()->recordCount(), 3) << "every goods under the empty key";
+        EXPECT_EQ(w.goods->footerText(u"g_sn"), QStringLiteral("记录数：3"));
+        ASSERT_TRUE(w.classTree->selectClassCode(QStringLiteral("2000"))) << "the classes are offered again";
+        w.chooseClass();
+        EXPECT_EQ(w.goods->dataset()->recordCount(), 1);
+    }
+    members::TF_Hyksz w(f.dm(), f.state);
+    w.pages->setCurrentIndex(1);
+    EXPECT_TRUE(w.tname->text().isEmpty());
+    EXPECT_EQ(w.goods->dataset()->recordCount(), 3) << "no class chosen, every goods";
+}
