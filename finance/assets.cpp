@@ -91,20 +91,27 @@ bool lookUpAsset(db::TF_DataModule& dm, const QString& number, AssetEntry& e)
 common::documents::Query assetQuery(const AssetSearch& s)
 {
     db::Params params{db::dateText(s.from), db::dateText(s.to)};
-    QString sql = QStringLiteral("select * from jxc_gdzc where zc_rq>=? and zc_rq<=?");
+    QString where = QStringLiteral("zc_rq>=? and zc_rq<=?");
     if (s.filter == AssetFilter::Increase)
-        sql += QStringLiteral(" and zc_je>0");
+        where += QStringLiteral(" and zc_je>0");
     else if (s.filter == AssetFilter::Decrease)
-        sql += QStringLiteral(" and zc_je<0");
+        where += QStringLiteral(" and zc_je<0");
     // Bound and literal: number, name, class and model are stored as typed, so a key made safe
     // ("-" to its full-width twin) would miss them.
     if (const QString key = db::searchKey(trimmed(s.key)); !key.isEmpty())
-        sql += QStringLiteral(" and ")
-               + db::anyFieldContains({QStringLiteral("zc_bh"), QStringLiteral("zc_mc"), QStringLiteral("zc_lx"),
-                                       QStringLiteral("zc_ggxh"), QStringLiteral("zc_note")},
-                                      key, params);
-    sql += QStringLiteral(" order by id");
-    return {sql, params};
+        where += QStringLiteral(" and ")
+                 + db::anyFieldContains({QStringLiteral("zc_bh"), QStringLiteral("zc_mc"), QStringLiteral("zc_lx"),
+                                         QStringLiteral("zc_ggxh"), QStringLiteral("zc_note")},
+                                        key, params);
+    if (!s.alsoShown.empty()) {
+        QStringList marks;
+        for (const std::int64_t id : s.alsoShown) {
+            marks << QStringLiteral("?");
+            params.push_back(static_cast<long long>(id));
+        }
+        where = u'(' + where + QStringLiteral(") or id in (") + marks.join(u',') + u')';
+    }
+    return {QStringLiteral("select * from jxc_gdzc where ") + where + QStringLiteral(" order by id"), params};
 }
 
 }  // namespace finance

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <cstdint>
+#include <vector>
 
 namespace common {
 struct RunState;
@@ -38,6 +39,7 @@ struct AssetSearch {
     QDate to;
     QString key;   // number, name, class, model or note
     AssetFilter filter = AssetFilter::All;
+    std::vector<std::int64_t> alsoShown;   // entries listed whatever the conditions
 };
 common::documents::Query assetQuery(const AssetSearch& search);
 

@@ -10,6 +10,8 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 
+#include <stdexcept>
+
 namespace members {
 
 namespace {
@@ -142,7 +144,11 @@ QString saveMemberClass(db::TF_DataModule& dm, std::optional<qint64> id, const M
         return msg(texts::kClassNameRequired);
     if (c.rateText.trimmed().isEmpty())
         return msg(texts::kClassRateRequired);
-    const double rate = db::roundTo(c.rateText.trimmed().toDouble(), 8);
+    bool number = false;
+    const double typed = c.rateText.trimmed().toDouble(&number);
+    if (!number)
+        throw std::invalid_argument("'" + c.rateText.trimmed().toStdString() + "' is not a valid floating point value");
+    const double rate = db::roundTo(typed, 8);
     db::Transaction tx(dm.ADOConn);
     if (id) {
         dm.execSql(QStringLiteral("update jxc_hyfl set hl_name=?,hl_zk=?,hl_jfxx=?,hl_jfsx=? where id=? and hl_sn<>?"),

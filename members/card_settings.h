@@ -60,7 +60,8 @@ struct MemberClass {
     double pointsFrom = 1;
     double pointsTo = 1;
 };
-// Adds a class (no id) or changes the one with that id; its code stays.
+// Adds a class (no id) or changes the one with that id; its code stays. A rate that is no
+// number is the conversion error, and nothing is stored.
 QString saveMemberClass(db::TF_DataModule& dm, std::optional<qint64> id, const MemberClass& memberClass);
 QString memberClassChangeRefusal(const QString& classCode);
 QString memberClassDeleteRefusal(db::TF_DataModule& dm, const QString& classCode);

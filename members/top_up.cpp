@@ -157,6 +157,13 @@ void tickAllMembers(db::TF_DataModule& dm, bool ticked)
     tx.commit();
 }
 
+void tickMember(db::TF_DataModule& dm, qint64 id, bool ticked)
+{
+    db::Transaction tx(dm.ADOConn);
+    dm.execSql(QStringLiteral("update jxc_hyxx set hy_chk=? where id=?"), {ticked ? 1 : 0, static_cast<long long>(id)});
+    tx.commit();
+}
+
 BatchResult postBatchTopUp(db::TF_DataModule& dm, const common::RunState& state, SmsGateway& gateway, double amount,
                            const QString& note)
 {

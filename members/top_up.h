@@ -66,5 +66,7 @@ BatchResult postBatchTopUp(db::TF_DataModule& dm, const common::RunState& state,
                            const QString& note);
 // Ticks or unticks every card for the batch.
 void tickAllMembers(db::TF_DataModule& dm, bool ticked);
+// Ticks or unticks the one card of that row id for the batch.
+void tickMember(db::TF_DataModule& dm, qint64 id, bool ticked);
 
 }  // namespace members

@@ -184,7 +184,12 @@ bool TF_Gdzc_Zj::eventFilter(QObject* watched, QEvent* event)
 bool TF_Gdzc_Zj::btnOKClick()
 {
     const AssetEntry e = entry();
-    return commit([&] { return saveAsset(dm_, state_, id_, e); });
+    return commit([&] {
+        const QString refusal = saveAsset(dm_, state_, id_, e);
+        if (refusal.isEmpty())
+            saved_ = id_ != 0 ? id_ : dm_.ADOConn.lastInsertId();
+        return refusal;
+    });
 }
 
 TF_Gdzc::TF_Gdzc(db::TF_DataModule& dm, common::RunState& state, QWidget* parent)
@@ -254,36 +259,50 @@ void TF_Gdzc::FormActivate()
 
 void TF_Gdzc::search()
 {
-    AssetSearch s;
-    s.from = page->dateRange()->from();
-    s.to = page->dateRange()->to();
-    s.key = page->searchEdit()->text();
-    s.filter = comType->currentIndex() == 1 ? AssetFilter::Increase
-               : comType->currentIndex() == 2 ? AssetFilter::Decrease
-                                              : AssetFilter::All;
+    searched_ = {};
+    searched_.from = page->dateRange()->from();
+    searched_.to = page->dateRange()->to();
+    searched_.key = page->searchEdit()->text();
+    searched_.filter = comType->currentIndex() == 1 ? AssetFilter::Increase
+                       : comType->currentIndex() == 2 ? AssetFilter::Decrease
+                                                      : AssetFilter::All;
+    showRows();
+}
+
+void TF_Gdzc::showRows(std::int64_t current)
+{
     try {
-        const auto [sql, params] = assetQuery(s);
+        const auto [sql, params] = assetQuery(searched_);
         dm_.openQuery(rows_, sql, params);
+        if (current != 0)
+            rows_.locate(u"id", static_cast<long long>(current));
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
     footer(page->grid(), rows_, {QStringLiteral("zc_je")}, u"zc_bh");
 }
 
+// An entry added or changed stays listed, in its place by id, until the next search, whatever
+// the conditions of the search shown.
 void TF_Gdzc::add()
 {
     TF_Gdzc_Zj dialog(dm_, state_, 0, this);
-    if (runDialog(dialog) == QDialog::Accepted)
-        search();
+    if (runDialog(dialog) != QDialog::Accepted || dialog.savedId() == 0)
+        return;
+    searched_.alsoShown.push_back(dialog.savedId());
+    showRows(dialog.savedId());
 }
 
 void TF_Gdzc::modify()
 {
     if (rows_.isEmpty() || rows_.recNo() < 0)
         return;
-    TF_Gdzc_Zj dialog(dm_, state_, rows_.value(rows_.recNo(), rows_.fieldIndex(u"id")).toInteger(), this);
-    if (runDialog(dialog) == QDialog::Accepted)
-        search();
+    const std::int64_t id = rows_.value(rows_.recNo(), rows_.fieldIndex(u"id")).toInteger();
+    TF_Gdzc_Zj dialog(dm_, state_, id, this);
+    if (runDialog(dialog) != QDialog::Accepted)
+        return;
+    searched_.alsoShown.push_back(id);
+    showRows(id);
 }
 
 void TF_Gdzc::remove()
@@ -295,7 +314,7 @@ void TF_Gdzc::remove()
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
-    search();
+    showRows();
 }
 
 void TF_Gdzc::print()

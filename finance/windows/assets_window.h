@@ -32,6 +32,8 @@ public:
     bool btnOKClick();
     // Fills the data of a known asset number, its amount 0.
     void numberLeft();
+    // The entry saved, 0 before a save.
+    std::int64_t savedId() const { return saved_; }
 
 protected:
     bool save() override { return btnOKClick(); }
@@ -43,6 +45,7 @@ private:
     db::TF_DataModule& dm_;
     common::RunState& state_;
     std::int64_t id_;
+    std::int64_t saved_ = 0;
 };
 
 class TF_Gdzc : public QDialog {
@@ -69,10 +72,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Lists the rows of the last search and the entries added or changed since.
+    void showRows(std::int64_t current = 0);
     db::TF_DataModule& dm_;
     common::RunState& state_;
     db::Dataset& rows_;
     ui::GridLayoutBinding* layout_ = nullptr;
+    AssetSearch searched_;
 };
 
 }  // namespace finance

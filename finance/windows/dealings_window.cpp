@@ -299,6 +299,15 @@ void DealingsWindow::showEvent(QShowEvent* event)
         FormActivate();
 }
 
+// The document list is shared (the daily reports and the gift rules read other rows into it):
+// its filter is set at each search and taken off when the window is closed.
+void DealingsWindow::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        documents_.setFilter({});
+    QDialog::hideEvent(event);
+}
+
 void DealingsWindow::FormActivate()
 {
     ui::applyFormFont(this, state_.formFontSize);
@@ -392,6 +401,7 @@ void DealingsWindow::search()
                    side_.customer ? u"kh_name" : u"ghs_name");
         } else {
             const auto [sql, params] = dealingsDocumentQuery(side_, state_, s);
+            documents_.setFilter(dealingsFilter(side_, filter_));
             dm_.openQuery(documents_, sql, params);
             footer(page->grid(), documents_,
                    {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("yhje"), QStringLiteral("wfje"),
@@ -408,7 +418,8 @@ void DealingsWindow::applyFilter(DealingsFilter filter)
 {
     if (feeMode() || !documents_.active())
         return;
-    documents_.setFilter(dealingsFilter(side_, filter));
+    filter_ = filter;
+    documents_.setFilter(dealingsFilter(side_, filter_));
     loadLines();
 }
 

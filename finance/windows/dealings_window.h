@@ -73,6 +73,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildButtons();
@@ -92,6 +93,7 @@ private:
     QString pickedName_;
     QString pickedCode_;   // the party picked by pickedName_
     std::optional<std::pair<QString, QString>> handed_;
+    DealingsFilter filter_ = DealingsFilter::All;   // the document list's, kept with the window
 };
 
 std::unique_ptr<QDialog> makeDealingsWindow(db::TF_DataModule& dm, common::RunState& state, bool customer,

@@ -352,6 +352,13 @@ void TF_Ywygl::loadNoteAndLog()
 {
     guarded(this, [this] {
         tNote->setPlainText(dm_.getSqlValue(QStringLiteral("select u_note from jxc_user where u_sn=?"), {salesman()}));
+    });
+    loadLog();
+}
+
+void TF_Ywygl::loadLog()
+{
+    guarded(this, [this] {
         dm_.openQuery(log_, QStringLiteral("select * from jxc_ywyrz where u_sn=? order by id"), {salesman()});
     });
 }
@@ -365,7 +372,7 @@ void TF_Ywygl::btnAddClick()
 {
     TF_Ywyrz_Add dialog(dm_, salesman(), this);
     if (runDialog(dialog) == QDialog::Accepted)
-        loadNoteAndLog();
+        loadLog();
 }
 
 void TF_Ywygl::btnModiClick()
@@ -374,7 +381,7 @@ void TF_Ywygl::btnModiClick()
         return;
     TF_Ywyrz_Modi dialog(dm_, salesman(), log_.fieldByName(u"id").asInteger(), this);
     if (runDialog(dialog) == QDialog::Accepted)
-        loadNoteAndLog();
+        loadLog();
 }
 
 void TF_Ywygl::btnDeleClick()
@@ -383,7 +390,7 @@ void TF_Ywygl::btnDeleClick()
         return;
     guarded(this, [this] {
         deleteSalesmanLog(dm_, log_.fieldByName(u"id").asInteger());
-        loadNoteAndLog();
+        loadLog();
     });
 }
 

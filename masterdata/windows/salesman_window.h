@@ -80,6 +80,8 @@ public:
     void btnModiClick();
     void btnDeleClick();
     void loadNoteAndLog();
+    // The log list again, after an entry was added, changed or deleted; the note as typed stays.
+    void loadLog();
     // The code of the staff member shown.
     const QString& salesman() const { return salesman_; }
 

@@ -465,6 +465,10 @@ QWidget* TF_Hyksz::buildRules()
     return box;
 }
 
+// The goods list is shared (the opening stock lists its goods in it): its class and key end
+// with the window.
+TF_Hyksz::~TF_Hyksz() { goods1_.setFilter({}); }
+
 void TF_Hyksz::loadRules()
 {
     const PointsRules r = loadPointsRules(dm_);
@@ -731,8 +735,7 @@ QWidget* TF_Hyksz::buildSpecialPage()
 bool TF_Hyksz::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tname && event->type() == QEvent::MouseButtonPress) {
-        if (!dm_.query(u"Q_GoodsClass").active())
-            classTree->open();
+        openClasses();
         classPanel->move(tname->mapToGlobal(QPoint(0, tname->height())));
         classPanel->show();
         return true;
@@ -744,9 +747,18 @@ void TF_Hyksz::loadSpecialGoods()
 {
     dm_.openQuery(goods1_, specialGoodsSql(false));
     dm_.openQuery(tssp_, specialGoodsSql(true));
-    if (!dm_.query(u"Q_GoodsClass").active())
-        classTree->open();
+    openClasses();
     filterGoods();
+}
+
+// The class dataset is shared and may be left open by another window: this window's tree is
+// read once, and again whenever the dataset was closed meanwhile.
+void TF_Hyksz::openClasses()
+{
+    if (classesRead_ && dm_.query(u"Q_GoodsClass").active())
+        return;
+    classTree->open();
+    classesRead_ = true;
 }
 
 void TF_Hyksz::chooseClass()

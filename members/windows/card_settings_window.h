@@ -113,6 +113,7 @@ class TF_Hyksz : public QDialog {
     Q_OBJECT
 public:
     TF_Hyksz(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    ~TF_Hyksz() override;
 
     QTabWidget* pages;
     ui::DataGrid* methods;
@@ -165,7 +166,9 @@ private:
     QWidget* buildSpecialPage();
     void filterGoods();
     void showCounts();
+    void openClasses();
     QString classCode_;             // the class chosen in tname, "" for all
+    bool classesRead_ = false;      // the class tree read by this window
     void runMethodDialog(std::optional<qint64> id);
     QString currentText(ui::DataGrid* grid, const char* field) const;
     db::TF_DataModule& dm_;

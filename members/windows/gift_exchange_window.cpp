@@ -352,6 +352,8 @@ void TF_Dhzp::reject()
     if (!ui::mayCloseEntry(dm_, {common::documents::kDH, docNo->text(), state_.curOperatorName, lines_.recordCount(), save}, this))
         return;
     lines_.close();
+    // The gift list is shared: the next window, and the sales query's goods, open it unfiltered.
+    gifts_.setFilter({});
     gifts_.close();
     QDialog::reject();
 }

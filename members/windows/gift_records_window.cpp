@@ -190,6 +190,9 @@ TF_Zpgl::TF_Zpgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     btnSearchClick();
 }
 
+// The list of products not offered is shared: what was typed in its search ends with the window.
+TF_Zpgl::~TF_Zpgl() { available_.setFilter({}); }
+
 void TF_Zpgl::btnSearchClick()
 {
     openStatement(dm_, lines_,

@@ -35,6 +35,7 @@ class TF_Zpgl : public QDialog {
     Q_OBJECT
 public:
     TF_Zpgl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent = nullptr);
+    ~TF_Zpgl() override;
 
     QTabWidget* pages;
     ui::ListPage* records;

@@ -12,6 +12,7 @@
 #include "members/members.h"
 #include "members/texts.h"
 
+#include "common/number_format.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "ui/combo_fill.h"
@@ -144,6 +145,12 @@ void TF_Hygl::buildMembers()
         text("hy_note", u"备注"),
     });
     p->grid()->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The footer counts the members listed and sums their spend and stored value, after every
+    // query and every change read again.
+    connect(&hyxx_, &db::Dataset::reset, this, [this] {
+        showCount(members, QStringLiteral("hy_bh"));
+        showSums(members, {QStringLiteral("hy_zje"), QStringLiteral("hy_zhje")});
+    });
     connect(p->grid(), &ui::DataGrid::rowDoubleClicked, this, [this](int) { btnModiClick(); });
 
     popup->addAction(QStringLiteral("会员换卡(&S)"), this, &TF_Hygl::changeCardClick);
@@ -272,6 +279,13 @@ void TF_Hygl::showCount(ui::ListPage* page, const QString& field)
     page->grid()->setFooterText(field, QStringLiteral("记录数：") + QString::number(page->grid()->dataset()->recordCount()));
 }
 
+void TF_Hygl::showSums(ui::ListPage* page, const QStringList& fields)
+{
+    const db::Dataset& rows = *page->grid()->dataset();
+    for (const QString& field : fields)
+        page->grid()->setFooterText(field, rows.active() ? common::formatNumber(rows.sum(field), kAmount) : QString());
+}
+
 void TF_Hygl::btnSearch2Click() { runMemberQuery({}); }
 
 void TF_Hygl::runMemberQuery(const AdvancedCriteria& extra)
@@ -288,6 +302,9 @@ void TF_Hygl::btnSearch3Click()
                   purchaseStatement(purchases->dateRange()->from(), purchases->dateRange()->to(),
                                     purchases->searchEdit()->text()));
     showCount(purchases, QStringLiteral("xsrq"));
+    showSums(purchases, {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("pos_xj"), QStringLiteral("pos_czk"),
+                         QStringLiteral("pos_yhk"), QStringLiteral("pos_djq"), QStringLiteral("pos_wxje"),
+                         QStringLiteral("pos_zfbje"), QStringLiteral("pos_zlje"), QStringLiteral("pos_mlje")});
 }
 
 void TF_Hygl::btnSearch4Click()
@@ -296,6 +313,8 @@ void TF_Hygl::btnSearch4Click()
                   movementStatement(movements->dateRange()->from(), movements->dateRange()->to(),
                                     movements->searchEdit()->text()));
     showCount(movements, QStringLiteral("xf_rq"));
+    showSums(movements, {QStringLiteral("xf_je"), QStringLiteral("sjje"), QStringLiteral("xf_xj"), QStringLiteral("xf_xyk"),
+                         QStringLiteral("xf_wxje"), QStringLiteral("xf_zfbje"), QStringLiteral("xf_zlje")});
 }
 
 void TF_Hygl::btnSearch5Click()

@@ -87,6 +87,8 @@ private:
     qint64 currentMemberId() const;   // 0 when the list is empty
     void runMemberQuery(const AdvancedCriteria& extra);
     void showCount(ui::ListPage* page, const QString& field);
+    // The sums of these amount columns of the page's list in its footer.
+    void showSums(ui::ListPage* page, const QStringList& fields);
 
     db::TF_DataModule& dm_;
     common::RunState& state_;

@@ -391,6 +391,8 @@ void TF_Sms::reject()
 {
     if (!closing())
         return;
+    // The picker's list is shared: the next window opens it unfiltered, its search box empty.
+    members_.setFilter({});
     for (db::Dataset* ds : {&batchRows_, &members_, &sentRows_})
         ds->close();
     QDialog::reject();

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace members {
@@ -268,7 +269,7 @@ TF_Hyxf_pl::TF_Hyxf_pl(db::TF_DataModule& dm, const common::RunState& state, QWi
     tickAllMembers(dm, false);
     dm.openQuery(list_, listSql());
     grid->setDataset(list_, {
-        {QStringLiteral("hy_chk"), QString(), true, {}, -1, true},
+        {QStringLiteral("hy_chk"), QString(), false, {}, -1, true},
         {QStringLiteral("hy_bh"), QStringLiteral("会员卡号")},
         {QStringLiteral("hy_name"), QStringLiteral("会员姓名")},
         {QStringLiteral("hh_name"), QStringLiteral("优惠方式")},
@@ -293,6 +294,8 @@ TF_Hyxf_pl::TF_Hyxf_pl(db::TF_DataModule& dm, const common::RunState& state, QWi
     if (auto* exit = findChild<QPushButton*>(QStringLiteral("btnExit")))
         exit->setText(QStringLiteral("退出(ESC)"));
     connect(tje, &QDoubleSpinBox::valueChanged, tsjje, &QDoubleSpinBox::setValue);
+    connect(grid->view(), &QTableView::clicked, this,
+            [this](const QModelIndex& index) { cellClicked(index.row(), index.column()); });
     connect(chkAll, &QCheckBox::toggled, this, [this](bool on) {
         tickAllMembers(dm_, on);
         openList();
@@ -310,6 +313,22 @@ void TF_Hyxf_pl::openList()
 {
     dm_.openQuery(list_, listSql());
     grid->setFooterText(u"hy_bh", QStringLiteral("记录数：") + QString::number(list_.recordCount()));
+    // The spend, the stored value and the points of the members listed.
+    for (const char16_t* field : {u"hy_zje", u"hy_zhje", u"hy_jf"})
+        grid->setFooterText(QStringView(field), QString::number(db::roundTo(list_.sum(QStringView(field)), 2), 'f', 2));
+}
+
+void TF_Hyxf_pl::cellClicked(int row, int column)
+{
+    if (column != 0 || row < 0 || row >= list_.recordCount())
+        return;
+    try {
+        tickMember(dm_, list_.value(row, list_.fieldIndex(u"id")).toInteger(),
+                   !list_.value(row, list_.fieldIndex(u"hy_chk")).toBool());
+        list_.requery();
+    } catch (const std::exception& e) {
+        ui::showError(e, this);
+    }
 }
 
 void TF_Hyxf_pl::btnOKClick()

@@ -96,6 +96,8 @@ public:
     std::unique_ptr<SmsGateway> gateway;
     void openList();
     void btnOKClick();
+    // A click on a member's tick ticks or unticks that member.
+    void cellClicked(int row, int column);
 
 private:
     db::TF_DataModule& dm_;

@@ -2,8 +2,16 @@
 // search by kind and key.
 
 #include "finance/assets.h"
+#include "finance/windows/assets_window.h"
 #include "tests/finance/fixture.h"
+#include "ui/data_grid.h"
+#include "ui/list_page.h"
+#include "ui/messages.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace finance_tests;
@@ -79,4 +87,46 @@ TEST(Assets, LookUpAndSearch)
         const auto [sql, params] = finance::assetQuery(s);
         EXPECT_EQ(d.rows(sql, params).size(), c.rows) << c.key;
     }
+}
+
+TEST(AssetsWindow, AnEntryAddedOrChangedStaysListedUntilTheNextSearch)
+{
+    Db d;
+    ui::ScriptedMessages messages;
+    ASSERT_EQ(finance::saveAsset(d.dm(), d.state, 0, entry(500, "2022-08-10")), QString());
+    ASSERT_EQ(finance::saveAsset(d.dm(), d.state, 0, entry(-100, "2022-08-12")), QString());
+    finance::TF_Gdzc w(d.dm(), d.state);
+    QString date = QStringLiteral("2022-07-15");
+    w.runDialog = [&](QDialog& dialog) {
+        auto& z = dynamic_cast<finance::TF_Gdzc_Zj&>(dialog);
+        if (z.tbh->text().isEmpty()) {
+            z.tbh->setText(QStringLiteral("ZC002"));
+            z.tmc->setText(QStringLiteral("冷藏柜"));
+            z.tje->setText(QStringLiteral("3000"));
+        }
+        z.dateRq->setDate(QDate::fromString(date, u"yyyy-MM-dd"));
+        QTest::keyClick(&z, Qt::Key_F5);
+        return z.result();
+    };
+    w.show();
+    ASSERT_EQ(w.rows().recordCount(), 2) << "this month's entries";
+
+    // Dated last month, the new entry is still shown, at the end and current.
+    w.add();
+    ASSERT_EQ(w.rows().recordCount(), 3);
+    EXPECT_EQ(w.rows().recNo(), 2);
+    EXPECT_EQ(w.rows().fieldByName(u"zc_mc").asString(), u"冷藏柜");
+    EXPECT_EQ(w.page->grid()->footerText(u"zc_je"), u"3400.00");
+
+    // The first entry moved to last month stays in its place and current.
+    w.rows().first();
+    date = QStringLiteral("2022-07-01");
+    w.modify();
+    ASSERT_EQ(w.rows().recordCount(), 3);
+    EXPECT_EQ(w.rows().recNo(), 0);
+    EXPECT_EQ(w.rows().fieldByName(u"zc_rq").asString(), u"2022-07-01");
+
+    // The next search lists by its conditions alone.
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(w.rows().recordCount(), 1);
 }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace finance_tests;
@@ -114,4 +115,35 @@ TEST(LedgerWindow, SummaryAndSettleRefusals)
     w.btnSettle->click();
     EXPECT_EQ(messages.lastText(), u"收款只能在“单据表”进行！");
     EXPECT_TRUE(settled.isEmpty());
+}
+
+TEST(DealingsWindow, DocumentFilterStaysInTheWindow)
+{
+    Db d;
+    d.state.canSeeCostPrice = true;
+    d.state.canSeeSalePrice = true;
+    insertRow(d.dm(), "jxc_ckxx", {{"ck_sn", "200001"}, {"ck_name", "器械仓"}});
+    sale(d, "XS22081010001", 100, 60, 10, 20);
+    sale(d, "XS22081010002", 40, 40, 0, 0);
+    ui::ScriptedMessages messages;
+    finance::DealingsWindow w(d.dm(), d.state, finance::customerDealings());
+    w.show();
+    ASSERT_EQ(w.documents().recordCount(), 2);
+    for (QAction* a : w.filterMenu->actions())
+        if (a->text() == u"欠款单据查询(&Y)")
+            a->trigger();
+    ASSERT_EQ(w.documents().recordCount(), 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+
+    // The document list is shared: the daily reports read other rows into it.
+    db::Dataset& shared = d.dm().query(u"Q_KhDj");
+    EXPECT_NO_THROW(d.dm().openQuery(shared, QStringLiteral("select gl_djh from jxc_lsxsd order by gl_djh")));
+    EXPECT_EQ(shared.recordCount(), 2) << "no filter of the dealings window on them";
+    shared.close();
+
+    w.show();
+    EXPECT_EQ(w.documents().recordCount(), 1) << "the window's own filter stays while it is kept";
+    w.applyFilter(finance::DealingsFilter::All);
+    EXPECT_EQ(w.documents().recordCount(), 2);
 }

@@ -25,6 +25,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -284,6 +285,50 @@ TEST(SalesmanWindows, ShowsTheFirstSalesmansApprovedDocumentsAndTotals)
     QTest::keyClick(w.tkey, Qt::Key_Escape);
     EXPECT_FALSE(w.picker->isVisible());
     EXPECT_TRUE(w.isVisible());
+    w.close();
+}
+
+// The note and log page: a note typed but not saved yet stays while log entries are added,
+// changed and deleted; 修改 and 删除 act on the entry moved to with the keys.
+TEST(SalesmanWindows, LogEntriesLeaveTheTypedNoteAndFollowTheCurrentEntry)
+{
+    Fixture f;
+    md::TF_Ywygl w(f.dm, f.state);
+    QStringList typed{QStringLiteral("拜访康宁"), QStringLiteral("回访")};
+    w.runDialog = [&](QDialog& d) {
+        d.show();
+        auto* note = d.findChild<QPlainTextEdit*>(QStringLiteral("tnote"));
+        EXPECT_NE(note, nullptr);
+        if (note && !typed.isEmpty()) {
+            note->setPlainText(typed.takeFirst());
+            QTest::keyClick(&d, Qt::Key_F5);
+        }
+        return d.result();
+    };
+    w.show();
+    w.cxPage->setCurrentIndex(1);
+    w.tNote->setPlainText(QStringLiteral("负责华东区"));
+    child<QPushButton>(w, "btnAdd")->click();
+    child<QPushButton>(w, "btnAdd")->click();
+    EXPECT_EQ(w.tNote->toPlainText(), QStringLiteral("负责华东区"));
+    ASSERT_EQ(w.log->dataset()->recordCount(), 2);
+
+    typed = {QStringLiteral("回访两次")};
+    w.log->view()->setFocus();
+    w.log->view()->setCurrentIndex(w.log->view()->model()->index(0, 0));
+    QTest::keyClick(w.log->view(), Qt::Key_Down);
+    child<QPushButton>(w, "btnModi")->click();
+    EXPECT_EQ(f.value(QStringLiteral("select rz_note from jxc_ywyrz order by id")), QStringLiteral("拜访康宁"));
+    EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_ywyrz where rz_note=?"), {QStringLiteral("回访两次")}),
+              QStringLiteral("1"));
+    EXPECT_EQ(w.tNote->toPlainText(), QStringLiteral("负责华东区"));
+
+    w.log->view()->setCurrentIndex(w.log->view()->model()->index(0, 0));
+    child<QPushButton>(w, "btnDele")->click();
+    EXPECT_EQ(f.value(QStringLiteral("select rz_note from jxc_ywyrz")), QStringLiteral("回访两次"));
+    EXPECT_EQ(w.tNote->toPlainText(), QStringLiteral("负责华东区"));
+    child<QPushButton>(w, "btnSave")->click();
+    EXPECT_EQ(f.value(QStringLiteral("select u_note from jxc_user where u_sn=?"), {w.salesman()}), QStringLiteral("负责华东区"));
     w.close();
 }
 

@@ -147,3 +147,84 @@ TEST(CardSettingsWindow, SpecialPointsGoodsByProductAndByClass)
     EXPECT_EQ(f.value(QStringLiteral("select g_tssp||'/'||cast(g_tsjf as integer) from jxc_goods where g_sn='G4'")), QStringLiteral("0/0"));
     EXPECT_EQ(w.special->footerText(u"g_sn"), QStringLiteral("记录数：2"));
 }
+
+namespace {
+QPushButton* saveButton(QDialog& d)
+{
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("保存(F5)"))
+            return b;
+    return nullptr;
+}
+}  // namespace
+
+TEST(CardSettingsWindow, ClassRateThatIsNoNumberIsNotStoredAsFreeGoods)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    const QString before = f.value(QStringLiteral("select count(*) from jxc_hyfl"));
+    {
+        members::TF_Hyfl_Add d(f.dm(), std::nullopt);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("增加会员等级"));
+        d.tname->setText(QStringLiteral("金卡"));
+        d.tzk->setText(QStringLiteral("八折"));
+        QPushButton* save = saveButton(d);
+        ASSERT_NE(save, nullptr);
+        EXPECT_THROW(save->click(), std::invalid_argument) << "the conversion error";
+        EXPECT_EQ(f.value(QStringLiteral("select count(*) from jxc_hyfl")), before) << "no class at rate 0";
+        EXPECT_EQ(d.result(), 0) << "the dialog stays open";
+        d.tzk->setText(QStringLiteral("0.8"));
+        save->click();
+        EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    }
+    const qint64 id = f.value(QStringLiteral("select id from jxc_hyfl where hl_name='金卡'")).toLongLong();
+    ASSERT_GT(id, 0);
+    members::TF_Hyfl_Add d(f.dm(), id);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("修改会员等级"));
+    EXPECT_EQ(d.tzk->text(), QStringLiteral("0.80"));
+    d.tzk->setText(QStringLiteral("0,9"));
+    ASSERT_NE(saveButton(d), nullptr);
+    EXPECT_THROW(saveButton(d)->click(), std::invalid_argument);
+    EXPECT_EQ(f.value(QStringLiteral("select hl_zk*100 from jxc_hyfl where id=%1").arg(id)).toDouble(), 80.0)
+        << "the stored rate stays";
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(CardSettingsWindow, GoodsKeyEndsWithTheWindowAndTheClassesComeBack)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    const qint64 root = f.addClass(QStringLiteral("所有类别"), QString(), 0);
+    f.addClass(QStringLiteral("器械"), QStringLiteral("1000"), root);
+    f.addClass(QStringLiteral("耗材"), QStringLiteral("2000"), root);
+    f.addGoods(QStringLiteral("G1"), QStringLiteral("血压计"));
+    f.addGoods(QStringLiteral("G2"), QStringLiteral("体温计"));
+    f.addGoods(QStringLiteral("G4"), QStringLiteral("棉签"), {{"gc_sn", QStringLiteral("2000")}});
+    {
+        members::TF_Hyksz w(f.dm(), f.state);
+        w.pages->setCurrentIndex(1);
+        ASSERT_EQ(w.goods->dataset()->recordCount(), 3);
+        w.tKey->setText(QStringLiteral("温"));
+        EXPECT_EQ(w.goods->dataset()->recordCount(), 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+    }
+    // The goods list is shared: the opening stock reads its goods into it and sets no key.
+    db::Dataset& shared = f.dm().query(u"Q_Goods1");
+    f.dm().openQuery(shared, QStringLiteral("select * from jxc_goods where g_sn<>'00000000'"));
+    EXPECT_EQ(shared.recordCount(), 3) << "the key typed here filters no other window";
+    shared.close();
+    {
+        members::TF_Hyksz w(f.dm(), f.state);
+        w.pages->setCurrentIndex(1);
+        EXPECT_TRUE(w.tKey->text().isEmpty());
+        EXPECT_EQ(w.goods->dataset()->recordCount(), 3) << "every goods under the empty key";
+        EXPECT_EQ(w.goods->footerText(u"g_sn"), QStringLiteral("记录数：3"));
+        ASSERT_TRUE(w.classTree->selectClassCode(QStringLiteral("2000"))) << "the classes are offered again";
+        w.chooseClass();
+        EXPECT_EQ(w.goods->dataset()->recordCount(), 1);
+    }
+    members::TF_Hyksz w(f.dm(), f.state);
+    w.pages->setCurrentIndex(1);
+    EXPECT_TRUE(w.tname->text().isEmpty());
+    EXPECT_EQ(w.goods->dataset()->recordCount(), 3) << "no class chosen, every goods";
+}

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -293,4 +294,44 @@ TEST(CardToolsWindow, BatchTopUpFromTheMenu)
     EXPECT_EQ(f.balance("G"), u"100"_qs);
     EXPECT_EQ(f.balance("R"), u"30"_qs);
     EXPECT_EQ(f.balance("S"), u"20"_qs);
+}
+
+// The batch top-up's tick column: a click ticks the member of its row, a second click unticks
+// it again, and only the members left ticked are topped up. The footer sums what is listed.
+TEST(CardToolsWindow, BatchTopUpTicksTheMembersClicked)
+{
+    Window f;
+    ui::ScriptedMessages messages;
+    members::TF_Hyxf_pl pl(f.dm(), f.state);
+    pl.gateway = std::make_unique<NoGateway>();
+    pl.show();
+    db::Dataset& list = *pl.grid->dataset();
+    ASSERT_EQ(list.recordCount(), 3);
+    EXPECT_EQ(pl.grid->footerText(u"hy_bh"), u"记录数：3"_qs);
+    EXPECT_EQ(pl.grid->footerText(u"hy_zhje"), u"90.00"_qs);
+    EXPECT_EQ(pl.grid->footerText(u"hy_jf"), u"351.00"_qs);
+    EXPECT_EQ(pl.grid->footerText(u"hy_zje"), u"0.00"_qs);
+    QTableView* view = pl.grid->view();
+    const auto clickTick = [&](const QString& cardNo) {
+        int row = -1;
+        for (int r = 0; r < list.recordCount(); ++r)
+            if (list.text(r, list.fieldIndex(u"hy_bh")) == cardNo)
+                row = r;
+        ASSERT_GE(row, 0) << cardNo.toStdString();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    };
+    clickTick(u"G"_qs);
+    clickTick(u"S"_qs);
+    clickTick(u"S"_qs);
+    clickTick(u"R"_qs);
+    EXPECT_EQ(f.value(u"select count(*) from jxc_hyxx where hy_chk<>0"_qs), u"2"_qs);
+    EXPECT_EQ(view->model()->index(0, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked,
+              list.text(0, list.fieldIndex(u"hy_bh")) != u"S"_qs);
+    pl.tje->selectAll();
+    QTest::keyClicks(pl.tje, u"20"_qs);
+    QTest::keyClick(&pl, Qt::Key_F5);
+    EXPECT_EQ(messages.lastText(), u"共有2个会员卡续费成功！"_qs);
+    EXPECT_EQ(f.balance("G"), u"100"_qs);
+    EXPECT_EQ(f.balance("R"), u"30"_qs);
+    EXPECT_EQ(f.balance("S"), u"0"_qs);
 }

@@ -124,3 +124,29 @@ TEST(GiftExchangeWindow, ClosingWithLinesAsksWhetherToSave)
     QTest::keyClick(&again, Qt::Key_Escape);
     EXPECT_EQ(f.count(QStringLiteral("jxc_dhd")), 1);
 }
+
+// The gift picker's search narrows its own window only: the next window (the till opens one per
+// exchange) lists every gift of the warehouse under its empty search box.
+TEST(GiftExchangeWindow, PickerSearchEndsWithTheWindow)
+{
+    Fixture f;
+    ui::ScriptedMessages messages;
+    {
+        members::TF_Dhzp w(f.dm(), f.state, QStringLiteral("K2"));
+        w.show();
+        w.comCk->setCurrentIndex(w.comCk->findText(QStringLiteral("礼品仓")));
+        w.showPicker();
+        ASSERT_EQ(w.pickerGrid->dataset()->recordCount(), 2);
+        QTest::keyClicks(w.tzpmc, QStringLiteral("Z1"));
+        EXPECT_EQ(w.pickerGrid->dataset()->recordCount(), 1);
+        QTest::keyClick(w.tzpmc, Qt::Key_Escape);   // hides the picker
+        QTest::keyClick(&w, Qt::Key_Escape);        // closes the window
+        EXPECT_FALSE(w.isVisible());
+    }
+    members::TF_Dhzp again(f.dm(), f.state, QStringLiteral("K2"));
+    again.show();
+    again.comCk->setCurrentIndex(again.comCk->findText(QStringLiteral("礼品仓")));
+    again.showPicker();
+    EXPECT_TRUE(again.tzpmc->text().isEmpty());
+    EXPECT_EQ(again.pickerGrid->dataset()->recordCount(), 2);
+}

@@ -126,3 +126,23 @@ TEST(GiftItemsWindow, TheItemMovedToWithTheKeysShowsItsMovements)
     EXPECT_EQ(moves.fieldByName(u"zp_sn").asString(), QStringLiteral("A002"));
     EXPECT_EQ(moves.fieldByName(u"zp_sl").asString(), QStringLiteral("5"));
 }
+
+TEST(GiftRecordsWindow, ProductSearchEndsWithTheWindow)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    f.addGoods(QStringLiteral("Z1"), QStringLiteral("血压计"), {{"g_iszp", 1}, {"g_sy", 0}});
+    f.addGoods(QStringLiteral("Z2"), QStringLiteral("体温计"), {{"g_iszp", 1}, {"g_sy", 0}});
+    {
+        members::TF_Zpgl w(f.dm(), f.state);
+        w.pages->setCurrentIndex(1);
+        ASSERT_EQ(w.available->dataset()->recordCount(), 2);
+        w.tKey3->setText(QStringLiteral("温"));
+        EXPECT_EQ(w.available->dataset()->recordCount(), 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+    }
+    members::TF_Zpgl w(f.dm(), f.state);
+    w.pages->setCurrentIndex(1);
+    EXPECT_TRUE(w.tKey3->text().isEmpty());
+    EXPECT_EQ(w.available->dataset()->recordCount(), 2) << "every gift product under the empty search box";
+}

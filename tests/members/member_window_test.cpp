@@ -186,3 +186,38 @@ TEST(MemberWindowTest, KeepsTheLayoutOfItsGrids)
     EXPECT_EQ(again.members->grid()->view()->horizontalHeader()->visualIndex(0), 2) << "restored on opening";
     EXPECT_EQ(again.purchases->grid()->view()->horizontalHeader()->visualIndex(0), 0) << "each grid has its own file";
 }
+
+// The footers: the member list's count, and the spend and stored value summed over the members
+// listed, following each query; the purchases and the top-ups sum their amounts.
+TEST(MemberWindowTest, FootersSumTheListed)
+{
+    MemberFixture f;
+    f.addMember(QStringLiteral("100002"), QStringLiteral("A1"), QStringLiteral("甲"), {{"hy_zje", 100.0}, {"hy_zhje", 80.5}});
+    f.addMember(QStringLiteral("100003"), QStringLiteral("B2"), QStringLiteral("乙"), {{"hy_zje", 20.25}, {"hy_zhje", 10.0}});
+    members::TF_Hygl w(f.dm(), f.state);
+    ui::DataGrid* grid = w.members->grid();
+    EXPECT_EQ(grid->footerText(u"hy_bh"), QStringLiteral("记录数：2"));
+    EXPECT_EQ(grid->footerText(u"hy_zje"), QStringLiteral("120.25"));
+    EXPECT_EQ(grid->footerText(u"hy_zhje"), QStringLiteral("90.50"));
+
+    w.members->searchEdit()->setText(QStringLiteral("B2"));
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(grid->footerText(u"hy_bh"), QStringLiteral("记录数：1"));
+    EXPECT_EQ(grid->footerText(u"hy_zje"), QStringLiteral("20.25"));
+    EXPECT_EQ(grid->footerText(u"hy_zhje"), QStringLiteral("10.00"));
+
+    f.dm().execSql(QStringLiteral("insert into jxc_posxsd (gl_djh,hy_sn,pos_xsrq,pos_yfje,pos_sfje,pos_xj) values "
+                                  "('XS1','100002','2022-08-28 09:00:00',10,10,4),('XS2','100003','2022-08-28 10:00:00',5.5,5.5,5.5)"));
+    f.dm().execSql(QStringLiteral("insert into jxc_hyxf (gl_djh,hy_sn,xf_rq,xf_je,xf_yhje,xf_xj) values "
+                                  "('XF1','100002','2022-08-02 09:00:00',100,10,100),('XF2','100003','2022-08-03 09:00:00',50,0,50)"));
+    w.cxPage->setCurrentIndex(1);
+    ui::DataGrid* purchases = w.purchases->grid();
+    EXPECT_EQ(purchases->footerText(u"xsrq"), QStringLiteral("记录数：2"));
+    EXPECT_EQ(purchases->footerText(u"yfje"), QStringLiteral("15.50"));
+    EXPECT_EQ(purchases->footerText(u"pos_xj"), QStringLiteral("9.50"));
+    w.cxPage->setCurrentIndex(2);
+    ui::DataGrid* movements = w.movements->grid();
+    EXPECT_EQ(movements->footerText(u"xf_rq"), QStringLiteral("记录数：2"));
+    EXPECT_EQ(movements->footerText(u"xf_je"), QStringLiteral("150.00"));
+    EXPECT_EQ(movements->footerText(u"sjje"), QStringLiteral("160.00"));
+}

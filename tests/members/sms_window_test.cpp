@@ -80,3 +80,29 @@ TEST(SmsWindow, ManualBatchSentToTheFakeGateway)
     EXPECT_EQ(messages.lastText(), QStringLiteral("您确定要删除选中的信息吗！"));
     EXPECT_EQ(f.count(QStringLiteral("jxc_sms")), 0) << "the batch goes with its last message";
 }
+
+// What is typed in the member picker narrows that window's list only: the next window's picker,
+// its search box empty, offers every member again.
+TEST(SmsWindow, PickerSearchEndsWithTheWindow)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    f.addMember(QStringLiteral("100002"), QStringLiteral("K2"), QStringLiteral("甲"), {{"hy_mobile", QStringLiteral("13900000002")}});
+    f.addMember(QStringLiteral("100003"), QStringLiteral("K3"), QStringLiteral("乙"), {{"hy_mobile", QStringLiteral("13900000003")}});
+    f.dm().execSql(QStringLiteral("insert into jxc_smscs (sms_user, sms_pwd) values ('shop', 'secret')"));
+    {
+        members::TF_Sms w(f.dm(), f.state);
+        w.show();
+        QTest::keyClick(&w, Qt::Key_F2);
+        ASSERT_TRUE(w.picker->isVisible());
+        QTest::keyClicks(w.pickerKey, QStringLiteral("13900000003"));
+        EXPECT_EQ(w.pickerGrid->dataset()->recordCount(), 1);
+        QTest::keyClick(w.pickerKey, Qt::Key_Escape);
+        EXPECT_FALSE(w.picker->isVisible());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    members::TF_Sms again(f.dm(), f.state);
+    EXPECT_TRUE(again.pickerKey->text().isEmpty());
+    EXPECT_EQ(again.pickerGrid->dataset()->recordCount(), 2);
+}
