@@ -201,7 +201,7 @@ DealingsWindow::DealingsWindow(db::TF_DataModule& dm, common::RunState& state, c
         menu->popup(at);
     });
 
-    filterItem(filterMenu, QStringLiteral("所有单据(&U)"), DealingsFilter::All);
+    filterItem(filterMenu, side.customer ? QStringLiteral("所有单据(&U)") : QStringLiteral("所有单据(&V)"), DealingsFilter::All);
     filterItem(filterMenu, side.customer ? QStringLiteral("销售单(&V)") : QStringLiteral("进货单(&W)"), DealingsFilter::Out);
     filterItem(filterMenu, side.customer ? QStringLiteral("退货单(&W)") : QStringLiteral("退货单(&X)"), DealingsFilter::Back);
     filterMenu->addSeparator();

@@ -499,6 +499,7 @@ void TF_Xsdjcx::btnSearch2Click()
         case View::Chart:
             open(chartRows_, chartQuery(state_, s));
             tGoods->clear();
+            chartGoods_.setFilter({});
             drawChart();
             open(chartGoods_, chartGoodsQuery());
             break;
@@ -819,6 +820,8 @@ void TF_Xsdjcx::btnExportClick()
 
 void TF_Xsdjcx::done(int result)
 {
+    // The chart's goods list is shared: the next window (the gift exchange among them) opens it unfiltered.
+    chartGoods_.setFilter({});
     for (db::Dataset* ds : {&documents_, &documentRows_, &summary_, &goodsRows_, &chartGoods_, &chartRows_})
         ds->close();
     QDialog::done(result);

@@ -390,7 +390,18 @@ TEST(SalesQueryWindow, CancelsASaleAndReturnsAnotherWholeFromTheReturnWindow)
         EXPECT_EQ(query.chart->chart()->series().size(), 1);
         query.rLine->setChecked(true);
         EXPECT_EQ(query.chart->chart()->series().size(), 1);
+
+        // A goods search typed in the chart ends with the next search and with the window.
+        db::Dataset& goods = q.dm.query(u"Q_GoodsCX");
+        ASSERT_EQ(goods.recordCount(), 2);
+        QTest::keyClicks(query.tGoods, QStringLiteral("KZ"));
+        EXPECT_EQ(goods.recordCount(), 1);
+        query.btnSearch2Click();
+        EXPECT_TRUE(query.tGoods->text().isEmpty());
+        EXPECT_EQ(goods.recordCount(), 2) << "the emptied box lists every goods again";
+        QTest::keyClicks(query.tGoods, QStringLiteral("KZ"));
         query.reject();
+        EXPECT_FALSE(goods.filtered());
     }
 
     TF_Xsth w(q.dm, q.s);
