@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/errors.h"
+#include "db/large_work.h"
 #include "shell/backup.h"
 #include "shell/texts.h"
 
@@ -144,31 +145,6 @@ private:
     std::vector<std::pair<QString, QString>> indexes_;
 };
 
-class CacheForLargeWork {
-public:
-    explicit CacheForLargeWork(db::Connection& conn) : conn_(conn)
-    {
-        if (conn.engine() != db::Engine::SQLite)
-            return;
-        before_ = db::sqlValueText(conn, QStringLiteral("pragma cache_size"), {});
-        conn.exec(QStringLiteral("pragma cache_size=-262144"));   // 256 MB
-    }
-    ~CacheForLargeWork()
-    {
-        if (before_.isEmpty())
-            return;
-        try {
-            conn_.exec(QStringLiteral("pragma cache_size=") + QString::number(before_.toLongLong()));
-        } catch (const db::DbError&) {
-            // The connection keeps the larger cache until it closes.
-        }
-    }
-
-private:
-    db::Connection& conn_;
-    QString before_;
-};
-
 // Deletes every row of `table` dated up to the bound but the last one of each account: the
 // highest id at the account's latest date among the rows `eligible` admits; then `fold` turns
 // what is left up to the bound into the opening rows.
@@ -176,15 +152,18 @@ void keepLastRowPerAccount(db::Connection& conn, const QString& table, const QSt
                            const QString& eligible, const QString& bound, const std::function<void()>& fold)
 {
     // The rows kept are found along the indexes before they are set aside: the last of each
-    // account in date and id order, the one no row follows.
-    conn.exec(QStringLiteral("create temporary table settle_kept (id bigint)"));
+    // account in date and id order, the one no row follows. The delete asks for each row
+    // whether it is kept, which the server does as one join whatever it guesses of the kept
+    // rows' number; asked "not in" their list, it goes through the list row by row once it
+    // guesses the list too large for its memory.
+    conn.exec(QStringLiteral("create temporary table settle_kept (id bigint primary key)"));
     conn.exec(QStringLiteral("insert into settle_kept "
                              "select id from (select id, lead(id) over (partition by %2 order by %3, id) as next_id "
                              "from %1 where %3<=?%4) k where next_id is null")
                   .arg(table, account, date, eligible.isEmpty() ? QString() : QStringLiteral(" and ") + eligible),
               {bound});
     IndexesSetAside indexes(conn, table);
-    conn.exec(QStringLiteral("delete from %1 where %2<=? and id not in (select id from settle_kept)").arg(table, date),
+    conn.exec(QStringLiteral("delete from %1 where %2<=? and not exists (select 1 from settle_kept k where k.id=%1.id)").arg(table, date),
               {bound});
     conn.exec(QStringLiteral("drop table settle_kept"));
     fold();
@@ -222,7 +201,7 @@ void settle(db::Connection& conn, const QDate& cut, const QDate& today, const Se
     };
 
     // The file's page cache is made room for the folds and the indexes built again.
-    CacheForLargeWork cache(conn);
+    db::CacheForLargeWork cache(conn);
     db::Transaction tx(conn);
     for (const HistoryKind& k : kHistory) {
         conn.exec(historyStatement(k), {db::dateText(today), db::dateText(cut), QString::fromUtf16(k.item), bound, bound, bound});
