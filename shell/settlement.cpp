@@ -3,7 +3,6 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/errors.h"
-#include "db/large_work.h"
 #include "shell/backup.h"
 #include "shell/texts.h"
 
@@ -145,6 +144,31 @@ private:
     std::vector<std::pair<QString, QString>> indexes_;
 };
 
+class CacheForLargeWork {
+public:
+    explicit CacheForLargeWork(db::Connection& conn) : conn_(conn)
+    {
+        if (conn.engine() != db::Engine::SQLite)
+            return;
+        before_ = db::sqlValueText(conn, QStringLiteral("pragma cache_size"), {});
+        conn.exec(QStringLiteral("pragma cache_size=-262144"));   // 256 MB
+    }
+    ~CacheForLargeWork()
+    {
+        if (before_.isEmpty())
+            return;
+        try {
+            conn_.exec(QStringLiteral("pragma cache_size=") + QString::number(before_.toLongLong()));
+        } catch (const db::DbError&) {
+            // The connection keeps the larger cache until it closes.
+        }
+    }
+
+private:
+    db::Connection& conn_;
+    QString before_;
+};
+
 // Deletes every row of `table` dated up to the bound but the last one of each account: the
 // highest id at the account's latest date among the rows `eligible` admits; then `fold` turns
 // what is left up to the bound into the opening rows.
@@ -163,7 +187,8 @@ void keepLastRowPerAccount(db::Connection& conn, const QString& table, const QSt
                   .arg(table, account, date, eligible.isEmpty() ? QString() : QStringLiteral(" and ") + eligible),
               {bound});
     IndexesSetAside indexes(conn, table);
-    conn.exec(QStringLiteral("delete from %1 where %2<=? and not exists (select 1 from settle_kept k where k.id=%1.id)").arg(table, date),
+    conn.exec(QStringLiteral("delete from %1 where %2<=? and not exists (select 1 from settle_kept k where k.id=%1.id)")
+                  .arg(table, date),
               {bound});
     conn.exec(QStringLiteral("drop table settle_kept"));
     fold();
@@ -201,7 +226,7 @@ void settle(db::Connection& conn, const QDate& cut, const QDate& today, const Se
     };
 
     // The file's page cache is made room for the folds and the indexes built again.
-    db::CacheForLargeWork cache(conn);
+    CacheForLargeWork cache(conn);
     db::Transaction tx(conn);
     for (const HistoryKind& k : kHistory) {
         conn.exec(historyStatement(k), {db::dateText(today), db::dateText(cut), QString::fromUtf16(k.item), bound, bound, bound});

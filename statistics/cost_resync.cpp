@@ -4,7 +4,6 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "db/large_work.h"
 #include "db/row_updates.h"
 #include "db/value.h"
 #include "posting/decimals.h"
@@ -336,8 +335,6 @@ ResyncResult guardedRun(db::TF_DataModule& dm, const common::RunState& state, co
         if (!failed.isEmpty())
             return {false, failed};
     }
-    // The re-pricing rewrites rows all over the ledger.
-    db::CacheForLargeWork cache(dm.ADOConn);
     db::Transaction tx(dm.ADOConn);
     work();
     tx.commit();
