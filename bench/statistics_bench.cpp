@@ -507,6 +507,31 @@ void BM_IssueCostResyncStatement(benchmark::State& state)
 }
 BENCHMARK(BM_IssueCostResyncStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Reference: the engine writing the cost figures of every re-priced row from the date, with its
+// commit: the writing the first run cannot do without. Each run turns the figures' sign (a
+// figure written as it is leaves the file's page untouched), and a last run outside the
+// timing turns them back when the count is odd.
+void BM_IssueCostResyncPlainUpdate(benchmark::State& state)
+{
+    Database& d = database();
+    const auto turn = [&d] {
+        db::Transaction tx(d.dm->ADOConn);
+        d.dm->execSql(QStringLiteral("update jxc_goodslist set gl_cbj=-gl_cbj, gl_zcb=-gl_zcb, gl_lr=-gl_lr "
+                                     "where gl_kdrq>=? and gl_flag in ('xs', 'xt')"),
+                      {QStringLiteral("2024-10-01")});
+        tx.commit();
+    };
+    int runs = 0;
+    for (auto _ : state) {
+        turn();
+        ++runs;
+    }
+    if (runs % 2 != 0)
+        turn();
+    state.counters["rows/s"] = benchmark::Counter(issueRows(d), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_IssueCostResyncPlainUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv)

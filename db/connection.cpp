@@ -85,7 +85,10 @@ std::unique_ptr<Connection::ServerSession> startSession(const ServerAddress& a, 
     // The system's helper functions (round with its rule) go before the built-in ones. Over a
     // network both ends look after the line: a client whose network dropped learns it within a
     // minute instead of a quarter of an hour, and the server ends the session of a PC that is
-    // gone, letting go of what its transaction held.
+    // gone, letting go of what its transaction held. The server's compiling of statements to
+    // machine code stays off: a statement whose estimate is large (a walk over the ledger with
+    // a lookup per goods) waited a second and more for the compiler before its first row, more
+    // than the compiled code ever saved on this system's statements.
     const char* keys[] = {"host", "port", "dbname", "user", "password", "passfile", "sslmode", "sslrootcert",
                           "client_encoding", "connect_timeout", "keepalives", "keepalives_idle",
                           "keepalives_interval", "keepalives_count", "tcp_user_timeout", "options",
@@ -95,7 +98,7 @@ std::unique_ptr<Connection::ServerSession> startSession(const ServerAddress& a, 
                             password.constData(), passFile.constData(), sslMode.constData(),
                             sslRootCert.constData(), "UTF8", timeout, "1", "30", "10", "3", "60000",
                             "-c search_path=public,pg_catalog -c client_min_messages=warning "
-                            "-c tcp_keepalives_idle=30 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3",
+                            "-c tcp_keepalives_idle=30 -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3 -c jit=off",
                             "corvane", nullptr};
     auto session = std::make_unique<Connection::ServerSession>();
     session->address = a;

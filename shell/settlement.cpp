@@ -176,15 +176,19 @@ void keepLastRowPerAccount(db::Connection& conn, const QString& table, const QSt
                            const QString& eligible, const QString& bound, const std::function<void()>& fold)
 {
     // The rows kept are found along the indexes before they are set aside: the last of each
-    // account in date and id order, the one no row follows.
-    conn.exec(QStringLiteral("create temporary table settle_kept (id bigint)"));
+    // account in date and id order, the one no row follows. The delete asks for each row
+    // whether it is kept, which the server does as one join whatever it guesses of the kept
+    // rows' number; asked "not in" their list, it goes through the list row by row once it
+    // guesses the list too large for its memory.
+    conn.exec(QStringLiteral("create temporary table settle_kept (id bigint primary key)"));
     conn.exec(QStringLiteral("insert into settle_kept "
                              "select id from (select id, lead(id) over (partition by %2 order by %3, id) as next_id "
                              "from %1 where %3<=?%4) k where next_id is null")
                   .arg(table, account, date, eligible.isEmpty() ? QString() : QStringLiteral(" and ") + eligible),
               {bound});
     IndexesSetAside indexes(conn, table);
-    conn.exec(QStringLiteral("delete from %1 where %2<=? and id not in (select id from settle_kept)").arg(table, date),
+    conn.exec(QStringLiteral("delete from %1 where %2<=? and not exists (select 1 from settle_kept k where k.id=%1.id)")
+                  .arg(table, date),
               {bound});
     conn.exec(QStringLiteral("drop table settle_kept"));
     fold();

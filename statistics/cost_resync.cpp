@@ -155,6 +155,9 @@ public:
         const QString warehouse = walk.value(kPairWarehouse).toText();
         if (rows_.empty() || goods != goods_ || warehouse != warehouse_) {
             pair();
+            fixedPrice_.reset();
+            stockCost_.reset();
+            goodsAverage_.reset();
             goods_ = goods;
             warehouse_ = warehouse;
             costedBefore_ = walk.value(kCostedBefore);
@@ -234,15 +237,24 @@ private:
             return posting::detail::stored(db::roundTo(value.toDouble(), decimals));
         };
         if (fixedCost_)
-            return answer(dm_.getSqlValue(QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {goods_}));
+            return answer(pairFact(fixedPrice_, QStringLiteral("select g_jj from jxc_goods where g_sn=?"), {goods_}));
         for (const db::Value* v : lookups)
             if (v && holdsAverage(*v))
                 return answer(v->toText());
-        QString value = dm_.getSqlValue(QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"),
-                                        {goods_, warehouse_});
+        QString value = pairFact(stockCost_, QStringLiteral("select kc_cbj from jxc_kcsp where g_sn=? and ck_sn=?"),
+                                 {goods_, warehouse_});
         if (value.isEmpty())
-            value = dm_.getSqlValue(QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods_});
+            value = pairFact(goodsAverage_, QStringLiteral("select g_pjjj from jxc_goods where g_sn=?"), {goods_});
         return answer(value);
+    }
+
+    // A fact of the goods or its stock row, asked once for the pair: the re-pricing writes
+    // neither.
+    QString pairFact(std::optional<QString>& kept, const QString& sql, const db::Params& params)
+    {
+        if (!kept)
+            kept = dm_.getSqlValue(sql, params);
+        return *kept;
     }
 
     void reprice(Row& row, std::initializer_list<const db::Value*> lookups)
@@ -289,6 +301,7 @@ private:
     QString goods_, warehouse_;
     db::Value costedBefore_, anyBefore_;
     bool fixedCost_ = false;
+    std::optional<QString> fixedPrice_, stockCost_, goodsAverage_;
 };
 
 // Re-prices every pair the walk finds.

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -158,6 +161,76 @@ private:
     std::vector<std::string> texts_;
 };
 
+// The pairs by key, looked up once for every row of the ledger: slots probed in turn over
+// entries kept side by side, so that a lookup touches two places in memory instead of a
+// bucket and a node somewhere on the heap. A value's reference holds until the next key is
+// added.
+template <class V>
+class KeyedTable {
+public:
+    V& operator[](std::string_view key)
+    {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        std::size_t at = locate(key, hash);
+        if (slots_[at].entry < 0) {
+            if ((entries_.size() + 1) * 2 > slots_.size()) {
+                grow();
+                at = locate(key, hash);
+            }
+            slots_[at] = {tagOf(hash), std::int32_t(entries_.size())};
+            entries_.push_back({std::string(key), hash, V()});
+        }
+        return entries_[size_t(slots_[at].entry)].value;
+    }
+
+    const V& at(std::string_view key) const
+    {
+        const Slot& slot = slots_[locate(key, std::hash<std::string_view>{}(key))];
+        if (slot.entry < 0)
+            throw std::out_of_range("KeyedTable: no such key");
+        return entries_[size_t(slot.entry)].value;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::int32_t entry = -1;
+    };
+    struct Entry {
+        std::string key;
+        std::size_t hash;
+        V value;
+    };
+
+    static std::uint32_t tagOf(std::size_t hash) { return std::uint32_t(std::uint64_t(hash) >> 32); }
+
+    std::size_t locate(std::string_view key, std::size_t hash) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.entry < 0 || (s.tag == tagOf(hash) && entries_[size_t(s.entry)].key == key))
+                return i;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> larger(slots_.size() * 2);
+        const std::size_t mask = larger.size() - 1;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            std::size_t i = entries_[e].hash & mask;
+            while (larger[i].entry >= 0)
+                i = (i + 1) & mask;
+            larger[i] = {tagOf(entries_[e].hash), std::int32_t(e)};
+        }
+        slots_.swap(larger);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
+    std::vector<Entry> entries_;
+};
+
 // The recompute's pass: the ledger read once in the order the engine keeps it, the rows of
 // the pairs walked sorted by pair, date and id in memory, each pair's figures run across its
 // rows, and only the figures that change written. The stock rows and goods are read once too,
@@ -236,10 +309,7 @@ private:
                                                      "gl_sqsl, gl_sqje, gl_pjjj, gl_kc, gl_kczje from jxc_goodslist"));
         std::string date;
         while (st.step()) {
-            auto found = pairs_.find(pairKey(key_, st.utf8Text(0), st.utf8Text(1)));
-            if (found == pairs_.end())
-                found = pairs_.emplace(key_, LedgerPair()).first;
-            LedgerPair& pair = found->second;
+            LedgerPair& pair = pairs_[pairKey(key_, st.utf8Text(0), st.utf8Text(1))];
             const std::string_view kind = st.utf8Text(4);
             if (kind.size() == 2 && (kind[0] | 0x20) == 'x' && ((kind[1] | 0x20) == 's' || (kind[1] | 0x20) == 't')) {
                 pair.sold = true;
@@ -387,7 +457,7 @@ private:
     db::TF_DataModule& dm_;
     const common::RunState& state_;
     const std::string start_;
-    std::unordered_map<std::string, LedgerPair> pairs_;
+    KeyedTable<LedgerPair> pairs_;
     std::string key_;   // the buffer of pairKey
     std::vector<Pair> walks_;
     std::vector<StockRow> stockRows_;
@@ -410,7 +480,12 @@ void recomputeStock(db::TF_DataModule& dm, const common::RunState& state, const 
     // count these rows.
     dm.execSql(QStringLiteral("delete from jxc_goodslist where gl_flag='qc' and ghs_name in ('期初结转','库存同步')") + scope,
                scopeParams);
-    dm.execSql(QStringLiteral("delete from jxc_kcsp where id not in (select min(id) from jxc_kcsp group by g_sn, ck_sn)")
+    // The duplicates are the rows after the first of their pair. Asked as "not in" the pairs'
+    // first rows, the server checks the list row by row when its estimate of the list is large
+    // (a freshly filled table): minutes for 100,000 stock rows. As a set of rows
+    // it joins them at once.
+    dm.execSql(QStringLiteral("delete from jxc_kcsp where id in (select id from (select id, row_number() over "
+                              "(partition by g_sn, ck_sn order by id) as n from jxc_kcsp) k where n>1)")
                    + scope,
                scopeParams);
     RecomputePass(dm, state, start, warehouse).run(progress);
