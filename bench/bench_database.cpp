@@ -98,6 +98,16 @@ int stepThrough(db::Connection& conn, const QString& sql, const db::Params& para
     return rows;
 }
 
+int stepThroughFirstRows(benchmark::State& state, db::Connection& conn, const QString& sql, const db::Params& params)
+{
+    const QString top = db::Dataset::firstRowsStatement(sql, db::Dataset::kFirstRows);
+    if (top.isEmpty()) {
+        state.SkipWithError("the statement has no order of its own");
+        return 0;
+    }
+    return stepThrough(conn, top, params);
+}
+
 void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& params, bool whole)
 {
     dataset.setStreamed(true);

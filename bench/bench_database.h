@@ -44,6 +44,11 @@ QString dayOf(const QString& days, int firstYear);
 // Returns the rows.
 int stepThrough(db::Connection& conn, const QString& sql, const db::Params& params);
 
+// The reference line of a first screen: the engine's top rows of the statement's order
+// (Dataset::firstRowsStatement), stepped through. Skips the benchmark for a statement without
+// an order of its own.
+int stepThroughFirstRows(benchmark::State& state, db::Connection& conn, const QString& sql, const db::Params& params);
+
 // A dataset read as a window's grid reads it, in the background over a second connection:
 // open() returns with the first screen; `whole` waits for the rest.
 void openStreamed(db::Dataset& dataset, const QString& sql, const db::Params& params, bool whole);

@@ -142,6 +142,15 @@ void BM_DetailsOfAMonthStatement(benchmark::State& bench)
 }
 BENCHMARK(BM_DetailsOfAMonthStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+void BM_DetailsOfAMonthFirstRowsStatement(benchmark::State& bench)
+{
+    Database& d = database();
+    const auto [sql, params] = sales::detailQuery(d.state, month());
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(bench::stepThroughFirstRows(bench, d.dm->ADOConn, sql, params));
+}
+BENCHMARK(BM_DetailsOfAMonthFirstRowsStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_SummaryOfAMonth(benchmark::State& bench)
 {
     run(bench, sales::goodsSummaryQuery(database().state, month()));

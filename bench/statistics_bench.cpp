@@ -188,6 +188,22 @@ void BM_GoodsPageStatement(benchmark::State& state)
 }
 BENCHMARK(BM_GoodsPageStatement)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The reference line of a first screen: the engine's top rows of the same statement
+// (Dataset::firstRowsStatement), stepped through.
+void firstRowsReference(benchmark::State& state, const QString& sql, const db::Params& params)
+{
+    Database& d = database();
+    for (auto _ : state)
+        state.counters["rows"] = bench::stepThroughFirstRows(state, d.dm->ADOConn, sql, params);
+}
+
+void BM_GoodsDetailFirstRowsStatement(benchmark::State& state)
+{
+    const statistics::Query q = statistics::goodsQuery(statistics::GoodsPage::Detail, allTime());
+    firstRowsReference(state, q.sql, q.params);
+}
+BENCHMARK(BM_GoodsDetailFirstRowsStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_SupplierTotals(benchmark::State& state)
 {
     Database& d = database();
@@ -277,6 +293,18 @@ void BM_CommissionDetailStatement(benchmark::State& state)
     reference(state, sql, params);
 }
 BENCHMARK(BM_CommissionDetailStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_CommissionDetailFirstRowsStatement(benchmark::State& state)
+{
+    Database& d = database();
+    db::Dataset& rows = commissionRows(d);
+    statistics::listCommissionDetail(*d.dm, year());
+    const QString sql = rows.sql();
+    const db::Params params = rows.params();
+    rows.close();
+    firstRowsReference(state, sql, params);
+}
+BENCHMARK(BM_CommissionDetailFirstRowsStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // "商品采购统计": the lines, per goods, per class, the suppliers' prices (arg: the page).
 void BM_PurchasePage(benchmark::State& state)

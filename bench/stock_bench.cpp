@@ -239,6 +239,15 @@ void BM_StockListStatement(benchmark::State& state)
 }
 BENCHMARK(BM_StockListStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+void BM_StockListFirstRowsStatement(benchmark::State& state)
+{
+    LedgerDatabase& d = ledgerDatabase();
+    const auto [sql, params] = stockList(d, state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::stepThroughFirstRows(state, d.dm->ADOConn, sql, params));
+}
+BENCHMARK(BM_StockListFirstRowsStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_StockAtDate(benchmark::State& state)
 {
     LedgerDatabase& d = ledgerDatabase();

@@ -696,7 +696,7 @@ bool Connection::connected() const
 
 void Connection::close()
 {
-    spareReader_.reset();
+    spareReaders_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -743,8 +743,11 @@ sqlite3* Connection::handle()
 
 std::unique_ptr<Connection> Connection::takeReader()
 {
-    if (spareReader_)
-        return std::move(spareReader_);
+    if (!spareReaders_.empty()) {
+        std::unique_ptr<Connection> reader = std::move(spareReaders_.back());
+        spareReaders_.pop_back();
+        return reader;
+    }
     connectIfNeeded();
     if (!server_ && (path_.isEmpty() || path_ == u":memory:" || path_.startsWith(u"file:")))
         return nullptr;
@@ -764,8 +767,8 @@ std::unique_ptr<Connection> Connection::takeReader()
 
 void Connection::giveBackReader(std::unique_ptr<Connection> reader)
 {
-    if (connected() && reader && reader->connected() && reader->path_ == path_)
-        spareReader_ = std::move(reader);
+    if (connected() && reader && reader->connected() && reader->path_ == path_ && spareReaders_.size() < 2)
+        spareReaders_.push_back(std::move(reader));
 }
 
 void Connection::interrupt()

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -106,8 +107,9 @@ public:
 
     // A second connection to the same database, for a dataset that reads its rows on another
     // thread (a connection is used by one thread at a time): the file opened again, or another
-    // session on the server; nullptr where there can be none (a database in memory). A reader
-    // given back after a whole reading waits for the next one while this connection stays open.
+    // session on the server; nullptr where there can be none (a database in memory). Readers
+    // given back after a whole reading (two at most) wait for the next one while this
+    // connection stays open.
     std::unique_ptr<Connection> takeReader();
     void giveBackReader(std::unique_ptr<Connection> reader);
     // Stops what this connection's statement is doing, from any thread: it fails at once.
@@ -168,7 +170,8 @@ private:
     std::unique_ptr<LockWait> wait_;
     int depth_ = 0;
     OpenMode mode_ = OpenMode::ReadWrite;
-    std::unique_ptr<Connection> spareReader_;
+    // Readers given back, for the next readings: a reading with a first screen of its own uses two.
+    std::vector<std::unique_ptr<Connection>> spareReaders_;
     ReconnectNotice reconnectNotice_;
     ReconnectQuestion reconnectQuestion_;
     // The transaction whose commit lost its answer, until the server has told its fate.

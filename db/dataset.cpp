@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/errors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace db {
 
@@ -124,7 +126,74 @@ QString messageOf(const std::exception_ptr& error)
     }
 }
 
+bool wordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
 }  // namespace
+
+QString Dataset::firstRowsStatement(const QString& sql, int rows)
+{
+    // The words at the statement's own level, outside brackets, texts, quoted names and
+    // comments: the last ORDER BY there, and no LIMIT, OFFSET, FETCH or FOR after it.
+    const qsizetype n = sql.size();
+    int depth = 0;
+    qsizetype orderAt = -1;
+    bool endsOpen = false;   // a word after the last ORDER BY rules a LIMIT out
+    bool afterOrder = false;
+    QString previous;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && !(sql[j] == c && (j + 1 >= n || sql[j + 1] != c)))
+                j += sql[j] == c ? 2 : 1;
+            i = j + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'(') {
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            --depth;
+            ++i;
+        } else if (c == u';') {
+            return {};   // more than one statement
+        } else if (wordChar(c)) {
+            qsizetype j = i;
+            while (j < n && wordChar(sql[j]))
+                ++j;
+            if (depth == 0) {
+                const QString word = sql.mid(i, j - i).toLower();
+                if (word == u"by" && previous == u"order") {
+                    orderAt = i;
+                    afterOrder = true;
+                    endsOpen = false;
+                } else if (afterOrder && (word == u"limit" || word == u"offset" || word == u"fetch" || word == u"for")) {
+                    endsOpen = true;
+                } else if (word == u"union" || word == u"except" || word == u"intersect") {
+                    afterOrder = false;
+                    orderAt = -1;
+                }
+                previous = word;
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    const QString lead = sql.trimmed().left(7).toLower();
+    const bool query = (lead.startsWith(u"select") && (lead.size() == 6 || !wordChar(lead[6])))
+                       || (lead.startsWith(u"with") && (lead.size() == 4 || !wordChar(lead[4])));
+    if (orderAt < 0 || endsOpen || depth != 0 || !query)
+        return {};
+    return sql + QStringLiteral("\nlimit ") + QString::number(rows);
+}
 
 // ---- a reading in the background -----------------------------------------------------------
 
@@ -141,16 +210,45 @@ struct Dataset::Reading {
     std::vector<FieldInfo> fields;
     bool described = false;
     int handedOver = 0;                 // rows the dataset may take
-    bool firstTaken = false;            // the dataset has taken the first screen's rows
+    bool firstTaken = false;            // the opening is over
     bool finished = false;              // every row read, or failed, or stopped
     std::exception_ptr error;
+
+    // A first screen of its own, for a statement in an order of its own: the engine's top rows
+    // of that order (firstRowsStatement), read at the same time over a second reader, which
+    // finds them without sorting every row. Whichever comes first shows the first screen; the
+    // whole reading's rows take its place (see take()).
+    struct FirstScreen {
+        QString sql;
+        std::unique_ptr<Connection> conn;
+        std::thread thread;
+        RowBlocks rows;                 // the reading thread's alone until `done`
+        std::vector<FieldInfo> fields;
+        bool done = false;              // guarded by the reading's mutex
+        std::exception_ptr error;
+        std::atomic<bool> stop{false};
+    };
+    std::unique_ptr<FirstScreen> first;
 
     std::atomic<bool> stop{false};
     std::atomic<bool> posted{false};    // the dataset has been told and has not yet looked
 
     void run();
+    void runFirstScreen();
     void handOver(bool last);
+    void tell();
+    // Stops the first screen's statement, if it still runs, and waits for its thread.
+    void endFirstScreen();
 };
+
+void Dataset::Reading::tell()
+{
+    changed.notify_all();
+    if (!posted.exchange(true)) {
+        Dataset* ds = owner;
+        QMetaObject::invokeMethod(ds, [ds] { ds->announce(); }, Qt::QueuedConnection);
+    }
+}
 
 void Dataset::Reading::handOver(bool last)
 {
@@ -159,11 +257,47 @@ void Dataset::Reading::handOver(bool last)
         handedOver = rows.rows();
         finished = finished || last;
     }
-    changed.notify_all();
-    if (!posted.exchange(true)) {
-        Dataset* ds = owner;
-        QMetaObject::invokeMethod(ds, [ds] { ds->announce(); }, Qt::QueuedConnection);
+    tell();
+}
+
+void Dataset::Reading::runFirstScreen()
+{
+    FirstScreen& f = *first;
+    try {
+        RowSource source(*f.conn, f.sql, params);
+        std::vector<bool> texts;
+        f.fields = describe(source.statement(), f.conn->engine(), texts);
+        f.rows.reset(int(texts.size()));
+        SharedTexts shared(int(texts.size()));
+        while (!f.stop.load(std::memory_order_relaxed) && source.step())
+            fillRow(f.rows.appendRow(), source.statement(), texts, shared);
+    } catch (...) {
+        f.error = std::current_exception();
     }
+    {
+        const std::lock_guard lock(mutex);
+        f.done = true;
+    }
+    tell();
+}
+
+void Dataset::Reading::endFirstScreen()
+{
+    if (!first || !first->thread.joinable())
+        return;
+    FirstScreen& f = *first;
+    f.stop = true;
+    // A statement that starts just after an interrupt would not see it: told again until the
+    // thread has stopped.
+    std::unique_lock lock(mutex);
+    while (!f.done) {
+        lock.unlock();
+        f.conn->interrupt();
+        lock.lock();
+        changed.wait_for(lock, std::chrono::milliseconds(20), [&f] { return f.done; });
+    }
+    lock.unlock();
+    f.thread.join();
 }
 
 void Dataset::Reading::run()
@@ -211,7 +345,6 @@ void Dataset::Reading::run()
     }
     handOver(true);
 }
-
 
 // ---- Field and RowRef -------------------------------------------------------------------
 
@@ -351,19 +484,65 @@ bool Dataset::startReading()
     r.conn = std::move(reader);
     r.sql = sql_;
     r.params = params_;
+    const QString top = firstRowsStatement(sql_, kFirstRows);
+    if (!top.isEmpty()) {
+        if (std::unique_ptr<Connection> second = conn_->takeReader()) {
+            r.first = std::make_unique<Reading::FirstScreen>();
+            r.first->sql = top;
+            r.first->conn = std::move(second);
+        }
+    }
     r.thread = std::thread([&r] { r.run(); });
+    if (r.first)
+        r.first->thread = std::thread([&r] { r.runFirstScreen(); });
     bool failedAtOnce;
+    bool ownFirst;
     {
         std::unique_lock lock(r.mutex);
-        r.changed.wait(lock, [&r] { return r.finished || (r.described && r.handedOver >= kFirstRows); });
+        // A first screen of its own counts when it is full: one of fewer rows holds every row
+        // there is, and the whole reading's order of equal rows is the one that counts, so a
+        // short list is read within open() as before.
+        const auto firstReady = [&r] {
+            return r.first && r.first->done && !r.first->error && r.first->rows.rows() == kFirstRows;
+        };
+        r.changed.wait(lock, [&] { return r.finished || (r.described && r.handedOver >= kFirstRows) || firstReady(); });
         failedAtOnce = r.finished && !r.described;
+        ownFirst = !r.finished && r.handedOver < kFirstRows;
     }
     if (failedAtOnce) {
         // The statement failed before its first row, as a reading at once fails.
         r.thread.join();
+        r.endFirstScreen();
         const std::exception_ptr error = r.error;
         reading_.reset();
         std::rethrow_exception(error);
+    }
+    if (ownFirst) {
+        // The first screen's own rows, kept in the dataset's own blocks until the whole
+        // reading's take their place.
+        Reading::FirstScreen& f = *r.first;
+        r.endFirstScreen();
+        adoptFields(f.fields);
+        cells_.reset(fieldCount());
+        for (int p = 0; p < f.rows.rows(); ++p)
+            std::copy(f.rows.row(p), f.rows.row(p) + fieldCount(), cells_.appendRow());
+        f.rows.reset(0);
+        conn_->giveBackReader(std::move(f.conn));
+        showingFirst_ = true;
+        ++version_;
+        {
+            const std::lock_guard lock(r.mutex);
+            r.firstTaken = true;
+        }
+        r.changed.notify_all();
+        view_.clear();
+        ended_ = false;
+        return true;
+    }
+    if (r.first) {
+        // The whole reading was there first: the other statement is of no more use.
+        r.first->stop = true;
+        r.first->conn->interrupt();
     }
     {
         const std::lock_guard lock(r.mutex);
@@ -385,20 +564,50 @@ bool Dataset::startReading()
 void Dataset::take(bool wait, int rows) const
 {
     Reading& r = *reading_;
-    const int from = cells_.rows();
+    int from = cells_.rows();
     bool finished;
+    bool whole = false;   // the whole reading's rows took the first screen's place and the view was made anew
     {
         std::unique_lock lock(r.mutex);
         if (wait)
             r.changed.wait(lock, [&r, rows] { return r.finished || r.handedOver >= rows; });
-        cells_.share(r.rows, r.handedOver);
+        if (showingFirst_ && (r.handedOver >= cells_.rows() || r.finished)) {
+            // The whole reading's first rows in place of the first screen's own, and the
+            // rows that differ told of: the top rows may rank equal rows otherwise than the
+            // whole statement does, and a writer may have come between the two.
+            const int shown = cells_.rows();
+            const int width = fieldCount();
+            const int common = std::min(shown, r.handedOver);
+            for (int p = 0; p < common; ++p)
+                if (!std::equal(cells_.row(p), cells_.row(p) + width, r.rows.row(p)))
+                    changedRows_.push_back(p);
+            cells_.reset(width);
+            cells_.share(r.rows, r.handedOver);
+            showingFirst_ = false;
+            ++version_;
+            if (filter_ || common < shown) {
+                whole = true;
+                headReset_ = true;
+                changedRows_.clear();
+            }
+            from = common;
+        } else if (!showingFirst_) {
+            cells_.share(r.rows, r.handedOver);
+        }
         finished = r.finished;
         r.firstTaken = true;
     }
     r.changed.notify_all();
-    for (int p = from; p < cells_.rows(); ++p)
-        if (!filter_ || filter_(RowRef(*this, p)))
-            view_.push_back(p);
+    if (whole) {
+        view_.clear();
+        for (int p = 0; p < cells_.rows(); ++p)
+            if (!filter_ || filter_(RowRef(*this, p)))
+                view_.push_back(p);
+    } else {
+        for (int p = from; p < cells_.rows(); ++p)
+            if (!filter_ || filter_(RowRef(*this, p)))
+                view_.push_back(p);
+    }
     if (cells_.rows() > from)
         ++version_;
     if (finished)
@@ -409,6 +618,9 @@ void Dataset::endReading() const
 {
     Reading& r = *reading_;
     r.thread.join();
+    r.endFirstScreen();
+    if (r.first && r.first->conn && r.first->done && !r.first->error)
+        conn_->giveBackReader(std::move(r.first->conn));
     const std::exception_ptr error = r.error;
     r.rows.forget();
     if (!error)
@@ -457,6 +669,21 @@ void Dataset::announce()
         Q_EMIT readingFailed(why);
         return;
     }
+    if (headReset_) {
+        headReset_ = false;
+        changedRows_.clear();
+        emitReset();
+        if (cur_ >= int(view_.size()))
+            setCurrent(int(view_.size()) - 1);
+        else if (cur_ >= 0)
+            Q_EMIT currentChanged(cur_);
+    } else if (!changedRows_.empty()) {
+        const std::vector<int> changed = std::exchange(changedRows_, {});
+        for (const int p : changed)
+            Q_EMIT rowChanged(p);
+        if (std::find(changed.begin(), changed.end(), cur_) != changed.end())
+            Q_EMIT currentChanged(cur_);
+    }
     if (int(view_.size()) > announced_) {
         const int first = announced_;
         announced_ = int(view_.size());
@@ -478,12 +705,26 @@ void Dataset::dropReading()
         r.stop = true;
     }
     r.changed.notify_all();
-    r.conn->interrupt();
+    // An interrupt that comes before the statement has started would not stop it: told again
+    // until the reader has stopped.
+    {
+        std::unique_lock lock(r.mutex);
+        while (!r.finished) {
+            lock.unlock();
+            r.conn->interrupt();
+            lock.lock();
+            r.changed.wait_for(lock, std::chrono::milliseconds(20), [&r] { return r.finished; });
+        }
+    }
     r.thread.join();
-    // Every block the reader started, so that letting the rows go gives them all back.
-    cells_.share(r.rows, r.rows.rows());
-    r.rows.forget();
-    reading_.reset();   // the reader's connection closes with it, and its transaction ends
+    r.endFirstScreen();
+    if (!showingFirst_) {
+        // Every block the reader started, so that letting the rows go gives them all back.
+        cells_.share(r.rows, r.rows.rows());
+        r.rows.forget();
+    }   // else the dataset's rows are its own, and the reader's go back with it
+    showingFirst_ = false;
+    reading_.reset();   // the readers' connections close with it, and their transactions end
 }
 
 int Dataset::rowsRead() const
@@ -772,10 +1013,19 @@ void Dataset::append()
     Q_EMIT currentChanged(cur_);
 }
 
+void Dataset::waitForWholeFirstScreen() const
+{
+    while (reading_ && showingFirst_)
+        take(true, cells_.rows());
+    announceLater();
+}
+
 void Dataset::edit()
 {
     if (state_ == State::Edit || state_ == State::Insert)
         return;
+    // An edit starts from the row as the whole reading has it.
+    waitForWholeFirstScreen();
     if (!active() || cur_ < 0)
         throw DbError(QStringLiteral("数据集 %1 没有当前记录").arg(name_));
     keyTable();

@@ -16,6 +16,16 @@
 // rows move from the reading thread to the dataset in the blocks they were read into (see
 // row_blocks.h), every signal and every change of the view on the dataset's own thread.
 //
+// A statement in an order of its own (ORDER BY at its outer level) has the engine sort every
+// row before it gives the first. Its first screen is read besides, over a second reader at the
+// same time: the same statement with the engine's top rows of that order alone
+// (firstRowsStatement), which the engine finds in one pass without the sort. Whichever of the
+// two has a screen first shows it; the first screen's own rows stay until the whole reading has
+// as many, and then give way to its rows, every row that differs told of through rowChanged
+// (equal rows of the order may come otherwise from the two, and a writer may come between), so
+// the rows and their order end as the whole statement gives them. A first screen of fewer rows
+// is every row there is: the opening then waits for the whole reading, as for any short list.
+//
 // While a reading lasts, readCount() and rowsArrived are what a grid shows; what needs every
 // row waits for the rest: recordCount, sums, locate past the rows read, last, adding or
 // removing rows, a move to a row not yet read. So code written for datasets read at once stays
@@ -125,6 +135,11 @@ public:
     // than when the event loop comes round: for a grid that must show a row such a call reached.
     void catchUp() { announce(); }
 
+    // The statement with the engine's top rows of its order alone (`rows` of them), when its
+    // rows come in an order of its own at its outer level (ORDER BY without LIMIT): the engine
+    // keeps the best rows as it goes instead of sorting every row. Empty for any other.
+    static QString firstRowsStatement(const QString& sql, int rows);
+
     // Fills the dataset from rows of another source (a workbook sheet); such a dataset is
     // read-only.
     void load(const QStringList& fieldNames, std::vector<std::vector<Value>> rows);
@@ -221,6 +236,8 @@ private:
     // over `rows` rows in all or stopped. Emits nothing (it runs inside const calls); see
     // announce().
     void take(bool wait, int rows) const;
+    // Waits until the whole reading's rows have taken the place of a first screen of its own.
+    void waitForWholeFirstScreen() const;
     // Waits until the view has `rows` rows or the reading is over.
     void need(int rows) const;
     void settle() const { need(std::numeric_limits<int>::max()); }
@@ -264,6 +281,11 @@ private:
     mutable bool ended_ = false;          // a reading has ended that announce() has not told of
     mutable QString failure_;             // why it failed, when it did
     mutable bool announcing_ = false;     // announce() is queued
+    // The rows are a first screen of the statement's own, in the dataset's own blocks, until
+    // the whole reading has as many (see take()).
+    mutable bool showingFirst_ = false;
+    mutable std::vector<int> changedRows_;   // rows the whole reading changed, not yet told of
+    mutable bool headReset_ = false;      // the whole reading changed the view: shown anew
 
     int cur_ = -1;
     bool eof_ = true;

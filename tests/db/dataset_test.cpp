@@ -233,3 +233,108 @@ TEST_F(DatasetTest, RowsReadAgainInTheMemoryOfEarlierRowsHoldNothingOfThem)
     dm().openQuery(second, sql);
     expectEmptyCells(second);
 }
+
+TEST(FirstRowsStatement, OnlyAStatementOrderedAtItsOwnLevelWithoutALimit)
+{
+    const struct {
+        const char* sql;
+        bool ordered;
+    } cases[] = {
+        {"select * from t order by a desc, id", true},
+        {"SELECT a FROM t\n ORDER\tBY a", true},
+        {"with x as (select * from t order by a limit 3) select * from x order by b", true},
+        {"select * from (select * from t order by a) s order by s.b", true},
+        {"select a from t union all select a from u order by 1", true},
+        {"select * from t where a='order by' -- order by\n order by id", true},
+        {"select * from t order by a -- last words", true},
+        {"select * from t", false},
+        {"select * from (select * from t order by a) s", false},
+        {"select * from t where a='x order by y'", false},
+        {"select * from t /* order by a */", false},
+        {"select * from t order by a limit 10", false},
+        {"select * from t order by a offset 5", false},
+        {"select \"order by\" from t", false},
+        {"pragma table_info(t)", false},
+        {"select * from t order by a; select 1", false},
+        {"select max(a) from t group by b order by b", true},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        const QString top = db::Dataset::firstRowsStatement(sql, 500);
+        if (c.ordered)
+            EXPECT_EQ(top, sql + QStringLiteral("\nlimit 500")) << c.sql;
+        else
+            EXPECT_TRUE(top.isEmpty()) << c.sql;
+    }
+}
+
+namespace {
+
+// Every row of the view with every field, and the count and a sum: what a window shows.
+QStringList shownRows(db::Dataset& q)
+{
+    QStringList out;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c)
+            cells << q.text(r, c);
+        out << cells.join(u'|');
+    }
+    out << QString::number(q.recordCount()) << QString::number(q.sum(u"dw_xs"));
+    return out;
+}
+
+}  // namespace
+
+// A dataset read in the background gives the rows, in the order, that one read at once gives,
+// whatever the order leaves open between equal rows: the first screen's own statement keeps
+// only the top rows and may rank equal rows otherwise than the whole statement does.
+TEST_F(DatasetTest, AReadingInTheBackgroundGivesTheRowsInTheOrderOfOneReadAtOnce)
+{
+    constexpr int kRows = 2 * db::Dataset::kFirstRows + 311;
+    {
+        db::Transaction tx(dm().ADOConn);
+        db::Statement st(dm().ADOConn, QStringLiteral("insert into jxc_unit (dw_sn, dw_name, dw_xs) values (?, ?, ?)"));
+        for (int i = 0; i < kRows; ++i) {
+            st.bind({QStringLiteral("S%1").arg(i), QStringLiteral("名称%1").arg(i % 3), double(i % 5)});
+            st.step();
+            st.reset();
+        }
+        tx.commit();
+    }
+    const struct {
+        const char* name;
+        const char* sql;
+        bool filtered = false;
+    } cases[] = {
+        {"an order of its own, every row apart", "select * from jxc_unit order by dw_xs desc, id desc"},
+        {"equal rows in one order", "select * from jxc_unit order by dw_xs"},
+        {"equal rows, two keys", "select * from jxc_unit order by dw_name desc, dw_xs"},
+        {"equal rows, a filter set while reading", "select * from jxc_unit order by dw_xs", true},
+        {"fewer rows than a screen, equal rows", "select * from jxc_unit where dw_xs=2 and dw_name='名称1' order by dw_xs"},
+        {"no row", "select * from jxc_unit where dw_xs=9 order by dw_xs"},
+        {"totals ordered", "select dw_name, sum(dw_xs) as dw_xs from jxc_unit group by dw_name order by dw_xs"},
+        {"no order", "select * from jxc_unit"},
+    };
+    for (const auto& c : cases) {
+        QStringList results[2];
+        for (const bool streamed : {false, true}) {
+            db::Dataset q(QStringLiteral("Q_Rows"), dm().ADOConn);
+            q.setStreamed(streamed);
+            q.setSql(QString::fromUtf8(c.sql));
+            q.open();
+            if (c.filtered)
+                q.setFilter([](const db::RowRef& row) { return row.text(u"dw_name") != u"名称2"; });
+            // The grid's first screen, and the current row, before the rest has come.
+            if (streamed) {
+                EXPECT_LE(q.readCount(), db::Dataset::kFirstRows) << c.name;
+            }
+            q.finishReading();
+            results[streamed] = shownRows(q);
+            results[streamed] << QString::number(q.recNo());
+        }
+        ASSERT_EQ(results[1].size(), results[0].size()) << c.name;
+        for (qsizetype i = 0; i < results[0].size(); ++i)
+            ASSERT_EQ(results[1][i], results[0][i]) << c.name << ", row " << i;
+    }
+}

@@ -483,3 +483,70 @@ TEST(GoodsWindow, F9OfThePurchaseReceiptCreatesTheProductAndOpensItsLine)
     EXPECT_EQ(lineProduct, QStringLiteral("医用胶带"));
     w->close();
 }
+
+namespace {
+
+// Every product of the list in the grid's order with its unit and stock, and the footers.
+QStringList listed(TF_Spxxgl& w)
+{
+    db::Dataset& q = w.grid()->model()->dataset();
+    q.finishReading();
+    QStringList out;
+    for (int r = 0; r < q.recordCount(); ++r)
+        out << q.text(r, q.fieldIndex(u"g_sn")) + u' ' + q.text(r, q.fieldIndex(u"dw_name")) + u' ' +
+                   q.text(r, q.fieldIndex(u"g_kc"));
+    out << w.grid()->footerText(u"g_name") << w.grid()->footerText(u"g_kc");
+    return out;
+}
+
+}  // namespace
+
+// The list sorted on a column of many equal values, read in the background and shown from its
+// first screen, gives the products in the order the list read at once gives.
+TEST(GoodsWindow, SortedOnEqualValuesTheStreamedListGivesTheOrderReadAtOnce)
+{
+    Window f;
+    {
+        db::Transaction tx(f.dm().ADOConn);
+        f.dm().execSql(QStringLiteral(R"(
+            insert into jxc_goods (g_sn, g_name, gc_sn, gc_cid, g_jy, g_zhxs, g_kc, dw_name)
+            with recursive n(i) as (select 1 union all select i+1 from n where i<?)
+            select ''||(40000000+i), '商品'||(i%13), '1000', 2, 0, 1, i%4, case when i%3=0 then '盒' else '个' end from n)"),
+                       {2 * db::Dataset::kFirstRows + 250});
+        tx.commit();
+    }
+    const struct {
+        const char* name;
+        const char* field;
+        int clicks;   // ascending, descending
+    } cases[] = {
+        {"unit ascending", "dw_name", 1},
+        {"unit descending", "dw_name", 2},
+        {"stock descending", "g_kc", 2},
+        {"name ascending", "g_name", 1},
+    };
+    for (const auto& c : cases) {
+        QStringList results[2];
+        for (const bool streamed : {false, true}) {
+            TF_Spxxgl w(f.dm(), f.state);
+            f.dm().query(u"Q_Goods").setStreamed(streamed);
+            w.show();
+            QHeaderView* header = w.grid()->view()->horizontalHeader();
+            const int column = w.grid()->model()->columnOf(QString::fromLatin1(c.field));
+            ASSERT_GE(column, 0) << c.name;
+            for (int i = 0; i < c.clicks; ++i) {
+                f.dm().query(u"Q_Goods").setStreamed(streamed);
+                header->sectionClicked(column);
+            }
+            EXPECT_EQ(f.dm().query(u"Q_Goods").reading(), streamed) << c.name;
+            results[streamed] = listed(w);
+            QApplication::processEvents();
+            results[streamed] << w.grid()->footerText(u"g_name") << w.grid()->footerText(u"g_kc");
+            w.close();
+        }
+        ASSERT_EQ(results[1].size(), results[0].size()) << c.name;
+        for (qsizetype i = 0; i < results[0].size(); ++i)
+            ASSERT_EQ(results[1][i], results[0][i]) << c.name << ", row " << i;
+    }
+    EXPECT_TRUE(f.messages.shown.empty());
+}
