@@ -348,7 +348,8 @@ void LedgerReruns::rerun(std::size_t i)
     const Row& row = rows_[i];
     const LedgerRowFacts& facts = row.facts;
     db::Connection& conn = dm_.ADOConn;
-    db::Transaction tx(conn);
+    // A posting's re-runs fail with it: none is undone alone.
+    db::Transaction tx(conn, db::Transaction::Failure::ShowsWithOuter);
 
     // The walks write only rows from their own date on, so an earlier re-run changes this row's
     // starting point only for the same product and warehouse at an earlier date, and the
