@@ -129,6 +129,28 @@ TEST(Transaction, StatementsRunLaterKeepTheirOrderAndTheirFailures)
         tx.commit();
     }
     EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11,3,9"));
+
+    // A level nobody undoes alone fails with the level around it, at that one's commit at the
+    // latest, which its caller undoes.
+    {
+        db::Transaction tx(conn);
+        try {
+            db::Transaction around(conn);
+            conn.execLater(QStringLiteral("insert into t (n) values (?)"), {10});
+            {
+                db::Transaction part(conn, db::Transaction::Failure::ShowsWithOuter);
+                conn.execLater(QStringLiteral("insert into t (n) values (?)"), {11});
+                conn.execLater(QStringLiteral("insert into no_such_table values (12)"));
+                part.commit();
+            }
+            around.commit();
+            ADD_FAILURE() << "the level around it committed";
+        } catch (const db::DbError&) {
+        }
+        conn.execLater(QStringLiteral("insert into t (n) values (?)"), {13});
+        tx.commit();
+    }
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11,3,9,13"));
     // Outside a transaction it runs at once.
     conn.execLater(QStringLiteral("delete from t"));
     EXPECT_EQ(count(t.dm()), QStringLiteral("0"));
