@@ -912,7 +912,7 @@ void Connection::lockWriters()
     waitOver();
 }
 
-Transaction::Transaction(Connection& conn) : conn_(conn), level_(conn.depth_ + 1)
+Transaction::Transaction(Connection& conn, Failure failure) : conn_(conn), level_(conn.depth_ + 1), failure_(failure)
 {
     if (level_ == 1 && conn_.engine() == Engine::Server) {
         conn_.exec(QStringLiteral("begin"));
@@ -943,7 +943,7 @@ void Transaction::commit()
         conn_.savepointStatement(QStringLiteral("release sp%1").arg(level_));
         // A caller that undoes an inner level on its failure (and goes on without it) learns
         // of the failure here, not at a later statement of the outer level.
-        if (conn_.server_)
+        if (conn_.server_ && failure_ == Failure::ShowsHere)
             conn_.server_->flushWrites();
     }
     done_ = true;

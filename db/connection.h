@@ -192,7 +192,14 @@ private:
 // number, a code, an upgrade step with its stamp, a clear.
 class Transaction {
 public:
-    explicit Transaction(Connection& conn);
+    // Where the failure of an inner level's writes shows on the server, whose writes wait to
+    // go with the next statement that answers: at this level's commit at the latest, so that a
+    // caller that undoes this level alone and goes on learns of it there (a round trip of its
+    // own); or, for a level nobody undoes alone, at the enclosing level's commit at the latest
+    // (its writes go with the enclosing level's). The outermost level and the file are alike
+    // either way.
+    enum class Failure { ShowsHere, ShowsWithOuter };
+    explicit Transaction(Connection& conn, Failure failure = Failure::ShowsHere);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -201,6 +208,7 @@ public:
 private:
     Connection& conn_;
     int level_;
+    Failure failure_;
     bool done_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "db/texts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -153,32 +154,173 @@ Connection::ServerSession::~ServerSession()
     PQfinish(pg);
 }
 
-PGresult* Connection::ServerSession::run(const QString& sql, const QByteArray& text,
-                                         const std::vector<std::optional<QByteArray>>& values, const std::vector<Oid>& types)
+namespace {
+
+constexpr qsizetype kMostPrepared = 256;   // then all are let go and kept anew
+constexpr qsizetype kMostRanOnce = 4096;
+
+// The first word of a statement in lower case.
+QByteArray firstWord(const QByteArray& text)
 {
-    if (!deferred.empty()) {
-        const Deferred last{sql, text, values, types};
-        return pipelined(&last);
-    }
+    qsizetype i = 0;
+    while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '('))
+        ++i;
+    qsizetype end = i;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    return text.mid(i, end - i).toLower();
+}
+
+// Statements the server keeps prepared: reads and writes of rows.
+bool keptPrepared(const QByteArray& word)
+{
+    return word == "select" || word == "insert" || word == "update" || word == "delete" || word == "with"
+        || word == "values";
+}
+
+// Statements that change nothing of the schema: the transaction's and the session's own.
+bool leavesSchema(const QByteArray& word)
+{
+    static const char* const words[] = {"begin", "commit", "rollback", "savepoint", "release", "end", "abort",
+                                        "set", "show", "reset", "deallocate", "lock", "start"};
+    return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return word == w; });
+}
+
+std::vector<const char*> pointersTo(const std::vector<std::optional<QByteArray>>& values)
+{
     std::vector<const char*> pointers;
     pointers.reserve(values.size());
     for (const auto& v : values)
         pointers.push_back(v ? v->constData() : nullptr);
-    PGresult* result = PQexecParams(pg, text.constData(), int(values.size()), types.empty() ? nullptr : types.data(),
-                                    pointers.data(), nullptr,
-                                    nullptr, 0);
-    return finished(result, sql);
+    return pointers;
+}
+
+bool resultFormChanged(const PGresult* result)
+{
+    // The server refuses a kept statement whose columns changed (select * of a table that
+    // another session altered).
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    return state && std::strcmp(state, "0A000") == 0;
+}
+
+}  // namespace
+
+Connection::ServerSession::Send Connection::ServerSession::howToSend(const Deferred& d, QByteArray* key,
+                                                                     QByteArray* name)
+{
+    const QByteArray word = firstWord(d.text);
+    if (!keptPrepared(word)) {
+        if (!leavesSchema(word))
+            schemaChanged = true;
+        return Send::Unnamed;
+    }
+    // After a change of the schema earlier in the same round trip the names may stand for
+    // statements of the schema before it.
+    if (schemaChanged)
+        return Send::Unnamed;
+    *key = d.text;
+    key->append('\0');
+    key->append(reinterpret_cast<const char*>(d.types.data()), qsizetype(d.types.size() * sizeof(Oid)));
+    if (const auto found = prepared.constFind(*key); found != prepared.cend()) {
+        *name = *found;
+        return Send::Named;
+    }
+    if (!ranOnce.contains(*key)) {
+        if (ranOnce.size() >= kMostRanOnce)
+            ranOnce.clear();
+        ranOnce.insert(*key);
+        return Send::Unnamed;
+    }
+    ranOnce.remove(*key);
+    *name = "corvane_" + QByteArray::number(++lastName);
+    prepared.insert(*key, *name);
+    return Send::Prepare;
+}
+
+void Connection::ServerSession::forgetPrepared()
+{
+    for (const QByteArray& name : std::as_const(prepared))
+        forgotten.push_back(name);
+    prepared.clear();
+    schemaChanged = false;
+}
+
+void Connection::ServerSession::letGoForgotten()
+{
+    if (forgotten.empty() || PQtransactionStatus(pg) != PQTRANS_IDLE)
+        return;
+    QByteArray script;
+    for (const QByteArray& name : forgotten)
+        script += "deallocate " + name + ';';
+    forgotten.clear();
+    PQclear(PQexec(pg, script.constData()));   // a failure leaves a statement with the session, no more
+}
+
+PGresult* Connection::ServerSession::run(const QString& sql, const QByteArray& text,
+                                         const std::vector<std::optional<QByteArray>>& values, const std::vector<Oid>& types)
+{
+    const Deferred statement{sql, text, values, types};
+    for (bool first = true;; first = false) {
+        staleNamed = false;
+        try {
+            if (!deferred.empty())
+                return pipelined(&statement);
+            letGoForgotten();
+            if (prepared.size() >= kMostPrepared)
+                forgetPrepared();
+            QByteArray key, name;
+            const Send how = howToSend(statement, &key, &name);
+            const std::vector<const char*> pointers = pointersTo(values);
+            const int count = int(values.size());
+            if (how == Send::Unnamed) {
+                PGresult* result = PQexecParams(pg, text.constData(), count, types.empty() ? nullptr : types.data(),
+                                                pointers.data(), nullptr, nullptr, 0);
+                if (schemaChanged)
+                    forgetPrepared();
+                return finished(result, sql);
+            }
+            if (how == Send::Prepare) {
+                PGresult* made = PQprepare(pg, name.constData(), text.constData(), count,
+                                           types.empty() ? nullptr : types.data());
+                if (PQresultStatus(made) != PGRES_COMMAND_OK) {
+                    prepared.remove(key);
+                    finished(made, sql);   // throws
+                }
+                PQclear(made);
+            }
+            PGresult* result = PQexecPrepared(pg, name.constData(), count, pointers.data(), nullptr, nullptr, 0);
+            if (how == Send::Named && resultFormChanged(result)) {
+                prepared.remove(key);
+                forgotten.push_back(name);
+                staleNamed = true;
+            }
+            return finished(result, sql);
+        } catch (const DbError&) {
+            // Kept from before another session changed a table under it: once more, prepared
+            // anew, when it was a transaction of its own (which did nothing).
+            if (!first || !staleNamed || PQtransactionStatus(pg) != PQTRANS_IDLE)
+                throw;
+        }
+    }
 }
 
 PGresult* Connection::ServerSession::runScript(const QString& sql)
 {
+    const QByteArray text = sql.toUtf8();
+    const bool script = text.contains(';');
+    // One statement of rows goes as any other, kept prepared once it runs again.
+    if (!script && keptPrepared(firstWord(text)))
+        return run(sql, text, {});
     if (!deferred.empty()) {
         // One statement goes in the pipeline with them; a script of several after them.
-        if (!sql.contains(u';'))
-            return run(sql, sql.toUtf8(), {});
+        if (!script)
+            return run(sql, text, {});
         flush();
     }
-    return finished(PQexec(pg, sql.toUtf8().constData()), sql);
+    PGresult* result = PQexec(pg, text.constData());
+    if (script || !leavesSchema(firstWord(text)))
+        forgetPrepared();
+    return finished(result, sql);
 }
 
 PGresult* Connection::ServerSession::startRows(const QString& sql, const QByteArray& text,
@@ -277,54 +419,101 @@ PGresult* Connection::ServerSession::pipelined(const Deferred* last)
     queue.swap(deferred);
     deferredWrites = false;
     const QString& lastSql = last ? last->sql : queue.back().sql;
+    if (prepared.size() >= kMostPrepared)
+        forgetPrepared();
     if (PQenterPipelineMode(pg) != 1)
         throwServerError(pg, nullptr, lastSql);
-    const auto send = [this](const Deferred& d) {
-        std::vector<const char*> pointers;
-        pointers.reserve(d.values.size());
-        for (const auto& v : d.values)
-            pointers.push_back(v ? v->constData() : nullptr);
-        return PQsendQueryParams(pg, d.text.constData(), int(d.values.size()), d.types.empty() ? nullptr : d.types.data(),
-                                 pointers.data(), nullptr, nullptr, 0) == 1;
+    struct Sent {
+        const Deferred* statement;
+        Send how = Send::Unnamed;
+        QByteArray key;
+        QByteArray name;
+        bool madeNow = false;   // prepared by this round trip
     };
-    bool sent = true;
+    std::vector<Sent> sent;
+    sent.reserve(queue.size() + 1);
+    const auto send = [this, &sent](const Deferred& d) {
+        Sent& s = sent.emplace_back(Sent{&d, Send::Unnamed, {}, {}, false});
+        s.how = howToSend(d, &s.key, &s.name);
+        const std::vector<const char*> pointers = pointersTo(d.values);
+        const int count = int(d.values.size());
+        const Oid* types = d.types.empty() ? nullptr : d.types.data();
+        if (s.how == Send::Unnamed)
+            return PQsendQueryParams(pg, d.text.constData(), count, types, pointers.data(), nullptr, nullptr, 0) == 1;
+        return (s.how == Send::Named || PQsendPrepare(pg, s.name.constData(), d.text.constData(), count, types) == 1)
+            && PQsendQueryPrepared(pg, s.name.constData(), count, pointers.data(), nullptr, nullptr, 0) == 1;
+    };
+    // A statement prepared by this round trip that the server has not confirmed is not kept.
+    const auto keepOnlyMade = [this, &sent] {
+        for (const Sent& s : sent)
+            if (s.how == Send::Prepare && !s.madeNow && prepared.value(s.key) == s.name)
+                prepared.remove(s.key);
+        if (schemaChanged)
+            forgetPrepared();
+    };
+    bool ok = true;
     for (const Deferred& d : queue)
-        sent = sent && send(d);
+        ok = ok && send(d);
     if (last)
-        sent = sent && send(*last);
-    sent = sent && PQpipelineSync(pg) == 1;
-    if (!sent) {
+        ok = ok && send(*last);
+    ok = ok && PQpipelineSync(pg) == 1;
+    if (!ok) {
         PQexitPipelineMode(pg);
+        keepOnlyMade();
         throwServerError(pg, nullptr, lastSql);
     }
 
-    // Every statement's result, each followed by a null; then the sync. After a failure the
-    // rest come back aborted.
+    // Every statement's result (after that of its preparing, if any), each followed by a
+    // null; then the sync. After a failure the rest come back aborted.
     bool failed = false;
     PGresult* failure = nullptr;   // null too when the connection went
     QString failedSql;
     PGresult* answer = nullptr;
-    const size_t count = queue.size() + (last ? 1 : 0);
-    for (size_t i = 0; i < count; ++i) {
-        const QString& sql = i < queue.size() ? queue[i].sql : last->sql;
+    // The next result, its null taken: null when it failed (the first failure is kept) or
+    // none came (the connection went: `gone`).
+    bool gone = false;
+    const auto take = [&](const QString& sql) -> PGresult* {
         PGresult* result = PQgetResult(pg);
-        if (result)
+        if (!result)
+            gone = true;
+        else
             while (PGresult* more = PQgetResult(pg))
                 PQclear(more);
         const ExecStatusType status = PQresultStatus(result);
-        if (!result || (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)) {
-            if (!failed && status != PGRES_PIPELINE_ABORTED) {
-                failed = true;
-                failure = result;
-                failedSql = sql;
-            } else {
-                PQclear(result);
-            }
-            if (!result)
+        if (result && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY))
+            return result;
+        if (!failed && status != PGRES_PIPELINE_ABORTED) {
+            failed = true;
+            failure = result;
+            failedSql = sql;
+        } else {
+            PQclear(result);
+        }
+        return nullptr;
+    };
+    for (Sent& s : sent) {
+        const QString& sql = s.statement->sql;
+        if (s.how == Send::Prepare) {
+            PGresult* made = take(sql);
+            s.madeNow = made != nullptr;
+            PQclear(made);
+            if (gone)
                 break;
+        }
+        const bool failedBefore = failed;
+        PGresult* result = take(sql);
+        if (gone)
+            break;
+        if (!result) {
+            if (s.how == Send::Named && !failedBefore && failure && resultFormChanged(failure)
+                && prepared.value(s.key) == s.name) {
+                prepared.remove(s.key);
+                forgotten.push_back(s.name);
+                staleNamed = true;
+            }
             continue;
         }
-        if (i < queue.size())
+        if (s.statement != last)
             PQclear(finished(result, sql));   // counts the rows it touched
         else
             answer = result;
@@ -336,6 +525,7 @@ PGresult* Connection::ServerSession::pipelined(const Deferred* last)
             break;
     }
     PQexitPipelineMode(pg);
+    keepOnlyMade();
     if (failed || (last && !answer)) {
         PQclear(answer);
         if (failure)

@@ -41,6 +41,16 @@ struct Connection::ServerSession {
     QByteArray xact;
     int backend = 0;   // the server process of the session
 
+    // Statements the server keeps parsed under a name of their own, by their text and their
+    // values' types, so that it neither parses nor (where one plan serves every value) plans
+    // them again: a statement is kept from its second run on, a text that runs once stays
+    // unnamed. They live as long as the session; a change of the schema on it lets them go.
+    QHash<QByteArray, QByteArray> prepared;   // text and types -> name
+    QSet<QByteArray> ranOnce;
+    std::vector<QByteArray> forgotten;   // names the server still holds, let go outside a transaction
+    int lastName = 0;
+    bool schemaChanged = false;   // a statement sent may have changed the schema
+
     bool broken() const { return PQstatus(pg) == CONNECTION_BAD; }
 
     ~ServerSession();
@@ -77,6 +87,13 @@ struct Connection::ServerSession {
 private:
     // The deferred statements and then `last` (if any) in one pipeline: the answer to `last`.
     PGresult* pipelined(const Deferred* last);
+    // How a statement goes to the server: unnamed, prepared now under `name`, or by the name
+    // it was prepared under.
+    enum class Send { Unnamed, Prepare, Named };
+    Send howToSend(const Deferred& d, QByteArray* key, QByteArray* name);
+    void forgetPrepared();
+    void letGoForgotten();
+    bool staleNamed = false;   // a statement sent by name failed since its result's form changed
 };
 
 struct Statement::Server {

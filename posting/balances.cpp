@@ -96,14 +96,16 @@ double getPartyLatestBalance(db::TF_DataModule& dm, const common::RunState& stat
     return stored(db::roundTo(latest.toDouble(), detail::totalDecimals(state)));
 }
 
+// The re-runs of balances fail with the work they are part of: none is undone alone, and the
+// balances they write go without waiting for an answer.
 void recalcPartyBalances(db::TF_DataModule& dm, const QString& party, const QString& kind, const QString& fromDate)
 {
-    db::Transaction tx(dm.ADOConn);
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     const double balance = rerun(dm.ADOConn, kPartyLedger, {party, kind}, fromDate);
     if (kind == kCustomerKind)
-        dm.execSql(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, party});
+        dm.ADOConn.execLater(QStringLiteral("update jxc_khxx set kh_lwje=? where kh_sn=?"), {balance, party});
     else if (kind == kSupplierKind)
-        dm.execSql(QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, party});
+        dm.ADOConn.execLater(QStringLiteral("update jxc_ghsxx set ghs_lwje=? where ghs_sn=?"), {balance, party});
     tx.commit();
 }
 
@@ -118,7 +120,7 @@ double getInvoiceBalanceAt(db::TF_DataModule& dm, const QString& party, const QS
 void recalcInvoiceBalances(db::TF_DataModule& dm, const QString& party, const QString& kind,
                            const QString& fromDate)
 {
-    db::Transaction tx(dm.ADOConn);
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     rerun(dm.ADOConn, kInvoiceLedger, {party, kind}, fromDate);
     tx.commit();
 }
@@ -132,7 +134,7 @@ double getAccountLatestBalance(db::TF_DataModule& dm, const QString& account)
 
 void recalcAccountBalances(db::TF_DataModule& dm, const QString& account, const QString& fromDate)
 {
-    db::Transaction tx(dm.ADOConn);
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     rerun(dm.ADOConn, kCashLedger, {account}, fromDate);
     tx.commit();
 }

@@ -24,8 +24,9 @@ void moveBatch(db::TF_DataModule& dm, const QString& product, const QString& war
         return;
     // The batch's first row in the warehouse is added where the update found none. Both go
     // without waiting for an answer (on the server with the next statement that needs one):
-    // the insert's own condition is the update's, so it tells whether the row is there.
-    db::Transaction tx(dm.ADOConn);
+    // the insert's own condition is the update's, so it tells whether the row is there. No
+    // caller undoes the batch's move alone: a failure fails the caller's level with it.
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     dm.ADOConn.execLater(QStringLiteral("update jxc_tkc set t_sl=round(ifnull(t_sl,0)+?, 8) where ")
                              + QLatin1String(kSameBatch),
                          {delta, product, warehouse, batch.yxq, batch.ph, batch.scrq, batch.mjph});

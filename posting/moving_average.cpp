@@ -237,7 +237,8 @@ bool setsStockCost(const db::Value& flag)
 
 void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, std::int64_t rowId, LedgerRow row)
 {
-    db::Transaction tx(dm.ADOConn);
+    // A re-run fails with the work it is part of: none is undone alone.
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     LedgerRowFacts facts;
     {
         db::Statement given(dm.ADOConn, QStringLiteral("select g_sn, ck_sn, gl_kdrq, gl_flag from jxc_goodslist where id=?"));
@@ -256,7 +257,7 @@ void recalcMovingAvgCost(db::TF_DataModule& dm, const common::RunState& state, s
                          const LedgerRowFacts& facts, LedgerRow row)
 {
     db::Connection& conn = dm.ADOConn;
-    db::Transaction tx(conn);
+    db::Transaction tx(conn, db::Transaction::Failure::ShowsWithOuter);
     const Running start = startingPoint(conn, facts.product, facts.warehouse, facts.date);
     // One pass: each row's figures are worked out as it is read. The walk's index holds none of
     // the columns written, so the writes never move a row within the walk.
@@ -348,7 +349,8 @@ void LedgerReruns::rerun(std::size_t i)
     const Row& row = rows_[i];
     const LedgerRowFacts& facts = row.facts;
     db::Connection& conn = dm_.ADOConn;
-    db::Transaction tx(conn);
+    // A posting's re-runs fail with it: none is undone alone.
+    db::Transaction tx(conn, db::Transaction::Failure::ShowsWithOuter);
 
     // The walks write only rows from their own date on, so an earlier re-run changes this row's
     // starting point only for the same product and warehouse at an earlier date, and the

@@ -13,9 +13,10 @@ constexpr char kWarehouseTotals[] = R"(
 
 }  // namespace
 
+// The totals and counters move with the work they are part of: none is undone alone.
 void refreshMonthStockTotals(db::TF_DataModule& dm, const QString& month)
 {
-    db::Transaction tx(dm.ADOConn);
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     // The pseudo product's zero row puts every warehouse into the per-warehouse sums.
     dm.ADOConn.execLater(QStringLiteral(R"(
         insert into jxc_kcsp (kc_sl, kc_cbj, kc_xssl, ck_sn, g_sn, kc_zsl)
@@ -38,7 +39,7 @@ void refreshMonthStockTotals(db::TF_DataModule& dm, const QString& month)
 
 void refreshWarehouseMonthTotal(db::TF_DataModule& dm, const QString& warehouse, const QString& month)
 {
-    db::Transaction tx(dm.ADOConn);
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     dm.ADOConn.execLater(QStringLiteral("update jxc_kcjs set") + QLatin1String(kWarehouseTotals)
                              + QStringLiteral(" where ck_sn=? and js_rq=?"),
                {warehouse, month});
@@ -47,14 +48,14 @@ void refreshWarehouseMonthTotal(db::TF_DataModule& dm, const QString& warehouse,
 
 void incStaffPurchaseCount(db::TF_DataModule& dm, const QString& staff)
 {
-    db::Transaction tx(dm.ADOConn);
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     dm.ADOConn.execLater(QStringLiteral("update jxc_user set u_cgpl=ifnull(u_cgpl,0)+1 where u_sn=?"), {staff});
     tx.commit();
 }
 
 void incStaffSalesCount(db::TF_DataModule& dm, const QString& staff)
 {
-    db::Transaction tx(dm.ADOConn);
+    db::Transaction tx(dm.ADOConn, db::Transaction::Failure::ShowsWithOuter);
     dm.ADOConn.execLater(QStringLiteral("update jxc_user set u_xspl=ifnull(u_xspl,0)+1 where u_sn=?"), {staff});
     tx.commit();
 }

@@ -83,10 +83,12 @@ void refreshProductAverage(db::TF_DataModule& dm, const common::RunState& state,
     dm.execSql(QStringLiteral("update jxc_goods set g_pjjj=? where g_pjjj<0 and g_sn=?"), {stored(fallback), product});
 }
 
+// The moves of stock rows, products and month totals are read by nobody at once (nor their
+// counts): on the server they go with the next statement that answers.
 void moveStock(db::TF_DataModule& dm, const QString& product, const QString& warehouse, double physical,
                double book, double sold)
 {
-    dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral(R"(
         update jxc_kcsp set kc_sl=round(ifnull(kc_sl,0)+?, 8), kc_zsl=round(ifnull(kc_zsl,0)+?, 8),
                             kc_xssl=round(ifnull(kc_xssl,0)+?, 8)
         where g_sn=? and ck_sn=?)"),
@@ -95,7 +97,7 @@ void moveStock(db::TF_DataModule& dm, const QString& product, const QString& war
 
 void moveProduct(db::TF_DataModule& dm, const QString& product, double stock, int purchases, int sales)
 {
-    dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral(R"(
         update jxc_goods set g_kc=round(ifnull(g_kc,0)+?, 8), g_cgpl=ifnull(g_cgpl,0)+?, g_xspl=ifnull(g_xspl,0)+?
         where g_sn=?)"),
                {stock, purchases, sales, product});
@@ -104,7 +106,7 @@ void moveProduct(db::TF_DataModule& dm, const QString& product, double stock, in
 void moveMonthTotal(db::TF_DataModule& dm, const QString& date, const QString& warehouse, double quantity,
                     double amount)
 {
-    dm.execSql(QStringLiteral(R"(
+    dm.ADOConn.execLater(QStringLiteral(R"(
         update jxc_kcjs set js_sl=round(ifnull(js_sl,0)+?, 8), js_zje=round(ifnull(js_zje,0)+?, 8)
         where js_rq=? and ck_sn=?)"),
                {quantity, amount, date.left(7), warehouse});

@@ -288,20 +288,26 @@ ApprovalOutcome approveCount(db::TF_DataModule& dm, const common::RunState& stat
             .arg(posting::detail::ledgerRowColumns(QStringLiteral("a.")))
             .arg(before),
         number);
+    // The moving average's re-runs read their starting points and walks for every line at once.
+    std::vector<posting::LedgerReruns::Row> reruns;
+    reruns.reserve(rows.size());
+    for (const posting::detail::PostedRow& r : rows)
+        reruns.push_back({r.id, {r.product, r.warehouse, r.date, db::Value(QStringLiteral("pd"))}});
+    posting::LedgerReruns movingAverage(dm, state, std::move(reruns), false);
     double sum = 0;
-    for (const posting::detail::PostedRow& r : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const posting::detail::PostedRow& r = rows[i];
         // Stock counted where the warehouse had no stock row gets one, so ledger and stock
-        // never part.
-        if (dm.getSqlValue(QStringLiteral("select 1 from jxc_kcsp where g_sn=? and ck_sn=? limit 1"),
-                           {r.product, r.warehouse})
-                .isEmpty())
-            dm.execSql(QStringLiteral(
-                "insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) values (0, 0, 0, ?, ?, ?)"),
-                       {r.price, r.product, r.warehouse});
+        // never part. The insert's own condition tells whether the row is there, so it goes
+        // without waiting for an answer, as the stock's moves after it do.
+        dm.ADOConn.execLater(QStringLiteral(R"(
+            insert into jxc_kcsp (kc_sl, kc_zsl, kc_xssl, kc_cbj, g_sn, ck_sn) select 0, 0, 0, ?1, ?2, ?3
+            where not exists (select 1 from jxc_kcsp where g_sn=?2 and ck_sn=?3))"),
+                             {r.price, r.product, r.warehouse});
         posting::detail::moveStock(dm, r.product, r.warehouse, r.quantity, r.quantity);
         posting::detail::moveProduct(dm, r.product, r.quantity);
         posting::detail::moveMonthTotal(dm, r.date, r.warehouse, r.quantity, r.amount);
-        posting::recalcMovingAvgCost(dm, state, r.id);
+        movingAverage.rerun(i);
         posting::addBatchStock(dm, r.product, r.warehouse, r.quantity, r.batch);
         sum += r.amount;
     }

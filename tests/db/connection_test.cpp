@@ -129,6 +129,28 @@ TEST(Transaction, StatementsRunLaterKeepTheirOrderAndTheirFailures)
         tx.commit();
     }
     EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11,3,9"));
+
+    // A level nobody undoes alone fails with the level around it, at that one's commit at the
+    // latest, which its caller undoes.
+    {
+        db::Transaction tx(conn);
+        try {
+            db::Transaction around(conn);
+            conn.execLater(QStringLiteral("insert into t (n) values (?)"), {10});
+            {
+                db::Transaction part(conn, db::Transaction::Failure::ShowsWithOuter);
+                conn.execLater(QStringLiteral("insert into t (n) values (?)"), {11});
+                conn.execLater(QStringLiteral("insert into no_such_table values (12)"));
+                part.commit();
+            }
+            around.commit();
+            ADD_FAILURE() << "the level around it committed";
+        } catch (const db::DbError&) {
+        }
+        conn.execLater(QStringLiteral("insert into t (n) values (?)"), {13});
+        tx.commit();
+    }
+    EXPECT_EQ(t.dm().getSqlValue(QStringLiteral("select group_concat(n) from t")), QStringLiteral("11,3,9,13"));
     // Outside a transaction it runs at once.
     conn.execLater(QStringLiteral("delete from t"));
     EXPECT_EQ(count(t.dm()), QStringLiteral("0"));
@@ -266,6 +288,90 @@ TEST(ServerStatements, NumberTheirValuesAsTheFileDoes)
         EXPECT_EQ(db::numberedParameters(QString::fromUtf8(c.sql), &count), QByteArray(c.numbered)) << c.sql;
         EXPECT_EQ(count, c.count) << c.sql;
     }
+}
+
+// A statement that runs again is kept prepared on the server; kept, it answers as it does
+// anew: with other values, alone and deferred; with the same text whose value is of another
+// type; after the schema changed on its own connection and on another; inside a transaction
+// that failed and after it; and beyond the number of statements a session keeps.
+TEST(ServerStatements, KeptPreparedAnswerAsNewOnes)
+{
+    TestDatabase t;
+    auto& dm = t.dm();
+    makeTable(dm);
+    const auto value = [&](const QString& sql, const db::Params& params) { return dm.getSqlValue(sql, params); };
+    const QString insert = QStringLiteral("insert into t (n) values (?)");
+    const QString byValue = QStringLiteral("select count(*) from t where n=?");
+    const QString above = QStringLiteral("select count(*) from t where n>?");
+
+    for (int n = 1; n <= 4; ++n)
+        dm.execSql(insert, {n});
+    {
+        db::Transaction tx(dm.ADOConn);
+        for (int n = 5; n <= 8; ++n)
+            dm.ADOConn.execLater(insert, {n});
+        tx.commit();
+    }
+    for (int n = 0; n <= 9; ++n)
+        EXPECT_EQ(value(byValue, {n}), n >= 1 && n <= 8 ? u"1" : u"0") << n;
+
+    if (testing_support::onServer()) {
+        // "$2" is no value of the statement's own, so it goes as text: the same text then adds
+        // a text to a number, which the server refuses.
+        const auto second = [&](const QString& sql) {
+            db::Statement st(dm.ADOConn, sql);
+            st.bind({1, 2, 3});
+            st.step();
+            return st.value(1).toText();
+        };
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(second(QStringLiteral("select ?1, ?2 + 0, ?3")), u"2");
+        EXPECT_THROW(second(QStringLiteral("select ?1, $2 + 0, ?3")), db::DbError);
+        EXPECT_EQ(second(QStringLiteral("select ?1, ?2 + 0, ?3")), u"2");
+    }
+
+    const auto columns = [&] {
+        db::Statement st(dm.ADOConn, QStringLiteral("select * from t where n=?"));
+        st.bind({1});
+        EXPECT_TRUE(st.step());
+        return st.columnCount();
+    };
+    const int before = columns();
+    EXPECT_EQ(columns(), before);
+    EXPECT_EQ(columns(), before);
+    dm.execSql(QStringLiteral("alter table t add column m int"));
+    EXPECT_EQ(columns(), before + 1);
+    EXPECT_EQ(columns(), before + 1);
+    auto other = t.secondUser();
+    other->execSql(QStringLiteral("alter table t add column k int"));
+    EXPECT_EQ(columns(), before + 2);
+    EXPECT_EQ(columns(), before + 2);
+
+    // The server refuses every statement after a failure; the file goes on.
+    EXPECT_EQ(value(above, {7}), u"1");
+    {
+        db::Transaction tx(dm.ADOConn);
+        dm.execSql(insert, {20});
+        EXPECT_THROW(dm.execSql(QStringLiteral("insert into no_such_table values (1)")), db::DbError);
+        for (const QString& sql : {byValue, above}) {
+            bool threw = false;
+            try {
+                value(sql, {1});
+            } catch (const db::DbError&) {
+                threw = true;
+            }
+            EXPECT_EQ(threw, dm.ADOConn.transactionLost()) << sql.toStdString();
+        }
+    }
+    EXPECT_EQ(value(byValue, {20}), u"0");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(value(above, {4}), u"4");
+        EXPECT_EQ(value(byValue, {4}), u"1");
+    }
+
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(value(QStringLiteral("select ? + %1").arg(i), {round}), QString::number(round + i)) << i;
 }
 
 // A server that cannot be reached is an open error naming the host and the database, and

@@ -303,7 +303,8 @@ std::unique_ptr<QProcess> startPc(testing_support::TestDatabase& t, const char* 
 
 PcRun finish(QProcess& p, const QElapsedTimer& started)
 {
-    EXPECT_TRUE(p.waitForFinished(30 * 60 * 1000));
+    // A PC that finished while the caller waited on it between its own steps is over already.
+    EXPECT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(30 * 60 * 1000));
     // For whoever reads the run: how long each PC took, the two should be alike.
     std::printf("%s done after %lld ms\n", qPrintable(p.arguments().value(2)), started.elapsed());
     PcRun r;
