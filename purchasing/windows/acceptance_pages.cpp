@@ -9,37 +9,17 @@
 namespace purchasing {
 
 using ui::ColumnFormat;
-using ui::ColumnShow;
+using ui::costColumn;
 using ui::LineGridColumn;
 using ui::qtyColumn;
 using ui::textColumn;
-
-namespace {
-
-LineGridColumn col(const char* field, const char* caption)
-{
-    return textColumn(field, caption);
-}
-
-LineGridColumn qty(const char* field, const char* caption)
-{
-    return qtyColumn(field, caption);
-}
-
-LineGridColumn cost(const char* field, const char* caption, bool summed = false)
-{
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), ColumnFormat::Amount, ColumnShow::Price,
-            std::nullopt, summed};
-}
-
-}  // namespace
 
 QList<LineGridColumn> acceptanceLineColumns()
 {
     using enum ui::LineField;
     const ui::LineShapeColumns c(common::documents::kRK.line);
-    return QList<LineGridColumn>{col("g_sn", "商品编号"), col("g_name", "商品名称"), c(Unit, "单位"),
-                                 col("gg_name", "产品规格"), col("g_yjlx", "器械类型"), col("color_name", "注册证号"),
+    return QList<LineGridColumn>{textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), c(Unit, "单位"),
+                                 textColumn("gg_name", "产品规格"), textColumn("g_yjlx", "器械类型"), textColumn("color_name", "注册证号"),
                                  c(Qty, "入库数量"), c(BatchNo, "生产批号"), c(Produced, "生产日期"),
                                  c(Expiry, "有效期至"), c(SterileNo, "灭菌批号"), c.extra("source", "进货单号")}
            + ui::checkRecordColumns(c, "验收员");
@@ -53,34 +33,34 @@ ui::QueryPageSpec acceptanceQuerySpec()
 {
     return {
         .documents = {u"Q_Rkd",
-                      {col("ghs_name", "供货商名称"), col("gl_djh", "单据号"), col("rk_rq", "开单日期"),
-                       col("ck_name", "入库仓库"), qty("rk_zsl", "入库数量"), col("rk_checker", "审核人"),
-                       col("rk_chkrq", "审核时间"), col("u_name", "经办人"), col("a_name", "操作员"),
-                       col("rk_note", "备注")}},
+                      {textColumn("ghs_name", "供货商名称"), textColumn("gl_djh", "单据号"), textColumn("rk_rq", "开单日期"),
+                       textColumn("ck_name", "入库仓库"), qtyColumn("rk_zsl", "入库数量"), textColumn("rk_checker", "审核人"),
+                       textColumn("rk_chkrq", "审核时间"), textColumn("u_name", "经办人"), textColumn("a_name", "操作员"),
+                       textColumn("rk_note", "备注")}},
         .documentLines = {u"Q_Rksp2", acceptanceLineColumns()},
         .summary = {u"Q_Rkhz",
-                    {col("g_sn", "商品编号"), col("g_name", "商品名称"), col("dw_name", "单位"),
-                     col("gg_name", "规格型号"), col("color_name", "注册证号"),
+                    {textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"), textColumn("dw_name", "单位"),
+                     textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"),
                      {QStringLiteral("g_kc"), QStringLiteral("总库存数"), ColumnFormat::Qty},
-                     qty("jh_sl", "进货数量"), qty("rk_sl", "入库数量"), col("g_bz", "备注")}},
+                     qtyColumn("jh_sl", "进货数量"), qtyColumn("rk_sl", "入库数量"), textColumn("g_bz", "备注")}},
         .goodsLines = {u"Q_Rkhz2",
-                       {col("gl_djh", "单据号"), col("g_sn", "商品编号"), col("g_name", "商品名称"),
-                        col("dw_name", "单位"), col("gg_name", "规格名称"), col("color_name", "注册证号"),
-                        col("g_yjlx", "器械类型"), qty("jh_sl", "进货数量"), qty("rk_sl", "入库数量"),
-                        col("t_ph", "生产批号"), col("t_scrq", "生产日期"), col("t_yxq", "有效期至"),
-                        col("t_mjph", "灭菌批号"), col("a_name", "操作员"), col("j_sn", "进货单号"),
-                        col("t_jhrq", "交货日期")}},
+                       {textColumn("gl_djh", "单据号"), textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"),
+                        textColumn("dw_name", "单位"), textColumn("gg_name", "规格名称"), textColumn("color_name", "注册证号"),
+                        textColumn("g_yjlx", "器械类型"), qtyColumn("jh_sl", "进货数量"), qtyColumn("rk_sl", "入库数量"),
+                        textColumn("t_ph", "生产批号"), textColumn("t_scrq", "生产日期"), textColumn("t_yxq", "有效期至"),
+                        textColumn("t_mjph", "灭菌批号"), textColumn("a_name", "操作员"), textColumn("j_sn", "进货单号"),
+                        textColumn("t_jhrq", "交货日期")}},
         .details = {u"Q_Rklist",
-                    {col("gl_djh", "单据号"),    col("rk_rq", "入库日期"),   col("g_sn", "商品编号"),
-                     col("g_name", "商品名称"),  col("dw_name", "单位"),     col("gg_name", "产品规格"),
-                     col("color_name", "注册证号"), col("g_yjlx", "器械类型"), qty("rk_sl", "入库数量"),
-                     qty("jh_sl", "进货数量"),   col("j_sn", "进货单号"),    col("t_ph", "生产批号"),
-                     col("t_scrq", "生产日期"),  col("t_yxq", "有效期至"),   col("t_mjph", "灭菌批号"),
-                     col("ghs_name", "供货商名称"), col("a_name", "操作员"),  col("rk_checker", "审核人"),
-                     col("rk_chkrq", "审核日期"), col("t_jhrq", "交货日期"), col("rk_note", "单据备注"),
-                     col("g_sccs", "产地"),      col("t_zlzk", "外观质量"),  col("t_ysjl", "验收结论"),
-                     col("t_ysr", "验收员"),     col("t_ysrq", "验收日期"),  col("t_ccbg", "出厂检验报告"),
-                     col("t_bz", "备注")}},
+                    {textColumn("gl_djh", "单据号"),    textColumn("rk_rq", "入库日期"),   textColumn("g_sn", "商品编号"),
+                     textColumn("g_name", "商品名称"),  textColumn("dw_name", "单位"),     textColumn("gg_name", "产品规格"),
+                     textColumn("color_name", "注册证号"), textColumn("g_yjlx", "器械类型"), qtyColumn("rk_sl", "入库数量"),
+                     qtyColumn("jh_sl", "进货数量"),   textColumn("j_sn", "进货单号"),    textColumn("t_ph", "生产批号"),
+                     textColumn("t_scrq", "生产日期"),  textColumn("t_yxq", "有效期至"),   textColumn("t_mjph", "灭菌批号"),
+                     textColumn("ghs_name", "供货商名称"), textColumn("a_name", "操作员"),  textColumn("rk_checker", "审核人"),
+                     textColumn("rk_chkrq", "审核日期"), textColumn("t_jhrq", "交货日期"), textColumn("rk_note", "单据备注"),
+                     textColumn("g_sccs", "产地"),      textColumn("t_zlzk", "外观质量"),  textColumn("t_ysjl", "验收结论"),
+                     textColumn("t_ysr", "验收员"),     textColumn("t_ysrq", "验收日期"),  textColumn("t_ccbg", "出厂检验报告"),
+                     textColumn("t_bz", "备注")}},
         .dateLabel = QStringLiteral("查询时间："),
         .warehouseLabel = QStringLiteral("收货仓库："),
         .keyLabel = QStringLiteral("供货商/单据号："),
@@ -113,9 +93,7 @@ AcceptanceQueryPage::AcceptanceQueryPage(db::TF_DataModule& dm, common::RunState
 AcceptanceSearch AcceptanceQueryPage::currentSearch() const
 {
     AcceptanceSearch s;
-    s.view = view() == ui::QueryView::Documents ? AcceptanceView::Documents
-             : view() == ui::QueryView::Summary ? AcceptanceView::Summary
-                                                : AcceptanceView::Details;
+    s.view = viewAs<AcceptanceView>();
     s.from = fromText();
     s.to = toText();
     s.key = key();
@@ -129,13 +107,16 @@ common::documents::Query AcceptanceQueryPage::query() const
     return acceptanceQuery(state_, currentSearch());
 }
 
-common::documents::Query AcceptanceQueryPage::lowerQuery(ui::QueryView view, db::Dataset& upper) const
+common::documents::Query AcceptanceQueryPage::documentLinesQuery(const QString& number) const
 {
-    if (view == ui::QueryView::Documents)
-        return acceptanceLinesQuery(upper.fieldByName(u"gl_djh").asString());
+    return acceptanceLinesQuery(number);
+}
+
+common::documents::Query AcceptanceQueryPage::goodsLinesQuery(const QString& goods) const
+{
     AcceptanceSearch s = currentSearch();
     s.goodsKey.clear();
-    return acceptedGoodsLinesQuery(state_, s, upper.fieldByName(u"g_sn").asString());
+    return acceptedGoodsLinesQuery(state_, s, goods);
 }
 
 void AcceptanceQueryPage::openDocument(const QString& number)
@@ -191,15 +172,15 @@ ui::OpenSourcesSpec awaitingReceiptsSpec()
 {
     return {
         .documentsDataset = u"Q_Jhd",
-        .documentColumns = {col("j_sn", "单据号"), col("j_jhrq", "开单日期"), cost("j_yfje", "应付金额"),
-                            cost("j_sfje", "实付金额"), col("ck_name", "仓库名称"), col("ghs_name", "供货商名称"),
-                            col("u_name", "经办人"), col("a_name", "操作员"), col("j_checker", "审核人"),
-                            col("j_chkrq", "审核日期"), col("j_note", "备注")},
+        .documentColumns = {textColumn("j_sn", "单据号"), textColumn("j_jhrq", "开单日期"), costColumn("j_yfje", "应付金额"),
+                            costColumn("j_sfje", "实付金额"), textColumn("ck_name", "仓库名称"), textColumn("ghs_name", "供货商名称"),
+                            textColumn("u_name", "经办人"), textColumn("a_name", "操作员"), textColumn("j_checker", "审核人"),
+                            textColumn("j_chkrq", "审核日期"), textColumn("j_note", "备注")},
         .linesDataset = u"Q_Jhsp2",
-        .lineColumns = {col("j_sn", "单据号"), col("g_sn", "商品编号"), col("g_name", "商品名称"),
-                        col("dw_name", "单位"), col("gg_name", "规格型号"), col("color_name", "注册证号"),
-                        qty("jh_rksl", "入库数量"), qty("jh_sl", "进货数量"), qty("dsl", "待入库数量"),
-                        cost("jh_dj", "单价"), cost("jh_zje", "总金额", true)},
+        .lineColumns = {textColumn("j_sn", "单据号"), textColumn("g_sn", "商品编号"), textColumn("g_name", "商品名称"),
+                        textColumn("dw_name", "单位"), textColumn("gg_name", "规格型号"), textColumn("color_name", "注册证号"),
+                        qtyColumn("jh_rksl", "入库数量"), qtyColumn("jh_sl", "进货数量"), qtyColumn("dsl", "待入库数量"),
+                        costColumn("jh_dj", "单价"), costColumn("jh_zje", "总金额", true)},
         .numberField = QStringLiteral("j_sn"),
         .keyLabel = QStringLiteral("按供货商/单据号/单据备注查询："),
         .wholeCaption = QStringLiteral("整单入库"),

@@ -6,6 +6,7 @@
 #include "purchasing/receipt.h"
 #include "purchasing/receipt_picker.h"
 #include "purchasing/return_picker.h"
+#include "ui/documents/kind_picker.h"
 #include "ui/messages.h"
 
 namespace purchasing {
@@ -173,24 +174,19 @@ ui::PickerLayout returnPickerLayout()
 ui::KindDialogs receiptDialogs()
 {
     return ui::kindDialogs(receiptRules(), receiptLineLayout(),
-                           {.variant = [](const DocContext&) -> const PickerVariant& { return receiptPickerVariant(); },
-                            .layout = [](const common::RunState&) { return receiptPickerLayout(); },
-                            .newGoodsRight = newGoodsRight()});
+                           ui::fixedPicker(receiptPickerVariant, receiptPickerLayout, newGoodsRight()));
 }
 
 ui::KindDialogs orderDialogs()
 {
     return ui::kindDialogs(purchaseOrderRules(), orderLineLayout(),
-                           {.variant = [](const DocContext&) -> const PickerVariant& { return orderPickerVariant(); },
-                            .layout = [](const common::RunState&) { return orderPickerLayout(); },
-                            .newGoodsRight = newGoodsRight()});
+                           ui::fixedPicker(orderPickerVariant, orderPickerLayout, newGoodsRight()));
 }
 
 ui::KindDialogs returnDialogs()
 {
     return ui::kindDialogs(purchaseReturnRules(), returnLineLayout(),
-                           {.variant = [](const DocContext&) -> const PickerVariant& { return returnPickerVariant(); },
-                            .layout = [](const common::RunState&) { return returnPickerLayout(); }});
+                           ui::fixedPicker(returnPickerVariant, returnPickerLayout));
 }
 
 }  // namespace purchasing

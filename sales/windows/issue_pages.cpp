@@ -99,9 +99,7 @@ IssueQueryPage::IssueQueryPage(db::TF_DataModule& dm, common::RunState& state, Q
 IssueSearch IssueQueryPage::currentSearch() const
 {
     IssueSearch s;
-    s.view = view() == ui::QueryView::Documents ? IssueView::Documents
-             : view() == ui::QueryView::Summary ? IssueView::Summary
-                                                : IssueView::Details;
+    s.view = viewAs<IssueView>();
     s.from = fromText();
     s.to = toText();
     s.warehouse = warehouse();
@@ -115,11 +113,14 @@ common::documents::Query IssueQueryPage::query() const
     return issueQuery(state_, currentSearch());
 }
 
-common::documents::Query IssueQueryPage::lowerQuery(ui::QueryView view, db::Dataset& upper) const
+common::documents::Query IssueQueryPage::documentLinesQuery(const QString& number) const
 {
-    if (view == ui::QueryView::Documents)
-        return issueDocumentLinesQuery(upper.fieldByName(u"gl_djh").asString());
-    return issueGoodsLinesQuery(state_, currentSearch(), upper.fieldByName(u"g_sn").asString());
+    return issueDocumentLinesQuery(number);
+}
+
+common::documents::Query IssueQueryPage::goodsLinesQuery(const QString& goods) const
+{
+    return issueGoodsLinesQuery(state_, currentSearch(), goods);
 }
 
 QString IssueQueryPage::lowerCaptionText(ui::QueryView view, db::Dataset& upper) const

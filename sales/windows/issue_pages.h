@@ -28,7 +28,8 @@ public:
 
 protected:
     common::documents::Query query() const override;
-    common::documents::Query lowerQuery(ui::QueryView view, db::Dataset& upper) const override;
+    common::documents::Query documentLinesQuery(const QString& number) const override;
+    common::documents::Query goodsLinesQuery(const QString& goods) const override;
     bool cancelDocument(const QString& number) override;
     QString cancelDocuments(const QStringList& numbers) override;
     QString lowerCaptionText(ui::QueryView view, db::Dataset& upper) const override;

@@ -114,6 +114,23 @@ QDateEdit* dateEdit(QWidget* parent, const QDate& today)
     return d;
 }
 
+// Whether the list stands on a row.
+bool onRow(db::Dataset& rows)
+{
+    return rows.active() && !rows.isEmpty() && rows.recNo() >= 0;
+}
+
+// Whether the lending line `shown` stands on is given back or sold in full; the operator is
+// told `finished` then.
+bool lineFinished(db::Dataset& shown, const char16_t* finished, QWidget* parent)
+{
+    if (!lendingLineFinished(shown.fieldByName(u"jh_sl").asFloat(), shown.fieldByName(u"jh_hhsl").asFloat(),
+                             shown.fieldByName(u"jh_xssl").asFloat()))
+        return false;
+    ui::notice(QString::fromUtf16(finished), parent);
+    return true;
+}
+
 }  // namespace
 
 // ---- the query page ----------------------------------------------------------------------------
@@ -330,7 +347,7 @@ void LendingQueryPage::showLower()
     db::Dataset& docs = rows();
     db::Dataset& lines = (lending ? lendingLines : giveBackLines)->model->dataset();
     try {
-        if (docs.active() && !docs.isEmpty() && docs.recNo() >= 0) {
+        if (onRow(docs)) {
             const auto [sql, params] = lendingDocumentLinesQuery(docs.fieldByName(u"gl_djh").asString());
             dm_.openQuery(lines, sql, params);
         } else {
@@ -346,15 +363,12 @@ void LendingQueryPage::giveBackClick()
     if (comDjlx->currentIndex() != 0)
         return;
     db::Dataset& shown = rows();
-    if (!shown.active() || shown.isEmpty() || shown.recNo() < 0)
+    if (!onRow(shown))
         return;
     std::int64_t line = 0;
     if (rMxb->isChecked()) {
-        if (lendingLineFinished(shown.fieldByName(u"jh_sl").asFloat(), shown.fieldByName(u"jh_hhsl").asFloat(),
-                                shown.fieldByName(u"jh_xssl").asFloat())) {
-            ui::notice(QString::fromUtf16(kGiveBackFinished), this);
+        if (lineFinished(shown, kGiveBackFinished, this))
             return;
-        }
         line = shown.fieldByName(u"id").asInteger();
     }
     TF_Khjhgl_Hh dialog(dm_, state_, shown.fieldByName(u"gl_djh").asString(), line, this);
@@ -369,14 +383,10 @@ void LendingQueryPage::conversionClick()
         return;
     }
     db::Dataset& shown = rows();
-    if (comDjlx->currentIndex() != 0 || !shown.active() || shown.isEmpty() || shown.recNo() < 0
-        || !shown.fieldByName(u"gl_djh").asString().startsWith(u"JH"))
+    if (comDjlx->currentIndex() != 0 || !onRow(shown) || !shown.fieldByName(u"gl_djh").asString().startsWith(u"JH"))
         return;
-    if (lendingLineFinished(shown.fieldByName(u"jh_sl").asFloat(), shown.fieldByName(u"jh_hhsl").asFloat(),
-                            shown.fieldByName(u"jh_xssl").asFloat())) {
-        ui::notice(QString::fromUtf16(kConversionFinished), this);
+    if (lineFinished(shown, kConversionFinished, this))
         return;
-    }
     TF_Khjhgl_Xs dialog(dm_, state_, shown.fieldByName(u"id").asInteger(), this);
     dialog.exec();
     search();
@@ -389,7 +399,7 @@ void LendingQueryPage::cancelApproval()
         return;
     }
     db::Dataset& shown = rows();
-    if (!shown.active() || shown.isEmpty() || shown.recNo() < 0)
+    if (!onRow(shown))
         return;
     const QString number = shown.fieldByName(u"gl_djh").asString();
     const bool lending = comDjlx->currentIndex() == 0;
@@ -409,7 +419,7 @@ void LendingQueryPage::cancelApproval()
 void LendingQueryPage::viewDocument()
 {
     db::Dataset& shown = rows();
-    if (!shown.active() || shown.isEmpty() || shown.recNo() < 0)
+    if (!onRow(shown))
         return;
     report::PreviewOutput preview(this);
     printing::printStoredDocument(dm_, state_, shown.fieldByName(u"gl_djh").asString(), QStringLiteral("khjh"), preview,

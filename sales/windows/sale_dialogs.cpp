@@ -10,6 +10,7 @@
 #include "sales/sale_line.h"
 #include "sales/sale_picker.h"
 #include "sales/sales_order.h"
+#include "ui/documents/kind_picker.h"
 #include "ui/documents/price_picker.h"
 #include "ui/messages.h"
 
@@ -275,17 +276,13 @@ ui::PickerLayout returnPickerLayout()
 
 ui::KindDialogs giftDialogs()
 {
-    return ui::kindDialogs(giftRules(), giftLineLayout(),
-                           {.variant = [](const DocContext&) -> const PickerVariant& { return giftPickerVariant(); },
-                            .layout = [](const common::RunState&) { return giftPickerLayout(); }});
+    return ui::kindDialogs(giftRules(), giftLineLayout(), ui::fixedPicker(giftPickerVariant, giftPickerLayout));
 }
 
 ui::KindDialogs saleDialogs()
 {
     ui::KindDialogs sale =
-        ui::kindDialogs(saleRules(), saleLineLayout(),
-                        {.variant = [](const DocContext&) -> const PickerVariant& { return salePickerVariant(); },
-                         .layout = [](const common::RunState&) { return salePickerLayout(); }});
+        ui::kindDialogs(saleRules(), saleLineLayout(), ui::fixedPicker(salePickerVariant, salePickerLayout));
     // A gift line opens in the gift line dialog wherever the sale shows it.
     sale.lineDialog = [saleLine = sale.lineDialog, giftLine = giftDialogs().lineDialog](
                           db::TF_DataModule& dm, common::RunState& state, QWidget* parent, const DocumentHost& host,
@@ -298,16 +295,13 @@ ui::KindDialogs saleDialogs()
 
 ui::KindDialogs orderDialogs()
 {
-    return ui::kindDialogs(salesOrderRules(), orderLineLayout(),
-                           {.variant = [](const DocContext&) -> const PickerVariant& { return orderPickerVariant(); },
-                            .layout = [](const common::RunState&) { return orderPickerLayout(); }});
+    return ui::kindDialogs(salesOrderRules(), orderLineLayout(), ui::fixedPicker(orderPickerVariant, orderPickerLayout));
 }
 
 ui::KindDialogs returnDialogs()
 {
     return ui::kindDialogs(customerReturnRules(), returnLineLayout(),
-                           {.variant = [](const DocContext&) -> const PickerVariant& { return returnPickerVariant(); },
-                            .layout = [](const common::RunState&) { return returnPickerLayout(); }});
+                           ui::fixedPicker(returnPickerVariant, returnPickerLayout));
 }
 
 }  // namespace sales

@@ -82,14 +82,10 @@ TF_Fwjl::TF_Fwjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     tfwnr = ui::recordTextBox("tfwnr", 48, panel);
     tcljg = ui::recordTextBox("tcljg", 48, panel);
     auto* form = ui::recordForm(panel);
-    form->addWidget(new QLabel(QStringLiteral("服务日期："), panel), 0, 0);
-    form->addWidget(tdate, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("服务人员："), panel), 0, 2);
-    form->addWidget(comAzg, 0, 3);
-    form->addWidget(new QLabel(QStringLiteral("服务内容："), panel), 1, 0);
-    form->addWidget(tfwnr, 1, 1, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("处理结果："), panel), 2, 0);
-    form->addWidget(tcljg, 2, 1, 1, 3);
+    ui::addRecordRow(form, 0, QStringLiteral("服务日期："), tdate);
+    ui::addRecordRow(form, 0, QStringLiteral("服务人员："), comAzg, 2);
+    ui::addRecordRow(form, 1, QStringLiteral("服务内容："), tfwnr, 0, 3);
+    ui::addRecordRow(form, 2, QStringLiteral("处理结果："), tcljg, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("各不超过200字"), panel), 3, 1);
     addPanel(panel, PanelPlace::UnderSelection);
 

@@ -31,8 +31,6 @@ ui::RecordQueryShape queryShape(const common::RunState& state)
     ui::RecordQueryShape s;
     s.objectName = QStringLiteral("TF_Fwcx");
     s.caption = QString::fromUtf16(kServiceQueryCaption);
-    s.detailDataset = u"Q_Yhdj";
-    s.summaryDataset = u"Q_Yhhz";
     s.detailColumns = {recordColumn("fw_rq", "服务日期"), recordColumn("kh_name", "客户名称"), recordColumn("g_sn", "商品编号"),
                        recordColumn("g_name", "商品名称"), recordColumn("dw_name", "单位"), recordColumn("gg_name", "规格型号"),
                        ui::recordQuantity("fw_sl", "数量", state), recordColumn("fw_nr", "服务内容"),
@@ -47,6 +45,9 @@ ui::RecordQueryShape queryShape(const common::RunState& state)
     s.summaryQuantity = QStringLiteral("fwsl");
     s.deleteQuestion = QString::fromUtf16(kServiceDeleteQuestion);
     s.exportFilter = QString::fromUtf16(ui::kXlsFilter);
+    s.deleteRecord = deleteServiceRecord;
+    s.printDetail = printServiceDetail;
+    s.printSummary = printServiceSummary;
     return s;
 }
 
@@ -161,22 +162,9 @@ common::documents::Query TF_Fwcx::query(bool summary) const
     return summary ? serviceSummaryQuery(s) : serviceDetailQuery(s);
 }
 
-bool TF_Fwcx::modifyRecord()
+bool TF_Fwcx::modifyRecord(std::int64_t id)
 {
-    TF_Fwcx_Modi dialog(dm_, state_, detail().fieldByName(u"id").asInteger(), this);
-    dialog.exec();
-    return dialog.changed();
-}
-
-void TF_Fwcx::deleteRecord(std::int64_t id)
-{
-    deleteServiceRecord(dm_, id);
-}
-
-common::PrintResult TF_Fwcx::printRows(bool summary, const db::Dataset& rows, const QString& from, const QString& to,
-                                       report::ReportOutput& output)
-{
-    return summary ? printServiceSummary(dm_, rows, from, to, output) : printServiceDetail(dm_, rows, from, to, output);
+    return correctRecord<TF_Fwcx_Modi>(id);
 }
 
 }  // namespace sales

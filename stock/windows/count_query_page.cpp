@@ -40,6 +40,7 @@ ui::QueryPageSpec countQuerySpec()
         .dateLabel = QStringLiteral("查询日期："),
         .datesKeptOnEnter = true,
         .keyLabel = QStringLiteral("单据编号信息："),
+        .otherKeyLabel = QStringLiteral("商品名称编号："),
         .buttons = {{ui::QueryButton::View, "btn_ChaKan4"},
                     {ui::QueryButton::Cancel, "btn_UnChk"},
                     {ui::QueryButton::CancelAll, "btnUnChkAll", QStringLiteral("取消盘点之后的全部单据")},
@@ -73,12 +74,6 @@ void CountQueryPage::reset()
     searchEdit()->clear();
 }
 
-void CountQueryPage::viewChanged()
-{
-    searchLabel()->setText(view() == ui::QueryView::Documents ? QStringLiteral("单据编号信息：")
-                                                              : QStringLiteral("商品名称编号："));
-}
-
 common::documents::Query CountQueryPage::query() const
 {
     CountSearch s;
@@ -89,9 +84,9 @@ common::documents::Query CountQueryPage::query() const
     return countQuery(state_, s);
 }
 
-common::documents::Query CountQueryPage::lowerQuery(ui::QueryView, db::Dataset& upper) const
+common::documents::Query CountQueryPage::documentLinesQuery(const QString& number) const
 {
-    return {countKind().documentLinesSql, {upper.fieldByName(u"gl_djh").asString()}};
+    return {countKind().documentLinesSql, {number}};
 }
 
 bool CountQueryPage::cancelDocument(const QString& number)

@@ -20,10 +20,9 @@ public:
 
 protected:
     common::documents::Query query() const override;
-    common::documents::Query lowerQuery(ui::QueryView view, db::Dataset& upper) const override;
+    common::documents::Query documentLinesQuery(const QString& number) const override;
     bool cancelDocument(const QString& number) override;
     void reset() override;
-    void viewChanged() override;
 };
 
 }  // namespace stock

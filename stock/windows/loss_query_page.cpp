@@ -60,6 +60,7 @@ ui::QueryPageSpec lossQuerySpec()
                      costColumn("dj", "单价"),      costColumn("zje", "金额", true)}},
         .dateLabel = QStringLiteral("查询日期："),
         .keyLabel = QStringLiteral("单号或单据备注："),
+        .otherKeyLabel = QStringLiteral("单号或商品备注："),
         .buttons = {{ui::QueryButton::Advanced, "btnGjcx"},
                     {ui::QueryButton::View, "btnView"},
                     {ui::QueryButton::Cancel, "btnUnChk"},
@@ -97,17 +98,11 @@ void LossQueryPage::reset()
     countOnly_ = false;
 }
 
-void LossQueryPage::viewChanged()
-{
-    searchLabel()->setText(view() == ui::QueryView::Documents ? QStringLiteral("单号或单据备注：")
-                                                              : QStringLiteral("单号或商品备注："));
-}
-
 LossSearch LossQueryPage::currentSearch() const
 {
     LossSearch s;
     s.overflow = comType->currentIndex() == 1;
-    s.view = searchView<LossView>(view());
+    s.view = viewAs<LossView>();
     s.from = fromText();
     s.to = toText();
     s.key = key();
@@ -122,13 +117,14 @@ common::documents::Query LossQueryPage::query() const
     return lossQuery(state_, currentSearch());
 }
 
-common::documents::Query LossQueryPage::lowerQuery(ui::QueryView view, db::Dataset& upper) const
+common::documents::Query LossQueryPage::documentLinesQuery(const QString& number) const
 {
-    if (view == ui::QueryView::Documents) {
-        const QString number = upper.fieldByName(u"gl_djh").asString();
-        return {lossOrOverflowKind(number).documentLinesSql, {number}};
-    }
-    return lossGoodsLinesQuery(state_, currentSearch(), upper.fieldByName(u"g_sn").asString());
+    return {lossOrOverflowKind(number).documentLinesSql, {number}};
+}
+
+common::documents::Query LossQueryPage::goodsLinesQuery(const QString& goods) const
+{
+    return lossGoodsLinesQuery(state_, currentSearch(), goods);
 }
 
 void LossQueryPage::advancedSearch()

@@ -9,6 +9,7 @@
 #include "ui/data_grid.h"
 #include "ui/dialog_parts.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/record_parts.h"
 #include "ui/form_font.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
@@ -26,26 +27,14 @@ namespace stock {
 
 using columns::plain;
 
-namespace {
-
-QLineEdit* limitedEdit(int length, const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(length);
-    return e;
-}
-
-}  // namespace
-
 // ---- the dialog --------------------------------------------------------------------------
 
 TF_Azg_Sele::TF_Azg_Sele(db::TF_DataModule& dm, const common::RunState& state, std::int64_t id, QWidget* parent)
     : QDialog(parent),
-      tname(limitedEdit(16, "tname", this)),
-      tduty(limitedEdit(16, "tduty", this)),
-      ttele(limitedEdit(32, "ttele", this)),
-      taddress(limitedEdit(64, "taddress", this)),
+      tname(ui::recordLineEdit("tname", 16, this)),
+      tduty(ui::recordLineEdit("tduty", 16, this)),
+      ttele(ui::recordLineEdit("ttele", 32, this)),
+      taddress(ui::recordLineEdit("taddress", 64, this)),
       dm_(dm),
       id_(id)
 {

@@ -12,6 +12,7 @@
 #include "stock/windows/window_parts.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/inputs.h"
+#include "ui/documents/record_parts.h"
 #include "ui/grid_export.h"
 #include "ui/list_page.h"
 #include "ui/messages.h"
@@ -33,8 +34,6 @@ ui::RecordQueryShape queryShape(const common::RunState& state)
     ui::RecordQueryShape s;
     s.objectName = QStringLiteral("TF_Yhcx");
     s.caption = QString::fromUtf16(texts::kMaintenanceQueryCaption);
-    s.detailDataset = u"Q_Yhdj";
-    s.summaryDataset = u"Q_Yhhz";
     s.detailColumns = {recordColumn("yh_rq", "养护日期"), recordColumn("g_sn", "商品编号"), recordColumn("g_name", "商品名称"),
                        recordColumn("dw_name", "单位"), recordColumn("gg_name", "规格型号"),
                        recordColumn("color_name", "注册证号"), ui::recordQuantity("yh_sl", "养护数量", state),
@@ -51,14 +50,10 @@ ui::RecordQueryShape queryShape(const common::RunState& state)
     s.summaryQuantity = QStringLiteral("yhsl");
     s.deleteQuestion = QString::fromUtf16(texts::kMaintenanceDeleteQuestion);
     s.exportFilter = QString::fromUtf16(ui::kXlsxOrXlsFilter);
+    s.deleteRecord = deleteMaintenanceRecord;
+    s.printDetail = printMaintenanceDetail;
+    s.printSummary = printMaintenanceSummary;
     return s;
-}
-
-QLineEdit* limitedEdit(int length, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setMaxLength(length);
-    return e;
 }
 
 }  // namespace
@@ -71,16 +66,15 @@ TF_Yhjl_Modi::TF_Yhjl_Modi(db::TF_DataModule& dm, const common::RunState& state,
       comCk(new QComboBox(this)),
       tdate(dateBox()),
       comAzg(new QComboBox(this)),
-      twd(limitedEdit(16, this)),
-      tsd(limitedEdit(16, this)),
-      twgzl(limitedEdit(64, this)),
+      twd(ui::recordLineEdit(nullptr, 16, this)),
+      tsd(ui::recordLineEdit(nullptr, 16, this)),
+      twgzl(ui::recordLineEdit("twgzl", 64, this)),
       tcsjg(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("TF_Yhjl_Modi"));
     setWindowTitle(QStringLiteral("修改养护记录"));
     comCk->setEnabled(false);
     comAzg->setObjectName(QStringLiteral("comAzg"));
-    twgzl->setObjectName(QStringLiteral("twgzl"));
     tcsjg->setObjectName(QStringLiteral("tcsjg"));
     tcsjg->setAcceptRichText(false);
     tcsjg->setFixedHeight(80);
@@ -167,23 +161,9 @@ common::documents::Query TF_Yhcx::query(bool summary) const
     return summary ? maintenanceSummaryQuery(state_, s) : maintenanceDetailQuery(state_, s);
 }
 
-bool TF_Yhcx::modifyRecord()
+bool TF_Yhcx::modifyRecord(std::int64_t id)
 {
-    TF_Yhjl_Modi dialog(dm_, state_, detail().fieldByName(u"id").asInteger(), this);
-    dialog.exec();
-    return dialog.changed();
-}
-
-void TF_Yhcx::deleteRecord(std::int64_t id)
-{
-    deleteMaintenanceRecord(dm_, id);
-}
-
-common::PrintResult TF_Yhcx::printRows(bool summary, const db::Dataset& rows, const QString& from, const QString& to,
-                                       report::ReportOutput& output)
-{
-    return summary ? printMaintenanceSummary(dm_, rows, from, to, output)
-                   : printMaintenanceDetail(dm_, rows, from, to, output);
+    return correctRecord<TF_Yhjl_Modi>(id);
 }
 
 }  // namespace stock

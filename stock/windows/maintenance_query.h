@@ -40,10 +40,7 @@ public:
 protected:
     void reset() override;
     common::documents::Query query(bool summary) const override;
-    bool modifyRecord() override;
-    void deleteRecord(std::int64_t id) override;
-    common::PrintResult printRows(bool summary, const db::Dataset& rows, const QString& from, const QString& to,
-                                  report::ReportOutput& output) override;
+    bool modifyRecord(std::int64_t id) override;
 };
 
 }  // namespace stock

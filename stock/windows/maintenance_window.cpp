@@ -38,14 +38,6 @@ ui::PickerLayout maintenanceLayout()
     return l;
 }
 
-QLineEdit* limitedEdit(const char* name, int length, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(length);
-    return e;
-}
-
 // "养护记录设置" for a batch of the maintenance selection.
 ui::BatchQuantityShape maintenanceQuantityShape()
 {
@@ -64,23 +56,19 @@ TF_Yhjl::TF_Yhjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     tdate = ui::recordDateEdit(panel);
     comCk = ui::recordCombo("comCk", panel);
     comAzg = ui::recordCombo("comAzg", panel);
-    twd = limitedEdit("twd", 16, panel);
-    tsd = limitedEdit("tsd", 16, panel);
-    twgzl = limitedEdit("twgzl", 64, panel);
+    twd = ui::recordLineEdit("twd", 16, panel);
+    tsd = ui::recordLineEdit("tsd", 16, panel);
+    twgzl = ui::recordLineEdit("twgzl", 64, panel);
     tcsjg = ui::recordTextBox("tcsjg", 56, panel);
 
     auto* form = ui::recordForm(panel);
-    auto row = [&](int r, const char* caption, QWidget* field, int column = 0, int span = 1) {
-        form->addWidget(new QLabel(QString::fromUtf8(caption), panel), r, column);
-        form->addWidget(field, r, column + 1, 1, span);
-    };
-    row(0, "养护日期：", tdate);
-    row(0, "养护仓库：", comCk, 2);
-    row(1, "养护人员：", comAzg);
-    row(2, "温度：", twd);
-    row(2, "湿度：", tsd, 2);
-    row(3, "外观质量：", twgzl, 0, 3);
-    row(4, "测试结果：", tcsjg, 0, 3);
+    ui::addRecordRow(form, 0, QStringLiteral("养护日期："), tdate);
+    ui::addRecordRow(form, 0, QStringLiteral("养护仓库："), comCk, 2);
+    ui::addRecordRow(form, 1, QStringLiteral("养护人员："), comAzg);
+    ui::addRecordRow(form, 2, QStringLiteral("温度："), twd);
+    ui::addRecordRow(form, 2, QStringLiteral("湿度："), tsd, 2);
+    ui::addRecordRow(form, 3, QStringLiteral("外观质量："), twgzl, 0, 3);
+    ui::addRecordRow(form, 4, QStringLiteral("测试结果："), tcsjg, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("不超过200字"), panel), 5, 1);
     addPanel(panel, PanelPlace::UnderSelection);
 

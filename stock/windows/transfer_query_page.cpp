@@ -110,7 +110,7 @@ void TransferQueryPage::viewChanged()
 TransferSearch TransferQueryPage::currentSearch() const
 {
     TransferSearch s;
-    s.view = searchView<TransferView>(view());
+    s.view = viewAs<TransferView>();
     s.from = fromText();
     s.to = toText();
     s.outWarehouse = out_;
@@ -124,11 +124,14 @@ common::documents::Query TransferQueryPage::query() const
     return transferQuery(state_, currentSearch());
 }
 
-common::documents::Query TransferQueryPage::lowerQuery(ui::QueryView view, db::Dataset& upper) const
+common::documents::Query TransferQueryPage::documentLinesQuery(const QString& number) const
 {
-    if (view == ui::QueryView::Documents)
-        return {transferKind().documentLinesSql, {upper.fieldByName(u"gl_djh").asString()}};
-    return transferGoodsLinesQuery(state_, currentSearch(), upper.fieldByName(u"g_sn").asString());
+    return {transferKind().documentLinesSql, {number}};
+}
+
+common::documents::Query TransferQueryPage::goodsLinesQuery(const QString& goods) const
+{
+    return transferGoodsLinesQuery(state_, currentSearch(), goods);
 }
 
 void TransferQueryPage::advancedSearch()

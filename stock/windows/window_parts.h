@@ -65,15 +65,6 @@ ui::PendingLayout stockPendingLayout(int approveRight, int addLinesRight);
 // its window's name and the labels of its warehouse and date.
 ui::EntryLayout stockEntryLayout(QString objectName, QString warehouseLabel, QString dateLabel);
 
-// The query page's view as a stock kind's search names it (LossView, TransferView).
-template <class View>
-View searchView(ui::QueryView view)
-{
-    return view == ui::QueryView::Documents ? View::Documents
-           : view == ui::QueryView::Summary ? View::Summary
-                                            : View::Details;
-}
-
 // The code of the combo's choice; "" for none and for the "all" item.
 QString codeOrAll(const QComboBox* combo);
 

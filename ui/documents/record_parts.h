@@ -6,12 +6,15 @@
 #include "db/data_module.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/document_layout.h"
+#include "ui/documents/goods_picker.h"
 #include "ui/documents/line_grid.h"
 #include "ui/texts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTextEdit>
 
 namespace ui {
@@ -91,6 +94,24 @@ inline QGridLayout* recordForm(QWidget* panel)
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     return form;
+}
+
+// A caption of the form in `column` of `row`, its field beside it over `span` columns.
+inline void addRecordRow(QGridLayout* form, int row, const QString& caption, QWidget* field, int column = 0,
+                         int span = 1)
+{
+    form->addWidget(new QLabel(caption, form->parentWidget()), row, column);
+    form->addWidget(field, row, column + 1, 1, span);
+}
+
+// A line of at most `length` characters, named `name` where one is given.
+inline QLineEdit* recordLineEdit(const char* name, int length, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    if (name)
+        e->setObjectName(QLatin1String(name));
+    e->setMaxLength(length);
+    return e;
 }
 
 }  // namespace ui

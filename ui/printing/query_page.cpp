@@ -268,6 +268,8 @@ void QueryPage::applyView()
     }
     if (btnRecord)
         btnRecord->setVisible(view() == QueryView::Details);
+    if (!spec_.otherKeyLabel.isEmpty())
+        searchLabel()->setText(documents ? spec_.keyLabel : spec_.otherKeyLabel);
 }
 
 void QueryPage::fillWarehouses()
@@ -338,11 +340,18 @@ void QueryPage::showLower()
             lower.close();
             return;
         }
-        const auto [sql, params] = lowerQuery(shown, upper);
+        const auto [sql, params] = shown == QueryView::Documents
+                                       ? documentLinesQuery(upper.fieldByName(u"gl_djh").asString())
+                                       : goodsLinesQuery(upper.fieldByName(u"g_sn").asString());
         dm_.openQuery(lower, sql, params);
     } catch (const std::exception& e) {
         showError(e, this);
     }
+}
+
+common::documents::Query QueryPage::goodsLinesQuery(const QString&) const
+{
+    return {};
 }
 
 QString QueryPage::lowerCaptionText(QueryView, db::Dataset&) const

@@ -60,6 +60,7 @@ struct QueryPageSpec {
     bool datesKeptOnEnter = false;        // the window sets the range when a new entry begins
     QString warehouseLabel = {};          // "" without a warehouse choice
     QString keyLabel = {};                // "" without a search text
+    QString otherKeyLabel = {};           // the search text's label outside the documents view, "" for the same
     bool goodsKey = false;                // "商品名称/编号/简码：" in the summary and detail views
     bool lowerCaption = false;            // a line above the views naming the selected row
     bool focusGridAfterSearch = false;
@@ -128,6 +129,14 @@ public:
     virtual void advancedSearch() {}
 
     QueryView view() const;
+    // The view shown as a kind's search names it (an enum of Documents, Summary, Details).
+    template <class View>
+    View viewAs() const
+    {
+        return view() == QueryView::Documents ? View::Documents
+               : view() == QueryView::Summary ? View::Summary
+                                              : View::Details;
+    }
     db::Dataset& rows() const;   // the rows of the view shown
     // The filters as the statements take them: the dates as text, the warehouse code ("" for
     // all), the search and goods texts.
@@ -140,9 +149,11 @@ public:
 protected:
     // The statement of the view shown.
     virtual common::documents::Query query() const = 0;
-    // The lower grid's statement for the selected row of `upper`: the document's lines in the
-    // documents view, the product's lines in the summary.
-    virtual common::documents::Query lowerQuery(QueryView view, db::Dataset& upper) const = 0;
+    // The lower grids' statements: the lines of the selected document ("gl_djh") in the
+    // documents view, the lines of the selected product ("g_sn") in the summary (a kind
+    // without a summary leaves it out).
+    virtual common::documents::Query documentLinesQuery(const QString& number) const = 0;
+    virtual common::documents::Query goodsLinesQuery(const QString& goods) const;
     // Cancels the approval of `number` (the page has checked the right, the view and the
     // selection); true when the list is to be searched again.
     virtual bool cancelDocument(const QString& number) = 0;

@@ -239,7 +239,7 @@ void RecordQueryWindow::btn_ModiClick()
     if (!hasDetailRow())
         return;
     try {
-        if (modifyRecord())
+        if (modifyRecord(detail_.fieldByName(u"id").asInteger()))
             detail_.requery();
     } catch (const std::exception& e) {
         showError(e, this);
@@ -254,7 +254,7 @@ void RecordQueryWindow::btn_DeleClick()
     if (!confirm(shape_.deleteQuestion, this))
         return;
     try {
-        deleteRecord(id);
+        shape_.deleteRecord(dm_, id);
         btnSearch2Click();
     } catch (const std::exception& e) {
         showError(e, this);
@@ -276,7 +276,8 @@ void RecordQueryWindow::btn_Prin2Click()
         return;
     try {
         const std::unique_ptr<report::ReportOutput> out = printOutput(this);
-        const common::PrintResult result = printRows(summed, rows, fromText(), toText(), *out);
+        const common::PrintResult result = (summed ? shape_.printSummary : shape_.printDetail)(dm_, rows, fromText(),
+                                                                                              toText(), *out);
         if (!result.ok())
             notice(result.message, this);
     } catch (const std::exception& e) {

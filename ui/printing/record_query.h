@@ -27,16 +27,23 @@ class ReportOutput;
 namespace ui {
 
 struct RecordQueryShape {
+    // The print of a view's rows for the period shown.
+    using PrintRows = common::PrintResult (*)(db::TF_DataModule& dm, const db::Dataset& rows, const QString& from,
+                                              const QString& to, report::ReportOutput& output);
+
     QString objectName;             // "TF_Yhcx"
     QString caption;
-    const char16_t* detailDataset;  // "Q_Yhdj"
-    const char16_t* summaryDataset; // "Q_Yhhz"
+    const char16_t* detailDataset = u"Q_Yhdj";
+    const char16_t* summaryDataset = u"Q_Yhhz";
     QList<GridColumn> detailColumns;
     QList<GridColumn> summaryColumns;
     QString detailQuantity;         // summed in the footer of each view
     QString summaryQuantity;
     QString deleteQuestion;
     QString exportFilter;           // the save dialog's file types
+    void (*deleteRecord)(db::TF_DataModule& dm, std::int64_t id) = nullptr;
+    PrintRows printDetail = nullptr;
+    PrintRows printSummary = nullptr;
 };
 
 // A text column of the record lists, and a quantity in the operator's decimals.
@@ -76,11 +83,16 @@ protected:
     // The window's own filters as it opens, before the first search.
     virtual void reset() {}
     virtual common::documents::Query query(bool summary) const = 0;
-    // The dialog over the current detail record; true when it was changed.
-    virtual bool modifyRecord() = 0;
-    virtual void deleteRecord(std::int64_t id) = 0;
-    virtual common::PrintResult printRows(bool summary, const db::Dataset& rows, const QString& from,
-                                          const QString& to, report::ReportOutput& output) = 0;
+    // The dialog over detail record `id`; true when it was changed.
+    virtual bool modifyRecord(std::int64_t id) = 0;
+    // modifyRecord by the kind's correction dialog, built over the window's module, state and `id`.
+    template <class Dialog>
+    bool correctRecord(std::int64_t id)
+    {
+        Dialog dialog(dm_, state_, id, this);
+        dialog.exec();
+        return dialog.changed();
+    }
 
     // The chosen maintainer's name; "" for "所有养护员".
     QString maintainer() const;
