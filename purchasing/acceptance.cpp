@@ -3,6 +3,7 @@
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
 #include "common/documents/line_repository.h"
+#include "common/documents/movement_kind.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
@@ -44,17 +45,11 @@ DocKind makeKind()
     const QString select = QStringLiteral(R"(
         select a.*, b.g_name, b.g_jm, b.gg_name, b.color_name, b.g_yjlx, b.g_sccs, b.g_bz
         from jxc_rksp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn))");
-    DocKind k;
-    k.storage = &kRK;
+    DocKind k = movementKind(kRK, select);
     k.caption = QStringLiteral("验收入库");
     k.pendingCaption = QStringLiteral("待审核入库单");
-    k.entryLinesSql = select + QStringLiteral(" where a.gl_djh=? and a.a_name=? order by a.id");
-    k.documentLinesSql = select + QStringLiteral(" where a.gl_djh=? order by a.id");
     k.numberDay = NumberDay::Today;
-    k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
     k.staffFlag = QStringLiteral("u_cg");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("cggl"), 8};
     k.saveQuestionApprove = QString::fromUtf16(kSaveApproveQuestion).arg(QStringLiteral("入库查询"));
     k.saveQuestionPending = QString::fromUtf16(kAcceptanceSavePendingQuestion);

@@ -4,6 +4,7 @@
 #include "common/lookups.h"
 #include "posting/moving_average.h"
 #include "common/approval_hooks.h"
+#include "common/documents/line_cost.h"
 #include "common/documents/whole_return.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
@@ -145,13 +146,7 @@ LineValues CustomerReturnRules::lineValues(db::TF_DataModule& dm, const common::
     const double factor = d.unitFactor(dm, state);
     const double unitCost =
         posting::getCostPriceAt(dm, state, d.goods.code, d.doc.warehouseCode, d.doc.date.left(10)) * factor;
-    double totalCost = d.form.qty * unitCost;
-    if (state.roundTotals)
-        totalCost = db::roundTo(totalCost, state.totalDecimals);
-    v.setExtra("retail", storedFigure(d.number(QStringLiteral("retail"))));
-    v.setExtra("unitCost", storedFigure(unitCost));
-    v.setExtra("totalCost", storedFigure(totalCost));
-    v.setExtra("factor", storedFigure(factor));
+    setLineCost(v, state, d, unitCost, factor);
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include "common/approval_hooks.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
+#include "common/documents/movement_kind.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
@@ -39,18 +40,12 @@ QString openCondition(const char* alias = "b")
 
 DocKind makeIssueKind()
 {
-    DocKind k;
-    k.storage = &kCK;
-    k.caption = QStringLiteral("复核出库");
-    k.pendingCaption = QStringLiteral("待审核出库单");
     const QString select = QStringLiteral(R"(
         select a.*, b.g_name, b.g_jm, b.gg_name, b.color_name, b.g_yjlx, b.g_sccs
         from jxc_cksp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn))");
-    k.entryLinesSql = select + QStringLiteral(" where a.gl_djh=? and a.a_name=? order by a.id");
-    k.documentLinesSql = select + QStringLiteral(" where a.gl_djh=? order by a.id");
-    k.numberDay = NumberDay::DocumentDate;
-    k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
+    DocKind k = movementKind(kCK, select);
+    k.caption = QStringLiteral("复核出库");
+    k.pendingCaption = QStringLiteral("待审核出库单");
     k.partyMissingText = QString::fromUtf16(kCustomerMissing);
     k.staffFlag = QStringLiteral("u_xs");
     k.handlersAreCustomerSalesmen = true;

@@ -3,6 +3,7 @@
 #include "common/approval_hooks.h"
 #include "common/combo_sql.h"
 #include "common/doc_numbers.h"
+#include "common/documents/movement_kind.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
@@ -37,19 +38,13 @@ DocKind makeKind()
     const QString select = QStringLiteral(R"(
         select a.*, b.g_name, b.g_jm, b.dw_name, b.gg_name, b.color_name, b.g_jj, b.g_pjjj, b.g_sccs, b.g_kc, b.g_bz
         from jxc_khjhsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn))");
-    DocKind k;
-    k.storage = &kJH;
+    DocKind k = movementKind(kJH, select);
     k.caption = QStringLiteral("客户借货");
     k.pendingCaption = QStringLiteral("待审核借货单");
-    k.entryLinesSql = select + QStringLiteral(" where a.gl_djh=? and a.a_name=? order by a.id");
-    k.documentLinesSql = select + QStringLiteral(" where a.gl_djh=? order by a.id");
     k.numberDay = NumberDay::Today;
-    k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
     k.noLinesText = text(kLendingNoLines);
     k.staffFlag = QStringLiteral("u_xs");
     k.handlersAreCustomerSalesmen = true;
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("rcgl"), 4};
     k.saveQuestionApprove = text(kLendingSaveApproveQuestion);
     k.saveQuestionPending = text(kLendingSavePendingQuestion);

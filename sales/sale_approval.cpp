@@ -1,11 +1,9 @@
 #include "sales/sale_approval.h"
 
-#include "common/approval_hooks.h"
-#include "common/lookups.h"
+#include "common/documents/trade_approval.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "db/errors.h"
 #include "posting/balances.h"
 #include "posting/batch_stock.h"
 #include "posting/documents.h"
@@ -17,11 +15,6 @@ namespace sales {
 using namespace common::documents;
 
 namespace {
-
-bool hasLines(db::TF_DataModule& dm, const QString& number)
-{
-    return !common::getFirstId(dm, QStringLiteral("jxc_lsxssp"), QStringLiteral("gl_djh"), number).isEmpty();
-}
 
 // The first goods of the operator's lines, in line order, without a stock row in the warehouse.
 QString goodsWithoutStockRow(db::TF_DataModule& dm, const DocHeader& h)
@@ -116,47 +109,23 @@ bool askBeforeSaleApproval(db::TF_DataModule& dm, const common::RunState& s, con
 ApprovalOutcome approveSale(db::TF_DataModule& dm, common::RunState& state, const QString& number,
                             std::int64_t headerId)
 {
-    if (!hasLines(dm, number))
-        return {};
-    bool approved = false;
-    try {
-        approved = posting::approveSale(
-            dm, state, number,
-            [&dm](const QString& n) {
-                // Settled by the payment: what was not received is the discount.
-                dm.execSql(QStringLiteral("update jxc_lsxsd set ls_yhje=round(ifnull(ls_yfje,0)-ifnull(ls_sfje,0),8) "
-                                          "where gl_djh=? and ls_status=1 and ls_jsfs=0"),
-                           {n});
-            },
-            headerId);
-    } catch (const db::DbError& e) {
-        return {ApprovalOutcome::Result::Refused, e.message()};
-    }
-    return {approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved, {}};
+    return approveAsItStands(dm, kXS, number, [&](const posting::ApprovalStep& beforePosting) {
+        return posting::approveSale(dm, state, number, beforePosting, headerId);
+    });
 }
 
 ApprovalOutcome saveCheckedValueTab2(db::TF_DataModule& dm, common::RunState& state, const DocRef& doc,
                                      const ApprovalValues& values)
 {
-    ApprovalOutcome out;
-    if (!hasLines(dm, doc.number))
-        return out;
-    const QString allowed = common::canCheckDj(doc.number, doc.date);
-    if (allowed != u"ok")
-        return {ApprovalOutcome::Result::Refused, allowed};
     const posting::ApproverValues approver{
         values.settleMode, state.roundTotals ? db::roundTo(values.paid, state.totalDecimals) : values.paid,
         common::leftChars(common::safeTextKeepSigns(values.note.trimmed()), 200), values.account};
-    bool approved = false;
-    try {
-        approved = posting::approveSale(
-            dm, state, doc.number,
-            [&](const QString& n) { posting::writeApproverValues(dm, state, kXS, n, approver); }, doc.headerId);
-    } catch (const db::DbError& e) {
-        return {ApprovalOutcome::Result::Refused, e.message()};
-    }
-    out.result = approved ? ApprovalOutcome::Result::Approved : ApprovalOutcome::Result::AlreadyApproved;
-    return out;
+    return approveWithValues(
+        dm, kXS, doc.number, doc.date,
+        [&](const posting::ApprovalStep& beforePosting) {
+            return posting::approveSale(dm, state, doc.number, beforePosting, doc.headerId);
+        },
+        [&](const QString& n) { posting::writeApproverValues(dm, state, kXS, n, approver); });
 }
 
 }  // namespace sales

@@ -1,6 +1,7 @@
 #include "sales/sale_line.h"
 
 #include "common/documents/line_calc.h"
+#include "common/documents/line_cost.h"
 #include "common/lookups.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -245,15 +246,8 @@ LineValues values(db::TF_DataModule& dm, const common::RunState& state, const Li
     LineValues v = tradeValues(dm, state, d, saleGoodsMoveAtApproval(state));
     const double factor = d.unitFactor(dm, state);
     const double cost = d.number(QStringLiteral("cost"));
-    const double unitCost = cost * factor;
-    double totalCost = d.form.qty * unitCost;
-    if (state.roundTotals)
-        totalCost = db::roundTo(totalCost, state.totalDecimals);
-    v.setExtra("retail", storedFigure(d.number(QStringLiteral("retail"))));
+    setLineCost(v, state, d, cost * factor, factor);
     v.setExtra("cost", storedFigure(cost));
-    v.setExtra("unitCost", storedFigure(unitCost));
-    v.setExtra("totalCost", storedFigure(totalCost));
-    v.setExtra("factor", storedFigure(factor));
     if (d.request.target == LineTarget::ScratchNew)
         v.setExtra("gift", QString());
     return v;

@@ -1,5 +1,6 @@
 #include "stock/losses.h"
 
+#include "common/documents/movement_kind.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/query_filters.h"
 #include "common/documents/storage.h"
@@ -49,24 +50,17 @@ DocKind makeKind(const DocStorage& s)
     const bool overflow = isOverflow(s);
     const QString lines = QString::fromLatin1(s.lineTable);
     const QString p = QString::fromLatin1(s.columnPrefix);
-    DocKind k;
-    k.storage = &s;
-    k.caption = wording(s);
-    k.pendingCaption = QStringLiteral("待审核报损报溢单");
     const QString select = QStringLiteral(R"(
         select a.*, a.%2sl as sl, a.%2dj as dj, a.%2zje as zje, a.%2note as dnote, b.g_name, b.g_jm, b.dw_name,
                b.gg_name, b.color_name, b.g_sccs, c.gc_name
         from %1 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
         left join jxc_goodsclass c on c.id=(select min(id) from jxc_goodsclass where gc_sn=b.gc_sn))")
                                .arg(lines, p);
-    k.entryLinesSql = select + QStringLiteral(" where a.gl_djh=? and a.a_name=? order by a.id");
-    k.documentLinesSql = select + QStringLiteral(" where a.gl_djh=? order by a.id");
-    k.numberDay = common::documents::NumberDay::DocumentDate;
-    k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
+    DocKind k = movementKind(s, select);
+    k.caption = wording(s);
+    k.pendingCaption = QStringLiteral("待审核报损报溢单");
     k.noLinesText = text(texts::kLossNoGoods);
     k.staffFlag = QStringLiteral("u_kc");
-    k.priceScope = common::documents::PriceScope::Cost;
     k.entryRight = {QStringLiteral("kcgl"), 3};
     k.saveQuestionApprove = text(texts::kLossSaveApproveQuestion);
     k.saveQuestionPending = text(texts::kLossSavePendingQuestion);

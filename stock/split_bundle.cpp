@@ -3,6 +3,7 @@
 #include "common/doc_numbers.h"
 #include "common/documents/line_repository.h"
 #include "common/combo_sql.h"
+#include "common/documents/movement_kind.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/query_filters.h"
 #include "common/lookups.h"
@@ -86,22 +87,16 @@ DocKind makeKind(const Conversion& c)
 {
     const DocStorage& s = *c.storage;
     const QString p = name(s.columnPrefix);
-    DocKind k;
-    k.storage = &s;
-    k.caption = text(c.caption);
     const QString select = QStringLiteral(R"(
         select a.*, a.%2dj as dj, a.%2sl as sl, a.%2zje as zje, b.g_name, b.g_jm, b.dw_name, b.gg_name,
                b.color_name, b.g_sccs, c.ck_name
         from %1 a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
         left join jxc_ckxx c on c.id=(select min(id) from jxc_ckxx where ck_sn=a.ck_sn))")
                                .arg(name(s.lineTable), p);
-    k.entryLinesSql = select + QStringLiteral(" where a.gl_djh=? and a.a_name=? order by a.id");
-    k.documentLinesSql = select + QStringLiteral(" where a.gl_djh=? order by a.id");
+    DocKind k = movementKind(s, select);
+    k.caption = text(c.caption);
     k.numberDay = NumberDay::Today;
-    k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
     k.staffFlag = QStringLiteral("u_kc");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("kcgl"), 5};
     k.saveQuestionApprove = text(c.approveQuestion);
     k.saveQuestionPending = text(c.pendingQuestion);

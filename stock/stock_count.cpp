@@ -1,5 +1,6 @@
 #include "stock/stock_count.h"
 
+#include "common/documents/movement_kind.h"
 #include "common/documents/picker_lists.h"
 #include "common/doc_numbers.h"
 #include "common/documents/doc_numbering.h"
@@ -35,8 +36,7 @@ QString text(const char16_t* s)
 
 DocKind makeCountKind()
 {
-    DocKind k;
-    k.storage = &kPD;
+    DocKind k = movementKind(kPD);
     k.caption = text(texts::kCountCaption);
     k.pendingCaption = QStringLiteral("待审核盘点单");
     k.entryLinesSql = QStringLiteral(R"(
@@ -47,11 +47,7 @@ DocKind makeCountKind()
         select a.*, b.g_name, b.dw_name, b.gg_name, b.color_name, a.pd_sl-a.kc_sl as cysl
         from jxc_kcpdsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn)
         where a.gl_djh=? order by a.id desc)");
-    k.numberDay = NumberDay::DocumentDate;
-    k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
     k.staffFlag = QStringLiteral("u_kc");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("kcgl"), 2};
     k.saveQuestionApprove = QString::fromUtf16(texts::kCountSaveApproveQuestion);
     k.saveQuestionPending = QString::fromUtf16(texts::kCountSavePendingQuestion);

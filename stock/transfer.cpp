@@ -1,5 +1,6 @@
 #include "stock/transfer.h"
 
+#include "common/documents/movement_kind.h"
 #include "common/documents/picker_lists.h"
 #include "common/documents/query_filters.h"
 #include "common/approval_hooks.h"
@@ -40,19 +41,13 @@ DocKind makeKind()
     const QString select = QStringLiteral(R"(
         select a.*, b.g_name, b.g_jm, b.gg_name, b.color_name, b.g_pjjj, b.g_sccs, b.g_bz
         from jxc_dbsp a left join jxc_goods b on b.id=(select min(id) from jxc_goods where g_sn=a.g_sn))");
-    DocKind k;
-    k.storage = &kDB;
+    DocKind k = movementKind(kDB, select);
     k.caption = text(texts::kTransferCaption);
     k.pendingCaption = QStringLiteral("待审核调拨单");
-    k.entryLinesSql = select + QStringLiteral(" where a.gl_djh=? and a.a_name=? order by a.id");
-    k.documentLinesSql = select + QStringLiteral(" where a.gl_djh=? order by a.id");
     k.numberDay = NumberDay::Today;
-    k.keepsDateSetting = false;
-    k.claimsNumberAtSave = true;
     k.noLinesText = text(texts::kTransferNoLines);
     k.warehouseMissingText = text(texts::kTransferNoOut);
     k.staffFlag = QStringLiteral("u_kc");
-    k.priceScope = PriceScope::Cost;
     k.entryRight = {QStringLiteral("kcgl"), 1};
     k.saveQuestionApprove = text(texts::kTransferSaveApproveQuestion);
     k.saveQuestionPending = text(texts::kTransferSavePendingQuestion);
