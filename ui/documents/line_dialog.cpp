@@ -795,21 +795,23 @@ void LineDialog::choiceTaken(const QString& name)
 
 void LineDialog::historyRowTaken(int row)
 {
-    if (!history_ || row < 0 || row >= history_->recordCount())
-        return;
-    readInputs();
-    history_->moveTo(row);
-    rules_.takeHistory(dm_, state_, draft, *history_);
-    showDraft();
+    takeRow(history_, row, &common::documents::DocumentRules::takeHistory);
 }
 
 void LineDialog::quoteRowTaken(int row)
 {
-    if (!quotes_ || row < 0 || row >= quotes_->recordCount())
+    takeRow(quotes_, row, &common::documents::DocumentRules::takeQuote);
+}
+
+// A row of the history or quotation tab taken into the line: what was typed stays, the kind's
+// rule fills in what the row brings.
+void LineDialog::takeRow(db::Dataset* rows, int row, RowTake take)
+{
+    if (!rows || row < 0 || row >= rows->recordCount())
         return;
     readInputs();
-    quotes_->moveTo(row);
-    rules_.takeQuote(dm_, state_, draft, *quotes_);
+    rows->moveTo(row);
+    (rules_.*take)(dm_, state_, draft, *rows);
     showDraft();
 }
 
