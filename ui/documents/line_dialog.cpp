@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ui {
 
 using namespace common::documents;
@@ -302,22 +304,18 @@ void LineDialog::build()
 
 void LineDialog::connectInputs()
 {
-    connect(tsl, &NumberEdit::valueEdited, this, [this](double v) {
-        form.qtyChanged(v);
-        showForm(tsl);
-    });
-    connect(tdzl, &NumberEdit::valueEdited, this, [this](double v) {
-        form.discountChanged(v);
-        showForm(tdzl);
-    });
-    connect(ttax, &NumberEdit::valueEdited, this, [this](double v) {
-        form.taxRateChanged(v);
-        showForm(ttax);
-    });
-    connect(tdj, &NumberEdit::valueEdited, this, [this](double v) {
-        form.priceChanged(v);
-        showForm(tdj);
-    });
+    // A typed quantity, discount, tax rate or price recomputes the line at once; the other
+    // fields show the result, the one typed in keeps what the operator typed.
+    using Typed = void (common::documents::LineForm::*)(double);
+    const std::pair<NumberEdit*, Typed> typed[] = {{tsl, &common::documents::LineForm::qtyChanged},
+                                                   {tdzl, &common::documents::LineForm::discountChanged},
+                                                   {ttax, &common::documents::LineForm::taxRateChanged},
+                                                   {tdj, &common::documents::LineForm::priceChanged}};
+    for (const auto& [edit, changed] : typed)
+        connect(edit, &NumberEdit::valueEdited, this, [this, edit, changed](double v) {
+            (form.*changed)(v);
+            showForm(edit);
+        });
     // A typed tax price or total is taken when the operator leaves it: each keystroke would
     // otherwise recompute the field under the cursor.
     connect(ttaxdj, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
