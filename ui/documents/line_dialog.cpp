@@ -72,6 +72,15 @@ QTableView* historyGrid(QWidget* parent)
     return g;
 }
 
+// A number input of the line by its object name, taking at most the given count of characters.
+NumberEdit* numberEdit(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* edit = new NumberEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    return edit;
+}
+
 }  // namespace
 
 LineDialog::LineDialog(db::TF_DataModule& dm, const common::RunState& state, const DocumentHost& host,
@@ -133,29 +142,17 @@ void LineDialog::build()
     lKc = info();
     lScjj = info();
 
-    tsl = new NumberEdit(this);
-    tsl->setObjectName(QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
+    tsl = numberEdit(this, QStringLiteral("tsl"), 9);
     // A quantity is never negative: the minus key does nothing here.
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), tsl));
     comDw = new QComboBox(this);
     comDw->setObjectName(QStringLiteral("comDw"));
-    tdj = new NumberEdit(this);
-    tdj->setObjectName(QStringLiteral("tdj"));
-    tdj->setMaxLength(9);
-    ttax = new NumberEdit(this);
-    ttax->setObjectName(QStringLiteral("ttax"));
-    ttax->setMaxLength(9);
-    ttaxdj = new NumberEdit(this);
-    ttaxdj->setObjectName(QStringLiteral("ttaxdj"));
-    ttaxdj->setMaxLength(9);
-    tdzl = new NumberEdit(this);
-    tdzl->setObjectName(QStringLiteral("tdzl"));
-    tdzl->setMaxLength(6);
+    tdj = numberEdit(this, QStringLiteral("tdj"), 9);
+    ttax = numberEdit(this, QStringLiteral("ttax"), 9);
+    ttaxdj = numberEdit(this, QStringLiteral("ttaxdj"), 9);
+    tdzl = numberEdit(this, QStringLiteral("tdzl"), 6);
     tdzl->setToolTip(QStringLiteral("1为不打折,0.8为打8折"));
-    tzje = new NumberEdit(this);
-    tzje->setObjectName(QStringLiteral("tzje"));
-    tzje->setMaxLength(14);
+    tzje = numberEdit(this, QStringLiteral("tzje"), 14);
     tph = new QLineEdit(this);
     tph->setObjectName(QStringLiteral("tph"));
     tph->setMaxLength(layout_.batchNoLength);
