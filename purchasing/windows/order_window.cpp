@@ -13,6 +13,7 @@
 #include "purchasing/windows/purchase_dialogs.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/windows/printer_output.h"
+#include "ui/documents/trading_layouts.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/messages.h"
 #include "ui/printing/document_print_window.h"
@@ -33,13 +34,8 @@ ui::PendingLayout orderPendingLayout()
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的采购订单只有变成“已审核”状态后，"),
                      QStringLiteral("才能导入采购进货单。“已审核”状态的单据不允许"),
                      QStringLiteral("再修改，“待审核”的允许修改。")};
-    l.listColumns = {
-        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-        {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
-        {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
-        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        ui::costColumn("j_yfje", "应付金额", true),
-        ui::costColumn("j_sfje", "实付金额", true),
+    l.listColumns = ui::tradingPendingHead(kCD, "应付金额", "实付金额");
+    l.listColumns += {
         {QStringLiteral("j_kmmc"), QStringLiteral("结算方式")},
         {QStringLiteral("a_name"), QStringLiteral("操作员")},
         {QStringLiteral("u_name"), QStringLiteral("经办人")},

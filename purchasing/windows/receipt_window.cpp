@@ -17,6 +17,7 @@
 #include "purchasing/windows/purchase_dialogs.h"
 #include "report/windows/printer_output.h"
 #include "ui/documents/contract_dialog.h"
+#include "ui/documents/trading_layouts.h"
 #include "ui/documents/trade_panel.h"
 
 namespace purchasing {
@@ -33,13 +34,8 @@ ui::PendingLayout receiptPendingLayout()
     ui::PendingLayout l;
     setSupplierPending(l);
     l.explanation = ui::pendingExplanation(QStringLiteral("采购单"));
-    l.listColumns = {
-        {QStringLiteral("j_sn"), QStringLiteral("单据号")},
-        {QStringLiteral("j_jhrq"), QStringLiteral("开单日期")},
-        {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
-        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        ui::costColumn("j_yfje", "应付金额", true),
-        ui::costColumn("j_sfje", "实付金额", true),
+    l.listColumns = ui::tradingPendingHead(kCJ, "应付金额", "实付金额");
+    l.listColumns += {
         ui::costColumn("wfje", "欠款金额", true),
         ui::costColumn("j_yhje", "优惠金额", true),
         // The column of the settlement shows the account paid from.
@@ -147,10 +143,7 @@ ui::EntryLayout receiptLayout()
     l.linesDataset = QStringLiteral("Q_Jhsp");
     l.closedDatasets = {QStringLiteral("Q_GoodsPrin"), QStringLiteral("Q_Shdj"), QStringLiteral("Q_Shsp")};
 
-    ui::TradeLayout& t = l.trade.emplace();
-    t.dueLabel = QStringLiteral("应付金额：");
-    t.paidLabel = QStringLiteral("实付金额：");
-    t.accountLabel = QStringLiteral("同时选择付款账户：");
+    ui::TradeLayout& t = l.trade.emplace(ui::tradeLayout(ui::MoneyWay::Paid));
     t.directLabel = QStringLiteral("本单商品直接入库");
     t.directMoveShown = [](const common::RunState& s) { return s.goodsReceiptEnabled; };
     t.orderImportShown = [](const common::RunState& s) { return s.purchaseOrderEnabled; };

@@ -2,6 +2,7 @@
 
 #include "common/documents/window_rights.h"
 #include "common/run_state.h"
+#include "ui/documents/trading_layouts.h"
 #include "purchasing/purchase_return.h"
 #include "purchasing/receipt.h"
 #include "purchasing/windows/header_dialog.h"
@@ -24,13 +25,8 @@ ui::PendingLayout returnPendingLayout()
 {
     ui::PendingLayout l = receiptLayout().pending.value();
     l.explanation.clear();
-    l.listColumns = {
-        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-        {QStringLiteral("th_thrq"), QStringLiteral("开单日期")},
-        {QStringLiteral("ghs_name"), QStringLiteral("供货商")},
-        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        ui::costColumn("th_yfje", "应收金额", true),
-        ui::costColumn("th_sfje", "实收金额", true),
+    l.listColumns = ui::tradingPendingHead(kCT, "应收金额", "实收金额");
+    l.listColumns += {
         ui::costColumn("wfje", "欠款金额", true),
         {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
         {QStringLiteral("th_fpno"), QStringLiteral("发票号")},

@@ -16,6 +16,7 @@
 #include "ui/combo_fill.h"
 #include "ui/documents/line_grid.h"
 #include "ui/documents/line_import_wizard.h"
+#include "ui/documents/trading_layouts.h"
 #include "ui/documents/rows_below.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/grid_export.h"
@@ -109,13 +110,8 @@ ui::PendingLayout pendingLayout()
 {
     ui::PendingLayout l;
     setCustomerPending(l);
-    l.listColumns = {
-        ui::textColumn("gl_djh", "单据号"),
-        ui::textColumn("ls_xsrq", "开单日期"),
-        ui::textColumn("kh_name", "客户名称"),
-        ui::textColumn("ck_name", "仓库名称"),
-        money("ls_yfje", "应收金额", ColumnShow::Price, true),
-        money("ls_sfje", "实收金额", ColumnShow::Price, true),
+    l.listColumns = ui::tradingPendingHead(kXD, "应收金额", "实收金额");
+    l.listColumns += {
         // The column of the settlement shows the account received on.
         ui::textColumn("ls_kmmc", "结算方式"),
         ui::textColumn("gl_djh2", "原始单号"),
@@ -149,10 +145,7 @@ ui::EntryLayout salesOrderLayout()
     l.linesDataset = QStringLiteral("Q_Lsxssp");
     l.closedDatasets << QStringLiteral("Q_Cgd") << QStringLiteral("Q_Cgsp") << QStringLiteral("Q_Cgsp2");
 
-    ui::TradeLayout& t = l.trade.emplace();
-    t.dueLabel = QStringLiteral("应收金额：");
-    t.paidLabel = QStringLiteral("实收金额：");
-    t.accountLabel = QStringLiteral("同时选择收款账户：");
+    ui::TradeLayout& t = l.trade.emplace(ui::tradeLayout(ui::MoneyWay::Received));
     t.freight = false;
     t.invoice = false;
 

@@ -11,6 +11,7 @@
 #include "sales/windows/sales_family.h"
 #include "ui/documents/trade_panel.h"
 #include "ui/documents/refusals.h"
+#include "ui/documents/trading_layouts.h"
 #include "ui/printing/document_print_window.h"
 
 namespace sales {
@@ -25,13 +26,8 @@ ui::PendingLayout returnPendingLayout()
 {
     ui::PendingLayout l;
     setCustomerPending(l);
-    l.listColumns = {
-        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-        {QStringLiteral("th_xsrq"), QStringLiteral("开单日期")},
-        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        ui::costColumn("th_yfje", "应付金额", true),
-        ui::costColumn("th_sfje", "实付金额", true),
+    l.listColumns = ui::tradingPendingHead(kXT, "应付金额", "实付金额");
+    l.listColumns += {
         ui::costColumn("wfje", "欠款金额", true),
         // The column of the settlement shows the account paid from.
         {QStringLiteral("th_kmmc"), QStringLiteral("结算方式")},
@@ -126,10 +122,7 @@ ui::EntryLayout returnLayout()
     l.barcodeBox = false;
     l.linesDataset = QStringLiteral("Q_Xsth");
 
-    ui::TradeLayout& t = l.trade.emplace();
-    t.dueLabel = QStringLiteral("应付金额：");
-    t.paidLabel = QStringLiteral("实付金额：");
-    t.accountLabel = QStringLiteral("同时选择付款账户：");
+    ui::TradeLayout& t = l.trade.emplace(ui::tradeLayout(ui::MoneyWay::Paid));
     t.freight = false;
     t.originalNo = false;
 

@@ -9,6 +9,7 @@
 #include "sales/sale_import.h"
 #include "sales/windows/order_takeover_dialog.h"
 #include "sales/windows/sale_dialogs.h"
+#include "ui/documents/trading_layouts.h"
 #include "sales/windows/sales_family.h"
 
 #include "common/printing/document_list.h"
@@ -34,13 +35,8 @@ ui::PendingLayout pendingLayout()
     l.explanation = {QStringLiteral("说明："), QStringLiteral("“待审核”的销售单不会使库存减少，"),
                      QStringLiteral("不影响帐务，且允许修改。“已审核”的单据会影响"),
                      QStringLiteral("帐务，且不允许修改。")};
-    l.listColumns = {
-        {QStringLiteral("gl_djh"), QStringLiteral("单据号")},
-        {QStringLiteral("ls_xsrq"), QStringLiteral("开单日期")},
-        {QStringLiteral("kh_name"), QStringLiteral("客户名称")},
-        {QStringLiteral("ck_name"), QStringLiteral("仓库名称")},
-        ui::costColumn("ls_yfje", "应收金额", true),
-        ui::costColumn("ls_sfje", "实收金额", true),
+    l.listColumns = ui::tradingPendingHead(kXS, "应收金额", "实收金额");
+    l.listColumns += {
         ui::costColumn("ls_yhje", "优惠金额", true),
         ui::costColumn("wfje", "欠款金额", true),
         // The column of the settlement shows the account received on.
@@ -146,10 +142,7 @@ ui::EntryLayout saleLayout()
     };
     l.linesDataset = QStringLiteral("Q_Lsxssp");
 
-    ui::TradeLayout& t = l.trade.emplace();
-    t.dueLabel = QStringLiteral("应收金额：");
-    t.paidLabel = QStringLiteral("实收金额：");
-    t.accountLabel = QStringLiteral("同时选择收款账户：");
+    ui::TradeLayout& t = l.trade.emplace(ui::tradeLayout(ui::MoneyWay::Received));
     t.directLabel = QStringLiteral("本单商品直接出库");
     t.directMoveShown = [](const common::RunState& s) { return s.goodsIssueEnabled; };
     t.orderImportShown = [](const common::RunState& s) { return s.salesOrderEnabled; };

@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ui {
 
 using namespace common::documents;
@@ -68,6 +70,15 @@ QTableView* historyGrid(QWidget* parent)
     g->verticalHeader()->setDefaultSectionSize(22);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
+}
+
+// A number input of the line by its object name, taking at most the given count of characters.
+NumberEdit* numberEdit(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* edit = new NumberEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    return edit;
 }
 
 }  // namespace
@@ -131,29 +142,17 @@ void LineDialog::build()
     lKc = info();
     lScjj = info();
 
-    tsl = new NumberEdit(this);
-    tsl->setObjectName(QStringLiteral("tsl"));
-    tsl->setMaxLength(9);
+    tsl = numberEdit(this, QStringLiteral("tsl"), 9);
     // A quantity is never negative: the minus key does nothing here.
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), tsl));
     comDw = new QComboBox(this);
     comDw->setObjectName(QStringLiteral("comDw"));
-    tdj = new NumberEdit(this);
-    tdj->setObjectName(QStringLiteral("tdj"));
-    tdj->setMaxLength(9);
-    ttax = new NumberEdit(this);
-    ttax->setObjectName(QStringLiteral("ttax"));
-    ttax->setMaxLength(9);
-    ttaxdj = new NumberEdit(this);
-    ttaxdj->setObjectName(QStringLiteral("ttaxdj"));
-    ttaxdj->setMaxLength(9);
-    tdzl = new NumberEdit(this);
-    tdzl->setObjectName(QStringLiteral("tdzl"));
-    tdzl->setMaxLength(6);
+    tdj = numberEdit(this, QStringLiteral("tdj"), 9);
+    ttax = numberEdit(this, QStringLiteral("ttax"), 9);
+    ttaxdj = numberEdit(this, QStringLiteral("ttaxdj"), 9);
+    tdzl = numberEdit(this, QStringLiteral("tdzl"), 6);
     tdzl->setToolTip(QStringLiteral("1为不打折,0.8为打8折"));
-    tzje = new NumberEdit(this);
-    tzje->setObjectName(QStringLiteral("tzje"));
-    tzje->setMaxLength(14);
+    tzje = numberEdit(this, QStringLiteral("tzje"), 14);
     tph = new QLineEdit(this);
     tph->setObjectName(QStringLiteral("tph"));
     tph->setMaxLength(layout_.batchNoLength);
@@ -302,22 +301,18 @@ void LineDialog::build()
 
 void LineDialog::connectInputs()
 {
-    connect(tsl, &NumberEdit::valueEdited, this, [this](double v) {
-        form.qtyChanged(v);
-        showForm(tsl);
-    });
-    connect(tdzl, &NumberEdit::valueEdited, this, [this](double v) {
-        form.discountChanged(v);
-        showForm(tdzl);
-    });
-    connect(ttax, &NumberEdit::valueEdited, this, [this](double v) {
-        form.taxRateChanged(v);
-        showForm(ttax);
-    });
-    connect(tdj, &NumberEdit::valueEdited, this, [this](double v) {
-        form.priceChanged(v);
-        showForm(tdj);
-    });
+    // A typed quantity, discount, tax rate or price recomputes the line at once; the other
+    // fields show the result, the one typed in keeps what the operator typed.
+    using Typed = void (common::documents::LineForm::*)(double);
+    const std::pair<NumberEdit*, Typed> typed[] = {{tsl, &common::documents::LineForm::qtyChanged},
+                                                   {tdzl, &common::documents::LineForm::discountChanged},
+                                                   {ttax, &common::documents::LineForm::taxRateChanged},
+                                                   {tdj, &common::documents::LineForm::priceChanged}};
+    for (const auto& [edit, changed] : typed)
+        connect(edit, &NumberEdit::valueEdited, this, [this, edit, changed](double v) {
+            (form.*changed)(v);
+            showForm(edit);
+        });
     // A typed tax price or total is taken when the operator leaves it: each keystroke would
     // otherwise recompute the field under the cursor.
     connect(ttaxdj, &QLineEdit::editingFinished, this, &LineDialog::flushTypedFields);
@@ -795,21 +790,23 @@ void LineDialog::choiceTaken(const QString& name)
 
 void LineDialog::historyRowTaken(int row)
 {
-    if (!history_ || row < 0 || row >= history_->recordCount())
-        return;
-    readInputs();
-    history_->moveTo(row);
-    rules_.takeHistory(dm_, state_, draft, *history_);
-    showDraft();
+    takeRow(history_, row, &common::documents::DocumentRules::takeHistory);
 }
 
 void LineDialog::quoteRowTaken(int row)
 {
-    if (!quotes_ || row < 0 || row >= quotes_->recordCount())
+    takeRow(quotes_, row, &common::documents::DocumentRules::takeQuote);
+}
+
+// A row of the history or quotation tab taken into the line: what was typed stays, the kind's
+// rule fills in what the row brings.
+void LineDialog::takeRow(db::Dataset* rows, int row, RowTake take)
+{
+    if (!rows || row < 0 || row >= rows->recordCount())
         return;
     readInputs();
-    quotes_->moveTo(row);
-    rules_.takeQuote(dm_, state_, draft, *quotes_);
+    rows->moveTo(row);
+    (rules_.*take)(dm_, state_, draft, *rows);
     showDraft();
 }
 

@@ -128,6 +128,9 @@ protected:
     // A row of the history or the quotes taken.
     void historyRowTaken(int row);
     void quoteRowTaken(int row);
+    using RowTake = void (common::documents::DocumentRules::*)(db::TF_DataModule&, const common::RunState&,
+                                                               common::documents::LineDraft&, db::Dataset&) const;
+    void takeRow(db::Dataset* rows, int row, RowTake take);
 
     bool previewKey(QKeyEvent& key);
 
