@@ -28,8 +28,9 @@ GoodsList::Columns listedGoodsColumns(QStringList numbers, const QStringList& se
 QString scratchGoodsListSql(const char* table, const char* goodsColumns, bool newestFirst, const char* moreJoins = "");
 
 // A picker of the kinds whose every pick is a line of its own (a batch, a source line, a pick
-// of the same goods again): picking goods already listed asks nothing, and the picked rows go
-// to the kind's lines by its shape.
+// of the same goods again, a returned line): picking goods already listed asks nothing, and
+// the picked rows go to the kind's lines by its shape (a kind adjusting the transfer starts
+// from this one).
 class RepeatPickVariant : public PickerVariant {
 public:
     explicit RepeatPickVariant(const DocStorage& kind) : kind_(kind) {}
