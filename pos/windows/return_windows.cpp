@@ -525,6 +525,8 @@ void TF_Posxs_Th::closeEvent(QCloseEvent* event)
             });
         }
     }
+    // The lines are the data module's: the goods filter ends with the window.
+    dm_.query(u"Q_Posth").setFilter({});
     dm_.query(u"Q_Posth").close();
     QDialog::closeEvent(event);
 }

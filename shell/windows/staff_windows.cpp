@@ -470,6 +470,8 @@ void TF_User::btnPrinClick()
 
 void TF_User::done(int result)
 {
+    // The list is the data module's (业务员管理 reads it too): the search ends with the window.
+    list_.setFilter({});
     list_.close();
     QDialog::done(result);
 }

@@ -232,6 +232,8 @@ void DailyReportWindow::done(int result)
         ctx.dm.query(reportSums(side, period(page)).dataset).close();
         ctx.dm.query(reportRows(side, period(page)).dataset).close();
     }
+    // The party list is the data module's: a key typed and not picked ends with the window.
+    ctx.dm.query(reportSide(side).partyList).setFilter({});
     ctx.dm.query(reportSide(side).partyList).close();
     QDialog::done(result);
 }

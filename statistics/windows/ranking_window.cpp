@@ -337,6 +337,8 @@ void TF_Spxsph::FormActivate()
 
 void TF_Spxsph::done(int result)
 {
+    // The goods list is the data module's: a key typed and not picked ends with the window.
+    ctx.dm.query(u"Q_Goods6").setFilter({});
     closeDatasets(ctx.dm, {u"Q_Goods6", u"Q_GClass5", u"Q_Xsph1", u"Q_Xsph2", u"Q_Xsph3", u"Q_Xsph4", u"Q_Xsph5",
                            u"Q_Xsph6", u"Q_Xsph7"});
     QDialog::done(result);

@@ -304,6 +304,43 @@ TEST(TillPaymentWindow, AReturnThroughTheFinderWithAQuantityAndItsReceipt)
     EXPECT_TRUE(receipt.contains(QStringLiteral("-12"))) << receipt.toStdString();
 }
 
+// The goods filter of the return window sits on the data module's return lines: closed with
+// a filter typed, the next return showed only the lines matching it under an empty filter box.
+TEST(TillPaymentWindow, TheReturnGoodsFilterEndsWithTheWindow)
+{
+    PayWindow t;
+    t.addBatch(kMask, QStringLiteral("K2"), QStringLiteral("2025-06"), 10);
+    t.pay = [](pos::TF_Posxs_Fk& d) { QTest::keyClick(d.tenders[0], Qt::Key_F5); };
+    t.scan(kSyringeBarcode);
+    t.scan(kMaskBarcode);
+    QTest::keyClick(t.w->tbh, Qt::Key_F5);
+    const QString sale = t.value(QStringLiteral("select gl_djh from jxc_posxsd"));
+    ASSERT_FALSE(sale.isEmpty());
+    const auto load = [&](pos::TF_Posxs_Th& ret) {
+        ret.show();
+        QTest::keyClicks(ret.txsdh, sale.toLatin1().constData());
+        QTest::keyClick(ret.txsdh, Qt::Key_Return);
+    };
+    {
+        pos::TF_Posxs_Th ret(t.dm, t.state, t.w.get());
+        load(ret);
+        ASSERT_EQ(ret.cxGrid->dataset()->recordCount(), 2);
+        QTest::keyClick(ret.txsdh, Qt::Key_F2);
+        QTest::keyClicks(ret.tspbh, "KZ");
+        ASSERT_EQ(ret.cxGrid->dataset()->recordCount(), 1);
+        t.messages.answers = {Button::No};
+        QTest::keyClick(ret.tspbh, Qt::Key_Escape);
+        EXPECT_FALSE(ret.isVisible());
+        EXPECT_EQ(t.value(QStringLiteral("select count(*) from jxc_xsthsp")), QStringLiteral("0"));
+    }
+    pos::TF_Posxs_Th ret(t.dm, t.state, t.w.get());
+    load(ret);
+    EXPECT_EQ(ret.tspbh->text(), QString());
+    EXPECT_EQ(ret.cxGrid->dataset()->recordCount(), 2);
+    EXPECT_EQ(ret.cxGrid->footerText(u"g_sn"), QStringLiteral("记录数：2"));
+    ret.hide();
+}
+
 TEST(TillPaymentWindow, TheFinderAndTheReprintShowTheLinesOfTheSaleMovedToWithTheKeys)
 {
     PayWindow t;

@@ -1,5 +1,6 @@
 #include "apps/corvane/module_windows.h"
 #include "common/settings.h"
+#include "masterdata/windows/salesman_window.h"
 #include "purchasing/windows/receipt_window.h"
 #include "report/engine/output.h"
 #include "shell/texts.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -425,6 +427,51 @@ TEST_F(StaffTest, ThePrintShowsTheFilteredRowsAndTheListShowsAllAfterwards)
     EXPECT_TRUE(text.contains(QStringLiteral("5.00%")));
     EXPECT_FALSE(text.contains(QStringLiteral("王五")));
     EXPECT_EQ(w.list().recordCount(), 3);
+}
+
+// The staff list is the data module's: what was searched in 员工信息 must not leave 业务员管理,
+// which reads the same list afterwards, showing only the people who matched.
+TEST_F(StaffTest, TheSearchEndsWithTheWindow)
+{
+    add(QStringLiteral("李四"));
+    add(QStringLiteral("王五"));
+    const auto salesmenShowEverybody = [this](const char* after) {
+        masterdata::TF_Ywygl w(dm(), state);
+        w.show();
+        EXPECT_EQ(dm().query(u"Q_User").recordCount(), 3) << after;
+        EXPECT_EQ(w.lName->text(), QStringLiteral("员工姓名：默认员工")) << after;
+        w.close();
+    };
+    {
+        shell::TF_User w(dm(), state);
+        w.show();
+        QTest::keyClicks(w.page()->searchEdit(), "ww");
+        QTest::keyClick(w.page()->searchEdit(), Qt::Key_Return);
+        ASSERT_EQ(w.list().recordCount(), 1);
+        w.page()->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
+        EXPECT_FALSE(w.isVisible());
+    }
+    salesmenShowEverybody("after the search key");
+    {
+        shell::TF_User w(dm(), state);
+        w.show();
+        EXPECT_EQ(w.list().recordCount(), 3);
+        w.runDialog = [](QDialog& d) {
+            d.show();
+            auto* search = dynamic_cast<shell::TF_User_Search*>(&d);
+            EXPECT_NE(search, nullptr);
+            if (search) {
+                QTest::keyClicks(search->tname, "MR");
+                search->btnOK->click();
+            }
+            return d.result();
+        };
+        w.btnFindClick();
+        ASSERT_EQ(w.list().recordCount(), 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    salesmenShowEverybody("after 查找");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "report/engine/output.h"
 #include "statistics/windows/daily_report_window.h"
+#include "statistics/windows/filter_dialogs.h"
 #include "tests/report/pdf_text.h"
 #include "tests/statistics/daily_reports_fixture.h"
 #include "tests/support/xlsx_check.h"
@@ -162,4 +163,29 @@ TEST(IssueReportWindow, EachPageKeepsItsOwnPick)
     QTest::keyClick(&w, Qt::Key_F2);
     EXPECT_EQ(d.column("Q_KhDj", "g_sn"), QStringList{"G2"});
     EXPECT_EQ(w.rowsLabel[0]->text(), u"当前客户业务明细：同济药房");
+}
+
+// The customer list is the data module's: a name typed in the party box and left unpicked
+// must not go on filtering it once the window is closed; the sales statistics' filter dialog
+// showed only the customers matching it under its empty box.
+TEST(IssueReportWindow, ThePartyKeyEndsWithTheWindow)
+{
+    Db d;
+    statistics_tests::dailyReports(d);
+    {
+        TF_Ckrbyb w(d.dm(), d.state);
+        w.show();
+        QTest::keyClicks(w.tParty[0], QStringLiteral("tjyf"));
+        ASSERT_TRUE(w.picker->isVisible());
+        ASSERT_EQ(d.column("Q_Khxx", "kh_name"), QStringList{"同济药房"});
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    TF_DocFilter f(d.dm(), d.state, salesDocFilter());
+    f.show();
+    f.btnParty->click();
+    EXPECT_TRUE(f.tParty->text().isEmpty());
+    EXPECT_TRUE(d.column("Q_Khxx", "kh_name").contains(QStringLiteral("仁和诊所")));
+    f.close();
 }

@@ -151,6 +151,32 @@ TEST(SalesRankingWindow, TabsPickerClassTreeChartsExportAndPrint)
     EXPECT_TRUE(w.btnPrin[4]->isEnabled());
 }
 
+// The goods list under the picker is the data module's: a name typed and not picked must not
+// go on filtering it once the window is closed; opened again, "..." listed only the goods
+// matching the old key under an empty box.
+TEST(SalesRankingWindow, TheGoodsKeyEndsWithTheWindow)
+{
+    Db d;
+    statistics_tests::rankings(d);
+    {
+        TF_Spxsph w(d.dm(), d.state);
+        w.show();
+        QTest::keyClicks(w.tName[0], QStringLiteral("wjsb"));
+        ASSERT_TRUE(w.goodsPicker->isVisible());
+        ASSERT_EQ(d.column("Q_Goods6", "g_sn"), QStringList{"G2"});
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    TF_Spxsph w(d.dm(), d.state);
+    w.show();
+    child<QPushButton>(*w.tabs[0], "btnGoodsSele1")->click();
+    EXPECT_TRUE(w.goodsPicker->isVisible());
+    EXPECT_TRUE(w.tName[0]->text().isEmpty());
+    EXPECT_TRUE(d.column("Q_Goods6", "g_sn").contains(QStringLiteral("G1")));
+    w.close();
+}
+
 TEST(TillRankingWindow, GoodsCashiersClassesChartsExportAndPrint)
 {
     Db d;
