@@ -240,8 +240,7 @@ std::vector<posting::detail::PostedRow> postNewLedgerRows(db::TF_DataModule& dm,
             .arg(posting::detail::ledgerRowColumns())
             .arg(after),
         number);
-    for (const posting::detail::PostedRow& r : rows)
-        posting::postWarehouseRow(dm, state, r);
+    posting::postWarehouseRows(dm, state, rows);
     return rows;
 }
 

@@ -377,7 +377,8 @@ TransferApproval approveTransfer(db::TF_DataModule& dm, const common::RunState& 
     // The in rows of every line first, then the out rows; both at db_dj per base unit.
     for (const auto& [sign, warehouse, side] : {std::tuple{QString(), in, QStringLiteral("调拨入库")},
                                                 std::tuple{QStringLiteral("-"), out, QStringLiteral("调拨出库")}}) {
-        dm.execSql(QStringLiteral(R"(
+        // Nobody reads their answer: they go with the next statement that needs one.
+        dm.ADOConn.execLater(QStringLiteral(R"(
             insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name,
                 gl_dj, gl_taxdj, gl_sl, gl_zje, gl_je, gl_sysl, gl_lr, gl_tax, gl_taxje, gl_dqkc, gl_kc, gl_kczje,
                 gl_sqsl, gl_sqje, gl_lsj, gl_dzl, gl_pjjj, u_name, a_name, ck_sn, ck_name, ghs_sn, ghs_name, gl_fdmc,
@@ -393,9 +394,9 @@ TransferApproval approveTransfer(db::TF_DataModule& dm, const common::RunState& 
             join jxc_ckxx f on f.id=(select min(id) from jxc_ckxx where ck_sn=?)
             left join jxc_user e on e.id=(select min(id) from jxc_user where u_sn=?)
             where b.gl_djh=? order by b.id)")
-                       .arg(sign),
-                   {QStringLiteral("db"), number, date, side, state.curOperatorName, today, note, warehouse, staff,
-                    number});
+                                 .arg(sign),
+                             {QStringLiteral("db"), number, date, side, state.curOperatorName, today, note, warehouse,
+                              staff, number});
     }
 
     posting::refreshMonthStockTotals(dm, date.left(7));
