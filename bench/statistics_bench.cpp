@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <utility>
 
 namespace {
 
@@ -282,26 +283,27 @@ void BM_CommissionDetailFirstScreen(benchmark::State& state)
 }
 BENCHMARK(BM_CommissionDetailFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_CommissionDetailStatement(benchmark::State& state)
+// The statement the commission detail's window reads, as the window sets it up.
+std::pair<QString, db::Params> commissionDetailStatement()
 {
     Database& d = database();
     db::Dataset& rows = commissionRows(d);
     statistics::listCommissionDetail(*d.dm, year());
-    const QString sql = rows.sql();
-    const db::Params params = rows.params();
+    std::pair<QString, db::Params> statement{rows.sql(), rows.params()};
     rows.close();
+    return statement;
+}
+
+void BM_CommissionDetailStatement(benchmark::State& state)
+{
+    const auto [sql, params] = commissionDetailStatement();
     reference(state, sql, params);
 }
 BENCHMARK(BM_CommissionDetailStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_CommissionDetailFirstRowsStatement(benchmark::State& state)
 {
-    Database& d = database();
-    db::Dataset& rows = commissionRows(d);
-    statistics::listCommissionDetail(*d.dm, year());
-    const QString sql = rows.sql();
-    const db::Params params = rows.params();
-    rows.close();
+    const auto [sql, params] = commissionDetailStatement();
     firstRowsReference(state, sql, params);
 }
 BENCHMARK(BM_CommissionDetailFirstRowsStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -82,17 +82,29 @@ TEST(CardSettingsWindow, TopUpGiftMethodOnlyOnce)
     EXPECT_EQ(w.methods->dataset()->recordCount(), 2);
 }
 
-TEST(CardSettingsWindow, SpecialPointsGoodsByProductAndByClass)
+namespace {
+
+// The classes 器械 (1000) and 耗材 (2000) under the root, and three goods listed: 血压计 and
+// 体温计, and 棉签 in 耗材; with `disabled`, 停用的 between them, which no list shows.
+void addClassesAndGoods(MemberFixture& f, bool disabled)
 {
-    MemberFixture f;
-    ui::ScriptedMessages messages;
     const qint64 root = f.addClass(QStringLiteral("所有类别"), QString(), 0);
     f.addClass(QStringLiteral("器械"), QStringLiteral("1000"), root);
     f.addClass(QStringLiteral("耗材"), QStringLiteral("2000"), root);
     f.addGoods(QStringLiteral("G1"), QStringLiteral("血压计"));
     f.addGoods(QStringLiteral("G2"), QStringLiteral("体温计"));
-    f.addGoods(QStringLiteral("G3"), QStringLiteral("停用的"), {{"g_jy", 1}});
+    if (disabled)
+        f.addGoods(QStringLiteral("G3"), QStringLiteral("停用的"), {{"g_jy", 1}});
     f.addGoods(QStringLiteral("G4"), QStringLiteral("棉签"), {{"gc_sn", QStringLiteral("2000")}});
+}
+
+}  // namespace
+
+TEST(CardSettingsWindow, SpecialPointsGoodsByProductAndByClass)
+{
+    MemberFixture f;
+    ui::ScriptedMessages messages;
+    addClassesAndGoods(f, true);
     members::TF_Hyksz w(f.dm(), f.state);
     w.pages->setCurrentIndex(1);
     EXPECT_EQ(w.goods->dataset()->recordCount(), 3) << "disabled goods are not listed";
@@ -194,12 +206,7 @@ TEST(CardSettingsWindow, GoodsKeyEndsWithTheWindowAndTheClassesComeBack)
 {
     MemberFixture f;
     ui::ScriptedMessages messages;
-    const qint64 root = f.addClass(QStringLiteral("所有类别"), QString(), 0);
-    f.addClass(QStringLiteral("器械"), QStringLiteral("1000"), root);
-    f.addClass(QStringLiteral("耗材"), QStringLiteral("2000"), root);
-    f.addGoods(QStringLiteral("G1"), QStringLiteral("血压计"));
-    f.addGoods(QStringLiteral("G2"), QStringLiteral("体温计"));
-    f.addGoods(QStringLiteral("G4"), QStringLiteral("棉签"), {{"gc_sn", QStringLiteral("2000")}});
+    addClassesAndGoods(f, false);
     {
         members::TF_Hyksz w(f.dm(), f.state);
         w.pages->setCurrentIndex(1);
