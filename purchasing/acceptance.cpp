@@ -352,11 +352,6 @@ GoodsQuery AcceptancePickerVariant::goodsQuery(const common::RunState&, const Do
                                    .qualifier = QStringLiteral("d.")});
 }
 
-GoodsList::Columns AcceptancePickerVariant::listColumns() const
-{
-    return listedGoodsColumns({QStringLiteral("jh_sl"), QStringLiteral("jh_rksl"), QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
-}
-
 bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                        const PickedGoods& goods, PickerQuestions&) const
 {
@@ -370,11 +365,6 @@ bool AcceptancePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunS
                                             {context.entryHandler});
     putLineCheck(d, newLineCheck(dm.clock().todayText(), acceptor));
     return writeDraft(dm, state, acceptanceRules(), d).id > 0;
-}
-
-QString AcceptancePickerVariant::scratchListSql() const
-{
-    return scratchGoodsListSql("jxc_tempspxf2", "b.g_name, b.gg_name, b.color_name", false);
 }
 
 const AcceptancePickerVariant& acceptancePickerVariant()

@@ -92,14 +92,19 @@ QString takeWholeReceipt(db::TF_DataModule& dm, const QString& number, const QSt
 // row's id is its line key, and a line already picked or on the document is refused.
 class AcceptancePickerVariant : public common::documents::SourceLinePickerVariant {
 public:
-    AcceptancePickerVariant() : SourceLinePickerVariant(common::documents::kRK) {}
+    AcceptancePickerVariant()
+        : SourceLinePickerVariant(common::documents::kRK,
+                                  common::documents::PickLists{
+                                      .numbers = {QStringLiteral("jh_sl"), QStringLiteral("jh_rksl"),
+                                                  QStringLiteral("kc_sl")},
+                                      .searchedToo = {QStringLiteral("g_sptm"), QStringLiteral("g_tym")}})
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
-    common::documents::GoodsList::Columns listColumns() const override;
     // The rest of the receipt line with a fresh record by the entry page's handler.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    QString scratchListSql() const override;
 };
 const AcceptancePickerVariant& acceptancePickerVariant();
 

@@ -54,10 +54,10 @@ bool ReturnPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState
     return true;
 }
 
-TransferTarget ReturnPickerVariant::transfer(const common::RunState&) const
+TransferTarget ReturnPickerVariant::transfer(const common::RunState& s) const
 {
     // Rows without goods are not dropped before the transfer.
-    TransferTarget t = shapedTransfer(kCT);
+    TransferTarget t = RepeatPickVariant::transfer(s);
     t.dropsEmptyGoods = false;
     return t;
 }

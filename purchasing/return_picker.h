@@ -4,19 +4,16 @@
 // supplier delivered), no boxes and no duplicate question, the quick add of one unit of the
 // earliest-expiry batch at the default purchase price, and the lines it writes into jxc_thsp.
 
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 
 namespace purchasing {
 
-class ReturnPickerVariant : public common::documents::PickerVariant {
+class ReturnPickerVariant : public common::documents::RepeatPickVariant {
 public:
+    ReturnPickerVariant() : RepeatPickVariant(common::documents::kCT) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::EnterRule enterRule() const override { return common::documents::EnterRule::FilterOnly; }
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
     common::documents::TransferTarget transfer(const common::RunState& state) const override;

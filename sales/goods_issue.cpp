@@ -592,11 +592,6 @@ GoodsQuery IssuePickerVariant::goodsQuery(const common::RunState&, const DocCont
     return q;
 }
 
-GoodsList::Columns IssuePickerVariant::listColumns() const
-{
-    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("ls_sl"), QStringLiteral("ls_cksl"), QStringLiteral("dsl")}, {QStringLiteral("g_sptm"), QStringLiteral("gl_djh")});
-}
-
 bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                   const PickedGoods& goods, PickerQuestions& ask) const
 {
@@ -616,11 +611,6 @@ bool IssuePickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState&
     d.form.qty = quantity;
     putLineCheck(d, newLineCheck(dm.clock().todayText(), QString()));
     return writeDraft(dm, state, goodsIssueRules(), d).id > 0;
-}
-
-QString IssuePickerVariant::scratchListSql() const
-{
-    return scratchGoodsListSql("jxc_tempspxf2", "a.t_zp as gl_djh2, b.g_name, b.gg_name, b.color_name", true);
 }
 
 const IssuePickerVariant& issuePickerVariant()

@@ -143,13 +143,20 @@ RestCancelOutcome cancelUnissuedRest(db::TF_DataModule& dm, const common::RunSta
 // Picked rows wait in jxc_tempspxf2 with the id2 in ghs_sn and the sale's number in t_zp.
 class IssuePickerVariant : public common::documents::SourceLinePickerVariant {
 public:
-    IssuePickerVariant() : SourceLinePickerVariant(common::documents::kCK) {}
+    IssuePickerVariant()
+        : SourceLinePickerVariant(common::documents::kCK,
+                                  common::documents::PickLists{
+                                      .numbers = {QStringLiteral("kc_sl"), QStringLiteral("ls_sl"),
+                                                  QStringLiteral("ls_cksl"), QStringLiteral("dsl")},
+                                      .searchedToo = {QStringLiteral("g_sptm"), QStringLiteral("gl_djh")},
+                                      .scratchColumns = "a.t_zp as gl_djh2, b.g_name, b.gg_name, b.color_name",
+                                      .newestFirst = true})
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
-    common::documents::GoodsList::Columns listColumns() const override;
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    QString scratchListSql() const override;
 };
 const IssuePickerVariant& issuePickerVariant();
 

@@ -356,11 +356,6 @@ GoodsQuery LendingPickerVariant::goodsQuery(const common::RunState&, const DocCo
                                    .stockColumn = QStringLiteral("b.kc_sl")});
 }
 
-GoodsList::Columns LendingPickerVariant::listColumns() const
-{
-    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("g_kc")});
-}
-
 bool LendingPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                     const PickedGoods& goods, PickerQuestions&) const
 {
@@ -385,11 +380,6 @@ TransferTarget LendingPickerVariant::transfer(const common::RunState&) const
 const DocStorage& LendingPickerVariant::scratch() const
 {
     return kLendingScratch;
-}
-
-QString LendingPickerVariant::scratchListSql() const
-{
-    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", false);
 }
 
 const LendingPickerVariant& lendingPickerVariant()

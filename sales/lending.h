@@ -81,16 +81,19 @@ common::documents::ApprovalOutcome approveLending(db::TF_DataModule& dm, const c
 // goods counts as added already.
 class LendingPickerVariant : public common::documents::RepeatPickVariant {
 public:
-    LendingPickerVariant() : RepeatPickVariant(common::documents::kJH) {}
+    LendingPickerVariant()
+        : RepeatPickVariant(common::documents::kJH,
+                            common::documents::PickLists{.numbers = {QStringLiteral("kc_sl"), QStringLiteral("g_kc")},
+                                                         .scratchTable = "jxc_tempspxf", .scratchColumns = "b.g_name, b.dw_name, b.gg_name, b.color_name"})
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
-    common::documents::GoodsList::Columns listColumns() const override;
     // One unit at the cost of the date, rent 0, deposit 0, the account "现金", no batch.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
     common::documents::TransferTarget transfer(const common::RunState& state) const override;
     const common::documents::DocStorage& scratch() const override;
-    QString scratchListSql() const override;
 };
 const LendingPickerVariant& lendingPickerVariant();
 

@@ -9,14 +9,6 @@ namespace sales {
 
 using namespace common::documents;
 
-std::vector<FilterBox> OrderPickerVariant::filterBoxes(const common::RunState& s) const
-{
-    FilterBox customer{QStringLiteral("chkKh"), QStringLiteral("只显示当前客户的商品信息"), false, true, true};
-    // Without negative stock the box is hidden and stays ticked.
-    FilterBox warehouse{QStringLiteral("chkCk"), QStringLiteral("显示当前仓库的商品"), true, true, s.allowNegativeStock};
-    return {customer, warehouse};
-}
-
 GoodsQuery OrderPickerVariant::goodsQuery(const common::RunState& s, const DocContext& doc, const PickerFilter& f) const
 {
     // An order reserves nothing: goods without stock are listed too.

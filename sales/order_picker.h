@@ -3,16 +3,14 @@
 // nothing, so goods without stock are listed and can be ordered, every pick goes through the
 // order's line dialog, the scratch list is not edited in place, and the lines go into jxc_xssp.
 
-#include "common/documents/goods_picker.h"
+#include "sales/sale_picker.h"
 
 namespace sales {
 
-class OrderPickerVariant : public common::documents::PickerVariant {
+// The warehouse box starts ticked.
+class OrderPickerVariant : public CustomerGoodsVariant {
 public:
-    // "只显示当前客户的商品信息", "显示当前仓库的商品" (shown with negative stock allowed)
-    enum Box { Customer = 0, Warehouse = 1 };
-
-    std::vector<common::documents::FilterBox> filterBoxes(const common::RunState& state) const override;
+    OrderPickerVariant() : CustomerGoodsVariant(true) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;

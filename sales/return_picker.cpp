@@ -74,9 +74,9 @@ bool ReturnPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState
     return true;
 }
 
-TransferTarget ReturnPickerVariant::transfer(const common::RunState&) const
+TransferTarget ReturnPickerVariant::transfer(const common::RunState& s) const
 {
-    TransferTarget t = shapedTransfer(kXT);
+    TransferTarget t = RepeatPickVariant::transfer(s);
     // Beside the shape, the line keeps its total a second time in th_zhje, as a sale's in ls_zhje.
     t.columns.push_back({QStringLiteral("th_zhje"), QStringLiteral("ts_zje")});
     return t;

@@ -4,18 +4,15 @@
 // warehouse and the warehouse stocks), checks no stock, asks nothing about goods picked
 // before, quick-adds one unit without tax at the customer's price, and writes return lines.
 
-#include "common/documents/goods_picker.h"
+#include "common/documents/picker_lists.h"
 
 namespace sales {
 
-class ReturnPickerVariant : public common::documents::PickerVariant {
+class ReturnPickerVariant : public common::documents::RepeatPickVariant {
 public:
+    ReturnPickerVariant() : RepeatPickVariant(common::documents::kXT) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
-    bool alreadyAdded(db::TF_DataModule&, const common::documents::PickContext&, const QString&) const override
-    {
-        return false;
-    }
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
     common::documents::TransferTarget transfer(const common::RunState& state) const override;

@@ -21,10 +21,11 @@ constexpr char16_t kListColumns[] =
 
 }  // namespace
 
-std::vector<FilterBox> SalePickerVariant::filterBoxes(const common::RunState& s) const
+std::vector<FilterBox> CustomerGoodsVariant::filterBoxes(const common::RunState& s) const
 {
     FilterBox customer{QStringLiteral("chkKh"), QStringLiteral("只显示当前客户的商品信息"), false, true, true};
-    FilterBox warehouse{QStringLiteral("chkCk"), QStringLiteral("显示当前仓库的商品"), false, true, s.allowNegativeStock};
+    FilterBox warehouse{QStringLiteral("chkCk"), QStringLiteral("显示当前仓库的商品"), warehouseTicked_, true,
+                        s.allowNegativeStock};
     return {customer, warehouse};
 }
 

@@ -13,12 +13,24 @@
 
 namespace sales {
 
-class SalePickerVariant : public common::documents::PickerVariant {
+// The goods pickers of a sale and of a sales order: the same two boxes above the lists, the
+// customer's goods and the warehouse's (the latter shown with negative stock allowed, and
+// otherwise hidden and ticked). They differ in whether the warehouse box starts ticked.
+class CustomerGoodsVariant : public common::documents::PickerVariant {
 public:
-    // "只显示当前客户的商品信息", "显示当前仓库的商品" (shown with negative stock allowed)
+    // "只显示当前客户的商品信息", "显示当前仓库的商品"
     enum Box { Customer = 0, Warehouse = 1 };
 
+    explicit CustomerGoodsVariant(bool warehouseTicked) : warehouseTicked_(warehouseTicked) {}
     std::vector<common::documents::FilterBox> filterBoxes(const common::RunState& state) const override;
+
+private:
+    bool warehouseTicked_;
+};
+
+class SalePickerVariant : public CustomerGoodsVariant {
+public:
+    SalePickerVariant() : CustomerGoodsVariant(false) {}
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
     common::documents::GoodsList::Columns listColumns() const override;

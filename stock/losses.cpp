@@ -265,11 +265,6 @@ GoodsQuery LossPickerVariant::goodsQuery(const common::RunState&, const DocConte
                                    .stockColumn = QStringLiteral("b.kc_sl")});
 }
 
-GoodsList::Columns LossPickerVariant::listColumns() const
-{
-    return listedGoodsColumns({QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
-}
-
 bool LossPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                  const PickedGoods& goods, PickerQuestions&) const
 {
@@ -283,11 +278,6 @@ bool LossPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& 
     st.reset();
     line.form.qty = 1;
     return writeDraft(dm, state, lossRules(), line).id > 0;
-}
-
-QString LossPickerVariant::scratchListSql() const
-{
-    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", true);
 }
 
 const LossPickerVariant& lossPickerVariant(const QString& number)

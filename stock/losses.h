@@ -73,18 +73,21 @@ double lossLineAmount(const common::RunState& state, double price, double quanti
 class LossPickerVariant : public common::documents::RepeatPickVariant {
 public:
     explicit LossPickerVariant(bool overflow)
-        : RepeatPickVariant(overflow ? common::documents::kBY : common::documents::kBS)
+        : RepeatPickVariant(overflow ? common::documents::kBY : common::documents::kBS,
+                            common::documents::PickLists{
+                                .numbers = {QStringLiteral("kc_sl")},
+                                .searchedToo = {QStringLiteral("g_sptm"), QStringLiteral("g_tym")},
+                                .scratchTable = "jxc_tempspxf", .scratchColumns = "b.g_name, b.dw_name, b.gg_name, b.color_name",
+                                .newestFirst = true})
     {
     }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
-    common::documents::GoodsList::Columns listColumns() const override;
     // Quantity 1 of the goods' first batch in stock by expiry text, or without batch numbers
     // and dated today when none holds stock.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
     const DocStorage& scratch() const override { return common::documents::kLossScratch; }
-    QString scratchListSql() const override;
 };
 // The variant of the document: by the number's prefix.
 const LossPickerVariant& lossPickerVariant(const QString& number);

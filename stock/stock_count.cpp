@@ -348,11 +348,6 @@ GoodsQuery CountPickerVariant::goodsQuery(const common::RunState&, const DocCont
                                    .order = QStringLiteral("a.g_sn, t.id")});
 }
 
-GoodsList::Columns CountPickerVariant::listColumns() const
-{
-    return listedGoodsColumns({QStringLiteral("kc_sl")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")}, true);
-}
-
 QString CountPickerVariant::pickRefusal(db::TF_DataModule& dm, const PickContext& context,
                                         const PickedGoods& goods) const
 {
@@ -386,11 +381,6 @@ TransferTarget CountPickerVariant::transfer(const common::RunState&) const
     TransferTarget t = shapedTransfer(kPD);
     t.skipsGoodsOnDocument = true;
     return t;
-}
-
-QString CountPickerVariant::scratchListSql() const
-{
-    return scratchGoodsListSql("jxc_tempspxf", "b.g_name, b.dw_name, b.gg_name, b.color_name", true);
 }
 
 const CountPickerVariant& countPickerVariant()

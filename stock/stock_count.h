@@ -84,10 +84,18 @@ void updatePdsl(db::TF_DataModule& dm, const QString& number);
 // goods' names, in the picker's lists.
 class CountPickerVariant : public common::documents::RepeatPickVariant {
 public:
-    CountPickerVariant() : RepeatPickVariant(common::documents::kPD) {}
+    CountPickerVariant()
+        : RepeatPickVariant(common::documents::kPD,
+                            common::documents::PickLists{
+                                .numbers = {QStringLiteral("kc_sl")},
+                                .searchedToo = {QStringLiteral("g_sptm"), QStringLiteral("g_tym")},
+                                .caseSensitive = true,
+                                .scratchTable = "jxc_tempspxf", .scratchColumns = "b.g_name, b.dw_name, b.gg_name, b.color_name",
+                                .newestFirst = true})
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
-    common::documents::GoodsList::Columns listColumns() const override;
     // A batch is refused when it is on the scratch list; there is no question of adding it twice.
     QString pickRefusal(db::TF_DataModule& dm, const common::documents::PickContext& context,
                         const common::documents::PickedGoods& goods) const override;
@@ -96,7 +104,6 @@ public:
                   common::documents::PickerQuestions& ask) const override;
     common::documents::TransferTarget transfer(const common::RunState& state) const override;
     const common::documents::DocStorage& scratch() const override { return common::documents::kCountScratch; }
-    QString scratchListSql() const override;
 };
 const CountPickerVariant& countPickerVariant();
 

@@ -484,11 +484,6 @@ GoodsQuery TransferPickerVariant::goodsQuery(const common::RunState&, const DocC
                                    .order = filter.tab == PickerTab::ClassGoods ? QStringLiteral("a.g_sn desc") : QStringLiteral("b.id")});
 }
 
-GoodsList::Columns TransferPickerVariant::listColumns() const
-{
-    return listedGoodsColumns({QStringLiteral("kc_sl"), QStringLiteral("kc_cbj"), QStringLiteral("g_sj"), QStringLiteral("g_jj")}, {QStringLiteral("g_sptm"), QStringLiteral("g_tym")});
-}
-
 bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunState& state, const PickContext& context,
                                      const PickedGoods& goods, PickerQuestions&) const
 {
@@ -502,11 +497,6 @@ bool TransferPickerVariant::quickAdd(db::TF_DataModule& dm, const common::RunSta
     writeLine(dm, kDB, LineTarget::ScratchNew, context.doc, 0,
               transferValues(state, goods.code, unit.name, barcode, 1, 1, price, storedFigure(unit.salePrice)).setBatch(batch));
     return true;
-}
-
-QString TransferPickerVariant::scratchListSql() const
-{
-    return scratchGoodsListSql("jxc_tempspxf2", "b.g_name, b.gg_name, b.color_name", false);
 }
 
 const TransferPickerVariant& transferPickerVariant()

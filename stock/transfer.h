@@ -130,15 +130,20 @@ QuantityCheck checkTransferQuantity(const common::RunState& state, double quanti
 // out; the scratch rows in jxc_tempspxf2 carry the sale price in ts_dzl.
 class TransferPickerVariant : public common::documents::RepeatPickVariant {
 public:
-    TransferPickerVariant() : RepeatPickVariant(common::documents::kDB) {}
+    TransferPickerVariant()
+        : RepeatPickVariant(common::documents::kDB,
+                            common::documents::PickLists{
+                                .numbers = {QStringLiteral("kc_sl"), QStringLiteral("kc_cbj"), QStringLiteral("g_sj"),
+                                            QStringLiteral("g_jj")},
+                                .searchedToo = {QStringLiteral("g_sptm"), QStringLiteral("g_tym")}})
+    {
+    }
     common::documents::GoodsQuery goodsQuery(const common::RunState& state, const common::documents::DocContext& doc,
                                              const common::documents::PickerFilter& filter) const override;
-    common::documents::GoodsList::Columns listColumns() const override;
     // One base unit of the batch with stock that expires first, at the cost price whatever
     // the mode, without a stock test.
     bool quickAdd(db::TF_DataModule& dm, const common::RunState& state, const common::documents::PickContext& context,
                   const common::documents::PickedGoods& goods, common::documents::PickerQuestions& ask) const override;
-    QString scratchListSql() const override;
 };
 const TransferPickerVariant& transferPickerVariant();
 

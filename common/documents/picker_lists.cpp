@@ -35,4 +35,16 @@ QString scratchGoodsListSql(const char* table, const char* goodsColumns, bool ne
              newestFirst ? QStringLiteral(" desc") : QString());
 }
 
+GoodsList::Columns RepeatPickVariant::listColumns() const
+{
+    return lists_ ? listedGoodsColumns(lists_->numbers, lists_->searchedToo, lists_->caseSensitive)
+                  : PickerVariant::listColumns();
+}
+
+QString RepeatPickVariant::scratchListSql() const
+{
+    return lists_ ? scratchGoodsListSql(lists_->scratchTable, lists_->scratchColumns, lists_->newestFirst)
+                  : PickerVariant::scratchListSql();
+}
+
 }  // namespace common::documents

@@ -5,6 +5,8 @@
 
 #include "common/documents/goods_picker.h"
 
+#include <optional>
+
 namespace common::documents {
 
 struct ListedGoods {
@@ -28,16 +30,36 @@ GoodsList::Columns listedGoodsColumns(QStringList numbers, const QStringList& se
 QString scratchGoodsListSql(const char* table, const char* goodsColumns, bool newestFirst, const char* moreJoins = "");
 
 // A picker of the kinds whose every pick is a line of its own (a batch, a source line, a pick
-// of the same goods again): picking goods already listed asks nothing, and the picked rows go
-// to the kind's lines by its shape.
+// of the same goods again, a returned line): picking goods already listed asks nothing, and
+// the picked rows go to the kind's lines by its shape (a kind adjusting the transfer starts
+// from this one).
+//
+// A kind whose two lists are only facts states them as PickLists: the goods list's columns as
+// listedGoodsColumns takes them, the scratch list's as scratchGoodsListSql takes them.
+struct PickLists {
+    QStringList numbers;
+    QStringList searchedToo = {};
+    bool caseSensitive = false;
+    const char* scratchTable = "jxc_tempspxf2";
+    const char* scratchColumns = "b.g_name, b.gg_name, b.color_name";
+    bool newestFirst = false;
+};
+
 class RepeatPickVariant : public PickerVariant {
 public:
-    explicit RepeatPickVariant(const DocStorage& kind) : kind_(kind) {}
+    explicit RepeatPickVariant(const DocStorage& kind, std::optional<PickLists> lists = std::nullopt)
+        : kind_(kind), lists_(std::move(lists))
+    {
+    }
     bool alreadyAdded(db::TF_DataModule&, const PickContext&, const QString&) const override { return false; }
     TransferTarget transfer(const RunState&) const override { return shapedTransfer(kind_); }
+    // From the lists where the kind states them, else the picker's own.
+    GoodsList::Columns listColumns() const override;
+    QString scratchListSql() const override;
 
 private:
     const DocStorage& kind_;
+    std::optional<PickLists> lists_;
 };
 
 }  // namespace common::documents

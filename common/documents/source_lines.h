@@ -68,7 +68,10 @@ bool sourceLineOnDocument(db::TF_DataModule& dm, const DocStorage& kind, const Q
 // ghs_sn holds the id2) or on the document. Picked rows go to the kind's lines by its shape.
 class SourceLinePickerVariant : public RepeatPickVariant {
 public:
-    explicit SourceLinePickerVariant(const DocStorage& kind) : RepeatPickVariant(kind), kind_(kind) {}
+    explicit SourceLinePickerVariant(const DocStorage& kind, std::optional<PickLists> lists = std::nullopt)
+        : RepeatPickVariant(kind, std::move(lists)), kind_(kind)
+    {
+    }
     QString pickRefusal(db::TF_DataModule& dm, const PickContext& context, const PickedGoods& goods) const override;
 
 private:
