@@ -270,11 +270,27 @@ void TF_Kccx::FormActivate()
         btnCkmx->setEnabled(common::hasRight(dm_, state_, u"tjgl", 13));
         btnPrin->setVisible(state_.canSeeCostPrice && state_.canSeeSalePrice);
         layout_->restore();
+        // The layout file is the machine's, saved by whoever: what the rights or settings keep
+        // out stays out.
+        hideWithheldColumns();
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }
     filling_ = false;
     btnCx1Click();
+}
+
+void TF_Kccx::hideWithheldColumns()
+{
+    const std::pair<const char16_t*, bool> shown[] = {
+        {u"g_scjj", state_.canSeeCostPrice},       {u"cbjj", state_.canSeeCostPrice},
+        {u"kczje", state_.canSeeCostPrice},        {u"g_sj", state_.canSeeSalePrice},
+        {u"xszje", state_.canSeeSalePrice},        {u"kczsl", comparesBookStock(state_)},
+        {u"dw_name2", state_.showFirstUnitQty},    {u"fzkc", state_.showFirstUnitQty},
+        {u"g_zhxs", state_.showFirstUnitQty},      {u"hj_name", state_.shelfLocationEnabled}};
+    for (const auto& [field, allowed] : shown)
+        if (!allowed)
+            stockPage->grid()->setColumnVisible(field, false);
 }
 
 QString TF_Kccx::classCode(const QLineEdit* field) const

@@ -77,6 +77,7 @@ protected:
 
 private:
     void build();
+    void hideWithheldColumns();   // after a stored layout
     StockListFilter currentFilter() const;
     void runStockQuery(const StockListFilter& filter);
     // Opens `rows` with the statement `query` makes and sums `sums` in the page's footer; a

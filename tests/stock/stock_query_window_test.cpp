@@ -151,3 +151,28 @@ TEST(StockQueryWindow, FindDetailPrintsLayoutAndTheBatchDialog)
         EXPECT_EQ(pc.grid->footerText(u"g_sn"), QStringLiteral("记录数：%1").arg(rows));
     }
 }
+
+// The stock grid's layout is kept beside the program for every operator: a layout saved by one
+// who sees the prices does not show them to one who does not.
+TEST(StockQueryWindow, SavedLayoutShowsNoPricesWithoutTheRights)
+{
+    stock_tests::Fixture f;
+    f.state.canSeeCostPrice = true;
+    f.state.canSeeSalePrice = true;
+    ui::ScriptedMessages messages;
+    {
+        TF_Kccx w(f.dm, f.state);
+        w.show();
+        f.state.gridLayoutEditing = QStringLiteral("1");
+        w.layoutItem->trigger();
+        ASSERT_TRUE(QFileInfo::exists(f.t.folder() + QStringLiteral("Layout/kccx.ini")));
+    }
+    f.state.canSeeCostPrice = false;
+    f.state.canSeeSalePrice = false;
+    TF_Kccx w(f.dm, f.state);
+    w.show();
+    for (const char16_t* field : {u"g_scjj", u"cbjj", u"kczje", u"g_sj", u"xszje"})
+        EXPECT_FALSE(w.stockPage->grid()->isColumnVisible(field)) << QString::fromUtf16(field).toStdString();
+    EXPECT_TRUE(w.stockPage->grid()->isColumnVisible(u"kcsl"));
+    EXPECT_FALSE(w.btnPrin->isVisible());
+}
