@@ -2,6 +2,8 @@
 
 #include "common/rights.h"
 #include "common/run_state.h"
+#include "db/connection.h"
+#include "db/data_module.h"
 #include "db/search.h"
 #include "posting/decimals.h"
 #include "stock/stock_repair.h"
@@ -147,6 +149,18 @@ Query stockAtDateQuery(const StockAtDateFilter& f)
                    f.key);
     sql += QStringLiteral(" order by a.g_sn");
     return {sql, params};
+}
+
+void deleteEmptyStockRows(db::TF_DataModule& dm, const QStringList& warehouses)
+{
+    db::Transaction tx(dm.ADOConn);
+    if (warehouses.contains(QStringLiteral("-1"))) {
+        dm.execSql(QStringLiteral("delete from jxc_tkc where t_sl=0"));
+    } else {
+        for (const QString& code : warehouses)
+            dm.execSql(QStringLiteral("delete from jxc_tkc where t_sl=0 and ck_sn=?"), {code});
+    }
+    tx.commit();
 }
 
 Query productBatchesQuery(const QString& product, const QString& warehouse)

@@ -6,6 +6,7 @@
 #include "common/documents/document_rules.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "common/fwd.h"
@@ -37,6 +38,10 @@ struct BatchListFilter {
     QString key;
 };
 common::documents::Query batchListQuery(const common::RunState& state, const BatchListFilter& filter);
+
+// "删除库存为0 的数据": removes the stock rows whose quantity is zero in the warehouses given
+// ("-1" among them: in every warehouse), all of them or none.
+void deleteEmptyStockRows(db::TF_DataModule& dm, const QStringList& warehouses);
 
 // The batches of one product for the batch stock dialog, newest first; `warehouse` "" or
 // "-1" every warehouse.

@@ -444,12 +444,7 @@ void TF_Kccx::btnDele0Click()
         QStringList codes;
         for (int i = 0; i < comCk2->count(); ++i)
             codes << ui::getComboCode(comCk2, i);
-        if (codes.contains(QStringLiteral("-1"))) {
-            dm_.execSql(QStringLiteral("delete from jxc_tkc where t_sl=0"));
-        } else {
-            for (const QString& code : codes)
-                dm_.execSql(QStringLiteral("delete from jxc_tkc where t_sl=0 and ck_sn=?"), {code});
-        }
+        deleteEmptyStockRows(dm_, codes);
     } catch (const std::exception& e) {
         ui::showError(e, this);
     }

@@ -4,6 +4,7 @@
 
 #include "stock/opening_stock.h"
 #include "report/engine/output.h"
+#include "stock/texts.h"
 #include "stock/windows/stock_query_dialogs.h"
 #include "stock/windows/stock_query_window.h"
 #include "stock/windows/stock_repair_windows.h"
@@ -175,4 +176,36 @@ TEST(StockQueryWindow, SavedLayoutShowsNoPricesWithoutTheRights)
         EXPECT_FALSE(w.stockPage->grid()->isColumnVisible(field)) << QString::fromUtf16(field).toStdString();
     EXPECT_TRUE(w.stockPage->grid()->isColumnVisible(u"kcsl"));
     EXPECT_FALSE(w.btnPrin->isVisible());
+}
+
+TEST(StockQueryWindow, DeletingEmptyBatchesKeepsTheOthers)
+{
+    stock_tests::Fixture f;
+    for (const auto& [house, qty, batch] :
+         {std::tuple{kMain, 10.0, "A"}, std::tuple{kMain, 5.0, "C"}, std::tuple{kBranch, 30.0, "B"}}) {
+        OpeningBatch e;
+        e.product = QStringLiteral("G1");
+        e.warehouse = house;
+        e.quantity = qty;
+        e.price = 2;
+        e.batch = QString::fromUtf8(batch);
+        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+    }
+    f.dm.execSql(QStringLiteral("update jxc_tkc set t_sl=0 where t_ph in ('A','B')"));
+    ui::ScriptedMessages messages;
+    TF_Kccx w(f.dm, f.state);
+    w.show();
+    w.btn_KcpcClick();
+    ASSERT_EQ(w.cxPage->currentWidget(), w.batchPage);
+    auto* dele0 = w.batchPage->findChild<QPushButton*>(QStringLiteral("btnDele0"));
+    ASSERT_NE(dele0, nullptr);
+
+    messages.answers = {ui::Button::No};
+    dele0->click();
+    EXPECT_EQ(f.value("select count(*) from jxc_tkc"), QStringLiteral("3")) << "nothing without the yes";
+
+    messages.answers = {ui::Button::Yes};
+    dele0->click();
+    EXPECT_EQ(messages.lastText(), QString::fromUtf16(stock::texts::kDeleteZeroBatches));
+    EXPECT_EQ(f.value("select t_ph from jxc_tkc"), QStringLiteral("C"));
 }
