@@ -5,6 +5,7 @@
 
 #include "common/rights.h"
 #include "common/run_state.h"
+#include "common/settings.h"
 #include "common/text.h"
 #include "db/clock.h"
 #include "db/data_module.h"
@@ -181,7 +182,9 @@ void TF_Dhzp::FormActivate()
     else
         ui::fillCodeCombo(comCk, dm_, QStringLiteral("jxc_ckxx"), QStringLiteral("ck_name"), QStringLiteral("ck_sn"),
                           QStringLiteral("id"), QString());
-    comCk->setCurrentIndex(comCk->count() > 0 ? 0 : -1);
+    // The default warehouse when the list holds it, else the first.
+    const int preferred = comCk->findText(common::getDefaultWarehouseName(dm_));
+    comCk->setCurrentIndex(preferred >= 0 ? preferred : (comCk->count() > 0 ? 0 : -1));
     comCk->setEnabled(true);
     openLines();
     if (!presetCard_.isEmpty()) {

@@ -150,3 +150,24 @@ TEST(GiftExchangeWindow, PickerSearchEndsWithTheWindow)
     EXPECT_TRUE(again.tzpmc->text().isEmpty());
     EXPECT_EQ(again.pickerGrid->dataset()->recordCount(), 2);
 }
+
+// The gifts leave the warehouse marked as the default one, not whichever warehouse the list holds
+// first: a clerk who confirms without touching the drop-down books the default warehouse.
+TEST(GiftExchangeWindow, OpensOnTheDefaultWarehouse)
+{
+    Fixture f;
+    ui::ScriptedMessages messages;
+    f.dm().execSql(QStringLiteral("update jxc_ckxx set ck_default=0"));
+    f.dm().execSql(QStringLiteral("update jxc_ckxx set ck_default=1 where ck_sn='C1'"));
+    members::TF_Dhzp w(f.dm(), f.state, QStringLiteral("K2"));
+    EXPECT_EQ(w.comCk->currentText(), QStringLiteral("礼品仓"));
+    w.showPicker();
+    EXPECT_EQ(w.pickerGrid->dataset()->recordCount(), 2) << "the default warehouse's gifts";
+    ASSERT_TRUE(w.pickerGrid->dataset()->locate(u"g_sn", QStringLiteral("Z1")));
+    w.pickGift();
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("赠品兑换成功！"));
+    EXPECT_EQ(f.value(QStringLiteral("select ck_sn from jxc_dhd order by id desc limit 1")), QStringLiteral("C1"));
+    EXPECT_EQ(f.value(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn='C1' and g_sn='Z1'")), QStringLiteral("8"));
+    EXPECT_EQ(w.comCk->currentText(), QStringLiteral("礼品仓")) << "and again for the next exchange";
+}
