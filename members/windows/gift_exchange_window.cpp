@@ -53,6 +53,8 @@ TF_Dhzp::TF_Dhzp(db::TF_DataModule& dm, const common::RunState& state, const QSt
       pickerGrid(new ui::DataGrid(this)),
       quantityPanel(new QFrame(this)),
       txsl(new QSpinBox(this)),
+      quantityName(new QLabel(this)),
+      quantityOld(new QLabel(this)),
       dm_(dm),
       state_(state),
       presetCard_(cardNo),
@@ -124,6 +126,10 @@ TF_Dhzp::TF_Dhzp(db::TF_DataModule& dm, const common::RunState& state, const QSt
     connect(pick, &QPushButton::clicked, this, &TF_Dhzp::showPicker);
 
     auto* q = new QHBoxLayout(quantityPanel);
+    q->addWidget(new QLabel(QStringLiteral("商品名称："), quantityPanel));
+    q->addWidget(quantityName);
+    q->addWidget(new QLabel(QStringLiteral("原  数  量："), quantityPanel));
+    q->addWidget(quantityOld);
     q->addWidget(new QLabel(QStringLiteral("新  数  量："), quantityPanel));
     txsl->setRange(-99999999, 99999999);
     q->addWidget(txsl);
@@ -280,6 +286,8 @@ void TF_Dhzp::showQuantity()
 {
     if (lines_.isEmpty())
         return;
+    quantityName->setText(lines_.fieldByName(u"g_name").asString());
+    quantityOld->setText(lines_.fieldByName(u"dh_sl").asString());
     txsl->setValue(int(lines_.fieldByName(u"dh_sl").asFloat()));
     quantityPanel->show();
     txsl->setFocus();

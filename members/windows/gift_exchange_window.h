@@ -32,6 +32,8 @@ public:
     ui::DataGrid* pickerGrid;
     QFrame* quantityPanel;
     QSpinBox* txsl;
+    QLabel* quantityName;       // the line F4 changes
+    QLabel* quantityOld;
 
     void FormActivate();
     void loadMember();

@@ -171,3 +171,27 @@ TEST(GiftExchangeWindow, OpensOnTheDefaultWarehouse)
     EXPECT_EQ(f.value(QStringLiteral("select kc_sl from jxc_kcsp where ck_sn='C1' and g_sn='Z1'")), QStringLiteral("8"));
     EXPECT_EQ(w.comCk->currentText(), QStringLiteral("礼品仓")) << "and again for the next exchange";
 }
+
+// F4 shows which line it changes (its gift and quantity) and changes that line, the one moved to.
+TEST(GiftExchangeWindow, TheQuantityPanelShowsAndChangesTheCurrentLine)
+{
+    Fixture f;
+    ui::ScriptedMessages messages;
+    f.dm().execSql(QStringLiteral("update jxc_goods set g_name='杯子' where g_sn='Z0'"));
+    members::TF_Dhzp w(f.dm(), f.state, QStringLiteral("K2"));
+    f.pick(w, "Z1");
+    f.pick(w, "Z1");
+    f.pick(w, "Z0");
+    w.lines->dataset()->first();
+    w.lines->view()->setFocus();
+    QTest::keyClick(w.lines->view(), Qt::Key_Down);
+    QTest::keyClick(&w, Qt::Key_F4);
+    ASSERT_TRUE(w.quantityPanel->isVisibleTo(&w));
+    EXPECT_EQ(w.quantityName->text(), QStringLiteral("杯子"));
+    EXPECT_EQ(w.quantityOld->text(), QStringLiteral("1"));
+    w.txsl->setValue(3);
+    w.quantityOkClick();
+    EXPECT_EQ(f.value(QStringLiteral("select dh_sl from jxc_dhzp where g_sn='Z0'")), QStringLiteral("3"));
+    EXPECT_EQ(f.value(QStringLiteral("select dh_sl from jxc_dhzp where g_sn='Z1'")), QStringLiteral("2"));
+    EXPECT_FALSE(w.quantityPanel->isVisibleTo(&w));
+}
