@@ -10,6 +10,7 @@
 #include "sales/windows/quotation_window.h"
 #include "sales/windows/service_entry.h"
 #include "sales/windows/service_query.h"
+#include "statistics/windows/filter_dialogs.h"
 #include "ui/documents/batch_quantity_dialog.h"
 #include "tests/report/pdf_text.h"
 #include "tests/sales/records_fixture.h"
@@ -17,6 +18,7 @@
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/list_page.h"
+#include "ui/statistics/statistics_view.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -261,6 +263,32 @@ TEST(QuotationWindows, TheBoxesDropTheRefusedCharacters)
             EXPECT_EQ(box->text(), QStringLiteral("kz"));
         }
     w.reject();
+}
+
+// What was typed into a page's customer box stops filtering the shared customer list when the
+// window closes: the salesman statistics' filter lists every customer again.
+TEST(QuotationWindows, TheCustomerSearchEndsWithTheWindow)
+{
+    RecordBooks f;
+    f.state.canSeeCostPrice = true;
+    ui::ScriptedMessages messages;
+    {
+        sales::TF_Bjgl w(f.dm, f.state);
+        w.show();
+        sales::PartyBox& party = *w.customers->party;
+        QTest::keyClicks(party.edit, QStringLiteral("HKYYEB"));
+        ASSERT_TRUE(party.panel->isVisible());
+        EXPECT_EQ(party.panel->dataset().recordCount(), 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        ASSERT_FALSE(w.isVisible());
+    }
+    statistics::TF_DocFilter filter(f.dm, f.state, statistics::salesmanSalesDocFilter());
+    filter.show();
+    filter.btnParty->click();
+    ASSERT_TRUE(filter.picker->isVisible());
+    EXPECT_EQ(QString::number(f.dm.query(u"Q_Khxx").recordCount()),
+              f.dm.getSqlValue(QStringLiteral("select count(*) from jxc_khxx where kh_forbid=0")));
 }
 
 TEST(ServiceWindows, TheEntryTakesTheGoodsACustomerBoughtAndSavesThem)
