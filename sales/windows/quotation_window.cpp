@@ -432,8 +432,12 @@ void TF_Bjgl::FormActivate()
 
 void TF_Bjgl::done(int result)
 {
-    for (const char16_t* name : {u"Q_Khbj2", u"Q_Ghsbj2", u"Q_Khxx", u"Q_Ghsxx"})
-        dm_.query(name).close();
+    // The party lists are the data module's; the search typed here ends with the window.
+    for (const char16_t* name : {u"Q_Khbj2", u"Q_Ghsbj2", u"Q_Khxx", u"Q_Ghsxx"}) {
+        db::Dataset& rows = dm_.query(name);
+        rows.setFilter({});
+        rows.close();
+    }
     QDialog::done(result);
 }
 

@@ -6,6 +6,7 @@
 #include "db/data_module.h"
 #include "sales/texts.h"
 #include "sales/windows/party_box.h"
+#include "ui/documents/party_panel.h"
 #include "ui/documents/record_parts.h"
 #include "ui/key_preview.h"
 #include "ui/list_page.h"
@@ -93,6 +94,13 @@ TF_Fwjl::TF_Fwjl(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return customer->panelKey(key); });
     // The goods sold to the customer taken.
     connect(customer, &PartyBox::taken, this, [this](const QString& code, const QString&) { setListContext({}, code); });
+}
+
+void TF_Fwjl::done(int result)
+{
+    // The customer list is the data module's: the search typed here ends with the window.
+    customer->panel->dataset().setFilter({});
+    ui::BatchRecordWindow::done(result);
 }
 
 void TF_Fwjl::prepareLists(DocContext& lists)

@@ -25,6 +25,8 @@ public:
     QTextEdit* tfwnr;
     QTextEdit* tcljg;
 
+    void done(int result) override;
+
 protected:
     void prepareLists(common::documents::DocContext& lists) override;
     void scratchChanged() override;

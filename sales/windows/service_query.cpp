@@ -7,6 +7,7 @@
 #include "sales/service_records.h"
 #include "sales/texts.h"
 #include "sales/windows/party_box.h"
+#include "ui/documents/party_panel.h"
 #include "stock/maintenance.h"
 #include "ui/combo_fill.h"
 #include "ui/documents/inputs.h"
@@ -138,6 +139,13 @@ TF_Fwcx::TF_Fwcx(db::TF_DataModule& dm, common::RunState& state, QWidget* parent
     });
     // While the panel shows, its keys come first.
     new ui::KeyPreview(this, [this](QKeyEvent& key) { return customer->panelKey(key); });
+}
+
+void TF_Fwcx::done(int result)
+{
+    // The customer list is the data module's: the search typed here ends with the window.
+    customer->panel->dataset().setFilter({});
+    ui::RecordQueryWindow::done(result);
 }
 
 void TF_Fwcx::reset()

@@ -37,6 +37,8 @@ public:
 
     PartyBox* customer;
 
+    void done(int result) override;
+
 protected:
     void reset() override;
     common::documents::Query query(bool summary) const override;

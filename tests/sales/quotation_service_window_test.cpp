@@ -10,6 +10,7 @@
 #include "sales/windows/quotation_window.h"
 #include "sales/windows/service_entry.h"
 #include "sales/windows/service_query.h"
+#include "statistics/windows/filter_dialogs.h"
 #include "ui/documents/batch_quantity_dialog.h"
 #include "tests/report/pdf_text.h"
 #include "tests/sales/records_fixture.h"
@@ -17,6 +18,7 @@
 #include "ui/documents/inputs.h"
 #include "ui/documents/line_grid.h"
 #include "ui/list_page.h"
+#include "ui/statistics/statistics_view.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace sales_tests;
 
@@ -261,6 +264,60 @@ TEST(QuotationWindows, TheBoxesDropTheRefusedCharacters)
             EXPECT_EQ(box->text(), QStringLiteral("kz"));
         }
     w.reject();
+}
+
+// What was typed into a window's customer box stops filtering the shared customer list when the
+// window closes: the salesman statistics' filter lists every customer again.
+TEST(QuotationWindows, TheCustomerSearchEndsWithTheWindow)
+{
+    struct Case {
+        const char* window;
+        std::function<std::unique_ptr<QDialog>(RecordBooks&, sales::PartyBox*&)> open;
+    };
+    const Case cases[] = {
+        {"报价管理",
+         [](RecordBooks& f, sales::PartyBox*& box) {
+             auto w = std::make_unique<sales::TF_Bjgl>(f.dm, f.state);
+             box = w->customers->party;
+             return std::unique_ptr<QDialog>(std::move(w));
+         }},
+        {"售后服务管理",
+         [](RecordBooks& f, sales::PartyBox*& box) {
+             auto w = std::make_unique<sales::TF_Fwjl>(f.dm, f.state);
+             box = w->customer;
+             return std::unique_ptr<QDialog>(std::move(w));
+         }},
+        {"售后服务记录查询",
+         [](RecordBooks& f, sales::PartyBox*& box) {
+             auto w = std::make_unique<sales::TF_Fwcx>(f.dm, f.state);
+             box = w->customer;
+             return std::unique_ptr<QDialog>(std::move(w));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        RecordBooks f;
+        f.state.canSeeCostPrice = true;
+        ui::ScriptedMessages messages;
+        sales::PartyBox* party = nullptr;
+        const std::unique_ptr<QDialog> w = c.open(f, party);
+        w->show();
+        party->edit->clear();
+        QTest::keyClicks(party->edit, QStringLiteral("HKYYEB"));
+        ASSERT_TRUE(party->panel->isVisible());
+        EXPECT_EQ(party->panel->dataset().recordCount(), 1);
+        QTest::keyClick(party->edit, Qt::Key_Escape);
+        ASSERT_FALSE(party->panel->isVisible());
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        ASSERT_FALSE(w->isVisible());
+
+        statistics::TF_DocFilter filter(f.dm, f.state, statistics::salesmanSalesDocFilter());
+        filter.show();
+        filter.btnParty->click();
+        ASSERT_TRUE(filter.picker->isVisible());
+        EXPECT_EQ(QString::number(f.dm.query(u"Q_Khxx").recordCount()),
+                  f.dm.getSqlValue(QStringLiteral("select count(*) from jxc_khxx where kh_forbid=0")));
+    }
 }
 
 TEST(ServiceWindows, TheEntryTakesTheGoodsACustomerBoughtAndSavesThem)

@@ -3,6 +3,8 @@
 #include "sales/texts.h"
 #include "ui/documents/line_dialog.h"
 #include "sales/windows/sale_window.h"
+#include "statistics/windows/filter_dialogs.h"
+#include "ui/statistics/statistics_view.h"
 #include "tests/purchasing/typing.h"
 #include "tests/sales/fixture.h"
 #include "tests/support/qt_printers.h"
@@ -285,4 +287,31 @@ TEST(SaleWindow, ThePriceButtonTakesALevelPriceAsIfTyped)
         &ran);
     w.btnModiClick();
     EXPECT_TRUE(ran);
+}
+
+TEST(SaleWindow, CustomerSearchEndsWithTheWindow)
+{
+    Fixture f;
+    f.dm.execSql(QStringLiteral("insert into jxc_khxx (kh_sn,kh_name,kh_jm,kt_sn,kh_forbid) "
+                                "select '100002','华康医院','HKYY',kt_sn,0 from jxc_khxx where kh_sn=?"),
+                 {kCustomer});
+    {
+        TF_Spxs w(f.dm, f.state);
+        w.show();
+        auto* tghs = child<QLineEdit>(w, "tghs");
+        tghs->clear();
+        QTest::keyClicks(tghs, QStringLiteral("HK"));
+        ASSERT_TRUE(w.partyPanel()->isVisible());
+        EXPECT_EQ(w.partyPanel()->dataset().recordCount(), 1);
+        QTest::keyClick(tghs, Qt::Key_Escape);
+        QTest::keyClick(w.barcodePanel()->tSptm, Qt::Key_Escape);
+        ASSERT_FALSE(w.isVisible());
+    }
+    // The salesman statistics' filter: its button lists the customers without a key.
+    statistics::TF_DocFilter filter(f.dm, f.state, statistics::salesmanSalesDocFilter());
+    filter.show();
+    EXPECT_TRUE(filter.tParty->text().isEmpty());
+    filter.btnParty->click();
+    ASSERT_TRUE(filter.picker->isVisible());
+    EXPECT_EQ(f.dm.query(u"Q_Khxx").recordCount(), 2);
 }

@@ -1037,8 +1037,12 @@ void DocumentWindow::FormClose()
 {
     sourceNo_.clear();
     lines_.close();
-    if (kind_.party() != PartyKind::None)
+    if (kind_.party() != PartyKind::None) {
+        // The party list is the data module's: what was typed into the party box must not
+        // go on filtering it in the next window that lists the parties.
+        partyPanel_->dataset().setFilter({});
         partyPanel_->dataset().close();
+    }
     for (const QString& name : layout_.closedDatasets)
         if (dm_.hasQuery(name))
             dm_.query(name).close();
