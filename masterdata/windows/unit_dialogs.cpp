@@ -111,6 +111,7 @@ void TF_Spxxgl_Dw::FormActivate()
     ComDw_->setCurrentIndex(-1);
     const int decimals = state_.amountDecimals;
     const QSignalBlocker block(g_zhxs_);
+    stored_.clear();
     if (isAdd(input_.mode)) {
         g_zhxs_->setValue(1);
         g_sptm_->clear();
@@ -122,11 +123,11 @@ void TF_Spxxgl_Dw::FormActivate()
         db::Dataset& row = dm_.query(u"Q_GoodsDw");
         g_sptm_->setText(row.fieldByName(u"g_sptm").asString());
         g_zhxs_->setValue(row.fieldByName(u"g_zhxs").asFloat());
-        showPrice(g_jj_, row.fieldByName(u"g_jj").asFloat(), decimals);
-        showPrice(g_sj_, row.fieldByName(u"g_sj").asFloat(), decimals);
+        showStoredPrice(g_jj_, row.fieldByName(u"g_jj").asFloat());
+        showStoredPrice(g_sj_, row.fieldByName(u"g_sj").asFloat());
         for (int i = 0; i < 5; ++i)
-            showPrice(g_sjn_[i], row.fieldByName(QStringLiteral("g_sj%1").arg(i + 1)).asFloat(), decimals);
-        showPrice(g_lsj_, row.fieldByName(u"g_lsj").asFloat(), decimals);
+            showStoredPrice(g_sjn_[i], row.fieldByName(QStringLiteral("g_sj%1").arg(i + 1)).asFloat());
+        showStoredPrice(g_lsj_, row.fieldByName(u"g_lsj").asFloat());
         const int unit = ComDw_->findText(row.fieldByName(u"dw_name").asString(), Qt::MatchExactly);
         ComDw_->setCurrentIndex(unit > 0 ? unit : -1);
     }
@@ -134,6 +135,19 @@ void TF_Spxxgl_Dw::FormActivate()
         w->setVisible(state_.gradeWholesalePrices);
     for (QWidget* w : retailWidgets_)
         w->setVisible(state_.retailPriceEnabled);
+}
+
+void TF_Spxxgl_Dw::showStoredPrice(QLineEdit* e, double v)
+{
+    showPrice(e, v, state_.amountDecimals);
+    stored_.insert(e, {e->text(), v});
+}
+
+double TF_Spxxgl_Dw::price(const QLineEdit* e) const
+{
+    if (const auto it = stored_.constFind(e); it != stored_.constEnd() && it->first == e->text())
+        return it->second;
+    return number(e);
 }
 
 void TF_Spxxgl_Dw::ComDwChange(int index)
@@ -165,11 +179,11 @@ void TF_Spxxgl_Dw::btnSaveClick()
     u.unit = ComDw_->currentIndex() >= 0 ? ComDw_->currentText().trimmed() : QString();
     u.barcode = g_sptm_->text().trimmed();
     u.factor = g_zhxs_->value();
-    u.prices.purchase = number(g_jj_);
-    u.prices.sale = number(g_sj_);
+    u.prices.purchase = price(g_jj_);
+    u.prices.sale = price(g_sj_);
     for (int i = 0; i < 5; ++i)
-        u.prices.levels[size_t(i)] = number(g_sjn_[i]);
-    u.prices.retail = number(g_lsj_);
+        u.prices.levels[size_t(i)] = price(g_sjn_[i]);
+    u.prices.retail = price(g_lsj_);
     if (const QString refusal = saveAuxUnit(dm_, input_.mode, u, input_.context); !refusal.isEmpty()) {
         ui::notice(refusal, this);
         return;

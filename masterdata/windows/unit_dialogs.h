@@ -5,6 +5,7 @@
 #include "masterdata/windows/goods_dialogs.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include "common/fwd.h"
 #include "db/fwd.h"
@@ -28,10 +29,16 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showStoredPrice(QLineEdit* e, double v);
+    double price(const QLineEdit* e) const;
+
     db::TF_DataModule& dm_;
     common::RunState& state_;
     UnitDialogInput input_;
     GoodsDialogs::Pick unitList_;
+    // The stored prices shown rounded to the amount decimals: a price left as shown keeps
+    // its stored figure when the unit is saved.
+    QHash<const QLineEdit*, std::pair<QString, double>> stored_;
     QComboBox* ComDw_;
     QDoubleSpinBox* g_zhxs_;
     QLineEdit* g_sptm_;

@@ -295,3 +295,32 @@ TEST(GoodsDialogs, CameraTakesAndStoresAPhoto)
     EXPECT_EQ(f.messages.lastText(), QString::fromUtf16(masterdata::kNoPicture));
     EXPECT_TRUE(viewer.findChild<QLabel*>(QStringLiteral("Image_Pic"))->pixmap().isNull());
 }
+
+TEST(GoodsDialogs, ModifiedUnitKeepsThePricesLeftAsShown)
+{
+    Dialogs f;
+    f.state.amountDecimals = 2;
+    f.dm().execSql(QStringLiteral("insert into jxc_goodsdw (g_sn,dw_name,g_zhxs,g_sptm,g_jj,g_sj,g_lsj) "
+                                  "values ('20000001','袋',12,'6901',1.2345,3.4567,9.875)"));
+    TF_Spxxgl w(f.dm(), f.state, f.dialogs());
+    w.show();
+    ASSERT_TRUE(f.locate(QStringLiteral("20000001")));
+    whenModal<TF_Spxxgl_Modi>([&](TF_Spxxgl_Modi& d) {
+        child<QTabWidget>(d, "pages")->setCurrentIndex(1);
+        whenModal<masterdata::TF_Spxxgl_Dw>([&](masterdata::TF_Spxxgl_Dw& u) {
+            EXPECT_EQ(child<QLineEdit>(u, "g_jj")->text(), QStringLiteral("1.23"));
+            child<QLineEdit>(u, "g_sptm")->setText(QStringLiteral("6902"));
+            child<QLineEdit>(u, "g_sj")->setText(QStringLiteral("3.5"));
+            QTest::keyClick(&u, Qt::Key_F5);
+            EXPECT_FALSE(u.isVisible());
+        });
+        child<QPushButton>(d, "btn_Modidw")->click();
+        QTest::keyClick(&d, Qt::Key_F5);
+    });
+    child<QPushButton>(w, "btnModi2")->click();
+    const QString where = QStringLiteral(" from jxc_goodsdw where g_sn='20000001'");
+    EXPECT_EQ(f.value(QStringLiteral("select g_sptm") + where), QStringLiteral("6902"));
+    EXPECT_DOUBLE_EQ(f.value(QStringLiteral("select g_jj") + where).toDouble(), 1.2345) << "left as shown";
+    EXPECT_DOUBLE_EQ(f.value(QStringLiteral("select g_lsj") + where).toDouble(), 9.875);
+    EXPECT_DOUBLE_EQ(f.value(QStringLiteral("select g_sj") + where).toDouble(), 3.5) << "typed";
+}
