@@ -29,18 +29,28 @@ using namespace stock;
 using stock_tests::kBranch;
 using stock_tests::kMain;
 
+namespace {
+
+// An opening batch of `qty` at the price 2: the refusal, empty when it was added.
+QString addBatch(stock_tests::Fixture& f, const char* product, const QString& house, double qty, const char* batch)
+{
+    OpeningBatch e;
+    e.product = QString::fromUtf8(product);
+    e.warehouse = house;
+    e.quantity = qty;
+    e.price = 2;
+    e.batch = QString::fromUtf8(batch);
+    return addOpeningBatch(f.dm, f.state, e);
+}
+
+}  // namespace
+
 TEST(StockQueryWindow, StockPageWarehousesAndTheBatchPage)
 {
     stock_tests::Fixture f;
     f.state.canSeeCostPrice = true;
     for (const auto& [house, qty, batch] : {std::tuple{kMain, 10.0, "A"}, std::tuple{kBranch, 30.0, "B"}}) {
-        OpeningBatch e;
-        e.product = QStringLiteral("G1");
-        e.warehouse = house;
-        e.quantity = qty;
-        e.price = 2;
-        e.batch = QString::fromUtf8(batch);
-        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+        ASSERT_EQ(addBatch(f, "G1", house, qty, batch), QString());
     }
     ui::ScriptedMessages messages;
     TF_Kccx w(f.dm, f.state);
@@ -81,13 +91,7 @@ TEST(StockQueryWindow, FindDetailPrintsLayoutAndTheBatchDialog)
     f.state.canSeeSalePrice = true;
     for (const auto& [product, house, qty, batch] :
          {std::tuple{"G1", kMain, 10.0, "A"}, std::tuple{"G1", kBranch, 30.0, "B"}, std::tuple{"G2", kMain, 0.5, "C"}}) {
-        OpeningBatch e;
-        e.product = QString::fromUtf8(product);
-        e.warehouse = house;
-        e.quantity = qty;
-        e.price = 2;
-        e.batch = QString::fromUtf8(batch);
-        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+        ASSERT_EQ(addBatch(f, product, house, qty, batch), QString());
     }
     QDir().mkpath(f.t.folder() + QStringLiteral("report"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_TEMPLATE_DIR "/kccx.fr3"), f.t.folder() + QStringLiteral("report/kccx.fr3")));
@@ -183,13 +187,7 @@ TEST(StockQueryWindow, DeletingEmptyBatchesKeepsTheOthers)
     stock_tests::Fixture f;
     for (const auto& [house, qty, batch] :
          {std::tuple{kMain, 10.0, "A"}, std::tuple{kMain, 5.0, "C"}, std::tuple{kBranch, 30.0, "B"}}) {
-        OpeningBatch e;
-        e.product = QStringLiteral("G1");
-        e.warehouse = house;
-        e.quantity = qty;
-        e.price = 2;
-        e.batch = QString::fromUtf8(batch);
-        ASSERT_EQ(addOpeningBatch(f.dm, f.state, e), QString());
+        ASSERT_EQ(addBatch(f, "G1", house, qty, batch), QString());
     }
     f.dm.execSql(QStringLiteral("update jxc_tkc set t_sl=0 where t_ph in ('A','B')"));
     ui::ScriptedMessages messages;
